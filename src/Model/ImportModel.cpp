@@ -1,0 +1,40 @@
+#include "ImportModel.h"
+
+#include "ZRRecordSchemas.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+
+ZRM_ModelPtr ImportModel::open(const QString &path, QString *error)
+{
+    if (error)
+        *error = QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        qWarning("Read error: %s", qPrintable(file.errorString()));
+        return nullptr;
+    }
+    return openFromData(file.readAll(), error);
+}
+
+ZRM_ModelPtr ImportModel::openFromData(const QByteArray &data, QString *error)
+{
+    if (error)
+        *error = QString();
+    QString reason;
+    try {
+        ZRM_ModelPtr model = zrjson::fromJson<ZRM_Model>(data, &reason);
+        if (model)
+            return model;
+        if (reason.isEmpty())
+            reason = QStringLiteral("Error opening data file.");
+    } catch (const std::exception &e) {
+        reason = QString::fromUtf8(e.what());
+        qWarning("Read error: %s", qPrintable(reason));
+    }
+    if (error)
+        *error = reason;
+    return nullptr;
+}

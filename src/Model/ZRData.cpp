@@ -1,0 +1,259 @@
+#include "ZRData.h"
+
+#include "ImportModel.h"
+#include "ZRNotificationCenter.h"
+#include "ZRRecordSchemas.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+const QString kDataFolderName = QStringLiteral("kavlo");
+const QString kDataFileName = QStringLiteral("appdatafile.json");
+const QString kSelectedTagsKey = QStringLiteral("ZRFilterIDArrayKey");
+
+QString applicationVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral(KAVLO_VERSION) : version;
+}
+
+// Records change only on the main thread, so the data set is turned into bytes there: a save
+// started on a worker never sees a half-made change. The worker must not be waited for by the
+// main thread meanwhile (the progress overlay never does).
+template<class F>
+void runOnMainThread(F &&work)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::forward<F>(work), Qt::BlockingQueuedConnection);
+}
+
+double timestampOf(const ZRM_ZRLogPtr &log)
+{
+    // A snapshot without TS sorts as the smallest.
+    return log && !log->TS.isNull() ? log->TS.toDouble() : -std::numeric_limits<double>::infinity();
+}
+
+} // namespace
+
+ZRData &ZRData::shared()
+{
+    static ZRData store;
+    return store;
+}
+
+ZRData::ZRData(const QString &dataFolder) : m_dataFolderOverride(dataFolder)
+{
+    startDate = QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::LocalTime);
+    QSettings settings;
+    if (settings.contains(kSelectedTagsKey))
+        selectedTagIDs = settings.value(kSelectedTagsKey).toStringList();
+}
+
+ZRData::~ZRData() = default;
+
+QString ZRData::GetUUID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString ZRData::dataFolder() const
+{
+    const QString folder = m_dataFolderOverride.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') + kDataFolderName
+        : m_dataFolderOverride;
+    // Parents are made too: a new account may have no Documents folder yet. A failure here
+    // shows up as the failed write that follows.
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+    return folder;
+}
+
+QString ZRData::dataFilePath() const
+{
+    return dataFolder() + QLatin1Char('/') + kDataFileName;
+}
+
+std::optional<QString> ZRData::loadFailure() const
+{
+    QMutexLocker locker(&m_stateMutex);
+    return m_loadFailure;
+}
+
+void ZRData::setLoadFailure(const std::optional<QString> &failure)
+{
+    QMutexLocker locker(&m_stateMutex);
+    m_loadFailure = failure;
+}
+
+std::optional<QString> ZRData::getApplicationData()
+{
+    const QString path = dataFilePath();
+    if (!QFileInfo::exists(path)) {
+        auto model = std::make_shared<ZRM_Model>();
+        model->version = applicationVersion();
+        model->assetscat.makePresent();
+        model->zrLogArray.makePresent();
+        model->tags.makePresent();
+        model->rooms.makePresent();
+        model->locationsArray.makePresent();
+        model->documentsArray.makePresent();
+        {
+            QMutexLocker locker(&m_storeLock);
+            appData = model;
+            chartZrLogArray = ZRRecordList<ZRM_ZRLog>::emptyList();
+        }
+        setLoadFailure(std::nullopt);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        return std::nullopt;
+    }
+
+    QString error;
+    ImportModel reader;
+    ZRM_ModelPtr model = reader.open(path, &error);
+    if (!model) {
+        if (error.isEmpty())
+            error = QStringLiteral("Error opening data file.");
+        {
+            QMutexLocker locker(&m_storeLock);
+            appData = std::make_shared<ZRM_Model>();
+            chartZrLogArray = ZRRecordList<ZRM_ZRLog>();
+        }
+        setLoadFailure(error);
+        return error;
+    }
+    adoptLoadedModel(model);
+    setLoadFailure(std::nullopt);
+    ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+    return std::nullopt;
+}
+
+void ZRData::adoptLoadedModel(ZRM_ModelPtr model)
+{
+    QMutexLocker locker(&m_storeLock);
+    const QString folder = dataFolder();
+    // A data set moved from elsewhere still finds its files: every document path and thumbnail
+    // points into this data folder, each re-rooted on its own so none keeps a foreign path.
+    auto reroot = [&folder](QString &path) {
+        if (!path.isEmpty())
+            path = folder + QLatin1Char('/') + QFileInfo(path).fileName();
+    };
+    for (const auto &document : model->documents) {
+        reroot(document->path);
+        reroot(document->thumbnail);
+    }
+    for (const auto &item : model->assetscat) {
+        item->tags.makePresent();
+        item->documentList.makePresent();
+    }
+    model->locationsArray.makePresent();
+    model->documentsArray.makePresent();
+    appData = model;
+    sortZRArray(appData->zrLogArray);
+}
+
+QByteArray ZRData::serializeAppData() const
+{
+    if (!appData)
+        return QByteArray();
+    return zrjson::toJson(*appData);
+}
+
+QByteArray ZRData::serializeForSave(quint64 *generation)
+{
+    QMutexLocker locker(&m_storeLock);
+    *generation = m_nextGeneration++;
+    QByteArray bytes = serializeAppData();
+    if (appData)
+        sortZRArray(appData->zrLogArray);
+    return bytes;
+}
+
+std::optional<QString> ZRData::writeDataFile(const QByteArray &bytes, quint64 generation)
+{
+    QMutexLocker locker(&m_writeMutex);
+    // Saves may finish out of order; a newer data set on disk is never replaced by an older one.
+    if (generation <= m_lastWrittenGeneration)
+        return std::nullopt;
+    QSaveFile file(dataFilePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    m_lastWrittenGeneration = generation;
+    return std::nullopt;
+}
+
+std::optional<QString> ZRData::saveData(bool notify)
+{
+    dataFolder();
+    if (auto failure = loadFailure())
+        return failure;
+    if (!appData)
+        return QStringLiteral("There is no data set to save.");
+
+    QByteArray bytes;
+    quint64 generation = 0;
+    std::optional<QString> failure;
+    runOnMainThread([&] {
+        try {
+            bytes = serializeForSave(&generation);
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    });
+    if (failure)
+        return failure;
+    if (auto writeFailure = writeDataFile(bytes, generation))
+        return writeFailure;
+    if (notify)
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+    return std::nullopt;
+}
+
+void ZRData::sortZRArray(const QList<ZRM_ZRLogPtr> &logs)
+{
+    QList<ZRM_ZRLogPtr> ascending = logs;
+    std::stable_sort(ascending.begin(), ascending.end(),
+                     [](const ZRM_ZRLogPtr &a, const ZRM_ZRLogPtr &b) { return timestampOf(a) < timestampOf(b); });
+    QList<ZRM_ZRLogPtr> descending = logs;
+    std::stable_sort(descending.begin(), descending.end(),
+                     [](const ZRM_ZRLogPtr &a, const ZRM_ZRLogPtr &b) { return timestampOf(a) > timestampOf(b); });
+    QMutexLocker locker(&m_storeLock);
+    if (appData)
+        appData->zrLogArray = ZRRecordList<ZRM_ZRLog>(descending);
+    chartZrLogArray = ZRRecordList<ZRM_ZRLog>(ascending);
+}
+
+void ZRData::addTestValues()
+{
+    if (!appData)
+        return;
+    for (const auto &log : appData->zrLogArray) {
+        double sum = 0;
+        for (const auto &value : log->assetLogs)
+            sum += value->value.toDouble();
+        log->assets = sum;
+        log->zr = sum;
+        log->liabilities = 0;
+    }
+    saveData(true);
+}

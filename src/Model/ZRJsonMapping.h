@@ -1,0 +1,243 @@
+#pragma once
+// The one mapping between records and JSON. Each record class has a key table (a schema) in
+// ZRRecordSchemas.cpp; reading walks a parsed document through it, writing streams every stored
+// property straight from the record into a RapidJSON writer, with no document in between.
+
+#include "ZRValueTypes.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zrjson {
+
+// Records are UTF-16 in memory and UTF-8 on disk: the writer transcodes while it escapes.
+using Writer = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF16<char16_t>, rapidjson::UTF8<>>;
+
+// Thrown when a value cannot be written, e.g. a number that is not finite.
+class WriteError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Dates are local wall-clock time with a literal Z: "yyyy-MM-dd'T'HH:mm:ss.SSS'Z'".
+QString formatDate(const QDateTime &date);
+QDateTime parseDate(const char *text, size_t length);
+inline QDateTime parseDate(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return parseDate(utf8.constData(), size_t(utf8.size()));
+}
+
+void writeText(Writer &w, const QString &text);
+
+template<class R>
+class Schema;
+
+// The key table of record class R; each record class specialises this in ZRRecordSchemas.cpp.
+template<class R>
+const Schema<R> &schemaOf();
+
+// How one kind of value is read from and written to JSON.
+template<class M>
+struct Codec;
+
+template<>
+struct Codec<QString>
+{
+    static void write(Writer &w, const QString &v) { writeText(w, v); }
+    static void read(QString &v, const rapidjson::Value &j);
+};
+template<>
+struct Codec<ZRNumber>
+{
+    static void write(Writer &w, const ZRNumber &v);
+    static void read(ZRNumber &v, const rapidjson::Value &j);
+};
+template<>
+struct Codec<int>
+{
+    static void write(Writer &w, int v) { w.Int(v); }
+    static void read(int &v, const rapidjson::Value &j);
+};
+template<>
+struct Codec<bool>
+{
+    static void write(Writer &w, bool v) { w.Int(v ? 1 : 0); }
+    static void read(bool &v, const rapidjson::Value &j);
+};
+template<>
+struct Codec<QDateTime>
+{
+    static void write(Writer &w, const QDateTime &v);
+    static void read(QDateTime &v, const rapidjson::Value &j);
+};
+template<>
+struct Codec<ZRTextList>
+{
+    static void write(Writer &w, const ZRTextList &v);
+    static void read(ZRTextList &v, const rapidjson::Value &j);
+};
+template<class E>
+struct Codec<ZRRecordList<E>>
+{
+    static void write(Writer &w, const ZRRecordList<E> &list)
+    {
+        if (list.isNull()) {
+            w.Null();
+            return;
+        }
+        w.StartArray();
+        for (const auto &record : list) {
+            if (record)
+                schemaOf<E>().write(*record, w);
+            else
+                w.Null();
+        }
+        w.EndArray(rapidjson::SizeType(list.size()));
+    }
+    static void read(ZRRecordList<E> &list, const rapidjson::Value &j)
+    {
+        list.setNull();
+        if (!j.IsArray())
+            return;
+        list.makePresent();
+        list.reserve(j.Size());
+        // Elements that are not objects are skipped; the rest of the list still loads.
+        for (const auto &element : j.GetArray()) {
+            if (!element.IsObject())
+                continue;
+            auto record = std::make_shared<E>();
+            schemaOf<E>().read(*record, element);
+            list.QList<std::shared_ptr<E>>::append(std::move(record));
+        }
+    }
+};
+
+template<class R>
+class Schema
+{
+public:
+    // A stored property: member of R (or of a base of R) under its JSON key.
+    template<class M, class C>
+    Schema &add(const char *key, M C::*member)
+    {
+        static_assert(std::is_base_of_v<C, R>);
+        m_fields.push_back(std::make_unique<MemberField<M>>(key, static_cast<M R::*>(member)));
+        return *this;
+    }
+
+    void write(const R &record, Writer &w) const
+    {
+        w.StartObject();
+        for (const auto &field : m_fields) {
+            w.Key(field->key16.data(), rapidjson::SizeType(field->key16.size()));
+            field->write(record, w);
+        }
+        w.EndObject(rapidjson::SizeType(m_fields.size()));
+    }
+
+    // Takes each stored property from its key; missing keys and null leave the default.
+    // Files this program wrote list the keys in schema order, so the next field is tried first.
+    void read(R &record, const rapidjson::Value &object) const
+    {
+        size_t guess = 0;
+        for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
+            const char *key = it->name.GetString();
+            const size_t length = it->name.GetStringLength();
+            const size_t count = m_fields.size();
+            for (size_t n = 0; n < count; ++n) {
+                const size_t index = (guess + n) % count;
+                const auto &field = m_fields[index];
+                if (field->key.size() == length && std::memcmp(field->key.data(), key, length) == 0) {
+                    field->read(record, it->value);
+                    guess = index + 1;
+                    break;
+                }
+            }
+        }
+    }
+
+    std::vector<std::string> keys() const
+    {
+        std::vector<std::string> out;
+        for (const auto &field : m_fields)
+            out.push_back(field->key);
+        return out;
+    }
+
+private:
+    struct Field
+    {
+        explicit Field(const char *k) : key(k), key16(key.begin(), key.end()) {}
+        virtual ~Field() = default;
+        virtual void write(const R &record, Writer &w) const = 0;
+        virtual void read(R &record, const rapidjson::Value &j) const = 0;
+        std::string key;
+        std::u16string key16;     // keys are ASCII
+    };
+
+    template<class M>
+    struct MemberField final : Field
+    {
+        MemberField(const char *k, M R::*m) : Field(k), member(m) {}
+        void write(const R &record, Writer &w) const override { Codec<M>::write(w, record.*member); }
+        void read(R &record, const rapidjson::Value &j) const override { Codec<M>::read(record.*member, j); }
+        M R::*member;
+    };
+
+    std::vector<std::unique_ptr<Field>> m_fields;
+};
+
+// Serialises a record as compact UTF-8 JSON. Throws WriteError for a value JSON cannot hold.
+template<class R>
+QByteArray toJson(const R &record)
+{
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    schemaOf<R>().write(record, writer);
+    return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize()));
+}
+
+// Parses JSON text; on failure returns false with a readable description in *error.
+bool parse(rapidjson::Document &document, QByteArray &text, QString *error);
+
+// Builds a record from JSON text, which must hold an object. Returns none with *error set otherwise.
+template<class R>
+std::shared_ptr<R> fromJson(QByteArray text, QString *error)
+{
+    rapidjson::Document document;
+    if (!parse(document, text, error))
+        return nullptr;
+    if (!document.IsObject()) {
+        if (error)
+            *error = QStringLiteral("The data is not in the correct format: a JSON object was expected.");
+        return nullptr;
+    }
+    auto record = std::make_shared<R>();
+    schemaOf<R>().read(*record, document);
+    return record;
+}
+
+template<class R>
+std::shared_ptr<R> fromJsonValue(const rapidjson::Value &value)
+{
+    if (!value.IsObject())
+        return nullptr;
+    auto record = std::make_shared<R>();
+    schemaOf<R>().read(*record, value);
+    return record;
+}
+
+} // namespace zrjson

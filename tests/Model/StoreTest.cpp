@@ -1,0 +1,247 @@
+// The store: data folder, first start, load, save, load failure, snapshot order and IDs.
+
+#include "StoreFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+TEST_F(StoreFixture, FirstStartCreatesTheFolderWritesNothingAndPostsOnce)
+{
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    loadFresh();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo::exists(dataFile()));
+    EXPECT_EQ(countPosts(spy, "dataReFetched"), 1);
+
+    ASSERT_FALSE(store->saveData(false).has_value());
+    const QJsonObject root = dataFileObject();
+    for (const char *key : {"a_cat", "zr_logs", "tags", "rooms", "locations", "documents"})
+        EXPECT_TRUE(root[key].isArray() && root[key].toArray().isEmpty()) << key;
+    for (const char *key : {"collections", "journal", "events", "documentsarray", "contacts", "loans", "trips",
+                            "packing", "custom_a", "weight_unit"})
+        EXPECT_TRUE(root[key].isNull()) << key;
+    EXPECT_EQ(root["version"].toString(), QStringLiteral(KAVLO_VERSION));
+}
+
+TEST_F(StoreFixture, SaveNotifiesOnlyWhenAsked)
+{
+    loadFresh();
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    ASSERT_FALSE(store->saveData(false).has_value());
+    EXPECT_EQ(countPosts(spy, "dataReFetched"), 0);
+    ASSERT_FALSE(store->saveData(true).has_value());
+    EXPECT_EQ(countPosts(spy, "dataReFetched"), 1);
+}
+
+TEST_F(StoreFixture, SavedDataLoadsBackEqual)
+{
+    loadFresh();
+    auto item = std::make_shared<QV_InventoryItem>();
+    item->ID = ZRData::GetUUID();
+    item->Name = QStringLiteral("Piano");
+    item->purchaseTS = QDateTime(QDate(2015, 7, 1), QTime(10, 0));
+    item->purchasePrice = 4200.5;
+    item->tags = ZRTextList::emptyList();
+    item->documentList = {"D1"};
+    store->appData->assetscat.append(item);
+    ASSERT_FALSE(store->saveData(false).has_value());
+
+    ZRData other(folder);
+    ASSERT_FALSE(other.getApplicationData().has_value());
+    EXPECT_EQ(*other.appData, *store->appData);
+}
+
+struct BrokenFileCase
+{
+    const char *name;
+    QByteArray contents;
+};
+
+void PrintTo(const BrokenFileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BrokenDataFile : public StoreFixture, public ::testing::WithParamInterface<BrokenFileCase>
+{
+};
+
+TEST_P(BrokenDataFile, LoadFailsAndEverySaveRefusesWithoutTouchingTheFile)
+{
+    writeDataFile(GetParam().contents);
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    const auto failure = store->getApplicationData();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->isEmpty());
+    EXPECT_EQ(countPosts(spy, "dataReFetched"), 0);
+    ASSERT_TRUE(store->appData);
+    EXPECT_TRUE(store->appData->assetscat.isEmpty());
+
+    store->appData->assetscat.append(std::make_shared<QV_InventoryItem>());
+    const auto saveFailure = store->saveData(true);
+    ASSERT_TRUE(saveFailure.has_value());
+    EXPECT_EQ(*saveFailure, *failure);
+    EXPECT_EQ(readDataFile(), GetParam().contents);
+    EXPECT_EQ(countPosts(spy, "dataReFetched"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, BrokenDataFile,
+                         ::testing::Values(BrokenFileCase{"NotJson", "this is not JSON {"},
+                                           BrokenFileCase{"Array", "[]"},
+                                           BrokenFileCase{"Empty", ""},
+                                           BrokenFileCase{"String", "\"a_cat\""},
+                                           BrokenFileCase{"Truncated", "{\"a_cat\":[{\"ID\":\"A\""}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StoreFixture, RecordListHoldingAStringStillLoadsTheOtherItems)
+{
+    writeDataFile(R"({"a_cat":["oops",{"ID":"A","name":"Chair","tags":null}],"zr_logs":[]})");
+    ASSERT_FALSE(store->getApplicationData().has_value());
+    ASSERT_EQ(store->appData->assetscat.size(), 1);
+    const auto &item = store->appData->assetscat[0];
+    EXPECT_EQ(item->Name, "Chair");
+    // Missing item lists become empty ones, and the next save writes them as [].
+    EXPECT_FALSE(item->tags.isNull());
+    EXPECT_FALSE(item->documentList.isNull());
+    EXPECT_FALSE(store->appData->locationsArray.isNull());
+    EXPECT_FALSE(store->appData->documentsArray.isNull());
+    EXPECT_TRUE(store->appData->journal.isNull());
+    ASSERT_FALSE(store->saveData(false).has_value());
+    const QJsonObject saved = dataFileObject()["a_cat"].toArray()[0].toObject();
+    EXPECT_TRUE(saved["tags"].isArray());
+    EXPECT_TRUE(dataFileObject()["journal"].isNull());
+}
+
+TEST_F(StoreFixture, DocumentsAreReRootedIntoThisDataFolderEachPathOnItsOwn)
+{
+    writeDataFile(R"({"documentsarray":[
+        {"ID":"A","path":"/Users/other/Documents/kavlo/A.jpg","thumbnail":"/Users/other/Documents/kavlo/A_t.jpg"},
+        {"ID":"B","path":"/elsewhere/B.pdf","thumbnail":""},
+        {"ID":"C","path":null,"thumbnail":"/Users/x/../../etc/C_t.jpg"}],
+        "documents":[{"ID":"L","path":"/Users/other/L.pdf","thumbnail":"/Users/other/L_t.jpg"}]})");
+    ASSERT_FALSE(store->getApplicationData().has_value());
+    const auto &docs = store->appData->documents;
+    ASSERT_EQ(docs.size(), 3);
+    EXPECT_EQ(docs[0]->path, folder + "/A.jpg");
+    EXPECT_EQ(docs[0]->thumbnail, folder + "/A_t.jpg");
+    EXPECT_EQ(docs[1]->path, folder + "/B.pdf");
+    EXPECT_EQ(docs[1]->thumbnail, "");
+    EXPECT_TRUE(docs[2]->path.isNull());
+    EXPECT_EQ(docs[2]->thumbnail, folder + "/C_t.jpg");
+    // The legacy list is left as it is.
+    EXPECT_EQ(store->appData->documentsArray[0]->path, "/Users/other/L.pdf");
+}
+
+TEST_F(StoreFixture, SnapshotsAreSortedNewestFirstAndChartOldestFirst)
+{
+    writeDataFile(R"({"zr_logs":[{"TS":100,"zr":1},{"TS":300,"zr":3},{"zr":0},{"TS":200,"zr":2}]})");
+    ASSERT_FALSE(store->getApplicationData().has_value());
+    const auto &logs = store->appData->zrLogArray;
+    ASSERT_EQ(logs.size(), 4);
+    EXPECT_EQ(logs[0]->TS.toInt(), 300);
+    EXPECT_EQ(logs[1]->TS.toInt(), 200);
+    EXPECT_EQ(logs[2]->TS.toInt(), 100);
+    EXPECT_TRUE(logs[3]->TS.isNull());
+    EXPECT_EQ(store->appData->currentLog(), logs[0]);
+    ASSERT_EQ(store->chartZrLogArray.size(), 4);
+    EXPECT_TRUE(store->chartZrLogArray[0]->TS.isNull());
+    EXPECT_EQ(store->chartZrLogArray[3], logs[0]);
+
+    // A snapshot added later with a larger TS comes first after the next save.
+    auto newer = std::make_shared<ZRM_ZRLog>();
+    newer->TS = 400;
+    store->appData->zrLogArray.append(newer);
+    ASSERT_FALSE(store->saveData(false).has_value());
+    EXPECT_EQ(store->appData->zrLogArray[0], newer);
+    EXPECT_EQ(store->chartZrLogArray.last(), newer);
+}
+
+TEST_F(StoreFixture, AFailedWriteReportsAndKeepsTheOldFileWhole)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root ignores folder permissions";
+    loadFresh();
+    ASSERT_FALSE(store->saveData(false).has_value());
+    const QByteArray before = readDataFile();
+    store->appData->assetscat.append(std::make_shared<QV_InventoryItem>());
+    ASSERT_EQ(chmod(folder.toLocal8Bit().constData(), 0500), 0);
+    const auto failure = store->saveData(false);
+    chmod(folder.toLocal8Bit().constData(), 0700);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->isEmpty());
+    EXPECT_EQ(readDataFile(), before);
+    EXPECT_EQ(store->appData->assetscat.size(), 1); // the change is kept in memory
+}
+
+TEST_F(StoreFixture, AWriteIntoAMissingPlaceReportsTheError)
+{
+    // The data folder is a file: nothing can be written, and the save says so.
+    QDir().mkpath(m_root.path());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    loadFresh();
+    const auto failure = store->saveData(false);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->isEmpty());
+}
+
+TEST_F(StoreFixture, AValueJsonCannotHoldFailsTheSaveAndPostsNothing)
+{
+    loadFresh();
+    ASSERT_FALSE(store->saveData(false).has_value());
+    const QByteArray before = readDataFile();
+    auto item = std::make_shared<QV_InventoryItem>();
+    item->weight = std::numeric_limits<double>::infinity();
+    store->appData->assetscat.append(item);
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    const auto failure = store->saveData(true);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(countPosts(spy, "dataReFetched"), 0);
+    EXPECT_EQ(readDataFile(), before);
+}
+
+TEST_F(StoreFixture, SaveFromAWorkerSerialisesOnTheMainThread)
+{
+    loadFresh();
+    store->appData->tags.append(std::make_shared<ZRM_Tags>());
+    QFuture<std::optional<QString>> future = QtConcurrent::run([this] { return store->saveData(false); });
+    // The main thread keeps serving its event loop while the worker saves.
+    while (!future.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(future.result().has_value());
+    EXPECT_EQ(dataFileObject()["tags"].toArray().size(), 1);
+}
+
+TEST(StoreIds, GetUUIDIsUpperCaseAndUnique)
+{
+    const QString a = ZRData::GetUUID();
+    const QString b = ZRData::GetUUID();
+    EXPECT_NE(a, b);
+    static const QRegularExpression form("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+    EXPECT_TRUE(form.match(a).hasMatch()) << a.toStdString();
+    EXPECT_EQ(a.size(), 36);
+}
+
+TEST(StoreStartDate, IsLocalMidnightOnFirstJanuary1900)
+{
+    ZRData store(QDir::tempPath() + "/kavlo-unused");
+    EXPECT_EQ(store.startDate.date(), QDate(1900, 1, 1));
+    EXPECT_EQ(store.startDate.time(), QTime(0, 0));
+}
+
+TEST(StoreShared, DataFolderIsKavloInTheDocumentsFolder)
+{
+    const QString expected =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/kavlo");
+    EXPECT_EQ(ZRData::shared().dataFolder(), expected);
+    EXPECT_TRUE(expected.startsWith(QDir::tempPath())) << "tests must never use a real Documents folder";
+}

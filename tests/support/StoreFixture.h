@@ -1,0 +1,59 @@
+#pragma once
+// A store over a fresh temporary data folder, and helpers to read what it wrote.
+
+#include "ZRData.h"
+#include "ZRNotificationCenter.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class StoreFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        folder = m_root.path() + QStringLiteral("/kavlo");
+        store = std::make_unique<ZRData>(folder);
+    }
+
+    QString dataFile() const { return folder + QStringLiteral("/appdatafile.json"); }
+
+    void writeDataFile(const QByteArray &bytes) const
+    {
+        QDir().mkpath(folder);
+        QFile file(dataFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray readDataFile() const
+    {
+        QFile file(dataFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QJsonObject dataFileObject() const { return QJsonDocument::fromJson(readDataFile()).object(); }
+
+    // A loaded, fresh data set.
+    void loadFresh() { ASSERT_FALSE(store->getApplicationData().has_value()); }
+
+    QTemporaryDir m_root;
+    QString folder;
+    std::unique_ptr<ZRData> store;
+};
+
+inline int countPosts(const QSignalSpy &spy, const QString &name)
+{
+    int count = 0;
+    for (const auto &arguments : spy)
+        if (arguments.at(0).toString() == name)
+            ++count;
+    return count;
+}

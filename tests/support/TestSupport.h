@@ -1,0 +1,46 @@
+#pragma once
+// Shared by every test executable: each process gets a private, empty HOME with its own
+// XDG folders, so the data folder, settings and caches of a test never touch a real user's files.
+
+#include <QByteArray>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+namespace kavlo::test {
+
+inline QTemporaryDir& privateHome()
+{
+    static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kavlo-test-home-XXXXXX"));
+    return home;
+}
+
+// Call before the QCoreApplication is made.
+inline void isolateHome()
+{
+    const QByteArray home = privateHome().path().toUtf8();
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    qputenv("XDG_CACHE_HOME", home + "/.cache");
+    qputenv("XDG_STATE_HOME", home + "/.local/state");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+} // namespace kavlo::test
+
+// A Qt Test main with a private HOME, for tests that need widgets.
+#define KAVLO_TEST_MAIN(TestObject)                                                  \
+    int main(int argc, char *argv[])                                                 \
+    {                                                                                \
+        kavlo::test::isolateHome();                                                  \
+        QApplication app(argc, argv);                                                \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                     \
+        QCoreApplication::setOrganizationName(QStringLiteral("KavloTest"));          \
+        QCoreApplication::setApplicationName(QStringLiteral("KavloTest"));           \
+        TestObject tc;                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                   \
+        return QTest::qExec(&tc, argc, argv);                                        \
+    }
