@@ -1,0 +1,125 @@
+#pragma once
+// A large, fully filled data set for benchmarks: every item field set, 3 tags and 1 document
+// per item, and snapshots that hold a value for every item.
+
+#include "ZRData.h"
+
+#include <QString>
+
+inline ZRM_ModelPtr makeBenchModel(int itemCount, int snapshotCount, const QString &dataFolder)
+{
+    auto model = std::make_shared<ZRM_Model>();
+    model->version = QStringLiteral("1.0.0");
+    model->customA = QStringLiteral("Insured value");
+    model->customB = QStringLiteral("Replacement cost");
+    model->customC = QStringLiteral("Shelf");
+    model->customD = QStringLiteral("Colour");
+    model->weightUnit = QStringLiteral("kg");
+    for (int t = 0; t < 12; ++t) {
+        auto tag = std::make_shared<ZRM_Tags>();
+        tag->ID = ZRData::GetUUID();
+        tag->name = QStringLiteral("Tag %1").arg(t);
+        tag->desc = QStringLiteral("Tag description %1").arg(t);
+        tag->hexColorString = QStringLiteral("BLUE");
+        model->tags.append(tag);
+    }
+    for (int r = 0; r < 8; ++r) {
+        auto room = std::make_shared<ZRM_Rooms>();
+        room->ID = ZRData::GetUUID();
+        room->name = QStringLiteral("Room %1").arg(r);
+        room->sortOrder = r;
+        model->rooms.append(room);
+        auto collection = std::make_shared<ZRM_Collections>();
+        collection->ID = ZRData::GetUUID();
+        collection->name = QStringLiteral("Collection %1").arg(r);
+        collection->sortOrder = r;
+        model->collections.append(collection);
+        auto location = std::make_shared<ZRMAssetLocation>();
+        location->ID = ZRData::GetUUID();
+        location->name = QStringLiteral("Location %1").arg(r);
+        location->address = QStringLiteral("%1 Garden Lane, Springfield").arg(r + 1);
+        model->locationsArray.append(location);
+    }
+    model->documentsArray.makePresent();
+    auto contact = std::make_shared<ZRM_Contact>();
+    contact->ID = ZRData::GetUUID();
+    contact->name = QStringLiteral("Alex Example");
+    model->contacts.append(contact);
+
+    const QDateTime purchase(QDate(2019, 4, 12), QTime(10, 30, 0, 250));
+    for (int i = 0; i < itemCount; ++i) {
+        auto item = std::make_shared<QV_InventoryItem>();
+        item->ID = ZRData::GetUUID();
+        item->Name = QStringLiteral("Item number %1 with a realistic name").arg(i);
+        item->desc = QStringLiteral("A description of item %1, long enough to look like one a person writes.").arg(i);
+        for (int t = 0; t < 3; ++t)
+            item->tags.append(model->tags[(i + t * 5) % model->tags.size()]->ID);
+        item->sortOrder = i;
+        item->locationID = model->locationsArray[i % 8]->ID;
+        item->roomID = model->rooms[i % 8]->ID;
+        item->collectionID = model->collections[i % 8]->ID;
+        item->serialNumber = QStringLiteral("SN-%1-XK").arg(100000 + i);
+        item->notes = QStringLiteral("Kept in the original box.");
+        item->quantity = 1 + i % 4;
+        item->weight = 0.25 + (i % 50) * 0.5;
+        item->material = QStringLiteral("Oak and steel");
+        item->yearBuilt = 1990 + i % 30;
+        item->make = QStringLiteral("Maker %1").arg(i % 40);
+        item->model = QStringLiteral("Model %1").arg(i % 120);
+        item->condition = QStringLiteral("Good");
+        item->warrantyIssuer = QStringLiteral("Warranty Co.");
+        item->warrantyContract = QStringLiteral("WC-%1").arg(i);
+        item->purchasedFrom = QStringLiteral("Main Street Store");
+        item->purchaseTS = purchase.addDays(i % 2000);
+        item->purchasePrice = 19.99 + (i % 997) * 3.37;
+        item->isDepreciable = i % 2 == 0;
+        item->depreciationRate = 7.5;
+        item->warrantyTerm = 24;
+        item->PrimaryDocumentID = ZRData::GetUUID();
+        item->documentList.append(item->PrimaryDocumentID);
+        item->heirID = contact->ID;
+        item->customA = 100.5 + i;
+        item->customB = 210.25 + i;
+        item->customC = QStringLiteral("Shelf %1").arg(i % 9);
+        item->customD = QStringLiteral("Blue");
+        item->trackValues = true;
+        model->assetscat.append(item);
+
+        auto document = std::make_shared<ZRM_InventoryDocument>();
+        document->ID = item->PrimaryDocumentID;
+        document->itemID = item->ID;
+        document->name = QStringLiteral("Photo of item %1").arg(i);
+        document->desc = QStringLiteral("Front view");
+        document->path = dataFolder + QLatin1Char('/') + document->ID + QStringLiteral(".jpg");
+        document->thumbnail = dataFolder + QLatin1Char('/') + document->ID + QStringLiteral("_t.jpg");
+        document->dateAdded = purchase.addDays(i % 2000);
+        document->type = 0;
+        model->documents.append(document);
+    }
+    for (int s = 0; s < snapshotCount; ++s) {
+        auto log = std::make_shared<ZRM_ZRLog>();
+        const int year = 2023 + s / 12;
+        const int month = 1 + s % 12;
+        log->year = year;
+        log->month = month;
+        log->TS = 44925 + s * 30;
+        log->note = QStringLiteral("Monthly value");
+        double total = 0;
+        for (int i = 0; i < itemCount; ++i) {
+            auto value = std::make_shared<ZRM_CategoryLog>();
+            value->categoryID = model->assetscat[i]->ID;
+            value->year = year;
+            value->month = month;
+            value->value = 19.99 + (i % 997) * 3.37 - s * 0.5;
+            value->exchangeRate = 1.0;
+            value->foreignValue = value->value;
+            total += value->value.toDouble();
+            log->assetLogs.append(value);
+        }
+        log->assets = total;
+        log->liabilities = 0;
+        log->zr = total;
+        model->zrLogArray.append(log);
+    }
+    return model;
+}
