@@ -19,13 +19,13 @@ ZRM_ModelPtr ImportModel::open(const QString &path, QString *error)
     return openFromData(file.readAll(), error);
 }
 
-ZRM_ModelPtr ImportModel::openFromData(const QByteArray &data, QString *error)
+ZRM_ModelPtr ImportModel::openFromData(QByteArray data, QString *error)
 {
     if (error)
         *error = QString();
     QString reason;
     try {
-        ZRM_ModelPtr model = zrjson::fromJson<ZRM_Model>(data, &reason);
+        ZRM_ModelPtr model = zrjson::fromJson<ZRM_Model>(std::move(data), &reason);
         if (model)
             return model;
         if (reason.isEmpty())

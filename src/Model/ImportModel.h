@@ -11,7 +11,7 @@ class ImportModel
 public:
     // The decoded data set, or none with the reason in *error (set to "" first).
     ZRM_ModelPtr open(const QString &path, QString *error);
-    ZRM_ModelPtr openFromData(const QByteArray &data, QString *error);
+    ZRM_ModelPtr openFromData(QByteArray data, QString *error);
 
     ZRM_ModelPtr archive;         // kept for the record; nothing reads it
     bool importStarted = false;
