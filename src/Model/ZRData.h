@@ -2,6 +2,7 @@
 // The data store: owns the data set, finds the data folder, loads and saves the data file,
 // and hands out record IDs. Screens change records on the main thread and then call saveData().
 
+#include "ZRChartLog.h"
 #include "ZRM_Model.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -63,10 +65,131 @@ public:
     QRecursiveMutex &eventsLock() { return m_eventsLock; }
 
     // --- Lookups, inserts and duplicate-name tests --------------------------------------------
+    // IDs and names match exactly (case-sensitive, untrimmed); a null text matches nothing; the
+    // first match in array order wins. Lookups hand out the stored record itself. Nothing here
+    // saves or posts: the caller saves and posts its own notifications.
+
+    QV_InventoryItemPtr getInventoryFromID(const QString &ID) const;
+    QString getInventoryItemNameFromID(const QString &ID) const;
+    ZRM_RoomsPtr getRoomFromID(const QString &ID) const;
+    ZRM_CollectionsPtr getCollectionFromID(const QString &ID) const;
+    ZRMAssetLocationPtr getLocationFromID(const QString &ID) const;
+    ZRM_TagsPtr getTagFromID(const QString &ID) const;
+    // Any contact: heirs, borrowers and every other contact reference.
+    ZRM_ContactPtr getHeirFromID(const QString &ID) const;
+    ZRM_PackingListPtr getPackingListInfo(const QString &ID) const;
+    ZRM_InventoryDocumentPtr getDocumentfromID(const QString &ID) const;
+
+    // The ID of the first item with this Name.
+    QString getAssetCategoryIdFromCategoryName(const QString &name) const;
+    // The document `mainDocID`, else the item's first document, else none.
+    ZRM_InventoryDocumentPtr getAnyOrMainDocumentForItemID(const QString &itemID, const QString &mainDocID) const;
+    // The borrower (contact ID) of the item's first loan not yet returned; null when it is not on loan.
+    QString loanedTo(const QString &itemID) const;
+    // Loans not returned, in stored order; with `overdueOnly` only those whose set return date
+    // has passed. An absent list when there is no data set or no loan list.
+    ZRRecordList<ZRM_Loan> getAllLoanedItems(bool overdueOnly) const;
+    // The items of the packing list, in list order; vanished items are skipped, repeats kept.
+    QList<QV_InventoryItemPtr> itemsInPackingList(const QString &packingListID) const;
+    // "(A,B)": the names of the given tags in the data set's tag order.
+    QString getTagNames(const QList<QString> &tagIDs) const;
+
+    // Each creates a record with a new ID, appends it to its list (making the list when absent)
+    // and returns it. Without a data set the record is returned unattached.
+    QV_InventoryItemPtr insertNewAssetCategory(const QString &name, const QString &desc);
+    ZRM_RoomsPtr insertNewRoom(const QString &name, const QString &desc);
+    ZRM_CollectionsPtr insertNewCollection(const QString &name, const QString &desc);
+    ZRM_ContactPtr insertNewContact(const QString &name, const QString &desc);
+    ZRMAssetLocationPtr insertNewLocation(const QString &name, const QString &desc, const QString &address);
+    ZRM_TagsPtr insertNewTag(const QString &name, const QString &desc, const QString &colorName);
+    ZRM_PackingListPtr insertNewPackingList(const QString &name, const QString &desc);
+    ZRM_EventPtr insertNewEvent(const QString &name, const QString &desc, const QDateTime &date,
+                                const QString &inventoryID);
+    ZRM_JournalPtr insertNewJournal(const QString &name, const QString &desc, const QDateTime &date,
+                                    const QString &inventoryID, const ZRNumber &amount);
+    // The loan editor fills name, borrower, return data and counts itself: `name` and `amount`
+    // are not stored.
+    ZRM_LoanPtr insertNewLoan(const QString &name, const QString &desc, const QDateTime &date,
+                              const QString &inventoryID, const ZRNumber &amount);
+    // itemID and type are left for the caller.
+    ZRM_InventoryDocumentPtr insertNewInventoryDocument(const QString &name, const QString &desc, const QString &path,
+                                                        const QString &thumbnail, const QDateTime &dateAdded);
+    ZRM_CategoryDocumentPtr insertNewDocument(const QString &name, const QString &desc, const QString &path,
+                                              const QString &thumbnail, const QDateTime &dateAdded);
+
+    // Duplicate-name tests of the editors.
+    bool haveTagWithName(const QString &name) const;
+    bool havePackingListWithName(const QString &name) const;
+    bool haveLocationWithName(const QString &name) const;
+    bool haveRoomWithName(const QString &name) const;
+    bool haveContactWithName(const QString &name) const;
+    bool haveCollectionWithName(const QString &name) const;
+    bool haveAssetCategoryWithName(const QString &name) const;
+    bool haveJournalWithName(const QString &name, const QString &inventoryID) const;
+    bool haveLoanWithUser(const QString &contactID, const QString &inventoryID) const;
 
     // --- Deletes and cascades -----------------------------------------------------------------
+    // A record is removed with every element equal to it; one not in its list changes nothing
+    // but the references cleared by ID. Files are deleted only inside the data folder. Only
+    // deleteAllRecords saves or posts.
+
+    void deleteEvent(const ZRM_EventPtr &event);
+    // References to these stay and no longer resolve.
+    void deleteRoom(const ZRM_RoomsPtr &room);
+    void deleteCollection(const ZRM_CollectionsPtr &collection);
+    void deleteContact(const ZRM_ContactPtr &contact);
+    void deleteJournal(const ZRM_JournalPtr &journal);
+    void deleteLoan(const ZRM_LoanPtr &loan);
+
+    // Strip the tag's ID from every item first.
+    void deleteTagRecord(const ZRM_TagsPtr &tag);
+    // Strip the list's ID from every trip first.
+    void deletePackingRecord(const ZRM_PackingListPtr &packingList);
+    // Clears locationID on the location's items first.
+    void deleteLocationRecord(const ZRMAssetLocationPtr &location);
+    // Deletes the document's file and thumbnail; its ID stays in its item's documentList.
+    void deleteInventoryDocument(const ZRM_InventoryDocumentPtr &document);
+    // The legacy document: its ID leaves every item's documentList; no file is touched.
+    void deleteDocumentRecord(const ZRM_CategoryDocumentPtr &document);
+
+    // Subtracts the item's value from every snapshot, removes its events, journal entries, loans
+    // and documents (with their files), then the item. Packing lists keep its ID.
+    void deleteInventoryItem(const QV_InventoryItemPtr &item);
+
+    // Empties every record list (labels, weight unit, version and the folder's files stay), saves,
+    // and posts "dataReFetched" then "LineChartSettingsChange" (the data set in memory changed
+    // whatever the save did). Returns the save's result for the caller to show.
+    std::optional<QString> deleteAllRecords();
+
+    // Reminders live in the interface: it is told the ID of every event that a delete removes.
+    void setReminderWithdrawer(std::function<void(const QString &eventID)> withdrawer);
+
+private:
+    void withdrawReminders(const QList<ZRM_EventPtr> &events) const;
+    std::function<void(const QString &eventID)> m_reminderWithdrawer;
+
+public:
 
     // --- Value snapshots and chart series -----------------------------------------------------
+    // Series walk zrLogArray from its end, so they run oldest first once it is sorted. Nothing
+    // here saves or posts, and no snapshot is changed by a series.
+
+    // A new empty snapshot (no ID, nothing set) at the end of zrLogArray; unattached when the
+    // data set has no snapshot list.
+    ZRM_ZRLogPtr insertNewZRLog();
+    bool haveZRLogWithYear(int year, int month) const;
+    // The item's first value record of each snapshot that has one, in zrLogArray order.
+    QList<ZRM_CategoryLogPtr> recordsForAssetCategoryLogs(const QString &itemID) const;
+    // One point per value record of the item, oldest first.
+    QList<ZRChartLog> arrayOfAssetLogsFor(const QString &itemID) const;
+    // The same points newest first.
+    QList<ZRChartLog> arrayOfSortedAssetLogsFor(const QString &itemID) const;
+    // One point per snapshot, oldest first: the summed values of the member items.
+    QList<ZRChartLog> arrayOfCollectionItemLogs(const QString &collectionID) const;
+    QList<ZRChartLog> arrayOfLocationItemLogs(const QString &locationID) const;
+    // Members: the items carrying any tag of selectedTagIDs.
+    QList<ZRChartLog> arrayOfTaggedCategoryLogs() const;
+    bool isCategoryTagged(const QString &itemID, const QList<QString> &selectedTagIDs) const;
 
     // --- Currencies, exchange rates and tag colours ---------------------------------------------
 

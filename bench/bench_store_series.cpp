@@ -1,0 +1,59 @@
+// Lookups and chart series over a large data set: the charts rebuild their series on every
+// "dataReFetched", so these run on the main thread often.
+
+#include "BenchDataSet.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct BenchStore
+{
+    BenchStore(int items, int snapshots) : store(folder.path())
+    {
+        store.appData = makeBenchModel(items, snapshots, store.dataFolder());
+        store.selectedTagIDs = {store.appData->tags[0]->ID, store.appData->tags[1]->ID};
+    }
+    QTemporaryDir folder;
+    ZRData store;
+};
+
+void BM_LookupLastItem(benchmark::State &state)
+{
+    BenchStore bench(static_cast<int>(state.range(0)), 1);
+    const QString ID = bench.store.appData->assetscat.last()->ID;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.store.getInventoryFromID(ID));
+}
+BENCHMARK(BM_LookupLastItem)->Arg(2000)->Arg(20000);
+
+void BM_ItemSeries(benchmark::State &state)
+{
+    BenchStore bench(static_cast<int>(state.range(0)), 36);
+    const QString ID = bench.store.appData->assetscat.last()->ID;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.store.arrayOfAssetLogsFor(ID));
+}
+BENCHMARK(BM_ItemSeries)->Arg(2000);
+
+void BM_CollectionSeries(benchmark::State &state)
+{
+    BenchStore bench(static_cast<int>(state.range(0)), 36);
+    const QString ID = bench.store.appData->collections[0]->ID;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.store.arrayOfCollectionItemLogs(ID));
+}
+BENCHMARK(BM_CollectionSeries)->Arg(2000);
+
+void BM_TaggedSeries(benchmark::State &state)
+{
+    BenchStore bench(static_cast<int>(state.range(0)), 36);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.store.arrayOfTaggedCategoryLogs());
+}
+BENCHMARK(BM_TaggedSeries)->Arg(2000);
+
+} // namespace
+
+BENCHMARK_MAIN();

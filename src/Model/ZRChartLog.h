@@ -1,0 +1,31 @@
+#pragma once
+// One point of a value-history chart: the values of one year and month.
+
+#include "ZRM_ZRLog.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class ZRChartLog
+{
+public:
+    qint32 year = 0;
+    qint32 month = 0;             // 1 to 12
+    double assets = 0;
+    double liabilities = 0;
+    double zr = 0;                // the value the line chart draws
+
+    // A snapshot's totals; zr is worked out from assets and liabilities, so a stale stored zr
+    // never reaches the chart.
+    static ZRChartLog initWithZRLog(const ZRM_ZRLog &log);
+    // One item's value, carried in zr; assets and liabilities stay 0.
+    static ZRChartLog initWithAssetLog(const ZRM_CategoryLog &log);
+    static ZRChartLog initWithLiabilityLog(const ZRM_CategoryLog &log);
+
+    bool operator==(const ZRChartLog &) const = default;
+};
+
+// Asks the line chart to reread its settings.
+namespace ZRChartNotification {
+inline const QString LineChartSettingsChange = QStringLiteral("LineChartSettingsChange");
+} // namespace ZRChartNotification

@@ -1,0 +1,326 @@
+// Lookups by ID and name, inserts of new records, and the editors' duplicate-name tests.
+
+#include "ZRClock.h"
+#include "ZRData.h"
+#include "ZRStoreMatching.h"
+
+using zrstore::firstWhere;
+using zrstore::sameText;
+
+namespace {
+
+// A new record with a fresh ID at the end of its list; the first insert of a kind makes the list.
+template<class R>
+std::shared_ptr<R> appendNew(ZRM_Model *model, ZRRecordList<R> ZRM_Model::*list)
+{
+    auto record = std::make_shared<R>();
+    record->ID = ZRData::GetUUID();
+    if (model)
+        (model->*list).append(record);
+    return record;
+}
+
+template<class R, class Field>
+bool anyNamed(const ZRM_Model *model, ZRRecordList<R> ZRM_Model::*list, Field R::*field, const QString &name)
+{
+    return model && firstWhere(model->*list, field, name) != nullptr;
+}
+
+} // namespace
+
+// --- Lookups -------------------------------------------------------------------------------------
+
+QV_InventoryItemPtr ZRData::getInventoryFromID(const QString &ID) const
+{
+    return appData ? firstWhere(appData->assetscat, &QV_InventoryItem::ID, ID) : nullptr;
+}
+
+QString ZRData::getInventoryItemNameFromID(const QString &ID) const
+{
+    const auto item = getInventoryFromID(ID);
+    return item ? item->Name : QString();
+}
+
+ZRM_RoomsPtr ZRData::getRoomFromID(const QString &ID) const
+{
+    return appData ? firstWhere(appData->rooms, &ZRM_Rooms::ID, ID) : nullptr;
+}
+
+ZRM_CollectionsPtr ZRData::getCollectionFromID(const QString &ID) const
+{
+    return appData ? firstWhere(appData->collections, &ZRM_Collections::ID, ID) : nullptr;
+}
+
+ZRMAssetLocationPtr ZRData::getLocationFromID(const QString &ID) const
+{
+    return appData ? firstWhere(appData->locationsArray, &ZRMAssetLocation::ID, ID) : nullptr;
+}
+
+ZRM_TagsPtr ZRData::getTagFromID(const QString &ID) const
+{
+    return appData ? firstWhere(appData->tags, &ZRM_Tags::ID, ID) : nullptr;
+}
+
+ZRM_ContactPtr ZRData::getHeirFromID(const QString &ID) const
+{
+    return appData ? firstWhere(appData->contacts, &ZRM_Contact::ID, ID) : nullptr;
+}
+
+ZRM_PackingListPtr ZRData::getPackingListInfo(const QString &ID) const
+{
+    return appData ? firstWhere(appData->packing, &ZRM_PackingList::ID, ID) : nullptr;
+}
+
+ZRM_InventoryDocumentPtr ZRData::getDocumentfromID(const QString &ID) const
+{
+    return appData ? firstWhere(appData->documents, &ZRM_InventoryDocument::ID, ID) : nullptr;
+}
+
+QString ZRData::getAssetCategoryIdFromCategoryName(const QString &name) const
+{
+    const auto item = appData ? firstWhere(appData->assetscat, &QV_InventoryItem::Name, name) : nullptr;
+    return item ? item->ID : QString();
+}
+
+ZRM_InventoryDocumentPtr ZRData::getAnyOrMainDocumentForItemID(const QString &itemID, const QString &mainDocID) const
+{
+    if (!appData)
+        return nullptr;
+    if (auto main = firstWhere(appData->documents, &ZRM_InventoryDocument::ID, mainDocID))
+        return main;
+    return firstWhere(appData->documents, &ZRM_InventoryDocument::itemID, itemID);
+}
+
+QString ZRData::loanedTo(const QString &itemID) const
+{
+    if (!appData)
+        return QString();
+    // A returned loan is history: the item is back, so it must not show as loaned.
+    for (const auto &loan : appData->loans)
+        if (loan && !loan->returned && sameText(loan->itemID, itemID))
+            return loan->loanedToID;
+    return QString();
+}
+
+ZRRecordList<ZRM_Loan> ZRData::getAllLoanedItems(bool overdueOnly) const
+{
+    ZRRecordList<ZRM_Loan> result;
+    if (!appData || appData->loans.isNull())
+        return result;
+    result.makePresent();
+    const QDateTime now = ZRClock::now();
+    for (const auto &loan : appData->loans) {
+        if (!loan || loan->returned)
+            continue;
+        if (overdueOnly && !(loan->returnDateSet && loan->returnDate.isValid() && loan->returnDate <= now))
+            continue;
+        result.append(loan);
+    }
+    return result;
+}
+
+QList<QV_InventoryItemPtr> ZRData::itemsInPackingList(const QString &packingListID) const
+{
+    QList<QV_InventoryItemPtr> items;
+    if (!appData || packingListID.isNull())
+        return items;
+    for (const auto &list : appData->packing) {
+        if (!list || !sameText(list->ID, packingListID))
+            continue;
+        for (const QString &itemID : list->itemList)
+            if (auto item = getInventoryFromID(itemID))
+                items.append(item);
+    }
+    return items;
+}
+
+QString ZRData::getTagNames(const QList<QString> &tagIDs) const
+{
+    QStringList names;
+    if (appData) {
+        for (const auto &tag : appData->tags) {
+            if (!tag)
+                continue;
+            for (const QString &ID : tagIDs)
+                if (sameText(tag->ID, ID))
+                    names.append(tag->name);
+        }
+    }
+    return QLatin1Char('(') + names.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// --- Inserts -------------------------------------------------------------------------------------
+
+QV_InventoryItemPtr ZRData::insertNewAssetCategory(const QString &name, const QString &desc)
+{
+    auto item = appendNew(appData.get(), &ZRM_Model::assetscat);
+    item->Name = name;
+    item->desc = desc;
+    return item;
+}
+
+ZRM_RoomsPtr ZRData::insertNewRoom(const QString &name, const QString &desc)
+{
+    auto room = appendNew(appData.get(), &ZRM_Model::rooms);
+    room->name = name;
+    room->desc = desc;
+    return room;
+}
+
+ZRM_CollectionsPtr ZRData::insertNewCollection(const QString &name, const QString &desc)
+{
+    auto collection = appendNew(appData.get(), &ZRM_Model::collections);
+    collection->name = name;
+    collection->desc = desc;
+    return collection;
+}
+
+ZRM_ContactPtr ZRData::insertNewContact(const QString &name, const QString &desc)
+{
+    auto contact = appendNew(appData.get(), &ZRM_Model::contacts);
+    contact->name = name;
+    contact->notes = desc;
+    return contact;
+}
+
+ZRMAssetLocationPtr ZRData::insertNewLocation(const QString &name, const QString &desc, const QString &address)
+{
+    auto location = appendNew(appData.get(), &ZRM_Model::locationsArray);
+    location->name = name;
+    location->desc = desc;
+    location->address = address;
+    return location;
+}
+
+ZRM_TagsPtr ZRData::insertNewTag(const QString &name, const QString &desc, const QString &colorName)
+{
+    auto tag = appendNew(appData.get(), &ZRM_Model::tags);
+    tag->name = name;
+    tag->desc = desc;
+    tag->hexColorString = colorName;
+    return tag;
+}
+
+ZRM_PackingListPtr ZRData::insertNewPackingList(const QString &name, const QString &desc)
+{
+    auto list = appendNew(appData.get(), &ZRM_Model::packing);
+    list->name = name;
+    list->note = desc;
+    list->itemList = ZRTextList::emptyList();
+    return list;
+}
+
+ZRM_EventPtr ZRData::insertNewEvent(const QString &name, const QString &desc, const QDateTime &date,
+                                    const QString &inventoryID)
+{
+    auto event = appendNew(appData.get(), &ZRM_Model::events);
+    event->name = name;
+    event->desc = desc;
+    event->date = date;
+    event->itemID = inventoryID;
+    return event;
+}
+
+ZRM_JournalPtr ZRData::insertNewJournal(const QString &name, const QString &desc, const QDateTime &date,
+                                        const QString &inventoryID, const ZRNumber &amount)
+{
+    auto journal = appendNew(appData.get(), &ZRM_Model::journal);
+    journal->name = name;
+    journal->desc = desc;
+    journal->date = date;
+    journal->itemID = inventoryID;
+    journal->amount = amount;
+    return journal;
+}
+
+ZRM_LoanPtr ZRData::insertNewLoan(const QString & /*name*/, const QString &desc, const QDateTime &date,
+                                  const QString &inventoryID, const ZRNumber & /*amount*/)
+{
+    auto loan = appendNew(appData.get(), &ZRM_Model::loans);
+    loan->note = desc;
+    loan->loanDate = date;
+    loan->itemID = inventoryID;
+    return loan;
+}
+
+ZRM_InventoryDocumentPtr ZRData::insertNewInventoryDocument(const QString &name, const QString &desc,
+                                                            const QString &path, const QString &thumbnail,
+                                                            const QDateTime &dateAdded)
+{
+    auto document = appendNew(appData.get(), &ZRM_Model::documents);
+    document->name = name;
+    document->desc = desc;
+    document->path = path;
+    document->thumbnail = thumbnail;
+    document->dateAdded = dateAdded;
+    return document;
+}
+
+ZRM_CategoryDocumentPtr ZRData::insertNewDocument(const QString &name, const QString &desc, const QString &path,
+                                                  const QString &thumbnail, const QDateTime &dateAdded)
+{
+    auto document = appendNew(appData.get(), &ZRM_Model::documentsArray);
+    document->name = name;
+    document->desc = desc;
+    document->path = path;
+    document->thumbnail = thumbnail;
+    document->dateAdded = dateAdded;
+    return document;
+}
+
+// --- Duplicate-name tests ------------------------------------------------------------------------
+
+bool ZRData::haveTagWithName(const QString &name) const
+{
+    return anyNamed(appData.get(), &ZRM_Model::tags, &ZRM_Tags::name, name);
+}
+
+bool ZRData::havePackingListWithName(const QString &name) const
+{
+    return anyNamed(appData.get(), &ZRM_Model::packing, &ZRM_PackingList::name, name);
+}
+
+bool ZRData::haveLocationWithName(const QString &name) const
+{
+    return anyNamed(appData.get(), &ZRM_Model::locationsArray, &ZRMAssetLocation::name, name);
+}
+
+bool ZRData::haveRoomWithName(const QString &name) const
+{
+    return anyNamed(appData.get(), &ZRM_Model::rooms, &ZRM_Rooms::name, name);
+}
+
+bool ZRData::haveContactWithName(const QString &name) const
+{
+    return anyNamed(appData.get(), &ZRM_Model::contacts, &ZRM_Contact::name, name);
+}
+
+bool ZRData::haveCollectionWithName(const QString &name) const
+{
+    return anyNamed(appData.get(), &ZRM_Model::collections, &ZRM_Collections::name, name);
+}
+
+bool ZRData::haveAssetCategoryWithName(const QString &name) const
+{
+    return anyNamed(appData.get(), &ZRM_Model::assetscat, &QV_InventoryItem::Name, name);
+}
+
+bool ZRData::haveJournalWithName(const QString &name, const QString &inventoryID) const
+{
+    if (!appData)
+        return false;
+    for (const auto &entry : appData->journal)
+        if (entry && sameText(entry->name, name) && sameText(entry->itemID, inventoryID))
+            return true;
+    return false;
+}
+
+bool ZRData::haveLoanWithUser(const QString &contactID, const QString &inventoryID) const
+{
+    if (!appData)
+        return false;
+    for (const auto &loan : appData->loans)
+        if (loan && sameText(loan->loanedToID, contactID) && sameText(loan->itemID, inventoryID))
+            return true;
+    return false;
+}
