@@ -61,6 +61,7 @@ ZRData::ZRData(const QString &dataFolder) : m_dataFolderOverride(dataFolder)
     QSettings settings;
     if (settings.contains(kSelectedTagsKey))
         selectedTagIDs = settings.value(kSelectedTagsKey).toStringList();
+    setUpTagColorsAndCurrencies();
 }
 
 ZRData::~ZRData() = default;

@@ -3,7 +3,9 @@
 // and hands out record IDs. Screens change records on the main thread and then call saveData().
 
 #include "ZRChartLog.h"
+#include "ZRM_Currency.h"
 #include "ZRM_Model.h"
+#include "ZRRgba.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -192,6 +194,29 @@ public:
     bool isCategoryTagged(const QString &itemID, const QList<QString> &selectedTagIDs) const;
 
     // --- Currencies, exchange rates and tag colours ---------------------------------------------
+
+    // Fill colours under the eight colour names, outlines under "<name>_LINE", text under "<name>_TEXT".
+    QMap<QString, ZRRgba> tagColors;
+    QMap<QString, ZRM_CurrencyPtr> supportedCurrencies; // by code, with their rates per euro
+    QString localCurrencyCode;                          // of the current locale; may be empty
+    ZRM_CurrencyPtr localCurrency;                      // its table entry, when it has one
+    bool supportsForeignCurrencies = false;             // the local currency is in the table
+    QMap<QString, ZRM_ExchangeRate> exchangeRates;      // every other supported code, against the local one
+    bool exchangeRateIsUpToDate = false;
+
+    // Rebuilds exchangeRates from the current rates per euro.
+    void recalculateRates();
+    // Local units one unit of `code` is worth; 1.0 when there is no rate for it.
+    double getExchangeRateFor(const QString &code) const;
+    // Sets the rate per euro of a supported currency from a number in the current locale's form.
+    // Unknown codes and texts that are not a positive number change nothing. Call
+    // recalculateRates() afterwards.
+    void setExchangeRateFor(const QString &code, const QString &rate);
+
+private:
+    void setUpTagColorsAndCurrencies();
+
+public:
 
     // --- Backup, restore and sample data -------------------------------------------------------
 

@@ -38,6 +38,17 @@ public:
     bool createNotification = false;
 
     bool operator==(const ZRM_Event &) const = default;
+
+    // The next occurrence from today (ZRClock): a local midnight on the date's day of month
+    // (clamped to shorter months), never before today unless the date itself lies ahead. An
+    // event that does not repeat, or whose next occurrence is beyond two years, keeps `date`.
+    static QDateTime GetNextEventInstanceFromDate(const QDateTime &date, int repeatType, bool isRepeatable);
+    QDateTime GetNextEventInstance() const;
+
+    // A new event with the stored settings; nextDate and acked start over.
+    std::shared_ptr<ZRM_Event> deepCopy() const;
+    // Whether the reminder must be scheduled anew: repeat settings, reminder flag or date differ.
+    bool hasScheduleChangedFromEvent(const ZRM_Event &other) const;
 };
 using ZRM_EventPtr = std::shared_ptr<ZRM_Event>;
 

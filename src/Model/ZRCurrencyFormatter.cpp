@@ -1,0 +1,149 @@
+#include "ZRCurrencyFormatter.h"
+
+#include <QMetaType>
+
+#include <algorithm>
+#include <cmath>
+
+const QString ZRCurrencyFormatter::parenthesesNegativeFormat = QStringLiteral(u"(\u00A4" "00.0)");
+
+namespace {
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Fraction digits the locale gives its currency (2 for dollars, 0 for yen).
+int currencyDigits(const QLocale &locale)
+{
+    const QString sample = locale.toCurrencyString(1.0, QStringLiteral("X"));
+    const qsizetype point = sample.indexOf(locale.decimalPoint());
+    if (point < 0)
+        return 0;
+    int digits = 0;
+    for (qsizetype i = point + locale.decimalPoint().size(); i < sample.size() && sample.at(i).isDigit(); ++i)
+        ++digits;
+    return digits;
+}
+
+// Fewest digits in [minDigits, maxDigits] that show the value as maxDigits would.
+int shownDigits(double magnitude, int minDigits, int maxDigits)
+{
+    if (maxDigits <= minDigits)
+        return maxDigits;
+    const QString text = QString::number(magnitude, 'f', maxDigits);
+    int digits = maxDigits;
+    for (qsizetype i = text.size() - 1; digits > minDigits && text.at(i) == QLatin1Char('0'); --i)
+        --digits;
+    return digits;
+}
+
+// The text around the digits of a number pattern, with the currency sign replaced.
+void affixesOf(const QString &pattern, const QString &symbol, QString *prefix, QString *suffix)
+{
+    static const QString numeric = QStringLiteral("0123456789#.,@");
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (numeric.contains(pattern.at(i))) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    *prefix = first < 0 ? pattern : pattern.left(first);
+    *suffix = first < 0 ? QString() : pattern.mid(last + 1);
+    prefix->replace(QChar(0x00A4), symbol);
+    suffix->replace(QChar(0x00A4), symbol);
+}
+
+} // namespace
+
+ZRCurrencyFormatter::ZRCurrencyFormatter(int maxFractionDigits, const QString &negativeFormat)
+    : numDigits(maxFractionDigits), negativeFormat(negativeFormat)
+{
+}
+
+QString ZRCurrencyFormatter::stringForObjectValue(const QVariant &value) const
+{
+    if (!isNumber(value))
+        return {};
+    return stringFromNumber(value.toDouble());
+}
+
+QString ZRCurrencyFormatter::stringFromNumber(double number) const
+{
+    QLocale locale;
+    QString symbol; // null: the locale's own
+    if (!customCurrency.isEmpty()) {
+        locale = findLocaleByCurrencyCode(customCurrency);
+        symbol = locale.currencySymbol(QLocale::CurrencyIsoCode) == customCurrency ? locale.currencySymbol()
+                                                                                   : customCurrency;
+    }
+
+    const int ownDigits = currencyDigits(locale);
+    const int maxDigits = numDigits >= 0 ? numDigits : ownDigits;
+    const int minDigits = std::min(m_minDigits >= 0 ? m_minDigits : ownDigits, maxDigits);
+    const int digits = shownDigits(std::fabs(number), minDigits, maxDigits);
+
+    // An amount that rounds to zero is shown as zero, never as a negative zero.
+    const QString magnitude = QString::number(std::fabs(number), 'f', digits);
+    const bool roundsToZero = std::isfinite(number) && std::none_of(magnitude.cbegin(), magnitude.cend(),
+                                           [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    if (roundsToZero)
+        number = 0.0;
+
+    if (number < 0 && !negativeFormat.isNull()) {
+        QString prefix, suffix;
+        affixesOf(negativeFormat, symbol.isNull() ? locale.currencySymbol() : symbol, &prefix, &suffix);
+        return prefix + locale.toString(-number, 'f', digits) + suffix;
+    }
+    return locale.toCurrencyString(number, symbol, digits);
+}
+
+QLocale ZRCurrencyFormatter::findLocaleByCurrencyCode(const QString &code)
+{
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    for (const QLocale &locale : locales)
+        if (locale.currencySymbol(QLocale::CurrencyIsoCode) == code)
+            return locale;
+    return QLocale::c();
+}
+
+QString ZRCurrencyFormatter::currencyFormattedString(double amount, bool shortFormat)
+{
+    ZRCurrencyFormatter formatter(0, parenthesesNegativeFormat);
+    if (!shortFormat)
+        return formatter.stringFromNumber(amount);
+
+    // Abbreviated amounts show at most the given digits: 1,000K and 250M, not 1,000.0K.
+    auto abbreviated = [&formatter](double value, int digits, QChar suffix) {
+        formatter.numDigits = digits;
+        formatter.m_minDigits = 0;
+        return formatter.stringFromNumber(value) + suffix;
+    };
+    if (amount > 1000000.0 && amount < 10000000.0)
+        return abbreviated(amount / 1000000.0, 3, QLatin1Char('M'));
+    if (amount >= 10000000.0 && amount < 100000000.0)
+        return abbreviated(amount / 1000000.0, 2, QLatin1Char('M'));
+    if (amount >= 100000000.0)
+        return abbreviated(amount / 1000000.0, 1, QLatin1Char('M'));
+    if (amount > 100000.0 && amount <= 1000000.0)
+        return abbreviated(amount / 1000.0, 1, QLatin1Char('K'));
+    return formatter.stringFromNumber(amount);
+}

@@ -1,0 +1,237 @@
+#include "ZRDateUtilities.h"
+
+#include "ZRClock.h"
+
+#include <algorithm>
+
+namespace zrdate {
+
+namespace {
+
+QDate localDate(const QDateTime &date)
+{
+    return date.toLocalTime().date();
+}
+
+// A date with its month moved by `months` and its day kept where that month has it.
+QDate clampedMonthStep(const QDate &date, int months)
+{
+    const QDate first = QDate(date.year(), date.month(), 1).addMonths(months);
+    return QDate(first.year(), first.month(), std::min(date.day(), first.daysInMonth()));
+}
+
+} // namespace
+
+const QCalendar &gregorianCalendar()
+{
+    static const QCalendar calendar(QCalendar::System::Gregorian);
+    return calendar;
+}
+
+QDateTime localDateTime(const QDate &date, const QTime &time)
+{
+    if (!date.isValid() || !time.isValid())
+        return {};
+    QDateTime result(date, time, Qt::LocalTime);
+    if (result.isValid())
+        return result;
+    // In a daylight-saving gap: read the wall-clock time with the offset in force before the gap.
+    const int offsetBefore = QDateTime(date.addDays(-1), time, Qt::LocalTime).offsetFromUtc();
+    return QDateTime(date, time, Qt::OffsetFromUTC, offsetBefore).toLocalTime();
+}
+
+QDateTime dateWithYear(int year, int month, int day)
+{
+    return dateWithYear(year, month, day, 0, 0);
+}
+
+QDateTime dateWithYear(int year, int month, int day, int hour, int minute)
+{
+    // Carry every part that runs over into the next larger one.
+    const qint64 totalMinutes = qint64(hour) * 60 + minute;
+    qint64 dayCarry = totalMinutes / 1440;
+    qint64 minuteOfDay = totalMinutes % 1440;
+    if (minuteOfDay < 0) {
+        minuteOfDay += 1440;
+        --dayCarry;
+    }
+    const QDate date = QDate(year, 1, 1).addMonths(month - 1).addDays(qint64(day) - 1 + dayCarry);
+    return localDateTime(date, QTime(int(minuteOfDay / 60), int(minuteOfDay % 60)));
+}
+
+QDateTime dateWithYear(int year, int month)
+{
+    return dateWithYear(year, month, 1);
+}
+
+QDateTime dateFloor(const QDateTime &date)
+{
+    return date.isValid() ? localDateTime(localDate(date)) : QDateTime();
+}
+
+QDateTime dateCeil(const QDateTime &date)
+{
+    return date.isValid() ? localDateTime(localDate(date), QTime(23, 59, 59)) : QDateTime();
+}
+
+QDateTime startOfWeek(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    const QDate d = localDate(date);
+    return localDateTime(d.addDays(1 - weekday(d)));
+}
+
+QDateTime endOfWeek(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    const QDate d = localDate(date);
+    return localDateTime(d.addDays(7 - weekday(d)), QTime(23, 59, 59));
+}
+
+QDateTime startOfMonth(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    const QDate d = localDate(date);
+    return localDateTime(QDate(d.year(), d.month(), 1));
+}
+
+QDateTime endOfMonth(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    const QDate d = localDate(date);
+    return localDateTime(QDate(d.year(), d.month(), d.daysInMonth()), QTime(23, 59, 59));
+}
+
+QDateTime startOfYear(const QDateTime &date)
+{
+    return date.isValid() ? localDateTime(QDate(localDate(date).year(), 1, 1)) : QDateTime();
+}
+
+QDateTime endOfYear(const QDateTime &date)
+{
+    return date.isValid() ? localDateTime(QDate(localDate(date).year(), 12, 31), QTime(23, 59, 59)) : QDateTime();
+}
+
+QDateTime nextMonth(const QDateTime &date, int months)
+{
+    return date.isValid() ? localDateTime(clampedMonthStep(localDate(date), months)) : QDateTime();
+}
+
+QDateTime previousMonth(const QDateTime &date, int months)
+{
+    return nextMonth(date, -months);
+}
+
+QDateTime nextDay(const QDateTime &date)
+{
+    return dateByAddingDays(date, 1);
+}
+
+QDateTime previousDay(const QDateTime &date)
+{
+    return dateByAddingDays(date, -1);
+}
+
+QDateTime nextWeek(const QDateTime &date)
+{
+    return dateByAddingDays(date, 7);
+}
+
+QDateTime previousWeek(const QDateTime &date)
+{
+    return dateByAddingDays(date, -7);
+}
+
+QDateTime dateByAddingDays(const QDateTime &date, qint64 days)
+{
+    if (!date.isValid())
+        return {};
+    const QDateTime local = date.toLocalTime();
+    // Same wall-clock time on the target day: a fixed 86400 s would drift an hour across a change.
+    return localDateTime(local.date().addDays(days), local.time());
+}
+
+bool isBetweenDates(const QDateTime &date, const QDateTime &start, const QDateTime &end)
+{
+    return date.isValid() && start.isValid() && end.isValid() && !(date < start) && !(date > end);
+}
+
+int monthsAfterDate(const QDateTime &date, const QDateTime &other)
+{
+    if (!date.isValid() || !other.isValid())
+        return 0;
+    const int y0 = year(other), m0 = month(other);
+    const int y1 = year(date), m1 = month(date);
+    if (y0 > y1)
+        return 0;
+    if (y0 == y1)
+        return m1 > m0 ? m1 - m0 : 0;
+    return 12 * (y1 - y0) + m1 - m0;
+}
+
+qint64 daysAfterDate(const QDateTime &date, const QDateTime &other)
+{
+    if (!date.isValid() || !other.isValid())
+        return 0;
+    const QDateTime from = other.toLocalTime();
+    const QDateTime to = date.toLocalTime();
+    qint64 days = from.date().daysTo(to.date());
+    // A day counts only once it has fully passed at the same wall-clock time.
+    if (days > 0 && dateByAddingDays(from, days) > to)
+        --days;
+    else if (days < 0 && dateByAddingDays(from, days) < to)
+        ++days;
+    return days;
+}
+
+bool isInFuture(const QDateTime &date)
+{
+    return date.isValid() && date > ZRClock::now();
+}
+
+bool isInPast(const QDateTime &date)
+{
+    return date.isValid() && date < ZRClock::now();
+}
+
+int year(const QDateTime &date)
+{
+    return date.isValid() ? localDate(date).year() : 0;
+}
+
+int month(const QDateTime &date)
+{
+    return date.isValid() ? localDate(date).month() : 0;
+}
+
+int day(const QDateTime &date)
+{
+    return date.isValid() ? localDate(date).day() : 0;
+}
+
+int hour(const QDateTime &date)
+{
+    return date.isValid() ? date.toLocalTime().time().hour() : 0;
+}
+
+int minute(const QDateTime &date)
+{
+    return date.isValid() ? date.toLocalTime().time().minute() : 0;
+}
+
+int weekday(const QDate &date)
+{
+    // Qt counts Monday 1 to Sunday 7.
+    return date.isValid() ? date.dayOfWeek() % 7 + 1 : 0;
+}
+
+int weekday(const QDateTime &date)
+{
+    return date.isValid() ? weekday(localDate(date)) : 0;
+}
+
+} // namespace zrdate

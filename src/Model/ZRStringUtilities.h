@@ -1,0 +1,24 @@
+#pragma once
+// Small text helpers shared by the screens and reports.
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+namespace zrstring {
+
+// True for a null or zero-length text; a blank is not empty.
+bool isNilOrEmpty(const QString &text);
+// True when nothing but white space and line ends remains after trimming.
+bool isBlank(const QString &text);
+QString stringByStrippingWhitespace(const QString &text);
+bool contains(const QString &text, const QString &part); // exact, case-sensitive
+// Characters [start, end); out-of-range indices are clamped to the text.
+QString substringFrom(const QString &text, qsizetype start, qsizetype end);
+// Pieces between the separators; separators at either end give empty pieces, an empty text none.
+QStringList splitOnChar(const QString &text, QChar separator);
+
+// Rich text (for QLabel and the like) showing `text` as a blue, underlined link to `url`.
+QString hyperlinkFromString(const QString &text, const QUrl &url);
+
+} // namespace zrstring

@@ -1,0 +1,130 @@
+// Money texts: digits, negative pattern, foreign currencies and the short form.
+
+#include "ZRCurrencyFormatter.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CurrencyFormatter : public ::testing::Test
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(m_previous); }
+
+private:
+    QLocale m_previous;
+};
+
+const QString &parentheses = ZRCurrencyFormatter::parenthesesNegativeFormat;
+
+TEST_F(CurrencyFormatter, OnlyNumbersAreFormatted)
+{
+    const ZRCurrencyFormatter formatter(2, parentheses);
+    EXPECT_TRUE(formatter.stringForObjectValue(QStringLiteral("12")).isNull());
+    EXPECT_TRUE(formatter.stringForObjectValue(QDateTime::currentDateTime()).isNull());
+    EXPECT_TRUE(formatter.stringForObjectValue(QVariant()).isNull());
+    EXPECT_EQ(formatter.stringForObjectValue(12), "$12.00");
+    EXPECT_EQ(formatter.stringForObjectValue(qint64(1234567)), "$1,234,567.00");
+    EXPECT_EQ(formatter.stringForObjectValue(2.5f), "$2.50");
+}
+
+TEST_F(CurrencyFormatter, DigitsAndNegativePattern)
+{
+    struct Case
+    {
+        int digits;
+        QString negativeFormat;
+        double amount;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {2, parentheses, 1234.567, "$1,234.57"},
+        {2, parentheses, -1234.567, "($1,234.57)"},
+        {2, parentheses, 1234.5, "$1,234.50"},    // the currency's own two digits stay
+        {-1, QString(), 1234.5, "$1,234.50"},
+        {0, parentheses, 1234.5, "$1,235"},
+        {3, parentheses, 1.2346, "$1.235"},
+        {3, parentheses, 1.5, "$1.50"},           // at most three, at least the currency's two
+        {2, parentheses, -0.001, "$0.00"},        // rounds to zero: no parentheses
+        {2, QStringLiteral("-¤ #,##0.00"), -5, "-$ 5.00"},
+    };
+    for (const Case &c : cases) {
+        ZRCurrencyFormatter formatter(c.digits, c.negativeFormat);
+        EXPECT_EQ(formatter.stringFromNumber(c.amount), QString::fromUtf8(c.expected)) << c.amount;
+    }
+
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ZRCurrencyFormatter german(2, parentheses);
+    EXPECT_EQ(german.stringFromNumber(-1234.567), QString::fromUtf8("(€1.234,57)"));
+    EXPECT_EQ(german.stringFromNumber(1234.567), QString::fromUtf8("1.234,57\u00A0€"));
+    // Without a pattern, negatives are the locale's own.
+    EXPECT_EQ(ZRCurrencyFormatter(2, QString()).stringFromNumber(-1234.567), QString::fromUtf8("-1.234,57\u00A0€"));
+
+    // A currency without minor units keeps none unless asked.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    EXPECT_EQ(ZRCurrencyFormatter().stringFromNumber(1234.4), QString::fromUtf8("￥1,234"));
+}
+
+TEST_F(CurrencyFormatter, ForeignCurrencies)
+{
+    for (const char *code : {"EUR", "GBP", "JPY", "CHF"})
+        EXPECT_EQ(ZRCurrencyFormatter::findLocaleByCurrencyCode(code).currencySymbol(QLocale::CurrencyIsoCode), code);
+
+    ZRCurrencyFormatter formatter(2, parentheses);
+    formatter.customCurrency = "EUR";
+    const QString euros = formatter.stringFromNumber(1234.567);
+    EXPECT_TRUE(euros.contains(QString::fromUtf8("€"))) << euros.toStdString();
+    EXPECT_FALSE(euros.contains('$'));
+    const QString negativeEuros = formatter.stringFromNumber(-1234.567);
+    EXPECT_TRUE(negativeEuros.startsWith(QString::fromUtf8("(€")) && negativeEuros.endsWith(')'))
+        << negativeEuros.toStdString();
+
+    // No locale uses the code: it still formats, with the code as the symbol.
+    formatter.customCurrency = "XYZ";
+    EXPECT_EQ(ZRCurrencyFormatter::findLocaleByCurrencyCode("XYZ"), QLocale::c());
+    EXPECT_EQ(formatter.stringFromNumber(1234.567), "1234.57XYZ");
+    EXPECT_EQ(formatter.stringFromNumber(-1234.567), "(XYZ1234.57)");
+}
+
+TEST_F(CurrencyFormatter, ShortForm)
+{
+    struct Case
+    {
+        double amount;
+        bool shortFormat;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {1000000.0, true, "$1,000K"},
+        {1000000.01, true, "$1M"},
+        {1234567.0, true, "$1.235M"},
+        {9999999.0, true, "$10M"},
+        {10000000.0, true, "$10M"},
+        {12345678.0, true, "$12.35M"},
+        {99999999.0, true, "$100M"},
+        {250000000.0, true, "$250M"},
+        {1234567890.0, true, "$1,234.6M"},
+        {100000.0, true, "$100,000"},
+        {100000.01, true, "$100K"},
+        {123456.0, true, "$123.5K"},
+        {999.4, true, "$999"},
+        {-5000000.0, true, "($5,000,000)"},
+        {-50.6, true, "($51)"},
+        {1234567.8, false, "$1,234,568"},
+        {-1234567.8, false, "($1,234,568)"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ZRCurrencyFormatter::currencyFormattedString(c.amount, c.shortFormat), c.expected) << c.amount;
+
+    // The letter follows the whole text, after the symbol where the locale puts it last.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(ZRCurrencyFormatter::currencyFormattedString(1500000.0, true), QString::fromUtf8("1,5\u00A0€M"));
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(ZRCurrencyFormatter::currencyFormattedString(1234567.0, true), "1.235M");
+    EXPECT_EQ(ZRCurrencyFormatter::currencyFormattedString(-1234.5, false), "(1235)");
+}
+
+} // namespace

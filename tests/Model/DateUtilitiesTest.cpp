@@ -1,0 +1,180 @@
+// Date helpers: building dates, bounds, month steps, counts; run in two time zones.
+
+#include "LocalZone.h"
+#include "ZRClock.h"
+#include "ZRDateUtilities.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using kavlo::test::localAt;
+using kavlo::test::LocalZone;
+
+namespace {
+
+class DateUtilities : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void SetUp() override { m_zone = std::make_unique<LocalZone>(GetParam()); }
+    void TearDown() override
+    {
+        ZRClock::reset();
+        m_zone.reset();
+    }
+
+private:
+    std::unique_ptr<LocalZone> m_zone;
+};
+
+INSTANTIATE_TEST_SUITE_P(Zones, DateUtilities, ::testing::ValuesIn(kavlo::test::kTestZones),
+                         [](const auto &info) { return kavlo::test::zoneTestName(info.param); });
+
+TEST_P(DateUtilities, MonthStepsClampTheDayAndDropTheTime)
+{
+    struct Case
+    {
+        QDateTime from;
+        int months;
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        {localAt(2021, 1, 31), 1, localAt(2021, 2, 28)},
+        {localAt(2024, 1, 31), 1, localAt(2024, 2, 29)},
+        {localAt(2024, 2, 29), 12, localAt(2025, 2, 28)},
+        {localAt(2020, 12, 15), 2, localAt(2021, 2, 15)},
+        {localAt(2020, 11, 15), 3, localAt(2021, 2, 15)},
+        {localAt(2021, 5, 10, 14, 30), 1, localAt(2021, 6, 10)},
+        {localAt(2021, 3, 31, 23, 59), 0, localAt(2021, 3, 31)},
+        // Across the March daylight-saving change of either zone.
+        {localAt(2021, 2, 28, 0, 30), 1, localAt(2021, 3, 28)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString() + " + " + std::to_string(c.months));
+        EXPECT_EQ(zrdate::nextMonth(c.from, c.months), c.expected);
+    }
+
+    EXPECT_EQ(zrdate::previousMonth(localAt(2021, 3, 30, 9, 0)), localAt(2021, 2, 28));
+    EXPECT_EQ(zrdate::previousMonth(localAt(2024, 3, 30)), localAt(2024, 2, 29));
+    EXPECT_EQ(zrdate::previousMonth(localAt(2021, 1, 15), 13), localAt(2019, 12, 15));
+    EXPECT_FALSE(zrdate::nextMonth(QDateTime(), 1).isValid());
+}
+
+TEST_P(DateUtilities, MonthsAfterDateCountsCalendarMonths)
+{
+    struct Case
+    {
+        QDateTime other;
+        QDateTime date;
+        int expected;
+    };
+    const Case cases[] = {
+        {localAt(2020, 11, 30), localAt(2020, 12, 1), 1},
+        {localAt(2020, 12, 31, 23, 0), localAt(2021, 1, 1), 1},
+        {localAt(2019, 3, 1), localAt(2021, 2, 28), 23},
+        {localAt(2021, 5, 1), localAt(2021, 3, 1), 0},  // later month to an earlier one
+        {localAt(2022, 1, 1), localAt(2021, 12, 1), 0}, // later year
+        {localAt(2021, 5, 1), localAt(2021, 5, 31), 0}, // same month
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(zrdate::monthsAfterDate(c.date, c.other), c.expected) << c.other.toString(Qt::ISODate).toStdString();
+}
+
+TEST_P(DateUtilities, BoundsOfDayWeekMonthAndYear)
+{
+    const QDateTime tuesday = localAt(2021, 3, 2, 15, 45, 10);
+    EXPECT_EQ(zrdate::dateFloor(tuesday), localAt(2021, 3, 2));
+    EXPECT_EQ(zrdate::dateCeil(tuesday), localAt(2021, 3, 2, 23, 59, 59));
+    EXPECT_EQ(zrdate::startOfWeek(tuesday), localAt(2021, 2, 28));
+    EXPECT_EQ(zrdate::endOfWeek(tuesday), localAt(2021, 3, 6, 23, 59, 59));
+    EXPECT_EQ(zrdate::startOfMonth(tuesday), localAt(2021, 3, 1));
+    EXPECT_EQ(zrdate::endOfMonth(localAt(2023, 2, 14, 8, 0)), localAt(2023, 2, 28, 23, 59, 59));
+    EXPECT_EQ(zrdate::endOfMonth(localAt(2024, 2, 1)), localAt(2024, 2, 29, 23, 59, 59));
+    EXPECT_EQ(zrdate::startOfYear(tuesday), localAt(2021, 1, 1));
+    EXPECT_EQ(zrdate::endOfYear(tuesday), localAt(2021, 12, 31, 23, 59, 59));
+    // A Sunday starts its own week; a Saturday ends it.
+    EXPECT_EQ(zrdate::startOfWeek(localAt(2021, 2, 28, 12, 0)), localAt(2021, 2, 28));
+    EXPECT_EQ(zrdate::endOfWeek(localAt(2021, 3, 6, 1, 0)), localAt(2021, 3, 6, 23, 59, 59));
+    // The day of a daylight-saving change (Berlin 28 March, New York 14 March 2021) still floors to 00:00.
+    for (const QDateTime &changeDay : {localAt(2021, 3, 28, 12, 0), localAt(2021, 3, 14, 12, 0)})
+        EXPECT_EQ(zrdate::dateFloor(changeDay).time(), QTime(0, 0));
+}
+
+TEST_P(DateUtilities, BuildingFromPartsCarriesOverflow)
+{
+    EXPECT_EQ(zrdate::dateWithYear(2021, 3, 15), localAt(2021, 3, 15));
+    EXPECT_EQ(zrdate::dateWithYear(2021, 3, 0), localAt(2021, 2, 28));
+    EXPECT_EQ(zrdate::dateWithYear(2020, 13, 1), localAt(2021, 1, 1));
+    EXPECT_EQ(zrdate::dateWithYear(2021, 2, 29), localAt(2021, 3, 1));
+    EXPECT_EQ(zrdate::dateWithYear(2021, 7), localAt(2021, 7, 1));
+    EXPECT_EQ(zrdate::dateWithYear(2021, 7, 4, 18, 5), localAt(2021, 7, 4, 18, 5));
+    EXPECT_EQ(zrdate::dateWithYear(2021, 12, 31, 23, 60), localAt(2022, 1, 1));
+}
+
+TEST_P(DateUtilities, DayStepsAndCountsFollowTheCalendarAcrossDaylightSaving)
+{
+    // 1 to 31 March 2021 holds the spring change of both zones: 30 calendar days are 719 hours.
+    const QDateTime first = localAt(2021, 3, 1, 12, 0);
+    const QDateTime last = localAt(2021, 3, 31, 12, 0);
+    ASSERT_EQ(first.secsTo(last), 30 * 86400 - 3600);
+    EXPECT_EQ(zrdate::dateByAddingDays(first, 30), last);
+    EXPECT_EQ(zrdate::dateByAddingDays(last, -30), first);
+    EXPECT_EQ(zrdate::daysAfterDate(last, first), 30);
+    EXPECT_EQ(zrdate::daysAfterDate(first, last), -30);
+    EXPECT_EQ(zrdate::nextWeek(localAt(2021, 3, 25, 8, 0)), localAt(2021, 4, 1, 8, 0));
+    EXPECT_EQ(zrdate::previousWeek(localAt(2021, 4, 1, 8, 0)), localAt(2021, 3, 25, 8, 0));
+    EXPECT_EQ(zrdate::nextDay(localAt(2021, 10, 30, 8, 0)), localAt(2021, 10, 31, 8, 0)); // Berlin autumn change
+    EXPECT_EQ(zrdate::previousDay(localAt(2021, 11, 7, 8, 0)), localAt(2021, 11, 6, 8, 0)); // New York autumn change
+
+    // Part days are cut off toward zero.
+    const QDateTime noon = localAt(2021, 6, 10, 12, 0);
+    EXPECT_EQ(zrdate::daysAfterDate(noon.addSecs(23 * 3600), noon), 0);
+    EXPECT_EQ(zrdate::daysAfterDate(noon.addSecs(-25 * 3600), noon), -1);
+    EXPECT_EQ(zrdate::daysAfterDate(noon.addSecs(-23 * 3600), noon), 0);
+    EXPECT_EQ(zrdate::daysAfterDate(noon.addSecs(49 * 3600), noon), 2);
+}
+
+TEST_P(DateUtilities, ComparisonsAgainstBoundsAndTheClock)
+{
+    const QDateTime start = localAt(2021, 1, 1);
+    const QDateTime end = localAt(2021, 1, 31, 23, 59, 59);
+    EXPECT_TRUE(zrdate::isBetweenDates(start, start, end));
+    EXPECT_TRUE(zrdate::isBetweenDates(end, start, end));
+    EXPECT_FALSE(zrdate::isBetweenDates(end.addSecs(1), start, end));
+    EXPECT_FALSE(zrdate::isBetweenDates(start.addSecs(-1), start, end));
+
+    ZRClock::setNow(localAt(2021, 6, 1, 12, 0));
+    EXPECT_TRUE(zrdate::isInFuture(localAt(2021, 6, 1, 12, 1)));
+    EXPECT_FALSE(zrdate::isInPast(localAt(2021, 6, 1, 12, 1)));
+    EXPECT_TRUE(zrdate::isInPast(localAt(2021, 6, 1, 11, 59)));
+    EXPECT_FALSE(zrdate::isInFuture(localAt(2021, 6, 1, 12, 0)));
+    EXPECT_FALSE(zrdate::isInPast(localAt(2021, 6, 1, 12, 0)));
+}
+
+TEST_P(DateUtilities, PartsAreReadInLocalTime)
+{
+    const QDateTime date = localAt(2021, 3, 6, 23, 30); // a Saturday, late evening
+    const QDateTime asUtc = date.toUTC();
+    EXPECT_EQ(zrdate::year(asUtc), 2021);
+    EXPECT_EQ(zrdate::month(asUtc), 3);
+    EXPECT_EQ(zrdate::day(asUtc), 6);
+    EXPECT_EQ(zrdate::hour(asUtc), 23);
+    EXPECT_EQ(zrdate::minute(asUtc), 30);
+    EXPECT_EQ(zrdate::weekday(asUtc), 7);
+    EXPECT_EQ(zrdate::weekday(localAt(2021, 3, 7)), 1);
+}
+
+// Some zones once moved their clocks at midnight, so that day had no 00:00.
+TEST(DateUtilitiesGap, MidnightInADaylightSavingGapIsTheDaysFirstMoment)
+{
+    LocalZone zone("America/Sao_Paulo");
+    ASSERT_FALSE(QDateTime(QDate(2016, 10, 16), QTime(0, 0), Qt::LocalTime).isValid()) << "zone data lacks the gap";
+    const QDateTime floor = zrdate::dateWithYear(2016, 10, 16);
+    ASSERT_TRUE(floor.isValid());
+    EXPECT_EQ(floor.date(), QDate(2016, 10, 16));
+    EXPECT_EQ(floor.time(), QTime(1, 0));
+    EXPECT_EQ(zrdate::nextMonth(localAt(2016, 9, 16, 12, 0)), floor);
+    EXPECT_EQ(zrdate::dateFloor(localAt(2016, 10, 16, 15, 0)), floor);
+}
+
+} // namespace
