@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr(const char *text)
+QString zrTr(const char *text)
 {
     return QCoreApplication::translate("zrpromac", text);
 }
@@ -46,7 +46,7 @@ ZRConfirmationVC::ZRConfirmationVC(const QString &objectName, const QString &tit
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    cancelButton = new QPushButton(tr("Cancel"), this);
+    cancelButton = new QPushButton(zrTr("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     okButton = new QPushButton(okTitle, this);
     okButton->setObjectName(QStringLiteral("okButton"));
@@ -73,10 +73,10 @@ void ZRConfirmationVC::closePopover()
 }
 
 AskDeleteAllData::AskDeleteAllData(QWidget *parent)
-    : ZRConfirmationVC(QStringLiteral("AskDeleteAllData"), tr("Confirm deleting of all application data"),
-                       tr("This action will delete all of your records. They cannot be brought back "
+    : ZRConfirmationVC(QStringLiteral("AskDeleteAllData"), zrTr("Confirm deleting of all application data"),
+                       zrTr("This action will delete all of your records. They cannot be brought back "
                           "unless you have saved them to a backup file."),
-                       tr("Delete All"), parent)
+                       zrTr("Delete All"), parent)
 {
 }
 
@@ -88,7 +88,7 @@ void AskDeleteAllData::changeWarningType(bool restore)
     titleCtl->setText(QStringLiteral("Confirm restoring of all application data"));
     messageCtl->setText(QStringLiteral("This action will delete all of your current records and replace them "
                                        "with records saved in a previously saved backup file."));
-    okButton->setText(tr("Restore"));
+    okButton->setText(zrTr("Restore"));
 }
 
 void AskDeleteAllData::okActionClick()
@@ -99,10 +99,10 @@ void AskDeleteAllData::okActionClick()
 }
 
 AskSampleData::AskSampleData(QWidget *parent)
-    : ZRConfirmationVC(QStringLiteral("AskSampleData"), tr("Use the sample data?"),
-                       tr("The sample data set will replace all of your current records. "
+    : ZRConfirmationVC(QStringLiteral("AskSampleData"), zrTr("Use the sample data?"),
+                       zrTr("The sample data set will replace all of your current records. "
                           "Make a backup first if you want to keep them."),
-                       tr("Use Sample Data"), parent)
+                       zrTr("Use Sample Data"), parent)
 {
 }
 
@@ -113,12 +113,12 @@ void AskSampleData::okActionClick()
 }
 
 PrivacyPolicyVC::PrivacyPolicyVC(QWidget *parent)
-    : ZRConfirmationVC(QStringLiteral("PrivacyPolicyVC"), tr("Usage data"),
-                       tr("With usage data on, the application may count how often and how long it is "
+    : ZRConfirmationVC(QStringLiteral("PrivacyPolicyVC"), zrTr("Usage data"),
+                       zrTr("With usage data on, the application may count how often and how long it is "
                           "used. These counts never include your records, photos or documents, and this "
                           "version of the application sends nothing over the network. You can turn the "
                           "switch off at any time."),
-                       tr("OK"), parent)
+                       zrTr("OK"), parent)
 {
 }
 
