@@ -7,6 +7,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <QtMath>
+
 #include <cmath>
 
 namespace {
@@ -21,6 +23,23 @@ HHRoundedBox::HHRoundedBox(QWidget *parent) : QWidget(parent)
     m_gradientStartColor = QColor::fromRgbF(0.92f, 0.92f, 0.92f);
     m_gradientEndColor = QColor::fromRgbF(0.82f, 0.82f, 0.82f);
     m_backgroundColor = QColor::fromRgbF(0.9f, 0.9f, 0.9f);
+    updateContentsMargins();
+}
+
+void HHRoundedBox::updateContentsMargins()
+{
+    // Like the content view of a box: a little room inside the outline, and below the title
+    // bar, whose lower edge lies th + 3.5 w below the top.
+    const int side = qCeil(m_borderWidth) + 5;
+    const int top = m_drawsTitle ? qCeil(titleCellSize(QRectF(0, 0, 1e6, 1e6)).height() + 3.5 * m_borderWidth) + 5 : side;
+    setContentsMargins(side, top, side, side);
+}
+
+void HHRoundedBox::setDrawsTitle(bool draws)
+{
+    // Only the layout follows at once; the drawing changes with the next redraw.
+    m_drawsTitle = draws;
+    updateContentsMargins();
 }
 
 void HHRoundedBox::redrawIf(bool condition)
@@ -32,6 +51,7 @@ void HHRoundedBox::redrawIf(bool condition)
 void HHRoundedBox::setBorderWidth(double width)
 {
     m_borderWidth = width;
+    updateContentsMargins();
     update();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A box with a rounded outline, a gradient or plain fill, optional noise, and a title drawn
 // in a tab at its top-left corner (or a full-width bar when the title leaves too little room).
-// Child widgets placed in it are its content.
+// Child widgets placed in it are its content; its contents margins keep a layout clear of the
+// outline and the title.
 //
 // The shapes are worked out with y growing upward from the bottom of the box, the frame their
 // numbers were drawn up in; the box flips them when it paints.
@@ -48,7 +49,7 @@ public:
     QColor backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const QColor &color);
     bool drawsTitle() const { return m_drawsTitle; }
-    void setDrawsTitle(bool draws) { m_drawsTitle = draws; }
+    void setDrawsTitle(bool draws);
     bool drawsFullTitleBar() const { return m_drawsFullTitleBar; }
     void setDrawsFullTitleBar(bool draws);
     bool selected() const { return m_selected; }
@@ -83,6 +84,7 @@ protected:
 
 private:
     QColor currentColor() const;
+    void updateContentsMargins();
     void redrawIf(bool condition);
 
     double m_borderWidth = 2;

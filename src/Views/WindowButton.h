@@ -1,6 +1,7 @@
 #pragma once
-// A button for title bars and other areas that drag the window: a press on it, even while it
-// is disabled, never reaches the area underneath, so it cannot start a window move.
+// A button for title bars and other areas that drag the window: no press on it, with any
+// mouse button and whether or not it is enabled, reaches the area underneath, so it cannot
+// start a window move.
 
 #include <QPushButton>
 
