@@ -25,6 +25,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -659,6 +660,43 @@ private Q_SLOTS:
         QVERIFY(whileOff.waitClosed());
         QCOMPARE(whileOff.socket.bytesAvailable(), 0);
         QVERIFY(logHas(QStringLiteral("Sync is turned off: Disconnecting")));
+    }
+
+    void withoutAPacketTheConnectionIsClosed()
+    {
+        auto unwritable = std::make_shared<QV_InventoryItem>();
+        unwritable->ID = QStringLiteral("NAN");
+        unwritable->purchasePrice = std::numeric_limits<double>::quiet_NaN();
+        m_store->appData->assetscat.append(unwritable);
+        Phone phone;
+        QVERIFY(phone.connectTo(port()));
+        QVERIFY(phone.waitClosed());
+        QCOMPARE(phone.socket.bytesAvailable(), 0);
+        QVERIFY(logHas(QStringLiteral("didAcceptNewSocket:Disconnecting ... CON ")));
+        QCOMPARE(m_server->state, 0);
+    }
+
+    void unreadDataFileIsNotServed()
+    {
+        // An empty packet in place of an unreadable data set could tell the phone everything went.
+        const QString folder = m_root->path() + QStringLiteral("/broken");
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/appdatafile.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{ not json");
+        file.close();
+        ZRData broken(folder);
+        QVERIFY(broken.getApplicationData().has_value());
+        QVBonjourServer server(broken);
+        server.setPublishesService(false);
+        server.setListenAddress(QHostAddress::LocalHost);
+        server.startBroadCasting();
+
+        Phone phone;
+        QVERIFY(phone.connectTo(server.serverPort()));
+        QVERIFY(phone.waitClosed());
+        QCOMPARE(phone.socket.bytesAvailable(), 0);
+        QVERIFY(server.commLogArray->last().contains(QStringLiteral("The data set is not loaded: Disconnecting")));
     }
 
     void switchingSyncOffEndsTheExchangeAndStopsListening()
