@@ -1,3 +1,4 @@
+#include "QVBonjourServer.h"
 #include "ZRData.h"
 
 #include <QApplication>
@@ -17,5 +18,10 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("Kavlo"));
     window.resize(1180, 760);
     window.show();
+
+    // The sync server serves from the moment the window is built until quit.
+    QVBonjourServer bonjourServer;
+    bonjourServer.startBroadCasting();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &bonjourServer, &QVBonjourServer::stopBroadcasting);
     return app.exec();
 }
