@@ -48,6 +48,8 @@ ZRProgressOverlay::ZRProgressOverlay(QWidget *view, const QString &label)
     if (m_covered) {
         m_previousFocus = QApplication::focusWidget();
         m_covered->installEventFilter(this);
+        // Shortcuts reach their actions without passing the focus widget: stop them on the way.
+        qApp->installEventFilter(this);
         followCoveredWindow();
         show();
         raise();
@@ -85,6 +87,7 @@ void ZRProgressOverlay::followCoveredWindow()
 void ZRProgressOverlay::finish()
 {
     m_spinTimer->stop();
+    qApp->removeEventFilter(this);
     if (m_covered)
         m_covered->removeEventFilter(this);
     hide();
@@ -99,6 +102,8 @@ void ZRProgressOverlay::finish()
 
 bool ZRProgressOverlay::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Shortcut && isVisible() && QApplication::activeWindow() == m_covered)
+        return true;
     if (watched == m_covered) {
         switch (event->type()) {
         case QEvent::Resize:
