@@ -44,6 +44,7 @@ QJsonObject toJson(const ZRUserNotification &n)
         {QStringLiteral("deliveryRepeatMonths"), n.deliveryRepeatMonths},
         {QStringLiteral("soundName"), n.soundName},
         {QStringLiteral("showsButtons"), n.showsButtons},
+        {QStringLiteral("seriesStart"), n.seriesStart.toString(Qt::ISODate)},
     };
 }
 
@@ -58,6 +59,9 @@ ZRUserNotification fromJson(const QJsonObject &o)
     n.deliveryRepeatMonths = o.value(QStringLiteral("deliveryRepeatMonths")).toInt();
     n.soundName = o.value(QStringLiteral("soundName")).toString();
     n.showsButtons = o.value(QStringLiteral("showsButtons")).toBool();
+    n.seriesStart = QDateTime::fromString(o.value(QStringLiteral("seriesStart")).toString(), Qt::ISODate);
+    if (!n.seriesStart.isValid())
+        n.seriesStart = n.deliveryDate;
     return n;
 }
 
@@ -132,7 +136,10 @@ void ZRUserNotificationCenter::armTimer()
 
 void ZRUserNotificationCenter::scheduleNotification(const ZRUserNotification &notification)
 {
-    m_scheduled.append(notification);
+    ZRUserNotification scheduled = notification;
+    if (!scheduled.seriesStart.isValid())
+        scheduled.seriesStart = scheduled.deliveryDate;
+    m_scheduled.append(scheduled);
     store();
     armTimer();
 }
@@ -181,8 +188,6 @@ QDateTime ZRUserNotificationCenter::nextDeliveryAfter(const QDateTime &date, int
 {
     if (repeatMonths <= 0 || date > now)
         return date;
-    // Counted from the first date each time, so a series started on the 31st keeps its day
-    // wherever the month has one.
     const int monthsBehind = (now.date().year() - date.date().year()) * 12 + now.date().month() - date.date().month();
     int steps = std::max(1, monthsBehind / repeatMonths);
     QDateTime next = date.addMonths(steps * repeatMonths);
@@ -205,7 +210,9 @@ void ZRUserNotificationCenter::deliverDueNotifications()
         due.append(n);
         changed = true;
         if (n.deliveryRepeatMonths > 0) {
-            n.deliveryDate = nextDeliveryAfter(n.deliveryDate, n.deliveryRepeatMonths, now);
+            // From the series' first date, so a series begun on the 31st keeps its day.
+            n.deliveryDate = nextDeliveryAfter(n.seriesStart.isValid() ? n.seriesStart : n.deliveryDate,
+                                               n.deliveryRepeatMonths, now);
             ++i;
         } else {
             m_scheduled.removeAt(i);

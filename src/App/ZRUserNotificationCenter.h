@@ -24,6 +24,7 @@ struct ZRUserNotification
     QString soundName;
     bool showsButtons = false;
     QDateTime actualDeliveryDate;  // set when delivered
+    QDateTime seriesStart;         // first date of a repeating series; set when scheduled
 
     bool operator==(const ZRUserNotification &) const = default;
 };
