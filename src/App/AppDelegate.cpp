@@ -14,7 +14,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QMenuBar>
+#include <QAction>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
@@ -28,14 +28,13 @@ AppDelegate::AppDelegate(ZRData &store, QObject *parent)
     m_window = new ZRMainWindow;
     connect(m_window, &ZRMainWindow::quitRequestedByClose, this, [] { QCoreApplication::quit(); });
 
-    // The application's own menu; Quit lives here since closing the window does not quit.
-    QMenu *appMenu = m_window->menuBar()->addMenu(QStringLiteral("Kavlo"));
-    appMenu->setObjectName(QStringLiteral("applicationMenu"));
-    QAction *quit = appMenu->addAction(QCoreApplication::translate("zrpromac", "Quit Kavlo"));
+    // Quit has a command of its own, since closing the window does not quit.
+    auto *quit = new QAction(QCoreApplication::translate("zrpromac", "Quit Kavlo"), m_window);
     quit->setObjectName(QStringLiteral("quitAction"));
     quit->setShortcut(QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, [] { QCoreApplication::quit(); });
+    m_window->addMainMenuAction(quit);
 
     awakeFromNib();
 }

@@ -5,7 +5,10 @@
 #include "ZRShellGeometry.h"
 #include "ZRTitleBarView.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -89,6 +92,29 @@ ZRMainWindow::ZRMainWindow(QWidget *parent) : QMainWindow(parent)
     sbContactsBtn = makeSectionButton(QStringLiteral("sbContactsBtn"), 9);
     sbPieBtn = makeSectionButton(QStringLiteral("sbPieBtn"), 10);
     sbPieBtn->hide();
+
+    m_mainMenu = new QMenu(this);
+    m_mainMenu->setObjectName(QStringLiteral("mainMenu"));
+    m_mainMenuButton = new ZRImageButton;
+    m_mainMenuButton->setObjectName(QStringLiteral("mainMenuButton"));
+    m_mainMenuButton->setImageName(QStringLiteral("MenuN"));
+    m_mainMenuButton->setActiveImageName(QStringLiteral("MenuN"));
+    m_mainMenuButton->setRolloverImageName(QStringLiteral("MenuR"));
+    m_mainMenuButton->setPressedImageName(QStringLiteral("MenuH"));
+    m_mainMenuButton->setToolTip(QCoreApplication::translate("zrpromac", "Menu"));
+    m_mainMenuButton->setSendsActionOnMouseDown(true);
+    m_mainMenuButton->setAction([this] {
+        m_mainMenu->popup(m_mainMenuButton->mapToGlobal(QPoint(0, m_mainMenuButton->height() + 4)));
+    });
+    // Over the sidebar's column, in line with the section buttons.
+    m_titleBar->addView(m_mainMenuButton,
+                        ZRShellGeometry::titleBarFrame((kSidebarWidth - 23) / 2, 9, 23, 23), false);
+}
+
+void ZRMainWindow::addMainMenuAction(QAction *action, QMenu *submenu)
+{
+    (submenu ? submenu : m_mainMenu)->addAction(action);
+    addAction(action);
 }
 
 ZRImageButton *ZRMainWindow::makeSectionButton(const QString &objectName, int index)

@@ -6,7 +6,8 @@
 
 #include <QMainWindow>
 
-class QMenuBar;
+class QAction;
+class QMenu;
 class ZRImageButton;
 class ZRSectionHost;
 class ZRTitleBarView;
@@ -26,6 +27,14 @@ public:
     ZRSectionHost *mainView() const { return m_mainView; }
     QWidget *contentView() const { return m_contentView; }
     QWidget *sidebar() const { return m_sidebar; }
+
+    // The program's menu, opened from the button in the strip's left corner (there is no menu
+    // bar: the strip is the top of the window). Its commands are added with addMainMenuAction.
+    QMenu *mainMenu() const { return m_mainMenu; }
+    ZRImageButton *mainMenuButton() const { return m_mainMenuButton; }
+    // Adds a command to the menu (or to `submenu`) and to the window, so its key works while the
+    // menu is closed.
+    void addMainMenuAction(QAction *action, QMenu *submenu = nullptr);
 
     // The section buttons (outlets); sbPieBtn has no place in the sidebar and stays hidden.
     ZRImageButton *sbDashboardBtn = nullptr;
@@ -64,5 +73,7 @@ private:
     ZRSectionHost *m_mainView = nullptr;
     QWidget *m_contentView = nullptr;
     QWidget *m_sidebar = nullptr;
+    QMenu *m_mainMenu = nullptr;
+    ZRImageButton *m_mainMenuButton = nullptr;
     bool m_closeButtonQuits = false;
 };

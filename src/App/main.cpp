@@ -3,6 +3,7 @@
 #include "ZRData.h"
 #include "ZRImages.h"
 #include "ZRMainWindow.h"
+#include "ZRQuitSignals.h"
 #include "ZRSingleInstance.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
         delegate.applicationShouldHandleReopen(window->isVisible() && !window->isMinimized());
     });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationTerminating);
+    ZRQuitSignals::install(&app);
 
     delegate.applicationWillFinishLaunching();
     delegate.applicationDidFinishLaunching();

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
@@ -522,6 +523,22 @@ private Q_SLOTS:
 
         QVERIFY(m_store->saveData(true).has_value()); // the store refuses to write over it
         QCOMPARE(readFile(m_store->dataFilePath()), damaged);
+    }
+
+    void quitIsReachableFromTheStripAlsoWhileLocked()
+    {
+        launch("secret");
+        ZRImageButton *menuButton = window()->mainMenuButton();
+        QVERIFY(menuButton->isVisible());
+        QTest::mousePress(menuButton, Qt::LeftButton);
+        QVERIFY(window()->mainMenu()->isVisible());
+        window()->mainMenu()->close();
+        QTest::mouseRelease(menuButton, Qt::LeftButton);
+        auto *quit = window()->findChild<QAction *>("quitAction");
+        QVERIFY(quit);
+        QVERIFY(window()->mainMenu()->actions().contains(quit));
+        QVERIFY(window()->actions().contains(quit)); // its key works with the menu closed
+        QCOMPARE(quit->shortcut(), QKeySequence(QKeySequence::Quit));
     }
 
     void applicationWideObserversReachTheirHandlers()
