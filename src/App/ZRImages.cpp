@@ -1,7 +1,7 @@
 #include "ZRImages.h"
 
 #include <QFile>
-#include <QHash>
+#include <QPixmapCache>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -83,10 +83,10 @@ QPixmap pixmap(const QString &name, const QSize &size, qreal devicePixelRatio)
     if (size.isEmpty())
         return QPixmap();
     const QString key = QStringLiteral("%1@%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(devicePixelRatio);
-    static QHash<QString, QPixmap> cache;
-    const auto cached = cache.constFind(key);
-    if (cached != cache.constEnd())
-        return *cached;
+    // Qt's own cache: it goes away with the application, before the platform does.
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
 
     const Resolved resolved = resolve(name);
     if (resolved.file.isEmpty())
@@ -128,7 +128,7 @@ QPixmap pixmap(const QString &name, const QSize &size, qreal devicePixelRatio)
 
     QPixmap pixmap = QPixmap::fromImage(result);
     pixmap.setDevicePixelRatio(devicePixelRatio);
-    cache.insert(key, pixmap);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

@@ -87,7 +87,7 @@ QByteArray readFile(const QString &path)
 
 QString screenshotFolder()
 {
-    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOTS", QDir::tempPath() + "/kavlo-screenshots");
+    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + "/screenshots");
     QDir().mkpath(folder);
     return folder;
 }
