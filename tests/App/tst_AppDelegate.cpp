@@ -329,6 +329,7 @@ private Q_SLOTS:
         QVERIFY(!delegate.syncServerRunning);                // no peer before the password
         QVERIFY(delegate.repeatingTimer()->isActive());
         QVERIFY(m_store->appData);                           // the data set is loaded meanwhile
+        window()->grab().save(screenshotFolder() + "/locked-start.png");
 
         // "JumpToItem" makes no screen while locked.
         ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, QString("ITEM-1"));
