@@ -113,18 +113,18 @@ void AppDelegate::setupMainWindow()
          QT_TRANSLATE_NOOP("zrpromac", "Download application user guide from our web site, ..."),
          &AppDelegate::helpButtonHandler},
     };
-    for (const TitleButton &spec : buttons) {
+    for (const TitleButton &entry : buttons) {
         auto *button = new ZRImageButton;
-        button->setObjectName(QString::fromLatin1(spec.objectName));
-        this->*spec.member = button;
-        const auto action = spec.action;
-        seToolbarButton(button, QString::fromLatin1(spec.normal), QString::fromLatin1(spec.rollover),
-                        QString::fromLatin1(spec.pressed), QString::fromLatin1(spec.inactive), spec.key,
-                        [this, action] { (this->*action)(); }, zrpromac(spec.tooltip),
+        button->setObjectName(QString::fromLatin1(entry.objectName));
+        this->*entry.member = button;
+        const auto action = entry.action;
+        seToolbarButton(button, QString::fromLatin1(entry.normal), QString::fromLatin1(entry.rollover),
+                        QString::fromLatin1(entry.pressed), QString::fromLatin1(entry.inactive), entry.key,
+                        [this, action] { (this->*action)(); }, zrpromac(entry.tooltip),
                         ZRImageButton::MomentaryChange);
         button->setSendsActionOnMouseDown(true);
         // The Lock button keeps its place from the left; the others keep theirs from the right.
-        bar->addView(button, ZRShellGeometry::titleBarFrame(spec.x, spec.y, 23, 23), button != lockButton);
+        bar->addView(button, ZRShellGeometry::titleBarFrame(entry.x, entry.y, 23, 23), button != lockButton);
     }
 
     setupSidebar();
@@ -174,12 +174,12 @@ void AppDelegate::setupSidebar()
         {&ZRMainWindow::sbCollectionsBtn, "Collection", "Collections", &AppDelegate::collectionBtnHandler},
         {&ZRMainWindow::sbContactsBtn, "Contact", "Contacts Manager", &AppDelegate::contactBtnHandler},
     };
-    for (const SectionButton &spec : sections) {
-        const QString stem = QString::fromLatin1(spec.stem);
-        const auto action = spec.action;
-        seToolbarButton(m_window->*spec.button, stem + QLatin1Char('N'), stem + QLatin1Char('H'),
+    for (const SectionButton &entry : sections) {
+        const QString stem = QString::fromLatin1(entry.stem);
+        const auto action = entry.action;
+        seToolbarButton(m_window->*entry.button, stem + QLatin1Char('N'), stem + QLatin1Char('H'),
                         stem + QLatin1Char('S'), stem + QLatin1Char('N'), QKeySequence(),
-                        [this, action] { (this->*action)(); }, QString::fromLatin1(spec.tooltip),
+                        [this, action] { (this->*action)(); }, QString::fromLatin1(entry.tooltip),
                         ZRImageButton::Toggle);
     }
     m_window->sbDashboardBtn->setChecked(true);
