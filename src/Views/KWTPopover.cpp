@@ -435,16 +435,17 @@ void KWTPopover::discardWindow()
 
 void KWTPopover::close()
 {
+    // A close under way (fading out, or running its will-close block) is not started again.
     if (!isShown() || m_closing)
         return;
+    m_closing = true;
     removeEventMonitor();
     if (willCloseBlock)
         willCloseBlock(this);
-    if (!isShown())
+    if (!m_closing || !isShown()) // the block already finished it
         return;
     if (m_animates) {
         stopFade();
-        m_closing = true;
         auto *fade = new QPropertyAnimation(m_window.data(), "windowOpacity", this);
         fade->setDuration(int(m_fadeDuration * 1000));
         fade->setStartValue(m_window->windowOpacity());
@@ -458,6 +459,21 @@ void KWTPopover::close()
     } else {
         finishClose();
     }
+}
+
+void KWTPopover::closeNow()
+{
+    if (!isShown())
+        return;
+    if (!m_closing) {
+        m_closing = true;
+        removeEventMonitor();
+        if (willCloseBlock)
+            willCloseBlock(this);
+        if (!m_closing)
+            return;
+    }
+    finishClose();
 }
 
 void KWTPopover::finishClose()
@@ -521,10 +537,7 @@ void KWTPopover::watchAnchorWindow(QWidget *anchorWindow)
     m_anchorTap = new KWTEventTap([this](QObject *, QEvent *event) { return handleAnchorWindowEvent(event); });
     anchorWindow->installEventFilter(m_anchorTap);
     // A popover whose window goes away goes with it; its close blocks still run.
-    connect(anchorWindow, &QObject::destroyed, this, [this] {
-        if (isShown())
-            finishClose();
-    });
+    connect(anchorWindow, &QObject::destroyed, this, [this] { closeNow(); });
 }
 
 bool KWTPopover::handleAnchorWindowEvent(QEvent *event)
@@ -534,8 +547,8 @@ bool KWTPopover::handleAnchorWindowEvent(QEvent *event)
     if (event->type() == QEvent::Move) {
         const auto *move = static_cast<QMoveEvent *>(event);
         m_window->move(m_window->pos() + (move->pos() - move->oldPos()));
-    } else if (event->type() == QEvent::Hide && isShown()) {
-        finishClose();
+    } else if (event->type() == QEvent::Hide) {
+        closeNow();
     }
     return false;
 }

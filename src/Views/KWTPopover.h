@@ -165,6 +165,7 @@ private:
     bool handleAnchorWindowEvent(QEvent *event);
     void prepareContentSize();
     void discardWindow();
+    void closeNow(); // every close step, without the fade
     void finishClose();
     void stopFade();
     void watchAnchorWindow(QWidget *anchorWindow);

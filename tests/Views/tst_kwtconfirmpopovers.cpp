@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -304,6 +306,17 @@ void TestKWTConfirmPopovers::longNameGrowsPopover()
     QLabel *name = vc->itemNameCtl;
     QVERIFY(name->height() >= name->heightForWidth(name->width())); // nothing cut off
     QVERIFY(vc->geometry().bottom() < popover.popoverWindow()->height());
+
+    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QImage shot(host.window->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&shot);
+        host.window->render(&painter);
+        painter.drawImage(popover.popoverWindow()->pos() - host.window->pos(),
+                          popover.popoverWindow()->grab().toImage());
+        QDir().mkpath(folder);
+        shot.save(folder + QStringLiteral("/confirm-composed.png"));
+    }
 }
 
 void TestKWTConfirmPopovers::messagePopovers()

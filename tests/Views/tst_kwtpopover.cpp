@@ -88,6 +88,7 @@ private Q_SLOTS:
     void showsBesideAnchorWithContentInPlace();
     void nullRectAnchorsWholeView();
     void blocksRunAroundShowAndClose();
+    void closeFromWillCloseBlockRunsOnce();
     void showingAgainOnSameEdgeOnlyMoves();
     void showingOnAnotherEdgeRebuildsWithoutCloseBlocks();
     void closingBehaviours_data();
@@ -166,6 +167,23 @@ void TestKWTPopover::blocksRunAroundShowAndClose()
     QVERIFY(!popover.isShown());
     popover.close();
     QCOMPARE(log.size(), 4);
+}
+
+void TestKWTPopover::closeFromWillCloseBlockRunsOnce()
+{
+    Host host;
+    KWTPopover popover(makeContent());
+    popover.setAnimates(false);
+    QStringList log;
+    recordBlocks(popover, log);
+    popover.willCloseBlock = [&log](KWTPopover *p) {
+        log << QStringLiteral("willClose");
+        p->close(); // a caller's block closing "again" must not start a second close
+    };
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    popover.close();
+    QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
+    QVERIFY(!popover.isShown());
 }
 
 void TestKWTPopover::showingAgainOnSameEdgeOnlyMoves()
@@ -412,19 +430,23 @@ void TestKWTPopover::closesWithAnchorWindow()
 {
     Host host;
     KWTPopover popover(makeContent());
+    QStringList log;
+    recordBlocks(popover, log);
     popover.setAnimates(false);
-    int closes = 0;
-    popover.didCloseBlock = [&closes](KWTPopover *) { ++closes; };
     popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    popover.setAnimates(true); // even a fading popover goes at once with its window
+    popover.setFadeDuration(10);
     host.window->hide();
     QVERIFY(!popover.isShown());
-    QCOMPARE(closes, 1);
+    QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
 
     host.window->show();
+    popover.setAnimates(false);
     popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    log.clear();
     host.window.reset(); // the anchor's window goes away altogether
     QVERIFY(!popover.isShown());
-    QCOMPARE(closes, 2);
+    QCOMPARE(log, QStringList({"willClose", "didClose"}));
 }
 
 void TestKWTPopover::ownsContent()
