@@ -87,6 +87,7 @@ class TestKWTPopover : public QObject
 private Q_SLOTS:
     void showsBesideAnchorWithContentInPlace();
     void nullRectAnchorsWholeView();
+    void takesKeyboardOnlyWhenAllowed();
     void blocksRunAroundShowAndClose();
     void closeFromWillCloseBlockRunsOnce();
     void showingAgainOnSameEdgeOnlyMoves();
@@ -147,6 +148,36 @@ void TestKWTPopover::nullRectAnchorsWholeView()
     popover.close();
     popover.showRelativeToRect(QRectF(host.anchor->rect()), host.anchor, KWTPopoverEdgeRight);
     QCOMPARE(popover.popoverWindow()->geometry(), wholeView);
+}
+
+void TestKWTPopover::takesKeyboardOnlyWhenAllowed()
+{
+    Host host;
+    host.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
+
+    KWTPopover message(makeContent());
+    message.setAnimates(false);
+    message.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    // A message leaves the keyboard where it was (the offscreen platform activates every window
+    // it shows, so only a real window system can tell).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        QTest::qWait(50);
+        QVERIFY(host.window->isActiveWindow());
+    }
+    message.close();
+
+    QWidget *form = makeContent();
+    KWTPopover editor(form);
+    editor.setAnimates(false);
+    editor.setCanBecomeKey(true);
+    editor.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QVERIFY(QTest::qWaitForWindowActive(editor.popoverWindow()));
+    auto *field = form->findChild<QLineEdit *>(QStringLiteral("field"));
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lamp"));
+    QCOMPARE(field->text(), QStringLiteral("Lamp"));
 }
 
 void TestKWTPopover::blocksRunAroundShowAndClose()
