@@ -330,8 +330,10 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
         if (m_backgroundView && m_backgroundView->popoverEdge() == placement.edge) {
             const bool resized = m_window->size() != frame.size();
             m_window->setGeometry(frame);
-            if (resized) // a stale outline would leave the grown part unclipped
+            if (resized) { // a stale outline would leave the grown part unclipped
+                m_backgroundView->resize(frame.size());
                 rebuildOutline();
+            }
             return;
         }
         discardWindow();
