@@ -8,7 +8,7 @@
 
 #include <QPointer>
 
-class QMenu;
+#include <QMenu>
 
 // Focuses the value field of a value-entry or bulk-import cell when it is editable, with its
 // whole text selected. Returns whether a field was focused.

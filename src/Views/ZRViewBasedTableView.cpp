@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -71,11 +72,36 @@ private:
     ZRViewBasedTableView *m_table;
 };
 
+// The table itself fills a selected row in the highlight colour under some styles (Fusion
+// among them); rows drawn by the row family have their own selection shape instead.
+class ZRRowViewTableStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_PanelItemViewRow) {
+            if (auto *table = qobject_cast<const ZRViewBasedTableView *>(widget)) {
+                const bool noHighlight =
+                    table->selectionHighlightStyle() == ZRViewBasedTableView::SelectionHighlightStyle::None;
+                if (noHighlight || table->paintsRowView(table->rowAt(option->rect.center().y())))
+                    return;
+            }
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
 } // namespace
 
 ZRViewBasedTableView::ZRViewBasedTableView(QWidget *parent) : QTableView(parent)
 {
     setItemDelegate(new ZRRowItemDelegate(this));
+    auto *style = new ZRRowViewTableStyle;  // follows the application's style
+    style->setParent(this);
+    setStyle(style);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -404,7 +430,7 @@ bool ZRViewBasedTableView::cellTakesMouse(QWidget *widget) const
 
 void ZRViewBasedTableView::forwardMouseEvent(QWidget *from, QMouseEvent *event)
 {
-    const QPointF local = viewport()->mapFrom(from, event->position());
+    const QPointF local = from->mapTo(viewport(), event->position());
     QMouseEvent forwarded(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
                           event->buttons(), event->modifiers(), event->pointingDevice());
     QCoreApplication::sendEvent(viewport(), &forwarded);
