@@ -3,6 +3,8 @@
 // object, which lets the value-snapshot editor and the bulk-import panel move the editing from
 // row to row (HoverEditTableView::startEditModeForRow) and recompute their totals. Ending the edit
 // does not move the focus: an observer moves it or it stays.
+// Qt hands the first click into an inactive window to the field and draws a table's selection by
+// window activity rather than focus, so the fields need nothing for either.
 
 #include <QLineEdit>
 #include <QString>
