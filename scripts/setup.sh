@@ -15,6 +15,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core dbus-x11 poppler-utils
   tzdata
+  # Services some tests run against, on loopback or in a private session only.
+  avahi-daemon avahi-utils dbus gnome-keyring
 )
 
 missing=()
