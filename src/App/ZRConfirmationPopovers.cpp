@@ -1,5 +1,6 @@
 #include "ZRConfirmationPopovers.h"
 
+#include "KWTPopover.h"
 #include "ZRNotificationCenter.h"
 
 #include <QCoreApplication>
@@ -66,10 +67,7 @@ void ZRConfirmationVC::cancelActionClick()
 
 void ZRConfirmationVC::closePopover()
 {
-    if (window() != this)
-        window()->close();
-    else
-        close();
+    KWTPopover::closePopoverShowing(this);
 }
 
 AskDeleteAllData::AskDeleteAllData(QWidget *parent)

@@ -40,7 +40,13 @@ public:
     QString password;
     QStringList calls;
 
-    QString lockPassword() const override { return password; }
+    ZRLockPasswords::LockState lockState() const override
+    {
+        ZRLockPasswords::LockState state;
+        if (!password.isEmpty())
+            state = {ZRLockPasswords::LockState::Kind::Password, password, QString(), QString()};
+        return state;
+    }
     void showPwdWindow() override { calls << "showPwdWindow"; }
     void showOnboardingView() override { calls << "showOnboardingView"; }
     void showPreferences() override { calls << "showPreferences"; }
