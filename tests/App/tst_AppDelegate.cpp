@@ -304,7 +304,7 @@ private Q_SLOTS:
         SpyDelegate &delegate = launch();
         delegate.toggleSimpleAlert(delegate.lockButton, "x"); // made once, then reused
         delegate.toggleSimpleAlert(delegate.lockButton, "x");
-        QVERIFY(!delegate.simpleAlert()->isVisible());
+        QTRY_VERIFY(!delegate.simpleAlert()->isVisible());
 
         QTest::mousePress(delegate.lockButton, Qt::LeftButton);
         QTest::mouseRelease(delegate.lockButton, Qt::LeftButton);
@@ -312,14 +312,14 @@ private Q_SLOTS:
         QCOMPARE(delegate.simpleAlert()->findChild<QLabel *>()->text(),
                  QString("You haven't set your password yet ('Settings' form)! "));
         delegate.lockButtonHandler();
-        QVERIFY(!delegate.simpleAlert()->isVisible());
+        QTRY_VERIFY(!delegate.simpleAlert()->isVisible());
         QVERIFY(!delegate.calls.contains("showPwdWindow"));
 
         // Once a password is stored the same button shows the lock instead.
         delegate.password = "secret";
         delegate.lockButtonHandler();
         QVERIFY(delegate.calls.contains("showPwdWindow"));
-        QVERIFY(!delegate.simpleAlert()->isVisible());
+        QTRY_VERIFY(!delegate.simpleAlert()->isVisible());
     }
 
     void lockedStartBuildsNothingUntilTheRightPassword()

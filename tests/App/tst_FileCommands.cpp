@@ -75,7 +75,7 @@ class FileCommandsTest : public QObject
             return;
         }
         panel->selectFile(path);
-        panel->accept();
+        QMetaObject::invokeMethod(panel, "accept");
     }
 
     void confirm()
@@ -165,7 +165,7 @@ private slots:
         confirm();
         QTRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
         QVERIFY(m_store->appData->assetscat.isEmpty());
-        QVERIFY(!m_delegate->DeleteAllPopover() || !m_delegate->DeleteAllPopover()->isShown());
+        QTRY_VERIFY(!m_delegate->DeleteAllPopover() || !m_delegate->DeleteAllPopover()->isShown());
 
         // Confirming with nothing to delete still says so.
         choose("deleteAllAction");

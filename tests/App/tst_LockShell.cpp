@@ -11,6 +11,7 @@
 #include "ZRMainWindow.h"
 #include "ZRModalOverlay.h"
 #include "ZRNotificationCenter.h"
+#include "ZRTitleBarView.h"
 
 #include <QAction>
 #include <QApplication>
