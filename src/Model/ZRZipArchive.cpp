@@ -1,0 +1,568 @@
+#include "ZRZipArchive.h"
+
+#include "ZRClock.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QBuffer>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QThreadPool>
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <zlib.h>
+
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <future>
+
+namespace {
+
+// Input is cut into blocks that deflate independently (each primed with the 32 KiB before it,
+// so the ratio stays that of one stream) and are joined with sync flushes into one stream.
+constexpr qint64 kBlockSize = 256 * 1024;
+constexpr qint64 kDictionarySize = 32 * 1024;
+constexpr int kDeflateLevel = 9;
+constexpr int kMemLevel = 8;
+constexpr uLong kMadeByUnix = (3 << 8) | 45;
+constexpr qint64 kReadChunk = 256 * 1024;
+// An archive claiming more entries than this is not one of ours.
+constexpr qsizetype kMaxEntries = 1000000;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+// minizip sees a QIODevice through these callbacks; the device is opened and closed by us.
+struct IoStream
+{
+    QIODevice *device = nullptr;
+    bool failed = false;
+};
+
+voidpf ZCALLBACK ioOpen(voidpf, const void *filename, int)
+{
+    return const_cast<void *>(filename);
+}
+
+uLong ZCALLBACK ioRead(voidpf, voidpf stream, void *buffer, uLong size)
+{
+    auto *io = static_cast<IoStream *>(stream);
+    const qint64 n = io->device->read(static_cast<char *>(buffer), qint64(size));
+    if (n < 0) {
+        io->failed = true;
+        return 0;
+    }
+    return uLong(n);
+}
+
+uLong ZCALLBACK ioWrite(voidpf, voidpf stream, const void *buffer, uLong size)
+{
+    auto *io = static_cast<IoStream *>(stream);
+    const qint64 n = io->device->write(static_cast<const char *>(buffer), qint64(size));
+    if (n != qint64(size))
+        io->failed = true;
+    return n < 0 ? 0 : uLong(n);
+}
+
+ZPOS64_T ZCALLBACK ioTell(voidpf, voidpf stream)
+{
+    return ZPOS64_T(static_cast<IoStream *>(stream)->device->pos());
+}
+
+long ZCALLBACK ioSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto *io = static_cast<IoStream *>(stream);
+    qint64 target = qint64(offset);
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        target += io->device->pos();
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        target += io->device->size();
+    if (target < 0 || !io->device->seek(target)) {
+        io->failed = true;
+        return -1;
+    }
+    return 0;
+}
+
+int ZCALLBACK ioClose(voidpf, voidpf)
+{
+    return 0;
+}
+
+int ZCALLBACK ioError(voidpf, voidpf stream)
+{
+    return static_cast<IoStream *>(stream)->failed ? 1 : 0;
+}
+
+zlib_filefunc64_def ioFunctions()
+{
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = ioOpen;
+    functions.zread_file = ioRead;
+    functions.zwrite_file = ioWrite;
+    functions.ztell64_file = ioTell;
+    functions.zseek64_file = ioSeek;
+    functions.zclose_file = ioClose;
+    functions.zerror_file = ioError;
+    return functions;
+}
+
+struct DeflatedBlock
+{
+    QByteArray bytes;
+    uLong crc = 0;
+    qint64 length = 0;
+    bool ok = true;
+};
+
+DeflatedBlock deflateBlock(const QByteArray &input, const QByteArray &dictionary, bool last)
+{
+    DeflatedBlock block;
+    block.length = input.size();
+    block.crc = crc32(0L, reinterpret_cast<const Bytef *>(input.constData()), uInt(input.size()));
+    z_stream stream{};
+    if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+        block.ok = false;
+        return block;
+    }
+    if (!dictionary.isEmpty())
+        deflateSetDictionary(&stream, reinterpret_cast<const Bytef *>(dictionary.constData()), uInt(dictionary.size()));
+    block.bytes.resize(qsizetype(deflateBound(&stream, uLong(input.size()))) + 64);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
+    stream.avail_in = uInt(input.size());
+    const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+    for (;;) {
+        if (stream.total_out == uLong(block.bytes.size()))
+            block.bytes.resize(block.bytes.size() * 2);
+        stream.next_out = reinterpret_cast<Bytef *>(block.bytes.data()) + stream.total_out;
+        stream.avail_out = uInt(block.bytes.size() - qsizetype(stream.total_out));
+        const int rc = deflate(&stream, flush);
+        if (rc == Z_STREAM_ERROR) {
+            block.ok = false;
+            break;
+        }
+        if (last ? rc == Z_STREAM_END : (stream.avail_in == 0 && stream.avail_out != 0))
+            break;
+    }
+    block.bytes.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return block;
+}
+
+bool needsUtf8Flag(const QByteArray &name)
+{
+    for (char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// --- Writer ---------------------------------------------------------------------------------
+
+struct ZRZipWriter::Private
+{
+    struct Pending
+    {
+        std::future<DeflatedBlock> block;
+        QByteArray name;       // set on an entry's first block
+        bool first = false;
+        bool last = false;
+    };
+
+    QString path;
+    QTemporaryFile file;       // beside the target, renamed over it on commit
+    IoStream io;
+    zipFile zip = nullptr;
+    QThreadPool pool;
+    std::deque<Pending> pending;
+    int maxPending = 8;
+    QString failure;           // the first write failure, kept for every later call
+    // The entry being written out by drain().
+    uLong entryCrc = 0;
+    quint64 entrySize = 0;
+
+    explicit Private(const QString &p) : path(p), file(p + QStringLiteral(".XXXXXX")) {}
+
+    void submit(const QByteArray &name, QByteArray input, QByteArray dictionary, bool first, bool last)
+    {
+        auto task = std::make_shared<std::packaged_task<DeflatedBlock()>>(
+            [input = std::move(input), dictionary = std::move(dictionary), last] {
+                return deflateBlock(input, dictionary, last);
+            });
+        Pending p;
+        p.block = task->get_future();
+        p.name = name;
+        p.first = first;
+        p.last = last;
+        pending.push_back(std::move(p));
+        pool.start([task] { (*task)(); });
+    }
+
+    bool writeOne()
+    {
+        Pending p = std::move(pending.front());
+        pending.pop_front();
+        DeflatedBlock block = p.block.get();
+        if (!failure.isEmpty())
+            return false;
+        if (!block.ok) {
+            failure = tr("The compression of \"%1\" failed.").arg(QString::fromUtf8(p.name));
+            return false;
+        }
+        if (p.first) {
+            zip_fileinfo info{};
+            const QDateTime now = ZRClock::now().toLocalTime();
+            info.tmz_date.tm_sec = uInt(now.time().second());
+            info.tmz_date.tm_min = uInt(now.time().minute());
+            info.tmz_date.tm_hour = uInt(now.time().hour());
+            info.tmz_date.tm_mday = uInt(now.date().day());
+            info.tmz_date.tm_mon = uInt(now.date().month() - 1);
+            info.tmz_date.tm_year = uInt(now.date().year());
+            // Made on Unix, with plain file permissions: unzip then takes names as they are (UTF-8,
+            // flagged so) instead of converting them from a DOS code page.
+            info.external_fa = uLong(0100644) << 16;
+            const uLong flags = needsUtf8Flag(p.name) ? (1u << 11) : 0u;
+            const int rc = zipOpenNewFileInZip4_64(zip, p.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                                   Z_DEFLATED, kDeflateLevel, 1, -MAX_WBITS, kMemLevel,
+                                                   Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, flags, 1);
+            if (rc != ZIP_OK)
+                return fail(tr("The entry \"%1\" could not be added to the archive: %2")
+                                .arg(QString::fromUtf8(p.name), writeError()));
+            entryCrc = 0;
+            entrySize = 0;
+        }
+        if (!block.bytes.isEmpty()
+            && zipWriteInFileInZip(zip, block.bytes.constData(), unsigned(block.bytes.size())) != ZIP_OK)
+            return fail(tr("The entry \"%1\" could not be written: %2").arg(QString::fromUtf8(p.name), writeError()));
+        entryCrc = crc32_combine(entryCrc, block.crc, z_off_t(block.length));
+        entrySize += quint64(block.length);
+        if (p.last && zipCloseFileInZipRaw64(zip, entrySize, entryCrc) != ZIP_OK)
+            return fail(tr("The entry \"%1\" could not be closed: %2").arg(QString::fromUtf8(p.name), writeError()));
+        return true;
+    }
+
+    bool drain(qsizetype keep)
+    {
+        while (qsizetype(pending.size()) > keep)
+            if (!writeOne())
+                return false;
+        return failure.isEmpty();
+    }
+
+    bool fail(const QString &reason)
+    {
+        if (failure.isEmpty())
+            failure = reason;
+        return false;
+    }
+
+    QString writeError() const
+    {
+        const QString reason = file.errorString();
+        return reason.isEmpty() || file.error() == QFileDevice::NoError ? tr("the file could not be written.") : reason;
+    }
+
+    void waitForPending()
+    {
+        for (auto &p : pending)
+            p.block.wait();
+        pending.clear();
+    }
+};
+
+ZRZipWriter::ZRZipWriter(const QString &path) : d(std::make_unique<Private>(path))
+{
+    const int threads = qMax(1, QThread::idealThreadCount());
+    d->pool.setMaxThreadCount(threads);
+    d->maxPending = threads * 3;
+}
+
+ZRZipWriter::~ZRZipWriter()
+{
+    cancel();
+}
+
+QString ZRZipWriter::temporaryPath() const
+{
+    return d->file.isOpen() ? d->file.fileName() : QString();
+}
+
+bool ZRZipWriter::open(QString *error)
+{
+    if (!d->file.open()) {
+        if (error)
+            *error = tr("The backup file \"%1\" could not be created: %2").arg(d->path, d->file.errorString());
+        return false;
+    }
+    d->io.device = &d->file;
+    zlib_filefunc64_def functions = ioFunctions();
+    d->zip = zipOpen2_64(&d->io, APPEND_STATUS_CREATE, nullptr, &functions);
+    if (!d->zip) {
+        d->file.close();
+        d->file.remove();
+        if (error)
+            *error = tr("The backup file \"%1\" could not be created.").arg(d->path);
+        return false;
+    }
+    return true;
+}
+
+bool ZRZipWriter::addEntry(const QString &name, const QByteArray &data, QString *error)
+{
+    const QByteArray encoded = name.toUtf8();
+    qint64 offset = 0;
+    bool first = true;
+    do {
+        const qint64 length = qMin(kBlockSize, data.size() - offset);
+        const bool last = offset + length >= data.size();
+        const qint64 dictionaryStart = qMax<qint64>(0, offset - kDictionarySize);
+        QByteArray dictionary = data.mid(dictionaryStart, offset - dictionaryStart);
+        d->submit(encoded, data.mid(offset, length), std::move(dictionary), first, last);
+        first = false;
+        offset += length;
+        if (!d->drain(d->maxPending)) {
+            if (error)
+                *error = d->failure;
+            return false;
+        }
+    } while (offset < data.size());
+    return true;
+}
+
+bool ZRZipWriter::addFile(const QString &name, const QString &filePath, QString *error)
+{
+    QFile file(filePath);
+    auto readFailure = [&] {
+        if (error)
+            *error = tr("The file \"%1\" could not be read: %2").arg(filePath, file.errorString());
+        // Blocks of this entry already queued are dropped with the archive.
+        d->fail(tr("The file \"%1\" could not be read.").arg(filePath));
+        return false;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return readFailure();
+    const QByteArray encoded = name.toUtf8();
+    // One block of look-ahead tells the last block, whatever the file grows or shrinks to meanwhile.
+    QByteArray current = file.read(kBlockSize);
+    if (file.error() != QFileDevice::NoError)
+        return readFailure();
+    QByteArray previous;
+    bool first = true;
+    for (;;) {
+        QByteArray next = current.size() == kBlockSize ? file.read(kBlockSize) : QByteArray();
+        if (file.error() != QFileDevice::NoError)
+            return readFailure();
+        const bool last = next.isEmpty();
+        QByteArray dictionary = previous.right(kDictionarySize);
+        previous = current;
+        d->submit(encoded, std::move(current), std::move(dictionary), first, last);
+        first = false;
+        if (!d->drain(d->maxPending)) {
+            if (error)
+                *error = d->failure;
+            return false;
+        }
+        if (last)
+            return true;
+        current = std::move(next);
+    }
+}
+
+bool ZRZipWriter::commit(QString *error)
+{
+    if (!d->zip) {
+        if (error)
+            *error = tr("The backup file \"%1\" is not open.").arg(d->path);
+        return false;
+    }
+    const bool written = d->drain(0);
+    if (!written) {
+        if (error)
+            *error = d->failure;
+        cancel();
+        return false;
+    }
+    const int rc = zipClose(d->zip, nullptr);
+    d->zip = nullptr;
+    // On disk before it replaces anything: a crash then leaves the old archive or the whole new one.
+    const bool flushed = rc == ZIP_OK && !d->io.failed && d->file.flush() && ::fsync(d->file.handle()) == 0;
+    if (!flushed) {
+        if (error)
+            *error = tr("The backup file \"%1\" could not be completed: %2").arg(d->path, d->writeError());
+        cancel();
+        return false;
+    }
+    d->file.close();
+    // POSIX rename replaces the target in one step: readers see the old archive or the new one.
+    std::error_code code;
+    std::filesystem::rename(QFile::encodeName(d->file.fileName()).toStdString(),
+                            QFile::encodeName(d->path).toStdString(), code);
+    if (code) {
+        if (error)
+            *error = tr("The backup file \"%1\" could not be saved: %2")
+                         .arg(d->path, QString::fromLocal8Bit(code.message().c_str()));
+        cancel();
+        return false;
+    }
+    d->file.setAutoRemove(false);
+    return true;
+}
+
+void ZRZipWriter::cancel()
+{
+    d->waitForPending();
+    if (d->zip) {
+        zipClose(d->zip, nullptr);
+        d->zip = nullptr;
+    }
+    if (d->file.autoRemove() && !d->file.fileName().isEmpty()) {
+        d->file.close();
+        d->file.remove();
+    }
+}
+
+// --- Reader ---------------------------------------------------------------------------------
+
+struct ZRZipReader::Private
+{
+    QFile file;
+    IoStream io;
+    unzFile unz = nullptr;
+    QList<Entry> entries;
+    QList<unz64_file_pos> positions;
+    QList<bool> encrypted;
+
+    ~Private()
+    {
+        if (unz)
+            unzClose(unz);
+    }
+};
+
+ZRZipReader::ZRZipReader() : d(std::make_unique<Private>()) {}
+
+ZRZipReader::~ZRZipReader() = default;
+
+const QList<ZRZipReader::Entry> &ZRZipReader::entries() const
+{
+    return d->entries;
+}
+
+bool ZRZipReader::open(const QString &path, QString *error)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    auto damaged = [&] {
+        if (error)
+            *error = tr("The file \"%1\" is not a zip archive, or it is damaged.").arg(fileName);
+        return false;
+    };
+    d->file.setFileName(path);
+    if (!d->file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = tr("The file \"%1\" could not be opened: %2").arg(fileName, d->file.errorString());
+        return false;
+    }
+    d->io.device = &d->file;
+    zlib_filefunc64_def functions = ioFunctions();
+    d->unz = unzOpen2_64(&d->io, &functions);
+    if (!d->unz)
+        return damaged();
+
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(d->unz, &global) != UNZ_OK)
+        return damaged();
+    if (global.number_entry == 0)
+        return true;
+    if (global.number_entry > ZPOS64_T(kMaxEntries))
+        return damaged();
+    QByteArray name(65536, Qt::Uninitialized);
+    int rc = unzGoToFirstFile(d->unz);
+    while (rc == UNZ_OK) {
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(d->unz, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
+            return damaged();
+        unz64_file_pos position{};
+        if (unzGetFilePos64(d->unz, &position) != UNZ_OK)
+            return damaged();
+        if (d->entries.size() >= kMaxEntries)
+            return damaged();
+        Entry entry;
+        entry.name = QString::fromUtf8(name.constData(), qsizetype(qMin<uLong>(info.size_filename, 65535)));
+        entry.size = info.uncompressed_size;
+        entry.isDirectory = entry.name.endsWith(QLatin1Char('/'));
+        const tm_unz &date = info.tmu_date;
+        entry.modified = QDateTime(QDate(int(date.tm_year), int(date.tm_mon) + 1, int(date.tm_mday)),
+                                   QTime(int(date.tm_hour), int(date.tm_min), int(date.tm_sec)));
+        d->entries.append(entry);
+        d->positions.append(position);
+        d->encrypted.append((info.flag & 1) != 0);
+        rc = unzGoToNextFile(d->unz);
+    }
+    if (rc != UNZ_END_OF_LIST_OF_FILE)
+        return damaged();
+    return true;
+}
+
+bool ZRZipReader::extract(int index, QIODevice *out, qint64 maxSize, QString *error)
+{
+    if (index < 0 || index >= d->entries.size() || !d->unz)
+        return false;
+    const Entry &entry = d->entries.at(index);
+    auto failed = [&](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    auto damaged = [&] { return failed(tr("The entry \"%1\" of the archive is damaged.").arg(entry.name)); };
+    if (d->encrypted.at(index))
+        return failed(tr("The entry \"%1\" is protected by a password.").arg(entry.name));
+    if (entry.size > quint64(maxSize))
+        return failed(tr("The entry \"%1\" is too large to restore (%2 bytes).").arg(entry.name).arg(entry.size));
+    unz64_file_pos position = d->positions.at(index);
+    if (unzGoToFilePos64(d->unz, &position) != UNZ_OK || unzOpenCurrentFile(d->unz) != UNZ_OK)
+        return damaged();
+
+    QByteArray buffer(kReadChunk, Qt::Uninitialized);
+    quint64 total = 0;
+    for (;;) {
+        const int n = unzReadCurrentFile(d->unz, buffer.data(), unsigned(buffer.size()));
+        if (n < 0) {
+            unzCloseCurrentFile(d->unz);
+            return damaged();
+        }
+        if (n == 0)
+            break;
+        total += quint64(n);
+        // The stated size is what the entry may hold; a stream that runs past it is not trusted.
+        if (total > entry.size) {
+            unzCloseCurrentFile(d->unz);
+            return damaged();
+        }
+        if (out->write(buffer.constData(), n) != n) {
+            unzCloseCurrentFile(d->unz);
+            return failed(tr("The entry \"%1\" could not be written: %2").arg(entry.name, out->errorString()));
+        }
+    }
+    if (unzCloseCurrentFile(d->unz) != UNZ_OK || total != entry.size)
+        return damaged();
+    return true;
+}
+
+bool ZRZipReader::extract(int index, QByteArray *out, qint64 maxSize, QString *error)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!extract(index, &buffer, maxSize, error))
+        return false;
+    *out = bytes;
+    return true;
+}
