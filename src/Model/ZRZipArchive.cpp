@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QBuffer>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QThreadPool>
 
@@ -14,7 +14,11 @@
 #include <minizip/zip.h>
 #include <zlib.h>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <deque>
 #include <filesystem>
@@ -155,6 +159,27 @@ DeflatedBlock deflateBlock(const QByteArray &input, const QByteArray &dictionary
     return block;
 }
 
+// minizip refuses an archive without entries; it is a valid one all the same (its end record,
+// behind an optional comment, says zero entries and an empty central directory).
+bool isEmptyArchive(QIODevice *device)
+{
+    constexpr qint64 kEndRecord = 22;
+    const qint64 size = device->size();
+    if (size < kEndRecord || size > kEndRecord + 0xffff || !device->seek(0))
+        return false;
+    const QByteArray bytes = device->readAll();
+    const qsizetype at = bytes.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
+    if (at < 0 || at + kEndRecord > bytes.size())
+        return false;
+    auto field = [&](int offset, int length) {
+        quint32 value = 0;
+        for (int i = length - 1; i >= 0; --i)
+            value = value << 8 | quint8(bytes[at + offset + i]);
+        return value;
+    };
+    return field(8, 2) == 0 && field(10, 2) == 0 && field(12, 4) == 0;
+}
+
 bool needsUtf8Flag(const QByteArray &name)
 {
     for (char c : name)
@@ -178,7 +203,9 @@ struct ZRZipWriter::Private
     };
 
     QString path;
-    QTemporaryFile file;       // beside the target, renamed over it on commit
+    QFile file;                // a new file beside the target, renamed over it on commit
+    QString temporaryPath;
+    bool ownsFile = false;     // the temporary file exists and is ours to remove
     IoStream io;
     zipFile zip = nullptr;
     QThreadPool pool;
@@ -189,7 +216,34 @@ struct ZRZipWriter::Private
     uLong entryCrc = 0;
     quint64 entrySize = 0;
 
-    explicit Private(const QString &p) : path(p), file(p + QStringLiteral(".XXXXXX")) {}
+    explicit Private(const QString &p) : path(p) {}
+
+    // Created with the usual permissions (0666 less the umask), as any new file of the user.
+    bool createTemporary()
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString name = path + QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                          QLatin1Char('0'));
+            const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (errno == EEXIST)
+                    continue;
+                openError = QString::fromLocal8Bit(std::strerror(errno));
+                return false;
+            }
+            temporaryPath = name;
+            ownsFile = true;
+            if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+                ::close(fd);
+                openError = file.errorString();
+                return false;
+            }
+            return true;
+        }
+        openError = QStringLiteral("no free temporary name");
+        return false;
+    }
+    QString openError;
 
     void submit(const QByteArray &name, QByteArray input, QByteArray dictionary, bool first, bool last)
     {
@@ -292,22 +346,22 @@ ZRZipWriter::~ZRZipWriter()
 
 QString ZRZipWriter::temporaryPath() const
 {
-    return d->file.isOpen() ? d->file.fileName() : QString();
+    return d->ownsFile ? d->temporaryPath : QString();
 }
 
 bool ZRZipWriter::open(QString *error)
 {
-    if (!d->file.open()) {
+    if (!d->createTemporary()) {
         if (error)
-            *error = tr("The backup file \"%1\" could not be created: %2").arg(d->path, d->file.errorString());
+            *error = tr("The backup file \"%1\" could not be created: %2").arg(d->path, d->openError);
+        cancel();
         return false;
     }
     d->io.device = &d->file;
     zlib_filefunc64_def functions = ioFunctions();
     d->zip = zipOpen2_64(&d->io, APPEND_STATUS_CREATE, nullptr, &functions);
     if (!d->zip) {
-        d->file.close();
-        d->file.remove();
+        cancel();
         if (error)
             *error = tr("The backup file \"%1\" could not be created.").arg(d->path);
         return false;
@@ -403,7 +457,7 @@ bool ZRZipWriter::commit(QString *error)
     d->file.close();
     // POSIX rename replaces the target in one step: readers see the old archive or the new one.
     std::error_code code;
-    std::filesystem::rename(QFile::encodeName(d->file.fileName()).toStdString(),
+    std::filesystem::rename(QFile::encodeName(d->temporaryPath).toStdString(),
                             QFile::encodeName(d->path).toStdString(), code);
     if (code) {
         if (error)
@@ -412,7 +466,7 @@ bool ZRZipWriter::commit(QString *error)
         cancel();
         return false;
     }
-    d->file.setAutoRemove(false);
+    d->ownsFile = false;
     return true;
 }
 
@@ -423,9 +477,10 @@ void ZRZipWriter::cancel()
         zipClose(d->zip, nullptr);
         d->zip = nullptr;
     }
-    if (d->file.autoRemove() && !d->file.fileName().isEmpty()) {
+    if (d->ownsFile) {
         d->file.close();
-        d->file.remove();
+        QFile::remove(d->temporaryPath);
+        d->ownsFile = false;
     }
 }
 
@@ -474,7 +529,7 @@ bool ZRZipReader::open(const QString &path, QString *error)
     zlib_filefunc64_def functions = ioFunctions();
     d->unz = unzOpen2_64(&d->io, &functions);
     if (!d->unz)
-        return damaged();
+        return isEmptyArchive(&d->file) || damaged();
 
     unz_global_info64 global{};
     if (unzGetGlobalInfo64(d->unz, &global) != UNZ_OK)
