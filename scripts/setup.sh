@@ -14,6 +14,7 @@ PACKAGES=(
   libavahi-client-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core dbus-x11 poppler-utils
+  zip unzip
 )
 
 missing=()

@@ -200,7 +200,18 @@ struct ZRZipWriter::Private
         QByteArray name;       // set on an entry's first block
         bool first = false;
         bool last = false;
+        bool keep = false;     // part of the entry kept for reuse
     };
+
+    // The last entry added from memory, with its compressed form: the data file usually holds the
+    // same bytes as the data set's entry, and is then not compressed a second time.
+    struct Kept
+    {
+        QByteArray data;
+        QByteArray compressed;
+        uLong crc = 0;
+        bool complete = false;
+    } kept;
 
     QString path;
     QFile file;                // a new file beside the target, renamed over it on commit
@@ -245,7 +256,8 @@ struct ZRZipWriter::Private
     }
     QString openError;
 
-    void submit(const QByteArray &name, QByteArray input, QByteArray dictionary, bool first, bool last)
+    void submit(const QByteArray &name, QByteArray input, QByteArray dictionary, bool first, bool last,
+                bool keep = false)
     {
         auto task = std::make_shared<std::packaged_task<DeflatedBlock()>>(
             [input = std::move(input), dictionary = std::move(dictionary), last] {
@@ -256,8 +268,48 @@ struct ZRZipWriter::Private
         p.name = name;
         p.first = first;
         p.last = last;
+        p.keep = keep;
         pending.push_back(std::move(p));
         pool.start([task] { (*task)(); });
+    }
+
+    bool openEntry(const QByteArray &name)
+    {
+        zip_fileinfo info{};
+        const QDateTime now = ZRClock::now().toLocalTime();
+        info.tmz_date.tm_sec = uInt(now.time().second());
+        info.tmz_date.tm_min = uInt(now.time().minute());
+        info.tmz_date.tm_hour = uInt(now.time().hour());
+        info.tmz_date.tm_mday = uInt(now.date().day());
+        info.tmz_date.tm_mon = uInt(now.date().month() - 1);
+        info.tmz_date.tm_year = uInt(now.date().year());
+        // Made on Unix, with plain file permissions: unzip then takes names as they are (UTF-8,
+        // flagged so) instead of converting them from a DOS code page.
+        info.external_fa = uLong(0100644) << 16;
+        const uLong flags = needsUtf8Flag(name) ? (1u << 11) : 0u;
+        const int rc = zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                               Z_DEFLATED, kDeflateLevel, 1, -MAX_WBITS, kMemLevel,
+                                               Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, flags, 1);
+        if (rc != ZIP_OK)
+            return fail(tr("The entry \"%1\" could not be added to the archive: %2")
+                            .arg(QString::fromUtf8(name), writeError()));
+        entryCrc = 0;
+        entrySize = 0;
+        return true;
+    }
+
+    bool writeCompressed(const QByteArray &name, const QByteArray &bytes)
+    {
+        if (!bytes.isEmpty() && zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())) != ZIP_OK)
+            return fail(tr("The entry \"%1\" could not be written: %2").arg(QString::fromUtf8(name), writeError()));
+        return true;
+    }
+
+    bool closeEntry(const QByteArray &name)
+    {
+        if (zipCloseFileInZipRaw64(zip, entrySize, entryCrc) != ZIP_OK)
+            return fail(tr("The entry \"%1\" could not be closed: %2").arg(QString::fromUtf8(name), writeError()));
+        return true;
     }
 
     bool writeOne()
@@ -267,40 +319,34 @@ struct ZRZipWriter::Private
         DeflatedBlock block = p.block.get();
         if (!failure.isEmpty())
             return false;
-        if (!block.ok) {
-            failure = tr("The compression of \"%1\" failed.").arg(QString::fromUtf8(p.name));
+        if (!block.ok)
+            return fail(tr("The compression of \"%1\" failed.").arg(QString::fromUtf8(p.name)));
+        if (p.first && !openEntry(p.name))
             return false;
-        }
-        if (p.first) {
-            zip_fileinfo info{};
-            const QDateTime now = ZRClock::now().toLocalTime();
-            info.tmz_date.tm_sec = uInt(now.time().second());
-            info.tmz_date.tm_min = uInt(now.time().minute());
-            info.tmz_date.tm_hour = uInt(now.time().hour());
-            info.tmz_date.tm_mday = uInt(now.date().day());
-            info.tmz_date.tm_mon = uInt(now.date().month() - 1);
-            info.tmz_date.tm_year = uInt(now.date().year());
-            // Made on Unix, with plain file permissions: unzip then takes names as they are (UTF-8,
-            // flagged so) instead of converting them from a DOS code page.
-            info.external_fa = uLong(0100644) << 16;
-            const uLong flags = needsUtf8Flag(p.name) ? (1u << 11) : 0u;
-            const int rc = zipOpenNewFileInZip4_64(zip, p.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                                   Z_DEFLATED, kDeflateLevel, 1, -MAX_WBITS, kMemLevel,
-                                                   Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, flags, 1);
-            if (rc != ZIP_OK)
-                return fail(tr("The entry \"%1\" could not be added to the archive: %2")
-                                .arg(QString::fromUtf8(p.name), writeError()));
-            entryCrc = 0;
-            entrySize = 0;
-        }
-        if (!block.bytes.isEmpty()
-            && zipWriteInFileInZip(zip, block.bytes.constData(), unsigned(block.bytes.size())) != ZIP_OK)
-            return fail(tr("The entry \"%1\" could not be written: %2").arg(QString::fromUtf8(p.name), writeError()));
+        if (!writeCompressed(p.name, block.bytes))
+            return false;
         entryCrc = crc32_combine(entryCrc, block.crc, z_off_t(block.length));
         entrySize += quint64(block.length);
-        if (p.last && zipCloseFileInZipRaw64(zip, entrySize, entryCrc) != ZIP_OK)
-            return fail(tr("The entry \"%1\" could not be closed: %2").arg(QString::fromUtf8(p.name), writeError()));
+        if (p.keep)
+            kept.compressed += block.bytes;
+        if (p.last) {
+            if (p.keep) {
+                kept.crc = entryCrc;
+                kept.complete = true;
+            }
+            return closeEntry(p.name);
+        }
         return true;
+    }
+
+    // Writes an entry whose content equals the kept one by copying its compressed form.
+    bool writeKeptCopy(const QByteArray &name)
+    {
+        if (!openEntry(name) || !writeCompressed(name, kept.compressed))
+            return false;
+        entryCrc = kept.crc;
+        entrySize = quint64(kept.data.size());
+        return closeEntry(name);
     }
 
     bool drain(qsizetype keep)
@@ -372,6 +418,8 @@ bool ZRZipWriter::open(QString *error)
 bool ZRZipWriter::addEntry(const QString &name, const QByteArray &data, QString *error)
 {
     const QByteArray encoded = name.toUtf8();
+    d->kept = Private::Kept();
+    d->kept.data = data;
     qint64 offset = 0;
     bool first = true;
     do {
@@ -379,7 +427,7 @@ bool ZRZipWriter::addEntry(const QString &name, const QByteArray &data, QString 
         const bool last = offset + length >= data.size();
         const qint64 dictionaryStart = qMax<qint64>(0, offset - kDictionarySize);
         QByteArray dictionary = data.mid(dictionaryStart, offset - dictionaryStart);
-        d->submit(encoded, data.mid(offset, length), std::move(dictionary), first, last);
+        d->submit(encoded, data.mid(offset, length), std::move(dictionary), first, last, true);
         first = false;
         offset += length;
         if (!d->drain(d->maxPending)) {
@@ -404,6 +452,22 @@ bool ZRZipWriter::addFile(const QString &name, const QString &filePath, QString 
     if (!file.open(QIODevice::ReadOnly))
         return readFailure();
     const QByteArray encoded = name.toUtf8();
+    if (!d->kept.data.isEmpty() && file.size() == d->kept.data.size()) {
+        const QByteArray content = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return readFailure();
+        if (content == d->kept.data) {
+            if (!d->drain(0) || (d->kept.complete && !d->writeKeptCopy(encoded))) {
+                if (error)
+                    *error = d->failure;
+                return false;
+            }
+            if (d->kept.complete)
+                return true;
+        }
+        if (!file.seek(0))
+            return readFailure();
+    }
     // One block of look-ahead tells the last block, whatever the file grows or shrinks to meanwhile.
     QByteArray current = file.read(kBlockSize);
     if (file.error() != QFileDevice::NoError)

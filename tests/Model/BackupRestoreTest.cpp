@@ -184,6 +184,7 @@ TEST_F(BackupFixture, BackupHoldsTheDataSetFirstThenEveryFileUnderItsBareName)
     EXPECT_EQ(QSet<QString>(rest.begin(), rest.end()),
               (QSet<QString>{"appdatafile.json", "DOC-1.jpg", "DOC-1_t.jpg", "kavlo.log", ".hidden"}));
     EXPECT_EQ(entryBytes(archive(), "appdata.json"), store->serializeAppData());
+    EXPECT_EQ(entryBytes(archive(), "appdatafile.json"), readDataFile());
     EXPECT_EQ(entryBytes(archive(), "kavlo.log"), "log line\n");
 
     ZRZipReader reader;
@@ -464,7 +465,7 @@ TEST_F(BackupFixture, RestoreWhoseSaveFailsPutsEverythingBack)
     EXPECT_EQ(store->chartZrLogArray.size(), 3);
 }
 
-TEST_F(BackupFixture, StagingOnAWorkerChangesNothingUntilFinishedOnTheMainThread)
+TEST_F(BackupFixture, WorkersLeaveTheDataSetToTheMainThread)
 {
     fillDataFolder();
     makeArchive(m_root.path() + "/good.zip", {{"appdata.json", validJson()}, {"DOC-1.jpg", "restored photo"}});
@@ -489,6 +490,13 @@ TEST_F(BackupFixture, StagingOnAWorkerChangesNothingUntilFinishedOnTheMainThread
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(future.result(), std::nullopt);
     EXPECT_EQ(readFile(folder + "/DOC-1.jpg"), "again");
+
+    // So does a backup, which turns the data set into JSON there.
+    future = QtConcurrent::run([&] { return store->backupToFilePath(archive()); });
+    while (!future.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(future.result(), std::nullopt);
+    EXPECT_EQ(entryBytes(archive(), "appdata.json"), store->serializeAppData());
 }
 
 TEST_F(BackupFixture, SampleDataReplacesTheDataSetAndNotifies)
