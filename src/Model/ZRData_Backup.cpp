@@ -3,11 +3,13 @@
 #include "ZRData.h"
 
 #include "ImportModel.h"
+#include "ZRJsonMapping.h"
 #include "ZRNotificationCenter.h"
 #include "ZRZipArchive.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,8 @@
 #include <QThread>
 
 #include <filesystem>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -107,22 +111,45 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path)
 {
     const QString folder = dataFolder();
 
-    QByteArray json;
-    std::optional<QString> failure;
-    onMainThread([&] {
-        QMutexLocker locker(&m_storeLock);
-        if (!appData) {
-            failure = tr("There is no data set to back up.");
-            return;
-        }
+    // The data set becomes JSON while the files behind it are read and compressed. Records change
+    // only on the main thread: called there, this call holds it (and the store's lock, for the
+    // helper), so a helper thread may read them meanwhile; called from a worker, the main thread
+    // does the conversion between its events.
+    auto promise = std::make_shared<std::promise<QByteArray>>();
+    std::shared_future<QByteArray> json = promise->get_future().share();
+    auto convert = [this, promise](bool lock) {
+        std::optional<QMutexLocker<QRecursiveMutex>> locker;
+        if (lock)
+            locker.emplace(&m_storeLock);
         try {
-            json = serializeAppData();
-        } catch (const std::exception &e) {
-            failure = tr("The data set could not be converted to JSON: %1").arg(QString::fromUtf8(e.what()));
+            if (!appData)
+                throw std::runtime_error(tr("There is no data set to back up.").toStdString());
+            promise->set_value(serializeAppData());
+        } catch (const zrjson::WriteError &e) {
+            promise->set_exception(std::make_exception_ptr(std::runtime_error(
+                tr("The data set could not be converted to JSON: %1").arg(QString::fromUtf8(e.what())).toStdString())));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
         }
+    };
+    QCoreApplication *app = QCoreApplication::instance();
+    std::optional<QMutexLocker<QRecursiveMutex>> heldForHelper;
+    std::thread helper;
+    if (!app) {
+        convert(true);
+    } else if (QThread::currentThread() == app->thread()) {
+        heldForHelper.emplace(&m_storeLock);
+        helper = std::thread(convert, false);
+    } else {
+        QMetaObject::invokeMethod(app, [convert] { convert(true); }, Qt::QueuedConnection);
+    }
+    // Whatever happens below, the conversion is over before this call returns.
+    const auto finish = qScopeGuard([&] {
+        if (helper.joinable())
+            helper.join();
+        else
+            json.wait();
     });
-    if (failure)
-        return failure;
 
     ZRZipWriter writer(path);
     QString error;
@@ -130,17 +157,31 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path)
         return error;
 
     // The archive itself may be written inside the data folder; it is not one of the data's files.
+    // The data file goes last: it usually equals the data set's entry, whose compressed form it
+    // then reuses, and by then the conversion is done.
     const QString targetPath = QFileInfo(path).absoluteFilePath();
     const QString temporaryPath = QFileInfo(writer.temporaryPath()).absoluteFilePath();
+    const QString dataFile = QFileInfo(dataFilePath()).absoluteFilePath();
+    bool hasDataFile = false;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
         const QString absolute = it.fileInfo().absoluteFilePath();
         if (absolute == targetPath || absolute == temporaryPath)
             continue;
+        if (absolute == dataFile) {
+            hasDataFile = true;
+            continue;
+        }
         if (!writer.addFile(it.fileName(), file, &error))
             return error;
     }
+    json.wait();
+    if (helper.joinable())
+        helper.join();
+    heldForHelper.reset();
+    if (hasDataFile && !writer.addFile(QFileInfo(dataFile).fileName(), dataFile, &error))
+        return error;
     if (!writer.commit(&error))
         return error;
     return std::nullopt;

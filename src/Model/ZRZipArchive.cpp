@@ -28,7 +28,7 @@ namespace {
 
 // Input is cut into blocks that deflate independently (each primed with the 32 KiB before it,
 // so the ratio stays that of one stream) and are joined with sync flushes into one stream.
-constexpr qint64 kBlockSize = 256 * 1024;
+constexpr qint64 kBlockSize = 1024 * 1024;
 constexpr qint64 kDictionarySize = 32 * 1024;
 constexpr int kDeflateLevel = 9;
 constexpr int kMemLevel = 8;
@@ -125,20 +125,21 @@ struct DeflatedBlock
     bool ok = true;
 };
 
-DeflatedBlock deflateBlock(const QByteArray &input, const QByteArray &dictionary, bool last)
+// One block of an entry: `input` deflated on its own, primed with the bytes before it.
+DeflatedBlock deflateBlock(QByteArrayView input, QByteArrayView dictionary, bool last)
 {
     DeflatedBlock block;
     block.length = input.size();
-    block.crc = crc32(0L, reinterpret_cast<const Bytef *>(input.constData()), uInt(input.size()));
+    block.crc = crc32(0L, reinterpret_cast<const Bytef *>(input.data()), uInt(input.size()));
     z_stream stream{};
     if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
         block.ok = false;
         return block;
     }
     if (!dictionary.isEmpty())
-        deflateSetDictionary(&stream, reinterpret_cast<const Bytef *>(dictionary.constData()), uInt(dictionary.size()));
+        deflateSetDictionary(&stream, reinterpret_cast<const Bytef *>(dictionary.data()), uInt(dictionary.size()));
     block.bytes.resize(qsizetype(deflateBound(&stream, uLong(input.size()))) + 64);
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.data()));
     stream.avail_in = uInt(input.size());
     const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
     for (;;) {
@@ -194,10 +195,13 @@ bool needsUtf8Flag(const QByteArray &name)
 
 struct ZRZipWriter::Private
 {
+    // One item of the write queue: a block of an entry being compressed on the pool, or an entry
+    // whose bytes are still being made (it turns into its blocks once they are there).
     struct Pending
     {
         std::future<DeflatedBlock> block;
-        QByteArray name;       // set on an entry's first block
+        std::shared_future<QByteArray> later;
+        QByteArray name;
         bool first = false;
         bool last = false;
         bool keep = false;     // part of the entry kept for reuse
@@ -207,8 +211,8 @@ struct ZRZipWriter::Private
     // same bytes as the data set's entry, and is then not compressed a second time.
     struct Kept
     {
-        QByteArray data;
-        QByteArray compressed;
+        std::shared_future<QByteArray> data;
+        QList<QByteArray> compressed;
         uLong crc = 0;
         bool complete = false;
     } kept;
@@ -217,13 +221,16 @@ struct ZRZipWriter::Private
     QFile file;                // a new file beside the target, renamed over it on commit
     QString temporaryPath;
     bool ownsFile = false;     // the temporary file exists and is ours to remove
+    QString openError;
     IoStream io;
     zipFile zip = nullptr;
     QThreadPool pool;
     std::deque<Pending> pending;
-    int maxPending = 8;
-    QString failure;           // the first write failure, kept for every later call
-    // The entry being written out by drain().
+    qsizetype maxPending = 8;
+    // While an entry's bytes are still being made, the files behind it may compress this far ahead.
+    qsizetype maxPendingWhileWaiting = 48;
+    QString failure;           // the first failure, kept for every later call
+    // The entry being written.
     uLong entryCrc = 0;
     quint64 entrySize = 0;
 
@@ -244,7 +251,8 @@ struct ZRZipWriter::Private
             }
             temporaryPath = name;
             ownsFile = true;
-            if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            // minizip buffers already; a second buffer would only copy every byte once more.
+            if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
                 ::close(fd);
                 openError = file.errorString();
                 return false;
@@ -254,14 +262,18 @@ struct ZRZipWriter::Private
         openError = QStringLiteral("no free temporary name");
         return false;
     }
-    QString openError;
 
-    void submit(const QByteArray &name, QByteArray input, QByteArray dictionary, bool first, bool last,
-                bool keep = false)
+    // The blocks share `data` and `dictionary` (no copies); each is deflated on the pool.
+    Pending block(const QByteArray &name, QByteArray data, qint64 offset, qint64 length, QByteArray dictionary,
+                  bool first, bool last, bool keep)
     {
         auto task = std::make_shared<std::packaged_task<DeflatedBlock()>>(
-            [input = std::move(input), dictionary = std::move(dictionary), last] {
-                return deflateBlock(input, dictionary, last);
+            [data = std::move(data), dictionary = std::move(dictionary), offset, length, last] {
+                const QByteArrayView all(data);
+                const qint64 primed = qMin(offset, kDictionarySize);
+                const QByteArrayView before = offset > 0 ? all.sliced(offset - primed, primed)
+                                                         : QByteArrayView(dictionary).last(qMin(qint64(dictionary.size()), kDictionarySize));
+                return deflateBlock(all.sliced(offset, length), before, last);
             });
         Pending p;
         p.block = task->get_future();
@@ -269,8 +281,35 @@ struct ZRZipWriter::Private
         p.first = first;
         p.last = last;
         p.keep = keep;
-        pending.push_back(std::move(p));
         pool.start([task] { (*task)(); });
+        return p;
+    }
+
+    // Replaces the entry at the front, whose bytes are now there, by its blocks.
+    bool expandFront()
+    {
+        Pending entry = std::move(pending.front());
+        pending.pop_front();
+        QByteArray data;
+        try {
+            data = entry.later.get();
+        } catch (const std::exception &e) {
+            return fail(QString::fromUtf8(e.what()));
+        }
+        if (entry.keep) {
+            kept.compressed.clear();
+            kept.complete = false;
+        }
+        std::deque<Pending> blocks;
+        qint64 offset = 0;
+        do {
+            const qint64 length = qMin(kBlockSize, data.size() - offset);
+            const bool last = offset + length >= data.size();
+            blocks.push_back(block(entry.name, data, offset, length, QByteArray(), offset == 0, last, entry.keep));
+            offset += length;
+        } while (offset < data.size());
+        pending.insert(pending.begin(), std::make_move_iterator(blocks.begin()), std::make_move_iterator(blocks.end()));
+        return true;
     }
 
     bool openEntry(const QByteArray &name)
@@ -312,7 +351,7 @@ struct ZRZipWriter::Private
         return true;
     }
 
-    bool writeOne()
+    bool writeFront()
     {
         Pending p = std::move(pending.front());
         pending.pop_front();
@@ -328,32 +367,35 @@ struct ZRZipWriter::Private
         entryCrc = crc32_combine(entryCrc, block.crc, z_off_t(block.length));
         entrySize += quint64(block.length);
         if (p.keep)
-            kept.compressed += block.bytes;
-        if (p.last) {
-            if (p.keep) {
-                kept.crc = entryCrc;
-                kept.complete = true;
-            }
-            return closeEntry(p.name);
+            kept.compressed.append(block.bytes);
+        if (!p.last)
+            return true;
+        if (p.keep) {
+            kept.crc = entryCrc;
+            kept.complete = true;
         }
-        return true;
+        return closeEntry(p.name);
     }
 
-    // Writes an entry whose content equals the kept one by copying its compressed form.
-    bool writeKeptCopy(const QByteArray &name)
-    {
-        if (!openEntry(name) || !writeCompressed(name, kept.compressed))
-            return false;
-        entryCrc = kept.crc;
-        entrySize = quint64(kept.data.size());
-        return closeEntry(name);
-    }
-
+    // Writes from the front until at most `keep` items wait; with keep > 0 an entry still being
+    // made does not hold the caller up until the budget for compressing ahead is spent.
     bool drain(qsizetype keep)
     {
-        while (qsizetype(pending.size()) > keep)
-            if (!writeOne())
+        while (qsizetype(pending.size()) > keep) {
+            if (!failure.isEmpty())
                 return false;
+            Pending &front = pending.front();
+            if (front.later.valid()) {
+                const bool ready = front.later.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                if (!ready && keep > 0 && qsizetype(pending.size()) <= maxPendingWhileWaiting)
+                    return true;
+                if (!expandFront())
+                    return false;
+                continue;
+            }
+            if (!writeFront())
+                return false;
+        }
         return failure.isEmpty();
     }
 
@@ -372,9 +414,46 @@ struct ZRZipWriter::Private
 
     void waitForPending()
     {
-        for (auto &p : pending)
-            p.block.wait();
+        for (auto &p : pending) {
+            if (p.block.valid())
+                p.block.wait();
+            if (p.later.valid())
+                p.later.wait();
+        }
         pending.clear();
+    }
+
+    // Writes an entry whose content equals the kept one by copying its compressed form.
+    bool writeKeptCopy(const QByteArray &name)
+    {
+        if (!openEntry(name))
+            return false;
+        for (const QByteArray &bytes : kept.compressed)
+            if (!writeCompressed(name, bytes))
+                return false;
+        entryCrc = kept.crc;
+        entrySize = quint64(kept.data.get().size());
+        return closeEntry(name);
+    }
+
+    // True when the file was written as a copy of the kept entry; false when it is not the same
+    // (or on a failure, which is then in `failure`).
+    bool addAsKeptCopy(const QByteArray &name, QFile &file)
+    {
+        if (!kept.data.valid())
+            return false;
+        QByteArray data;
+        try {
+            data = kept.data.get();
+        } catch (const std::exception &) {
+            return false; // the entry itself reports it
+        }
+        if (data.isEmpty() || file.size() != data.size())
+            return false;
+        const QByteArray content = file.readAll();
+        if (content != data || !drain(0) || !kept.complete)
+            return false;
+        return writeKeptCopy(name);
     }
 };
 
@@ -382,7 +461,8 @@ ZRZipWriter::ZRZipWriter(const QString &path) : d(std::make_unique<Private>(path
 {
     const int threads = qMax(1, QThread::idealThreadCount());
     d->pool.setMaxThreadCount(threads);
-    d->maxPending = threads * 3;
+    d->maxPending = qsizetype(threads) * 3;
+    d->maxPendingWhileWaiting = qMax(d->maxPending, qsizetype(48));
 }
 
 ZRZipWriter::~ZRZipWriter()
@@ -417,25 +497,25 @@ bool ZRZipWriter::open(QString *error)
 
 bool ZRZipWriter::addEntry(const QString &name, const QByteArray &data, QString *error)
 {
-    const QByteArray encoded = name.toUtf8();
+    std::promise<QByteArray> ready;
+    ready.set_value(data);
+    return addEntry(name, ready.get_future().share(), error);
+}
+
+bool ZRZipWriter::addEntry(const QString &name, std::shared_future<QByteArray> data, QString *error)
+{
+    Private::Pending entry;
+    entry.later = data;
+    entry.name = name.toUtf8();
+    entry.keep = true;
     d->kept = Private::Kept();
     d->kept.data = data;
-    qint64 offset = 0;
-    bool first = true;
-    do {
-        const qint64 length = qMin(kBlockSize, data.size() - offset);
-        const bool last = offset + length >= data.size();
-        const qint64 dictionaryStart = qMax<qint64>(0, offset - kDictionarySize);
-        QByteArray dictionary = data.mid(dictionaryStart, offset - dictionaryStart);
-        d->submit(encoded, data.mid(offset, length), std::move(dictionary), first, last, true);
-        first = false;
-        offset += length;
-        if (!d->drain(d->maxPending)) {
-            if (error)
-                *error = d->failure;
-            return false;
-        }
-    } while (offset < data.size());
+    d->pending.push_back(std::move(entry));
+    if (!d->drain(d->maxPending)) {
+        if (error)
+            *error = d->failure;
+        return false;
+    }
     return true;
 }
 
@@ -449,25 +529,20 @@ bool ZRZipWriter::addFile(const QString &name, const QString &filePath, QString 
         d->fail(tr("The file \"%1\" could not be read.").arg(filePath));
         return false;
     };
+    auto writeFailure = [&] {
+        if (error)
+            *error = d->failure;
+        return false;
+    };
     if (!file.open(QIODevice::ReadOnly))
         return readFailure();
     const QByteArray encoded = name.toUtf8();
-    if (!d->kept.data.isEmpty() && file.size() == d->kept.data.size()) {
-        const QByteArray content = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return readFailure();
-        if (content == d->kept.data) {
-            if (!d->drain(0) || (d->kept.complete && !d->writeKeptCopy(encoded))) {
-                if (error)
-                    *error = d->failure;
-                return false;
-            }
-            if (d->kept.complete)
-                return true;
-        }
-        if (!file.seek(0))
-            return readFailure();
-    }
+    if (d->addAsKeptCopy(encoded, file))
+        return true;
+    if (!d->failure.isEmpty())
+        return writeFailure();
+    if (file.error() != QFileDevice::NoError || !file.seek(0))
+        return readFailure();
     // One block of look-ahead tells the last block, whatever the file grows or shrinks to meanwhile.
     QByteArray current = file.read(kBlockSize);
     if (file.error() != QFileDevice::NoError)
@@ -479,17 +554,14 @@ bool ZRZipWriter::addFile(const QString &name, const QString &filePath, QString 
         if (file.error() != QFileDevice::NoError)
             return readFailure();
         const bool last = next.isEmpty();
-        QByteArray dictionary = previous.right(kDictionarySize);
-        previous = current;
-        d->submit(encoded, std::move(current), std::move(dictionary), first, last);
+        const qint64 length = current.size();
+        d->pending.push_back(d->block(encoded, current, 0, length, previous, first, last, false));
         first = false;
-        if (!d->drain(d->maxPending)) {
-            if (error)
-                *error = d->failure;
-            return false;
-        }
+        if (!d->drain(d->maxPending))
+            return writeFailure();
         if (last)
             return true;
+        previous = std::move(current);
         current = std::move(next);
     }
 }
@@ -501,8 +573,7 @@ bool ZRZipWriter::commit(QString *error)
             *error = tr("The backup file \"%1\" is not open.").arg(d->path);
         return false;
     }
-    const bool written = d->drain(0);
-    if (!written) {
+    if (!d->drain(0)) {
         if (error)
             *error = d->failure;
         cancel();

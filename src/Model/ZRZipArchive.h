@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <future>
 #include <memory>
 
 class QIODevice;
@@ -26,8 +27,11 @@ public:
     // The path being written until commit(); empty before open().
     QString temporaryPath() const;
 
-    // Each entry is deflated at level 9, Zip64, dated with the local time it is added.
+    // Each entry is deflated at level 9, Zip64, dated with the local time it is written.
     bool addEntry(const QString &name, const QByteArray &data, QString *error);
+    // An entry whose bytes are still being made: the entries added after it are read and compressed
+    // meanwhile, and written behind it. A failure of the future fails the archive with its message.
+    bool addEntry(const QString &name, std::shared_future<QByteArray> data, QString *error);
     // Streams the file in; a file that cannot be read fails the entry and names the file.
     bool addFile(const QString &name, const QString &filePath, QString *error);
 

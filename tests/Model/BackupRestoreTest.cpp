@@ -272,6 +272,12 @@ TEST_F(BackupFixture, FailedBackupNamesTheCauseAndKeepsTheEarlierBackup)
     EXPECT_EQ(snapshot(outside(), folder), before);
     store->appData->assetscat.first()->purchasePrice = 1200;
 
+    ZRData unloaded(folder);
+    const auto noDataSet = unloaded.backupToFilePath(archive());
+    ASSERT_TRUE(noDataSet.has_value());
+    EXPECT_TRUE(noDataSet->contains("no data set")) << noDataSet->toStdString();
+    EXPECT_EQ(snapshot(outside(), folder), before);
+
     const auto noFolder = store->backupToFilePath(m_root.path() + "/missing/backup.zip");
     ASSERT_TRUE(noFolder.has_value());
     EXPECT_TRUE(noFolder->contains("backup.zip")) << noFolder->toStdString();
