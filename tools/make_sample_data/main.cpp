@@ -37,7 +37,7 @@ QDateTime at(int year, int month, int day, int hour = 10)
 
 enum class Shape { Box, Round, Tall, Wide, Frame };
 
-struct ItemSpec
+struct SampleItem
 {
     const char *name;
     const char *desc;
@@ -59,7 +59,7 @@ struct ItemSpec
 };
 
 // A studio shot of the item: a soft backdrop, a shadow on the floor and the item's silhouette.
-QImage drawPhoto(const ItemSpec &spec, int seed)
+QImage drawPhoto(const SampleItem &sample, int seed)
 {
     QImage image(960, 720, QImage::Format_RGB32);
     QPainter p(&image);
@@ -82,7 +82,7 @@ QImage drawPhoto(const ItemSpec &spec, int seed)
     }
 
     QRectF body;
-    switch (spec.shape) {
+    switch (sample.shape) {
     case Shape::Box: body = QRectF(300, 250, 360, 300); break;
     case Shape::Round: body = QRectF(330, 230, 300, 300); break;
     case Shape::Tall: body = QRectF(390, 120, 180, 430); break;
@@ -97,17 +97,17 @@ QImage drawPhoto(const ItemSpec &spec, int seed)
     p.drawEllipse(QPointF(body.center().x(), body.bottom() + 14), body.width() * 0.62, 34);
 
     QLinearGradient fill(body.topLeft(), body.bottomRight());
-    fill.setColorAt(0, spec.colour.lighter(135));
-    fill.setColorAt(1, spec.colour.darker(140));
+    fill.setColorAt(0, sample.colour.lighter(135));
+    fill.setColorAt(1, sample.colour.darker(140));
     p.setBrush(fill);
-    p.setPen(QPen(spec.colour.darker(180), 3));
-    if (spec.shape == Shape::Round) {
+    p.setPen(QPen(sample.colour.darker(180), 3));
+    if (sample.shape == Shape::Round) {
         p.drawEllipse(body);
-    } else if (spec.shape == Shape::Frame) {
+    } else if (sample.shape == Shape::Frame) {
         p.drawRect(body);
         p.setBrush(QColor(250, 246, 236));
         p.drawRect(body.adjusted(36, 36, -36, -36));
-        p.setBrush(spec.colour.lighter(120));
+        p.setBrush(sample.colour.lighter(120));
         p.setPen(Qt::NoPen);
         QPainterPath hills;
         const QRectF inner = body.adjusted(36, 36, -36, -36);
@@ -130,7 +130,7 @@ QImage drawPhoto(const ItemSpec &spec, int seed)
     font.setPixelSize(30);
     p.setFont(font);
     p.setPen(QColor(70, 66, 60));
-    p.drawText(QRectF(0, 630, 960, 60), Qt::AlignCenter, QString::fromUtf8(spec.name));
+    p.drawText(QRectF(0, 630, 960, 60), Qt::AlignCenter, QString::fromUtf8(sample.name));
     p.end();
     return image;
 }
@@ -250,8 +250,8 @@ bool build(ZRM_Model &model, const QString &folder)
         tag->hexColorString = colour;
         model.tags.append(tag);
     }
-    struct ContactSpec { const char *name, *notes, *address, *email, *phone; };
-    const QList<ContactSpec> contacts = {
+    struct SampleContact { const char *name, *notes, *address, *email, *phone; };
+    const QList<SampleContact> contacts = {
         {"Emma Larsen", "Our daughter", "8 Elm Street, Lakeside", "emma.larsen@example.com", "+1 555 0142"},
         {"Jonas Berg", "Neighbour at number 16", "16 Birch Road, Millbrook", "jonas.berg@example.com", "+1 555 0178"},
         {"Maria Costa", "Friend from the photo club", "31 Mill Lane, Millbrook", "maria.costa@example.net",
@@ -274,7 +274,7 @@ bool build(ZRM_Model &model, const QString &folder)
         return QString();
     };
 
-    const QList<ItemSpec> items = {
+    const QList<SampleItem> items = {
         {"Leather sofa", "Three-seater in cognac leather", "Living Room", "", "Home", {"Insured"}, 2400,
          {2019, 4, 12}, "Nordhaus", "Aalborg 3", "", "Good", -0.006, 0, QColor(150, 88, 48), Shape::Wide, true},
         {"55\" television", "4K television on the wall bracket", "Living Room", "", "Home",
@@ -345,42 +345,42 @@ bool build(ZRM_Model &model, const QString &folder)
 
     int index = 0;
     QMap<QString, QV_InventoryItemPtr> byName;
-    for (const ItemSpec &spec : items) {
+    for (const SampleItem &sample : items) {
         auto item = std::make_shared<QV_InventoryItem>();
-        item->Name = QString::fromUtf8(spec.name);
+        item->Name = QString::fromUtf8(sample.name);
         item->ID = idFor(QStringLiteral("item"), item->Name);
-        item->desc = QString::fromUtf8(spec.desc);
+        item->desc = QString::fromUtf8(sample.desc);
         item->sortOrder = index;
-        item->roomID = find(model.rooms, spec.room);
-        if (*spec.collection)
-            item->collectionID = find(model.collections, spec.collection);
-        item->locationID = find(model.locationsArray, spec.location);
+        item->roomID = find(model.rooms, sample.room);
+        if (*sample.collection)
+            item->collectionID = find(model.collections, sample.collection);
+        item->locationID = find(model.locationsArray, sample.location);
         item->tags.makePresent();
-        for (const QString &tag : spec.tags)
+        for (const QString &tag : sample.tags)
             item->tags.append(find(model.tags, tag.toUtf8().constData()));
         item->quantity = 1;
-        item->purchasePrice = spec.price;
-        item->purchaseTS = QDateTime(spec.purchased, QTime(12, 0));
-        if (*spec.make)
-            item->make = QString::fromUtf8(spec.make);
-        if (*spec.model)
-            item->model = QString::fromUtf8(spec.model);
-        if (*spec.serial)
-            item->serialNumber = QString::fromUtf8(spec.serial);
-        item->condition = QString::fromUtf8(spec.condition);
-        if (spec.warrantyMonths > 0) {
-            item->warrantyTerm = spec.warrantyMonths;
+        item->purchasePrice = sample.price;
+        item->purchaseTS = QDateTime(sample.purchased, QTime(12, 0));
+        if (*sample.make)
+            item->make = QString::fromUtf8(sample.make);
+        if (*sample.model)
+            item->model = QString::fromUtf8(sample.model);
+        if (*sample.serial)
+            item->serialNumber = QString::fromUtf8(sample.serial);
+        item->condition = QString::fromUtf8(sample.condition);
+        if (sample.warrantyMonths > 0) {
+            item->warrantyTerm = sample.warrantyMonths;
             item->warrantyIssuer = item->make;
             item->warrantyContract = QStringLiteral("Manufacturer's warranty");
         }
-        item->isDepreciable = spec.monthlyChange < 0;
+        item->isDepreciable = sample.monthlyChange < 0;
         if (item->isDepreciable)
-            item->depreciationRate = std::round(-spec.monthlyChange * 12 * 1000) / 10;
-        item->customA = std::round(spec.price * 1.1);
+            item->depreciationRate = std::round(-sample.monthlyChange * 12 * 1000) / 10;
+        item->customA = std::round(sample.price * 1.1);
         item->trackValues = true;
         item->documentList.makePresent();
-        if (spec.photo && !addPicture(model, *item, folder, drawPhoto(spec, index), QStringLiteral("Photo"), 0,
-                                      QDateTime(spec.purchased.addDays(3), QTime(18, 30))))
+        if (sample.photo && !addPicture(model, *item, folder, drawPhoto(sample, index), QStringLiteral("Photo"), 0,
+                                      QDateTime(sample.purchased.addDays(3), QTime(18, 30))))
             return false;
         model.assetscat.append(item);
         byName.insert(item->Name, item);
@@ -404,8 +404,8 @@ bool build(ZRM_Model &model, const QString &folder)
     byName.value(QStringLiteral("Film camera"))->customD = QStringLiteral("Black");
     auto id = [&](const char *name) { return byName.value(QString::fromUtf8(name))->ID; };
 
-    struct LoanSpec { const char *item, *contact, *note; QDateTime loaned; QDateTime due; bool returned; };
-    const QList<LoanSpec> loans = {
+    struct SampleLoan { const char *item, *contact, *note; QDateTime loaned; QDateTime due; bool returned; };
+    const QList<SampleLoan> loans = {
         {"Road bicycle", "Jonas Berg", "For the charity ride", at(2026, 11, 28), at(2027, 1, 15), false},
         {"Camping tent", "Maria Costa", "Festival weekend", at(2026, 7, 4), at(2026, 7, 10), true},
         {"Cordless drill set", "Jonas Berg", "Putting up shelves", at(2026, 10, 2), QDateTime(), false},
@@ -426,8 +426,8 @@ bool build(ZRM_Model &model, const QString &folder)
         model.loans.append(loan);
     }
 
-    struct EventSpec { const char *item, *name, *desc; QDateTime date; bool repeats; int period; bool remind; };
-    const QList<EventSpec> events = {
+    struct SampleEvent { const char *item, *name, *desc; QDateTime date; bool repeats; int period; bool remind; };
+    const QList<SampleEvent> events = {
         {"Upright piano", "Piano tuning", "Call Peter Lund", at(2024, 4, 15), true, 1, true},
         {"Espresso machine", "Descale the machine", "Use the descaling tablets", at(2024, 3, 1), true, 3, true},
         {"Road bicycle", "Bicycle service", "Chain, brakes and gears", at(2024, 10, 5), true, 2, false},
@@ -449,8 +449,8 @@ bool build(ZRM_Model &model, const QString &folder)
         model.events.append(event);
     }
 
-    struct JournalSpec { const char *item, *name, *desc; QDateTime date; double amount; };
-    const QList<JournalSpec> journal = {
+    struct SampleEntry { const char *item, *name, *desc; QDateTime date; double amount; };
+    const QList<SampleEntry> journal = {
         {"Upright piano", "Tuned", "Pitch raised slightly", at(2026, 4, 16), 150},
         {"Leather sofa", "Professional cleaning", "Leather conditioned as well", at(2026, 9, 12), 120},
         {"Acoustic guitar", "New strings", "Light gauge", at(2026, 2, 2), 24.9},
@@ -492,12 +492,12 @@ bool build(ZRM_Model &model, const QString &folder)
         log->note = back == 0 ? QStringLiteral("After the spring clean") : QString();
         double total = 0;
         for (int i = 0; i < items.size(); ++i) {
-            const ItemSpec &spec = items.at(i);
+            const SampleItem &sample = items.at(i);
             const auto &item = model.assetscat.at(i);
-            const int age = int(QDate(spec.purchased.year(), spec.purchased.month(), 1).daysTo(month) / 30);
+            const int age = int(QDate(sample.purchased.year(), sample.purchased.month(), 1).daysTo(month) / 30);
             if (age < 0)
                 continue;
-            const double value = std::round(spec.price * std::pow(1 + spec.monthlyChange, age) * 100) / 100;
+            const double value = std::round(sample.price * std::pow(1 + sample.monthlyChange, age) * 100) / 100;
             auto value_ = std::make_shared<ZRM_CategoryLog>();
             value_->categoryID = item->ID;
             value_->year = month.year();
