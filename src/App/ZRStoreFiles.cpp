@@ -1,44 +1,38 @@
 #include "ZRStoreFiles.h"
 
 #include "ZRData.h"
-#include "ZRNotificationCenter.h"
-
-#include <QCoreApplication>
-
-// Stand-ins until the store's backup, restore and export operations are in: each says so.
-namespace {
-QString notYet()
-{
-    return QCoreApplication::translate("zrpromac", "This command is not available yet.");
-}
-} // namespace
 
 namespace ZRStoreFiles {
 
-std::optional<QString> backup(ZRData &, const QString &)
+std::optional<QString> backup(ZRData &store, const QString &path)
 {
-    return notYet();
+    return store.backupToFilePath(path);
 }
 
-std::optional<QString> restore(ZRData &, const QString &)
+std::optional<QString> restore(ZRData &store, const QString &path)
 {
-    return notYet();
+    return store.restoreFromFilePath(path);
 }
 
-std::optional<QString> exportCSV(ZRData &, const QString &)
+std::optional<QString> exportCSV(ZRData &store, const QString &path)
 {
-    return notYet();
+    QString error;
+    if (store.exportToCSV(path, &error))
+        return std::nullopt;
+    return error.isEmpty() ? QStringLiteral("unknown error") : error;
 }
 
-std::optional<QString> exportJSON(ZRData &, const QString &)
+std::optional<QString> exportJSON(ZRData &store, const QString &path)
 {
-    return notYet();
+    QString error;
+    if (store.exportToJSON(path, &error))
+        return std::nullopt;
+    return error.isEmpty() ? QStringLiteral("unknown error") : error;
 }
 
-std::optional<QString> loadSampleData(ZRData &)
+std::optional<QString> loadSampleData(ZRData &store)
 {
-    ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
-    return notYet();
+    return store.getTrialApplicationData();
 }
 
 } // namespace ZRStoreFiles

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -74,8 +75,11 @@ class FileCommandsTest : public QObject
             panel->reject();
             return;
         }
-        panel->selectFile(path);
-        QMetaObject::invokeMethod(panel, "accept");
+        // Typed into the name field, as a user would: the panel's folder listing loads late.
+        auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
     }
 
     void confirm()
@@ -84,6 +88,7 @@ class FileCommandsTest : public QObject
         QTRY_VERIFY(popover && popover->isShown());
         auto *ask = qobject_cast<ZRConfirmationVC *>(popover->contentViewController());
         QTest::mouseClick(ask->okButton, Qt::LeftButton);
+        QTRY_VERIFY(!popover || !popover->isShown());
     }
 
     static QString screenshotFolder()
@@ -244,6 +249,114 @@ private slots:
         QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
         QVERIFY(posted.isEmpty());
         QTRY_VERIFY(!m_delegate->UseSampleDataWarningPopover()->isShown());
+    }
+
+    // Backup, restore and delete all through the real commands, panels answered like a user.
+    void backupRestoreAndDeleteAllRoundTrip()
+    {
+        ZRClock::setNow(QDateTime(QDate(2018, 1, 1), QTime(10, 0)));
+        m_store->insertNewAssetCategory(QStringLiteral("Piano"), QStringLiteral("upright"));
+        m_store->insertNewAssetCategory(QStringLiteral("Bicycle"), QString());
+        QVERIFY(!m_store->saveData(false));
+        const QString archive = m_dir->path() + QStringLiteral("/kavloBackup_1_1_2018.zip");
+
+        choose("backupAction");
+        QFileDialog *panel = nullptr;
+        QTRY_VERIFY((panel = m_delegate->window()->findChild<QFileDialog *>(QStringLiteral("backupSavePanel"))));
+        QCOMPARE(panel->windowTitle(), QStringLiteral("Backup all records to a file"));
+        answerPanel(QStringLiteral("backupSavePanel"), archive);
+        QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully saved to a file."));
+        QVERIFY(!m_delegate->overlayWindow());
+        QVERIFY(QFileInfo(archive).size() > 0);
+        QCOMPARE(QSettings().value(AppDelegate::kExportPathKey).toString(), archive);
+
+        choose("deleteAllAction");
+        confirm();
+        QTRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
+        QVERIFY(m_store->appData->assetscat.isEmpty());
+
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        choose("restoreAction");
+        confirm();
+        answerPanel(QStringLiteral("restoreOpenPanel"), archive);
+        QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully restored from the selected file."));
+        QCOMPARE(m_store->appData->assetscat.size(), 2);
+        QCOMPARE(m_store->appData->assetscat.at(0)->Name, QStringLiteral("Piano"));
+        bool refetched = false;
+        for (const auto &call : posted)
+            refetched |= call.at(0).toString() == ZRNotification::dataReFetched;
+        QVERIFY(refetched);
+    }
+
+    void failuresAreShownWithTheCommandsWords()
+    {
+        // A backup into a folder that does not exist.
+        choose("backupAction");
+        answerPanel(QStringLiteral("backupSavePanel"), m_dir->path() + QStringLiteral("/missing/folder/b.zip"));
+        QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Backup failed: ")));
+
+        // A restore of a file that is no archive still ends with every screen reloading.
+        const QString notAZip = m_dir->path() + QStringLiteral("/notes.zip");
+        QFile file(notAZip);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("plain text, not a zip archive");
+        file.close();
+        m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        m_delegate->zrRestoreAllData();
+        answerPanel(QStringLiteral("restoreOpenPanel"), notAZip);
+        QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Restore failed: ")));
+        QTRY_VERIFY(!posted.isEmpty());
+        QCOMPARE(posted.last().at(0).toString(), ZRNotification::dataReFetched);
+        QCOMPARE(m_store->appData->assetscat.size(), 1); // untouched
+
+        // An export into a folder that does not exist.
+        choose("exportJSONAction");
+        answerPanel(QStringLiteral("jsonExportPanel"), m_dir->path() + QStringLiteral("/missing/kavloExport.json"));
+        QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Error while exporting to a JSON file: ")));
+    }
+
+    void exportsWriteTheirFiles()
+    {
+        m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
+        const QString csv = m_dir->path() + QStringLiteral("/kavloExport.csv");
+        choose("exportCSVAction");
+        answerPanel(QStringLiteral("csvExportPanel"), csv);
+        QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully exported to selected CSV file."));
+        QVERIFY(QFileInfo(csv).size() > 0);
+        const QString json = m_dir->path() + QStringLiteral("/kavloExport.json");
+        choose("exportJSONAction");
+        answerPanel(QStringLiteral("jsonExportPanel"), json);
+        QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully exported to selected JSON file."));
+        QVERIFY(QFileInfo(json).size() > 0);
+    }
+
+    void confirmedSampleDataReplacesTheRecords()
+    {
+        m_store->insertNewAssetCategory(QStringLiteral("Only mine"), QString());
+        QPushButton useSampleData(QStringLiteral("Use Sample Data"), m_delegate->window());
+        useSampleData.show();
+        m_delegate->useSampleDataBtn = &useSampleData;
+        m_delegate->useSampleDataClickHandler();
+        auto *ask = qobject_cast<AskSampleData *>(m_delegate->UseSampleDataWarningPopover()->contentViewController());
+        QTest::mouseClick(ask->okButton, Qt::LeftButton);
+        QVERIFY(m_store->appData->assetscat.size() > 1);
+        QVERIFY(!m_store->getAssetCategoryIdFromCategoryName(QStringLiteral("Only mine")).size());
+        QCOMPARE(shownMessage(), QString()); // success says nothing
+    }
+
+    void sampleDataThatCannotBeLoadedSaysSo()
+    {
+        // A file where the data folder should be: nothing can be unpacked there.
+        const QString folder = m_store->dataFolder();
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        m_delegate->laodSampleData();
+        QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Sample data could not be loaded: ")));
+        QCOMPARE(posted.last().at(0).toString(), ZRNotification::dataReFetched);
     }
 
     void menuScreenshot()
