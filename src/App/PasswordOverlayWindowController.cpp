@@ -76,7 +76,7 @@ PasswordOverlayWindowController::PasswordOverlayWindowController(QWidget *parent
 {
     setObjectName(QStringLiteral("PasswordOverlayWindowController"));
     setAttribute(Qt::WA_StyledBackground);
-    setFixedSize(380, 300);
+    setFixedSize(380, 270);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(30, 20, 30, 20);

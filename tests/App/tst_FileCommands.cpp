@@ -282,6 +282,9 @@ private slots:
         QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully restored from the selected file."));
         QCOMPARE(m_store->appData->assetscat.size(), 2);
         QCOMPARE(m_store->appData->assetscat.at(0)->Name, QStringLiteral("Piano"));
+        QTest::qWait(350); // the popover's fade-in, for the picture
+        m_delegate->simpleAlertPopover()->popoverWindow()->grab().save(screenshotFolder()
+                                                                      + QStringLiteral("/restore-message.png"));
         bool refetched = false;
         for (const auto &call : posted)
             refetched |= call.at(0).toString() == ZRNotification::dataReFetched;
