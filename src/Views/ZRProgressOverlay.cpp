@@ -165,7 +165,7 @@ void ZRProgressOverlay::paintEvent(QPaintEvent *)
                        QSizeF(kPanelWidth, kPanelHeight));
     QPainterPath path;
     path.addRoundedRect(panel, 10, 10);
-    painter.fillPath(path, QColor(250, 250, 250, 240));
+    painter.fillPath(path, QColor(250, 250, 250));
     painter.setPen(QPen(QColor(0, 0, 0, 40), 1));
     painter.drawPath(path);
 
