@@ -6,12 +6,17 @@
 #include <QByteArray>
 #include <QString>
 
+class BACKSYNC_InventoryItem;
+
 class ImportModel
 {
 public:
     // The decoded data set, or none with the reason in *error (set to "" first).
     ZRM_ModelPtr open(const QString &path, QString *error);
     ZRM_ModelPtr openFromData(QByteArray data, QString *error);
+
+    // One item message from the phone, or none with the reason in *error (set to "" first).
+    static std::shared_ptr<BACKSYNC_InventoryItem> openBackSyncFromData(const QByteArray &data, QString *error);
 
     ZRM_ModelPtr archive;         // kept for the record; nothing reads it
     bool importStarted = false;

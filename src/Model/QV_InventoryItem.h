@@ -49,6 +49,10 @@ public:
     QV_InventoryItem(const QV_InventoryItem &) = default;
     QV_InventoryItem &operator=(const QV_InventoryItem &) = default;
     bool operator==(const QV_InventoryItem &) const = default;
+
+    // Takes the fourteen fields the phone edits from its message (absent clears) and marks the
+    // item for value snapshots; every other field stays.
+    void updateFromIOS(const class BACKSYNC_InventoryItem &received);
 };
 using QV_InventoryItemPtr = std::shared_ptr<QV_InventoryItem>;
 

@@ -224,6 +224,12 @@ public:
 
     // --- Exchange with the mobile application ----------------------------------------------------
 
+    // The data-set packet sent to the phone on every connection: compact UTF-8 JSON of the items,
+    // tags, categories, collections and locations. None when the data set cannot be written as JSON.
+    std::optional<QByteArray> generateBonjourSyncPacketForIOS();
+    // A new item under the received ID, filled from the message; not added to the data set.
+    QV_InventoryItemPtr newItemFromIOS(const class BACKSYNC_InventoryItem &received) const;
+
 protected:
     // Puts a decoded data set in place: re-roots documents, fills item lists, sorts snapshots.
     void adoptLoadedModel(ZRM_ModelPtr model);

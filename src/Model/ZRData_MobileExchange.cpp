@@ -1,0 +1,69 @@
+// The store's share of the exchange with the phone: the packet, decoding an item message, and
+// folding a received item into a stored one.
+
+#include "ImportModel.h"
+#include "SYNC_RecordSchemas.h"
+#include "ZRData.h"
+
+#include <QMutexLocker>
+
+std::optional<QByteArray> ZRData::generateBonjourSyncPacketForIOS()
+{
+    QMutexLocker locker(&storeLock());
+    try {
+        const SYNC_Model packet = appData ? SYNC_Model(*appData) : SYNC_Model(ZRM_Model());
+        return zrjson::toJson(packet);
+    } catch (const std::exception &e) {
+        qWarning("The data set could not be written for the phone: %s", e.what());
+        return std::nullopt;
+    }
+}
+
+QV_InventoryItemPtr ZRData::newItemFromIOS(const BACKSYNC_InventoryItem &received) const
+{
+    auto item = std::make_shared<QV_InventoryItem>();
+    item->ID = received.ID;
+    // Present and empty, as a loaded item's lists are.
+    item->tags = ZRTextList::emptyList();
+    item->documentList = ZRTextList::emptyList();
+    item->updateFromIOS(received);
+    return item;
+}
+
+void QV_InventoryItem::updateFromIOS(const BACKSYNC_InventoryItem &received)
+{
+    Name = received.Name;
+    desc = received.desc;
+    locationID = received.locationID;
+    roomID = received.roomID;
+    collectionID = received.collectionID;
+    serialNumber = received.serialNumber;
+    quantity = received.quantity;
+    weight = received.weight;
+    material = received.material;
+    yearBuilt = received.yearBuilt;
+    make = received.make;
+    model = received.model;
+    purchasePrice = received.purchasePrice;
+    purchaseTS = received.purchaseTS;
+    trackValues = true;
+}
+
+std::shared_ptr<BACKSYNC_InventoryItem> ImportModel::openBackSyncFromData(const QByteArray &data, QString *error)
+{
+    if (error)
+        *error = QString();
+    QString reason;
+    try {
+        if (auto item = zrjson::fromJson<BACKSYNC_InventoryItem>(data, &reason))
+            return item;
+    } catch (const std::exception &e) {
+        reason = QString::fromUtf8(e.what());
+        qWarning("Read error: %s", qPrintable(reason));
+    }
+    if (reason.isEmpty())
+        reason = QStringLiteral("The item message could not be read.");
+    if (error)
+        *error = reason;
+    return nullptr;
+}

@@ -1,0 +1,217 @@
+#pragma once
+// The records of the exchange with the phone: the data-set packet sent on every connection
+// (SYNC_Model and its records) and the item message the phone sends back (BACKSYNC_InventoryItem).
+// They carry a subset of the stored fields under keys of their own; SYNC_RecordSchemas.cpp holds
+// the key tables.
+
+#include "ZRM_Model.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+// A number of a message from the phone: anything but a JSON number reads as absent.
+class SYNC_Number : public ZRNumber
+{
+public:
+    using ZRNumber::ZRNumber;
+    SYNC_Number() = default;
+    SYNC_Number(const ZRNumber &number) : ZRNumber(number) {}
+};
+
+// Image bytes, carried in JSON as standard base64 without line breaks. Empty when absent.
+struct SYNC_ImageData
+{
+    QByteArray bytes;
+
+    bool isEmpty() const { return bytes.isEmpty(); }
+    bool operator==(const SYNC_ImageData &) const = default;
+};
+
+class SYNC_Tags
+{
+public:
+    QString ID;
+    QString name;
+    QString desc;
+    QString hexColorString;
+
+    SYNC_Tags() = default;
+    explicit SYNC_Tags(const ZRM_Tags &tag);
+    bool operator==(const SYNC_Tags &) const = default;
+};
+
+class SYNC_Rooms
+{
+public:
+    QString ID;
+    QString name;
+    QString desc;
+
+    SYNC_Rooms() = default;
+    explicit SYNC_Rooms(const ZRM_Rooms &room);
+    bool operator==(const SYNC_Rooms &) const = default;
+};
+
+class SYNC_Collections
+{
+public:
+    QString ID;
+    QString name;
+    QString desc;
+
+    SYNC_Collections() = default;
+    explicit SYNC_Collections(const ZRM_Collections &collection);
+    bool operator==(const SYNC_Collections &) const = default;
+};
+
+class SYNC_Location
+{
+public:
+    QString ID;
+    QString name;
+    QString desc;
+
+    SYNC_Location() = default;
+    explicit SYNC_Location(const ZRMAssetLocation &location);
+    bool operator==(const SYNC_Location &) const = default;
+};
+
+// Reserved for an item's "documents"; the packet always sends that list empty.
+class SYNC_InventoryDocument
+{
+public:
+    QString ID;
+    QString itemID;
+    QString name;
+    QString desc;
+    QDateTime dateAdded;
+    ZRNumber type;
+    SYNC_ImageData imageData;
+
+    SYNC_InventoryDocument() = default;
+    // Copies ID, name, desc, dateAdded and type; no item ID and no image.
+    explicit SYNC_InventoryDocument(const ZRM_InventoryDocument &document);
+    bool operator==(const SYNC_InventoryDocument &) const = default;
+};
+
+class SYNC_InventoryItem
+{
+public:
+    QString ID;
+    QString Name;
+    QString desc;
+    ZRTextList tags;              // always present, empty when untagged
+    QString locationID;
+    QString roomID;
+    QString collectionID;
+    QString heirID;
+    QString serialNumber;
+    QString notes;
+    ZRNumber quantity;
+    ZRNumber yearBuilt;
+    QString make;
+    QString model;
+    QString condition;
+    QString warrantyIssuer;
+    QString warrantyContract;
+    QString purchasedFrom;
+    QDateTime purchaseTS;
+    ZRNumber purchasePrice;
+    bool isDepreciable = false;
+    ZRNumber depreciationRate;
+    ZRNumber warrantyTerm;
+    ZRRecordList<SYNC_InventoryDocument> documents; // always present and empty
+    QString PrimaryDocumentID;
+    bool trackValues = false;
+    ZRNumber customA;
+    ZRNumber customB;
+    QString customC;
+    QString customD;
+
+    SYNC_InventoryItem() = default;
+    explicit SYNC_InventoryItem(const QV_InventoryItem &item);
+    bool operator==(const SYNC_InventoryItem &) const = default;
+};
+
+// The root of the data-set packet.
+class SYNC_Model
+{
+public:
+    QString version;
+    ZRRecordList<SYNC_InventoryItem> assetscat;   // "a_cat"
+    ZRRecordList<SYNC_Tags> tags;
+    ZRRecordList<SYNC_Rooms> rooms;
+    ZRRecordList<SYNC_Collections> collections;
+    ZRRecordList<SYNC_Location> locationsArray;   // "locations"
+
+    SYNC_Model() = default;
+    // Every list is present; one the data set lacks is sent empty. The data set is not changed.
+    explicit SYNC_Model(const ZRM_Model &model);
+    bool operator==(const SYNC_Model &) const = default;
+};
+
+// One photo of an item sent by the phone.
+class BACKSYNC_InventoryPhoto
+{
+public:
+    QString ID;                   // the document's ID and the stem of its file names
+    QString itemID;
+    QString name;
+    QString desc;
+    QDateTime dateAdded;
+    SYNC_Number type;
+    SYNC_ImageData imageData;     // JPEG bytes, stored unchanged
+
+    bool operator==(const BACKSYNC_InventoryPhoto &) const = default;
+};
+using BACKSYNC_InventoryPhotoPtr = std::shared_ptr<BACKSYNC_InventoryPhoto>;
+
+// One item sent by the phone.
+class BACKSYNC_InventoryItem
+{
+public:
+    QString ID;
+    QString Name;
+    QString desc;
+    QString locationID;
+    QString roomID;
+    QString collectionID;
+    QString serialNumber;
+    SYNC_Number quantity;
+    SYNC_Number weight;
+    SYNC_Number yearBuilt;
+    QString make;
+    QString model;
+    QString material;
+    QDateTime purchaseTS;
+    SYNC_Number purchasePrice;
+    ZRRecordList<BACKSYNC_InventoryPhoto> photos;
+    QString PrimaryDocumentID;    // read, not applied: the primary document comes from the photos
+
+    // Compact UTF-8 JSON of the message.
+    QByteArray toJSON() const;
+    bool operator==(const BACKSYNC_InventoryItem &) const = default;
+};
+using BACKSYNC_InventoryItemPtr = std::shared_ptr<BACKSYNC_InventoryItem>;
+
+// A plain holder of an item's main fields; no message carries it.
+class QV_BonjourSyncItem
+{
+public:
+    QString itemName;
+    QString itemMake;
+    QString itemModel;
+    QString itemSerial;
+    QString itemID;
+    QString itemRoomID;
+    QString itemLocationID;
+    QString itemCollectionID;
+    double purchasePrice = 0.0;
+
+    QV_BonjourSyncItem(const QString &name, double price, const QString &make, const QString &model,
+                       const QString &serial, const QString &id, const QString &roomId,
+                       const QString &locationId, const QString &collectionId);
+};

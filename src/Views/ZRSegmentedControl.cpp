@@ -1,0 +1,160 @@
+#include "ZRSegmentedControl.h"
+
+#include "ZRViewDrawing.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+constexpr qreal LabelPadding = 10; // each side of a label
+constexpr qreal MinimumSegment = 28;
+constexpr qreal Border = 1;
+constexpr int NaturalHeight = 24;
+constexpr qreal Corner = 3;
+} // namespace
+
+ZRSegmentedControl::ZRSegmentedControl(QWidget *parent) : QWidget(parent)
+{
+    setFont(zrdraw::sansFont(13));
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ZRSegmentedControl::setSegmentCount(int count)
+{
+    m_labels.resize(qMax(0, count));
+    if (m_selected >= segmentCount())
+        m_selected = -1;
+    updateGeometry();
+    update();
+}
+
+void ZRSegmentedControl::setLabel(const QString &label, int segment)
+{
+    if (segment < 0 || segment >= segmentCount())
+        return;
+    m_labels[segment] = label;
+    updateGeometry();
+    update();
+}
+
+void ZRSegmentedControl::setSelectedSegment(int segment)
+{
+    m_selected = (segment >= 0 && segment < segmentCount()) ? segment : -1;
+    update();
+}
+
+QList<qreal> ZRSegmentedControl::naturalSegmentWidths() const
+{
+    const QFontMetricsF metrics(font());
+    QList<qreal> widths;
+    for (const QString &label : m_labels)
+        widths << qMax(MinimumSegment, std::ceil(metrics.horizontalAdvance(label)) + 2 * LabelPadding);
+    return widths;
+}
+
+QSize ZRSegmentedControl::naturalSize() const
+{
+    qreal width = 2 * Border;
+    for (qreal w : naturalSegmentWidths())
+        width += w;
+    return QSize(static_cast<int>(std::ceil(width)), NaturalHeight);
+}
+
+QRectF ZRSegmentedControl::segmentRect(int segment) const
+{
+    if (segment < 0 || segment >= segmentCount())
+        return {};
+    // Narrower than natural: every segment gives up the same share of its width.
+    const QList<qreal> natural = naturalSegmentWidths();
+    qreal total = 0;
+    for (qreal w : natural)
+        total += w;
+    const qreal inner = qMax<qreal>(0, width() - 2 * Border);
+    const qreal scale = total > 0 ? inner / total : 0;
+    qreal x = Border;
+    for (int i = 0; i < segment; ++i)
+        x += natural[i] * scale;
+    return QRectF(x, Border, natural[segment] * scale, qMax<qreal>(0, height() - 2 * Border));
+}
+
+int ZRSegmentedControl::segmentAt(const QPointF &point) const
+{
+    for (int i = 0; i < segmentCount(); ++i)
+        if (segmentRect(i).contains(point))
+            return i;
+    return -1;
+}
+
+void ZRSegmentedControl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath frame;
+    frame.addRoundedRect(bounds, Corner, Corner);
+
+    QLinearGradient face(0, 0, 0, height());
+    face.setColorAt(0, QColor(253, 253, 253));
+    face.setColorAt(1, QColor(234, 234, 234));
+    painter.fillPath(frame, face);
+
+    painter.save();
+    painter.setClipPath(frame);
+    const QFontMetricsF metrics(font());
+    for (int i = 0; i < segmentCount(); ++i) {
+        const QRectF r = segmentRect(i);
+        const bool down = (i == m_selected) || (i == m_pressed);
+        if (down) {
+            QLinearGradient pressed(0, 0, 0, height());
+            pressed.setColorAt(0, QColor(188, 188, 188));
+            pressed.setColorAt(1, QColor(206, 206, 206));
+            painter.fillRect(r, pressed);
+        }
+        if (i > 0) {
+            painter.setPen(QPen(QColor(170, 170, 170), 1));
+            painter.drawLine(QPointF(std::round(r.left()) + 0.5, 0), QPointF(std::round(r.left()) + 0.5, height()));
+        }
+        painter.setPen(isEnabled() ? QColor(40, 40, 40) : QColor(150, 150, 150));
+        const QString text = metrics.elidedText(m_labels[i], Qt::ElideRight, qMax<qreal>(0, r.width() - 4));
+        painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
+    }
+    painter.restore();
+
+    painter.setPen(QPen(QColor(160, 160, 160), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(frame);
+}
+
+void ZRSegmentedControl::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_pressed = segmentAt(event->position());
+    update();
+}
+
+void ZRSegmentedControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    const int pressed = m_pressed;
+    m_pressed = -1;
+    if (pressed >= 0 && pressed == segmentAt(event->position())) {
+        m_selected = pressed;
+        emit activated(pressed);
+    }
+    update();
+}
+
+void ZRSegmentedControl::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,759 @@
+// The sync server driven by a real phone-side socket on 127.0.0.1: framing, storing items and
+// photos, failures, one exchange at a time, idle peers, trust and the lock.
+
+#include "ImportModel.h"
+#include "QVBonjourServer.h"
+#include "SYNC_Records.h"
+#include "TestSupport.h"
+#include "ZRData.h"
+#include "ZRNotificationCenter.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+QByteArray le64(quint64 value)
+{
+    QByteArray bytes(8, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray jpeg(int width, int height, QColor colour = Qt::darkCyan)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    return bytes;
+}
+
+BACKSYNC_InventoryPhotoPtr photo(const QString &id, const QByteArray &image, const QString &itemId = QString())
+{
+    auto p = std::make_shared<BACKSYNC_InventoryPhoto>();
+    p->ID = id;
+    p->itemID = itemId;
+    p->name = QStringLiteral("Photo ") + id;
+    p->desc = QStringLiteral("From the phone");
+    p->dateAdded = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 10), Qt::LocalTime);
+    p->type = 0;
+    p->imageData.bytes = image;
+    return p;
+}
+
+QByteArray itemMessage(const QString &id, const QString &name, QList<BACKSYNC_InventoryPhotoPtr> photos = {})
+{
+    BACKSYNC_InventoryItem item;
+    item.ID = id;
+    item.Name = name;
+    item.make = QStringLiteral("Acme");
+    item.quantity = 1;
+    item.photos = ZRRecordList<BACKSYNC_InventoryPhoto>(photos);
+    return item.toJSON();
+}
+
+QByteArray framed(const QByteArray &message)
+{
+    return le64(quint64(message.size())) + message;
+}
+
+// The phone's side of the exchange.
+class Phone
+{
+public:
+    QTcpSocket socket;
+
+    bool connectTo(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, kWaitMs);
+    }
+    QByteArray readExactly(qint64 count, int timeout = kWaitMs)
+    {
+        if (!QTest::qWaitFor([&] { return socket.bytesAvailable() >= count; }, timeout))
+            return {};
+        return socket.read(count);
+    }
+    std::optional<QJsonObject> receivePacket()
+    {
+        const QByteArray length = readExactly(8);
+        if (length.size() != 8)
+            return std::nullopt;
+        const QByteArray packet = readExactly(qint64(qFromLittleEndian<quint64>(length.constData())));
+        const QJsonDocument document = QJsonDocument::fromJson(packet);
+        if (!document.isObject())
+            return std::nullopt;
+        return document.object();
+    }
+    void send(const QByteArray &bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+    bool receiveAck()
+    {
+        const QByteArray word = readExactly(8);
+        return word.size() == 8 && qFromLittleEndian<quint64>(word.constData()) == QVBonjourServer::bjAck;
+    }
+    bool waitClosed(int timeout = kWaitMs)
+    {
+        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, timeout);
+    }
+    // Nothing arrives and the connection stays open for a while.
+    bool staysQuiet(int ms = 300)
+    {
+        QTest::qWait(ms);
+        return socket.bytesAvailable() == 0 && socket.state() == QAbstractSocket::ConnectedState;
+    }
+    // Connects, takes the packet, sends the command and takes its acknowledgement.
+    bool startExchange(quint16 port)
+    {
+        if (!connectTo(port) || !receivePacket())
+            return false;
+        send(le64(QVBonjourServer::bjCmdSendNew));
+        return receiveAck();
+    }
+};
+
+} // namespace
+
+class tst_QVBonjourServer : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_folder;
+    std::unique_ptr<ZRData> m_store;
+    std::unique_ptr<QVBonjourServer> m_server;
+
+    QStringList log() const { return m_server->commLogArray.value_or(QStringList()); }
+    bool logHas(const QString &text) const
+    {
+        for (const QString &line : log())
+            if (line.contains(text))
+                return true;
+        return false;
+    }
+    QV_InventoryItemPtr item(const QString &id) const
+    {
+        for (const auto &i : m_store->appData->assetscat)
+            if (i->ID == id)
+                return i;
+        return nullptr;
+    }
+    ZRM_InventoryDocumentPtr document(const QString &id) const
+    {
+        for (const auto &d : m_store->appData->documents)
+            if (d->ID == id)
+                return d;
+        return nullptr;
+    }
+    QJsonObject dataFile() const
+    {
+        QFile file(m_folder + QStringLiteral("/appdatafile.json"));
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    }
+    QString path(const QString &name) const { return m_folder + QLatin1Char('/') + name; }
+    quint16 port() const { return m_server->serverPort(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+        m_folder = m_root->path() + QStringLiteral("/kavlo");
+        m_store = std::make_unique<ZRData>(m_folder);
+        QVERIFY(!m_store->getApplicationData().has_value());
+        m_server = std::make_unique<QVBonjourServer>(*m_store);
+        m_server->setListenAddress(QHostAddress::LocalHost);
+        m_server->setPublishesService(false);
+        m_server->startBroadCasting();
+        QVERIFY(m_server->isListening());
+    }
+
+    void cleanup()
+    {
+        m_server.reset();
+        m_store.reset();
+        m_root.reset();
+    }
+
+    void packetThenCommandThenZeroSizeEndsTheExchange()
+    {
+        auto stored = std::make_shared<QV_InventoryItem>();
+        stored->ID = QStringLiteral("OLD");
+        stored->Name = QStringLiteral("Piano");
+        m_store->appData->assetscat.append(stored);
+
+        Phone phone;
+        QVERIFY(phone.connectTo(port()));
+        const std::optional<QJsonObject> packet = phone.receivePacket();
+        QVERIFY(packet);
+        QCOMPARE(packet->value("a_cat").toArray().at(0).toObject().value("name").toString(), QStringLiteral("Piano"));
+        QTRY_COMPARE(m_server->state, 3);
+
+        phone.send(le64(QVBonjourServer::bjCmdSendNew));
+        QVERIFY(phone.receiveAck());
+        QCOMPARE(m_server->state, 6);
+
+        phone.send(le64(0));
+        QVERIFY(phone.waitClosed());
+        QTRY_COMPARE(log().last(), QStringLiteral("socketDidDisconnect CON\n"));
+        QCOMPARE(log().at(log().size() - 2), QStringLiteral("    Disconnecting ... 2\n"));
+        QCOMPARE(m_server->state, 0);
+        QCOMPARE(log().first(), QStringLiteral("==== didAcceptNewSocket ==========================================\n"));
+    }
+
+    void itemWithPhotosIsStoredSavedAndAcknowledged()
+    {
+        QSignalSpy posts(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        const QByteArray tall = jpeg(600, 800);
+        // The photos claim another item: they are filed under the one they came in.
+        const QByteArray message = itemMessage(QStringLiteral("NEW-1"), QStringLiteral("Camera"),
+                                               {photo(QStringLiteral("P1"), tall, QStringLiteral("ELSEWHERE")),
+                                                photo(QStringLiteral("P2"), jpeg(100, 50))});
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(framed(message));
+        QVERIFY(phone.receiveAck());
+
+        const QV_InventoryItemPtr added = item(QStringLiteral("NEW-1"));
+        QVERIFY(added);
+        QCOMPARE(m_store->appData->assetscat.last(), added);
+        QCOMPARE(added->Name, QStringLiteral("Camera"));
+        QVERIFY(added->trackValues);
+        QCOMPARE(added->PrimaryDocumentID, QStringLiteral("P1"));
+
+        const ZRM_InventoryDocumentPtr first = document(QStringLiteral("P1"));
+        QVERIFY(first);
+        QCOMPARE(first->itemID, QStringLiteral("NEW-1"));
+        QCOMPARE(first->name, QStringLiteral("Photo P1"));
+        QCOMPARE(first->type.toInt(), 0);
+        QCOMPARE(first->dateAdded, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 10), Qt::LocalTime));
+        QCOMPARE(first->path, path(QStringLiteral("P1.JPG")));
+        QCOMPARE(first->thumbnail, path(QStringLiteral("P1_t.jpg")));
+        QFile image(first->path);
+        QVERIFY(image.open(QIODevice::ReadOnly));
+        QCOMPARE(image.readAll(), tall);                 // stored unchanged
+        QImageReader thumbnail(first->thumbnail);
+        QCOMPARE(thumbnail.format(), QByteArray("jpeg"));
+        QCOMPARE(thumbnail.size(), QSize(150, 200));    // the preview, within 150 x 210
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("P2_t.jpg"))));
+        QCOMPARE(document(QStringLiteral("P2"))->itemID, QStringLiteral("NEW-1"));
+
+        // Saved with the notification, before the acknowledgement.
+        QCOMPARE(countPosts(posts), 1);
+        const QJsonObject saved = dataFile();
+        QCOMPARE(saved["a_cat"].toArray().last().toObject()["ID"].toString(), QStringLiteral("NEW-1"));
+        QCOMPARE(saved["documentsarray"].toArray().size(), 2);
+        QVERIFY(logHas(QStringLiteral("    Wrote Payload ACK")));
+        QVERIFY(logHas(QStringLiteral("       Saved item photo Photo P1-P1")));
+    }
+
+    void framingGathersAnItemHoweverItIsSplit_data()
+    {
+        QTest::addColumn<QList<int>>("cuts");   // offsets where the phone pauses between writes
+        QTest::newRow("header and payload in one read") << QList<int>{};
+        QTest::newRow("header split 3 + 5 with the payload") << QList<int>{3};
+        QTest::newRow("header, then payload in three reads") << QList<int>{8, 20, 40};
+        QTest::newRow("header split 7 + 1, then the payload") << QList<int>{7, 8};
+    }
+    void framingGathersAnItemHoweverItIsSplit()
+    {
+        QFETCH(QList<int>, cuts);
+        const QByteArray bytes = framed(itemMessage(QStringLiteral("SPLIT"), QStringLiteral("Kettle")));
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        int from = 0;
+        for (int cut : cuts) {
+            phone.send(bytes.mid(from, cut - from));
+            QVERIFY(phone.staysQuiet(100));              // not complete yet: no acknowledgement
+            from = cut;
+        }
+        phone.send(bytes.mid(from));
+        QVERIFY(phone.receiveAck());
+        QVERIFY(item(QStringLiteral("SPLIT")));
+        QCOMPARE(m_store->appData->assetscat.size(), 1);
+    }
+
+    void itemsSentBackToBackAreEachHandled()
+    {
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(framed(itemMessage(QStringLiteral("A"), QStringLiteral("First")))
+                   + framed(itemMessage(QStringLiteral("B"), QStringLiteral("Second"))) + le64(0));
+        QVERIFY(phone.receiveAck());
+        QVERIFY(phone.receiveAck());
+        QVERIFY(phone.waitClosed());
+        QCOMPARE(item(QStringLiteral("A"))->Name, QStringLiteral("First"));
+        QCOMPARE(item(QStringLiteral("B"))->Name, QStringLiteral("Second"));
+    }
+
+    void headersThatEndTheExchange_data()
+    {
+        QTest::addColumn<quint64>("header");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("high bits only") << (quint64(5) << 32) << QStringLiteral("    Disconnecting ... 2");
+        QTest::newRow("negative") << quint64(0x80000010u) << QStringLiteral("Refused item size -2147483632");
+        QTest::newRow("minus one, high bits set") << ~quint64(0) << QStringLiteral("Refused item size -1");
+        QTest::newRow("one above the cap") << quint64(QVBonjourServer::kMaxItemBytes + 1)
+                                           << QStringLiteral("Refused item size 134217729");
+    }
+    void headersThatEndTheExchange()
+    {
+        QFETCH(quint64, header);
+        QFETCH(QString, logLine);
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(le64(header) + QByteArray(64, 'x'));
+        QVERIFY(phone.waitClosed());
+        QVERIFY(logHas(logLine));
+        QCOMPARE(m_server->state, 0);
+        QVERIFY(m_store->appData->assetscat.isEmpty());
+    }
+
+    void itemOfExactlyTheCapIsAwaited()
+    {
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(le64(quint64(QVBonjourServer::kMaxItemBytes)));
+        QTRY_COMPARE(m_server->state, 5);
+        QVERIFY(phone.staysQuiet());
+        QCOMPARE(m_server->expectedPayloadBytes, quint64(QVBonjourServer::kMaxItemBytes));
+    }
+
+    void messagesThatCannotBeStoredAreAcknowledgedAndTheNextItemStillArrives_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("not JSON") << QByteArray("this is not json")
+                                  << QStringLiteral("    [320] Error converting input from iOS: The data");
+        QTest::newRow("top-level array") << QByteArray(R"([{"ID":"X"}])")
+                                         << QStringLiteral("    [320] Error converting input from iOS: The data");
+        QTest::newRow("no ID") << QByteArray(R"({"name":"Nameless"})") << QStringLiteral("[321] Refused an item without an ID");
+        QTest::newRow("empty ID") << QByteArray(R"({"ID":"","name":"Nameless"})")
+                                  << QStringLiteral("[321] Refused an item without an ID");
+        QTest::newRow("ID of another type") << QByteArray(R"({"ID":42,"name":"Nameless"})")
+                                            << QStringLiteral("[321] Refused an item without an ID");
+    }
+    void messagesThatCannotBeStoredAreAcknowledgedAndTheNextItemStillArrives()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QString, logLine);
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(framed(message));
+        QVERIFY(phone.receiveAck());
+        QVERIFY(logHas(logLine));
+        QVERIFY(m_store->appData->assetscat.isEmpty());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("appdatafile.json"))));
+
+        phone.send(framed(itemMessage(QStringLiteral("NEXT"), QStringLiteral("Next"))));
+        QVERIFY(phone.receiveAck());
+        QVERIFY(item(QStringLiteral("NEXT")));
+    }
+
+    void wrongTypedFieldsReadAsAbsent()
+    {
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(framed(R"({"ID":"T","name":["x"],"quantity":"many","weight":true,"purchase_ts":5,
+                              "photos":"none","make":{"a":1}})"));
+        QVERIFY(phone.receiveAck());
+        const QV_InventoryItemPtr stored = item(QStringLiteral("T"));
+        QVERIFY(stored);
+        QVERIFY(stored->Name.isNull());
+        QVERIFY(stored->quantity.isNull());
+        QVERIFY(stored->weight.isNull());
+        QVERIFY(!stored->purchaseTS.isValid());
+        QVERIFY(stored->make.isNull());
+    }
+
+    void knownItemIsUpdatedInPlace()
+    {
+        auto stored = std::make_shared<QV_InventoryItem>();
+        stored->ID = QStringLiteral("K");
+        stored->Name = QStringLiteral("Old name");
+        stored->desc = QStringLiteral("Old description");
+        stored->notes = QStringLiteral("Notes stay");
+        stored->tags = {QStringLiteral("T1")};
+        stored->sortOrder = 3;
+        stored->PrimaryDocumentID = QStringLiteral("KEEP");
+        m_store->appData->assetscat.append(stored);
+        auto other = std::make_shared<QV_InventoryItem>();
+        other->ID = QStringLiteral("OTHER");
+        m_store->appData->assetscat.append(other);
+
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(framed(itemMessage(QStringLiteral("K"), QStringLiteral("New name"),
+                                      {photo(QStringLiteral("KP"), jpeg(40, 40))})));
+        QVERIFY(phone.receiveAck());
+        QCOMPARE(m_store->appData->assetscat.size(), 2);
+        QCOMPARE(m_store->appData->assetscat.first(), stored);
+        QCOMPARE(stored->Name, QStringLiteral("New name"));
+        QVERIFY(stored->desc.isNull());
+        QCOMPARE(stored->notes, QStringLiteral("Notes stay"));
+        QCOMPARE(stored->tags, ZRTextList({QStringLiteral("T1")}));
+        QCOMPARE(stored->sortOrder, 3);
+        QVERIFY(stored->trackValues);
+        QCOMPARE(stored->PrimaryDocumentID, QStringLiteral("KEEP")); // a primary document stays
+        QVERIFY(document(QStringLiteral("KP")));
+    }
+
+    void photosThatAreSkipped()
+    {
+        // A document of this ID already exists: the photo changes nothing, and says nothing.
+        auto existing = std::make_shared<ZRM_InventoryDocument>();
+        existing->ID = QStringLiteral("DUP");
+        existing->itemID = QStringLiteral("SOMEONE");
+        existing->name = QStringLiteral("Original");
+        m_store->appData->documents.append(existing);
+        // Something already sits where this photo's image would go, so it cannot be written.
+        QVERIFY(QDir().mkpath(path(QStringLiteral("BLOCKED.JPG"))));
+
+        const QList<BACKSYNC_InventoryPhotoPtr> photos = {
+            photo(QStringLiteral("../escape"), jpeg(10, 10)),
+            photo(QStringLiteral("a/b"), jpeg(10, 10)),
+            photo(QStringLiteral(".."), jpeg(10, 10)),
+            photo(QString(), jpeg(10, 10)),
+            photo(QStringLiteral("DUP"), jpeg(10, 10)),
+            photo(QStringLiteral("NODATA"), QByteArray()),
+            photo(QStringLiteral("BLOCKED"), jpeg(10, 10)),
+            photo(QStringLiteral("GOOD"), jpeg(30, 20)),
+            photo(QStringLiteral("GOOD"), jpeg(99, 99, Qt::red)),
+            photo(QStringLiteral("LATER"), jpeg(20, 30)),
+        };
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(framed(itemMessage(QStringLiteral("S"), QStringLiteral("Skips"), photos)));
+        QVERIFY(phone.receiveAck());
+
+        const QV_InventoryItemPtr stored = item(QStringLiteral("S"));
+        QVERIFY(stored);
+        // The first photo actually stored becomes the primary one, not the unwritable one before it.
+        QCOMPARE(stored->PrimaryDocumentID, QStringLiteral("GOOD"));
+        QStringList ids;
+        for (const auto &d : m_store->appData->documents)
+            ids << d->ID;
+        QCOMPARE(ids, QStringList({"DUP", "GOOD", "LATER"}));
+        QCOMPARE(existing->name, QStringLiteral("Original"));
+        QCOMPARE(existing->itemID, QStringLiteral("SOMEONE"));
+        QCOMPARE(QImage(path(QStringLiteral("GOOD.JPG"))).size(), QSize(30, 20)); // the first one kept
+        QVERIFY(!QFileInfo::exists(m_root->path() + QStringLiteral("/escape.JPG")));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("BLOCKED_t.jpg"))));
+
+        QCOMPARE(log().filter(QStringLiteral("[305] Skipped a photo")).size(), 4);
+        QCOMPARE(log().filter(QStringLiteral("[310] Error - no image data")).size(), 1);
+        QCOMPARE(log().filter(QStringLiteral("       Error: ")).size(), 2);
+        QVERIFY(logHas(QStringLiteral("Saved item photo Photo GOOD-GOOD")));
+    }
+
+    void failedSaveIsNotAcknowledged()
+    {
+        // A folder where the data file goes makes every save fail.
+        QVERIFY(QDir().mkpath(path(QStringLiteral("appdatafile.json"))));
+        QSignalSpy posts(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(framed(itemMessage(QStringLiteral("F"), QStringLiteral("Unsaved"))));
+        QVERIFY(phone.waitClosed());
+        QCOMPARE(phone.socket.bytesAvailable(), 0);    // no acknowledgement: the phone keeps the item
+        QVERIFY(logHas(QStringLiteral("    Error saving the data set: ")));
+        QVERIFY(!logHas(QStringLiteral("Wrote Payload ACK")));
+        QCOMPARE(countPosts(posts), 0);
+    }
+
+    void reconnectAfterADropStartsClean()
+    {
+        const QByteArray bytes = framed(itemMessage(QStringLiteral("R"), QStringLiteral("Resent")));
+        {
+            Phone phone;
+            QVERIFY(phone.startExchange(port()));
+            phone.send(bytes.left(bytes.size() / 2));
+            QTRY_COMPARE(m_server->state, 5);
+            phone.socket.abort();
+        }
+        QTRY_COMPARE(m_server->state, 0);
+        QVERIFY(m_server->payloadBytesArray.isEmpty());
+        QVERIFY(logHas(QStringLiteral("socketDidDisconnect CON")));
+
+        Phone again;
+        QVERIFY(again.startExchange(port()));
+        again.send(bytes);
+        QVERIFY(again.receiveAck());
+        QCOMPARE(m_store->appData->assetscat.size(), 1);
+        QCOMPARE(item(QStringLiteral("R"))->Name, QStringLiteral("Resent"));
+    }
+
+    void secondClientWhileOneIsOpenIsTurnedAway()
+    {
+        Phone first;
+        QVERIFY(first.startExchange(port()));
+        const QByteArray bytes = framed(itemMessage(QStringLiteral("ONE"), QStringLiteral("First's")));
+        first.send(bytes.left(20));
+        QTRY_COMPARE(m_server->state, 5);
+
+        Phone second;
+        QVERIFY(second.connectTo(port()));
+        second.send(le64(QVBonjourServer::bjCmdSendNew) + bytes);
+        QVERIFY(second.waitClosed());
+        QCOMPARE(second.socket.bytesAvailable(), 0);
+        QVERIFY(logHas(QStringLiteral("Busy with the exchange of 127.0.0.1: Disconnecting")));
+
+        // The first exchange goes on untouched.
+        QCOMPARE(m_server->state, 5);
+        first.send(bytes.mid(20));
+        QVERIFY(first.receiveAck());
+        QCOMPARE(m_store->appData->assetscat.size(), 1);
+        first.send(le64(0));
+        QVERIFY(first.waitClosed());
+
+        Phone third;
+        QVERIFY(third.startExchange(port()));
+    }
+
+    void silentPeerIsCutAfterTheIdleTime_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<int>("state");
+        QTest::newRow("never sends the command") << QByteArray() << 3;
+        QTest::newRow("unknown command gets no answer") << le64(0xABCD) << 3;
+        QTest::newRow("stops in the middle of an item") << le64(QVBonjourServer::bjCmdSendNew) + le64(100) + "{\"ID\""
+                                                        << 5;
+    }
+    void silentPeerIsCutAfterTheIdleTime()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(int, state);
+        m_server->setIdleTimeout(400);
+        Phone phone;
+        QVERIFY(phone.connectTo(port()));
+        QVERIFY(phone.receivePacket());
+        phone.send(sent);
+        QTRY_COMPARE(m_server->state, state);
+        if (sent.startsWith(le64(QVBonjourServer::bjCmdSendNew)))
+            QVERIFY(phone.receiveAck());
+        QVERIFY(phone.staysQuiet(150));
+        QVERIFY(phone.waitClosed());
+        QVERIFY(logHas(QStringLiteral("Idle for 0.4 s: Disconnecting")));
+        QCOMPARE(m_server->state, 0);
+
+        Phone next;
+        QVERIFY(next.startExchange(port()));
+    }
+
+    void untrustedPeerWaitsForTheUsersAnswer_data()
+    {
+        QTest::addColumn<QVBonjourServer::PeerTrust>("answer");
+        QTest::addColumn<bool>("served");
+        QTest::addColumn<bool>("remembered");
+        QTest::newRow("allow once") << QVBonjourServer::PeerTrust::AllowOnce << true << false;
+        QTest::newRow("allow always") << QVBonjourServer::PeerTrust::AllowAlways << true << true;
+        QTest::newRow("deny") << QVBonjourServer::PeerTrust::Deny << false << false;
+    }
+    void untrustedPeerWaitsForTheUsersAnswer()
+    {
+        QFETCH(QVBonjourServer::PeerTrust, answer);
+        QFETCH(bool, served);
+        QFETCH(bool, remembered);
+        m_server->setTrustsLoopback(false);
+        QSignalSpy asked(m_server.get(), &QVBonjourServer::peerTrustRequested);
+
+        Phone phone;
+        QVERIFY(phone.connectTo(port()));
+        QTRY_COMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).at(1).toString(), QStringLiteral("127.0.0.1"));
+        QVERIFY(phone.staysQuiet());                   // nothing sent before the answer
+        phone.send(le64(QVBonjourServer::bjCmdSendNew));
+        QVERIFY(phone.staysQuiet());
+
+        m_server->answerPeerTrust(asked.at(0).at(0).value<quint64>(), answer);
+        if (served) {
+            QVERIFY(phone.receivePacket());
+            QVERIFY(phone.receiveAck());               // the early command is read after the packet
+        } else {
+            QVERIFY(phone.waitClosed());
+            QCOMPARE(phone.socket.bytesAvailable(), 0);
+        }
+        QCOMPARE(QVBonjourServer::trustedPeers().contains(QStringLiteral("127.0.0.1")), remembered);
+
+        phone.socket.abort();
+        QTRY_COMPARE(m_server->state, 0);
+        Phone again;
+        QVERIFY(again.connectTo(port()));
+        if (remembered) {
+            QVERIFY(again.receivePacket());
+            QCOMPARE(asked.size(), 1);
+        } else {
+            QTRY_COMPARE(asked.size(), 2);
+        }
+    }
+
+    void peerThatLeavesBeforeTheAnswerWithdrawsTheQuestion()
+    {
+        m_server->setTrustsLoopback(false);
+        QSignalSpy asked(m_server.get(), &QVBonjourServer::peerTrustRequested);
+        QSignalSpy ended(m_server.get(), &QVBonjourServer::peerTrustRequestEnded);
+        {
+            Phone phone;
+            QVERIFY(phone.connectTo(port()));
+            QTRY_COMPARE(asked.size(), 1);
+        }
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(ended.at(0).at(0), asked.at(0).at(0));
+
+        // A late answer to it lets nobody in, not even the next peer.
+        Phone next;
+        QVERIFY(next.connectTo(port()));
+        QTRY_COMPARE(asked.size(), 2);
+        m_server->answerPeerTrust(asked.at(0).at(0).value<quint64>(), QVBonjourServer::PeerTrust::AllowAlways);
+        QVERIFY(next.staysQuiet());
+        QVERIFY(QVBonjourServer::trustedPeers().isEmpty());
+    }
+
+    void refusedWhileLockedOrSwitchedOff()
+    {
+        bool locked = true;
+        m_server->isLocked = [&locked] { return locked; };
+        Phone whileLocked;
+        QVERIFY(whileLocked.connectTo(port()));
+        QVERIFY(whileLocked.waitClosed());
+        QCOMPARE(whileLocked.socket.bytesAvailable(), 0);
+        QVERIFY(logHas(QStringLiteral("The app is locked: Disconnecting")));
+
+        locked = false;
+        Phone unlocked;
+        QVERIFY(unlocked.startExchange(port()));
+        unlocked.send(le64(0));
+        QVERIFY(unlocked.waitClosed());
+
+        // Turned off in the settings of another window: refused at once, even before the listener goes.
+        QSettings().setValue(QVBonjourServer::kSyncEnabledKey, false);
+        Phone whileOff;
+        QVERIFY(whileOff.connectTo(port()));
+        QVERIFY(whileOff.waitClosed());
+        QCOMPARE(whileOff.socket.bytesAvailable(), 0);
+        QVERIFY(logHas(QStringLiteral("Sync is turned off: Disconnecting")));
+    }
+
+    void withoutAPacketTheConnectionIsClosed()
+    {
+        auto unwritable = std::make_shared<QV_InventoryItem>();
+        unwritable->ID = QStringLiteral("NAN");
+        unwritable->purchasePrice = std::numeric_limits<double>::quiet_NaN();
+        m_store->appData->assetscat.append(unwritable);
+        Phone phone;
+        QVERIFY(phone.connectTo(port()));
+        QVERIFY(phone.waitClosed());
+        QCOMPARE(phone.socket.bytesAvailable(), 0);
+        QVERIFY(logHas(QStringLiteral("didAcceptNewSocket:Disconnecting ... CON ")));
+        QCOMPARE(m_server->state, 0);
+    }
+
+    void unreadDataFileIsNotServed()
+    {
+        // An empty packet in place of an unreadable data set could tell the phone everything went.
+        const QString folder = m_root->path() + QStringLiteral("/broken");
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/appdatafile.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{ not json");
+        file.close();
+        ZRData broken(folder);
+        QVERIFY(broken.getApplicationData().has_value());
+        QVBonjourServer server(broken);
+        server.setPublishesService(false);
+        server.setListenAddress(QHostAddress::LocalHost);
+        server.startBroadCasting();
+
+        Phone phone;
+        QVERIFY(phone.connectTo(server.serverPort()));
+        QVERIFY(phone.waitClosed());
+        QCOMPARE(phone.socket.bytesAvailable(), 0);
+        QVERIFY(server.commLogArray->last().contains(QStringLiteral("The data set is not loaded: Disconnecting")));
+    }
+
+    void switchingSyncOffEndsTheExchangeAndStopsListening()
+    {
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        m_server->setSyncEnabled(false);
+        QVERIFY(phone.waitClosed());
+        QVERIFY(!m_server->isListening());
+        QCOMPARE(QSettings().value(QVBonjourServer::kSyncEnabledKey).toBool(), false);
+
+        // Off at start: nothing listens.
+        QVBonjourServer offAtStart(*m_store);
+        offAtStart.setPublishesService(false);
+        offAtStart.startBroadCasting();
+        QVERIFY(!offAtStart.isListening());
+
+        m_server->setSyncEnabled(true);
+        QVERIFY(m_server->isListening());
+        Phone again;
+        QVERIFY(again.startExchange(m_server->serverPort()));
+    }
+
+    void listenerThatCannotStartIsLogged()
+    {
+        QVBonjourServer server(*m_store);
+        server.setPublishesService(false);
+        // An address this machine does not have (TEST-NET-1): binding fails, nothing is sent.
+        server.setListenAddress(QHostAddress(QStringLiteral("192.0.2.1")));
+        server.startBroadCasting();
+        QVERIFY(!server.isListening());
+        QVERIFY(server.commLogArray);
+        QVERIFY(server.commLogArray->last().startsWith(QStringLiteral("Unable to create socket. Error ")));
+    }
+
+    void logExistsOnlyOnceStarted()
+    {
+        QVBonjourServer server(*m_store);
+        server.logMessage(QStringLiteral("dropped"));
+        QVERIFY(!server.commLogArray);
+        server.setPublishesService(false);
+        server.setListenAddress(QHostAddress::LocalHost);
+        server.startBroadCasting();
+        server.logMessage(QStringLiteral("kept"));
+        QCOMPARE(*server.commLogArray, QStringList({"kept\n"}));
+    }
+
+private:
+    static int countPosts(const QSignalSpy &spy)
+    {
+        int count = 0;
+        for (const auto &arguments : spy)
+            if (arguments.at(0).toString() == ZRNotification::dataReFetched)
+                ++count;
+        return count;
+    }
+};
+
+KAVLO_TEST_MAIN(tst_QVBonjourServer)
+#include "tst_QVBonjourServer.moc"

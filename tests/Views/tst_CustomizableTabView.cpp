@@ -1,0 +1,227 @@
+#include "CustomizableTabView.h"
+#include "ZRSegmentedControl.h"
+
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+
+class CustomizableTabViewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void controlFrames_data();
+    void controlFrames();
+    void bezelAndPlate();
+    void startsCentredAtTheTopWithTheRebuildSize();
+    void placeholderItemsOfAViewMadeInCode();
+    void addingAnItemRebuildsAndKeepsTheSelection();
+    void removingTheSelectedItemKeepsControlAndPagesInStep();
+    void choosingASegmentTellsOnceButCodeSelectionDoesNot();
+    void shownViewSizesTheControlToFit();
+    void drawsTheBandLighterThanTheInsideOfTheBezel();
+
+private:
+    static QWidget *page(const QString &text) { return new QLabel(text); }
+};
+
+void CustomizableTabViewTest::controlFrames_data()
+{
+    QTest::addColumn<bool>("rebuild"); // rebuild frame, or the layout before drawing
+    QTest::addColumn<int>("items");
+    QTest::addColumn<double>("natural");
+    QTest::addColumn<QRectF>("bounds");
+    QTest::addColumn<QRectF>("expected");
+
+    QTest::newRow("3 items in 600") << true << 3 << 0.0 << QRectF(0, 0, 600, 300) << QRectF(189, 0, 222, 32);
+    QTest::newRow("3 items in 200") << true << 3 << 0.0 << QRectF(0, 0, 200, 300) << QRectF(16, 0, 168, 32);
+    QTest::newRow("no items") << true << 0 << 0.0 << QRectF(0, 0, 600, 300) << QRectF(294, 0, 12, 32);
+    QTest::newRow("offset bounds") << true << 2 << 0.0 << QRectF(10, 20, 400, 300) << QRectF(134, 20, 152, 32);
+    QTest::newRow("layout: natural width") << false << 0 << 150.0 << QRectF(0, 0, 600, 300) << QRectF(225, 0, 150, 24);
+    QTest::newRow("layout: narrow view") << false << 0 << 400.0 << QRectF(0, 0, 300, 300) << QRectF(16, 0, 268, 24);
+}
+
+void CustomizableTabViewTest::controlFrames()
+{
+    QFETCH(bool, rebuild);
+    QFETCH(int, items);
+    QFETCH(double, natural);
+    QFETCH(QRectF, bounds);
+    const QRectF frame = rebuild ? CustomizableTabView::reworkControlFrame(items, bounds)
+                                 : CustomizableTabView::layoutControlFrame(natural, 24, bounds);
+    QTEST(frame, "expected");
+}
+
+void CustomizableTabViewTest::bezelAndPlate()
+{
+    QCOMPARE(CustomizableTabView::bezelRect(QRectF(0, 0, 600, 300)), QRectF(8, 10, 584, 284));
+    QCOMPARE(CustomizableTabView::plateRect(QRectF(189, 0, 222, 32)), QRectF(191, 2, 218, 27));
+    // The page sits inside the bezel, below the control.
+    const QRectF content = CustomizableTabView::contentRect(QRectF(0, 0, 600, 300), QRectF(250, 0, 100, 24));
+    QCOMPARE(content, QRectF(12, 28, 576, 262));
+}
+
+void CustomizableTabViewTest::startsCentredAtTheTopWithTheRebuildSize()
+{
+    CustomizableTabView view;
+    view.resize(600, 300);
+    view.addTabViewItem(page("a"), "Alpha", "a");
+    view.addTabViewItem(page("b"), "Beta", "b");
+    view.addTabViewItem(page("c"), "Gamma", "c");
+    QCOMPARE(view.segmentedControl()->geometry(), QRect(189, 0, 222, 32));
+    QCOMPARE(view.segmentedControl()->segmentCount(), 3);
+    QCOMPARE(view.segmentedControl()->label(2), QStringLiteral("Gamma"));
+    QCOMPARE(view.maxWidth(), double(view.segmentedControl()->naturalSize().width()));
+
+    CustomizableTabView narrow;
+    narrow.resize(200, 300);
+    for (const char *label : {"Alpha", "Beta", "Gamma"})
+        narrow.addTabViewItem(page(label), label);
+    QVERIFY(narrow.segmentedControl()->width() <= 168);
+}
+
+void CustomizableTabViewTest::placeholderItemsOfAViewMadeInCode()
+{
+    CustomizableTabView view(CustomizableTabView::StartItems::Placeholders);
+    QCOMPARE(view.numberOfTabViewItems(), 2);
+    QCOMPARE(view.identifier(0), QStringLiteral("1"));
+    QCOMPARE(view.label(0), QStringLiteral("Tab"));
+    QCOMPARE(view.identifier(1), QStringLiteral("2"));
+    QCOMPARE(view.label(1), QStringLiteral("View"));
+    QCOMPARE(view.segmentedControl()->segmentCount(), 2);
+    QCOMPARE(view.segmentedControl()->selectedSegment(), 0);
+
+    CustomizableTabView empty;
+    QCOMPARE(empty.numberOfTabViewItems(), 0);
+    QCOMPARE(empty.segmentedControl()->selectedSegment(), -1);
+    // Defaults for colours nobody set.
+    QCOMPARE(empty.backgroundColor().red(), 228);
+    QCOMPARE(empty.windowBackgroundColor().red(), 237);
+    QCOMPARE(empty.bezelColor().red(), 85);
+}
+
+void CustomizableTabViewTest::addingAnItemRebuildsAndKeepsTheSelection()
+{
+    CustomizableTabView view;
+    view.resize(600, 300);
+    view.addTabViewItem(page("a"), "A", "a");
+    view.addTabViewItem(page("b"), "B", "b");
+    view.addTabViewItem(page("c"), "C", "c");
+    view.selectTabViewItemWithIdentifier("b");
+    QPointer<ZRSegmentedControl> before = view.segmentedControl();
+
+    view.addTabViewItem(page("d"), "D", "d");
+    QVERIFY(view.segmentedControl() != before.data());
+    QCOMPARE(view.findChildren<ZRSegmentedControl *>().size(), 1); // the old one is gone from the view
+    QCOMPARE(view.segmentedControl()->segmentCount(), 4);
+    QCOMPARE(view.segmentedControl()->label(3), QStringLiteral("D"));
+    QCOMPARE(view.segmentedControl()->selectedSegment(), 1);
+    QCOMPARE(view.indexOfSelectedTabViewItem(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(before.isNull());
+}
+
+void CustomizableTabViewTest::removingTheSelectedItemKeepsControlAndPagesInStep()
+{
+    CustomizableTabView view;
+    QWidget *a = page("a"), *b = page("b"), *c = page("c");
+    view.addTabViewItem(a, "A");
+    view.addTabViewItem(b, "B");
+    view.addTabViewItem(c, "C");
+    view.selectTabViewItem(b);
+
+    view.removeTabViewItem(b);
+    QVERIFY(b->parent() == nullptr);
+    delete b;
+    QCOMPARE(view.numberOfTabViewItems(), 2);
+    QCOMPARE(view.segmentedControl()->segmentCount(), 2);
+    const int selected = view.indexOfSelectedTabViewItem();
+    QVERIFY(selected >= 0);
+    QCOMPARE(view.segmentedControl()->selectedSegment(), selected);
+
+    // Unknown views, indexes and identifiers change nothing.
+    QLabel stranger;
+    view.removeTabViewItem(&stranger);
+    QTest::ignoreMessage(QtWarningMsg, "CustomizableTabView: no item at index 5");
+    view.selectTabViewItemAtIndex(5);
+    QTest::ignoreMessage(QtWarningMsg, "CustomizableTabView: no item with identifier \"zz\"");
+    view.selectTabViewItemWithIdentifier("zz");
+    QCOMPARE(view.indexOfSelectedTabViewItem(), selected);
+}
+
+void CustomizableTabViewTest::choosingASegmentTellsOnceButCodeSelectionDoesNot()
+{
+    CustomizableTabView view;
+    view.resize(600, 300);
+    QWidget *pages[] = {page("a"), page("b"), page("c")};
+    view.addTabViewItem(pages[0], "Alpha", "a");
+    view.addTabViewItem(pages[1], "Beta", "b");
+    view.addTabViewItem(pages[2], "Gamma", "c");
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy told(&view, &CustomizableTabView::selectedTabChanged);
+
+    ZRSegmentedControl *control = view.segmentedControl();
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(2).center().toPoint());
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.at(0).at(0).toInt(), 2);
+    QCOMPARE(view.selectedTabViewItem(), pages[2]);
+    QVERIFY(pages[2]->isVisible());
+    QVERIFY(!pages[0]->isVisible());
+
+    view.selectTabViewItemAtIndex(0);
+    view.selectTabViewItemWithIdentifier("b");
+    view.selectTabViewItem(pages[2]);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(control->selectedSegment(), 2);
+
+    // A press that leaves the segment before release chooses nothing.
+    QTest::mousePress(control, Qt::LeftButton, {}, control->segmentRect(0).center().toPoint());
+    QTest::mouseRelease(control, Qt::LeftButton, {}, control->segmentRect(1).center().toPoint());
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(view.indexOfSelectedTabViewItem(), 2);
+}
+
+void CustomizableTabViewTest::shownViewSizesTheControlToFit()
+{
+    CustomizableTabView view;
+    view.resize(600, 300);
+    view.addTabViewItem(page("a"), "Alpha");
+    view.addTabViewItem(page("b"), "Beta");
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QRect frame = view.segmentedControl()->geometry();
+    QCOMPARE(frame.width(), int(view.maxWidth()));
+    QCOMPARE(frame.height(), view.segmentedControl()->naturalSize().height());
+    QVERIFY(qAbs(frame.center().x() - 300) <= 1);
+    QCOMPARE(frame.top(), 0);
+
+    view.resize(100, 300); // narrower than the labels
+    QCOMPARE(view.segmentedControl()->width(), 68);
+    // Pages stay inside the bezel, below the control.
+    const QRect pages = view.findChild<QStackedWidget *>("tabViewPages")->geometry();
+    QVERIFY(QRect(8, 10, 84, 284).contains(pages));
+    QVERIFY(pages.top() > view.segmentedControl()->geometry().bottom());
+}
+
+void CustomizableTabViewTest::drawsTheBandLighterThanTheInsideOfTheBezel()
+{
+    CustomizableTabView view;
+    view.resize(300, 200);
+    view.addTabViewItem(new QWidget, "One");
+    view.setBezelColor(QColor(0, 0, 0));
+    const QImage image = view.grab().toImage();
+    QCOMPARE(image.pixelColor(2, 100), QColor(237, 237, 237)); // the band outside the bezel
+    QCOMPARE(image.pixelColor(297, 150), QColor(237, 237, 237));
+    QCOMPARE(image.pixelColor(150, 150), QColor(228, 228, 228)); // deep inside
+    // The inner shadow falls along the top-left edges, down and to the right of the band.
+    QVERIFY(image.pixelColor(10, 100).red() < 200);
+    QVERIFY(image.pixelColor(286, 100).red() >= 220); // little along the bottom-right ones
+}
+
+KAVLO_TEST_MAIN(CustomizableTabViewTest)
+#include "tst_CustomizableTabView.moc"
