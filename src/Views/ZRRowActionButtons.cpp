@@ -18,13 +18,16 @@ QPushButton *makeButton(QWidget *parent, const QString &title, const QColor &col
     button->setObjectName(QLatin1String(name));
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding); // the row's whole height
     // The colour is laid over white so the row's own texts do not show through.
     const QColor shown = QColor::fromRgbF(1 - color.alphaF() * (1 - color.redF()), 1 - color.alphaF() * (1 - color.greenF()),
                                           1 - color.alphaF() * (1 - color.blueF()));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; font-weight: 600; }"
+    // Dark text where the colour is too pale for white.
+    const QString text = shown.lightnessF() > 0.72 ? QStringLiteral("#5b3b0e") : QStringLiteral("white");
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %4; border: none; font-weight: 600; }"
                                          "QPushButton:hover { background: %2; }"
                                          "QPushButton:pressed { background: %3; }")
-                              .arg(shown.name(), shown.darker(108).name(), shown.darker(120).name()));
+                              .arg(shown.name(), shown.darker(108).name(), shown.darker(120).name(), text));
     return button;
 }
 

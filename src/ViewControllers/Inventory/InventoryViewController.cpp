@@ -7,8 +7,6 @@
 #include "HoverTableView.h"
 #include "KWTConfirmPopoverVC.h"
 #include "KWTPopover.h"
-#include "TKNTokenField.h"
-#include "ZRColorUtilities.h"
 #include "ZRCellViews.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
@@ -52,26 +50,6 @@ InventoryViewController::ItemEditorHooks &editorHooks()
 {
     static InventoryViewController::ItemEditorHooks hooks;
     return hooks;
-}
-
-// The tag colours the tokens of every list are drawn in.
-void installTagColours()
-{
-    static const bool installed = [] {
-        TKNTokenField::setTagColorLookup([](const QString &name) {
-            const auto &colours = ZRData::shared().tagColors;
-            const auto found = colours.constFind(name);
-            if (found != colours.constEnd())
-                return zrcolor::fromRgba(*found);
-            if (name.endsWith(QLatin1String("_LINE")))
-                return QColor(180, 180, 180);
-            if (name.endsWith(QLatin1String("_TEXT")))
-                return QColor(40, 40, 40);
-            return QColor(Qt::white);
-        });
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 QToolButton *makeSortOrderButton(QWidget *parent, const char *name)
@@ -170,7 +148,6 @@ InventoryViewController::InventoryViewController(const QString &itemID, QWidget 
     m_editedItemInventoryItemID = QString();
 
     initInventoryResources();
-    installTagColours();
     loadView();
 }
 
