@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -856,6 +857,23 @@ private Q_SLOTS:
         QCOMPARE(shownNames(), QStringList({"Ax", "Zither"}));
     }
 
+    void anItemDeletedElsewhereIsNoLongerActedOn()
+    {
+        addItem("Ax", 1);
+        auto bell = addItem("Bell", 2);
+        addItem("Cup", 3);
+        InventoryViewController &items = screen();
+        clickRow(1);
+        QCOMPARE(items.selectedInventoryItem, bell);
+        // Another screen deletes it and says so.
+        store().deleteInventoryItem(bell);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QVERIFY(items.selectedInventoryItem != bell);
+        QTest::mouseClick(items.deleteButtonA, Qt::LeftButton);
+        QVERIFY(items.deleteInventoryItem != bell);
+        QCOMPARE(shownNames(), QStringList({"Ax", "Cup"}));
+    }
+
     void aFailedSaveIsShownWhereTheDeleteStarted()
     {
         addItem("Ax", 1);
@@ -917,6 +935,15 @@ private Q_SLOTS:
         const QString path = screenshotFolder() + "/items_screen.png";
         QVERIFY(shell->window()->grab().save(path));
         qInfo("Screenshot: %s", qPrintable(path));
+
+        // The confirmation at the bar's delete button, as the whole screen shows it.
+        QTest::mouseClick(items->deleteButtonA, Qt::LeftButton);
+        QVERIFY(items->KWTAskDeletePopover()->isShown());
+        QTest::qWait(500);
+        const QString confirm = screenshotFolder() + "/items_delete_confirm.png";
+        if (QScreen *screen = shell->window()->screen(); screen && screen->grabWindow(0).save(confirm))
+            qInfo("Screenshot: %s", qPrintable(confirm));
+        items->KWTAskDeletePopover()->close();
         shell->applicationWillTerminate();
     }
 };

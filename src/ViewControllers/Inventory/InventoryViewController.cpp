@@ -545,6 +545,12 @@ void InventoryViewController::reloadData()
 void InventoryViewController::reloadItemTable()
 {
     tableViewA->reloadData();
+    // A reload drops the table's selection; the cells select the recorded item again. When it is
+    // no longer shown (deleted, or filtered out), the screen's state follows the empty selection.
+    const bool awaitingEditedItem = !m_editedItemInventoryItemID.isNull();
+    if (!awaitingEditedItem && tableViewA->selectionModel()->selectedRows().isEmpty()
+        && (selectedInventoryItem || hasSelectedRecordA))
+        itemTableSelectionDidChange();
 }
 
 void InventoryViewController::reloadTabTable(HoverTableView *table)

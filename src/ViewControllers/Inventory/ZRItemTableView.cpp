@@ -18,6 +18,11 @@ ZRItemTableView::ZRItemTableView(QWidget *parent) : HoverTableView(parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::NoDragDrop); // the drag is the table's own, not the model's
+    // After a reload a remembered row may show another item: it no longer counts as clicked.
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] {
+        m_clickedRow = -1;
+        m_pressedRow = -1;
+    });
 }
 
 int ZRItemTableView::dropRowAt(const QPoint &viewportPos) const
