@@ -18,6 +18,7 @@
 #include "ZRMainWindow.h"
 #include "ZRNoiseGradientView.h"
 #include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
 #include "ZRRowActionButtons.h"
 #include "ZRThumbnailCache.h"
 
@@ -611,12 +612,12 @@ private Q_SLOTS:
         QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
         QTest::mouseClick(question->okButton, Qt::LeftButton);
         QVERIFY(!items.deleteInventoryItem);
-        QVERIFY(items.findChild<QWidget *>("savingVeil")->isVisible());
-        QCOMPARE(items.findChild<QLabel *>("savingLabel")->text(), QString("Saving ..."));
+        QVERIFY(ZRProgressOverlay::overlayFor(&items));
+        QCOMPARE(ZRProgressOverlay::overlayFor(&items)->label(), QString("Saving ..."));
         waitForSave(posted, ZRNotification::DashboardEventChange);
         const QStringList names = postedNames(posted);
         QCOMPARE(names.mid(names.indexOf("CategoryDelete") + 1), QStringList({"dataReFetched", "DashboardEventChange"}));
-        QVERIFY(!items.findChild<QWidget *>("savingVeil")->isVisible());
+        QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
 
         QCOMPARE(shownNames(), QStringList({"Ax", "Cup"}));
         QCOMPARE(ax->sortOrder, 0);

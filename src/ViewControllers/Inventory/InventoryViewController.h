@@ -311,6 +311,4 @@ private:
     QPointer<KWTPopover> m_editCategoryPopover;
     QPointer<KWTPopover> m_packingSelectionPopover;
     QPointer<KWTPopover> m_messagePopover;
-    QPointer<QWidget> m_savingVeil;
-    int m_savesRunning = 0;
 };

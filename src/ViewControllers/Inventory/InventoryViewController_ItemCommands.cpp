@@ -11,14 +11,12 @@
 #include "ZRImageButton.h"
 #include "ZRItemTableView.h"
 #include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
 
 #include <QCoreApplication>
-#include <QFutureWatcher>
 #include <QPushButton>
 #include <QLabel>
 #include <QMutexLocker>
-#include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -301,49 +299,31 @@ void InventoryViewController::genericSelectClosed(const QVariant &object)
 
 void InventoryViewController::saveBehindOverlay(QWidget *anchor, std::function<void()> then)
 {
-    // A veil over the screen while the data file is written on a worker; the main thread never
-    // waits for the worker (saveData itself waits for the main thread to serialise).
-    if (!m_savingVeil) {
-        auto *veil = new QWidget(this);
-        veil->setObjectName(QStringLiteral("savingVeil"));
-        veil->setAttribute(Qt::WA_StyledBackground);
-        veil->setStyleSheet(QStringLiteral("#savingVeil { background: rgba(255, 255, 255, 150); }"));
-        auto *layout = new QVBoxLayout(veil);
-        auto *label = new QLabel(QStringLiteral("Saving ..."), veil);
-        label->setObjectName(QStringLiteral("savingLabel"));
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("color: #444; font-size: 15px; background: transparent;"));
-        layout->addWidget(label);
-        m_savingVeil = veil;
-    }
-    m_savingVeil->setGeometry(rect());
-    m_savingVeil->raise();
-    m_savingVeil->show();
-    ++m_savesRunning;
-
+    // The main thread never waits for the worker: saveData itself waits for the main thread to
+    // turn the data set into bytes.
     ZRData *store = &m_store;
-    auto *watcher = new QFutureWatcher<std::optional<QString>>(this);
+    QPointer<InventoryViewController> self(this);
     QPointer<QWidget> anchorGuard(anchor);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, anchorGuard, then = std::move(then)] {
-        const std::optional<QString> failure = watcher->result();
-        watcher->deleteLater();
-        if (--m_savesRunning == 0 && m_savingVeil)
-            m_savingVeil->hide();
-        if (failure) {
-            qWarning("The data file could not be saved: %s", qPrintable(*failure));
-            showMessage(anchorGuard ? anchorGuard.data() : tableViewA, *failure);
-        }
-        // The records changed in memory whatever the write did: the screens reload from them.
-        if (then)
-            then();
-    });
-    watcher->setFuture(QtConcurrent::run([store]() -> std::optional<QString> {
-        try {
-            return store->saveData(false);
-        } catch (const std::exception &e) {
-            return QString::fromUtf8(e.what());
-        }
-    }));
+    ZRProgressOverlay::run(
+        this, QStringLiteral("Saving ..."),
+        [store]() -> std::optional<QString> {
+            try {
+                return store->saveData(false);
+            } catch (const std::exception &e) {
+                return QString::fromUtf8(e.what());
+            }
+        },
+        [self, anchorGuard, then = std::move(then)](const std::optional<QString> &failure) {
+            if (!self)
+                return;
+            if (failure) {
+                qWarning("The data file could not be saved: %s", qPrintable(*failure));
+                self->showMessage(anchorGuard ? anchorGuard.data() : self->tableViewA, *failure);
+            }
+            // The records changed in memory whatever the write did: the screens reload from them.
+            if (then)
+                then();
+        });
 }
 
 void InventoryViewController::showMessage(QWidget *anchor, const QString &text)
