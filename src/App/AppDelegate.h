@@ -25,8 +25,15 @@
 #include <functional>
 #include <optional>
 
+class AboutWindow;
+class CommLogWindowController;
+class KWTPopover;
+class OnboardingWinCtl;
 class QFrame;
+class QLabel;
+class QMenu;
 class QTimer;
+class ZRSyncTrustPrompt;
 class ZRData;
 class ZRImageButton;
 class ZRMainWindow;
@@ -181,24 +188,79 @@ public:
     // Adds the title image to the title bar, the first time only (the lock screen uses it too).
     void ensureTitleImage();
 
+    // --- Onboarding, settings, exchange rates, about, help, sharing, logs ---------------------
+
+    OnboardingWinCtl *onboardingSheet() const;
+    void showOnboardingViewMenuCommand() { showOnboardingView(); }
+    // The sheet's first check box: "hideOnboarding" is the inverse of it.
+    void onboardingHideAction();
+    void closeOnboardingSheet();
+    // Linux has no crash-report service with a feedback window: a feedback e-mail instead.
+    void sendFeedbackMenuCommand();
+
+    KWTPopover *settingsPopover() const;
+    // The onboarding sheet's twins of the settings popover's switches.
+    void notifyOnUpdatesChanged();
+    void collectDataChenged();
+    void collectDataHelpClicked();
+    KWTPopover *privacyPolicyPopover() const;
+    // Sets automatic update checks; turning them on starts a background check at once.
+    void setNotificationUpdater(bool automaticChecks);
+    // The privacy note in a new popover, not yet shown.
+    static KWTPopover *makePrivacyPolicyPopover();
+
+    // Opens or closes the exchange-rate popover at the Settings button.
+    void showExchangeRates();
+    KWTPopover *exchangeRatesPopover() const;
+
+    AboutWindow *aboutSheet() const;
+    // Makes one of the about sheet's link fields its link.
+    void setHyperlinkWithTextField(QLabel *field);
+    void aboutTabSelectionChanged();
+    void closeAboutSheet();
+
+    // The sharing menu while it is up.
+    QMenu *shareMenu() const;
+    // The promotional text the Share menu copies.
+    static QString shareText();
+    // The prepared e-mails, opened by the desktop's mail program.
+    void reportAnIssue() { reportingAnIssue(); }
+    void reportingAnIssue();
+    void featureRequest();
+    KWTPopover *manualPopover() const;
+    // Opens the product's web page.
+    void helpClick();
+
+    CommLogWindowController *commLogSheet() const;
+    void displayCommunicationLog();
+    void closeCommLogSheet();
+    void clearCommLogSheet();
+
+    // Opens or closes the developer's image-scaling test popover at the Lock button.
+    void showTestView();
+    KWTPopover *testingPopover() const;
+
+    // The open questions of the sync server about phones it does not know, by request.
+    QList<ZRSyncTrustPrompt *> syncTrustPrompts() const;
+
     // --- Provided elsewhere ------------------------------------------------------------------------
 
     // The stored lock password, empty for none; will return AppDelegate::getThePassword() (keychain).
     virtual QString lockPassword() const { return QString(); }
     // Will show the password overlay over the main window.
     virtual void showPwdWindow() {}
-    // Will open the onboarding sheet.
-    virtual void showOnboardingView() {}
-    // Will open or close the settings popover at the Settings button.
-    virtual void showPreferences() {}
-    // Will show the about sheet.
-    virtual void infoABoutButtonHandler() {}
-    // Will show the sharing menu.
-    virtual void shareButtonHandler() {}
+    // Opens the onboarding sheet (made once) over the main window.
+    virtual void showOnboardingView();
+    // Opens or closes the settings popover at the Settings button.
+    virtual void showPreferences();
+    // Shows the about sheet (made once).
+    virtual void infoABoutButtonHandler();
+    // Pops up the sharing menu at the Share button.
+    virtual void shareButtonHandler();
     // Will pop up the menu of file commands at the Backup/Export button.
     virtual void exportButtonHandler() {}
-    // Will open or close the help popover.
-    virtual void helpButtonHandler() {}
+    // Opens or closes the help popover at the Help button.
+    virtual void helpButtonHandler();
     // Will close the chart print popover.
     virtual void zrPrintPopupClosed() {}
     // Will delete every record and report it (file commands).
@@ -246,6 +308,19 @@ private:
     ZRCrashReporter m_crashReporter;
     ZRSoftwareUpdater m_softwareUpdater;
     QPointer<QFrame> m_simpleAlert;
+    void addPanelMenuCommands();
+    void watchSyncTrustRequests();
+    void showSyncTrustPrompt(quint64 requestId, const QString &address);
+    QPointer<OnboardingWinCtl> m_onboardingSheet;
+    QPointer<KWTPopover> m_settingsPopover;
+    QPointer<KWTPopover> m_privacyPolicyPopover;
+    QPointer<KWTPopover> m_exchangeRatesPopover;
+    QPointer<AboutWindow> m_aboutSheet;
+    QPointer<QMenu> m_shareMenu;
+    QPointer<KWTPopover> m_manualPopover;
+    QPointer<CommLogWindowController> m_commLogSheet;
+    QPointer<KWTPopover> m_testingPopover;
+    QHash<quint64, QPointer<ZRSyncTrustPrompt>> m_trustPrompts;
     std::optional<QString> m_pendingDataFailure;
     bool m_mainWindowSetUp = false;
     bool m_terminated = false;
