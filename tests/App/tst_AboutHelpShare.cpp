@@ -3,6 +3,7 @@
 
 #include "AboutWindow.h"
 #include "AppDelegate.h"
+#include "KWTMessagePopovers.h"
 #include "KWTPopover.h"
 #include "TestSupport.h"
 #include "ZRAppLinks.h"
@@ -239,6 +240,15 @@ private Q_SLOTS:
 
         delegate.helpClick();
         QCOMPARE(m_catcher.opened, QList<QUrl>{ZRAppLinks::productWebPage()});
+
+        // Yes opens the manual at the address of its setting.
+        m_catcher.opened.clear();
+        QSettings().setValue(AskManualDownload::kUserManualURLKey, "https://example.org/manual.pdf");
+        QTest::qWait(400); // the first popover's fade-out
+        delegate.helpButtonHandler();
+        auto *ask = qobject_cast<AskManualDownload *>(delegate.manualPopover()->contentViewController());
+        QTest::mouseClick(ask->yesButton, Qt::LeftButton);
+        QCOMPARE(m_catcher.opened, QList<QUrl>{QUrl("https://example.org/manual.pdf")});
     }
 
     void aboutSheetIsMadeOnceAndFilledEachTime()
