@@ -12,6 +12,7 @@
 #include "KWTPopover.h"
 #include "OnboardingWinCtl.h"
 #include "ZRAppLinks.h"
+#include "ZRConfirmationPopovers.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
 #include "ZRImages.h"
@@ -146,6 +147,8 @@ void AppDelegate::showOnboardingView()
         connect(sheet->notifyOnUpdatesCheck, &QCheckBox::clicked, this, &AppDelegate::notifyOnUpdatesChanged);
         connect(sheet->collectDataCheck, &QCheckBox::clicked, this, &AppDelegate::collectDataChenged);
         connect(sheet->collectDataHelpButton, &QToolButton::clicked, this, &AppDelegate::collectDataHelpClicked);
+        useSampleDataBtn = sheet->useSampleDataBtn;
+        connect(sheet->useSampleDataBtn, &QPushButton::clicked, this, &AppDelegate::useSampleDataClickHandler);
     }
     OnboardingWinCtl *sheet = m_onboardingSheet;
     sheet->setWindowModality(Qt::WindowModal);
@@ -200,7 +203,7 @@ void AppDelegate::sendFeedbackMenuCommand()
 
 void AppDelegate::showPreferences()
 {
-    if (pwdWinDisplayed)
+    if (isLockShown())
         return;
     if (m_settingsPopover && m_settingsPopover->isShown()) {
         forgetPopover(m_settingsPopover);
@@ -259,18 +262,14 @@ void AppDelegate::collectDataHelpClicked()
 
 KWTPopover *AppDelegate::makePrivacyPolicyPopover()
 {
-    auto *note = new SimpleAlertViewController;
-    note->setObjectName(QStringLiteral("PrivacyPolicyVC"));
-    note->alertCtl->setText(zrText("Kavlo sends no usage data: there is no usage-data service on Linux. The switch "
-                                   "is kept so that your choice stays as you set it."));
-    return makeTransientPopover(note, nullptr);
+    return makeTransientPopover(new PrivacyPolicyVC, nullptr);
 }
 
 // --- Exchange rates -----------------------------------------------------------------------------
 
 void AppDelegate::showExchangeRates()
 {
-    if (pwdWinDisplayed)
+    if (isLockShown())
         return;
     if (m_exchangeRatesPopover && m_exchangeRatesPopover->isShown()) {
         forgetPopover(m_exchangeRatesPopover);
@@ -460,7 +459,7 @@ void AppDelegate::clearCommLogSheet()
 
 void AppDelegate::showTestView()
 {
-    if (pwdWinDisplayed)
+    if (isLockShown())
         return;
     if (m_testingPopover && m_testingPopover->isShown()) {
         forgetPopover(m_testingPopover);

@@ -4,14 +4,15 @@
 #include "KWTPopover.h"
 #include "ZRData.h"
 #include "ZRPlatformServices.h"
-#include "ZRSettingsPasswords.h"
+#include "ZRConfirmationPopovers.h"
+#include "ZRLockPasswords.h"
+#include "ZRProgressOverlay.h"
 
 #include <spdlog/spdlog.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -210,12 +210,6 @@ ZRSettingsViewController::ZRSettingsViewController(ZRData &store, AppDelegate *d
     loadView();
 }
 
-ZRSettingsViewController::~ZRSettingsViewController()
-{
-    if (privacyPolicyPopover)
-        privacyPolicyPopover->deleteLater();
-}
-
 QString ZRSettingsViewController::defaultWeightUnit()
 {
     return QLocale().measurementSystem() == QLocale::MetricSystem ? QStringLiteral("kg") : QStringLiteral("lb");
@@ -234,14 +228,16 @@ void ZRSettingsViewController::loadView()
     syncCheck->setChecked(QVBonjourServer::syncEnabled());
 
     // The stored password is never shown.
-    const QString password = ZRSettingsPasswords::password();
-    const QString hint = ZRSettingsPasswords::passwordHint();
-    hintCtl->setText(hint);
+    const ZRLockPasswords::LockState lock = ZRLockPasswords::readLockState();
+    hintCtl->setText(lock.hint);
     passwordCtl->clear();
     password2Ctl->clear();
-    const bool hasPassword = !password.isEmpty();
-    pwdCheck->setChecked(hasPassword);
-    setPasswordFieldsEnabled(hasPassword);
+    pwdCheck->setChecked(lock.locks());
+    setPasswordFieldsEnabled(lock.locks());
+    // A stored password the keychain cannot give back still counts: the switch stays on, and
+    // the user learns why the hint is missing.
+    if (lock.kind == ZRLockPasswords::LockState::Kind::Unreadable)
+        showMessage(lock.error, kErrorColour);
 
     const ZRM_ModelPtr data = m_store.appData;
     if (!data) {
@@ -319,14 +315,14 @@ void ZRSettingsViewController::saveAction()
             showMessage(zrText("Please enter a password hint."), kErrorColour);
             return;
         }
-        keychainError = ZRSettingsPasswords::setPassword(password);
+        keychainError = ZRLockPasswords::setPassword(password);
         if (!keychainError)
-            keychainError = ZRSettingsPasswords::setPasswordHint(hintCtl->text());
+            keychainError = ZRLockPasswords::setPasswordHint(hintCtl->text());
     } else {
         // Empty values remove the lock.
-        keychainError = ZRSettingsPasswords::setPassword(QString(""));
+        keychainError = ZRLockPasswords::setPassword(QString(""));
         if (!keychainError)
-            keychainError = ZRSettingsPasswords::setPasswordHint(QString(""));
+            keychainError = ZRLockPasswords::setPasswordHint(QString(""));
     }
     if (keychainError) {
         spdlog::error("The lock password could not be stored: {}", keychainError->toStdString());
@@ -345,7 +341,7 @@ void ZRSettingsViewController::saveAction()
     m_saving = true;
     QPointer<ZRSettingsViewController> self(this);
     ZRData *store = &m_store;
-    ZRSettingsPasswords::runBehindOverlay(
+    ZRProgressOverlay::run(
         this, QStringLiteral("Saving ..."), [store] { return store->saveData(false); },
         [self](const std::optional<QString> &failure) {
             if (failure)
@@ -414,5 +410,6 @@ void ZRSettingsViewController::collectDataHelpClick()
     if (privacyPolicyPopover)
         privacyPolicyPopover->deleteLater();
     privacyPolicyPopover = AppDelegate::makePrivacyPolicyPopover();
+    privacyPolicyPopover->setParent(this);
     privacyPolicyPopover->showRelativeToRect(QRectF(), collectDataHelpButton, KWTPopoverEdgeAbove);
 }

@@ -27,7 +27,7 @@ public:
     // `delegate` steers the updater, the usage metrics and the sync server; without one the
     // switches only store their settings.
     explicit ZRSettingsViewController(ZRData &store, AppDelegate *delegate = nullptr, QWidget *parent = nullptr);
-    ~ZRSettingsViewController() override;
+    ~ZRSettingsViewController() override = default;
 
     QCheckBox *pwdCheck;
     QLineEdit *passwordCtl;

@@ -8,6 +8,8 @@
 #include "TestSupport.h"
 #include "ZRAppLinks.h"
 #include "ZRData.h"
+#include "ZRKeychain.h"
+#include "ZRLockPasswords.h"
 #include "ZRImageButton.h"
 #include "ZRMainWindow.h"
 #include "ZRSegmentedControl.h"
@@ -99,6 +101,7 @@ private Q_SLOTS:
     void init()
     {
         QSettings().clear();
+        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
         QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
         QCoreApplication::setApplicationVersion("2.4.1");
         m_catcher.opened.clear();
@@ -108,6 +111,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        ZRLockPasswords::setKeychain(nullptr);
         m_delegate.reset();
         m_store.reset();
         m_dir.reset();

@@ -7,6 +7,8 @@
 #include "KWTPopover.h"
 #include "TestSupport.h"
 #include "ZRData.h"
+#include "ZRKeychain.h"
+#include "ZRLockPasswords.h"
 #include "ZRImageView.h"
 #include "ZRMainWindow.h"
 #include "ZRSyncTrustPrompt.h"
@@ -71,6 +73,7 @@ private Q_SLOTS:
     void init()
     {
         QSettings().clear();
+        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
         QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
         m_dir = std::make_unique<QTemporaryDir>();
         m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
@@ -78,6 +81,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        ZRLockPasswords::setKeychain(nullptr);
         m_delegate.reset();
         m_store.reset();
         m_dir.reset();

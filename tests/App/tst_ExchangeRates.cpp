@@ -8,6 +8,8 @@
 #include "TestSupport.h"
 #include "ZRCellViews.h"
 #include "ZRData.h"
+#include "ZRKeychain.h"
+#include "ZRLockPasswords.h"
 #include "ZRMainWindow.h"
 
 #include <QApplication>
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void init()
     {
         QSettings().clear();
+        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
         QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         m_dir = std::make_unique<QTemporaryDir>();
@@ -66,6 +69,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        ZRLockPasswords::setKeychain(nullptr);
         m_store.reset();
         m_dir.reset();
     }

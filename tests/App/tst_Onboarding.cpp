@@ -4,8 +4,11 @@
 #include "AppDelegate.h"
 #include "KWTPopover.h"
 #include "OnboardingWinCtl.h"
+#include "ZRConfirmationPopovers.h"
 #include "TestSupport.h"
 #include "ZRData.h"
+#include "ZRKeychain.h"
+#include "ZRLockPasswords.h"
 #include "ZRMainWindow.h"
 #include "ZRSlideShowView.h"
 
@@ -54,12 +57,14 @@ private Q_SLOTS:
     void init()
     {
         QSettings().clear();
+        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
         m_dir = std::make_unique<QTemporaryDir>();
         m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
     }
 
     void cleanup()
     {
+        ZRLockPasswords::setKeychain(nullptr);
         m_delegate.reset();
         m_store.reset();
         m_dir.reset();
@@ -143,6 +148,28 @@ private Q_SLOTS:
         QVERIFY(delegate.privacyPolicyPopover() && delegate.privacyPolicyPopover()->isShown());
         delegate.collectDataHelpClicked();
         QVERIFY(!delegate.privacyPolicyPopover());
+    }
+
+    void sampleDataFromTheSheetClosesIt()
+    {
+        AppDelegate &delegate = launch();
+        OnboardingWinCtl *sheet = delegate.onboardingSheet();
+        QTest::mouseClick(sheet->useSampleDataBtn, Qt::LeftButton);
+        KWTPopover *prompt = delegate.UseSampleDataWarningPopover();
+        QVERIFY(prompt && prompt->isShown());
+
+        // Cancel changes nothing and leaves the sheet open.
+        auto *ask = qobject_cast<AskSampleData *>(prompt->contentViewController());
+        QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
+        QVERIFY(sheet->isVisible());
+        QTRY_VERIFY(!prompt->isShown());
+
+        QTest::qWait(400); // the prompt's fade-out
+        QTest::mouseClick(sheet->useSampleDataBtn, Qt::LeftButton);
+        ask = qobject_cast<AskSampleData *>(delegate.UseSampleDataWarningPopover()->contentViewController());
+        QTest::mouseClick(ask->okButton, Qt::LeftButton);
+        QVERIFY(!sheet->isVisible());
+        QVERIFY(m_store->appData && !m_store->appData->assetscat.isEmpty());
     }
 
     void noSheetWithoutAWindowOnScreen()

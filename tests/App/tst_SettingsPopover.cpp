@@ -8,7 +8,8 @@
 #include "ZRData.h"
 #include "ZRImageButton.h"
 #include "ZRMainWindow.h"
-#include "ZRSettingsPasswords.h"
+#include "ZRKeychain.h"
+#include "ZRLockPasswords.h"
 #include "ZRSettingsViewController.h"
 
 #include <QApplication>
@@ -28,35 +29,6 @@
 #include <memory>
 
 namespace {
-
-// The lock's password and hint, held in memory.
-struct MemoryPasswords
-{
-    QString password;
-    QString hint;
-    int writes = 0;
-    std::optional<QString> writeError;
-
-    void install()
-    {
-        ZRSettingsPasswords::install(
-            {[this] { return password; }, [this] { return hint; },
-             [this](const QString &value) -> std::optional<QString> {
-                 ++writes;
-                 if (writeError)
-                     return writeError;
-                 password = value;
-                 return std::nullopt;
-             },
-             [this](const QString &value) -> std::optional<QString> {
-                 ++writes;
-                 if (writeError)
-                     return writeError;
-                 hint = value;
-                 return std::nullopt;
-             }});
-    }
-};
 
 QString screenshotFolder()
 {
@@ -82,9 +54,16 @@ class SettingsPopoverTest : public QObject
     std::unique_ptr<QWidget> m_host;
     std::unique_ptr<KWTPopover> m_popover;
     std::unique_ptr<AppDelegate> m_delegate;
-    MemoryPasswords m_passwords;
+    ZRMemoryKeychain *m_keychain = nullptr;
 
     QString dataFile() const { return m_store->dataFilePath(); }
+    QString keychainEntry(const QString &account) const { return m_keychain->entries.value(account); }
+    void storePassword(const QString &password, const QString &hint)
+    {
+        QVERIFY(!ZRLockPasswords::setPassword(password));
+        QVERIFY(!ZRLockPasswords::setPasswordHint(hint));
+        m_keychain->writes = 0;
+    }
 
     // The form in a popover over a small window, as the Settings button shows it.
     ZRSettingsViewController *openForm(AppDelegate *delegate = nullptr)
@@ -117,8 +96,9 @@ private Q_SLOTS:
         QSettings().clear();
         QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        m_passwords = MemoryPasswords();
-        m_passwords.install();
+        auto keychain = std::make_unique<ZRMemoryKeychain>();
+        m_keychain = keychain.get();
+        ZRLockPasswords::setKeychain(std::move(keychain));
         m_dir = std::make_unique<QTemporaryDir>();
         m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
         QVERIFY(!m_store->getApplicationData());
@@ -131,7 +111,7 @@ private Q_SLOTS:
         m_delegate.reset();
         m_store.reset();
         m_dir.reset();
-        ZRSettingsPasswords::install({});
+        ZRLockPasswords::setKeychain(nullptr);
     }
 
     void passwordMessages_data()
@@ -160,8 +140,7 @@ private Q_SLOTS:
         QFETCH(QString, hint);
         QFETCH(QString, message);
         QFETCH(bool, stored);
-        m_passwords.password = "old";
-        m_passwords.hint = "old hint";
+        storePassword("old", "old hint");
 
         ZRSettingsViewController *form = openForm();
         QVERIFY(form->pwdCheck->isChecked());
@@ -176,24 +155,24 @@ private Q_SLOTS:
         QCOMPARE(form->errorCtl->text(), message);
         if (!stored) {
             QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
-            QCOMPARE(m_passwords.writes, 0);
-            QCOMPARE(m_passwords.password, QString("old"));
+            QCOMPARE(m_keychain->writes, 0);
+            QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), QString("old"));
             // Nothing was saved and the popover stays for a correction.
             QTest::qWait(50);
             QVERIFY(!QFile::exists(dataFile()));
             QVERIFY(m_popover->isShown());
             return;
         }
-        QCOMPARE(m_passwords.password, switchOn ? password : QString());
-        QCOMPARE(m_passwords.hint, switchOn ? hint : QString());
+        QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), switchOn ? password : QString(""));
+        QCOMPARE(keychainEntry(ZRLockPasswords::kHintAccount), switchOn ? hint : QString(""));
+        QCOMPARE(ZRLockPasswords::passwordStoredSetting(), switchOn); // the Lock button follows
         QTRY_VERIFY(QFile::exists(dataFile()));
         QTRY_VERIFY(!m_popover->isShown());
     }
 
     void storedPasswordIsNeverShown()
     {
-        m_passwords.password = "hunter2";
-        m_passwords.hint = "the usual";
+        storePassword("hunter2", "the usual");
         ZRSettingsViewController *form = openForm();
 
         QVERIFY(form->pwdCheck->isChecked());
@@ -205,8 +184,18 @@ private Q_SLOTS:
         // Save without typing: refused, nothing stored, nothing saved.
         QTest::mouseClick(form->saveButton, Qt::LeftButton);
         QCOMPARE(form->errorCtl->text(), QString("Please enter a password."));
-        QCOMPARE(m_passwords.writes, 0);
+        QCOMPARE(m_keychain->writes, 0);
         QVERIFY(!QFile::exists(dataFile()));
+    }
+
+    void unreadableKeychainKeepsTheSwitchOn()
+    {
+        storePassword("hunter2", "the usual");
+        m_keychain->readError = QString("The keyring is locked.");
+        ZRSettingsViewController *form = openForm();
+        QVERIFY(form->pwdCheck->isChecked());
+        QVERIFY(form->hintCtl->text().isEmpty());
+        QCOMPARE(form->errorCtl->text(), QString("The keyring is locked."));
     }
 
     void passwordSwitchEnablesTheFields()
@@ -234,7 +223,7 @@ private Q_SLOTS:
 
     void keychainWriteFailureIsShown()
     {
-        m_passwords.writeError = QString("The secret store is locked.");
+        m_keychain->writeError = QString("The secret store is locked.");
         ZRSettingsViewController *form = openForm();
         QTest::mouseClick(form->saveButton, Qt::LeftButton); // switch off: removes the lock
         QCOMPARE(form->errorCtl->text(), QString("The secret store is locked."));
@@ -395,8 +384,7 @@ private Q_SLOTS:
     {
         m_store->appData->customA = "Serial number";
         m_store->appData->customB = "Insurer";
-        m_passwords.password = "pw";
-        m_passwords.hint = "the usual";
+        storePassword("pw", "the usual");
         ZRSettingsViewController *form = openForm();
         QTest::keyClicks(form->passwordCtl, "pw");
         QTest::mouseClick(form->saveButton, Qt::LeftButton);
