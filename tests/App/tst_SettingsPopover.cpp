@@ -8,6 +8,7 @@
 #include "ZRData.h"
 #include "ZRImageButton.h"
 #include "ZRMainWindow.h"
+#include "ZRProgressOverlay.h"
 #include "ZRKeychain.h"
 #include "ZRLockPasswords.h"
 #include "ZRSettingsViewController.h"
@@ -251,6 +252,9 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dataFile()));          // memory only until a save
 
         QTest::mouseClick(form->saveButton, Qt::LeftButton);
+        ZRProgressOverlay *overlay = ZRProgressOverlay::overlayFor(form);
+        QVERIFY(overlay);
+        QCOMPARE(overlay->label(), QString("Saving ..."));
         QTRY_VERIFY(QFile::exists(dataFile()));
         const QJsonObject saved = readJson(dataFile());
         QCOMPARE(saved.value("custom_b").toString(), QString("Serial"));
