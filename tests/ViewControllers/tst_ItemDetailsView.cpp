@@ -328,7 +328,7 @@ private Q_SLOTS:
     {
         m_view->setSelectedItems({m_bike});
         selectTab(ZRItemTab::Documents);
-        DXTableView *table = tabs()->documentListTable;
+        HoverTableView *table = tabs()->documentListTable;
         ZRDocumentPanelView *panel = documentPanel();
         // By name: Bike in the park, Old receipt, Warranty.
         QCOMPARE(tabs()->rows().documentAt(0), m_photo);
@@ -411,7 +411,7 @@ private Q_SLOTS:
     {
         m_view->setSelectedItems({m_bike});
         selectTab(ZRItemTab::Journal);
-        DXTableView *table = tabs()->journalTable;
+        HoverTableView *table = tabs()->journalTable;
         QCOMPARE(table->model()->rowCount(), 2);
         QCOMPARE(tabs()->totalJournalAmountPaid->text(),
                  QStringLiteral("Total amount paid:    ") + zrtabtexts::moneyText(12.5));
@@ -428,6 +428,19 @@ private Q_SLOTS:
         QCOMPARE(tabs()->selectedJournalRecord->name, QStringLiteral("Chain and cassette"));
         QVERIFY(screenControl("editButtonJ")->isEnabled());
         saveScreenshot(m_screen.get(), QStringLiteral("kavlo-item-details-journal.png"));
+
+        // The screen's commands: a double click edits the row, the Delete key deletes it.
+        QSignalSpy doubleClicks(tabs(), &ZRItemTabsView::rowDoubleClicked);
+        QSignalSpy deletes(tabs(), &ZRItemTabsView::deleteRequested);
+        const QRect second = table->visualRect(table->model()->index(1, 0));
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, second.center() - QPoint(40, 0));
+        QCOMPARE(doubleClicks.count(), 1);
+        QCOMPARE(doubleClicks.first().at(0).value<ZRItemTab>(), ZRItemTab::Journal);
+        QCOMPARE(doubleClicks.first().at(1).toInt(), 1);
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Backspace);
+        QCOMPARE(deletes.count(), 1);
+        QCOMPARE(deletes.first().at(0).value<ZRItemTab>(), ZRItemTab::Journal);
 
         // A search narrows the rows and the total; the selected entry stays selected while shown.
         tabs()->rows().journalIncSearchText = QStringLiteral("chain");
@@ -449,7 +462,7 @@ private Q_SLOTS:
     {
         m_view->setSelectedItems({m_bike});
         selectTab(ZRItemTab::Loans);
-        DXTableView *table = tabs()->loanTable;
+        HoverTableView *table = tabs()->loanTable;
         QCOMPARE(table->model()->rowCount(), 2);
         // By name: Anna Lind (out, photo, return date set), Ben Holm (returned, no photo).
         auto *anna = qobject_cast<LoanCellView *>(table->viewAtColumn(0, 0, false));
@@ -493,7 +506,7 @@ private Q_SLOTS:
         selectTab(ZRItemTab::Events);
         tabs()->rows().sortEventBy = ZRItemTabRows::EventByDate;
         tabs()->reloadEvents();
-        DXTableView *table = tabs()->eventsTable;
+        HoverTableView *table = tabs()->eventsTable;
         QCOMPARE(table->model()->rowCount(), 2);
         // Next dates: the inspection on 4 July 2024, the yearly service on 1 September 2024.
         auto *inspection = qobject_cast<EventsCellView *>(table->viewAtColumn(0, 0, false));

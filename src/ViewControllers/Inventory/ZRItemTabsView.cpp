@@ -95,9 +95,9 @@ ZRItemTabsView::ZRItemTabsView(ZRData &store, QWidget *parent)
     build();
 }
 
-DXTableView *ZRItemTabsView::makeTable(const char *name, const QString &cellIdentifier, int rowHeight)
+HoverTableView *ZRItemTabsView::makeTable(const char *name, const QString &cellIdentifier, int rowHeight)
 {
-    auto *table = new DXTableView(this);
+    auto *table = new HoverTableView(this);
     table->setObjectName(QLatin1String(name));
     table->setFrameShape(QFrame::NoFrame);
     table->setColumnIdentifiers({cellIdentifier});
@@ -256,7 +256,7 @@ void ZRItemTabsView::reloadAll()
 }
 
 template<class Record>
-void ZRItemTabsView::reloadKeeping(DXTableView *table, ZRItemTab tab, const std::shared_ptr<Record> &keep,
+void ZRItemTabsView::reloadKeeping(HoverTableView *table, ZRItemTab tab, const std::shared_ptr<Record> &keep,
                                    const QList<std::shared_ptr<Record>> &(ZRItemTabRows::*rowsOf)() const)
 {
     m_reloading = true;
@@ -443,7 +443,7 @@ QPixmap ZRItemTabsView::thumbnailImage(const QString &path)
     return picture;
 }
 
-QWidget *ZRItemTabsView::fillDocumentCell(DXTableView *table, int row)
+QWidget *ZRItemTabsView::fillDocumentCell(HoverTableView *table, int row)
 {
     const QV_InventoryItemPtr item = m_rows.selectedInventoryItem;
     const ZRM_InventoryDocumentPtr document = m_rows.documentAt(row);
@@ -460,7 +460,7 @@ QWidget *ZRItemTabsView::fillDocumentCell(DXTableView *table, int row)
     return cell;
 }
 
-QWidget *ZRItemTabsView::fillJournalCell(DXTableView *table, int row)
+QWidget *ZRItemTabsView::fillJournalCell(HoverTableView *table, int row)
 {
     auto *cell = makeCell<ZRJournalCellView>(table);
     // A reused cell starts empty: a missing value shows as nothing, not as the last row's.
@@ -479,7 +479,7 @@ QWidget *ZRItemTabsView::fillJournalCell(DXTableView *table, int row)
     return cell;
 }
 
-QWidget *ZRItemTabsView::fillLoanCell(DXTableView *table, int row)
+QWidget *ZRItemTabsView::fillLoanCell(HoverTableView *table, int row)
 {
     auto *cell = makeCell<LoanCellView>(table);
     DXAvatarImageView *avatar = cell->photoField;
@@ -532,7 +532,7 @@ QWidget *ZRItemTabsView::fillLoanCell(DXTableView *table, int row)
     return cell;
 }
 
-QWidget *ZRItemTabsView::fillEventCell(DXTableView *table, int row)
+QWidget *ZRItemTabsView::fillEventCell(HoverTableView *table, int row)
 {
     auto *cell = makeCell<EventsCellView>(table);
     for (QLabel *field : {cell->nameField.data(), cell->descField.data(), cell->monthField.data(),

@@ -7,7 +7,7 @@
 // Every reload rebuilds the rows and keeps a tab's selected record selected while it is still
 // shown; the documents tab selects its first document when none is chosen.
 
-#include "DXTableView.h"
+#include "HoverTableView.h"
 #include "ZRItemDetailTexts.h"
 #include "ZRItemTabRows.h"
 
@@ -65,10 +65,10 @@ public:
     QVBoxLayout *pageLayout(ZRItemTab tab) const;
 
     QPointer<CustomizableTabView> mainInventoryTabView;
-    QPointer<DXTableView> documentListTable;
-    QPointer<DXTableView> journalTable;
-    QPointer<DXTableView> loanTable;
-    QPointer<DXTableView> eventsTable;
+    QPointer<HoverTableView> documentListTable;
+    QPointer<HoverTableView> journalTable;
+    QPointer<HoverTableView> loanTable;
+    QPointer<HoverTableView> eventsTable;
     QPointer<QLabel> totalJournalAmountPaid;
     QPointer<ZRDocumentPanelView> documentPanel;
 
@@ -98,7 +98,7 @@ Q_SIGNALS:
 
 private:
     void build();
-    DXTableView *makeTable(const char *name, const QString &cellIdentifier, int rowHeight);
+    HoverTableView *makeTable(const char *name, const QString &cellIdentifier, int rowHeight);
     ZRItemTab tabOf(const QAbstractItemView *table) const;
     void apply(const ZRControlStates &states);
 
@@ -106,13 +106,13 @@ private:
     void recordSelectionDidChange(ZRItemTab tab);
     // Reloads a record table, selecting `keep` again when it is still shown.
     template<class Record>
-    void reloadKeeping(DXTableView *table, ZRItemTab tab, const std::shared_ptr<Record> &keep,
+    void reloadKeeping(HoverTableView *table, ZRItemTab tab, const std::shared_ptr<Record> &keep,
                        const QList<std::shared_ptr<Record>> &(ZRItemTabRows::*rowsOf)() const);
 
-    QWidget *fillDocumentCell(DXTableView *table, int row);
-    QWidget *fillJournalCell(DXTableView *table, int row);
-    QWidget *fillLoanCell(DXTableView *table, int row);
-    QWidget *fillEventCell(DXTableView *table, int row);
+    QWidget *fillDocumentCell(HoverTableView *table, int row);
+    QWidget *fillJournalCell(HoverTableView *table, int row);
+    QWidget *fillLoanCell(HoverTableView *table, int row);
+    QWidget *fillEventCell(HoverTableView *table, int row);
     // The picture of a thumbnail file, read once per file version.
     QPixmap thumbnailImage(const QString &path);
 
