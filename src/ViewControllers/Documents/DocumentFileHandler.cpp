@@ -1,5 +1,7 @@
 #include "DocumentFileHandler.h"
 
+#include "ZRImageScaling.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -194,34 +196,12 @@ QImage DocumentFileHandler::iconForFile(const QString &path, const QSizeF &size)
 
 QRectF DocumentFileHandler::proportionalRect(const QSizeF &source, const QSizeF &canvas)
 {
-    const float W = float(canvas.width()), H = float(canvas.height());
-    const float w = float(source.width()), h = float(source.height());
-    if (w == W && h == H)
-        return QRectF(0, 0, W, H);
-    // Single precision, as the thumbnails were always made.
-    const float widthFactor = W / w;
-    const float heightFactor = H / h;
-    const float scale = std::min(widthFactor, heightFactor);
-    const float drawnWidth = w * scale, drawnHeight = h * scale;
-    float x = 0, y = 0;
-    if (widthFactor < heightFactor)
-        y = (H - drawnHeight) * 0.5f;
-    else if (widthFactor > heightFactor)
-        x = (W - drawnWidth) * 0.5f;
-    return QRectF(x, y, drawnWidth, drawnHeight);
+    return ZRImageGeometry::proportionalFit(source, canvas);
 }
 
 QImage DocumentFileHandler::imageByScalingProportionallyToSize(const QSizeF &size, const QImage &source)
 {
-    if (source.isNull() || size.isEmpty())
-        return QImage();
-    QImage canvas(size.toSize(), QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(proportionalRect(source.size(), size), source);
-    return canvas;
+    return ZRImage::imageByScalingProportionallyToSize(source, size);
 }
 
 QImage DocumentFileHandler::thumbnailImageWithContentsOfURL(const QUrl &url, qreal width)
