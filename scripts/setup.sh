@@ -10,7 +10,7 @@ PACKAGES=(
   # Contact photos are stored as TIFF pictures.
   qt6-image-formats-plugins
   qt6-qpa-plugins
-  qtkeychain-qt6-dev
+  qtkeychain-qt6-dev libsecret-1-0
   rapidjson-dev libminizip-dev zlib1g-dev
   libspdlog-dev libfmt-dev
   libavahi-client-dev
