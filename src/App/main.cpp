@@ -1,8 +1,13 @@
-#include "QVBonjourServer.h"
+#include "AppDelegate.h"
+#include "ZRAppearance.h"
 #include "ZRData.h"
+#include "ZRImages.h"
+#include "ZRMainWindow.h"
+#include "ZRQuitSignals.h"
+#include "ZRSingleInstance.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -10,18 +15,28 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Kavlo"));
     QCoreApplication::setApplicationName(QStringLiteral("Kavlo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KAVLO_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kavlo"));
+    // Closing the main window leaves the program running; the Quit command ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    if (auto failure = ZRData::shared().getApplicationData())
-        qWarning("The data file could not be read: %s", qPrintable(*failure));
+    // A second start shows the running program's window instead.
+    ZRSingleInstance instance;
+    if (instance.askRunningInstanceToReopen())
+        return 0;
+    instance.listen();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Kavlo"));
-    window.resize(1180, 760);
-    window.show();
+    ZRAppearance::apply(app);
+    QApplication::setWindowIcon(QIcon(ZRImages::pixmap(QStringLiteral("KavloIcon"), QSize(256, 256))));
 
-    // The sync server serves from the moment the window is built until quit.
-    QVBonjourServer bonjourServer;
-    bonjourServer.startBroadCasting();
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &bonjourServer, &QVBonjourServer::stopBroadcasting);
+    AppDelegate delegate(ZRData::shared());
+    QObject::connect(&instance, &ZRSingleInstance::reopenRequested, &delegate, [&delegate] {
+        ZRMainWindow *window = delegate.window();
+        delegate.applicationShouldHandleReopen(window->isVisible() && !window->isMinimized());
+    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationTerminating);
+    ZRQuitSignals::install(&app);
+
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
     return app.exec();
 }

@@ -8,6 +8,15 @@ ZRNotificationCenter &ZRNotificationCenter::defaultCenter()
 
 void ZRNotificationCenter::addObserver(const QString &name, const QObject *context, Handler handler)
 {
+    addObserverWithUserInfo(name, context,
+                            [handler = std::move(handler)](const QVariant &object, const QVariantMap &) {
+                                handler(object);
+                            });
+}
+
+void ZRNotificationCenter::addObserverWithUserInfo(const QString &name, const QObject *context,
+                                                   UserInfoHandler handler)
+{
     QMutexLocker locker(&m_mutex);
     m_observers[name].append(Observer{QPointer<const QObject>(context), std::move(handler), m_nextSerial++});
 }
@@ -29,6 +38,11 @@ void ZRNotificationCenter::removeObserver(const QObject *context, const QString 
 }
 
 void ZRNotificationCenter::post(const QString &name, const QVariant &object)
+{
+    post(name, object, QVariantMap());
+}
+
+void ZRNotificationCenter::post(const QString &name, const QVariant &object, const QVariantMap &userInfo)
 {
     QList<Observer> observers;
     {
@@ -52,7 +66,8 @@ void ZRNotificationCenter::post(const QString &name, const QVariant &object)
             if (!stillThere)
                 continue;
         }
-        observer.handler(object);
+        observer.handler(object, userInfo);
     }
     Q_EMIT posted(name, object);
+    Q_EMIT postedWithUserInfo(name, object, userInfo);
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -17,15 +18,19 @@ class ZRNotificationCenter : public QObject
 
 public:
     using Handler = std::function<void(const QVariant &object)>;
+    // For observers that read the notification's user info as well.
+    using UserInfoHandler = std::function<void(const QVariant &object, const QVariantMap &userInfo)>;
 
     static ZRNotificationCenter &defaultCenter();
 
     // Observes `name` for as long as `context` lives (or until removeObserver).
     void addObserver(const QString &name, const QObject *context, Handler handler);
+    void addObserverWithUserInfo(const QString &name, const QObject *context, UserInfoHandler handler);
     // Stops `context` observing `name`, or every name when `name` is empty.
     void removeObserver(const QObject *context, const QString &name = QString());
 
     void post(const QString &name, const QVariant &object = QVariant());
+    void post(const QString &name, const QVariant &object, const QVariantMap &userInfo);
 
     // Convenience for a call without an instance at hand.
     static void postNotification(const QString &name, const QVariant &object = QVariant())
@@ -36,12 +41,14 @@ public:
 Q_SIGNALS:
     // Emitted after the observers have run; lets tests watch with QSignalSpy.
     void posted(const QString &name, const QVariant &object);
+    // Emitted right after posted(), with the user info (empty when none was given).
+    void postedWithUserInfo(const QString &name, const QVariant &object, const QVariantMap &userInfo);
 
 private:
     struct Observer
     {
         QPointer<const QObject> context;
-        Handler handler;
+        UserInfoHandler handler;
         quint64 serial;
     };
 

@@ -1,0 +1,323 @@
+#include "AppDelegate.h"
+
+#include "QVBonjourServer.h"
+
+#include "ZRAppearance.h"
+#include "ZRData.h"
+#include "ZRLogging.h"
+#include "ZRMainWindow.h"
+#include "ZRNotificationCenter.h"
+#include "ZRReportFiles.h"
+#include "ZRShellGeometry.h"
+
+#include <spdlog/spdlog.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QAction>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+
+#include <exception>
+
+AppDelegate::AppDelegate(ZRData &store, QObject *parent)
+    : QObject(parent), m_store(store), m_sectionTable(ZRSectionTable::defaultTable())
+{
+    m_eventTimer = new ZRHourlyEventTimer(m_store, this);
+    // A deleted event takes its reminder with it.
+    m_store.setReminderWithdrawer([](const QString &eventID) {
+        ZRUserNotification reminder;
+        reminder.identifier = eventID;
+        ZRUserNotificationCenter::defaultUserNotificationCenter().removeScheduledNotification(reminder);
+    });
+    m_window = new ZRMainWindow;
+    connect(m_window, &ZRMainWindow::quitRequestedByClose, this, [] { QCoreApplication::quit(); });
+
+    // Quit has a command of its own, since closing the window does not quit.
+    auto *quit = new QAction(QCoreApplication::translate("zrpromac", "Quit Kavlo"), m_window);
+    quit->setObjectName(QStringLiteral("quitAction"));
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, [] { QCoreApplication::quit(); });
+    m_window->addMainMenuAction(quit);
+
+    awakeFromNib();
+}
+
+AppDelegate::~AppDelegate()
+{
+    auto &center = ZRUserNotificationCenter::defaultUserNotificationCenter();
+    if (center.delegate() == this)
+        center.setDelegate(nullptr);
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+    delete m_simpleAlert;
+    delete m_window;
+}
+
+void AppDelegate::awakeFromNib()
+{
+    if (doneHidingTheWindow)
+        return;
+    doneHidingTheWindow = true;
+    m_window->setContentHidden(true);
+}
+
+// --- Launch, phase one --------------------------------------------------------------------------
+
+void AppDelegate::applicationWillFinishLaunching()
+{
+    titleImageSet = false;
+    ZRPlatform::moveToApplicationsFolderIfNecessary();
+    ZRLogging::addConsoleAndSystemLog();
+    const QString dataFolder = m_store.dataFolder(); // made when missing
+    ZRLogging::addRollingFileLog(dataFolder + QStringLiteral("/LOGS"));
+
+    QSettings settings;
+    settings.setValue(QString::fromLatin1(ZRAppearance::kToolTipDelayKey), ZRAppearance::kToolTipDelayMs);
+    ZRAppearance::setToolTipDelay(settings.value(QString::fromLatin1(ZRAppearance::kToolTipDelayKey)).toInt());
+
+    restoreWindowFrame();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void AppDelegate::restoreWindowFrame()
+{
+    QSettings settings;
+    const QVariant stored = settings.value(kMainWindowFrameKey);
+    if (!stored.isValid() || stored.toString().isEmpty())
+        return;
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    const QRect frame = ZRShellGeometry::restorableFrame(ZRShellGeometry::rectFromString(stored.toString()), screens);
+    if (frame.isValid())
+        m_window->setGeometry(frame);
+}
+
+// --- Launch, phase two --------------------------------------------------------------------------
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    dbInitialized = false;
+    pwdWinDisplayed = false;
+    constraintsSet = false;
+    ZRUserNotificationCenter::defaultUserNotificationCenter().setDelegate(this);
+
+    try {
+        setupLogging();
+        cleanupOldReportFiles();
+
+        QSettings settings;
+        const bool dontNotifyOnUpdate = settings.value(kDontNotifyOnUpdateKey, false).toBool();
+        const bool metricsOff = settings.value(ZRCrashReporter::kMetricsOffKey, false).toBool();
+
+        m_crashReporter.appIdentifier = settings.value(ZRCrashReporter::kAppIdentifierKey).toString();
+        m_crashReporter.logLevel = 4;
+        m_crashReporter.askUserDetails = false;
+        m_crashReporter.userNameField = ZRCrashReporter::RequiredField::Required;
+        m_crashReporter.userEmailField = ZRCrashReporter::RequiredField::Required;
+        m_crashReporter.alertOnFeedbackMessage = true;
+        m_crashReporter.start();
+        if (metricsOff)
+            m_crashReporter.setMetricsDisabled(true);
+
+        m_softwareUpdater.feedURL = QUrl(settings.value(ZRSoftwareUpdater::kFeedURLKey).toString());
+        m_softwareUpdater.sendsSystemProfile = true;
+        m_softwareUpdater.automaticallyChecksForUpdates = !dontNotifyOnUpdate;
+        qDebug(">> Bundle path: %s", qPrintable(QCoreApplication::applicationDirPath()));
+        if (ZRPlatform::runsFromApplicationsFolder() && m_softwareUpdater.automaticallyChecksForUpdates)
+            m_softwareUpdater.checkForUpdatesInBackground();
+
+        if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    startUsage();
+                else
+                    stopUsage();
+            });
+            connect(app, &QCoreApplication::aboutToQuit, this, [this] { stopUsage(); });
+        }
+
+        usePasswords = !lockPassword().isEmpty();
+        initializedAfterPwd = false;
+        if (usePasswords)
+            showPwdWindow(); // the main window waits for initAfterPwdCompleted()
+        else
+            buildMainWindow();
+
+        loadApplicationData();
+    } catch (const std::exception &e) {
+        // Launch goes on: the observers, the timer and the sync server still start.
+        spdlog::error("Start-up stopped early: {}", e.what());
+    } catch (...) {
+        spdlog::error("Start-up stopped early.");
+    }
+
+    // A reminder clicked while the program was not running cannot start it here, so there is no
+    // launching reminder to remove.
+    registerObservers();
+    startApplicationTimer();
+    if (initializedAfterPwd)
+        startSyncServer();
+}
+
+void AppDelegate::buildMainWindow()
+{
+    setupMainWindow();
+    m_mainViews.clear();
+    m_currentView = contentView();
+    m_mainViews.append(contentView());
+    showDashboardView();
+    initializedAfterPwd = true;
+    m_window->setContentHidden(false);
+    if (m_pendingDataFailure) {
+        const QString reason = *m_pendingDataFailure;
+        m_pendingDataFailure.reset();
+        showDataFileFailure(reason, m_store.dataFilePath());
+    }
+}
+
+void AppDelegate::initAfterPwdCompleted()
+{
+    if (initializedAfterPwd)
+        return;
+    buildMainWindow();
+    ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+    if (!syncServerRunning)
+        startSyncServer();
+}
+
+void AppDelegate::loadApplicationData()
+{
+    if (const std::optional<QString> failure = m_store.getApplicationData())
+        reportDataFileFailure(*failure);
+}
+
+void AppDelegate::reportDataFileFailure(const QString &reason)
+{
+    const QString path = m_store.dataFilePath();
+    spdlog::error("The data file {} could not be read: {}", path.toStdString(), reason.toStdString());
+    // Behind the lock nothing about the data shows until the right password.
+    if (initializedAfterPwd)
+        showDataFileFailure(reason, path);
+    else
+        m_pendingDataFailure = reason;
+}
+
+void AppDelegate::showDataFileFailure(const QString &reason, const QString &path)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kavlo"),
+                                QCoreApplication::translate("zrpromac", "The data file could not be read."),
+                                QMessageBox::Ok, m_window);
+    box->setObjectName(QStringLiteral("dataFileFailureMessage"));
+    box->setInformativeText(
+        QCoreApplication::translate("zrpromac",
+                                    "%1\n\nFile: %2\n\nThe file is left as it is, and nothing will be saved over "
+                                    "it until a backup is restored. To start with empty data instead, quit, move "
+                                    "the file elsewhere and start Kavlo again.")
+            .arg(reason, QDir::toNativeSeparators(path)));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+void AppDelegate::cleanupOldReportFiles()
+{
+    ZRReportFiles::cleanupOldReportFiles();
+}
+
+void AppDelegate::registerObservers()
+{
+    auto &center = ZRNotificationCenter::defaultCenter();
+    center.addObserver(ZRShellNotification::zrPrintClose, this, [this](const QVariant &) { zrPrintPopupClosed(); });
+    center.addObserver(ZRShellNotification::DeleteAllZRPROData, this, [this](const QVariant &) { zrDeleteAllData(); });
+    center.addObserver(ZRShellNotification::RestoreAllZRPROData, this, [this](const QVariant &) { zrRestoreAllData(); });
+    center.addObserver(ZRShellNotification::LoadSampleData, this, [this](const QVariant &) { laodSampleData(); });
+    center.addObserver(ZRNotification::ExchangeRateFetchAgain, this,
+                       [this](const QVariant &) { exchangeRateFetchAGainHandler(); });
+    center.addObserver(ZRNotification::BULKImporterClose, this, [this](const QVariant &) { bulkImporterClose(); });
+    center.addObserver(ZRNotification::BULKImporterImport, this, [this](const QVariant &) { bulkImporterImport(); });
+    center.addObserver(ZRShellNotification::PrintNotification, this,
+                       [this](const QVariant &object) { printNotificationHandler(object); });
+    center.addObserver(ZRNotification::JumpToItem, this, [this](const QVariant &object) { jumpHandler(object); });
+}
+
+void AppDelegate::bulkImporterImport()
+{
+    bulkImporterClose();
+    ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+}
+
+// --- Reopen and quit --------------------------------------------------------------------------
+
+bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
+{
+    if (!hasVisibleWindows) {
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+    }
+    return true;
+}
+
+bool AppDelegate::applicationShouldTerminate()
+{
+    stopSyncServer();
+    return true;
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    stopApplicationTimer();
+    const QRect frame = m_window ? m_window->geometry() : QRect(0, 0, 0, 0);
+    QSettings settings;
+    settings.setValue(kMainWindowFrameKey, ZRShellGeometry::stringFromRect(frame));
+    settings.sync();
+}
+
+void AppDelegate::applicationTerminating()
+{
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    applicationShouldTerminate();
+    applicationWillTerminate();
+}
+
+// --- User notifications -----------------------------------------------------------------------
+
+void AppDelegate::didDeliverNotification(const ZRUserNotification &notification)
+{
+    ZRUserNotificationCenter::defaultUserNotificationCenter().removeDeliveredNotification(notification);
+}
+
+void AppDelegate::didActivateNotification(const ZRUserNotification &notification)
+{
+    ZRUserNotificationCenter::defaultUserNotificationCenter().removeDeliveredNotification(notification);
+}
+
+// --- Sync server stand-in ---------------------------------------------------------------------
+
+void AppDelegate::startSyncServer()
+{
+    if (!m_syncServer) {
+        m_syncServer = new QVBonjourServer(m_store, this);
+        // Nothing is served while the lock is shown.
+        m_syncServer->isLocked = [this] { return !initializedAfterPwd; };
+    }
+    m_syncServer->startBroadCasting();
+    syncServerRunning = true;
+}
+
+void AppDelegate::stopSyncServer()
+{
+    if (m_syncServer)
+        m_syncServer->stopBroadcasting();
+    syncServerRunning = false;
+}

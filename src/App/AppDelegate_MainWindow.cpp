@@ -1,0 +1,382 @@
+// The main window's title bar, its sidebar and the section screens of AppDelegate.
+
+#include "AppDelegate.h"
+
+#include "ZRData.h"
+#include "ZRImageButton.h"
+#include "ZRMainWindow.h"
+#include "ZRSectionHost.h"
+#include "ZRShellGeometry.h"
+#include "ZRTitleBarView.h"
+
+#include <spdlog/spdlog.h>
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <typeinfo>
+
+namespace {
+
+QString zrpromac(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+} // namespace
+
+QWidget *AppDelegate::contentView() const
+{
+    return m_window->contentView();
+}
+
+QWidget *AppDelegate::mainView() const
+{
+    return m_window->mainView();
+}
+
+QList<QWidget *> AppDelegate::mainViews() const
+{
+    QList<QWidget *> views;
+    for (const QPointer<QWidget> &view : m_mainViews)
+        views.append(view.data());
+    return views;
+}
+
+QList<ZRImageButton *> AppDelegate::titleBarButtons() const
+{
+    return {lockButton, settingsButton, infoABoutButton, shareButton, exportButton, helpButton};
+}
+
+void AppDelegate::ensureTitleImage()
+{
+    if (titleImageSet)
+        return;
+    m_window->titleBar()->addTitleImage();
+    titleImageSet = true;
+}
+
+// --- Set-up -----------------------------------------------------------------------------------
+
+void AppDelegate::setupMainWindow()
+{
+    if (m_mainWindowSetUp)
+        return;
+    m_mainWindowSetUp = true;
+
+    ZRTitleBarView *bar = m_window->titleBar();
+    // The strip's width once the window has its size; the right-hand buttons are placed from it.
+    if (QLayout *layout = m_window->centralWidget()->layout())
+        layout->activate();
+    const int W = bar->width();
+    ensureTitleImage();
+
+    struct TitleButton
+    {
+        ZRImageButton *AppDelegate::*member;
+        const char *objectName;
+        int x;
+        int y;
+        const char *normal;
+        const char *rollover;
+        const char *pressed;
+        const char *inactive;
+        QKeySequence key;
+        const char *tooltip;
+        void (AppDelegate::*action)();
+    };
+    // x: Settings at W - 50, each following button 35 further left, 3 back for the last three.
+    const TitleButton buttons[] = {
+        {&AppDelegate::lockButton, "lockButton", 90, 10, "LockN", "LockR", "LockH", "LockN",
+         QKeySequence(Qt::CTRL | Qt::Key_L), QT_TRANSLATE_NOOP("zrpromac", "Lock the Application"),
+         &AppDelegate::lockButtonHandler},
+        {&AppDelegate::settingsButton, "settingsButton", W - 50, 8, "SettingsN", "SettingsR", "SettingsH",
+         "SettingsN", QKeySequence(Qt::CTRL | Qt::Key_Comma),
+         QT_TRANSLATE_NOOP("zrpromac", "Application settings"), &AppDelegate::showPreferences},
+        {&AppDelegate::infoABoutButton, "infoABoutButton", W - 85, 7, "InfoN", "InfoR", "InfoH", "InfoN",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), QT_TRANSLATE_NOOP("zrpromac", "About the Application"),
+         &AppDelegate::infoABoutButtonHandler},
+        {&AppDelegate::shareButton, "shareButton", W - 117, 9, "Share2N", "Share2R", "Share2H", "Share2N",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+         QT_TRANSLATE_NOOP("zrpromac", "Facebook, Twitter share, report issues, ..."),
+         &AppDelegate::shareButtonHandler},
+        {&AppDelegate::exportButton, "exportButton", W - 152, 9, "DocumentN", "DocumentH", "DocumentH", "DocumentN",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
+         QT_TRANSLATE_NOOP("zrpromac", "Backup or restore your data to/from a file, ..."),
+         &AppDelegate::exportButtonHandler},
+        {&AppDelegate::helpButton, "helpButton", W - 187, 9, "HelpN", "HelpH", "HelpH", "HelpN",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H),
+         QT_TRANSLATE_NOOP("zrpromac", "Download application user guide from our web site, ..."),
+         &AppDelegate::helpButtonHandler},
+    };
+    for (const TitleButton &entry : buttons) {
+        auto *button = new ZRImageButton;
+        button->setObjectName(QString::fromLatin1(entry.objectName));
+        this->*entry.member = button;
+        const auto action = entry.action;
+        seToolbarButton(button, QString::fromLatin1(entry.normal), QString::fromLatin1(entry.rollover),
+                        QString::fromLatin1(entry.pressed), QString::fromLatin1(entry.inactive), entry.key,
+                        [this, action] { (this->*action)(); }, zrpromac(entry.tooltip),
+                        ZRImageButton::MomentaryChange);
+        button->setSendsActionOnMouseDown(true);
+        // The Lock button keeps its place from the left; the others keep theirs from the right.
+        bar->addView(button, ZRShellGeometry::titleBarFrame(entry.x, entry.y, 23, 23), button != lockButton);
+    }
+
+    setupSidebar();
+    if (!QSettings().value(kHideOnboardingKey, false).toBool())
+        showOnboardingView();
+}
+
+void AppDelegate::seToolbarButton(ZRImageButton *button, const QString &image, const QString &rollover,
+                                  const QString &pressed, const QString &inactive, const QKeySequence &hotKey,
+                                  std::function<void()> action, const QString &tooltip, int buttonType)
+{
+    button->setButtonType(static_cast<ZRImageButton::ButtonType>(buttonType));
+    button->setImageName(image);
+    button->setActiveImageName(image);
+    button->setRolloverImageName(rollover);
+    button->setPressedImageName(pressed);
+    button->setInactiveImageName(inactive);
+    button->setActiveNotKeyWindowImageName(inactive);
+    button->setBordered(false);
+    button->setAction(std::move(action));
+    button->setToolTip(tooltip);
+    if (!hotKey.isEmpty())
+        button->setKeyEquivalent(hotKey);
+    button->updateTrackingAreas();
+}
+
+void AppDelegate::setupSidebar()
+{
+    qDebug("---- setupSidebar");
+    struct SectionButton
+    {
+        ZRImageButton *ZRMainWindow::*button;
+        const char *stem;
+        const char *tooltip;
+        void (AppDelegate::*action)();
+    };
+    // Tooltips are plain texts here, not looked up.
+    const SectionButton sections[] = {
+        {&ZRMainWindow::sbDashboardBtn, "Dashboard", "Dashboard", &AppDelegate::dashboardBtnHandler},
+        {&ZRMainWindow::sbCategoryBtn, "Category", "Items", &AppDelegate::categoryBtnHandler},
+        {&ZRMainWindow::sbLCategoryBtn, "Category2", "Categories", &AppDelegate::liabilityCategoryBtnHandler},
+        {&ZRMainWindow::sbTagsBtn, "Tags", "Tags", &AppDelegate::categoryTagsBtnHandler},
+        {&ZRMainWindow::sbPhotoBtn, "Photo", "Photo & Document Album", &AppDelegate::photosBtnHandler},
+        {&ZRMainWindow::sbLineBtn, "Packing", "Packing List", &AppDelegate::packingListBtnHandler},
+        {&ZRMainWindow::sbLocationBtn, "GPS", "Asset Locations", &AppDelegate::locationBtnHandler},
+        {&ZRMainWindow::sbReportBtn, "Report", "Reports", &AppDelegate::reportBtnHandler},
+        {&ZRMainWindow::sbCollectionsBtn, "Collection", "Collections", &AppDelegate::collectionBtnHandler},
+        {&ZRMainWindow::sbContactsBtn, "Contact", "Contacts Manager", &AppDelegate::contactBtnHandler},
+    };
+    for (const SectionButton &entry : sections) {
+        const QString stem = QString::fromLatin1(entry.stem);
+        const auto action = entry.action;
+        seToolbarButton(m_window->*entry.button, stem + QLatin1Char('N'), stem + QLatin1Char('H'),
+                        stem + QLatin1Char('S'), stem + QLatin1Char('N'), QKeySequence(),
+                        [this, action] { (this->*action)(); }, QString::fromLatin1(entry.tooltip),
+                        ZRImageButton::Toggle);
+    }
+    m_window->sbDashboardBtn->setChecked(true);
+}
+
+void AppDelegate::clearAllSidebarButtons()
+{
+    for (ZRImageButton *button : m_window->sectionButtons())
+        button->setChecked(false);
+}
+
+// --- Section actions --------------------------------------------------------------------------
+
+void AppDelegate::sectionAction(void (AppDelegate::*show)(), ZRImageButton *button)
+{
+    (this->*show)();
+    clearAllSidebarButtons();
+    button->setChecked(true);
+}
+
+void AppDelegate::dashboardBtnHandler() { sectionAction(&AppDelegate::showDashboardView, m_window->sbDashboardBtn); }
+void AppDelegate::categoryBtnHandler() { sectionAction(&AppDelegate::showCategoryView, m_window->sbCategoryBtn); }
+void AppDelegate::liabilityCategoryBtnHandler() { sectionAction(&AppDelegate::showRoomsView, m_window->sbLCategoryBtn); }
+void AppDelegate::categoryTagsBtnHandler() { sectionAction(&AppDelegate::showTagsView, m_window->sbTagsBtn); }
+void AppDelegate::photosBtnHandler() { sectionAction(&AppDelegate::showDocsView, m_window->sbPhotoBtn); }
+void AppDelegate::packingListBtnHandler() { sectionAction(&AppDelegate::showPackingListView, m_window->sbLineBtn); }
+void AppDelegate::locationBtnHandler() { sectionAction(&AppDelegate::showLocationsView, m_window->sbLocationBtn); }
+void AppDelegate::reportBtnHandler() { sectionAction(&AppDelegate::showReportView, m_window->sbReportBtn); }
+void AppDelegate::collectionBtnHandler() { sectionAction(&AppDelegate::showCollectionsView, m_window->sbCollectionsBtn); }
+void AppDelegate::contactBtnHandler() { sectionAction(&AppDelegate::showContactsView, m_window->sbContactsBtn); }
+void AppDelegate::lieBtnHandler() { sectionAction(&AppDelegate::showChartView, m_window->sbLineBtn); }
+void AppDelegate::pieBtnHandler() { sectionAction(&AppDelegate::showPieChartView, m_window->sbPieBtn); }
+
+// --- Showing sections -------------------------------------------------------------------------
+
+void AppDelegate::showDashboardView() { showSection(ZRSectionTable::Dashboard); }
+void AppDelegate::showRoomsView() { showSection(ZRSectionTable::Rooms); }
+void AppDelegate::showTagsView() { showSection(ZRSectionTable::Tags); }
+void AppDelegate::showDocsView() { showSection(ZRSectionTable::Album); }
+void AppDelegate::showPackingListView() { showSection(ZRSectionTable::Packing); }
+void AppDelegate::showLocationsView() { showSection(ZRSectionTable::Locations); }
+void AppDelegate::showReportView() { showSection(ZRSectionTable::Reports); }
+void AppDelegate::showCollectionsView() { showSection(ZRSectionTable::Collections); }
+void AppDelegate::showContactsView() { showSection(ZRSectionTable::Contacts); }
+void AppDelegate::showChartView() { showSection(ZRSectionTable::LineChart); }
+void AppDelegate::showPieChartView() { showSection(ZRSectionTable::PieChart); }
+void AppDelegate::showAnnualView() { showSection(ZRSectionTable::AnnualChart, true); }
+void AppDelegate::showCompareView() { showSection(ZRSectionTable::CompareChart, true); }
+
+void AppDelegate::showCategoryViewWithSelection(const QString &itemID)
+{
+    QWidget *screen = m_screens.value(ZRSectionTable::Inventory);
+    if (screen && m_currentView == screen)
+        return;
+    if (!screen)
+        screen = makeSectionScreen(ZRSectionTable::Inventory);
+    const ZRSectionKind kind = m_sectionTable.value(ZRSectionTable::Inventory);
+    if (!itemID.isNull() && kind.setPreselectedItemID && !m_emptyScreens.contains(screen))
+        kind.setPreselectedItemID(screen, itemID);
+    swapIntoContent(screen);
+}
+
+void AppDelegate::showSection(const QString &className, bool evenWhenShown)
+{
+    QWidget *screen = m_screens.value(className);
+    if (!evenWhenShown && screen && m_currentView == screen)
+        return;
+    if (!screen)
+        screen = makeSectionScreen(className);
+    const ZRSectionKind kind = m_sectionTable.value(className);
+    const bool hasScreen = !m_emptyScreens.contains(screen);
+    if (kind.beforeShow && hasScreen)
+        kind.beforeShow(screen, m_store);
+    swapIntoContent(screen);
+    if (kind.afterShow && hasScreen)
+        kind.afterShow(screen);
+}
+
+QWidget *AppDelegate::makeSectionScreen(const QString &className)
+{
+    const ZRSectionKind kind = m_sectionTable.value(className);
+    QWidget *screen = nullptr;
+    try {
+        if (kind.make)
+            screen = kind.make();
+        else
+            spdlog::error("No screen is known for the section {}.", className.toStdString());
+    } catch (const std::exception &e) {
+        spdlog::error("An exception occurred: {}", typeid(e).name());
+        spdlog::error("Here are some details: {}", e.what());
+    }
+    // A screen that could not be made leaves its section empty; the shell goes on.
+    if (!screen) {
+        screen = new QWidget;
+        m_emptyScreens.insert(screen);
+    }
+    if (screen->objectName().isEmpty())
+        screen->setObjectName(className);
+    screen->hide();
+    screen->setParent(mainView());
+    if (kind.configureOnFirstUse && !m_emptyScreens.contains(screen))
+        kind.configureOnFirstUse(screen);
+    m_screens.insert(className, screen);
+    m_mainViews.append(screen);
+    return screen;
+}
+
+void AppDelegate::swapIntoContent(QWidget *screen)
+{
+    screen->setGeometry(contentView()->geometry());
+    replaceSubview(mainView(), m_currentView, screen);
+    m_currentView = screen;
+    addEdgeConstraint(Qt::LeftEdge, mainView(), screen, ZRShellGeometry::kSectionLeftInset);
+    addEdgeConstraint(Qt::RightEdge, mainView(), screen, 0);
+    addEdgeConstraint(Qt::TopEdge, mainView(), screen, 0);
+    addEdgeConstraint(Qt::BottomEdge, mainView(), screen, 0);
+    constraintsSet = true;
+}
+
+void AppDelegate::replaceSubview(QWidget *container, QWidget *oldView, QWidget *newView)
+{
+    if (!container || !oldView || !newView || oldView == newView)
+        return;
+    // The old view stays alive (the delegate keeps every section view) but leaves the screen.
+    oldView->hide();
+    if (newView->parentWidget() != container)
+        newView->setParent(container);
+    newView->show();
+}
+
+void AppDelegate::addEdgeConstraint(Qt::Edge edge, QWidget *superview, QWidget *subview, double value)
+{
+    auto *host = qobject_cast<ZRSectionHost *>(superview);
+    if (!host || !subview)
+        return;
+    host->pin(subview, edge, ZRShellGeometry::truncatedConstant(value));
+}
+
+// --- Notifications and title-bar actions --------------------------------------------------------
+
+void AppDelegate::jumpHandler(const QVariant &object)
+{
+    // No screen is made before the lock has been passed.
+    if (!initializedAfterPwd)
+        return;
+    const QString itemID = object.isValid() ? object.toString() : QString();
+    if (!itemID.isNull()) {
+        showCategoryViewWithSelection(itemID);
+        clearAllSidebarButtons();
+        m_window->sbCategoryBtn->setChecked(true);
+    } else {
+        showCategoryView();
+    }
+}
+
+void AppDelegate::lockButtonHandler()
+{
+    if (!lockPassword().isEmpty()) {
+        showPwdWindow();
+        return;
+    }
+    toggleSimpleAlert(lockButton, zrpromac("You haven't set your password yet ('Settings' form)! "));
+}
+
+QWidget *AppDelegate::simpleAlert() const
+{
+    return m_simpleAlert;
+}
+
+void AppDelegate::toggleSimpleAlert(QWidget *anchor, const QString &text)
+{
+    if (m_simpleAlert && m_simpleAlert->isVisible()) {
+        m_simpleAlert->close();
+        return;
+    }
+    if (!m_simpleAlert) {
+        m_simpleAlert = new QFrame(m_window, Qt::Popup);
+        m_simpleAlert->setObjectName(QStringLiteral("KWTSimpleAlert"));
+        // A click on the button that opened it only closes it.
+        m_simpleAlert->setAttribute(Qt::WA_NoMouseReplay);
+        m_simpleAlert->setFrameShape(QFrame::StyledPanel);
+        auto *label = new QLabel(m_simpleAlert);
+        label->setObjectName(QStringLiteral("simpleAlertText"));
+        label->setWordWrap(true);
+        label->setMaximumWidth(320);
+        auto *layout = new QVBoxLayout(m_simpleAlert);
+        layout->setContentsMargins(14, 10, 14, 10);
+        layout->addWidget(label);
+    }
+    m_simpleAlert->findChild<QLabel *>(QStringLiteral("simpleAlertText"))->setText(text);
+    m_simpleAlert->adjustSize();
+    if (anchor)
+        m_simpleAlert->move(anchor->mapToGlobal(QPoint(0, anchor->height() + 6)));
+    m_simpleAlert->show();
+}
+
+void AppDelegate::endLoginSheet()
+{
+    m_window->show();
+}

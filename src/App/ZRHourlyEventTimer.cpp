@@ -1,0 +1,65 @@
+#include "ZRHourlyEventTimer.h"
+
+#include "ZRData.h"
+#include "ZRNotificationCenter.h"
+
+ZRHourlyEventTimer::ZRHourlyEventTimer(ZRData &store, QObject *parent)
+    : QObject(parent), m_store(store), m_nextInstance(&ZRHourlyEventTimer::nextInstanceOf)
+{
+}
+
+QDateTime ZRHourlyEventTimer::nextInstanceOf(const ZRM_Event &event)
+{
+    return event.GetNextEventInstance();
+}
+
+void ZRHourlyEventTimer::startApplicationTimer()
+{
+    if (m_repeatingTimer) {
+        m_repeatingTimer->stop();
+        m_repeatingTimer->deleteLater();
+    }
+    auto *timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("repeatingTimer"));
+    timer->setInterval(kIntervalMs);
+    timer->setSingleShot(false);
+    connect(timer, &QTimer::timeout, this, [this, timer] { timerHandler(timer); });
+    m_repeatingTimer = timer;
+    timer->start();
+}
+
+void ZRHourlyEventTimer::stopApplicationTimer()
+{
+    if (m_repeatingTimer)
+        m_repeatingTimer->stop();
+}
+
+void ZRHourlyEventTimer::timerHandler(QTimer *firingTimer)
+{
+    if (!firingTimer || firingTimer != m_repeatingTimer)
+        return;
+    // The lock is released before posting: the observers reload on this thread and take it again.
+    if (advanceRepeatingEvents()) {
+        ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
+        ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
+    }
+}
+
+bool ZRHourlyEventTimer::advanceRepeatingEvents()
+{
+    QMutexLocker locker(&m_store.eventsLock());
+    if (!m_store.appData)
+        return false;
+    bool changed = false;
+    for (const ZRM_EventPtr &event : m_store.appData->events) {
+        if (!event || !event->repeats)
+            continue;
+        const QDateTime before = event->nextDate;
+        event->nextDate = m_nextInstance ? m_nextInstance(*event) : event->nextDate;
+        // Invalid stands for "no date": gaining one, losing one or moving counts as a change.
+        if (before.isValid() != event->nextDate.isValid()
+            || (before.isValid() && before != event->nextDate))
+            changed = true;
+    }
+    return changed;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Once an hour, gives every repeating event of the data set its next date again; when any moved,
+// tells the screens that show events ("EventsSave", then "DashboardEventChange"). It saves
+// nothing: the next date is not part of the data file.
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class ZRData;
+class ZRM_Event;
+
+class ZRHourlyEventTimer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kIntervalMs = 3600 * 1000;
+
+    // The next occurrence of an event, computed from the event alone (may be invalid).
+    using NextInstance = std::function<QDateTime(const ZRM_Event &)>;
+
+    explicit ZRHourlyEventTimer(ZRData &store, QObject *parent = nullptr);
+
+    void setNextInstance(NextInstance nextInstance) { m_nextInstance = std::move(nextInstance); }
+
+    // Replaces any running timer by a new one; the first tick comes one interval later.
+    void startApplicationTimer();
+    // Stops the timer; repeatingTimer() keeps the stopped one.
+    void stopApplicationTimer();
+    QTimer *repeatingTimer() const { return m_repeatingTimer; }
+
+    // One tick. A timer that is not the current one (an old, replaced timer) does nothing.
+    void timerHandler(QTimer *firingTimer);
+
+    // The rule of a tick: recomputes the next dates, returns whether any moved.
+    bool advanceRepeatingEvents();
+
+    // The next occurrence of a repeating event from today on.
+    static QDateTime nextInstanceOf(const ZRM_Event &event);
+
+private:
+    ZRData &m_store;
+    NextInstance m_nextInstance;
+    QPointer<QTimer> m_repeatingTimer;
+};

@@ -1,0 +1,107 @@
+#include "ZRImageButton.h"
+
+#include "ZRImages.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+
+ZRImageButton::ZRImageButton(QWidget *parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::ArrowCursor);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!m_actionOnMouseDown)
+            sendAction();
+    });
+}
+
+void ZRImageButton::setButtonType(ButtonType type)
+{
+    m_buttonType = type;
+    setCheckable(type == PushOnPushOff || type == Toggle || type == OnOff || type == Switch || type == Radio);
+    update();
+}
+
+void ZRImageButton::setKeyEquivalent(const QKeySequence &key)
+{
+    m_keyEquivalent = key;
+    delete m_shortcut;
+    if (key.isEmpty())
+        return;
+    // A window shortcut on the button itself: it stops working while the button is hidden.
+    m_shortcut = new QShortcut(key, this);
+    m_shortcut->setContext(Qt::WindowShortcut);
+    connect(m_shortcut, &QShortcut::activated, this, &ZRImageButton::sendAction);
+}
+
+QString ZRImageButton::currentImageName() const
+{
+    auto orNormal = [this](const QString &name) { return name.isEmpty() ? m_normal : name; };
+    if (!isEnabled())
+        return orNormal(m_inactive);
+    if (isDown() || isChecked())
+        return orNormal(m_pressed);
+    if (m_hovered)
+        return orNormal(m_rollover);
+    const QWidget *w = window();
+    if (w && !w->isActiveWindow() && !m_activeNotKey.isEmpty())
+        return m_activeNotKey;
+    return orNormal(m_active);
+}
+
+QSize ZRImageButton::sizeHint() const
+{
+    const QSize natural = ZRImages::naturalSize(m_normal);
+    return natural.isValid() ? natural : QSize(23, 23);
+}
+
+void ZRImageButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const QPixmap image = ZRImages::pixmap(currentImageName(), size(), ratio);
+    if (!image.isNull())
+        painter.drawPixmap(0, 0, image);
+    if (m_bordered) {
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void ZRImageButton::mousePressEvent(QMouseEvent *event)
+{
+    QAbstractButton::mousePressEvent(event);
+    if (m_actionOnMouseDown && event->button() == Qt::LeftButton && isEnabled())
+        sendAction();
+}
+
+bool ZRImageButton::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+        m_hovered = true;
+        update();
+        break;
+    case QEvent::HoverLeave:
+        m_hovered = false;
+        update();
+        break;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        update();
+        break;
+    default:
+        break;
+    }
+    return QAbstractButton::event(event);
+}
+
+void ZRImageButton::sendAction()
+{
+    if (m_action)
+        m_action();
+    Q_EMIT actionSent();
+}

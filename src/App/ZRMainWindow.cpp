@@ -1,0 +1,136 @@
+#include "ZRMainWindow.h"
+
+#include "ZRColoredView.h"
+
+#include "ZRImageButton.h"
+#include "ZRSectionHost.h"
+#include "ZRShellGeometry.h"
+#include "ZRTitleBarView.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSectionButtonWidth = 52;
+constexpr int kSectionButtonHeight = 46;
+constexpr int kSectionButtonTop = 14;
+constexpr int kSectionButtonStep = 52;
+
+QWidget *makeSidebarView(QWidget *parent)
+{
+    return new ZRDashboardSidebarView(parent);
+}
+
+} // namespace
+
+ZRMainWindow::ZRMainWindow(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Kavlo"));
+    resize(kDefaultSize);
+    setMinimumSize(960, ZRShellGeometry::kTitleBarHeight + kSectionButtonTop + 10 * kSectionButtonStep + 20);
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralWidget"));
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_titleBar = new ZRTitleBarView(central);
+    column->addWidget(m_titleBar);
+
+    m_windowContent = new QWidget(central);
+    m_windowContent->setObjectName(QStringLiteral("windowContent"));
+    auto *contentLayout = new QVBoxLayout(m_windowContent);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_mainView = new ZRSectionHost(m_windowContent);
+    contentLayout->addWidget(m_mainView);
+    column->addWidget(m_windowContent, 1);
+    // Takes the room of the hidden content, so the strip stays at the top.
+    column->addStretch(0);
+    setCentralWidget(central);
+
+    m_sidebar = makeSidebarView(m_mainView);
+    m_sidebar->setObjectName(QStringLiteral("sidebar"));
+    m_mainView->setSidebar(m_sidebar, kSidebarWidth);
+
+    m_contentView = new QWidget(m_mainView);
+    m_contentView->setObjectName(QStringLiteral("contentView"));
+    m_mainView->pin(m_contentView, Qt::LeftEdge, ZRShellGeometry::kSectionLeftInset);
+    m_mainView->pin(m_contentView, Qt::RightEdge, 0);
+    m_mainView->pin(m_contentView, Qt::TopEdge, 0);
+    m_mainView->pin(m_contentView, Qt::BottomEdge, 0);
+
+    sbDashboardBtn = makeSectionButton(QStringLiteral("sbDashboardBtn"), 0);
+    sbCategoryBtn = makeSectionButton(QStringLiteral("sbCategoryBtn"), 1);
+    sbLCategoryBtn = makeSectionButton(QStringLiteral("sbLCategoryBtn"), 2);
+    sbTagsBtn = makeSectionButton(QStringLiteral("sbTagsBtn"), 3);
+    sbPhotoBtn = makeSectionButton(QStringLiteral("sbPhotoBtn"), 4);
+    sbLineBtn = makeSectionButton(QStringLiteral("sbLineBtn"), 5);
+    sbLocationBtn = makeSectionButton(QStringLiteral("sbLocationBtn"), 6);
+    sbReportBtn = makeSectionButton(QStringLiteral("sbReportBtn"), 7);
+    sbCollectionsBtn = makeSectionButton(QStringLiteral("sbCollectionsBtn"), 8);
+    sbContactsBtn = makeSectionButton(QStringLiteral("sbContactsBtn"), 9);
+    sbPieBtn = makeSectionButton(QStringLiteral("sbPieBtn"), 10);
+    sbPieBtn->hide();
+
+    m_mainMenu = new QMenu(this);
+    m_mainMenu->setObjectName(QStringLiteral("mainMenu"));
+    m_mainMenuButton = new ZRImageButton;
+    m_mainMenuButton->setObjectName(QStringLiteral("mainMenuButton"));
+    m_mainMenuButton->setImageName(QStringLiteral("MenuN"));
+    m_mainMenuButton->setActiveImageName(QStringLiteral("MenuN"));
+    m_mainMenuButton->setRolloverImageName(QStringLiteral("MenuR"));
+    m_mainMenuButton->setPressedImageName(QStringLiteral("MenuH"));
+    m_mainMenuButton->setToolTip(QCoreApplication::translate("zrpromac", "Menu"));
+    m_mainMenuButton->setSendsActionOnMouseDown(true);
+    m_mainMenuButton->setAction([this] {
+        m_mainMenu->popup(m_mainMenuButton->mapToGlobal(QPoint(0, m_mainMenuButton->height() + 4)));
+    });
+    // Over the sidebar's column, in line with the section buttons.
+    m_titleBar->addView(m_mainMenuButton,
+                        ZRShellGeometry::titleBarFrame((kSidebarWidth - 23) / 2, 9, 23, 23), false);
+}
+
+void ZRMainWindow::addMainMenuAction(QAction *action, QMenu *submenu)
+{
+    (submenu ? submenu : m_mainMenu)->addAction(action);
+    addAction(action);
+}
+
+ZRImageButton *ZRMainWindow::makeSectionButton(const QString &objectName, int index)
+{
+    auto *button = new ZRImageButton(m_sidebar);
+    button->setObjectName(objectName);
+    button->setGeometry((kSidebarWidth - kSectionButtonWidth) / 2, kSectionButtonTop + index * kSectionButtonStep,
+                        kSectionButtonWidth, kSectionButtonHeight);
+    return button;
+}
+
+QList<ZRImageButton *> ZRMainWindow::sectionButtons() const
+{
+    return {sbDashboardBtn, sbCategoryBtn, sbLCategoryBtn, sbTagsBtn, sbPhotoBtn, sbLineBtn,
+            sbLocationBtn, sbReportBtn, sbCollectionsBtn, sbContactsBtn, sbPieBtn};
+}
+
+void ZRMainWindow::setContentHidden(bool hidden)
+{
+    m_windowContent->setVisible(!hidden);
+}
+
+bool ZRMainWindow::isContentHidden() const
+{
+    return m_windowContent->isHidden();
+}
+
+void ZRMainWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (m_closeButtonQuits)
+        Q_EMIT quitRequestedByClose();
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The main window as its interface definition lays it out: the title strip on top, and below it
+// the window's content: the section area (mainView) with the sidebar of section buttons in its
+// left 72 points and, until the first section shows, the empty placeholder (contentView).
+// AppDelegate configures and fills it.
+
+#include <QMainWindow>
+
+class QAction;
+class QMenu;
+class ZRImageButton;
+class ZRSectionHost;
+class ZRTitleBarView;
+
+class ZRMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kSidebarWidth = 72;
+    static constexpr QSize kDefaultSize{1180, 760};
+
+    explicit ZRMainWindow(QWidget *parent = nullptr);
+
+    ZRTitleBarView *titleBar() const { return m_titleBar; }
+    QWidget *windowContent() const { return m_windowContent; }
+    ZRSectionHost *mainView() const { return m_mainView; }
+    QWidget *contentView() const { return m_contentView; }
+    QWidget *sidebar() const { return m_sidebar; }
+
+    // The program's menu, opened from the button in the strip's left corner (there is no menu
+    // bar: the strip is the top of the window). Its commands are added with addMainMenuAction.
+    QMenu *mainMenu() const { return m_mainMenu; }
+    ZRImageButton *mainMenuButton() const { return m_mainMenuButton; }
+    // Adds a command to the menu (or to `submenu`) and to the window, so its key works while the
+    // menu is closed.
+    void addMainMenuAction(QAction *action, QMenu *submenu = nullptr);
+
+    // The section buttons (outlets); sbPieBtn has no place in the sidebar and stays hidden.
+    ZRImageButton *sbDashboardBtn = nullptr;
+    ZRImageButton *sbCategoryBtn = nullptr;
+    ZRImageButton *sbLCategoryBtn = nullptr;
+    ZRImageButton *sbTagsBtn = nullptr;
+    ZRImageButton *sbPhotoBtn = nullptr;
+    ZRImageButton *sbLineBtn = nullptr;
+    ZRImageButton *sbLocationBtn = nullptr;
+    ZRImageButton *sbReportBtn = nullptr;
+    ZRImageButton *sbCollectionsBtn = nullptr;
+    ZRImageButton *sbContactsBtn = nullptr;
+    ZRImageButton *sbPieBtn = nullptr;
+    QList<ZRImageButton *> sectionButtons() const;
+
+    // Hides or shows everything below the title strip.
+    void setContentHidden(bool hidden);
+    bool isContentHidden() const;
+
+    // Closing hides the window and leaves the program running, unless this is set (once the
+    // lock has been shown in a run, the close button quits).
+    void setCloseButtonQuits(bool quits) { m_closeButtonQuits = quits; }
+    bool closeButtonQuits() const { return m_closeButtonQuits; }
+
+Q_SIGNALS:
+    void quitRequestedByClose();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    ZRImageButton *makeSectionButton(const QString &objectName, int index);
+
+    ZRTitleBarView *m_titleBar = nullptr;
+    QWidget *m_windowContent = nullptr;
+    ZRSectionHost *m_mainView = nullptr;
+    QWidget *m_contentView = nullptr;
+    QWidget *m_sidebar = nullptr;
+    QMenu *m_mainMenu = nullptr;
+    ZRImageButton *m_mainMenuButton = nullptr;
+    bool m_closeButtonQuits = false;
+};

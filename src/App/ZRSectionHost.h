@@ -1,0 +1,43 @@
+#pragma once
+// The container into which section screens are swapped: each shown view is pinned to its edges
+// with fixed distances (the sections leave 72 points on the left for the sidebar, which lies in
+// that strip), and keeps them when the window is resized.
+
+#include <QHash>
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+
+class ZRSectionHost : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ZRSectionHost(QWidget *parent = nullptr);
+
+    // The sidebar: the full height of the host, `width` wide, on its left.
+    void setSidebar(QWidget *sidebar, int width);
+    QWidget *sidebar() const { return m_sidebar; }
+
+    // Pins one edge of a child view at `distance` from the same edge of the host.
+    void pin(QWidget *child, Qt::Edge edge, int distance);
+    // Whether every edge of the child is pinned, and at which distances.
+    bool isPinned(QWidget *child) const;
+    QMargins pinnedInsets(QWidget *child) const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+
+private:
+    struct Pins
+    {
+        QMargins insets;
+        Qt::Edges edges;
+    };
+    void layoutChild(QWidget *child);
+
+    QPointer<QWidget> m_sidebar;
+    int m_sidebarWidth = 0;
+    QHash<const QObject *, Pins> m_pins;
+};

@@ -1,0 +1,70 @@
+#include "ZRShellGeometry.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ZRShellGeometry {
+
+QString stringFromRect(const QRect &rect)
+{
+    return QStringLiteral("{{%1, %2}, {%3, %4}}")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+QRect rectFromString(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("[-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?"));
+    double values[4] = {0, 0, 0, 0};
+    int found = 0;
+    for (auto it = number.globalMatch(text); it.hasNext() && found < 4;) {
+        bool ok = false;
+        const double value = it.next().captured(0).toDouble(&ok);
+        values[found++] = ok && std::isfinite(value) ? value : 0.0;
+    }
+    auto whole = [](double v) {
+        return static_cast<int>(std::lround(std::clamp(v, -1.0e6, 1.0e6)));
+    };
+    return QRect(whole(values[0]), whole(values[1]), std::max(0, whole(values[2])), std::max(0, whole(values[3])));
+}
+
+int flippedY(int y, int height, int containerHeight)
+{
+    return containerHeight - y - height;
+}
+
+QRect titleBarFrame(int x, int y, int width, int height, int barHeight)
+{
+    return QRect(x, flippedY(y, height, barHeight), width, height);
+}
+
+int truncatedConstant(double value)
+{
+    return static_cast<int>(std::trunc(value));
+}
+
+QRect pinnedFrame(const QRect &container, const QMargins &insets)
+{
+    return container.marginsRemoved(insets);
+}
+
+QRect restorableFrame(const QRect &stored, const QList<QRect> &screens)
+{
+    if (stored.width() <= 0 || stored.height() <= 0)
+        return QRect();
+    if (screens.isEmpty())
+        return stored;
+    for (const QRect &screen : screens) {
+        if (screen.intersects(stored))
+            return stored;
+    }
+    QRect moved = stored;
+    moved.moveCenter(screens.first().center());
+    return moved;
+}
+
+} // namespace ZRShellGeometry

@@ -1,0 +1,38 @@
+#pragma once
+// Numbers of the main window's layout, kept in pure functions so that they can be checked on
+// known examples. AppKit's y grows upward from the bottom of a view, Qt's downward from the top.
+
+#include <QList>
+#include <QMargins>
+#include <QRect>
+#include <QString>
+
+namespace ZRShellGeometry {
+
+inline constexpr int kTitleBarHeight = 40;
+// The section views leave this much free on the left, where the sidebar lies.
+inline constexpr int kSectionLeftInset = 72;
+
+// The text form of a rectangle, "{{x, y}, {w, h}}", as the window frame setting holds it.
+QString stringFromRect(const QRect &rect);
+// Reads that text leniently: numbers are taken in order and missing ones count as 0, so a damaged
+// setting gives an empty rectangle rather than a failure.
+QRect rectFromString(const QString &text);
+
+// The top of a box `height` high whose bottom lies `y` above the bottom of a container.
+int flippedY(int y, int height, int containerHeight);
+
+// A title-bar frame given bottom-up in a bar `barHeight` high, turned into the bar's top-down frame.
+QRect titleBarFrame(int x, int y, int width, int height, int barHeight = kTitleBarHeight);
+
+// A layout constant cut towards zero, as the section pinning takes it.
+int truncatedConstant(double value);
+
+// The frame of a view pinned inside `container` with the given distances from its edges.
+QRect pinnedFrame(const QRect &container, const QMargins &insets);
+
+// Where a stored window frame may be put back: an empty stored frame gives none (keep the
+// default); one that lies on no screen any more keeps its size and is centred on the first screen.
+QRect restorableFrame(const QRect &stored, const QList<QRect> &screens);
+
+} // namespace ZRShellGeometry

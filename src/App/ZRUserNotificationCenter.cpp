@@ -1,0 +1,274 @@
+#include "ZRUserNotificationCenter.h"
+
+#include "ZRClock.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+// Due dates are checked this often; a reminder is at most this late.
+constexpr int kCheckIntervalMs = 30 * 1000;
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+
+// Desktop notification ids of the reminders shown in this run, for the click that comes back.
+QHash<uint, QString> &shownIds()
+{
+    static QHash<uint, QString> ids;
+    return ids;
+}
+
+QJsonObject toJson(const ZRUserNotification &n)
+{
+    return QJsonObject{
+        {QStringLiteral("identifier"), n.identifier},
+        {QStringLiteral("title"), n.title},
+        {QStringLiteral("subtitle"), n.subtitle},
+        {QStringLiteral("informativeText"), n.informativeText},
+        {QStringLiteral("deliveryDate"), n.deliveryDate.toString(Qt::ISODate)},
+        {QStringLiteral("deliveryRepeatMonths"), n.deliveryRepeatMonths},
+        {QStringLiteral("soundName"), n.soundName},
+        {QStringLiteral("showsButtons"), n.showsButtons},
+        {QStringLiteral("seriesStart"), n.seriesStart.toString(Qt::ISODate)},
+    };
+}
+
+ZRUserNotification fromJson(const QJsonObject &o)
+{
+    ZRUserNotification n;
+    n.identifier = o.value(QStringLiteral("identifier")).toString();
+    n.title = o.value(QStringLiteral("title")).toString();
+    n.subtitle = o.value(QStringLiteral("subtitle")).toString();
+    n.informativeText = o.value(QStringLiteral("informativeText")).toString();
+    n.deliveryDate = QDateTime::fromString(o.value(QStringLiteral("deliveryDate")).toString(), Qt::ISODate);
+    n.deliveryRepeatMonths = o.value(QStringLiteral("deliveryRepeatMonths")).toInt();
+    n.soundName = o.value(QStringLiteral("soundName")).toString();
+    n.showsButtons = o.value(QStringLiteral("showsButtons")).toBool();
+    n.seriesStart = QDateTime::fromString(o.value(QStringLiteral("seriesStart")).toString(), Qt::ISODate);
+    if (!n.seriesStart.isValid())
+        n.seriesStart = n.deliveryDate;
+    return n;
+}
+
+} // namespace
+
+ZRUserNotificationCenter &ZRUserNotificationCenter::defaultUserNotificationCenter()
+{
+    static ZRUserNotificationCenter *center = [] {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        auto *made = new ZRUserNotificationCenter(folder + QStringLiteral("/scheduled-reminders.json"),
+                                                  QCoreApplication::instance());
+        return made;
+    }();
+    return *center;
+}
+
+ZRUserNotificationCenter::ZRUserNotificationCenter(const QString &storePath, QObject *parent)
+    : QObject(parent), m_storePath(storePath), m_presenter(&ZRUserNotificationCenter::presentOnDesktop)
+{
+    m_timer.setInterval(kCheckIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &ZRUserNotificationCenter::deliverDueNotifications);
+    load();
+    armTimer();
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                    SLOT(onActionInvoked(uint, QString)));
+    }
+}
+
+ZRUserNotificationCenter::~ZRUserNotificationCenter() = default;
+
+void ZRUserNotificationCenter::load()
+{
+    QFile file(m_storePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonArray array = QJsonDocument::fromJson(file.readAll()).array();
+    for (const QJsonValue &value : array) {
+        ZRUserNotification n = fromJson(value.toObject());
+        if (!n.identifier.isEmpty() && n.deliveryDate.isValid())
+            m_scheduled.append(n);
+    }
+}
+
+void ZRUserNotificationCenter::store() const
+{
+    QJsonArray array;
+    for (const ZRUserNotification &n : m_scheduled)
+        array.append(toJson(n));
+    QDir().mkpath(QFileInfo(m_storePath).absolutePath());
+    QSaveFile file(m_storePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning("Could not keep the scheduled reminders in %s: %s", qPrintable(m_storePath),
+                 qPrintable(file.errorString()));
+        return;
+    }
+    file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    if (!file.commit())
+        qWarning("Could not keep the scheduled reminders in %s: %s", qPrintable(m_storePath),
+                 qPrintable(file.errorString()));
+}
+
+void ZRUserNotificationCenter::armTimer()
+{
+    if (m_scheduled.isEmpty())
+        m_timer.stop();
+    else if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void ZRUserNotificationCenter::scheduleNotification(const ZRUserNotification &notification)
+{
+    ZRUserNotification scheduled = notification;
+    if (!scheduled.seriesStart.isValid())
+        scheduled.seriesStart = scheduled.deliveryDate;
+    m_scheduled.append(scheduled);
+    store();
+    armTimer();
+}
+
+void ZRUserNotificationCenter::removeScheduledNotification(const ZRUserNotification &notification)
+{
+    for (qsizetype i = 0; i < m_scheduled.size(); ++i) {
+        if (m_scheduled.at(i).identifier == notification.identifier) {
+            m_scheduled.removeAt(i);
+            break;
+        }
+    }
+    store();
+    armTimer();
+}
+
+void ZRUserNotificationCenter::removeDeliveredNotification(const ZRUserNotification &notification)
+{
+    // The desktop keeps its own history; closing the bubble here would hide a reminder before it
+    // is read, so only this list forgets it.
+    for (qsizetype i = 0; i < m_delivered.size(); ++i) {
+        if (m_delivered.at(i).identifier == notification.identifier) {
+            m_delivered.removeAt(i);
+            break;
+        }
+    }
+}
+
+void ZRUserNotificationCenter::deliverNotification(const ZRUserNotification &notification)
+{
+    ZRUserNotification delivered = notification;
+    delivered.actualDeliveryDate = ZRClock::now();
+    m_delivered.append(delivered);
+    // The desktop shows notifications whether or not the program is in front; a delegate that
+    // declines only keeps it out of sight while the program is active.
+    const bool inFront = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        && QGuiApplication::applicationState() == Qt::ApplicationActive;
+    const bool present = !inFront || !m_delegate || m_delegate->shouldPresentNotification(delivered);
+    if (present && m_presenter)
+        m_presenter(delivered);
+    if (m_delegate)
+        m_delegate->didDeliverNotification(delivered);
+}
+
+QDateTime ZRUserNotificationCenter::nextDeliveryAfter(const QDateTime &date, int repeatMonths, const QDateTime &now)
+{
+    if (repeatMonths <= 0 || date > now)
+        return date;
+    const int monthsBehind = (now.date().year() - date.date().year()) * 12 + now.date().month() - date.date().month();
+    int steps = std::max(1, monthsBehind / repeatMonths);
+    QDateTime next = date.addMonths(steps * repeatMonths);
+    while (next <= now)
+        next = date.addMonths(++steps * repeatMonths);
+    return next;
+}
+
+void ZRUserNotificationCenter::deliverDueNotifications()
+{
+    const QDateTime now = ZRClock::now();
+    QList<ZRUserNotification> due;
+    bool changed = false;
+    for (qsizetype i = 0; i < m_scheduled.size();) {
+        ZRUserNotification &n = m_scheduled[i];
+        if (n.deliveryDate > now) {
+            ++i;
+            continue;
+        }
+        due.append(n);
+        changed = true;
+        if (n.deliveryRepeatMonths > 0) {
+            // From the series' first date, so a series begun on the 31st keeps its day.
+            n.deliveryDate = nextDeliveryAfter(n.seriesStart.isValid() ? n.seriesStart : n.deliveryDate,
+                                               n.deliveryRepeatMonths, now);
+            ++i;
+        } else {
+            m_scheduled.removeAt(i);
+        }
+    }
+    if (changed) {
+        store();
+        armTimer();
+    }
+    for (const ZRUserNotification &n : due)
+        deliverNotification(n);
+}
+
+void ZRUserNotificationCenter::onActionInvoked(uint id, const QString &actionKey)
+{
+    Q_UNUSED(actionKey);
+    const auto it = shownIds().constFind(id);
+    if (it != shownIds().constEnd())
+        activated(*it);
+}
+
+void ZRUserNotificationCenter::activated(const QString &identifier)
+{
+    for (const ZRUserNotification &n : std::as_const(m_delivered)) {
+        if (n.identifier == identifier) {
+            if (m_delegate)
+                m_delegate->didActivateNotification(n);
+            return;
+        }
+    }
+}
+
+void ZRUserNotificationCenter::presentOnDesktop(const ZRUserNotification &notification)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+    QString body = notification.subtitle;
+    if (!notification.informativeText.isEmpty())
+        body += (body.isEmpty() ? QString() : QStringLiteral("\n")) + notification.informativeText;
+    QVariantMap hints;
+    if (!notification.soundName.isEmpty())
+        hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
+    const QStringList actions = notification.showsButtons
+        ? QStringList{QStringLiteral("default"), QCoreApplication::translate("zrpromac", "Show")}
+        : QStringList{QStringLiteral("default"), QString()};
+    call << QCoreApplication::applicationName() << uint(0) << QString() << notification.title << body
+         << actions << hints << int(-1);
+    // Asynchronous, so a missing or slow service never holds up the program.
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    const QString identifier = notification.identifier;
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [identifier](QDBusPendingCallWatcher *w) {
+        const QDBusPendingReply<uint> reply = *w;
+        if (!reply.isError())
+            shownIds().insert(reply.value(), identifier);
+        w->deleteLater();
+    });
+}

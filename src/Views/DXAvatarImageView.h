@@ -1,0 +1,103 @@
+#pragma once
+// The round, bordered picture of a contact, a borrower or a picker row. It shows its pictures as
+// a stack of content layers (setAVImage), each the size of the view; a newer layer lies on top.
+// It keeps a separate plain `image`, which a drop sets and a drag out reads, and which is not
+// drawn. It takes dropped pictures and files, drags its plain image out as a PNG file, and
+// reports a click. Main thread only.
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QPoint>
+#include <QWidget>
+
+#include <memory>
+
+class QMimeData;
+class QTemporaryDir;
+
+class DXAvatarImageView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Dragging out and dropping in start switched on, as for a view placed in a form.
+    explicit DXAvatarImageView(QWidget *parent = nullptr);
+    ~DXAvatarImageView() override;
+
+    // Adds a content layer on top showing `image`, or the image "EmptyImage" when it is null.
+    // `avImage` becomes `image`, or null when `clear` is true.
+    void setAVImage(const QImage &image, bool clear);
+    QImage avImage() const { return m_avImage; }
+    void setAvImage(const QImage &image) { m_avImage = image; }
+
+    // The plain image of the view.
+    QImage image() const { return m_image; }
+    void setImage(const QImage &image) { m_image = image; }
+
+    // Stores the radius and rounds the view with it; 0 or less rounds it to a circle.
+    void setBorderRadius(float radius);
+    // Stores the radius only; the rounding stays.
+    void setRadius(float radius) { m_radius = radius; }
+    float Radius() const { return m_radius; }
+    // The rounding in use: the radius given to setBorderRadius, or half the width (a circle).
+    qreal cornerRadius() const;
+
+    void setBorderWidth(float width);
+    float borderWidth() const { return m_borderWidth; }
+    void setBorderColor(const QColor &color);
+    QColor borderColor() const { return m_borderColor; }
+
+    bool allowDrag() const { return m_allowDrag; }
+    void setAllowDrag(bool allow) { m_allowDrag = allow; }
+    bool allowDrop() const { return m_allowDrop; }
+    void setAllowDrop(bool allow) { m_allowDrop = allow; }
+
+    // True while a drag carrying a picture is over the view.
+    bool highlight() const { return m_highlight; }
+    // The pictures being drawn, bottom first; an opaque layer hides, and so drops, those below.
+    QList<QImage> contentLayers() const { return m_layers; }
+
+    QSize sizeHint() const override { return QSize(48, 48); }
+
+    // What a drag out carries: the plain image, also as the PNG file "test.png" in a folder of
+    // its own. Null when there is no image. The caller owns it.
+    QMimeData *dragOutMimeData();
+
+Q_SIGNALS:
+    // A left click that ended inside the view.
+    void clickAction(DXAvatarImageView *sender);
+    // After a drop: the dropped file's path, or a null text when the drop held no address.
+    void dropComplete(const QString &path);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void startDragOut();
+    void setHighlight(bool highlight);
+
+    QImage m_image;
+    QImage m_avImage;
+    QList<QImage> m_layers;
+    QPixmap m_composed; // the layers drawn at the current size, rebuilt when they change
+    QColor m_borderColor = Qt::black;
+    float m_radius = 0;
+    qreal m_cornerRadius = 0; // above 0: the rounding; otherwise a circle
+    float m_borderWidth = 0;
+    bool m_allowDrag = true;
+    bool m_allowDrop = true;
+    bool m_highlight = false;
+    bool m_pressed = false;
+    QPoint m_pressPos;
+    std::unique_ptr<QTemporaryDir> m_dragFolder; // holds the file of the last drag out
+};

@@ -1,0 +1,74 @@
+#include "DXOutlineView.h"
+
+#include "DXTableView.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+
+int zrOutlineRowForIndex(const QTreeView *outline, const QModelIndex &index)
+{
+    if (!index.isValid() || !outline->model())
+        return -1;
+    const QModelIndex target = index.siblingAtColumn(0);
+    int row = 0;
+    for (QModelIndex at = outline->model()->index(0, 0, outline->rootIndex()); at.isValid();
+         at = outline->indexBelow(at), ++row) {
+        if (at == target)
+            return row;
+    }
+    return -1;
+}
+
+QModelIndex zrOutlineIndexAtRow(const QTreeView *outline, int row)
+{
+    if (row < 0 || !outline->model())
+        return QModelIndex();
+    QModelIndex at = outline->model()->index(0, 0, outline->rootIndex());
+    for (int i = 0; i < row && at.isValid(); ++i)
+        at = outline->indexBelow(at);
+    return at;
+}
+
+DXOutlineView::DXOutlineView(QWidget *parent) : QTreeView(parent)
+{
+}
+
+void DXOutlineView::keyPressEvent(QKeyEvent *event)
+{
+    const bool hasSelectedRow = selectionModel() && selectionModel()->hasSelection();
+    if (DX_performKeyPressFromKeyDown(this, delegate(), hasSelectedRow, event)) {
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+HoverTableOutlineView::HoverTableOutlineView(QWidget *parent) : QTreeView(parent)
+{
+}
+
+void HoverTableOutlineView::reportClick(const QPoint &viewportPos)
+{
+    const int row = zrOutlineRowForIndex(this, indexAt(viewportPos));
+    if (row >= 0)
+        if (HoverOutlineViewDelegate *delegate = extendedDelegate())
+            delegate->outlineView(this, row);
+}
+
+void HoverTableOutlineView::mousePressEvent(QMouseEvent *event)
+{
+    QTreeView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && !m_inDoubleClick)
+        reportClick(event->position().toPoint());
+}
+
+void HoverTableOutlineView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    {
+        QScopedValueRollback guard(m_inDoubleClick, true);
+        QTreeView::mouseDoubleClickEvent(event);
+    }
+    if (event->button() == Qt::LeftButton)
+        reportClick(event->position().toPoint());
+}

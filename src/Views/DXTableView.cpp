@@ -1,0 +1,51 @@
+#include "DXTableView.h"
+
+#include "ZRBeep.h"
+
+#include <QKeyEvent>
+
+bool DX_performKeyPressFromKeyDown(QAbstractItemView *view, QObject *delegate, bool hasSelectedRow,
+                                   const QKeyEvent *event)
+{
+    // Modifiers do not matter: Ctrl-Backspace counts as Delete.
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (auto *left = dynamic_cast<DXGoLeftDelegate *>(delegate)) {
+            left->goLeftFromTableView(view);
+            return true;
+        }
+        return false;
+    case Qt::Key_Right:
+        if (auto *right = dynamic_cast<DXGoRightDelegate *>(delegate)) {
+            right->goRightFromTableView(view);
+            return true;
+        }
+        return false;
+    case Qt::Key_Backspace: {
+        auto *deleter = dynamic_cast<DXDeleteSelectionDelegate *>(delegate);
+        if (!deleter)
+            return false;
+        if (!hasSelectedRow) {
+            zrBeep();
+            return true;
+        }
+        deleter->deleteSelectionFromTableView(view);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+DXTableView::DXTableView(QWidget *parent) : ZRViewBasedTableView(parent)
+{
+}
+
+void DXTableView::keyPressEvent(QKeyEvent *event)
+{
+    if (DX_performKeyPressFromKeyDown(this, delegate(), selectedRow() != -1, event)) {
+        event->accept();
+        return;
+    }
+    ZRViewBasedTableView::keyPressEvent(event);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Tables that hand the Delete, Left and Right keys to their delegate (DXDeleteSelectionDelegate,
+// DXGoLeftDelegate, DXGoRightDelegate): the delegate decides what deleting the selection means.
+
+#include "ZRViewBasedTableView.h"
+
+class QAbstractItemView;
+class QKeyEvent;
+
+// The shared key handling of the key-press tables and outlines. Returns true when the key was
+// handled (or consumed by the beep), false when the standard key handling should run.
+// The Delete key is the backspace key, as on the keyboards the program was made for; the forward
+// delete key is left to the standard handling.
+bool DX_performKeyPressFromKeyDown(QAbstractItemView *view, QObject *delegate, bool hasSelectedRow,
+                                   const QKeyEvent *event);
+
+class DXTableView : public ZRViewBasedTableView
+{
+    Q_OBJECT
+
+public:
+    explicit DXTableView(QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};

@@ -1,0 +1,180 @@
+#include "HoverTableView.h"
+
+#include "ZRCellViews.h"
+#include "ZRTableTextField.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+
+bool zrFocusEditableCellField(QWidget *cellView)
+{
+    QLineEdit *field = nullptr;
+    if (auto *valueCell = qobject_cast<ZRCategoryLogCellView *>(cellView))
+        field = valueCell->valueLabel;
+    else if (auto *bulkCell = qobject_cast<BulkCellView *>(cellView))
+        field = bulkCell->mapTo;
+    if (!field || field->isReadOnly() || !field->isEnabled())
+        return false;
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    return true;
+}
+
+namespace {
+
+void startEditMode(ZRViewBasedTableView *table, int row)
+{
+    if (row < 0 || row >= table->numberOfRows())
+        return;
+    if (zrFocusEditableCellField(table->viewAtColumn(0, row, false)))
+        table->selectRowAlone(row);
+}
+
+} // namespace
+
+// ---- HoverTableView ---------------------------------------------------------------------------
+
+HoverTableView::HoverTableView(QWidget *parent) : DXTableView(parent)
+{
+}
+
+qreal HoverTableView::yPositionPastLastRow() const
+{
+    const int rows = numberOfRows();
+    if (rows == 0)
+        return 0;
+    return verticalHeader()->sectionPosition(rows - 1) + QTableView::rowHeight(rows - 1);
+}
+
+void HoverTableView::reportClick(const QPoint &viewportPos)
+{
+    const int row = rowAt(viewportPos.y());
+    if (row >= 0)
+        if (HoverTableViewDelegate *delegate = extendedDelegate())
+            delegate->tableView(this, row);
+}
+
+void HoverTableView::mousePressEvent(QMouseEvent *event)
+{
+    // The right button is the menu's: the row under it is selected when the menu opens, and a
+    // right click below the rows leaves the selection as it is.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    DXTableView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && !m_inDoubleClick)
+        reportClick(event->position().toPoint());
+}
+
+void HoverTableView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second click of a double click is a click too; Qt may turn it into a press on its own,
+    // which must not be reported twice.
+    {
+        QScopedValueRollback guard(m_inDoubleClick, true);
+        DXTableView::mouseDoubleClickEvent(event);
+    }
+    if (event->button() == Qt::LeftButton)
+        reportClick(event->position().toPoint());
+}
+
+void HoverTableView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const int row = rowAt(event->pos().y());
+    if (row != -1)
+        selectRowAlone(row);
+    if (m_menu)
+        m_menu->popup(event->globalPos());
+    event->accept();
+}
+
+void HoverTableView::paintOverCells(QPainter &painter)
+{
+    // Separators continue below the last row, one row height apart, down to the bottom of the
+    // table's area, as ZRTableRowView draws them.
+    const qreal top = -verticalOffset();
+    const qreal boundsHeight = qMax<qreal>(verticalHeader()->length(), verticalOffset() + viewport()->height());
+    const qreal width = qMax(horizontalHeader()->length(), viewport()->width());
+    const auto lines =
+        ZRRowPainter::separatorLinesBelowLastRow(yPositionPastLastRow(), rowHeight(), 0, boundsHeight);
+    for (qreal y : lines) {
+        const QRectF line(-horizontalOffset(), top + y, width, 1);
+        if (line.bottom() < 0 || line.top() > viewport()->height())
+            continue;
+        ZRRowPainter::drawSeparator(painter, line, ZRRowViewKind::ZRTableRowView);
+    }
+}
+
+// ---- HoverEditTableView -----------------------------------------------------------------------
+
+HoverEditTableView::HoverEditTableView(QWidget *parent) : HoverTableView(parent)
+{
+}
+
+void HoverEditTableView::startEditModeForRow(int row)
+{
+    startEditMode(this, row);
+}
+
+void HoverEditTableView::mousePressEvent(QMouseEvent *event)
+{
+    HoverTableView::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int row = rowAt(event->position().toPoint().y());
+    if (row != -1)
+        zrFocusEditableCellField(viewAtColumn(0, row, false));
+}
+
+void HoverEditTableView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    HoverTableView::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int row = rowAt(event->position().toPoint().y());
+    if (row != -1)
+        zrFocusEditableCellField(viewAtColumn(0, row, false));
+}
+
+// ---- HoverEditTableView2 ----------------------------------------------------------------------
+
+HoverEditTableView2::HoverEditTableView2(QWidget *parent) : ZRViewBasedTableView(parent)
+{
+}
+
+void HoverEditTableView2::startEditModeForRow(int row)
+{
+    startEditMode(this, row);
+}
+
+void HoverEditTableView2::clickToEdit(const QPoint &viewportPos)
+{
+    const int row = rowAt(viewportPos.y());
+    if (row == -1)
+        return;
+    zrFocusEditableCellField(viewAtColumn(0, row, false));
+    if (HoverTableViewDelegate *delegate = extendedDelegate())
+        delegate->tableView(this, row);
+}
+
+void HoverEditTableView2::mousePressEvent(QMouseEvent *event)
+{
+    ZRViewBasedTableView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && !m_inDoubleClick)
+        clickToEdit(event->position().toPoint());
+}
+
+void HoverEditTableView2::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    {
+        QScopedValueRollback guard(m_inDoubleClick, true);
+        ZRViewBasedTableView::mouseDoubleClickEvent(event);
+    }
+    if (event->button() == Qt::LeftButton)
+        clickToEdit(event->position().toPoint());
+}

@@ -1,0 +1,113 @@
+#include "KWTMessagePopovers.h"
+
+#include "KWTPopover.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const int ContentWidth = 300;
+const int Margin = 14;
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+QLabel *messageLabel(QWidget *parent, const QString &objectName)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    label->setFixedWidth(ContentWidth - 2 * Margin);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QVBoxLayout *messageLayout(QWidget *owner)
+{
+    auto *layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(Margin, Margin, Margin, Margin - 2);
+    layout->setSpacing(10);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // the height follows the text
+    return layout;
+}
+
+QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton *button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+} // namespace
+
+SimpleAlertViewController::SimpleAlertViewController(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SimpleAlertViewController"));
+    alertCtl = messageLabel(this, QStringLiteral("alertCtl"));
+    messageLayout(this)->addWidget(alertCtl);
+}
+
+NoCategoriesWarningViewController::NoCategoriesWarningViewController(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("NoCategoriesWarningViewController"));
+    messageLabel = ::messageLabel(this, QStringLiteral("messageLabel"));
+    messageLabel->setText(zrText("There are no items yet. Please add at least one item before you record "
+                             "the value of your belongings."));
+    closeButton = new QPushButton(zrText("Close"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setDefault(true);
+    connect(closeButton, &QPushButton::clicked, this, &NoCategoriesWarningViewController::closeHandler);
+    QVBoxLayout *layout = messageLayout(this);
+    layout->addWidget(messageLabel);
+    layout->addLayout(buttonRow({closeButton}));
+}
+
+void NoCategoriesWarningViewController::closeHandler()
+{
+    KWTPopover::closePopoverShowing(this);
+}
+
+AskManualDownload::AskManualDownload(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AskManualDownload"));
+    questionLabel = messageLabel(this, QStringLiteral("questionLabel"));
+    questionLabel->setText(zrText("Would you like to open the Kavlo user manual? It is a PDF document on our web site."));
+    cancelButton = new QPushButton(zrText("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(cancelButton, &QPushButton::clicked, this, &AskManualDownload::cancelClick);
+    yesButton = new QPushButton(zrText("Yes"), this);
+    yesButton->setObjectName(QStringLiteral("yesButton"));
+    yesButton->setDefault(true);
+    connect(yesButton, &QPushButton::clicked, this, &AskManualDownload::yesClick);
+    QVBoxLayout *layout = messageLayout(this);
+    layout->addWidget(questionLabel);
+    layout->addLayout(buttonRow({cancelButton, yesButton}));
+}
+
+QUrl AskManualDownload::userManualUrl()
+{
+    return QUrl(QStringLiteral("https://kavlo.app/manual/Kavlo-User-Manual.pdf"));
+}
+
+void AskManualDownload::yesClick()
+{
+    QDesktopServices::openUrl(userManualUrl());
+    KWTPopover::closePopoverShowing(this);
+}
+
+void AskManualDownload::cancelClick()
+{
+    KWTPopover::closePopoverShowing(this);
+}

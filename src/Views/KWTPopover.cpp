@@ -1,0 +1,591 @@
+#include "KWTPopover.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cmath>
+
+#if __has_include(<xcb/xcb.h>) && __has_include(<dlfcn.h>)
+#include <dlfcn.h>
+#include <xcb/xcb.h>
+#define KWT_HAVE_XCB 1
+#endif
+
+namespace {
+
+// Without a compositing manager an X server shows the transparent pixels of a window as black.
+// Then the window gets a shape instead, so the outline still shows (with hard edges).
+// libxcb is already loaded by Qt's X11 platform plugin; its functions are looked up at run time
+// so the program does not link against it.
+bool screenComposites()
+{
+#ifdef KWT_HAVE_XCB
+    static const bool composites = [] {
+        auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11 || !x11->connection())
+            return true; // Wayland, offscreen and the rest always blend
+        using InternAtom = xcb_intern_atom_cookie_t (*)(xcb_connection_t *, uint8_t, uint16_t, const char *);
+        using InternAtomReply = xcb_intern_atom_reply_t *(*)(xcb_connection_t *, xcb_intern_atom_cookie_t,
+                                                             xcb_generic_error_t **);
+        using GetOwner = xcb_get_selection_owner_cookie_t (*)(xcb_connection_t *, xcb_atom_t);
+        using GetOwnerReply = xcb_get_selection_owner_reply_t *(*)(xcb_connection_t *, xcb_get_selection_owner_cookie_t,
+                                                                  xcb_generic_error_t **);
+        auto internAtom = reinterpret_cast<InternAtom>(dlsym(RTLD_DEFAULT, "xcb_intern_atom"));
+        auto internAtomReply = reinterpret_cast<InternAtomReply>(dlsym(RTLD_DEFAULT, "xcb_intern_atom_reply"));
+        auto getOwner = reinterpret_cast<GetOwner>(dlsym(RTLD_DEFAULT, "xcb_get_selection_owner"));
+        auto getOwnerReply = reinterpret_cast<GetOwnerReply>(dlsym(RTLD_DEFAULT, "xcb_get_selection_owner_reply"));
+        if (!internAtom || !internAtomReply || !getOwner || !getOwnerReply)
+            return true;
+        xcb_connection_t *connection = x11->connection();
+        static const char name[] = "_NET_WM_CM_S0";
+        xcb_intern_atom_reply_t *atom = internAtomReply(connection, internAtom(connection, 0, sizeof name - 1, name), nullptr);
+        if (!atom)
+            return true;
+        xcb_get_selection_owner_reply_t *owner = getOwnerReply(connection, getOwner(connection, atom->atom), nullptr);
+        const bool managed = owner && owner->owner != 0;
+        free(owner);
+        free(atom);
+        return managed;
+    }();
+    return composites;
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
+// An event filter that hands events to a function; the popover's event monitor is one.
+class KWTEventTap : public QObject
+{
+public:
+    explicit KWTEventTap(std::function<bool(QObject *, QEvent *)> handler)
+        : m_handler(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_handler(watched, event); }
+
+private:
+    std::function<bool(QObject *, QEvent *)> m_handler;
+};
+
+namespace {
+
+QColor hairlineColor(bool opaque)
+{
+    return opaque ? QColor(196, 196, 196) : QColor(0, 0, 0, 56);
+}
+
+} // namespace
+
+// --- KWTPopoverBackgroundView ---------------------------------------------------------------
+
+KWTPopoverBackgroundView::KWTPopoverBackgroundView(const QRectF &frame, quint32 popoverEdge,
+                                                   const QRectF &originScreenRect, QWidget *parent)
+    : QWidget(parent)
+    , m_popoverEdge(popoverEdge)
+    , m_screenOriginRect(originScreenRect)
+{
+    setObjectName(QStringLiteral("KWTPopoverBackgroundView"));
+    setGeometry(frame.toAlignedRect());
+}
+
+QSizeF KWTPopoverBackgroundView::sizeForBackgroundViewWithContentSize(const QSizeF &contentSize, quint32 popoverEdge)
+{
+    return KWTPopoverGeometry::backgroundSize(contentSize, popoverEdge);
+}
+
+QRectF KWTPopoverBackgroundView::contentViewFrameForBackgroundFrame(const QRectF &backgroundFrame, quint32 popoverEdge)
+{
+    return KWTPopoverGeometry::contentFrame(backgroundFrame, popoverEdge);
+}
+
+KWTPopoverBackgroundView *KWTPopoverBackgroundView::backgroundViewForContentSize(const QSizeF &contentSize,
+                                                                                 quint32 popoverEdge,
+                                                                                 const QRectF &originScreenRect)
+{
+    const QSizeF size = sizeForBackgroundViewWithContentSize(contentSize, popoverEdge);
+    return new KWTPopoverBackgroundView(QRectF(QPointF(0, 0), size), popoverEdge, originScreenRect);
+}
+
+quint32 KWTPopoverBackgroundView::arrowEdgeForPopoverEdge(quint32 popoverEdge) const
+{
+    return KWTPopoverGeometry::arrowEdge(popoverEdge);
+}
+
+QPainterPath KWTPopoverBackgroundView::newPopoverPathForEdge(quint32 edge, const QRectF &frame) const
+{
+    // The view's own origin on the screen: its window's frame, as it has been placed.
+    const QPointF origin = window()->geometry().topLeft() + mapTo(window(), QPoint(0, 0));
+    return KWTPopoverGeometry::outline(edge, frame, m_popoverEdge, m_screenOriginRect.translated(-origin));
+}
+
+void KWTPopoverBackgroundView::setFillColor(const QColor &color)
+{
+    m_fillColor = color;
+    update();
+}
+
+void KWTPopoverBackgroundView::setContentView(QWidget *content)
+{
+    m_content = content;
+    if (!content)
+        return;
+    content->setParent(this);
+    content->setGeometry(contentViewFrameForBackgroundFrame(QRectF(rect()), m_popoverEdge).toRect());
+    content->show();
+}
+
+void KWTPopoverBackgroundView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(event->rect(), m_fillColor);
+}
+
+void KWTPopoverBackgroundView::resizeEvent(QResizeEvent *)
+{
+    if (m_content && m_content->parentWidget() == this)
+        m_content->setGeometry(contentViewFrameForBackgroundFrame(QRectF(rect()), m_popoverEdge).toRect());
+}
+
+// --- KWTPopoverWindow ------------------------------------------------------------------------
+
+KWTPopoverWindow::KWTPopoverWindow(KWTPopover *popover, bool canBeKey)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | (canBeKey ? Qt::WindowFlags() : Qt::WindowDoesNotAcceptFocus))
+    , m_popover(popover)
+    , m_canBeKey(canBeKey)
+{
+    setObjectName(QStringLiteral("KWTPopoverWindow"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    if (!canBeKey)
+        setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void KWTPopoverWindow::resizeEvent(QResizeEvent *)
+{
+    if (auto *background = findChild<KWTPopoverBackgroundView *>(QString(), Qt::FindDirectChildrenOnly))
+        background->resize(size());
+}
+
+// --- KWTPopoverClippingView ------------------------------------------------------------------
+
+KWTPopoverClippingView::KWTPopoverClippingView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("KWTPopoverClippingView"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void KWTPopoverClippingView::setClippingPath(const QPainterPath &path)
+{
+    if (path == m_clippingPath)
+        return;
+    m_clippingPath = path;
+    update();
+}
+
+void KWTPopoverClippingView::setHardEdges(bool hard)
+{
+    if (hard == m_hardEdges)
+        return;
+    m_hardEdges = hard;
+    update();
+}
+
+void KWTPopoverClippingView::paintEvent(QPaintEvent *)
+{
+    if (m_clippingPath.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, !m_hardEdges);
+
+    QPainterPath outside;
+    outside.setFillRule(Qt::OddEvenFill);
+    outside.addRect(QRectF(rect()));
+    outside.addPath(m_clippingPath);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillPath(outside, Qt::transparent);
+
+    // The platform's window shadow is not there on every desktop; a hairline keeps a white
+    // popover apart from a white window behind it.
+    QPainterPath closed = m_clippingPath;
+    closed.closeSubpath();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // Hard edges: the outer half of a 2-point line falls outside the window's shape.
+    painter.setPen(QPen(hairlineColor(m_hardEdges), m_hardEdges ? 2.0 : 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(closed);
+}
+
+// --- KWTPopover ------------------------------------------------------------------------------
+
+KWTPopover::KWTPopover(QWidget *contentViewController, QObject *parent)
+    : QObject(parent)
+    , m_content(contentViewController)
+{
+}
+
+KWTPopover::~KWTPopover()
+{
+    removeEventMonitor();
+    watchAnchorWindow(nullptr);
+    stopFade();
+    QPointer<QWidget> content = m_content;
+    delete m_window; // the content is a child of the window's background once shown
+    if (content && !content->parentWidget())
+        delete content.data();
+}
+
+bool KWTPopover::isShown() const
+{
+    return m_window && m_window->isVisible();
+}
+
+void KWTPopover::setContentViewController(QWidget *content)
+{
+    if (content == m_content)
+        return;
+    removeContentVC();
+    m_content = content;
+}
+
+void KWTPopover::removeContentVC()
+{
+    if (!m_content)
+        return;
+    QWidget *content = m_content;
+    m_content = nullptr;
+    content->hide();
+    content->setParent(nullptr);
+    content->deleteLater();
+}
+
+void KWTPopover::performClose(QObject *)
+{
+    close();
+}
+
+void KWTPopover::closePopoverShowing(QWidget *content)
+{
+    if (!content)
+        return;
+    auto *window = qobject_cast<KWTPopoverWindow *>(content->window());
+    if (window && window->popover() && window->popover()->contentViewController() == content) {
+        window->popover()->close();
+        return;
+    }
+    content->window()->close();
+}
+
+void KWTPopover::prepareContentSize()
+{
+    QWidget *content = m_content;
+    content->ensurePolished(); // the content's first "loaded" moment
+    if (QLayout *layout = content->layout())
+        layout->activate();
+    // A widget nobody sized has Qt's arbitrary default size; its size hint is what it wants.
+    if (!content->testAttribute(Qt::WA_Resized))
+        content->resize(content->sizeHint().expandedTo(content->minimumSizeHint()));
+}
+
+void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 preferredEdge)
+{
+    if (!m_content)
+        return;
+    // A showing still fading out ends now, so the new one is not closed by the old fade.
+    if (m_closing)
+        finishClose();
+
+    QRectF local = rect;
+    if (local.isNull())
+        local = view ? QRectF(view->rect()) : QRectF();
+    const QRectF anchor = view ? QRectF(QPointF(view->mapToGlobal(local.topLeft())), local.size()) : local;
+
+    prepareContentSize();
+    m_originalViewSize = m_content->size();
+    // No content size of its own (zero, or nonsense): the content's.
+    const QSizeF contentSize = m_contentSize.isEmpty() ? QSizeF(m_content->size()) : m_contentSize;
+
+    QWidget *anchorWindow = view ? view->window() : nullptr;
+    QScreen *screen = anchorWindow ? anchorWindow->screen() : nullptr;
+    const QRectF visible = screen ? QRectF(screen->availableGeometry()) : QRectF();
+    const KWTPopoverGeometry::Placement placement =
+        KWTPopoverGeometry::place(anchor, contentSize, preferredEdge, visible);
+    const QRect frame(QPoint(int(std::floor(placement.frame.x())), int(std::floor(placement.frame.y()))),
+                      placement.frame.size().toSize());
+
+    if (isShown()) {
+        if (m_backgroundView && m_backgroundView->popoverEdge() == placement.edge) {
+            const bool resized = m_window->size() != frame.size();
+            m_window->setGeometry(frame);
+            if (resized) { // a stale outline would leave the grown part unclipped
+                m_backgroundView->resize(frame.size());
+                rebuildOutline();
+            }
+            return;
+        }
+        discardWindow();
+    }
+
+    ++m_showing;
+    if (willShowBlock)
+        willShowBlock(this);
+    if (!m_content)
+        return;
+
+    if (m_behavior != 0)
+        installEventMonitor();
+
+    auto *background = KWTPopoverBackgroundView::backgroundViewForContentSize(contentSize, placement.edge, anchor);
+    if (m_fillColor.isValid())
+        background->setFillColor(m_fillColor);
+    m_backgroundView = background;
+
+    auto *window = new KWTPopoverWindow(this, m_canBecomeKey);
+    window->setGeometry(frame);
+    background->setParent(window);
+    background->move(0, 0);
+    background->setContentView(m_content);
+    if (m_animates)
+        window->setWindowOpacity(0.0);
+    m_window = window;
+
+    auto *clipping = new KWTPopoverClippingView(background);
+    clipping->setGeometry(background->rect());
+    m_clippingView = clipping;
+    rebuildOutline();
+    clipping->raise();
+
+    // Kept above the anchor's window and moved with it, as a child window would be.
+    if (anchorWindow && anchorWindow != window) {
+        window->winId();
+        if (anchorWindow->windowHandle())
+            window->windowHandle()->setTransientParent(anchorWindow->windowHandle());
+    }
+    watchAnchorWindow(anchorWindow);
+    window->show();
+    if (m_canBecomeKey) {
+        window->raise();
+        window->activateWindow();
+    }
+
+    if (m_animates) {
+        stopFade();
+        auto *fade = new QPropertyAnimation(window, "windowOpacity", this);
+        fade->setDuration(int(m_fadeDuration * 1000));
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        const quint64 showing = m_showing;
+        connect(fade, &QPropertyAnimation::finished, this, [this, showing] {
+            if (showing == m_showing && !m_closing && didShowBlock)
+                didShowBlock(this);
+        });
+        m_fade = fade;
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    } else if (didShowBlock) {
+        didShowBlock(this);
+    }
+}
+
+void KWTPopover::rebuildOutline()
+{
+    if (!m_clippingView || !m_backgroundView)
+        return;
+    m_clippingView->setGeometry(m_backgroundView->rect());
+    const QPainterPath path =
+        m_backgroundView->newPopoverPathForEdge(m_backgroundView->popoverEdge(), QRectF(m_clippingView->rect()));
+    m_clippingView->setClippingPath(path);
+    const bool composites = screenComposites();
+    m_clippingView->setHardEdges(!composites);
+    if (!m_window)
+        return;
+    if (composites) {
+        m_window->clearMask();
+        return;
+    }
+    QPainterPath closed = path;
+    closed.closeSubpath();
+    m_window->setMask(QRegion(closed.toFillPolygon().toPolygon()));
+}
+
+void KWTPopover::discardWindow()
+{
+    stopFade();
+    if (m_window) {
+        // The content outlives the window: take it out before the window goes.
+        if (m_content && m_content->window() == m_window) {
+            m_content->hide();
+            m_content->setParent(nullptr);
+        }
+        m_window->hide();
+        m_window->deleteLater();
+    }
+    m_window = nullptr;
+}
+
+void KWTPopover::close()
+{
+    // A close under way (fading out, or running its will-close block) is not started again.
+    if (!isShown() || m_closing)
+        return;
+    m_closing = true;
+    removeEventMonitor();
+    if (willCloseBlock)
+        willCloseBlock(this);
+    if (!m_closing || !isShown()) // the block already finished it
+        return;
+    if (m_animates) {
+        stopFade();
+        auto *fade = new QPropertyAnimation(m_window.data(), "windowOpacity", this);
+        fade->setDuration(int(m_fadeDuration * 1000));
+        fade->setStartValue(m_window->windowOpacity());
+        fade->setEndValue(0.0);
+        connect(fade, &QPropertyAnimation::finished, this, [this] {
+            if (m_closing)
+                finishClose();
+        });
+        m_fade = fade;
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        finishClose();
+    }
+}
+
+void KWTPopover::closeNow()
+{
+    if (!isShown())
+        return;
+    if (!m_closing) {
+        m_closing = true;
+        removeEventMonitor();
+        if (willCloseBlock)
+            willCloseBlock(this);
+        if (!m_closing)
+            return;
+    }
+    finishClose();
+}
+
+void KWTPopover::finishClose()
+{
+    m_closing = false;
+    stopFade();
+    if (m_window)
+        m_window->hide();
+    watchAnchorWindow(nullptr);
+    if (didCloseBlock)
+        didCloseBlock(this);
+    if (m_content)
+        m_content->resize(m_originalViewSize);
+}
+
+void KWTPopover::stopFade()
+{
+    if (m_fade) {
+        QPropertyAnimation *fade = m_fade;
+        m_fade = nullptr;
+        fade->disconnect(this);
+        fade->stop(); // deletes itself
+    }
+}
+
+void KWTPopover::installEventMonitor()
+{
+    removeEventMonitor();
+    m_monitor = new KWTEventTap([this](QObject *receiver, QEvent *event) {
+        handleMonitoredEvent(receiver, event);
+        return false; // events always go on to their targets
+    });
+    qApp->installEventFilter(m_monitor);
+}
+
+void KWTPopover::removeEventMonitor()
+{
+    if (!m_monitor)
+        return;
+    QObject *monitor = m_monitor;
+    m_monitor = nullptr;
+    qApp->removeEventFilter(monitor);
+    monitor->deleteLater(); // it may be the caller, deep in its own event filter
+}
+
+void KWTPopover::watchAnchorWindow(QWidget *anchorWindow)
+{
+    if (m_anchorWindow == anchorWindow)
+        return;
+    if (m_anchorTap) {
+        if (m_anchorWindow)
+            m_anchorWindow->removeEventFilter(m_anchorTap);
+        m_anchorTap->deleteLater();
+        m_anchorTap = nullptr;
+    }
+    if (m_anchorWindow)
+        disconnect(m_anchorWindow, &QObject::destroyed, this, nullptr);
+    m_anchorWindow = anchorWindow;
+    if (!anchorWindow)
+        return;
+    m_anchorTap = new KWTEventTap([this](QObject *, QEvent *event) { return handleAnchorWindowEvent(event); });
+    anchorWindow->installEventFilter(m_anchorTap);
+    // A popover whose window goes away goes with it; its close blocks still run.
+    connect(anchorWindow, &QObject::destroyed, this, [this] { closeNow(); });
+}
+
+bool KWTPopover::handleAnchorWindowEvent(QEvent *event)
+{
+    if (!m_window)
+        return false;
+    if (event->type() == QEvent::Move) {
+        const auto *move = static_cast<QMoveEvent *>(event);
+        m_window->move(m_window->pos() + (move->pos() - move->oldPos()));
+    } else if (event->type() == QEvent::Hide) {
+        closeNow();
+    }
+    return false;
+}
+
+bool KWTPopover::handleMonitoredEvent(QObject *receiver, QEvent *event)
+{
+    if (!m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton && mouse->button() != Qt::RightButton)
+            return false;
+        if (m_behavior != 1 || !isShown())
+            return false;
+        // Menus and drop-down lists opened from the content are windows of their own; a click in
+        // one is not a click outside the popover.
+        if (receiver->isWidgetType()) {
+            if (static_cast<QWidget *>(receiver)->window()->windowType() == Qt::Popup)
+                return false;
+        } else if (receiver->isWindowType()) {
+            if (static_cast<QWindow *>(receiver)->type() == Qt::Popup)
+                return false;
+        }
+        if (!QRectF(m_window->geometry()).contains(mouse->globalPosition()))
+            close();
+        return false;
+    }
+    case QEvent::KeyRelease: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (m_closeOnESCKey && key->key() == Qt::Key_Escape && isShown())
+            close();
+        return false;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,192 @@
+#pragma once
+// The program's popover: a frameless, translucent window beside a rectangle of a view, shaped as
+// a rounded rectangle with an arrow pointing at the rectangle's middle. Editors, pickers, filters,
+// confirmations and messages are shown in one.
+//
+// A screen makes one KWTPopover per kind of popover, keeps it, configures it and shows and closes
+// it. The popover owns its content widget. Main thread only.
+
+#include "KWTPopoverGeometry.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPainterPath>
+#include <QPointer>
+#include <QRectF>
+#include <QSize>
+#include <QWidget>
+
+#include <functional>
+
+class KWTPopover;
+class QPropertyAnimation;
+
+// The window's content: fills itself with the fill colour and knows the sizes around the content.
+class KWTPopoverBackgroundView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    KWTPopoverBackgroundView(const QRectF &frame, quint32 popoverEdge, const QRectF &originScreenRect,
+                             QWidget *parent = nullptr);
+
+    static QSizeF sizeForBackgroundViewWithContentSize(const QSizeF &contentSize, quint32 popoverEdge);
+    static QRectF contentViewFrameForBackgroundFrame(const QRectF &backgroundFrame, quint32 popoverEdge);
+    // A new background view with origin (0, 0) and the size around `contentSize`.
+    static KWTPopoverBackgroundView *backgroundViewForContentSize(const QSizeF &contentSize, quint32 popoverEdge,
+                                                                  const QRectF &originScreenRect);
+
+    quint32 arrowEdgeForPopoverEdge(quint32 popoverEdge) const;
+    // The outline with the arrow for a background of `frame`, pointing at `screenOriginRect`.
+    QPainterPath newPopoverPathForEdge(quint32 edge, const QRectF &frame) const;
+
+    quint32 popoverEdge() const { return m_popoverEdge; }
+    QRectF screenOriginRect() const { return m_screenOriginRect; }
+    QColor fillColor() const { return m_fillColor; }
+    void setFillColor(const QColor &color);
+
+    // The content keeps the margins around it when the background is resized.
+    void setContentView(QWidget *content);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    quint32 m_popoverEdge;
+    QRectF m_screenOriginRect;
+    QColor m_fillColor = Qt::white;
+    QPointer<QWidget> m_content;
+};
+
+// The popover's top-level window. It takes the keyboard focus only when allowed.
+class KWTPopoverWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    KWTPopoverWindow(KWTPopover *popover, bool canBeKey);
+
+    bool canBeKey() const { return m_canBeKey; }
+    KWTPopover *popover() const { return m_popover; }
+
+protected:
+    // The background is the window's content view and follows its size.
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPointer<KWTPopover> m_popover;
+    bool m_canBeKey;
+};
+
+// A transparent overlay above the content that clears everything outside the outline, so the
+// window is see-through there whatever the content paints, and draws a hairline along it.
+class KWTPopoverClippingView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KWTPopoverClippingView(QWidget *parent = nullptr);
+
+    QPainterPath clippingPath() const { return m_clippingPath; }
+    void setClippingPath(const QPainterPath &path);
+    // For a screen that cannot blend: no half-transparent pixels, an opaque grey hairline.
+    void setHardEdges(bool hard);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPainterPath m_clippingPath;
+    bool m_hardEdges = false;
+};
+
+class KWTPopover : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Block = std::function<void(KWTPopover *)>;
+
+    // Takes ownership of `contentViewController`.
+    explicit KWTPopover(QWidget *contentViewController, QObject *parent = nullptr);
+    ~KWTPopover() override;
+
+    // Shows the popover beside `rect` (in `view`'s coordinates; a null rectangle means the view's
+    // bounds) on `preferredEdge` or a fallback edge, or moves it there when it is already shown.
+    void showRelativeToRect(const QRectF &rect, QWidget *view, quint32 preferredEdge);
+    // Closes the popover when shown; otherwise does nothing.
+    void close();
+    void removeEventMonitor();
+    // Drops the content widget (deleted later).
+    void removeContentVC();
+
+    // Closes the popover that shows `content` through its own close steps; a widget shown some
+    // other way has its window closed.
+    static void closePopoverShowing(QWidget *content);
+
+    QWidget *contentViewController() const { return m_content; }
+    void setContentViewController(QWidget *content);
+    KWTPopoverBackgroundView *backgroundView() const { return m_backgroundView; }
+    KWTPopoverWindow *popoverWindow() const { return m_window; }
+
+    QSizeF contentSize() const { return m_contentSize; }
+    void setContentSize(const QSizeF &size) { m_contentSize = size; }
+    bool animates() const { return m_animates; }
+    void setAnimates(bool animates) { m_animates = animates; }
+    // 0: only the program closes the popover; 1: also a click outside it and Escape; any other
+    // value: Escape only.
+    quint64 behavior() const { return m_behavior; }
+    void setBehavior(quint64 behavior) { m_behavior = behavior; }
+    bool isShown() const;
+    double fadeDuration() const { return m_fadeDuration; }
+    void setFadeDuration(double seconds) { m_fadeDuration = seconds; }
+    bool canBecomeKey() const { return m_canBecomeKey; }
+    void setCanBecomeKey(bool canBecomeKey) { m_canBecomeKey = canBecomeKey; }
+    bool closeOnESCKey() const { return m_closeOnESCKey; }
+    void setCloseOnESCKey(bool close) { m_closeOnESCKey = close; }
+    // Invalid: the background keeps its white.
+    QColor fillColor() const { return m_fillColor; }
+    void setFillColor(const QColor &color) { m_fillColor = color; }
+    QSize originalViewSize() const { return m_originalViewSize; }
+    bool hasEventMonitor() const { return m_monitor != nullptr; }
+
+    Block willShowBlock;
+    Block didShowBlock;
+    Block willCloseBlock;
+    Block didCloseBlock;
+
+public Q_SLOTS:
+    void performClose(QObject *sender = nullptr);
+
+private:
+    void installEventMonitor();
+    bool handleMonitoredEvent(QObject *receiver, QEvent *event);
+    bool handleAnchorWindowEvent(QEvent *event);
+    void prepareContentSize();
+    void discardWindow();
+    void closeNow(); // every close step, without the fade
+    void finishClose();
+    void stopFade();
+    void watchAnchorWindow(QWidget *anchorWindow);
+    void rebuildOutline();
+
+    QPointer<QWidget> m_content;
+    QPointer<KWTPopoverBackgroundView> m_backgroundView;
+    QPointer<KWTPopoverWindow> m_window;
+    QPointer<KWTPopoverClippingView> m_clippingView;
+    QPointer<QWidget> m_anchorWindow;
+    QPointer<QObject> m_monitor;   // watches the application's clicks and keys
+    QPointer<QObject> m_anchorTap; // watches the anchor's window
+    QPointer<QPropertyAnimation> m_fade;
+    QSizeF m_contentSize{0, 0};
+    QSize m_originalViewSize;
+    QColor m_fillColor;
+    double m_fadeDuration = 0.3;
+    quint64 m_behavior = 0;
+    quint64 m_showing = 0; // counts showings, so a late fade-in end of an old one is ignored
+    bool m_animates = true;
+    bool m_canBecomeKey = false;
+    bool m_closeOnESCKey = true;
+    bool m_closing = false;
+};

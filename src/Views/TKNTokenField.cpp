@@ -1,0 +1,256 @@
+#include "TKNTokenField.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kMargin = 2;
+constexpr qreal kSpacing = 3;
+constexpr qreal kPadX = 6;
+constexpr qreal kPadY = 2;
+
+TKNTokenField::ColorLookup &colourLookup()
+{
+    static TKNTokenField::ColorLookup lookup;
+    return lookup;
+}
+
+// Until the store's tag colour table is wired in: white tokens, grey outline, dark text.
+QColor neutralColour(const QString &name)
+{
+    if (name.endsWith(QLatin1String("_LINE")))
+        return QColor(180, 180, 180);
+    if (name.endsWith(QLatin1String("_TEXT")))
+        return QColor(40, 40, 40);
+    return QColor(Qt::white);
+}
+
+// The tokens' fonts: the desktop's sans-serif at 11 points, light or bold.
+QFont tokenFont(bool bold)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(11);
+    font.setWeight(bold ? QFont::Bold : QFont::Light);
+    return font;
+}
+
+} // namespace
+
+TKNTokenField::TKNTokenField(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void TKNTokenField::setTagColorLookup(ColorLookup lookup)
+{
+    colourLookup() = std::move(lookup);
+}
+
+QColor TKNTokenField::tagColor(const QString &colourName)
+{
+    return colourLookup() ? colourLookup()(colourName) : neutralColour(colourName);
+}
+
+void TKNTokenField::setObjectValue(const QStringList &tokens)
+{
+    m_tokens = tokens;
+    if (m_selectedIndex >= m_tokens.size())
+        m_selectedIndex = -1;
+    updateGeometry();
+    update();
+}
+
+TKNTokenAttachmentCell TKNTokenField::tokenFieldCell(const QString &representedObject) const
+{
+    if (TKNTokenFieldDelegate *d = delegate())
+        if (std::optional<TKNTokenAttachmentCell> own = d->tokenField(const_cast<TKNTokenField *>(this), representedObject))
+            return *own;
+
+    TKNTokenAttachmentCell cell;
+    cell.stringValue = representedObject;
+    cell.baselineOffset = 2.0f;
+    const bool isSelectedToken = !m_selectedTokenName.isNull() && m_selectedTokenName == representedObject;
+    cell.font = tokenFont(isSelectedToken);
+    cell.fillColor = tagColor(QStringLiteral("WHITE"));
+    cell.outlineColor = tagColor(QStringLiteral("WHITE_LINE"));
+    cell.textColor = tagColor(QStringLiteral("WHITE_TEXT"));
+    cell.outlineWeight = 1.0f;
+    cell.selectable = true;
+    cell.selected = true;
+    if (m_categoryTags.isNull())
+        return cell;
+
+    for (const auto &tag : m_categoryTags) {
+        if (!tag || tag->name != representedObject)
+            continue;
+        const QString name = tag->hexColorString;
+        const QColor fill = tagColor(name);
+        const QColor text = tagColor(QStringLiteral("%1_TEXT").arg(name));
+        const QColor line = tagColor(QStringLiteral("%1_LINE").arg(name));
+        // A colour name the table does not know keeps the plain look rather than drawing nothing.
+        if (fill.isValid())
+            cell.fillColor = fill;
+        if (text.isValid())
+            cell.textColor = text;
+        if (line.isValid())
+            cell.outlineColor = line;
+        cell.outlineWeight = isSelectedToken ? 3.0f : 1.0f;
+        break;
+    }
+    return cell;
+}
+
+bool TKNTokenField::endEditing()
+{
+    // Taking the focus away commits an edit under way (a table field posts its end of editing);
+    // then the focus goes back where it was.
+    QWidget *responder = QApplication::focusWidget();
+    if (responder) {
+        responder->clearFocus();
+        responder->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+}
+
+QSizeF TKNTokenField::tokenSize(const TKNTokenAttachmentCell &cell) const
+{
+    const QFontMetricsF metrics(cell.font);
+    return QSizeF(std::ceil(metrics.horizontalAdvance(cell.stringValue)) + 2 * kPadX,
+                  std::ceil(metrics.height()) + 2 * kPadY);
+}
+
+QList<QRectF> TKNTokenField::layoutTokens(qreal width) const
+{
+    QList<QRectF> rects;
+    qreal x = kMargin;
+    qreal y = kMargin;
+    qreal lineHeight = 0;
+    for (const QString &token : m_tokens) {
+        const QSizeF size = tokenSize(tokenFieldCell(token));
+        if (x > kMargin && x + size.width() > width - kMargin) {
+            x = kMargin;
+            y += lineHeight + kSpacing;
+            lineHeight = 0;
+        }
+        rects.append(QRectF(QPointF(x, y), size));
+        x += size.width() + kSpacing;
+        lineHeight = qMax(lineHeight, size.height());
+    }
+    return rects;
+}
+
+QRectF TKNTokenField::tokenRect(int index) const
+{
+    return layoutTokens(width()).value(index);
+}
+
+int TKNTokenField::tokenAt(const QPointF &pos) const
+{
+    const QList<QRectF> rects = layoutTokens(width());
+    for (int i = 0; i < rects.size(); ++i) {
+        if (rects.at(i).contains(pos))
+            return i;
+    }
+    return -1;
+}
+
+QSize TKNTokenField::sizeHint() const
+{
+    const QList<QRectF> rects = layoutTokens(1e6);
+    const qreal lineHeight = tokenSize(tokenFieldCell(QStringLiteral("Xg"))).height();
+    qreal right = kMargin;
+    for (const QRectF &r : rects)
+        right = qMax(right, r.right());
+    return QSize(int(std::ceil(right + kMargin)), int(std::ceil(lineHeight + 2 * kMargin)));
+}
+
+QSize TKNTokenField::minimumSizeHint() const
+{
+    const qreal lineHeight = tokenSize(tokenFieldCell(QStringLiteral("Xg"))).height();
+    return QSize(20, int(std::ceil(lineHeight + 2 * kMargin)));
+}
+
+int TKNTokenField::heightForWidth(int width) const
+{
+    const QList<QRectF> rects = layoutTokens(width);
+    qreal bottom = tokenSize(tokenFieldCell(QStringLiteral("Xg"))).height() + kMargin;
+    for (const QRectF &r : rects)
+        bottom = qMax(bottom, r.bottom());
+    return int(std::ceil(bottom + kMargin));
+}
+
+void TKNTokenField::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QList<QRectF> rects = layoutTokens(width());
+    for (int i = 0; i < rects.size(); ++i) {
+        const TKNTokenAttachmentCell cell = tokenFieldCell(m_tokens.at(i));
+        const qreal weight = cell.outlineWeight;
+        const QRectF box = rects.at(i).adjusted(weight / 2, weight / 2, -weight / 2, -weight / 2);
+        const qreal radius = box.height() / 2;
+        QPainterPath path;
+        path.addRoundedRect(box, radius, radius);
+        painter.fillPath(path, cell.fillColor);
+        painter.setPen(QPen(cell.outlineColor, weight));
+        painter.drawPath(path);
+        if (i == m_selectedIndex && hasFocus()) {
+            QColor focus = palette().color(QPalette::Highlight);
+            focus.setAlphaF(0.25f);
+            painter.fillPath(path, focus);
+        }
+        painter.setPen(cell.textColor);
+        painter.setFont(cell.font);
+        painter.drawText(rects.at(i), Qt::AlignCenter, cell.stringValue);
+    }
+}
+
+void TKNTokenField::clickedOnCell(int index)
+{
+    m_selectedIndex = index;
+    m_selectedTokenName = tokenFieldCell(m_tokens.at(index)).stringValue;
+    updateGeometry();
+    update();
+    endEditing();
+    m_selectedIndex = index;
+    if (TKNTokenFieldDelegate *d = delegate())
+        d->didClickOnToken(this);
+}
+
+void TKNTokenField::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const int index = tokenAt(event->position());
+    if (index < 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    clickedOnCell(index);
+}
+
+void TKNTokenField::keyPressEvent(QKeyEvent *event)
+{
+    const bool removes = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (removes && m_editable && m_selectedIndex >= 0 && m_selectedIndex < m_tokens.size()) {
+        m_tokens.removeAt(m_selectedIndex);
+        m_selectedIndex = -1;
+        updateGeometry();
+        update();
+        Q_EMIT objectValueChanged();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,575 @@
+// The shell as a user meets it: start-up with and without a lock, the main window's title strip
+// and sidebar, the section screens (made once, kept, pinned 72 points from the left), "JumpToItem",
+// the window frame kept across runs, the report clean-up and an unreadable data file.
+
+#include "AppDelegate.h"
+#include "TestSupport.h"
+#include "ZRData.h"
+#include "ZRImageButton.h"
+#include "ZRImages.h"
+#include "ZRMainWindow.h"
+#include "ZRNotificationCenter.h"
+#include "ZRReportFiles.h"
+#include "ZRSectionHost.h"
+#include "ZRSectionPlaceholder.h"
+#include "ZRTitleBarView.h"
+
+#include <spdlog/spdlog.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The shell with the pieces provided elsewhere replaced by call counters.
+class SpyDelegate : public AppDelegate
+{
+public:
+    using AppDelegate::AppDelegate;
+
+    QString password;
+    QStringList calls;
+
+    QString lockPassword() const override { return password; }
+    void showPwdWindow() override { calls << "showPwdWindow"; }
+    void showOnboardingView() override { calls << "showOnboardingView"; }
+    void showPreferences() override { calls << "showPreferences"; }
+    void infoABoutButtonHandler() override { calls << "infoABoutButtonHandler"; }
+    void shareButtonHandler() override { calls << "shareButtonHandler"; }
+    void exportButtonHandler() override { calls << "exportButtonHandler"; }
+    void helpButtonHandler() override { calls << "helpButtonHandler"; }
+    void zrPrintPopupClosed() override { calls << "zrPrintPopupClosed"; }
+    void zrDeleteAllData() override { calls << "zrDeleteAllData"; }
+    void zrRestoreAllData() override { calls << "zrRestoreAllData"; }
+    void laodSampleData() override { calls << "laodSampleData"; }
+    void bulkImporterClose() override { calls << "bulkImporterClose"; }
+    void printNotificationHandler(const QVariant &object) override
+    {
+        calls << "printNotificationHandler:" + object.toString();
+    }
+};
+
+struct Section
+{
+    const char *button;
+    QString className;
+    QString tooltip;
+};
+
+const QList<Section> kSections = {
+    {"sbDashboardBtn", "DashboardController2", "Dashboard"},
+    {"sbCategoryBtn", "InventoryViewController", "Items"},
+    {"sbLCategoryBtn", "RoomsVC", "Categories"},
+    {"sbTagsBtn", "TagsViewController", "Tags"},
+    {"sbPhotoBtn", "AlbumViewController", "Photo & Document Album"},
+    {"sbLineBtn", "PackingViewController", "Packing List"},
+    {"sbLocationBtn", "LocationsViewController", "Asset Locations"},
+    {"sbReportBtn", "ReportsViewController", "Reports"},
+    {"sbCollectionsBtn", "CollectionsVC", "Collections"},
+    {"sbContactsBtn", "ContactsVC", "Contacts Manager"},
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString screenshotFolder()
+{
+    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + "/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace
+
+class AppDelegateTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ZRData> m_store;
+    std::unique_ptr<SpyDelegate> m_delegate;
+
+    SpyDelegate &launch(const QString &password = QString())
+    {
+        m_delegate = std::make_unique<SpyDelegate>(*m_store);
+        m_delegate->password = password;
+        m_delegate->applicationWillFinishLaunching();
+        m_delegate->applicationDidFinishLaunching();
+        return *m_delegate;
+    }
+
+    ZRMainWindow *window() const { return m_delegate->window(); }
+
+    ZRImageButton *sectionButton(const char *name) const
+    {
+        return window()->findChild<ZRImageButton *>(QString::fromLatin1(name));
+    }
+
+    QStringList checkedSectionButtons() const
+    {
+        QStringList names;
+        for (ZRImageButton *button : window()->sectionButtons())
+            if (button->isChecked())
+                names << button->objectName();
+        return names;
+    }
+
+    QString shownSection() const
+    {
+        return m_delegate->currentView() ? m_delegate->currentView()->objectName() : QString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
+    }
+
+    void cleanup()
+    {
+        m_delegate.reset();
+        m_store.reset();
+        m_dir.reset();
+    }
+
+    void firstStartBuildsTheWindowWithTheDashboardShown()
+    {
+        // The store of the running program: the data folder under an empty home.
+        const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/kavlo";
+        QVERIFY(!QFileInfo::exists(dataFolder));
+        QSettings().remove(AppDelegate::kHideOnboardingKey);
+        m_store = std::make_unique<ZRData>();
+        SpyDelegate &delegate = launch();
+
+        QVERIFY(QFileInfo(dataFolder).isDir());
+        spdlog::default_logger()->flush();
+        const QStringList logs = QDir(dataFolder + "/LOGS").entryList({"*.log"}, QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        QVERIFY(readFile(dataFolder + "/LOGS/" + logs.first()).contains("---- setupSidebar"));
+
+        QVERIFY(window()->isVisible());
+        QVERIFY(!window()->isContentHidden());
+        QCOMPARE(shownSection(), QString("DashboardController2"));
+        QCOMPARE(checkedSectionButtons(), QStringList{"sbDashboardBtn"});
+        QCOMPARE(delegate.calls, QStringList{"showOnboardingView"}); // "hideOnboarding" absent
+        QVERIFY(delegate.syncServerRunning);
+        QVERIFY(delegate.repeatingTimer() && delegate.repeatingTimer()->isActive());
+        QVERIFY(delegate.initializedAfterPwd);
+        QCOMPARE(QSettings().value("NSInitialToolTipDelay").toInt(), 300);
+
+        // The six title-bar buttons and the ten section buttons, each with its tooltip and images.
+        const QStringList titleTips{"Lock the Application", "Application settings", "About the Application",
+                                    "Facebook, Twitter share, report issues, ...",
+                                    "Backup or restore your data to/from a file, ...",
+                                    "Download application user guide from our web site, ..."};
+        QList<ZRImageButton *> titleButtons = delegate.titleBarButtons();
+        QCOMPARE(titleButtons.size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY(titleButtons.at(i) && titleButtons.at(i)->isVisible());
+            QCOMPARE(titleButtons.at(i)->toolTip(), titleTips.at(i));
+            QCOMPARE(titleButtons.at(i)->parentWidget(), window()->titleBar());
+        }
+        for (const Section &section : kSections) {
+            ZRImageButton *button = sectionButton(section.button);
+            QVERIFY(button->isVisible());
+            QCOMPARE(button->toolTip(), section.tooltip);
+            QVERIFY(button->isCheckable());
+        }
+        QList<ZRImageButton *> all = titleButtons;
+        for (const Section &section : kSections)
+            all << sectionButton(section.button);
+        for (ZRImageButton *button : all) {
+            for (const QString &name : {button->imageName(), button->rolloverImageName(), button->pressedImageName(),
+                                        button->inactiveImageName()})
+                QVERIFY2(ZRImages::exists(name), qPrintable(button->objectName() + ": " + name));
+        }
+        QVERIFY(window()->titleBar()->titleImage());
+        QVERIFY(ZRImages::exists("TitleImage"));
+
+        window()->grab().save(screenshotFolder() + "/main-window.png");
+    }
+
+    void everySectionIsMadeOnceAndKept()
+    {
+        SpyDelegate &delegate = launch();
+        QHash<QString, QWidget *> made;
+        for (int round = 0; round < 2; ++round) {
+            for (const Section &section : kSections) {
+                QTest::mouseClick(sectionButton(section.button), Qt::LeftButton);
+                QCOMPARE(shownSection(), section.className);
+                QCOMPARE(checkedSectionButtons(), QStringList{section.button});
+                QWidget *screen = delegate.currentView();
+                QVERIFY(screen->isVisible());
+                if (round == 0)
+                    made.insert(section.className, screen);
+                else
+                    QCOMPARE(screen, made.value(section.className)); // the same screen comes back
+                if (section.className == "ContactsVC" && round == 0)
+                    window()->grab().save(screenshotFolder() + "/contacts-section.png");
+            }
+        }
+        // Only the shown one is on screen; every one ever shown is kept, after the placeholder.
+        for (QWidget *screen : std::as_const(made))
+            QCOMPARE(screen->isVisible(), screen == delegate.currentView());
+        QCOMPARE(delegate.mainViews().size(), 11);
+        QCOMPARE(delegate.mainViews().first(), delegate.contentView());
+
+        // Clicking the button of the section already shown changes nothing and keeps it on.
+        QWidget *shown = delegate.currentView();
+        QTest::mouseClick(sectionButton("sbContactsBtn"), Qt::LeftButton);
+        QCOMPARE(delegate.currentView(), shown);
+        QCOMPARE(checkedSectionButtons(), QStringList{"sbContactsBtn"});
+
+        // The three list screens were told to sort and not to reorder; the others were left alone.
+        for (const char *name : {"RoomsVC", "CollectionsVC", "ContactsVC"}) {
+            auto *screen = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen(name));
+            QVERIFY(screen->canSort());
+            QVERIFY(!screen->canReorder());
+        }
+        QVERIFY(!qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("TagsViewController"))->canSort());
+    }
+
+    void sectionsKeep72PointsFreeOnTheLeftWhenResized()
+    {
+        SpyDelegate &delegate = launch();
+        QTest::mouseClick(sectionButton("sbReportBtn"), Qt::LeftButton);
+        for (const QSize &size : {QSize(1000, 700), QSize(1500, 950)}) {
+            window()->resize(size);
+            QCoreApplication::processEvents();
+            const QRect host = delegate.mainView()->rect();
+            QCOMPARE(delegate.currentView()->geometry(), host.adjusted(72, 0, 0, 0));
+            QCOMPARE(window()->sidebar()->geometry(), QRect(0, 0, 72, host.height()));
+        }
+    }
+
+    void titleBarButtonsKeepTheirPlacesAndActOnMouseDown()
+    {
+        SpyDelegate &delegate = launch();
+        const int W = window()->titleBar()->width();
+        // Top-down places of the bottom-up frames in the 40-point bar.
+        const QList<QPair<ZRImageButton *, QRect>> expected = {
+            {delegate.lockButton, QRect(90, 7, 23, 23)},      {delegate.settingsButton, QRect(W - 50, 9, 23, 23)},
+            {delegate.infoABoutButton, QRect(W - 85, 10, 23, 23)}, {delegate.shareButton, QRect(W - 117, 8, 23, 23)},
+            {delegate.exportButton, QRect(W - 152, 8, 23, 23)}, {delegate.helpButton, QRect(W - 187, 8, 23, 23)},
+        };
+        for (const auto &[button, frame] : expected)
+            QCOMPARE(button->geometry(), frame);
+
+        window()->resize(window()->width() + 200, window()->height());
+        QCoreApplication::processEvents();
+        QCOMPARE(window()->titleBar()->width(), W + 200);
+        QCOMPARE(delegate.lockButton->geometry(), QRect(90, 7, 23, 23));
+        for (int i = 1; i < expected.size(); ++i)
+            QCOMPARE(expected.at(i).first->geometry(), expected.at(i).second.translated(200, 0));
+
+        // The action comes with the mouse going down, before any release.
+        const QList<QPair<ZRImageButton *, QString>> actions = {
+            {delegate.settingsButton, "showPreferences"}, {delegate.infoABoutButton, "infoABoutButtonHandler"},
+            {delegate.shareButton, "shareButtonHandler"}, {delegate.exportButton, "exportButtonHandler"},
+            {delegate.helpButton, "helpButtonHandler"},
+        };
+        for (const auto &[button, call] : actions) {
+            delegate.calls.clear();
+            QTest::mousePress(button, Qt::LeftButton);
+            QCOMPARE(delegate.calls, QStringList{call});
+            QTest::mouseRelease(button, Qt::LeftButton);
+            QCOMPARE(delegate.calls, QStringList{call});
+        }
+    }
+
+    void lockButtonWithoutAPasswordTogglesItsMessage()
+    {
+        SpyDelegate &delegate = launch();
+        delegate.toggleSimpleAlert(delegate.lockButton, "x"); // made once, then reused
+        delegate.toggleSimpleAlert(delegate.lockButton, "x");
+        QVERIFY(!delegate.simpleAlert()->isVisible());
+
+        QTest::mousePress(delegate.lockButton, Qt::LeftButton);
+        QTest::mouseRelease(delegate.lockButton, Qt::LeftButton);
+        QVERIFY(delegate.simpleAlert() && delegate.simpleAlert()->isVisible());
+        QCOMPARE(delegate.simpleAlert()->findChild<QLabel *>()->text(),
+                 QString("You haven't set your password yet ('Settings' form)! "));
+        delegate.lockButtonHandler();
+        QVERIFY(!delegate.simpleAlert()->isVisible());
+        QVERIFY(!delegate.calls.contains("showPwdWindow"));
+
+        // Once a password is stored the same button shows the lock instead.
+        delegate.password = "secret";
+        delegate.lockButtonHandler();
+        QVERIFY(delegate.calls.contains("showPwdWindow"));
+        QVERIFY(!delegate.simpleAlert()->isVisible());
+    }
+
+    void lockedStartBuildsNothingUntilTheRightPassword()
+    {
+        SpyDelegate &delegate = launch("secret");
+        QCOMPARE(delegate.calls, QStringList{"showPwdWindow"});
+        QVERIFY(delegate.usePasswords);
+        QVERIFY(!delegate.initializedAfterPwd);
+        QVERIFY(window()->isContentHidden());
+        QVERIFY(!delegate.lockButton);                       // no title-bar button yet
+        QVERIFY(sectionButton("sbDashboardBtn")->toolTip().isEmpty()); // sidebar not configured
+        QVERIFY(!delegate.currentView());
+        QVERIFY(!delegate.syncServerRunning);                // no peer before the password
+        QVERIFY(delegate.repeatingTimer()->isActive());
+        QVERIFY(m_store->appData);                           // the data set is loaded meanwhile
+        window()->grab().save(screenshotFolder() + "/locked-start.png");
+
+        // "JumpToItem" makes no screen while locked.
+        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, QString("ITEM-1"));
+        QVERIFY(!delegate.sectionScreen("InventoryViewController"));
+
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        delegate.initAfterPwdCompleted();
+        QVERIFY(delegate.initializedAfterPwd);
+        QCOMPARE(shownSection(), QString("DashboardController2"));
+        QVERIFY(!window()->isContentHidden());
+        QVERIFY(delegate.lockButton && delegate.lockButton->isVisible());
+        QVERIFY(delegate.syncServerRunning);
+        QCOMPARE(posted.count(), 1);
+        QCOMPARE(posted.first().at(0).toString(), ZRNotification::dataReFetched);
+
+        // Only the first right password builds the window.
+        QWidget *dashboard = delegate.currentView();
+        delegate.initAfterPwdCompleted();
+        QCOMPARE(posted.count(), 1);
+        QCOMPARE(delegate.currentView(), dashboard);
+        QCOMPARE(delegate.mainViews().size(), 2);
+    }
+
+    void jumpToItemOpensItems()
+    {
+        SpyDelegate &delegate = launch();
+        auto items = [&] { return qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("InventoryViewController")); };
+
+        // Before the Items screen exists: made with the item to preselect, Items button on.
+        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, QString("ITEM-1"));
+        QVERIFY(items());
+        QCOMPARE(delegate.currentView(), items());
+        QCOMPARE(items()->preselectedItemID(), QString("ITEM-1"));
+        QCOMPARE(checkedSectionButtons(), QStringList{"sbCategoryBtn"});
+
+        // While Items shows, nothing changes.
+        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, QString("ITEM-2"));
+        QCOMPARE(items()->preselectedItemID(), QString("ITEM-1"));
+
+        // From another section the same screen comes back with the new item.
+        QTest::mouseClick(sectionButton("sbTagsBtn"), Qt::LeftButton);
+        QWidget *first = items();
+        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, QString("ITEM-3"));
+        QCOMPARE(delegate.currentView(), first);
+        QCOMPARE(items()->preselectedItemID(), QString("ITEM-3"));
+        QCOMPARE(checkedSectionButtons(), QStringList{"sbCategoryBtn"});
+
+        // Without an item: Items shows, the sidebar is left as it was.
+        QTest::mouseClick(sectionButton("sbTagsBtn"), Qt::LeftButton);
+        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem);
+        QCOMPARE(delegate.currentView(), first);
+        QCOMPARE(items()->preselectedItemID(), QString("ITEM-3"));
+        QCOMPARE(checkedSectionButtons(), QStringList{"sbTagsBtn"});
+    }
+
+    void chartSectionsAreRefreshedAroundTheSwap()
+    {
+        SpyDelegate &delegate = launch();
+        auto log = std::make_shared<ZRM_ZRLog>();
+        log->zr = 1234.5;
+        m_store->appData->zrLogArray.append(log);
+
+        delegate.lieBtnHandler();
+        auto *line = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("LineChartViewController"));
+        QCOMPARE(delegate.currentView(), line);
+        QCOMPARE(line->refreshCount(), 1);
+        QCOMPARE(checkedSectionButtons(), QStringList{"sbLineBtn"});
+        delegate.lieBtnHandler();
+        QCOMPARE(line->refreshCount(), 1); // already shown: nothing
+
+        delegate.showCompareView();
+        auto *compare = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("CompareViewController"));
+        QCOMPARE(compare->currentZR(), 1234.5);
+        delegate.showCompareView(); // these two redraw even when already shown
+        QCOMPARE(compare->refreshCount(), 2);
+    }
+
+    void aScreenThatCannotBeMadeLeavesItsSectionEmpty()
+    {
+        m_delegate = std::make_unique<SpyDelegate>(*m_store);
+        m_delegate->sectionTable()["TagsViewController"].make = []() -> QWidget * {
+            throw std::runtime_error("interface definition missing");
+        };
+        m_delegate->applicationWillFinishLaunching();
+        m_delegate->applicationDidFinishLaunching();
+        QTest::mouseClick(sectionButton("sbTagsBtn"), Qt::LeftButton);
+        QCOMPARE(shownSection(), QString("TagsViewController"));
+        QCOMPARE(checkedSectionButtons(), QStringList{"sbTagsBtn"});
+        QTest::mouseClick(sectionButton("sbDashboardBtn"), Qt::LeftButton);
+        QCOMPARE(shownSection(), QString("DashboardController2"));
+    }
+
+    void windowFrameIsKeptAcrossRuns()
+    {
+        SpyDelegate &delegate = launch();
+        window()->setGeometry(QRect(40, 50, 1100, 720));
+        QCoreApplication::processEvents();
+        const QRect frame = window()->geometry();
+        delegate.applicationTerminating();
+        QCOMPARE(QSettings().value("mcmain").toString(),
+                 QString("{{%1, %2}, {%3, %4}}").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+        QVERIFY(!delegate.syncServerRunning);
+        QVERIFY(!delegate.repeatingTimer()->isActive());
+
+        launch();
+        QCOMPARE(window()->geometry().size(), frame.size());
+        QCOMPARE(window()->geometry().topLeft(), frame.topLeft());
+
+        // A damaged setting leaves the default frame.
+        QSettings().setValue("mcmain", "{{garbage}}");
+        launch();
+        QCOMPARE(window()->size(), ZRMainWindow::kDefaultSize);
+    }
+
+    void closingHidesAndReopenShowsTheSameWindow()
+    {
+        SpyDelegate &delegate = launch();
+        QSignalSpy quit(window(), &ZRMainWindow::quitRequestedByClose);
+        QVERIFY(window()->close());
+        QVERIFY(!window()->isVisible());
+        QCOMPARE(quit.count(), 0);
+        QWidget *shown = delegate.currentView();
+        QVERIFY(delegate.applicationShouldHandleReopen(false));
+        QVERIFY(window()->isVisible());
+        QCOMPARE(delegate.currentView(), shown);
+
+        window()->setCloseButtonQuits(true);
+        window()->close();
+        QCOMPARE(quit.count(), 1);
+    }
+
+    void reportFilesAreCleanedFromTheReportsFolderOnly()
+    {
+        const QString reports = ZRReportFiles::reportsFolder();
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(!reports.startsWith(documents));
+        QDir().mkpath(documents);
+        auto touch = [](const QString &path) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("%PDF");
+        };
+        for (const QString &name : ZRReportFiles::reportFileNames())
+            touch(reports + "/" + name);
+        touch(reports + "/MyOwnNotes.pdf");
+        touch(documents + "/SummaryReport.pdf"); // a user's file of a report's name
+
+        launch();
+        for (const QString &name : ZRReportFiles::reportFileNames())
+            QVERIFY2(!QFileInfo::exists(reports + "/" + name), qPrintable(name));
+        QVERIFY(QFileInfo::exists(reports + "/MyOwnNotes.pdf"));
+        QVERIFY(QFileInfo::exists(documents + "/SummaryReport.pdf"));
+        QCOMPARE(ZRReportFiles::reportFilePath("../../escape/SummaryReport.pdf"), reports + "/SummaryReport.pdf");
+        QFile::remove(documents + "/SummaryReport.pdf");
+    }
+
+    void unreadableDataFileIsReportedAndLeftAlone_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("no lock") << QString();
+        QTest::newRow("behind the lock") << QString("secret");
+    }
+
+    void unreadableDataFileIsReportedAndLeftAlone()
+    {
+        QFETCH(QString, password);
+        const QByteArray damaged = "{\"version\": \"1.0\", \"a_cat\": [tr";
+        QDir().mkpath(m_store->dataFolder());
+        QFile file(m_store->dataFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+        file.close();
+
+        SpyDelegate &delegate = launch(password);
+        auto message = [&] { return window()->findChild<QMessageBox *>("dataFileFailureMessage"); };
+        if (!password.isEmpty()) {
+            QVERIFY(!message()); // nothing about the data before the right password
+            delegate.initAfterPwdCompleted();
+        }
+        QVERIFY(message());
+        QVERIFY(message()->isVisible());
+        QVERIFY2(message()->informativeText().contains(m_store->dataFilePath()), qPrintable(message()->informativeText()));
+        window()->grab().save(screenshotFolder() + "/data-file-failure.png");
+        message()->grab().save(screenshotFolder() + "/data-file-failure-message.png");
+
+        spdlog::default_logger()->flush();
+        const QString logs = m_store->dataFolder() + "/LOGS";
+        QByteArray logText;
+        for (const QString &name : QDir(logs).entryList({"*.log"}, QDir::Files))
+            logText += readFile(logs + "/" + name);
+        QVERIFY(logText.contains(m_store->dataFilePath().toUtf8() + " could not be read"));
+
+        QVERIFY(m_store->saveData(true).has_value()); // the store refuses to write over it
+        QCOMPARE(readFile(m_store->dataFilePath()), damaged);
+    }
+
+    void quitIsReachableFromTheStripAlsoWhileLocked()
+    {
+        launch("secret");
+        ZRImageButton *menuButton = window()->mainMenuButton();
+        QVERIFY(menuButton->isVisible());
+        QTest::mousePress(menuButton, Qt::LeftButton);
+        QVERIFY(window()->mainMenu()->isVisible());
+        window()->mainMenu()->close();
+        QTest::mouseRelease(menuButton, Qt::LeftButton);
+        auto *quit = window()->findChild<QAction *>("quitAction");
+        QVERIFY(quit);
+        QVERIFY(window()->mainMenu()->actions().contains(quit));
+        QVERIFY(window()->actions().contains(quit)); // its key works with the menu closed
+        QCOMPARE(quit->shortcut(), QKeySequence(QKeySequence::Quit));
+    }
+
+    void applicationWideObserversReachTheirHandlers()
+    {
+        SpyDelegate &delegate = launch();
+        const QList<QPair<QString, QString>> table = {
+            {"zrPrintClose", "zrPrintPopupClosed"},
+            {"DeleteAllZRPROData", "zrDeleteAllData"},
+            {"RestoreAllZRPROData", "zrRestoreAllData"},
+            {"LoadSampleData", "laodSampleData"},
+            {"BULKImporterClose", "bulkImporterClose"},
+        };
+        for (const auto &[name, handler] : table) {
+            delegate.calls.clear();
+            ZRNotificationCenter::postNotification(name);
+            QCOMPARE(delegate.calls, QStringList{handler});
+        }
+        delegate.calls.clear();
+        ZRNotificationCenter::postNotification("PrintNotification", 3);
+        QCOMPARE(delegate.calls, QStringList{"printNotificationHandler:3"});
+
+        // The import closes its popover, then the screens reload.
+        delegate.calls.clear();
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        ZRNotificationCenter::postNotification(ZRNotification::BULKImporterImport);
+        QCOMPARE(delegate.calls, QStringList{"bulkImporterClose"});
+        QCOMPARE(posted.count(), 2);
+        QCOMPARE(posted.at(0).at(0).toString(), ZRNotification::dataReFetched);
+    }
+};
+
+KAVLO_TEST_MAIN(AppDelegateTest)
+#include "tst_AppDelegate.moc"

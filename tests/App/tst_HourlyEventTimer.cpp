@@ -1,0 +1,256 @@
+// The hourly timer's rule, driven with a fixed clock and a stand-in for the recurrence rules:
+// it posts "EventsSave" then "DashboardEventChange" only when some repeating event's next date
+// moved, touches nothing else, holds the events lock while it works and saves nothing.
+
+#include "TestSupport.h"
+#include "ZRClock.h"
+#include "ZRData.h"
+#include "ZRHourlyEventTimer.h"
+#include "ZRNotificationCenter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kMarch10(QDate(2016, 3, 10), QTime(9, 0));
+
+// Stand-in for the recurrence rules: a monthly event falls on its date's day of each month; the
+// next date is the first such midnight that is not before today (ZRClock).
+QDateTime monthlyFromClock(const ZRM_Event &event)
+{
+    if (!event.repeats)
+        return event.date;
+    const QDate today = ZRClock::today();
+    QDate candidate = event.date.date();
+    int months = 0;
+    while (candidate < today)
+        candidate = event.date.date().addMonths(++months);
+    return QDateTime(candidate, QTime(0, 0));
+}
+
+ZRM_EventPtr makeEvent(const QString &id, const QDate &date, bool repeats, const QDateTime &nextDate = QDateTime())
+{
+    auto event = std::make_shared<ZRM_Event>();
+    event->ID = id;
+    event->name = id;
+    event->date = QDateTime(date, QTime(12, 0));
+    event->repeats = repeats;
+    event->nextDate = nextDate;
+    return event;
+}
+
+QStringList postedNames(const QSignalSpy &spy)
+{
+    QStringList names;
+    for (const auto &arguments : spy) {
+        const QString name = arguments.at(0).toString();
+        if (name == ZRNotification::EventsSave || name == ZRNotification::DashboardEventChange)
+            names.append(name);
+    }
+    return names;
+}
+
+const QStringList kBothInOrder{ZRNotification::EventsSave, ZRNotification::DashboardEventChange};
+
+} // namespace
+
+class HourlyEventTimerTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ZRData> m_store;
+    std::unique_ptr<ZRHourlyEventTimer> m_timer;
+
+    void addEvents(const QList<ZRM_EventPtr> &events)
+    {
+        m_store->appData->events.makePresent();
+        for (const auto &event : events)
+            m_store->appData->events.append(event);
+    }
+
+    // One tick of the current timer; returns what it posted.
+    QStringList tick()
+    {
+        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        m_timer->timerHandler(m_timer->repeatingTimer());
+        return postedNames(spy);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ZRClock::setNow(kMarch10);
+        m_store = std::make_unique<ZRData>(m_dir.path() + "/kavlo");
+        QVERIFY(!m_store->getApplicationData().has_value());
+        m_timer = std::make_unique<ZRHourlyEventTimer>(*m_store);
+        m_timer->setNextInstance(&monthlyFromClock);
+        m_timer->startApplicationTimer();
+    }
+
+    void cleanup()
+    {
+        m_timer.reset();
+        m_store.reset();
+        ZRClock::reset();
+    }
+
+    void postsOnlyWhenANextDateMoved_data()
+    {
+        QTest::addColumn<QList<ZRM_EventPtr>>("events");
+        QTest::addColumn<bool>("posts");
+
+        QTest::newRow("no events") << QList<ZRM_EventPtr>{} << false;
+        QTest::newRow("repeating, next date already current")
+            << QList<ZRM_EventPtr>{makeEvent("A", QDate(2016, 1, 15), true, QDateTime(QDate(2016, 3, 15), QTime(0, 0)))}
+            << false;
+        QTest::newRow("repeating, gets its first next date")
+            << QList<ZRM_EventPtr>{makeEvent("A", QDate(2016, 1, 15), true)} << true;
+        QTest::newRow("repeating, stale next date moves on")
+            << QList<ZRM_EventPtr>{makeEvent("A", QDate(2016, 1, 5), true, QDateTime(QDate(2016, 3, 5), QTime(0, 0)))}
+            << true;
+        QTest::newRow("not repeating, whatever its next date")
+            << QList<ZRM_EventPtr>{makeEvent("A", QDate(2015, 1, 5), false),
+                                   makeEvent("B", QDate(2015, 1, 5), false, QDateTime(QDate(1999, 1, 1), QTime(0, 0)))}
+            << false;
+        QTest::newRow("one of several moved")
+            << QList<ZRM_EventPtr>{makeEvent("A", QDate(2016, 1, 15), true, QDateTime(QDate(2016, 3, 15), QTime(0, 0))),
+                                   makeEvent("B", QDate(2016, 2, 1), true, QDateTime(QDate(2016, 3, 1), QTime(0, 0))),
+                                   makeEvent("C", QDate(2016, 1, 20), true, QDateTime(QDate(2016, 3, 20), QTime(0, 0)))}
+            << true;
+    }
+
+    void postsOnlyWhenANextDateMoved()
+    {
+        QFETCH(QList<ZRM_EventPtr>, events);
+        QFETCH(bool, posts);
+        QList<ZRM_Event> before;
+        for (const auto &event : events)
+            before.append(*event);
+        addEvents(events);
+
+        QCOMPARE(tick(), posts ? kBothInOrder : QStringList());
+
+        for (int i = 0; i < events.size(); ++i) {
+            const ZRM_Event &was = before.at(i);
+            const ZRM_Event &now = *events.at(i);
+            if (!was.repeats)
+                QVERIFY2(now == was, "an event that does not repeat is never touched");
+            else
+                QCOMPARE(now.nextDate, monthlyFromClock(was));
+        }
+        // A second tick at the same moment finds nothing to move.
+        QCOMPARE(tick(), QStringList());
+    }
+
+    void postsAgainWhenTheClockPassesTheNextDate()
+    {
+        auto event = makeEvent("A", QDate(2016, 1, 31), true);
+        addEvents({event});
+        QCOMPARE(tick(), kBothInOrder);
+        QCOMPARE(event->nextDate, QDateTime(QDate(2016, 3, 31), QTime(0, 0)));
+
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 31), QTime(23, 0)));
+        QCOMPARE(tick(), QStringList()); // the same day still counts
+        ZRClock::setNow(QDateTime(QDate(2016, 4, 1), QTime(0, 30)));
+        QCOMPARE(tick(), kBothInOrder);
+        QCOMPARE(event->nextDate, QDateTime(QDate(2016, 4, 30), QTime(0, 0)));
+    }
+
+    void aNextDateThatDisappearsCountsAsAChange()
+    {
+        addEvents({makeEvent("A", QDate(2016, 1, 15), true, QDateTime(QDate(2016, 3, 15), QTime(0, 0)))});
+        m_timer->setNextInstance([](const ZRM_Event &) { return QDateTime(); });
+        QCOMPARE(tick(), kBothInOrder);
+    }
+
+    void anOldTimerFiringDoesNothing()
+    {
+        addEvents({makeEvent("A", QDate(2016, 1, 15), true)});
+        QTimer *old = m_timer->repeatingTimer();
+        m_timer->startApplicationTimer();
+        QVERIFY(m_timer->repeatingTimer() != old);
+
+        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        QTimer stranger;
+        m_timer->timerHandler(&stranger);
+        m_timer->timerHandler(nullptr);
+        QCOMPARE(postedNames(spy), QStringList());
+        QVERIFY(!m_store->appData->events.first()->nextDate.isValid());
+    }
+
+    void startingTwiceLeavesOneHourlyTimer()
+    {
+        m_timer->startApplicationTimer();
+        m_timer->startApplicationTimer();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int active = 0;
+        for (QTimer *timer : m_timer->findChildren<QTimer *>())
+            active += timer->isActive() ? 1 : 0;
+        QCOMPARE(active, 1);
+        QTimer *timer = m_timer->repeatingTimer();
+        QVERIFY(timer->isActive());
+        QVERIFY(!timer->isSingleShot());
+        QCOMPARE(timer->interval(), 3600 * 1000);
+        // No tick at start: the first comes an hour later.
+        QVERIFY(timer->remainingTime() > 3590 * 1000);
+
+        m_timer->stopApplicationTimer();
+        QVERIFY(!m_timer->repeatingTimer()->isActive());
+        QCOMPARE(m_timer->repeatingTimer(), timer);
+    }
+
+    void holdsTheEventsLockOnlyWhileItWorks()
+    {
+        addEvents({makeEvent("A", QDate(2016, 1, 15), true)});
+        bool lockedDuringTick = false;
+        m_timer->setNextInstance([&](const ZRM_Event &event) {
+            // Another thread cannot take the lock while the tick walks the events.
+            lockedDuringTick = !QtConcurrent::run([this] {
+                                    const bool got = m_store->eventsLock().tryLock();
+                                    if (got)
+                                        m_store->eventsLock().unlock();
+                                    return got;
+                                }).result();
+            return monthlyFromClock(event);
+        });
+        bool freeWhenNotified = false;
+        QObject context;
+        ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::EventsSave, &context, [&](const QVariant &) {
+            freeWhenNotified = QtConcurrent::run([this] {
+                                   const bool got = m_store->eventsLock().tryLock();
+                                   if (got)
+                                       m_store->eventsLock().unlock();
+                                   return got;
+                               }).result();
+        });
+        QCOMPARE(tick(), kBothInOrder);
+        QVERIFY(lockedDuringTick);
+        QVERIFY(freeWhenNotified);
+    }
+
+    void aTickSavesNothing()
+    {
+        addEvents({makeEvent("A", QDate(2016, 1, 15), true)});
+        QVERIFY(!m_store->saveData(false).has_value());
+        const QString path = m_store->dataFilePath();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        const QDateTime modified = QFileInfo(path).lastModified();
+
+        QCOMPARE(tick(), kBothInOrder);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(QFileInfo(path).lastModified(), modified);
+    }
+};
+
+KAVLO_TEST_MAIN(HourlyEventTimerTest)
+#include "tst_HourlyEventTimer.moc"

@@ -1,0 +1,74 @@
+// The numbers of the window layout: the stored frame's text both ways (also damaged), the
+// bottom-up title-bar frames turned top-down, and where a stored frame may be put back.
+
+#include "TestSupport.h"
+#include "ZRShellGeometry.h"
+
+#include <QApplication>
+#include <QtTest>
+
+using namespace ZRShellGeometry;
+
+class ShellGeometryTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void frameTextRoundTrips()
+    {
+        for (const QRect &rect : {QRect(0, 0, 0, 0), QRect(120, 80, 1180, 760), QRect(-1600, -20, 900, 600)})
+            QCOMPARE(rectFromString(stringFromRect(rect)), rect);
+        QCOMPARE(stringFromRect(QRect(10, 20, 300, 400)), QString("{{10, 20}, {300, 400}}"));
+    }
+
+    void frameTextIsReadLeniently_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("fractions round") << "{{10.4, 20.6}, {300.5, 400}}" << QRect(10, 21, 301, 400);
+        QTest::newRow("missing numbers count as 0") << "{{10, 20}, {300}}" << QRect(10, 20, 300, 0);
+        QTest::newRow("nothing readable") << "{{garbage}}" << QRect(0, 0, 0, 0);
+        QTest::newRow("empty") << "" << QRect(0, 0, 0, 0);
+        QTest::newRow("negative size is no size") << "{{5, 5}, {-300, 200}}" << QRect(5, 5, 0, 200);
+        QTest::newRow("absurd values are bounded") << "{{1e300, 0}, {1e300, 10}}" << QRect(1000000, 0, 1000000, 10);
+    }
+
+    void frameTextIsReadLeniently()
+    {
+        QFETCH(QString, text);
+        QFETCH(QRect, rect);
+        QCOMPARE(rectFromString(text), rect);
+    }
+
+    void titleBarFramesTurnTopDown()
+    {
+        // Lock (y 10), Settings (y 8), About (y 7), the other three (y 9), all 23 high in 40.
+        QCOMPARE(titleBarFrame(90, 10, 23, 23), QRect(90, 7, 23, 23));
+        QCOMPARE(titleBarFrame(1130, 8, 23, 23), QRect(1130, 9, 23, 23));
+        QCOMPARE(titleBarFrame(1095, 7, 23, 23), QRect(1095, 10, 23, 23));
+        QCOMPARE(titleBarFrame(1063, 9, 23, 23), QRect(1063, 8, 23, 23));
+        QCOMPARE(titleBarFrame(120, 0, 317, 40), QRect(120, 0, 317, 40));
+    }
+
+    void pinningCutsTowardsZero()
+    {
+        QCOMPARE(truncatedConstant(72.9), 72);
+        QCOMPARE(truncatedConstant(-0.7), 0);
+        QCOMPARE(pinnedFrame(QRect(0, 0, 1180, 720), QMargins(72, 0, 0, 0)), QRect(72, 0, 1108, 720));
+    }
+
+    void storedFrameIsPutBackOnAScreen()
+    {
+        const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+        QCOMPARE(restorableFrame(QRect(100, 100, 800, 600), screens), QRect(100, 100, 800, 600));
+        QCOMPARE(restorableFrame(QRect(2000, 50, 800, 600), screens), QRect(2000, 50, 800, 600));
+        QVERIFY(!restorableFrame(QRect(0, 0, 0, 0), screens).isValid());
+        // A screen that has gone away: same size, centred on the first screen.
+        const QRect moved = restorableFrame(QRect(5000, 3000, 800, 600), screens);
+        QCOMPARE(moved.size(), QSize(800, 600));
+        QCOMPARE(moved.center(), screens.first().center());
+    }
+};
+
+KAVLO_TEST_MAIN(ShellGeometryTest)
+#include "tst_ShellGeometry.moc"

@@ -1,0 +1,141 @@
+// Reminders: delivered when due by the clock, repeating ones moved on by their interval, kept
+// across runs, removed by identifier; without a desktop notification service nothing fails.
+
+#include "TestSupport.h"
+#include "ZRClock.h"
+#include "ZRUserNotificationCenter.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+ZRUserNotification reminder(const QString &id, const QDateTime &due, int repeatMonths = 0)
+{
+    ZRUserNotification n;
+    n.identifier = id;
+    n.title = "Dunmere Kavlo";
+    n.subtitle = "Boiler";
+    n.informativeText = "Service " + id;
+    n.deliveryDate = due;
+    n.deliveryRepeatMonths = repeatMonths;
+    return n;
+}
+
+class RecordingDelegate : public ZRUserNotificationCenterDelegate
+{
+public:
+    QStringList delivered;
+    bool shouldPresentNotification(const ZRUserNotification &) override { return true; }
+    void didDeliverNotification(const ZRUserNotification &n) override { delivered << n.identifier; }
+};
+
+} // namespace
+
+class UserNotificationCenterTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString storePath() const { return m_dir.path() + "/reminders.json"; }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        ZRClock::reset();
+        QFile::remove(storePath());
+    }
+
+    void deliversWhenDueAndMovesRepeatingOnesOn()
+    {
+        ZRClock::setNow(QDateTime(QDate(2016, 1, 30), QTime(9, 0)));
+        ZRUserNotificationCenter center(storePath());
+        QStringList shown;
+        center.setPresenter([&](const ZRUserNotification &n) { shown << n.identifier; });
+        RecordingDelegate delegate;
+        center.setDelegate(&delegate);
+
+        center.scheduleNotification(reminder("ONCE", QDateTime(QDate(2016, 1, 31), QTime(8, 0))));
+        center.scheduleNotification(reminder("MONTHLY", QDateTime(QDate(2016, 1, 31), QTime(8, 0)), 1));
+        center.deliverDueNotifications();
+        QVERIFY(shown.isEmpty());
+
+        ZRClock::setNow(QDateTime(QDate(2016, 1, 31), QTime(8, 0)));
+        center.deliverDueNotifications();
+        QCOMPARE(shown, (QStringList{"ONCE", "MONTHLY"}));
+        QCOMPARE(delegate.delivered, shown);
+        QCOMPARE(center.scheduledNotifications().size(), 1);
+        // The 31st falls on the last day of a shorter month.
+        QCOMPARE(center.scheduledNotifications().first().deliveryDate, QDateTime(QDate(2016, 2, 29), QTime(8, 0)));
+
+        // Missed months are not delivered one by one: one reminder, then the next future date.
+        ZRClock::setNow(QDateTime(QDate(2016, 6, 15), QTime(12, 0)));
+        center.deliverDueNotifications();
+        QCOMPARE(shown.count("MONTHLY"), 2);
+        QCOMPARE(center.scheduledNotifications().first().deliveryDate, QDateTime(QDate(2016, 6, 30), QTime(8, 0)));
+    }
+
+    void nextDeliveryKeepsTheFirstDatesDay_data()
+    {
+        QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("next");
+        const QTime t(8, 0);
+        QTest::newRow("ahead stays") << QDateTime(QDate(2016, 5, 1), t) << 1 << QDateTime(QDate(2016, 4, 1), t)
+                                     << QDateTime(QDate(2016, 5, 1), t);
+        QTest::newRow("yearly leap day") << QDateTime(QDate(2016, 2, 29), t) << 12 << QDateTime(QDate(2016, 3, 1), t)
+                                         << QDateTime(QDate(2017, 2, 28), t);
+        QTest::newRow("quarterly") << QDateTime(QDate(2015, 1, 15), t) << 3 << QDateTime(QDate(2016, 3, 10), t)
+                                   << QDateTime(QDate(2016, 4, 15), t);
+        QTest::newRow("monthly back to the 31st") << QDateTime(QDate(2016, 1, 31), t) << 1
+                                                  << QDateTime(QDate(2016, 3, 1), t) << QDateTime(QDate(2016, 3, 31), t);
+    }
+
+    void nextDeliveryKeepsTheFirstDatesDay()
+    {
+        QFETCH(QDateTime, first);
+        QFETCH(int, months);
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, next);
+        QCOMPARE(ZRUserNotificationCenter::nextDeliveryAfter(first, months, now), next);
+    }
+
+    void scheduledRemindersOutliveTheRun()
+    {
+        ZRClock::setNow(QDateTime(QDate(2016, 1, 1), QTime(9, 0)));
+        {
+            ZRUserNotificationCenter center(storePath());
+            center.scheduleNotification(reminder("A", QDateTime(QDate(2016, 1, 2), QTime(8, 0))));
+            center.scheduleNotification(reminder("B", QDateTime(QDate(2016, 1, 3), QTime(8, 0)), 3));
+            center.removeScheduledNotification(reminder("A", QDateTime()));
+        }
+        ZRUserNotificationCenter reopened(storePath());
+        QCOMPARE(reopened.scheduledNotifications().size(), 1);
+        const ZRUserNotification kept = reopened.scheduledNotifications().first();
+        ZRUserNotification expected = reminder("B", QDateTime(QDate(2016, 1, 3), QTime(8, 0)), 3);
+        expected.seriesStart = expected.deliveryDate;
+        QCOMPARE(kept, expected);
+
+        // One that fell due while the program was closed is shown at the next check.
+        ZRClock::setNow(QDateTime(QDate(2016, 2, 1), QTime(9, 0)));
+        QStringList shown;
+        reopened.setPresenter([&](const ZRUserNotification &n) { shown << n.informativeText; });
+        reopened.deliverDueNotifications();
+        QCOMPARE(shown, QStringList{"Service B"});
+    }
+
+    void withoutANotificationServiceNothingFails()
+    {
+        // The test process has no session bus: the desktop presenter returns quietly.
+        ZRUserNotificationCenter center(storePath());
+        center.deliverNotification(reminder("X", ZRClock::now()));
+        QCOMPARE(center.deliveredNotifications().size(), 1);
+        center.removeDeliveredNotification(reminder("X", QDateTime()));
+        QVERIFY(center.deliveredNotifications().isEmpty());
+    }
+};
+
+KAVLO_TEST_MAIN(UserNotificationCenterTest)
+#include "tst_UserNotificationCenter.moc"

@@ -1,0 +1,314 @@
+// The click-reporting and key-press tables: click reports, right clicks, keys handed to the
+// delegate, separators below the rows, hover, and cell views only for the rows in sight.
+
+#include "DXOutlineView.h"
+#include "HoverTableView.h"
+#include "ListKitFixture.h"
+#include "TestSupport.h"
+#include "ZRBeep.h"
+
+#include <QMenu>
+#include <QStandardItemModel>
+
+class TestDXTableViews : public QObject
+{
+    Q_OBJECT
+
+    int m_beeps = 0;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        zrSetBeepHandler([this] { ++m_beeps; });
+    }
+    void init() { m_beeps = 0; }
+
+    void everyClickOnARowIsReportedAndClicksBelowTheRowsAreNot()
+    {
+        HoverTableView table;
+        ListDelegate delegate;
+        table.setExtendedDelegate(&delegate);
+        showTable(table, &delegate);
+
+        doubleClickAt(table, rowPoint(1));
+        QCOMPARE(delegate.clickedRows, QList<int>({1, 1}));
+
+        clickAt(table, rowPoint(1));  // the row already selected is reported again
+        clickAt(table, rowPoint(2));
+        QCOMPARE(table.selectedRow(), 2);
+        clickAt(table, QPoint(60, 150));  // below the last row
+        QCOMPARE(delegate.clickedRows, QList<int>({1, 1, 1, 2}));
+    }
+
+    void clicksOnACellsLabelReachTheTable()
+    {
+        HoverTableView table;
+        ListDelegate delegate;
+        table.setExtendedDelegate(&delegate);
+        showTable(table, &delegate);
+
+        auto *cell = qobject_cast<PackingCellView *>(table.viewAtColumn(0, 2, false));
+        QVERIFY(cell);
+        QWidget *label = cell->nameField;
+        const QPoint onLabel = label->mapTo(table.window(), label->rect().center());
+        QTest::mouseClick(table.window()->windowHandle(), Qt::LeftButton, {}, onLabel);
+        QCOMPARE(delegate.clickedRows, QList<int>({2}));
+        QCOMPARE(table.selectedRow(), 2);
+    }
+
+    void aDelegateThatGoesAwayIsNotCalled()
+    {
+        HoverTableView table;
+        ListDelegate rows;
+        auto *reporter = new ListDelegate;
+        table.setExtendedDelegate(reporter);
+        showTable(table, &rows);
+        delete reporter;
+        QCOMPARE(table.extendedDelegate(), nullptr);
+        clickAt(table, rowPoint(0));  // must not crash
+        QCOMPARE(table.selectedRow(), 0);
+    }
+
+    void rightClickSelectsTheRowAloneAndShowsTheMenu()
+    {
+        HoverTableView table;
+        ListDelegate delegate;
+        table.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        QMenu menu;
+        menu.addAction(QStringLiteral("Edit"));
+        table.setMenu(&menu);
+        showTable(table, &delegate);
+        table.selectAll();
+
+        auto rightClick = [&](QPoint pos) {
+            QTest::mousePress(table.window()->windowHandle(), Qt::RightButton, {}, inWindow(table, pos));
+            QContextMenuEvent event(QContextMenuEvent::Mouse, pos, table.viewport()->mapToGlobal(pos));
+            QCoreApplication::sendEvent(table.viewport(), &event);
+            QTest::mouseRelease(table.window()->windowHandle(), Qt::RightButton, {}, inWindow(table, pos));
+        };
+
+        rightClick(rowPoint(1));
+        QTRY_VERIFY(menu.isVisible());
+        QCOMPARE(table.selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(table.selectedRow(), 1);
+        menu.close();
+
+        rightClick(QPoint(60, 150));
+        QTRY_VERIFY(menu.isVisible());
+        QCOMPARE(table.selectedRow(), 1);
+        QVERIFY(delegate.clickedRows.isEmpty());  // right clicks are not click reports
+        menu.close();
+    }
+
+    void keysGoToTheDelegate_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("rowSelected");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("Delete on a selected row") << int(Qt::Key_Backspace) << 0 << true << QStringList{"delete"} << 0;
+        QTest::newRow("Ctrl-Delete counts as Delete")
+            << int(Qt::Key_Backspace) << int(Qt::ControlModifier) << true << QStringList{"delete"} << 0;
+        QTest::newRow("Delete with no selection beeps") << int(Qt::Key_Backspace) << 0 << false << QStringList{} << 1;
+        QTest::newRow("forward delete is not Delete") << int(Qt::Key_Delete) << 0 << true << QStringList{} << 0;
+        QTest::newRow("Left") << int(Qt::Key_Left) << 0 << false << QStringList{"left"} << 0;
+        QTest::newRow("Right") << int(Qt::Key_Right) << 0 << true << QStringList{"right"} << 0;
+        QTest::newRow("other keys") << int(Qt::Key_Down) << 0 << true << QStringList{} << 0;
+    }
+    void keysGoToTheDelegate()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, rowSelected);
+        QFETCH(QStringList, calls);
+        QFETCH(int, beeps);
+
+        DXTableView table;
+        ListDelegate delegate;
+        showTable(table, &delegate);
+        if (rowSelected)
+            table.selectRowAlone(1);
+        table.setFocus();
+        QTest::keyClick(&table, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(delegate.keyCalls, calls);
+        QCOMPARE(m_beeps, beeps);
+    }
+
+    void keysADelegateDoesNotAnswerDoWhatTheStandardTableDoes()
+    {
+        DXTableView table;
+        PlainDelegate delegate;
+        showTable(table, &delegate);
+        table.setFocus();
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QVERIFY(!DX_performKeyPressFromKeyDown(&table, &delegate, false, &backspace));
+        QTest::keyClick(&table, Qt::Key_Backspace);
+        QCOMPARE(m_beeps, 0);
+
+        // Down still moves the selection.
+        table.selectRowAlone(0);
+        QTest::keyClick(&table, Qt::Key_Down);
+        QCOMPARE(table.selectedRow(), 1);
+    }
+
+    void outlineHandsDeleteToItsDelegateToo()
+    {
+        DXOutlineView outline;
+        ListDelegate delegate;
+        QStandardItemModel model;
+        model.appendRow(new QStandardItem(QStringLiteral("Parent")));
+        model.item(0)->appendRow(new QStandardItem(QStringLiteral("Child")));
+        outline.setModel(&model);
+        outline.setDelegate(&delegate);
+        outline.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&outline));
+        outline.setFocus();
+        outline.selectionModel()->clearSelection();
+        QTest::keyClick(&outline, Qt::Key_Backspace);
+        QCOMPARE(m_beeps, 1);
+        outline.expandAll();
+        outline.selectionModel()->select(model.item(0)->child(0)->index(), QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(zrOutlineRowForIndex(&outline, model.item(0)->child(0)->index()), 1);
+        QTest::keyClick(&outline, Qt::Key_Backspace);
+        QCOMPARE(delegate.keyCalls, QStringList{"delete"});
+    }
+
+    void outlineReportsTheVisibleRowClicked()
+    {
+        struct Reporter : HoverOutlineViewDelegate
+        {
+            QList<int> rows;
+            void outlineView(QTreeView *, int row) override { rows << row; }
+        } reporter;
+        HoverTableOutlineView outline;
+        QStandardItemModel model;
+        model.appendRow(new QStandardItem(QStringLiteral("First")));
+        model.item(0)->appendRow(new QStandardItem(QStringLiteral("Child")));
+        model.appendRow(new QStandardItem(QStringLiteral("Second")));
+        outline.setModel(&model);
+        outline.expandAll();
+        outline.setExtendedDelegate(&reporter);
+        outline.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&outline));
+        const QRect second = outline.visualRect(model.item(1)->index());
+        QTest::mouseClick(outline.viewport(), Qt::LeftButton, {}, second.center());
+        QTest::mouseClick(outline.viewport(), Qt::LeftButton, {}, QPoint(5, outline.viewport()->height() - 2));
+        QCOMPARE(reporter.rows, QList<int>({2}));
+    }
+
+    void separatorsContinueBelowTheLastRow()
+    {
+        HoverTableView table;
+        ListDelegate delegate;
+        delegate.rowKind = std::nullopt;  // rows in Qt's own look: only the table's lines show
+        showTable(table, &delegate);
+        QCOMPARE(table.yPositionPastLastRow(), 60.0);
+
+        const QImage image = table.viewport()->grab().toImage();
+        auto isLine = [&](int y) {
+            const QColor c = image.pixelColor(image.width() / 2, y);
+            return c.red() < 230 && c.red() > 180;
+        };
+        for (int y = 80; y < 200; y += 20)
+            QVERIFY2(isLine(y), qPrintable(QStringLiteral("no line at %1").arg(y)));
+        QVERIFY(!isLine(70));
+        QVERIFY(!isLine(81));
+        QVERIFY(!isLine(image.height() - 1));  // y = 200 is the bottom edge: no line there
+        const QColor end = image.pixelColor(0, 80);
+        QVERIFY2(end.red() > 245, qPrintable(end.name()));  // faded out at the left end
+
+        delegate.rows = 0;
+        table.reloadData();
+        QCOMPARE(table.yPositionPastLastRow(), 0.0);
+        const QImage empty = table.viewport()->grab().toImage();
+        QVERIFY(empty.pixelColor(empty.width() / 2, 20).red() < 230);
+    }
+
+    void theRowUnderTheMouseIsHovered()
+    {
+        HoverTableView table;
+        ListDelegate delegate;
+        showTable(table, &delegate);
+        QTest::mouseMove(table.window()->windowHandle(), inWindow(table, QPoint(250, 30)));
+        QTRY_COMPARE(table.hoveredRow(), 1);
+        // Over a cell's label the row stays hovered.
+        auto *cell = qobject_cast<PackingCellView *>(table.viewAtColumn(0, 2, false));
+        QTest::mouseMove(table.window()->windowHandle(),
+                         cell->nameField->mapTo(table.window(), cell->nameField->rect().center()));
+        QTRY_COMPARE(table.hoveredRow(), 2);
+        QTest::mouseMove(table.window()->windowHandle(), inWindow(table, QPoint(250, 150)));
+        QTRY_COMPARE(table.hoveredRow(), -1);
+    }
+
+    void onlyRowsInSightHaveCellViewsAndViewsAreReused()
+    {
+        HoverTableView table;
+        ListDelegate delegate;
+        delegate.rows = 50;
+        showTable(table, &delegate);
+        QVERIFY(table.viewAtColumn(0, 9, false));
+        QCOMPARE(table.viewAtColumn(0, 30, false), nullptr);
+        const int requests = delegate.viewRequests;
+        QVERIFY(requests <= 11);
+
+        QWidget *firstRowView = table.viewAtColumn(0, 0, false);
+        table.scrollTo(table.model()->index(40, 0));
+        QCoreApplication::processEvents();
+        QVERIFY(table.viewAtColumn(0, 40, false));
+        QCOMPARE(table.viewAtColumn(0, 0, false), nullptr);
+        auto *reused = qobject_cast<PackingCellView *>(table.viewAtColumn(0, 40, false));
+        QCOMPARE(reused->nameField->text(), QStringLiteral("Row 40"));
+        // The views scrolled away were handed out again instead of new ones being made.
+        const auto made = table.viewport()->findChildren<PackingCellView *>(Qt::FindDirectChildrenOnly);
+        QVERIFY(made.size() <= 11);
+        QVERIFY(made.contains(firstRowView));
+    }
+
+    void clickingARowFocusesItsValueField()
+    {
+        HoverEditTableView table;
+        ListDelegate delegate;
+        delegate.identifier = ZRCategoryLogCellView::cellIdentifier;
+        showTable(table, &delegate);
+        table.setRowHeight(20);
+        auto *cell = qobject_cast<ZRCategoryLogCellView *>(table.viewAtColumn(0, 1, false));
+        QVERIFY(cell);
+        cell->valueLabel->setText(QStringLiteral("1200"));
+        clickAt(table, QPoint(20, 30));  // on the row, left of the field
+        QTRY_VERIFY(cell->valueLabel->hasFocus());
+        QCOMPARE(cell->valueLabel->selectedText(), QStringLiteral("1200"));
+        QCOMPARE(table.selectedRow(), 1);
+
+        // A field that is not editable is left alone.
+        auto *other = qobject_cast<ZRCategoryLogCellView *>(table.viewAtColumn(0, 2, false));
+        other->valueLabel->setReadOnly(true);
+        clickAt(table, QPoint(20, 50));
+        QCOMPARE(table.selectedRow(), 2);
+        QVERIFY(!other->valueLabel->hasFocus());
+    }
+
+    void startEditModeOnlyForRowsInSight()
+    {
+        HoverEditTableView table;
+        ListDelegate delegate;
+        delegate.identifier = BulkCellView::cellIdentifier;
+        delegate.rows = 40;
+        showTable(table, &delegate);
+
+        table.startEditModeForRow(2);
+        auto *cell = qobject_cast<BulkCellView *>(table.viewAtColumn(0, 2, false));
+        QTRY_VERIFY(cell->mapTo->hasFocus());
+        QCOMPARE(table.selectedRow(), 2);
+
+        table.startEditModeForRow(40);  // Tab on the last row: nothing
+        table.startEditModeForRow(-1);
+        table.startEditModeForRow(35);  // out of sight: no view, no scrolling
+        QCOMPARE(table.selectedRow(), 2);
+        QVERIFY(cell->mapTo->hasFocus());
+        QCOMPARE(table.verticalScrollBar()->value(), 0);
+    }
+};
+
+KAVLO_TEST_MAIN(TestDXTableViews)
+#include "tst_DXTableViews.moc"

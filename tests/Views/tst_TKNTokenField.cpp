@@ -1,0 +1,177 @@
+// The token field: tokens take their tag's colours by exact name, a click makes the token bold
+// (with a thick outline for a known tag) and reaches the delegate, and a delegate's own cells
+// bypass the colouring.
+
+#include "TKNTokenField.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+namespace {
+
+const QHash<QString, QColor> kColours{
+    {"WHITE", QColor("#ffffff")}, {"WHITE_LINE", QColor("#bbbbbb")}, {"WHITE_TEXT", QColor("#222222")},
+    {"BLUE", QColor("#2f7fe0")},  {"BLUE_LINE", QColor("#1a4f90")},  {"BLUE_TEXT", QColor("#f0f6ff")},
+    {"RED", QColor("#e03030")},   {"RED_LINE", QColor("#901a1a")},   {"RED_TEXT", QColor("#fff0f0")},
+};
+
+ZRM_TagsPtr tag(const QString &name, const QString &colour)
+{
+    auto t = std::make_shared<ZRM_Tags>();
+    t->ID = name + QStringLiteral("-id");
+    t->name = name;
+    t->hexColorString = colour;
+    return t;
+}
+
+struct Recorder : TKNTokenFieldDelegate
+{
+    QList<TKNTokenField *> clicks;
+    QStringList selectedAtClick;
+    void didClickOnToken(TKNTokenField *field) override
+    {
+        clicks << field;
+        selectedAtClick << field->objectValue().value(field->selectedTokenIndex());
+    }
+};
+
+} // namespace
+
+class TestTKNTokenField : public QObject
+{
+    Q_OBJECT
+
+    void clickToken(TKNTokenField &field, int index)
+    {
+        QTest::mouseClick(&field, Qt::LeftButton, {}, field.tokenRect(index).center().toPoint());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TKNTokenField::setTagColorLookup([](const QString &name) { return kColours.value(name); });
+    }
+    void cleanupTestCase() { TKNTokenField::setTagColorLookup({}); }
+
+    void tokensTakeTheColoursOfTheFirstTagWithTheirExactName_data()
+    {
+        QTest::addColumn<bool>("withTags");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("known tag") << true << "Kitchen" << "BLUE";
+        QTest::newRow("the first of two tags with one name") << true << "Garage" << "RED";
+        QTest::newRow("no tag of that name") << true << "Attic" << "WHITE";
+        QTest::newRow("letter case differs") << true << "kitchen" << "WHITE";
+        QTest::newRow("no tags at all") << false << "Kitchen" << "WHITE";
+    }
+    void tokensTakeTheColoursOfTheFirstTagWithTheirExactName()
+    {
+        QFETCH(bool, withTags);
+        QFETCH(QString, token);
+        QFETCH(QString, colour);
+        TKNTokenField field;
+        if (withTags)
+            field.setCategoryTags(ZRRecordList<ZRM_Tags>{tag("Kitchen", "BLUE"), tag("Garage", "RED"),
+                                                         tag("Garage", "BLUE")});
+        const TKNTokenAttachmentCell cell = field.tokenFieldCell(token);
+        QCOMPARE(cell.stringValue, token);
+        QCOMPARE(cell.fillColor, kColours.value(colour));
+        QCOMPARE(cell.outlineColor, kColours.value(colour + "_LINE"));
+        QCOMPARE(cell.textColor, kColours.value(colour + "_TEXT"));
+        QCOMPARE(cell.outlineWeight, 1.0f);
+        QCOMPARE(cell.font.weight(), QFont::Light);
+        QCOMPARE(cell.font.pixelSize(), 11);
+    }
+
+    void aClickMakesTheTokenBoldAndTellsTheDelegate()
+    {
+        TKNTokenField field;
+        Recorder recorder;
+        field.setDelegate(&recorder);
+        field.setObjectValue({"Kitchen", "Garage", "Attic"});
+        field.setCategoryTags(ZRRecordList<ZRM_Tags>{tag("Kitchen", "BLUE"), tag("Garage", "RED")});
+        field.resize(300, 30);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+
+        clickToken(field, 0);
+        QCOMPARE(recorder.clicks, QList<TKNTokenField *>{&field});
+        QCOMPARE(recorder.selectedAtClick, QStringList{"Kitchen"});
+        QCOMPARE(field.selectedTokenName(), QStringLiteral("Kitchen"));
+        QCOMPARE(field.tokenFieldCell("Kitchen").font.weight(), QFont::Bold);
+        QCOMPARE(field.tokenFieldCell("Kitchen").outlineWeight, 3.0f);
+
+        clickToken(field, 1);  // the bold font and thick outline move
+        QCOMPARE(field.tokenFieldCell("Kitchen").font.weight(), QFont::Light);
+        QCOMPARE(field.tokenFieldCell("Kitchen").outlineWeight, 1.0f);
+        QCOMPARE(field.tokenFieldCell("Garage").outlineWeight, 3.0f);
+
+        clickToken(field, 2);  // no tag: bold, thin outline
+        QCOMPARE(field.tokenFieldCell("Attic").font.weight(), QFont::Bold);
+        QCOMPARE(field.tokenFieldCell("Attic").outlineWeight, 1.0f);
+        QCOMPARE(recorder.selectedAtClick, QStringList({"Kitchen", "Garage", "Attic"}));
+
+        QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(295, 15));  // beside the tokens
+        QCOMPARE(recorder.clicks.size(), 3);
+
+        // The clicked name stays bold when the tokens change.
+        field.setObjectValue({"Attic", "Kitchen"});
+        QCOMPARE(field.tokenFieldCell("Attic").font.weight(), QFont::Bold);
+    }
+
+    void aDelegatesOwnCellsBypassTheColouring()
+    {
+        struct OwnCells : TKNTokenFieldDelegate
+        {
+            std::optional<TKNTokenAttachmentCell> tokenField(TKNTokenField *, const QString &token) override
+            {
+                TKNTokenAttachmentCell cell;
+                cell.stringValue = token.toUpper();
+                cell.fillColor = Qt::green;
+                return cell;
+            }
+        } own;
+        TKNTokenField field;
+        field.setDelegate(&own);
+        field.setCategoryTags(ZRRecordList<ZRM_Tags>{tag("Kitchen", "BLUE")});
+        const TKNTokenAttachmentCell cell = field.tokenFieldCell("Kitchen");
+        QCOMPARE(cell.stringValue, QStringLiteral("KITCHEN"));
+        QCOMPARE(cell.fillColor, QColor(Qt::green));
+    }
+
+    void theSelectedTokenCanBeRemovedOnlyWhenEditable()
+    {
+        TKNTokenField field;
+        field.setObjectValue({"Kitchen", "Garage"});
+        field.resize(300, 30);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        QSignalSpy changed(&field, &TKNTokenField::objectValueChanged);
+
+        field.setEditable(false);
+        clickToken(field, 1);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QCOMPARE(field.objectValue(), QStringList({"Kitchen", "Garage"}));
+
+        field.setEditable(true);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QCOMPARE(field.objectValue(), QStringList{"Kitchen"});
+        QCOMPARE(changed.count(), 1);
+        QTest::keyClick(&field, Qt::Key_Backspace);  // nothing selected any more
+        QCOMPARE(field.objectValue(), QStringList{"Kitchen"});
+    }
+
+    void withoutALookupTokensAreNeutral()
+    {
+        TKNTokenField::setTagColorLookup({});
+        TKNTokenField field;
+        field.setCategoryTags(ZRRecordList<ZRM_Tags>{tag("Kitchen", "BLUE")});
+        const TKNTokenAttachmentCell cell = field.tokenFieldCell("Kitchen");
+        QCOMPARE(cell.fillColor, QColor(Qt::white));
+        QVERIFY(cell.outlineColor.isValid() && cell.outlineColor != cell.fillColor);
+        TKNTokenField::setTagColorLookup([](const QString &name) { return kColours.value(name); });
+    }
+};
+
+KAVLO_TEST_MAIN(TestTKNTokenField)
+#include "tst_TKNTokenField.moc"

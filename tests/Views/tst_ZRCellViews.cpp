@@ -1,0 +1,104 @@
+// Cell views: the value colours of the value-entry cell, and which class each identifier makes.
+
+#include "TestSupport.h"
+#include "ZRCellViews.h"
+
+#include <QtTest>
+
+class TestZRCellViews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void valueColourFollowsAssetAndPrefilledFlags_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("colour");
+        // Steps: "asset"/"liability" (setAsAsset:), "prefilled"/"entered" (setPrepulated:),
+        // "plainLiability"/"plainEntered" (the plain setters).
+        QTest::newRow("entered asset") << QStringList{"entered"} << "orange";
+        QTest::newRow("entered liability") << QStringList{"plainLiability", "entered"} << "pink";
+        QTest::newRow("prefilled asset") << QStringList{"entered", "prefilled"} << "grey";
+        QTest::newRow("prefilled liability") << QStringList{"liability", "prefilled"} << "grey";
+        QTest::newRow("liability while prefilled keeps grey") << QStringList{"prefilled", "liability"} << "grey";
+        QTest::newRow("then entered shows pink") << QStringList{"prefilled", "liability", "entered"} << "pink";
+        QTest::newRow("plain setters leave the colour")
+            << QStringList{"entered", "plainLiability", "plainEntered"} << "orange";
+    }
+    void valueColourFollowsAssetAndPrefilledFlags()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, colour);
+        const QHash<QString, QColor> colours{{"orange", QColor::fromRgbF(1.0f, 0.67f, 0.0f)},
+                                             {"pink", QColor::fromRgbF(0.99f, 0.31f, 0.49f)},
+                                             {"grey", QColor::fromRgbF(0.7f, 0.7f, 0.7f)}};
+        ZRCategoryLogCellView cell;
+        for (const QString &step : steps) {
+            if (step == "asset")
+                cell.setAsAsset(true);
+            else if (step == "liability")
+                cell.setAsAsset(false);
+            else if (step == "prefilled")
+                cell.setPrepulated(true);
+            else if (step == "entered")
+                cell.setPrepulated(false);
+            else if (step == "plainLiability")
+                cell.setIsAsset(false);
+            else if (step == "plainEntered")
+                cell.setIsPrePopulated(false);
+        }
+        QCOMPARE(cell.valueTextColor(), colours.value(colour));
+    }
+
+    void aNewValueCellKeepsTheFieldsOwnColourUntilAskedToColour()
+    {
+        ZRCategoryLogCellView cell;
+        QLineEdit plain;
+        QVERIFY(cell.isAsset());
+        QVERIFY(cell.isPrePopulated());
+        QCOMPARE(cell.valueTextColor(), plain.palette().color(QPalette::Text));
+    }
+
+    void identifiersMakeTheirCells_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("className");
+        const QList<std::pair<const char *, const char *>> cells{
+            {"CatLogCell", "CatLogCellView"},         {"ZRELogCategoryCell", "ZRCategoryLogCellView"},
+            {"LocCell", "ZRLocCellView"},             {"ZRTagSelectionCell", "ZRTagSelectionCellView"},
+            {"CollectionCell", "ZRCollectionCellView"}, {"ZRDateCell", "ZRDateCellView"},
+            {"DocCell", "ZRDocCellView"},             {"CategoryCell", "ZRCategoryCellView"},
+            {"JournalCell", "ZRJournalCellView"},     {"MainCell", "ZRCellView"},
+            {"TagCell", "ZRTagCellView"},             {"PackingCell", "PackingCellView"},
+            {"ContactCell", "ZRContactCellView"},     {"LoanCell", "LoanCellView"},
+            {"DashWarrantyCell", "DashWarrantyCellView"}, {"BulkImportCell", "BulkCellView"},
+            {"XchCell", "XchLogCellView"},
+        };
+        for (const auto &[identifier, className] : cells)
+            QTest::newRow(identifier) << QString::fromLatin1(identifier) << QString::fromLatin1(className);
+    }
+    void identifiersMakeTheirCells()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QString, className);
+        std::unique_ptr<QWidget> cell(zrMakeCellView(identifier));
+        QVERIFY(cell);
+        QCOMPARE(QString::fromLatin1(cell->metaObject()->className()), className);
+    }
+
+    void anUnknownIdentifierMakesNoCell()
+    {
+        QCOMPARE(zrMakeCellView(QStringLiteral("NoSuchCell")), nullptr);
+    }
+
+    void itemCellStartsWithoutAThumbnailAndShowsNamesAsPlainText()
+    {
+        ZRCategoryCellView cell;
+        QVERIFY(!cell.thumbnailView->hasImage());
+        cell.nameField->setText(QStringLiteral("<b>Lamp</b>"));
+        QCOMPARE(cell.nameField->textFormat(), Qt::PlainText);
+    }
+};
+
+KAVLO_TEST_MAIN(TestZRCellViews)
+#include "tst_ZRCellViews.moc"

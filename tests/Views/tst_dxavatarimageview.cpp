@@ -1,0 +1,308 @@
+// The avatar view: its stacked pictures, rounding and border, click, drops and drag out.
+
+#include "DXAvatarImageView.h"
+#include "TestSupport.h"
+#include "ZRImageNamed.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+QImage filled(QColor color, QSize size = QSize(20, 20))
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+// Counts the presses that reach it, to see which ones the avatar lets through.
+class PressCounter : public QWidget
+{
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { ++presses; }
+};
+
+// Sends a drag over the view and drops it; returns whether the drag was taken.
+struct DropResult
+{
+    bool entered = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+    bool highlighted = false;
+    bool dropped = false;
+};
+
+DropResult dragAndDrop(DXAvatarImageView &view, QMimeData *mime)
+{
+    DropResult result;
+    const QPoint at(10, 10);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &enter);
+    result.entered = enter.isAccepted();
+    result.action = enter.dropAction();
+    result.highlighted = view.highlight();
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &drop);
+    result.dropped = drop.isAccepted();
+    return result;
+}
+
+} // namespace
+
+class TestDXAvatarImageView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void setAVImage_data();
+    void setAVImage();
+    void coveringLayerDropsThoseBelow();
+    void rounding();
+    void drawsRoundPictureWithBorder();
+    void clickEndsInside();
+    void pressesPassThroughUnlessUsed_data();
+    void pressesPassThroughUnlessUsed();
+    void drops_data();
+    void drops();
+    void refusedWhenDropsAreOff();
+    void leavingDragClearsHighlight();
+    void dragOutCarriesPngFile();
+};
+
+void TestDXAvatarImageView::setAVImage_data()
+{
+    QTest::addColumn<bool>("withPicture");
+    QTest::addColumn<bool>("clear");
+    QTest::newRow("picture, kept") << true << false;
+    QTest::newRow("picture, not kept") << true << true;
+    QTest::newRow("nothing, kept") << false << false;
+    QTest::newRow("nothing, not kept") << false << true;
+}
+
+void TestDXAvatarImageView::setAVImage()
+{
+    QFETCH(bool, withPicture);
+    QFETCH(bool, clear);
+    DXAvatarImageView view;
+    const QImage picture = filled(Qt::red);
+    view.setAVImage(withPicture ? picture : QImage(), clear);
+
+    // Kept only when given with clear off; shown in either case, "EmptyImage" standing in.
+    QCOMPARE(view.avImage().isNull(), !withPicture || clear);
+    const QImage expected = withPicture ? picture : zrImageNamed(QStringLiteral("EmptyImage"));
+    QVERIFY(!expected.isNull());
+    QCOMPARE(view.contentLayers().constLast(), expected);
+}
+
+void TestDXAvatarImageView::coveringLayerDropsThoseBelow()
+{
+    DXAvatarImageView view;
+    const QImage seeThrough = filled(QColor(0, 0, 255, 100));
+    view.setAVImage(filled(Qt::red), false);
+    view.setAVImage(seeThrough, false);
+    view.setAVImage(seeThrough, false);
+    QCOMPARE(view.contentLayers().size(), 3); // the red still shows through the blue ones
+
+    // A cell filled again and again (clear, then the picture) does not pile up layers.
+    for (int i = 0; i < 200; ++i) {
+        view.setAVImage(QImage(), true);
+        view.setAVImage(seeThrough, false);
+    }
+    QCOMPARE(view.contentLayers().size(), 2);
+    QCOMPARE(view.contentLayers().constFirst(), zrImageNamed(QStringLiteral("EmptyImage")));
+}
+
+void TestDXAvatarImageView::rounding()
+{
+    DXAvatarImageView view;
+    view.resize(40, 40);
+    QCOMPARE(view.cornerRadius(), 20.0); // a circle at first
+    view.setBorderRadius(5);
+    QCOMPARE(view.cornerRadius(), 5.0);
+    view.setRadius(9); // stored, the rounding stays
+    QCOMPARE(view.Radius(), 9.0f);
+    QCOMPARE(view.cornerRadius(), 5.0);
+    view.setBorderRadius(0);
+    QCOMPARE(view.cornerRadius(), 20.0);
+    view.setBorderRadius(-3);
+    view.resize(60, 60);
+    QCOMPARE(view.cornerRadius(), 30.0); // follows the width it has now
+}
+
+void TestDXAvatarImageView::drawsRoundPictureWithBorder()
+{
+    DXAvatarImageView view;
+    view.resize(40, 40);
+    view.setAVImage(filled(Qt::red), false);
+    view.setBorderWidth(2);
+    view.setBorderColor(QColor(255, 149, 0));
+    const QImage shot = view.grab().toImage();
+    QCOMPARE(qAlpha(shot.pixel(1, 1)), 0);                 // outside the circle
+    QCOMPARE(QColor(shot.pixel(20, 20)), QColor(Qt::red)); // the picture
+    const QColor border(shot.pixel(20, 0)); // the border, inside the bounds (edge smoothed)
+    QVERIFY2(border.red() == 255 && qAbs(border.green() - 149) <= 8 && border.blue() == 0,
+             qPrintable(border.name()));
+}
+
+void TestDXAvatarImageView::clickEndsInside()
+{
+    DXAvatarImageView view;
+    view.resize(40, 40);
+    QSignalSpy clicks(&view, &DXAvatarImageView::clickAction);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.at(0).at(0).value<DXAvatarImageView *>(), &view);
+
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(70, 20)); // let go outside
+    QCOMPARE(clicks.count(), 1);
+}
+
+void TestDXAvatarImageView::pressesPassThroughUnlessUsed_data()
+{
+    QTest::addColumn<bool>("allowDrag");
+    QTest::addColumn<bool>("clickObserved");
+    QTest::addColumn<bool>("passesThrough");
+    QTest::newRow("neither drag nor click") << false << false << true;
+    QTest::newRow("drag") << true << false << false;
+    QTest::newRow("click") << false << true << false;
+}
+
+void TestDXAvatarImageView::pressesPassThroughUnlessUsed()
+{
+    QFETCH(bool, allowDrag);
+    QFETCH(bool, clickObserved);
+    QFETCH(bool, passesThrough);
+    PressCounter holder;
+    holder.resize(100, 100);
+    auto *view = new DXAvatarImageView(&holder);
+    view->setGeometry(10, 10, 40, 40);
+    view->setAllowDrag(allowDrag);
+    if (clickObserved)
+        connect(view, &DXAvatarImageView::clickAction, this, [] {});
+    holder.show();
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(holder.presses, passesThrough ? 1 : 0);
+}
+
+void TestDXAvatarImageView::drops_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("highlighted");
+    QTest::addColumn<QSize>("imageSize"); // invalid: any non-null image
+    QTest::addColumn<bool>("reportsPath");
+
+    QTest::newRow("picture data") << "data" << true << QSize(30, 20) << false;
+    QTest::newRow("picture file") << "png" << true << QSize(30, 20) << true;
+    QTest::newRow("PDF file") << "pdf" << false << QSize(100, 140) << true;
+    QTest::newRow("other file") << "txt" << false << QSize() << true;
+}
+
+void TestDXAvatarImageView::drops()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, highlighted);
+    QFETCH(QSize, imageSize);
+    QFETCH(bool, reportsPath);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("dropped.") + kind);
+    QMimeData mime;
+    if (kind == "data") {
+        mime.setImageData(filled(Qt::green, QSize(30, 20)));
+    } else {
+        if (kind == "png") {
+            QVERIFY(filled(Qt::green, QSize(30, 20)).save(path));
+        } else if (kind == "pdf") {
+            QPdfWriter writer(path);
+            QPainter painter(&writer);
+            painter.drawText(100, 100, QStringLiteral("Receipt"));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("notes");
+        }
+        mime.setUrls({QUrl::fromLocalFile(path)});
+    }
+
+    DXAvatarImageView view;
+    view.resize(40, 40);
+    QSignalSpy reports(&view, &DXAvatarImageView::dropComplete);
+    const DropResult result = dragAndDrop(view, &mime);
+
+    QVERIFY(result.entered); // any file is taken, as a copy
+    QCOMPARE(result.action, Qt::CopyAction);
+    QCOMPARE(result.highlighted, highlighted);
+    QVERIFY(result.dropped);
+    QVERIFY(!view.highlight());
+    QVERIFY(!view.image().isNull());
+    if (imageSize.isValid())
+        QCOMPARE(view.image().size(), imageSize);
+    QVERIFY(view.contentLayers().isEmpty()); // the plain image is not what the avatar shows
+    QCOMPARE(reports.count(), 1);
+    const QString reported = reports.at(0).at(0).toString();
+    QCOMPARE(reported.isNull(), !reportsPath);
+    if (reportsPath)
+        QCOMPARE(reported, path);
+}
+
+void TestDXAvatarImageView::refusedWhenDropsAreOff()
+{
+    DXAvatarImageView view;
+    view.setAllowDrop(false);
+    QSignalSpy reports(&view, &DXAvatarImageView::dropComplete);
+    QMimeData mime;
+    mime.setImageData(filled(Qt::green));
+    const DropResult result = dragAndDrop(view, &mime);
+    QVERIFY(!result.entered);
+    QVERIFY(!result.highlighted);
+    QVERIFY(view.image().isNull());
+    QCOMPARE(reports.count(), 0);
+}
+
+void TestDXAvatarImageView::leavingDragClearsHighlight()
+{
+    DXAvatarImageView view;
+    QMimeData mime;
+    mime.setImageData(filled(Qt::green));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &enter);
+    QVERIFY(view.highlight());
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(&view, &leave);
+    QVERIFY(!view.highlight());
+}
+
+void TestDXAvatarImageView::dragOutCarriesPngFile()
+{
+    DXAvatarImageView view;
+    QVERIFY(!view.dragOutMimeData()); // nothing to drag
+
+    const QImage picture = filled(QColor(10, 200, 30), QSize(24, 16));
+    view.setImage(picture);
+    std::unique_ptr<QMimeData> first(view.dragOutMimeData());
+    QVERIFY(first);
+    QCOMPARE(qvariant_cast<QImage>(first->imageData()), picture);
+    QCOMPARE(first->urls().size(), 1);
+    const QString file = first->urls().constFirst().toLocalFile();
+    QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("test.png"));
+    QImage written(file, "PNG");
+    QCOMPARE(written.convertToFormat(picture.format()), picture);
+
+    std::unique_ptr<QMimeData> second(view.dragOutMimeData());
+    QVERIFY(second->urls().constFirst().toLocalFile() != file);
+}
+
+KAVLO_TEST_MAIN(TestDXAvatarImageView)
+#include "tst_dxavatarimageview.moc"

@@ -1,0 +1,406 @@
+// The selection picker: search, single and multi select, what it posts, its rows and avatars.
+
+#include "DXAvatarImageView.h"
+#include "GenericSelectionVC.h"
+#include "KWTPopover.h"
+#include "TestSupport.h"
+#include "ZRImageNamed.h"
+#include "ZRNotificationCenter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+GenericSelectionRecordPtr record(const QString &name, const QString &subtitle = QString(), const QImage &image = {})
+{
+    auto r = std::make_shared<GenericSelectionRecord>();
+    r->ID = name.toUpper();
+    r->name = name;
+    r->subtitle = subtitle;
+    r->image = image;
+    return r;
+}
+
+QList<GenericSelectionRecordPtr> records(const QStringList &names)
+{
+    QList<GenericSelectionRecordPtr> list;
+    for (const QString &name : names)
+        list.append(record(name));
+    return list;
+}
+
+QStringList names(const QList<GenericSelectionRecordPtr> &list)
+{
+    QStringList result;
+    for (const auto &r : list)
+        result << r->name;
+    return result;
+}
+
+QImage portrait(QColor color)
+{
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(color.lighter(160));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(color);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(32, 24), 13, 13);
+    painter.drawEllipse(QPointF(32, 70), 26, 24);
+    return image;
+}
+
+// A picker configured the way the screens do it, shown on its own.
+struct Picker
+{
+    GenericSelectionVC vc;
+
+    Picker(const QList<GenericSelectionRecordPtr> &list, bool multi, float borderWidth = 2.0f)
+    {
+        vc.setSelectionRecords(list);
+        vc.setUnknownImageName(QStringLiteral("Empty"));
+        vc.setMultiSelect(multi);
+        vc.setBorderWidth(borderWidth);
+        vc.setViewTitle(QStringLiteral("Select tags"));
+        vc.reloadData();
+        vc.show();
+    }
+
+    GenericSelCellView *cell(int row) const
+    {
+        return qobject_cast<GenericSelCellView *>(vc.mainTableView->viewAtRow(row));
+    }
+    void clickRow(int row) const { QTest::mouseClick(cell(row)->nameField, Qt::LeftButton); }
+    void search(const QString &text) const
+    {
+        vc.searchField->clear();
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii)
+            QTest::keyClicks(vc.searchField, text); // as typed, one report per keystroke
+        else
+            vc.searchField->insert(text); // the test keyboard types ASCII only
+    }
+};
+
+// The notifications of the picker, in order.
+struct Posts
+{
+    QSignalSpy spy{&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted};
+
+    QStringList names() const
+    {
+        QStringList list;
+        for (const auto &args : spy)
+            list << args.at(0).toString();
+        return list;
+    }
+    QObject *object(int i) const { return qvariant_cast<QObject *>(spy.at(i).at(1)); }
+};
+
+} // namespace
+
+class TestGenericSelectionVC : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void search_data();
+    void search();
+    void ticksSurviveTheSearch();
+    void singleSelectClickChooses();
+    void multiSelectClickToggles();
+    void selectAndCloseWithNothingTicked();
+    void buttonsOfEachMode_data();
+    void buttonsOfEachMode();
+    void rowTexts();
+    void avatars();
+    void reusedCellShowsNewRecord();
+    void longListMakesCellsForVisibleRowsOnly();
+    void screenshotMultiSelectPicker();
+};
+
+void TestGenericSelectionVC::search_data()
+{
+    QTest::addColumn<QStringList>("all");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList letters{"Cable", "ÁBC", "Box"};
+    QTest::newRow("case and accents ignored, order kept") << letters << "ab" << QStringList{"Cable", "ÁBC"};
+    QTest::newRow("capitals typed") << letters << "AB" << QStringList{"Cable", "ÁBC"};
+    QTest::newRow("accent typed") << QStringList{"Café", "Cafe", "Tea"} << "café" << QStringList{"Café", "Cafe"};
+    QTest::newRow("apostrophe") << QStringList{"O'Neil", "ONeil"} << "o'n" << QStringList{"O'Neil"};
+    QTest::newRow("percent sign") << QStringList{"100% cotton", "100 cotton"} << "0%" << QStringList{"100% cotton"};
+    QTest::newRow("pattern characters") << QStringList{"[a] note", "a note", "a*b"} << "[a" << QStringList{"[a] note"};
+    QTest::newRow("star") << QStringList{"[a] note", "a note", "a*b"} << "*" << QStringList{"a*b"};
+    QTest::newRow("no match") << letters << "zz" << QStringList{};
+}
+
+void TestGenericSelectionVC::search()
+{
+    QFETCH(QStringList, all);
+    QFETCH(QString, text);
+    QFETCH(QStringList, shown);
+    Picker picker(records(all), false);
+
+    picker.search(text);
+    QCOMPARE(names(picker.vc.shownRecords()), shown);
+    QCOMPARE(picker.vc.mainTableView->rowCount(), shown.size());
+    if (!shown.isEmpty())
+        QCOMPARE(picker.cell(0)->nameField->text(), shown.first());
+
+    picker.vc.searchField->clear(); // everything again
+    QCOMPARE(names(picker.vc.shownRecords()), all);
+}
+
+void TestGenericSelectionVC::ticksSurviveTheSearch()
+{
+    const auto list = records({"Cable", "ÁBC", "Box"});
+    Picker picker(list, true);
+
+    QTest::mouseClick(picker.cell(2)->selectCtl, Qt::LeftButton); // Box, unfiltered
+    picker.search(QStringLiteral("ca"));
+    QCOMPARE(names(picker.vc.shownRecords()), QStringList{"Cable"});
+    QVERIFY(!picker.cell(0)->selectCtl->isChecked());
+    QTest::mouseClick(picker.cell(0)->selectCtl, Qt::LeftButton); // Cable, while filtered
+    QVERIFY(list[0]->isSelected);
+
+    // Select while Box is hidden by the search: both ticks count, in list order.
+    Posts posts;
+    QTest::mouseClick(picker.vc.selectBtn, Qt::LeftButton);
+    QCOMPARE(names(picker.vc.selectedRecords), QStringList({"Cable", "Box"}));
+    QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
+
+    picker.vc.searchField->clear();
+    QVERIFY(picker.cell(0)->selectCtl->isChecked());
+    QVERIFY(!picker.cell(1)->selectCtl->isChecked());
+    QVERIFY(picker.cell(2)->selectCtl->isChecked());
+}
+
+void TestGenericSelectionVC::singleSelectClickChooses()
+{
+    const auto list = records({"Kitchen", "Garage", "Attic"});
+    Picker picker(list, false);
+    Picker other(records({"Kitchen"}), false);
+    Posts posts;
+
+    picker.clickRow(1);
+
+    QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
+    QCOMPARE(posts.object(0), &picker.vc); // the picker itself, so each screen knows its own
+    QCOMPARE(picker.vc.selectedRecords, QList<GenericSelectionRecordPtr>{list[1]});
+    QVERIFY(picker.vc.selectionMade);
+    QVERIFY(list[1]->isSelected);
+    QVERIFY(!list[0]->isSelected);
+    QVERIFY(!other.vc.selectionMade);
+
+    // The empty area below the rows is no row.
+    const QRect below = picker.vc.mainTableView->rectOfRow(3);
+    QTest::mouseClick(picker.vc.mainTableView->viewport(), Qt::LeftButton, {}, below.center());
+    QCOMPARE(posts.spy.count(), 1);
+}
+
+void TestGenericSelectionVC::multiSelectClickToggles()
+{
+    const auto list = records({"Kitchen", "Garage"});
+    Picker picker(list, true);
+    Posts posts;
+
+    picker.clickRow(0);
+    QVERIFY(picker.cell(0)->selectCtl->isChecked());
+    QVERIFY(list[0]->isSelected);
+    picker.clickRow(0);
+    QVERIFY(!picker.cell(0)->selectCtl->isChecked());
+    QVERIFY(!list[0]->isSelected);
+
+    // A click on the check box itself is the check box's alone: ticked once, not toggled back.
+    QTest::mouseClick(picker.cell(1)->selectCtl, Qt::LeftButton);
+    QVERIFY(picker.cell(1)->selectCtl->isChecked());
+    QVERIFY(list[1]->isSelected);
+    QTest::mouseClick(picker.cell(1)->selectCtl, Qt::LeftButton);
+    QVERIFY(!list[1]->isSelected);
+
+    QVERIFY(posts.names().isEmpty());
+    QVERIFY(picker.vc.selectedRecords.isEmpty());
+}
+
+void TestGenericSelectionVC::selectAndCloseWithNothingTicked()
+{
+    const auto earlier = record(QStringLiteral("Chosen before"));
+    Picker picker(records({"Kitchen", "Garage"}), true);
+    picker.vc.selectedRecords = {earlier};
+    Posts posts;
+    QTest::mouseClick(picker.vc.selectBtn, Qt::LeftButton);
+    QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
+    QCOMPARE(posts.object(0), &picker.vc);
+    QCOMPARE(picker.vc.selectedRecords, QList<GenericSelectionRecordPtr>{earlier});
+}
+
+void TestGenericSelectionVC::buttonsOfEachMode_data()
+{
+    QTest::addColumn<bool>("multi");
+    QTest::newRow("single") << false;
+    QTest::newRow("multi") << true;
+}
+
+void TestGenericSelectionVC::buttonsOfEachMode()
+{
+    QFETCH(bool, multi);
+    Picker picker(records({"Kitchen"}), multi);
+    QCOMPARE(picker.vc.titleLabel->text(), QStringLiteral("Select tags"));
+    QCOMPARE(picker.vc.selectBtn->isVisible(), multi);
+    QCOMPARE(picker.vc.closeBtn->isVisible(), multi);
+    QCOMPARE(picker.vc.closeBtn2->isVisible(), !multi);
+    QCOMPARE(picker.cell(0)->selectCtl->isVisible(), multi);
+
+    Posts posts;
+    QTest::mouseClick(multi ? picker.vc.closeBtn : picker.vc.closeBtn2, Qt::LeftButton);
+    QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectClosed});
+    QCOMPARE(posts.object(0), &picker.vc);
+    QVERIFY(picker.vc.selectedRecords.isEmpty());
+}
+
+void TestGenericSelectionVC::rowTexts()
+{
+    Picker picker({record(QStringLiteral("Lamp"), QStringLiteral("Living room")), record(QStringLiteral("Rug"))}, false);
+    QCOMPARE(picker.cell(0)->nameField->text(), QStringLiteral("Lamp"));
+    QCOMPARE(picker.cell(0)->descField->text(), QStringLiteral("Living room"));
+    QCOMPARE(picker.cell(1)->descField->text(), QString("")); // no subtitle: an empty line
+}
+
+void TestGenericSelectionVC::avatars()
+{
+    const QImage photo = portrait(Qt::darkCyan);
+    const auto list = QList<GenericSelectionRecordPtr>{record(QStringLiteral("No photo")),
+                                                       record(QStringLiteral("Photo"), QString(), photo)};
+    {
+        Picker picker(list, true, 0);
+        QVERIFY(picker.cell(0)->photoField->isHidden()); // no image, no border: no avatar
+        QVERIFY(!picker.cell(1)->photoField->isHidden());
+        QCOMPARE(picker.cell(1)->photoField->contentLayers().constLast(), photo);
+        QCOMPARE(picker.cell(1)->photoField->avImage(), photo);
+    }
+    {
+        Picker picker(list, false);
+        picker.vc.setUnknownImageName(QStringLiteral("UnknownContact"));
+        picker.vc.setRadius(3);
+        picker.vc.reloadData();
+        DXAvatarImageView *avatar = picker.cell(0)->photoField;
+        QVERIFY(!avatar->isHidden());
+        QCOMPARE(avatar->contentLayers().constLast(), zrImageNamed(QStringLiteral("UnknownContact")));
+        QVERIFY(avatar->avImage().isNull()); // shown, not kept as the avatar's picture
+        QCOMPARE(avatar->cornerRadius(), 3.0);
+        QCOMPARE(avatar->borderWidth(), 2.0f);
+        QCOMPARE(avatar->borderColor(), QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.5f));
+    }
+}
+
+void TestGenericSelectionVC::reusedCellShowsNewRecord()
+{
+    const QImage photo = portrait(Qt::darkRed);
+    const auto bare = record(QStringLiteral("Bare"));
+    const auto pictured = record(QStringLiteral("Pictured"), QString(), photo);
+    Picker picker({bare}, false, 0);
+    GenericSelCellView *cell = picker.cell(0);
+    QVERIFY(cell->photoField->isHidden());
+
+    picker.vc.setSelectionRecords({pictured});
+    picker.vc.reloadData();
+    QCOMPARE(picker.cell(0), cell); // the same cell, filled anew
+    QVERIFY(!cell->photoField->isHidden());
+    QCOMPARE(cell->photoField->contentLayers().constLast(), photo);
+    QCOMPARE(cell->nameField->text(), QStringLiteral("Pictured"));
+
+    picker.vc.setSelectionRecords({bare});
+    picker.vc.reloadData();
+    QVERIFY(cell->photoField->isHidden());
+}
+
+void TestGenericSelectionVC::longListMakesCellsForVisibleRowsOnly()
+{
+    QStringList many;
+    for (int i = 0; i < 2000; ++i)
+        many << QStringLiteral("Item %1").arg(i);
+    Picker picker(records(many), true);
+    QVERIFY(QTest::qWaitForWindowExposed(&picker.vc));
+
+    const int visibleRows = picker.vc.mainTableView->viewport()->height() / picker.vc.mainTableView->rowHeight() + 2;
+    QVERIFY(picker.vc.findChildren<GenericSelCellView *>().size() <= visibleRows);
+
+    QScrollBar *bar = picker.vc.mainTableView->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QVERIFY(picker.vc.findChildren<GenericSelCellView *>().size() <= visibleRows);
+    QVERIFY(picker.cell(1999));
+    QCOMPARE(picker.cell(1999)->nameField->text(), QStringLiteral("Item 1999"));
+    QVERIFY(!picker.cell(0));
+
+    picker.clickRow(1999);
+    QVERIFY(picker.vc.selectionRecords.last()->isSelected);
+}
+
+void TestGenericSelectionVC::screenshotMultiSelectPicker()
+{
+    QWidget host;
+    host.setGeometry(100, 50, 760, 540);
+    auto *button = new QPushButton(QStringLiteral("Tags"), &host);
+    button->setGeometry(40, 240, 100, 30);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+    auto *vc = new GenericSelectionVC;
+    KWTPopover popover(vc);
+    popover.setAnimates(false);
+    popover.setBehavior(1);
+    popover.setCanBecomeKey(true);
+    auto list = QList<GenericSelectionRecordPtr>{
+        record(QStringLiteral("Anna Berg"), QStringLiteral("Neighbour"), portrait(QColor(40, 120, 200))),
+        record(QStringLiteral("Bruno Costa"), QStringLiteral("Brother"), portrait(QColor(200, 90, 40))),
+        record(QStringLiteral("Chloé Dubois"), QStringLiteral("Colleague")),
+        record(QStringLiteral("David Eriksen"), QString(), portrait(QColor(60, 160, 90))),
+        record(QStringLiteral("Eva Fischer"), QStringLiteral("Friend")),
+    };
+    list[1]->isSelected = true;
+    popover.willShowBlock = [list](KWTPopover *p) {
+        auto *picker = static_cast<GenericSelectionVC *>(p->contentViewController());
+        picker->setSelectionRecords(list);
+        picker->setUnknownImageName(QStringLiteral("UnknownContact"));
+        picker->setMultiSelect(true);
+        picker->setViewTitle(QStringLiteral("Select the borrowers"));
+        picker->reloadData();
+    };
+    popover.showRelativeToRect(QRectF(), button, KWTPopoverEdgeRight);
+    QVERIFY(QTest::qWaitForWindowExposed(popover.popoverWindow()));
+    QCOMPARE(popover.backgroundView()->popoverEdge(), quint32(KWTPopoverEdgeRight));
+    QVERIFY(qobject_cast<GenericSelCellView *>(vc->mainTableView->viewAtRow(1))->selectCtl->isChecked());
+
+    QImage shot(host.size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    {
+        QPainter painter(&shot);
+        host.render(&painter);
+        painter.drawImage(popover.popoverWindow()->pos() - host.pos(), popover.popoverWindow()->grab().toImage());
+    }
+    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        shot.save(folder + QStringLiteral("/picker-composed.png"));
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QTest::qWait(300);
+            host.screen()->grabWindow(0).save(folder + QStringLiteral("/picker-screen.png"));
+        }
+    }
+}
+
+KAVLO_TEST_MAIN(TestGenericSelectionVC)
+#include "tst_genericselectionvc.moc"

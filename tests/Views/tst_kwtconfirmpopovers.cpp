@@ -1,0 +1,369 @@
+// The confirm-delete family and the message popovers, shown in their popovers as the screens do.
+
+#include "KWTConfirmPopoverVC.h"
+#include "KWTMessagePopovers.h"
+#include "KWTPopover.h"
+#include "TestSupport.h"
+#include "ZRNotificationCenter.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Host
+{
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QPushButton *deleteButton = nullptr;
+    QPushButton *elsewhere = nullptr;
+
+    Host()
+    {
+        window->setGeometry(50, 50, 640, 480);
+        deleteButton = new QPushButton(QStringLiteral("Delete"), window.get());
+        deleteButton->setGeometry(200, 40, 90, 30);
+        elsewhere = new QPushButton(QStringLiteral("Elsewhere"), window.get());
+        elsewhere->setGeometry(20, 420, 90, 30);
+        window->show();
+    }
+};
+
+struct Posts
+{
+    QSignalSpy spy{&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted};
+    QStringList names() const
+    {
+        QStringList list;
+        for (const auto &args : spy)
+            list << args.at(0).toString();
+        return list;
+    }
+};
+
+using Factory = std::function<KWTConfirmPopoverVC *()>;
+
+// One row per member: how the opener makes and prepares it, and what its OK posts.
+struct Member
+{
+    const char *row;
+    Factory make;
+    const char *nameField;
+    QString posts;
+};
+
+QList<Member> members()
+{
+    return {
+        {"packing list", [] { return new PackingAskDeleteControl; }, "itemNameCtl", "PListDelete"},
+        {"item", [] { return new KWTAskDeleteCategoryViewController; }, "itemNameCtl", "CategoryDelete"},
+        {"journal entry", [] { return new KWTAskDeleteJournalViewController; }, "itemNameCtl", "JournalDelete"},
+        {"event", [] { return new KWTAskDeleteEventViewController; }, "itemName", "EventsDelete"},
+        {"loan", [] { return new KWTAskDeleteLoanVC; }, "itemNameCtl", "LoanDeleteRequest"},
+        {"location", [] { return new LocAskDeleteControl; }, "itemNameCtl", "LocDelete"},
+        {"tag", [] { return new TagAskDeleteControl; }, "itemNameCtl", "TagDelete"},
+        {"value record", [] { return new AskDeleteContentViewController; }, "itemsNameCtl", "zrRecordDelete"},
+        {"image editor close", [] { return new ImageEditAskClose; }, nullptr, "ImageCLoseConfirm"},
+        {"collection",
+         [] {
+             auto *vc = new KWTAskDeleteItemVC;
+             vc->formTitle = QStringLiteral("Confirm deleting selected collection");
+             vc->notificationName = ZRDeleteNotification::CollectionsDelete;
+             return vc;
+         },
+         "itemNameCtl", "CollectionsDelete"},
+        {"document's file",
+         [] {
+             auto *vc = new KWTAskDeleteFileViewController;
+             vc->setPropertiesWithNotificationName(ZRDeleteNotification::DeleteDocAssociatedFile,
+                                                   QStringLiteral("receipt.pdf"), {});
+             return vc;
+         },
+         "itemNameCtl", "DeleteDocAssociatedFile"},
+        {"album document",
+         [] {
+             auto *vc = new KWTAskDeleteDocumentViewController;
+             vc->setPropertiesWithNotificationName(ZRDeleteNotification::DocDeleteFromAlbum,
+                                                   QStringLiteral("Front view"), {});
+             return vc;
+         },
+         "itemNameCtl", "DocDeleteFromAlbum"},
+    };
+}
+
+// A screen with a delete command: keeps the record to delete while its confirmation is open,
+// deletes it when the kind's notification comes, forgets it when the confirmation closes.
+struct Screen
+{
+    QObject context;
+    KWTPopover popover{new TagAskDeleteControl};
+    QString pending;
+    QStringList deleted;
+
+    Screen()
+    {
+        popover.setAnimates(false);
+        popover.setBehavior(1);
+        popover.willCloseBlock = [this](KWTPopover *) { pending.clear(); };
+        ZRNotificationCenter::defaultCenter().addObserver(ZRDeleteNotification::TagDelete, &context,
+                                                          [this](const QVariant &) {
+                                                              if (pending.isEmpty())
+                                                                  return;
+                                                              deleted << pending;
+                                                              pending.clear();
+                                                              popover.close();
+                                                          });
+    }
+    TagAskDeleteControl *question() const { return static_cast<TagAskDeleteControl *>(popover.contentViewController()); }
+    void askToDelete(const QString &tag, QWidget *anchor)
+    {
+        pending = tag;
+        question()->itemNameCtl->setText(tag);
+        popover.showRelativeToRect(QRectF(), anchor, KWTPopoverEdgeBelow);
+    }
+};
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+} // namespace
+
+class TestKWTConfirmPopovers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void okPostsKindNameAndStaysOpen_data();
+    void okPostsKindNameAndStaysOpen();
+    void cancelClosesThroughPopover();
+    void pendingDeletionForgottenWhenClosedWithoutOk();
+    void recordTextsCopiedWhenFirstLoaded();
+    void fileAndDocumentConfirmation();
+    void longNameGrowsPopover();
+    void messagePopovers();
+    void manualOffer();
+};
+
+void TestKWTConfirmPopovers::okPostsKindNameAndStaysOpen_data()
+{
+    QTest::addColumn<int>("member");
+    const QList<Member> all = members();
+    for (int i = 0; i < all.size(); ++i)
+        QTest::newRow(all[i].row) << i;
+}
+
+void TestKWTConfirmPopovers::okPostsKindNameAndStaysOpen()
+{
+    QFETCH(int, member);
+    const Member m = members().at(member);
+    Host host;
+    KWTConfirmPopoverVC *vc = m.make();
+    KWTPopover popover(vc);
+    popover.setAnimates(false);
+    if (m.nameField) {
+        auto *name = vc->findChild<QLabel *>(QLatin1String(m.nameField));
+        QVERIFY(name);
+        QCOMPARE(name, vc->itemNameCtl);
+        name->setText(QStringLiteral("Winter tyres"));
+    } else {
+        QVERIFY(!vc->itemNameCtl);
+    }
+    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+
+    Posts posts;
+    QTest::mouseClick(vc->okButton, Qt::LeftButton);
+    QCOMPARE(posts.names(), QStringList{m.posts});
+    QVERIFY(!posts.spy.at(0).at(1).isValid()); // no object
+    QVERIFY(popover.isShown());                 // closing is the observer's business
+}
+
+void TestKWTConfirmPopovers::cancelClosesThroughPopover()
+{
+    Host host;
+    auto *vc = new KWTAskDeleteLoanVC;
+    KWTPopover popover(vc);
+    popover.setAnimates(false);
+    QStringList blocks;
+    popover.willCloseBlock = [&blocks](KWTPopover *) { blocks << QStringLiteral("willClose"); };
+    popover.didCloseBlock = [&blocks](KWTPopover *) { blocks << QStringLiteral("didClose"); };
+    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+
+    Posts posts;
+    QTest::mouseClick(vc->cancelButton, Qt::LeftButton);
+    QVERIFY(!popover.isShown());
+    QVERIFY(posts.names().isEmpty());
+    QCOMPARE(blocks, QStringList({"willClose", "didClose"}));
+}
+
+void TestKWTConfirmPopovers::pendingDeletionForgottenWhenClosedWithoutOk()
+{
+    Host host;
+    Screen tags;
+    Screen filter; // another screen that deletes tags too
+
+    // Asked, then cancelled: the tag is no longer pending.
+    tags.askToDelete(QStringLiteral("Red"), host.deleteButton);
+    QTest::mouseClick(tags.question()->cancelButton, Qt::LeftButton);
+    QVERIFY(tags.pending.isEmpty());
+
+    // An OK elsewhere deletes only that screen's own tag.
+    filter.askToDelete(QStringLiteral("Blue"), host.elsewhere);
+    QTest::mouseClick(filter.question()->okButton, Qt::LeftButton);
+    QCOMPARE(filter.deleted, QStringList{"Blue"});
+    QVERIFY(tags.deleted.isEmpty());
+    QVERIFY(!filter.popover.isShown());
+
+    // Asked again, then dismissed with Escape: forgotten as well.
+    tags.askToDelete(QStringLiteral("Red"), host.deleteButton);
+    QTest::keyClick(host.elsewhere, Qt::Key_Escape);
+    QVERIFY(!tags.popover.isShown());
+    filter.askToDelete(QStringLiteral("Green"), host.elsewhere);
+    QTest::mouseClick(filter.question()->okButton, Qt::LeftButton);
+    QVERIFY(tags.deleted.isEmpty());
+    QCOMPARE(filter.deleted, QStringList({"Blue", "Green"}));
+}
+
+void TestKWTConfirmPopovers::recordTextsCopiedWhenFirstLoaded()
+{
+    Host host;
+    auto *vc = new KWTAskDeleteItemVC;
+    vc->formTitle = QStringLiteral("Confirm deleting selected collection");
+    vc->formDescription = QStringLiteral("Please confirm that you want to delete the selected collection. "
+                                         "Deleting this record will remove it from all assigned items!");
+    vc->notificationName = ZRDeleteNotification::CollectionsDelete;
+    KWTPopover popover(vc);
+    popover.setAnimates(false);
+    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    QCOMPARE(vc->formTitleCtl->text(), QStringLiteral("Confirm deleting selected collection"));
+    QVERIFY(vc->formDescCtl->text().startsWith(QStringLiteral("Please confirm")));
+    popover.close();
+
+    vc->formTitle = QStringLiteral("Something else");
+    vc->formDescription = QString();
+    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    QCOMPARE(vc->formTitleCtl->text(), QStringLiteral("Confirm deleting selected collection"));
+    QVERIFY(!vc->formDescCtl->text().isEmpty());
+}
+
+void TestKWTConfirmPopovers::fileAndDocumentConfirmation()
+{
+    Posts posts;
+    KWTAskDeleteFileViewController file;
+    file.itemNameCtl->setText(QStringLiteral("old name"));
+    file.setPropertiesWithNotificationName(ZRDeleteNotification::DeleteDocAssociatedFile, QString(), {});
+    QCOMPARE(file.itemNameCtl->text(), QString(""));
+    QVERIFY(!file.confirmed);
+    file.okButtonClick();
+    QVERIFY(file.confirmed);
+    QCOMPARE(posts.names(), QStringList{"DeleteDocAssociatedFile"});
+
+    // No name to post: OK does nothing at all.
+    file.setPropertiesWithNotificationName(QString(), QStringLiteral("scan.png"), {});
+    QVERIFY(!file.confirmed);
+    file.okButtonClick();
+    QVERIFY(!file.confirmed);
+    QCOMPARE(posts.spy.count(), 1);
+
+    KWTAskDeleteDocumentViewController document;
+    QVERIFY(!document.confirmed);
+    document.setPropertiesWithNotificationName(ZRDeleteNotification::DocDelete, QStringLiteral("Invoice"), {});
+    document.okButtonClick();
+    QVERIFY(document.confirmed);
+    document.setPropertiesWithNotificationName(ZRDeleteNotification::DocDelete, QStringLiteral("Invoice"), {});
+    QVERIFY(!document.confirmed); // each showing starts unconfirmed
+    QCOMPARE(posts.names(), QStringList({"DeleteDocAssociatedFile", "DocDelete"}));
+}
+
+void TestKWTConfirmPopovers::longNameGrowsPopover()
+{
+    Host host;
+    auto *vc = new PackingAskDeleteControl;
+    KWTPopover popover(vc);
+    popover.setAnimates(false);
+    vc->itemNameCtl->setText(QStringLiteral("Camping"));
+    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    const int shortHeight = popover.popoverWindow()->height();
+    popover.close();
+
+    vc->itemNameCtl->setText(QStringLiteral("Camping trip to the lakes with the whole family, the dog, the canoe "
+                                            "and everything else we could possibly fit into the car"));
+    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    QVERIFY(popover.popoverWindow()->height() > shortHeight);
+    QLabel *name = vc->itemNameCtl;
+    QVERIFY(name->height() >= name->heightForWidth(name->width())); // nothing cut off
+    QVERIFY(vc->geometry().bottom() < popover.popoverWindow()->height());
+
+    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QImage shot(host.window->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&shot);
+        host.window->render(&painter);
+        painter.drawImage(popover.popoverWindow()->pos() - host.window->pos(),
+                          popover.popoverWindow()->grab().toImage());
+        QDir().mkpath(folder);
+        shot.save(folder + QStringLiteral("/confirm-composed.png"));
+    }
+}
+
+void TestKWTConfirmPopovers::messagePopovers()
+{
+    Host host;
+    auto *alert = new SimpleAlertViewController;
+    alert->alertCtl->setText(QStringLiteral("Backup failed: the disk is full"));
+    KWTPopover alertPopover(alert);
+    alertPopover.setAnimates(false);
+    alertPopover.setBehavior(1);
+    alertPopover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    QVERIFY(alert->findChildren<QPushButton *>().isEmpty());
+    QTest::mouseClick(host.elsewhere, Qt::LeftButton); // its popover's behaviour closes it
+    QVERIFY(!alertPopover.isShown());
+
+    auto *warning = new NoCategoriesWarningViewController;
+    KWTPopover warningPopover(warning);
+    warningPopover.setAnimates(false);
+    int closes = 0;
+    warningPopover.didCloseBlock = [&closes](KWTPopover *) { ++closes; };
+    warningPopover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    QVERIFY(!warning->messageLabel->text().isEmpty());
+    QTest::mouseClick(warning->closeButton, Qt::LeftButton);
+    QVERIFY(!warningPopover.isShown());
+    QCOMPARE(closes, 1);
+}
+
+void TestKWTConfirmPopovers::manualOffer()
+{
+    Host host;
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    auto *ask = new AskManualDownload;
+    KWTPopover popover(ask);
+    popover.setAnimates(false);
+
+    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
+    QVERIFY(!popover.isShown());
+    QVERIFY(catcher.opened.isEmpty());
+
+    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    QTest::mouseClick(ask->yesButton, Qt::LeftButton);
+    QVERIFY(!popover.isShown());
+    QCOMPARE(catcher.opened, QList<QUrl>{AskManualDownload::userManualUrl()});
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
+KAVLO_TEST_MAIN(TestKWTConfirmPopovers)
+#include "tst_kwtconfirmpopovers.moc"

@@ -1,0 +1,532 @@
+// The popover as a window: where it shows, which blocks run when, what closes it, its shape.
+
+#include "KWTPopover.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+namespace {
+
+// A window with two buttons to anchor to and to click outside the popover.
+struct Host
+{
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QPushButton *anchor = nullptr;
+    QPushButton *other = nullptr;
+
+    Host()
+    {
+        window->setObjectName(QStringLiteral("host"));
+        window->setGeometry(100, 100, 600, 400);
+        anchor = new QPushButton(QStringLiteral("Edit"), window.get());
+        anchor->setObjectName(QStringLiteral("anchorButton"));
+        anchor->setGeometry(250, 150, 100, 30);
+        other = new QPushButton(QStringLiteral("Other"), window.get());
+        other->setObjectName(QStringLiteral("otherButton"));
+        other->setGeometry(20, 340, 100, 30);
+        window->show();
+    }
+};
+
+QWidget *makeContent(QSize size = QSize(300, 200))
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("content"));
+    auto *field = new QLineEdit(content);
+    field->setObjectName(QStringLiteral("field"));
+    field->setGeometry(20, 20, 200, 24);
+    content->resize(size);
+    return content;
+}
+
+// Records the blocks in the order they run.
+void recordBlocks(KWTPopover &popover, QStringList &log)
+{
+    popover.willShowBlock = [&log](KWTPopover *) { log << QStringLiteral("willShow"); };
+    popover.didShowBlock = [&log](KWTPopover *) { log << QStringLiteral("didShow"); };
+    popover.willCloseBlock = [&log](KWTPopover *) { log << QStringLiteral("willClose"); };
+    popover.didCloseBlock = [&log](KWTPopover *) { log << QStringLiteral("didClose"); };
+}
+
+QRect expectedFrame(QWidget *view, quint32 edge, QSize content)
+{
+    const QRectF anchor(QPointF(view->mapToGlobal(QPoint(0, 0))), QSizeF(view->size()));
+    const QRectF visible(view->window()->screen()->availableGeometry());
+    return KWTPopoverGeometry::place(anchor, QSizeF(content), edge, visible).frame.toRect();
+}
+
+// The host and the popover as one picture, as a compositing desktop shows them.
+QImage composedScreenshot(QWidget *host, KWTPopover &popover)
+{
+    QImage shot(host->size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    host->render(&painter);
+    const QPoint at = popover.popoverWindow()->pos() - host->pos();
+    painter.drawImage(at, popover.popoverWindow()->grab().toImage());
+    return shot;
+}
+
+} // namespace
+
+class TestKWTPopover : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsBesideAnchorWithContentInPlace();
+    void nullRectAnchorsWholeView();
+    void takesKeyboardOnlyWhenAllowed();
+    void blocksRunAroundShowAndClose();
+    void closeFromWillCloseBlockRunsOnce();
+    void showingAgainOnSameEdgeOnlyMoves();
+    void showingOnAnotherEdgeRebuildsWithoutCloseBlocks();
+    void closingBehaviours_data();
+    void closingBehaviours();
+    void clickInMenuOfContentDoesNotClose();
+    void contentSizeRestoredOnClose();
+    void fadesInAndOut();
+    void closeDuringFadeOutRunsBlocksOnce();
+    void showDuringFadeOutEndsShown();
+    void windowIsTransparentOutsideOutline();
+    void fillColourFillsOutline();
+    void followsAnchorWindow();
+    void closesWithAnchorWindow();
+    void ownsContent();
+    void screenshotBesideButton();
+};
+
+void TestKWTPopover::showsBesideAnchorWithContentInPlace()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    QWidget *content = makeContent();
+    KWTPopover popover(content);
+    popover.setAnimates(false);
+
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+
+    QVERIFY(popover.isShown());
+    KWTPopoverWindow *window = popover.popoverWindow();
+    QVERIFY(window);
+    QCOMPARE(window->geometry(), expectedFrame(host.anchor, KWTPopoverEdgeBelow, QSize(300, 200)));
+    QCOMPARE(window->size(), QSize(302, 219));
+    // Its top at the anchor's bottom, centred on the anchor's middle.
+    const QPoint anchorBottomLeft = host.anchor->mapToGlobal(QPoint(0, host.anchor->height()));
+    QCOMPARE(window->y(), anchorBottomLeft.y());
+    QCOMPARE(window->x(), anchorBottomLeft.x() + 50 - 151);
+    QCOMPARE(content->window(), window);
+    QCOMPARE(content->geometry(), QRect(1, 18, 300, 200));
+    QCOMPARE(popover.backgroundView()->popoverEdge(), quint32(KWTPopoverEdgeBelow));
+    QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(window->testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(window->windowFlags() & Qt::WindowDoesNotAcceptFocus); // canBecomeKey is off
+    QCOMPARE(window->windowHandle()->transientParent(), host.window->windowHandle());
+}
+
+void TestKWTPopover::nullRectAnchorsWholeView()
+{
+    Host host;
+    KWTPopover popover(makeContent());
+    popover.setAnimates(false);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeRight);
+    const QRect wholeView = popover.popoverWindow()->geometry();
+    popover.close();
+    popover.showRelativeToRect(QRectF(0, 0, 10, 10), host.anchor, KWTPopoverEdgeRight);
+    QVERIFY(popover.popoverWindow()->geometry() != wholeView);
+    popover.close();
+    popover.showRelativeToRect(QRectF(host.anchor->rect()), host.anchor, KWTPopoverEdgeRight);
+    QCOMPARE(popover.popoverWindow()->geometry(), wholeView);
+}
+
+void TestKWTPopover::takesKeyboardOnlyWhenAllowed()
+{
+    Host host;
+    host.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
+
+    KWTPopover message(makeContent());
+    message.setAnimates(false);
+    message.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    // A message leaves the keyboard where it was (the offscreen platform activates every window
+    // it shows, so only a real window system can tell).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        QTest::qWait(50);
+        QVERIFY(host.window->isActiveWindow());
+    }
+    message.close();
+
+    QWidget *form = makeContent();
+    KWTPopover editor(form);
+    editor.setAnimates(false);
+    editor.setCanBecomeKey(true);
+    editor.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QVERIFY(QTest::qWaitForWindowActive(editor.popoverWindow()));
+    auto *field = form->findChild<QLineEdit *>(QStringLiteral("field"));
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lamp"));
+    QCOMPARE(field->text(), QStringLiteral("Lamp"));
+}
+
+void TestKWTPopover::blocksRunAroundShowAndClose()
+{
+    Host host;
+    KWTPopover popover(makeContent());
+    popover.setAnimates(false);
+    QStringList log;
+    recordBlocks(popover, log);
+
+    popover.close(); // hidden: nothing runs
+    QVERIFY(log.isEmpty());
+
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QCOMPARE(log, QStringList({"willShow", "didShow"}));
+    popover.close();
+    QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
+    QVERIFY(!popover.isShown());
+    popover.close();
+    QCOMPARE(log.size(), 4);
+}
+
+void TestKWTPopover::closeFromWillCloseBlockRunsOnce()
+{
+    Host host;
+    KWTPopover popover(makeContent());
+    popover.setAnimates(false);
+    QStringList log;
+    recordBlocks(popover, log);
+    popover.willCloseBlock = [&log](KWTPopover *p) {
+        log << QStringLiteral("willClose");
+        p->close(); // a caller's block closing "again" must not start a second close
+    };
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    popover.close();
+    QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
+    QVERIFY(!popover.isShown());
+}
+
+void TestKWTPopover::showingAgainOnSameEdgeOnlyMoves()
+{
+    Host host;
+    KWTPopover popover(makeContent());
+    popover.setAnimates(false);
+    QStringList log;
+    recordBlocks(popover, log);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    KWTPopoverWindow *window = popover.popoverWindow();
+    const QPoint before = window->pos();
+
+    // A narrower rectangle whose middle lies 20 points right of the button's.
+    popover.showRelativeToRect(QRectF(60, 0, 20, 30), host.anchor, KWTPopoverEdgeBelow);
+
+    QCOMPARE(popover.popoverWindow(), window);
+    QCOMPARE(window->pos(), before + QPoint(20, 0));
+    QCOMPARE(log, QStringList({"willShow", "didShow"}));
+}
+
+void TestKWTPopover::showingOnAnotherEdgeRebuildsWithoutCloseBlocks()
+{
+    Host host;
+    QWidget *content = makeContent();
+    KWTPopover popover(content);
+    popover.setAnimates(false);
+    QStringList log;
+    recordBlocks(popover, log);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QPointer<KWTPopoverWindow> first = popover.popoverWindow();
+
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeAbove);
+
+    QCOMPARE(log, QStringList({"willShow", "didShow", "willShow", "didShow"}));
+    QVERIFY(popover.popoverWindow() != first);
+    QVERIFY(!first || !first->isVisible());
+    QCOMPARE(content->window(), popover.popoverWindow());
+    QCOMPARE(content->geometry(), QRect(1, 1, 300, 200));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first); // the old window is gone, the content was taken out of it first
+    QVERIFY(content->isVisible());
+}
+
+void TestKWTPopover::closingBehaviours_data()
+{
+    QTest::addColumn<quint64>("behavior");
+    QTest::addColumn<bool>("closeOnEsc");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("stillShown");
+
+    QTest::newRow("0: outside click") << quint64(0) << true << "outsideLeft" << true;
+    QTest::newRow("0: Escape") << quint64(0) << true << "escape" << true;
+    QTest::newRow("1: outside left click") << quint64(1) << true << "outsideLeft" << false;
+    QTest::newRow("1: outside right click") << quint64(1) << true << "outsideRight" << false;
+    QTest::newRow("1: click inside") << quint64(1) << true << "inside" << true;
+    QTest::newRow("1: Escape") << quint64(1) << true << "escape" << false;
+    QTest::newRow("1: Escape switched off") << quint64(1) << false << "escape" << true;
+    QTest::newRow("1: another key") << quint64(1) << true << "otherKey" << true;
+    QTest::newRow("2: outside click") << quint64(2) << true << "outsideLeft" << true;
+    QTest::newRow("2: Escape") << quint64(2) << true << "escape" << false;
+}
+
+void TestKWTPopover::closingBehaviours()
+{
+    QFETCH(quint64, behavior);
+    QFETCH(bool, closeOnEsc);
+    QFETCH(QString, action);
+    QFETCH(bool, stillShown);
+
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    QWidget *content = makeContent();
+    KWTPopover popover(content);
+    popover.setAnimates(false);
+    popover.setBehavior(behavior);
+    popover.setCloseOnESCKey(closeOnEsc);
+    int closes = 0;
+    popover.didCloseBlock = [&closes](KWTPopover *) { ++closes; };
+    QSignalSpy otherClicked(host.other, &QPushButton::clicked);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QVERIFY(popover.isShown());
+
+    auto *field = content->findChild<QLineEdit *>(QStringLiteral("field"));
+    if (action == "outsideLeft") {
+        QTest::mouseClick(host.other, Qt::LeftButton);
+        QCOMPARE(otherClicked.count(), 1); // the click still reaches its target
+    } else if (action == "outsideRight") {
+        QTest::mouseClick(host.other, Qt::RightButton);
+    } else if (action == "inside") {
+        QTest::mouseClick(field, Qt::LeftButton);
+    } else if (action == "escape") {
+        QTest::keyClick(field, Qt::Key_Escape);
+    } else if (action == "otherKey") {
+        QTest::keyClick(field, Qt::Key_A);
+    }
+
+    QCOMPARE(popover.isShown(), stillShown);
+    QCOMPARE(closes, stillShown ? 0 : 1);
+    QCOMPARE(popover.hasEventMonitor(), behavior != 0 && stillShown);
+}
+
+void TestKWTPopover::clickInMenuOfContentDoesNotClose()
+{
+    Host host;
+    KWTPopover popover(makeContent());
+    popover.setAnimates(false);
+    popover.setBehavior(1);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+
+    // A drop-down opened from the content lies outside the popover's frame but belongs to it.
+    QMenu menu;
+    menu.addAction(QStringLiteral("Choice"));
+    menu.popup(popover.popoverWindow()->geometry().bottomRight() + QPoint(20, 20));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(popover.isShown());
+}
+
+void TestKWTPopover::contentSizeRestoredOnClose()
+{
+    Host host;
+    QWidget *content = makeContent();
+    KWTPopover popover(content);
+    popover.setAnimates(false);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QCOMPARE(popover.originalViewSize(), QSize(300, 200));
+
+    // The content follows the window's size while shown...
+    popover.popoverWindow()->resize(362, 259);
+    QCOMPARE(content->size(), QSize(360, 240));
+    popover.close();
+    // ...and has its own size back once closed.
+    QCOMPARE(content->size(), QSize(300, 200));
+}
+
+void TestKWTPopover::fadesInAndOut()
+{
+    Host host;
+    KWTPopover popover(makeContent());
+    popover.setFadeDuration(0.05);
+    QStringList log;
+    recordBlocks(popover, log);
+
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QVERIFY(popover.isShown());
+    QCOMPARE(log, QStringList({"willShow"}));
+    QVERIFY(popover.popoverWindow()->windowOpacity() < 0.5);
+    QTRY_COMPARE(log, QStringList({"willShow", "didShow"}));
+    QCOMPARE(popover.popoverWindow()->windowOpacity(), 1.0);
+
+    popover.close();
+    QVERIFY(popover.isShown()); // still shown while it fades out
+    QCOMPARE(log.last(), QStringLiteral("willClose"));
+    QTRY_VERIFY(!popover.isShown());
+    QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
+}
+
+void TestKWTPopover::closeDuringFadeOutRunsBlocksOnce()
+{
+    Host host;
+    KWTPopover popover(makeContent());
+    popover.setFadeDuration(0.05);
+    popover.setBehavior(1);
+    QStringList log;
+    recordBlocks(popover, log);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QTRY_COMPARE(log.size(), 2);
+
+    popover.close();
+    popover.close();
+    QTest::keyClick(host.other, Qt::Key_Escape);
+    QTRY_VERIFY(!popover.isShown());
+    QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
+}
+
+void TestKWTPopover::showDuringFadeOutEndsShown()
+{
+    Host host;
+    KWTPopover popover(makeContent());
+    popover.setFadeDuration(0.05);
+    QStringList log;
+    recordBlocks(popover, log);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QTRY_COMPARE(log.size(), 2);
+
+    popover.close();
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QTest::qWait(150); // past the old fade-out's end
+    QVERIFY(popover.isShown());
+    QCOMPARE(popover.popoverWindow()->windowOpacity(), 1.0);
+    QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose", "willShow", "didShow"}));
+}
+
+void TestKWTPopover::windowIsTransparentOutsideOutline()
+{
+    Host host;
+    auto *content = new QWidget;
+    content->setAutoFillBackground(true); // paints its whole rectangle, square corners included
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, QColor(30, 90, 200));
+    content->setPalette(palette);
+    content->resize(300, 200);
+    KWTPopover popover(content);
+    popover.setAnimates(false);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+
+    const QImage shot = popover.popoverWindow()->grab().toImage();
+    QCOMPARE(shot.size(), QSize(302, 219));
+    auto alphaAt = [&](int x, int y) { return qAlpha(shot.pixel(x, y)); };
+    QCOMPARE(alphaAt(0, 0), 0);         // the window's corner
+    QCOMPARE(alphaAt(1, 18), 0);        // the content's square corner, outside the rounding
+    QCOMPARE(alphaAt(100, 8), 0);       // beside the arrow
+    QCOMPARE(alphaAt(151, 6), 255);     // inside the arrow, under the tip
+    QCOMPARE(QColor(shot.pixel(150, 100)), QColor(30, 90, 200)); // the content
+    QCOMPARE(alphaAt(300, 218), 0);     // bottom-right corner
+}
+
+void TestKWTPopover::fillColourFillsOutline()
+{
+    Host host;
+    KWTPopover popover(makeContent());
+    popover.setAnimates(false);
+    popover.setFillColor(QColor(250, 240, 200));
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeAbove);
+    QCOMPARE(popover.backgroundView()->fillColor(), QColor(250, 240, 200));
+    const QImage shot = popover.popoverWindow()->grab().toImage();
+    QCOMPARE(QColor(shot.pixel(151, 210)), QColor(250, 240, 200)); // in the arrow at the bottom
+}
+
+void TestKWTPopover::followsAnchorWindow()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    KWTPopover popover(makeContent());
+    popover.setAnimates(false);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    const QPoint before = popover.popoverWindow()->pos();
+    host.window->move(host.window->pos() + QPoint(40, 25));
+    QTRY_COMPARE(popover.popoverWindow()->pos(), before + QPoint(40, 25));
+}
+
+void TestKWTPopover::closesWithAnchorWindow()
+{
+    Host host;
+    KWTPopover popover(makeContent());
+    QStringList log;
+    recordBlocks(popover, log);
+    popover.setAnimates(false);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    popover.setAnimates(true); // even a fading popover goes at once with its window
+    popover.setFadeDuration(10);
+    host.window->hide();
+    QVERIFY(!popover.isShown());
+    QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
+
+    host.window->show();
+    popover.setAnimates(false);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    log.clear();
+    host.window.reset(); // the anchor's window goes away altogether
+    QVERIFY(!popover.isShown());
+    QCOMPARE(log, QStringList({"willClose", "didClose"}));
+}
+
+void TestKWTPopover::ownsContent()
+{
+    QPointer<QWidget> neverShown = makeContent();
+    QPointer<QWidget> shown = makeContent();
+    {
+        Host host;
+        KWTPopover idle(neverShown);
+        KWTPopover used(shown);
+        used.setAnimates(false);
+        used.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+        used.close();
+    }
+    QVERIFY(!neverShown);
+    QVERIFY(!shown);
+}
+
+void TestKWTPopover::screenshotBesideButton()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    auto *content = new QWidget;
+    auto *label = new QLineEdit(QStringLiteral("A popover below its button"), content);
+    label->setGeometry(20, 20, 260, 26);
+    content->resize(300, 120);
+    KWTPopover popover(content);
+    popover.setAnimates(false);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QVERIFY(QTest::qWaitForWindowExposed(popover.popoverWindow()));
+
+    const QImage shot = composedScreenshot(host.window.get(), popover);
+    // Straight below the button's middle the arrow is white; beside the arrow the host shows.
+    const QPoint tip = host.anchor->geometry().center();
+    const int arrowY = host.anchor->geometry().bottom() + 12;
+    QCOMPARE(QColor(shot.pixel(tip.x(), arrowY)), QColor(Qt::white));
+    QVERIFY(QColor(shot.pixel(tip.x() - 30, arrowY)) != QColor(Qt::white)
+            || host.window->palette().color(QPalette::Window) == Qt::white);
+
+    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        shot.save(folder + QStringLiteral("/popover-composed.png"));
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QTest::qWait(300);
+            host.window->screen()->grabWindow(0).save(folder + QStringLiteral("/popover-screen.png"));
+        }
+    }
+}
+
+KAVLO_TEST_MAIN(TestKWTPopover)
+#include "tst_kwtpopover.moc"
