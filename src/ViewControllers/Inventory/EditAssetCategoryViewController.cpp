@@ -24,13 +24,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-QString tr(const char *text)
+QString localized(const char *text)
 {
     return QCoreApplication::translate("zrpromac", text);
 }
@@ -138,6 +139,14 @@ public:
         calendar = new QCalendarWidget(this);
         calendar->setObjectName(QStringLiteral("calendarView"));
         calendar->setGridVisible(false);
+        calendar->setMinimumSize(300, 200);
+        // Qt sizes the month button without room for its menu arrow, cutting long month names.
+        if (auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"))) {
+            int widest = 0;
+            for (int m = 1; m <= 12; ++m)
+                widest = std::max(widest, month->fontMetrics().horizontalAdvance(QLocale().standaloneMonthName(m)));
+            month->setMinimumWidth(widest + 28);
+        }
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         layout->addWidget(calendar);
     }
@@ -196,7 +205,7 @@ void EditAssetCategoryViewController::buildForm()
     root->setContentsMargins(16, 12, 16, 12);
     root->setSpacing(8);
 
-    titleLabel = new QLabel(tr("Add a new Inventory Item"), this);
+    titleLabel = new QLabel(localized("Add a new Inventory Item"), this);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     QFont titleFont = titleLabel->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() + 4);
@@ -207,7 +216,7 @@ void EditAssetCategoryViewController::buildForm()
 
     tabView = new CustomizableTabView(this);
     tabView->setObjectName(QStringLiteral("tabView"));
-    tabView->setMinimumSize(600, 372);
+    tabView->setMinimumSize(600, 316);
     root->addWidget(tabView, 1);
 
     // Page 1: what the item is and where it belongs.
@@ -220,28 +229,28 @@ void EditAssetCategoryViewController::buildForm()
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     categoryNameCtl = newField(QStringLiteral("categoryNameCtl"), general);
-    categoryNameCtl->setPlaceholderText(tr("Name"));
+    categoryNameCtl->setPlaceholderText(localized("Name"));
     categoryDescCtl = newField(QStringLiteral("categoryDescCtl"), general);
-    categoryDescCtl->setPlaceholderText(tr("Description"));
-    g->addWidget(newLabel(tr("Name:"), general), 0, 0);
+    categoryDescCtl->setPlaceholderText(localized("Description"));
+    g->addWidget(newLabel(localized("Name:"), general), 0, 0);
     g->addWidget(categoryNameCtl, 0, 1, 1, 3);
-    g->addWidget(newLabel(tr("Description:"), general), 1, 0);
+    g->addWidget(newLabel(localized("Description:"), general), 1, 0);
     g->addWidget(categoryDescCtl, 1, 1, 1, 3);
 
     tokenField = new TKNTokenField(general);
     tokenField->setObjectName(QStringLiteral("tokenField"));
     tokenField->setDelegate(this);
     tokenField->setMinimumHeight(26);
-    selectTagsBtn = new QPushButton(tr("Select tags"), general);
+    selectTagsBtn = new QPushButton(localized("Select tags"), general);
     selectTagsBtn->setObjectName(QStringLiteral("selectTagsBtn"));
     auto *tagRow = new QHBoxLayout;
     tagRow->addWidget(tokenField, 1);
     tagRow->addWidget(selectTagsBtn);
-    g->addWidget(newLabel(tr("Tags:"), general), 2, 0);
+    g->addWidget(newLabel(localized("Tags:"), general), 2, 0);
     g->addLayout(tagRow, 2, 1, 1, 3);
 
     tokenNamesPopup = newPopup(QStringLiteral("tokenNamesPopup"), general);
-    addTokenButton = new QPushButton(tr("Add tag"), general);
+    addTokenButton = new QPushButton(localized("Add tag"), general);
     addTokenButton->setObjectName(QStringLiteral("addTokenButton"));
     auto *addTagRow = new QHBoxLayout;
     addTagRow->addWidget(tokenNamesPopup, 1);
@@ -252,23 +261,23 @@ void EditAssetCategoryViewController::buildForm()
     collectionNamesPopup = newPopup(QStringLiteral("collectionNamesPopup"), general);
     locNamesPopup = newPopup(QStringLiteral("locNamesPopup"), general);
     heirNamesPopup = newPopup(QStringLiteral("heirNamesPopup"), general);
-    g->addWidget(newLabel(tr("Category:"), general), 4, 0);
+    g->addWidget(newLabel(localized("Category:"), general), 4, 0);
     g->addWidget(roomNamesPopup, 4, 1);
-    g->addWidget(newLabel(tr("Collection:"), general), 4, 2);
+    g->addWidget(newLabel(localized("Collection:"), general), 4, 2);
     g->addWidget(collectionNamesPopup, 4, 3);
-    g->addWidget(newLabel(tr("Location:"), general), 5, 0);
+    g->addWidget(newLabel(localized("Location:"), general), 5, 0);
     g->addWidget(locNamesPopup, 5, 1);
-    g->addWidget(newLabel(tr("Heir:"), general), 5, 2);
+    g->addWidget(newLabel(localized("Heir:"), general), 5, 2);
     g->addWidget(heirNamesPopup, 5, 3);
 
     serialNumber = newField(QStringLiteral("serialNumber"), general);
     notes = newField(QStringLiteral("notes"), general);
-    g->addWidget(newLabel(tr("Serial number:"), general), 6, 0);
+    g->addWidget(newLabel(localized("Serial number:"), general), 6, 0);
     g->addWidget(serialNumber, 6, 1, 1, 3);
-    g->addWidget(newLabel(tr("Notes:"), general), 7, 0);
+    g->addWidget(newLabel(localized("Notes:"), general), 7, 0);
     g->addWidget(notes, 7, 1, 1, 3);
     g->setRowStretch(8, 1);
-    tabView->addTabViewItem(general, tr("General"), QStringLiteral("general"));
+    tabView->addTabViewItem(general, localized("General"), QStringLiteral("general"));
 
     // Page 2: purchase, warranty and value.
     auto *purchase = new QWidget;
@@ -279,54 +288,60 @@ void EditAssetCategoryViewController::buildForm()
     p->setVerticalSpacing(6);
     p->setColumnStretch(1, 1);
     purchasePriceCtl = newField(QStringLiteral("purchasePriceCtl"), purchase);
-    foreignCurrencyCheck = new QCheckBox(tr("Foreign currency"), purchase);
+    purchasePriceCtl->setMinimumWidth(150);
+    foreignCurrencyCheck = new QCheckBox(localized("Foreign currency"), purchase);
     foreignCurrencyCheck->setObjectName(QStringLiteral("foreignCurrencyCheck"));
     currencyCombo = newPopup(QStringLiteral("currencyCombo"), purchase);
     currencyCombo->setEnabled(false);
     flagImageView = new QLabel(purchase);
     flagImageView->setObjectName(QStringLiteral("flagImageView"));
     flagImageView->setFixedSize(32, 20);
+    currencyCombo->setMinimumContentsLength(24);
     auto *priceRow = new QHBoxLayout;
-    priceRow->addWidget(purchasePriceCtl, 1);
-    priceRow->addWidget(foreignCurrencyCheck);
-    priceRow->addWidget(currencyCombo, 1);
-    priceRow->addWidget(flagImageView);
-    p->addWidget(newLabel(tr("Purchase price:"), purchase), 0, 0);
+    priceRow->addWidget(purchasePriceCtl);
+    priceRow->addStretch(1);
+    p->addWidget(newLabel(localized("Purchase price:"), purchase), 0, 0);
     p->addLayout(priceRow, 0, 1);
+    auto *currencyRow = new QHBoxLayout;
+    currencyRow->addWidget(foreignCurrencyCheck);
+    currencyRow->addWidget(currencyCombo);
+    currencyRow->addWidget(flagImageView);
+    currencyRow->addStretch(1);
+    p->addLayout(currencyRow, 1, 1);
 
     purchaseDateCtl = newField(QStringLiteral("purchaseDateCtl"), purchase);
     // The date comes from the calendar; typing could not change it, so the field takes none.
     purchaseDateCtl->setReadOnly(true);
-    dateButton = new QPushButton(tr("Date"), purchase);
+    dateButton = new QPushButton(localized("Date"), purchase);
     dateButton->setObjectName(QStringLiteral("dateButton"));
     auto *dateRow = new QHBoxLayout;
     dateRow->addWidget(purchaseDateCtl, 1);
     dateRow->addWidget(dateButton);
-    p->addWidget(newLabel(tr("Purchase date:"), purchase), 1, 0);
-    p->addLayout(dateRow, 1, 1);
+    p->addWidget(newLabel(localized("Purchase date:"), purchase), 2, 0);
+    p->addLayout(dateRow, 2, 1);
 
     purchasedFrom = newField(QStringLiteral("purchasedFrom"), purchase);
     warrantyIssuer = newField(QStringLiteral("warrantyIssuer"), purchase);
     warrantyContract = newField(QStringLiteral("warrantyContract"), purchase);
     warrantyTerm = newField(QStringLiteral("warrantyTerm"), purchase);
-    p->addWidget(newLabel(tr("Purchased from:"), purchase), 2, 0);
-    p->addWidget(purchasedFrom, 2, 1);
-    p->addWidget(newLabel(tr("Warranty issuer:"), purchase), 3, 0);
-    p->addWidget(warrantyIssuer, 3, 1);
-    p->addWidget(newLabel(tr("Warranty contract:"), purchase), 4, 0);
-    p->addWidget(warrantyContract, 4, 1);
+    p->addWidget(newLabel(localized("Purchased from:"), purchase), 3, 0);
+    p->addWidget(purchasedFrom, 3, 1);
+    p->addWidget(newLabel(localized("Warranty issuer:"), purchase), 4, 0);
+    p->addWidget(warrantyIssuer, 4, 1);
+    p->addWidget(newLabel(localized("Warranty contract:"), purchase), 5, 0);
+    p->addWidget(warrantyContract, 5, 1);
     auto *termRow = new QHBoxLayout;
     termRow->addWidget(warrantyTerm);
-    termRow->addWidget(new QLabel(tr("months"), purchase));
+    termRow->addWidget(new QLabel(localized("months"), purchase));
     termRow->addStretch(1);
-    p->addWidget(newLabel(tr("Warranty term:"), purchase), 5, 0);
-    p->addLayout(termRow, 5, 1);
+    p->addWidget(newLabel(localized("Warranty term:"), purchase), 6, 0);
+    p->addLayout(termRow, 6, 1);
 
-    trackValues = new QCheckBox(tr("Track the value of this item"), purchase);
+    trackValues = new QCheckBox(localized("Track the value of this item"), purchase);
     trackValues->setObjectName(QStringLiteral("trackValues"));
-    depreciableCtl = new QCheckBox(tr("Depreciable"), purchase);
+    depreciableCtl = new QCheckBox(localized("Depreciable"), purchase);
     depreciableCtl->setObjectName(QStringLiteral("depreciableCtl"));
-    depLabel = new QLabel(tr("Rate per year:"), purchase);
+    depLabel = new QLabel(localized("Rate per year:"), purchase);
     depLabel->setObjectName(QStringLiteral("depLabel"));
     percentCtl = newField(QStringLiteral("percentCtl"), purchase);
     percentCtl->setMaximumWidth(80);
@@ -336,10 +351,10 @@ void EditAssetCategoryViewController::buildForm()
     depRow->addWidget(depLabel);
     depRow->addWidget(percentCtl);
     depRow->addStretch(1);
-    p->addWidget(trackValues, 6, 1);
-    p->addLayout(depRow, 7, 1);
-    p->setRowStretch(8, 1);
-    tabView->addTabViewItem(purchase, tr("Purchase"), QStringLiteral("purchase"));
+    p->addWidget(trackValues, 7, 1);
+    p->addLayout(depRow, 8, 1);
+    p->setRowStretch(9, 1);
+    tabView->addTabViewItem(purchase, localized("Purchase"), QStringLiteral("purchase"));
 
     // Page 3: the item's particulars and the custom fields.
     auto *details = new QWidget;
@@ -359,28 +374,28 @@ void EditAssetCategoryViewController::buildForm()
     make = newField(QStringLiteral("make"), details);
     model = newField(QStringLiteral("model"), details);
     yearMade = newField(QStringLiteral("yearMade"), details);
-    d->addWidget(newLabel(tr("Quantity:"), details), 0, 0);
+    d->addWidget(newLabel(localized("Quantity:"), details), 0, 0);
     d->addWidget(quantity, 0, 1);
     auto *weightRow = new QHBoxLayout;
     weightRow->addWidget(weight, 1);
     weightRow->addWidget(weightUnitLabel);
-    d->addWidget(newLabel(tr("Weight:"), details), 0, 2);
+    d->addWidget(newLabel(localized("Weight:"), details), 0, 2);
     d->addLayout(weightRow, 0, 3);
-    d->addWidget(newLabel(tr("Make:"), details), 1, 0);
+    d->addWidget(newLabel(localized("Make:"), details), 1, 0);
     d->addWidget(make, 1, 1);
-    d->addWidget(newLabel(tr("Model:"), details), 1, 2);
+    d->addWidget(newLabel(localized("Model:"), details), 1, 2);
     d->addWidget(model, 1, 3);
-    d->addWidget(newLabel(tr("Material:"), details), 2, 0);
+    d->addWidget(newLabel(localized("Material:"), details), 2, 0);
     d->addWidget(materialType, 2, 1);
-    d->addWidget(newLabel(tr("Condition:"), details), 2, 2);
+    d->addWidget(newLabel(localized("Condition:"), details), 2, 2);
     d->addWidget(condition, 2, 3);
-    d->addWidget(newLabel(tr("Year made:"), details), 3, 0);
+    d->addWidget(newLabel(localized("Year made:"), details), 3, 0);
     d->addWidget(yearMade, 3, 1);
 
-    aFieldName = newLabel(tr("Custom field A:"), details);
-    bFieldName = newLabel(tr("Custom field B:"), details);
-    cFieldName = newLabel(tr("Custom field C:"), details);
-    dFieldName = newLabel(tr("Custom field D:"), details);
+    aFieldName = newLabel(localized("Custom field A"), details);
+    bFieldName = newLabel(localized("Custom field B"), details);
+    cFieldName = newLabel(localized("Custom field C"), details);
+    dFieldName = newLabel(localized("Custom field D"), details);
     aField = newField(QStringLiteral("aField"), details);
     bField = newField(QStringLiteral("bField"), details);
     cField = newField(QStringLiteral("cField"), details);
@@ -397,7 +412,7 @@ void EditAssetCategoryViewController::buildForm()
     cFieldName->setObjectName(QStringLiteral("cFieldName"));
     dFieldName->setObjectName(QStringLiteral("dFieldName"));
     d->setRowStretch(row, 1);
-    tabView->addTabViewItem(details, tr("Details"), QStringLiteral("details"));
+    tabView->addTabViewItem(details, localized("Details"), QStringLiteral("details"));
     tabView->selectTabViewItemAtIndex(0);
 
     // The message line and the buttons.
@@ -406,13 +421,18 @@ void EditAssetCategoryViewController::buildForm()
     errorLabel->setWordWrap(true);
     errorLabel->setStyleSheet(QStringLiteral("color: #d0021b;"));
     errorLabel->hide();
-    cancelButton = new QPushButton(tr("Cancel"), this);
+    cancelButton = new QPushButton(localized("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    saveButton = new QPushButton(tr("Save"), this);
+    saveButton = new QPushButton(localized("Save"), this);
     saveButton->setObjectName(QStringLiteral("saveButton"));
     saveButton->setDefault(true);
+    for (QPushButton *button : {cancelButton, saveButton}) {
+        button->setMinimumWidth(96);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(errorLabel, 1);
+    buttons->addStretch(0);
     buttons->addWidget(cancelButton);
     buttons->addWidget(saveButton);
     root->addLayout(buttons);
@@ -458,10 +478,10 @@ void EditAssetCategoryViewController::fillMenus()
 
     const ZRM_Model empty;
     const ZRM_Model &model = data ? *data : empty;
-    fillPopup(locNamesPopup, tr(" - location undefined -"), model.locationsArray);
-    fillPopup(roomNamesPopup, tr(" - category undefined -"), model.rooms);
-    fillPopup(heirNamesPopup, tr(" - heir undefined -"), model.contacts);
-    fillPopup(collectionNamesPopup, tr(" - collection undefined -"), model.collections);
+    fillPopup(locNamesPopup, localized(" - location undefined -"), model.locationsArray);
+    fillPopup(roomNamesPopup, localized(" - category undefined -"), model.rooms);
+    fillPopup(heirNamesPopup, localized(" - heir undefined -"), model.contacts);
+    fillPopup(collectionNamesPopup, localized(" - collection undefined -"), model.collections);
 
     // Currencies, by full name.
     QList<ZRM_CurrencyPtr> currencies = store.supportedCurrencies.values();
@@ -546,7 +566,7 @@ void EditAssetCategoryViewController::setValues()
     const ZRM_ModelPtr data = store.appData;
 
     if (!assetRecord) {
-        titleLabel->setText(tr("Add a new Inventory Item"));
+        titleLabel->setText(localized("Add a new Inventory Item"));
         categoryNameCtl->clear();
         categoryDescCtl->clear();
         purchaseDateCtl->setText(dateFormatterString(purchaseTS));
@@ -567,7 +587,7 @@ void EditAssetCategoryViewController::setValues()
     }
 
     trackValues->setChecked(item.trackValues);
-    titleLabel->setText(tr("Edit Inventory Item"));
+    titleLabel->setText(localized("Edit Inventory Item"));
 
     const std::pair<QLineEdit *, QString> texts[] = {
         {categoryNameCtl, item.Name},        {categoryDescCtl, item.desc},
@@ -678,9 +698,12 @@ void EditAssetCategoryViewController::createCalendarPopover()
     calendarPopover = popup;
     calendarView = popup->calendar;
     const QColor selection = zrcolor::colorFromHex(QStringLiteral("fea71dc0"));
-    calendarView->setStyleSheet(QStringLiteral("QCalendarWidget QAbstractItemView { selection-background-color: %1; "
-                                               "selection-color: black; }")
-                                    .arg(selection.name(QColor::HexArgb)));
+    QPalette palette = calendarView->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, selection);
+        palette.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    calendarView->setPalette(palette);
     QTextCharFormat today;
     today.setBackground(zrcolor::colorFromHex(QStringLiteral("b4f0fd50")));
     calendarView->setDateTextFormat(QDate::currentDate(), today);
@@ -871,7 +894,7 @@ void EditAssetCategoryViewController::showTagSelection()
         content->setMultiSelect(true);
         content->setRadius(0);
         content->setBorderWidth(0);
-        content->setViewTitle(tr("Select tags"));
+        content->setViewTitle(localized("Select tags"));
         content->reloadData();
     };
     popover->showRelativeToRect(QRectF(selectTagsBtn->rect()), selectTagsBtn, 2);
@@ -951,7 +974,7 @@ void EditAssetCategoryViewController::saveButtonClick()
 {
     errorLabel->hide();
     if (trimWhitespace(categoryNameCtl->text()).isEmpty()) {
-        showError(tr("ERROR: Inventory item's name cannot be empty!"));
+        showError(localized("ERROR: Inventory item's name cannot be empty!"));
         return;
     }
 
