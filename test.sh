@@ -4,5 +4,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
 ./scripts/build.sh
+
+# The DNS-SD test needs an Avahi daemon; the shared helper runs one that serves loopback only.
+# Without it that test skips and says why.
+mdns=../shared/tools/mdns-loopback
+if [ -x "$mdns" ] && [ "$(id -u)" -eq 0 ]; then
+  "$mdns" start || echo "test.sh: no loopback Avahi daemon; the DNS-SD test will skip"
+fi
+
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600

@@ -1,6 +1,8 @@
 #include "AppDelegate.h"
 
 #include "QVBonjourServer.h"
+#include "TKNTokenField.h"
+#include "ZRColorUtilities.h"
 
 #include "ZRAppearance.h"
 #include "ZRData.h"
@@ -27,6 +29,11 @@ AppDelegate::AppDelegate(ZRData &store, QObject *parent)
     : QObject(parent), m_store(store), m_sectionTable(ZRSectionTable::defaultTable())
 {
     m_eventTimer = new ZRHourlyEventTimer(m_store, this);
+    // Tag tokens everywhere are drawn from the store's tag colour table.
+    TKNTokenField::setTagColorLookup([this](const QString &colourName) {
+        const auto it = m_store.tagColors.constFind(colourName);
+        return it == m_store.tagColors.constEnd() ? QColor() : zrcolor::fromRgba(*it);
+    });
     // A deleted event takes its reminder with it.
     m_store.setReminderWithdrawer([](const QString &eventID) {
         ZRUserNotification reminder;

@@ -1,5 +1,7 @@
 #include "ZRCellViews.h"
 
+#include "DXAvatarImageView.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -79,13 +81,12 @@ ZRImageView *makeImage(QWidget *cell, const char *name, int width, int height)
     return image;
 }
 
-// Stand-in for the avatar view until it is merged.
-QLabel *makeAvatarStandIn(QWidget *cell, int side)
+// The rows show the picture only; the screens set it and its border.
+DXAvatarImageView *makeAvatar(QWidget *cell, int side)
 {
-    auto *photo = new QLabel(cell);
+    auto *photo = new DXAvatarImageView(cell);
     photo->setObjectName(QStringLiteral("photoField"));
     photo->setFixedSize(side, side);
-    photo->setScaledContents(true);
     return photo;
 }
 
@@ -365,7 +366,7 @@ PackingCellView::PackingCellView(QWidget *parent) : QWidget(parent)
 
 ZRContactCellView::ZRContactCellView(QWidget *parent) : QWidget(parent)
 {
-    photoField = makeAvatarStandIn(this, 36);
+    photoField = makeAvatar(this, 36);
     nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
     descField = makeSecondary(this, "descField");
     auto *layout = rowLayout(this);
@@ -376,7 +377,7 @@ ZRContactCellView::ZRContactCellView(QWidget *parent) : QWidget(parent)
 LoanCellView::LoanCellView(QWidget *parent) : QWidget(parent)
 {
     itemImageView = makeImage(this, "itemImageView", 36, 36);
-    photoField = makeAvatarStandIn(this, 28);
+    photoField = makeAvatar(this, 28);
     nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
     descField = makeSecondary(this, "descField");
     calendarImageView = makeImage(this, "calendarImageView", 16, 16);

@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+
+#include "DXAvatarImageView.h"
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
@@ -241,9 +243,8 @@ public:
 
     QPointer<ZRCellLabel> nameField;
     QPointer<ZRCellLabel> descField;
-    // Stand-in for the avatar view (DXAvatarImageView) until it is merged; screens set its
-    // picture and border themselves.
-    QPointer<QLabel> photoField;
+    // Screens set its picture and border themselves.
+    QPointer<DXAvatarImageView> photoField;
 };
 
 class LoanCellView : public QWidget
@@ -259,8 +260,7 @@ public:
     QPointer<ZRCellLabel> monthField;  // the loan date
     QPointer<ZRCellLabel> yearField;
     QPointer<ZRCellLabel> dayField;
-    // Stand-in for the avatar view (DXAvatarImageView) of the borrower until it is merged.
-    QPointer<QLabel> photoField;
+    QPointer<DXAvatarImageView> photoField; // the borrower
     QPointer<ZRImageView> calendarImageView;
     QPointer<ZRCellLabel> rmonthField;  // the return date
     QPointer<ZRCellLabel> ryearField;
