@@ -398,6 +398,7 @@ void TestEditAssetCategoryViewController::foreignCurrencyControls()
         QVERIFY(e->foreignCurrencyCheck->isVisible());
         // Ordered by full name, titled with the symbol.
         QCOMPARE(e->currencyCombo->itemText(0), QStringLiteral("Australian dollar - $"));
+        QCOMPARE(e->currencyCombo->currentText(), QStringLiteral("US dollar - $")); // the local one
         clickBox(e->foreignCurrencyCheck);
         QVERIFY(e->currencyCombo->isEnabled());
         const int euro = e->currencyCombo->findText(QString::fromUtf8("Euro - €"));
@@ -405,8 +406,9 @@ void TestEditAssetCategoryViewController::foreignCurrencyControls()
         choose(e->currencyCombo, euro);
         QVERIFY(!e->flagImageView->pixmap().isNull());
 
-        // A price typed in euros is stored in dollars.
+        // A price typed in euros is stored in dollars, whichever page shows at Save.
         retype(e->purchasePriceCtl, QString::fromUtf8("€100"));
+        shown.showPage(QStringLiteral("general"));
         QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
         QTest::mouseClick(e->saveButton, Qt::LeftButton);
         QTRY_COMPARE(spy.count(), 2);

@@ -493,6 +493,10 @@ void EditAssetCategoryViewController::fillMenus()
         for (const auto &currency : currencies)
             currencyCombo->addItem(QStringLiteral("%1 - %2").arg(currency->FullName, currency->Symbol),
                                    QVariant::fromValue(currency));
+        // Ticking the box without a choice then converts nothing.
+        const int local = currencies.indexOf(store.localCurrency);
+        if (local >= 0)
+            currencyCombo->setCurrentIndex(local);
     }
     const bool foreign = store.supportsForeignCurrencies;
     foreignCurrencyCheck->setVisible(foreign);
@@ -963,7 +967,7 @@ ZRItemFormNumberTexts EditAssetCategoryViewController::numberTexts() const
     texts.depreciationRate.text = percentCtl->text();
     texts.customALabel = aFieldName->text();
     texts.customBLabel = bFieldName->text();
-    if (foreignCurrencyCheck->isVisible() && foreignCurrencyCheck->isChecked() && currencyCombo->currentIndex() >= 0) {
+    if (!foreignCurrencyCheck->isHidden() && foreignCurrencyCheck->isChecked()) {
         if (const ZRM_CurrencyPtr currency = currencyCombo->currentData().value<ZRM_CurrencyPtr>())
             texts.foreignCurrencyCode = currency->ShortName;
     }
