@@ -437,6 +437,10 @@ void EditAssetCategoryViewController::buildForm()
     buttons->addWidget(saveButton);
     root->addLayout(buttons);
 
+    // Number fields take typing of any form; what does not read is reported on Save.
+    for (QLineEdit *number : {quantity, weight, warrantyTerm})
+        number->setAlignment(Qt::AlignRight);
+
     // A new item shows track values on and the depreciation check box beside it, off.
     trackValues->setChecked(true);
     depLabel->hide();
@@ -504,11 +508,6 @@ void EditAssetCategoryViewController::fillMenus()
     flagImageView->setVisible(foreign);
     if (!foreign)
         flagImageView->clear();
-
-    // Number fields take typing of any form; what does not read is reported on Save.
-    quantity->setAlignment(Qt::AlignRight);
-    warrantyTerm->setAlignment(Qt::AlignRight);
-    weight->setAlignment(Qt::AlignRight);
 
     // Custom field labels: each takes the data set's label when it has one.
     const std::pair<QLabel *, QString> labels[] = {
