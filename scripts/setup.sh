@@ -14,7 +14,7 @@ PACKAGES=(
   libavahi-client-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core dbus-x11 poppler-utils
-  tzdata
+  tzdata zip unzip
   # Services some tests run against, on loopback or in a private session only.
   avahi-daemon avahi-utils dbus gnome-keyring
 )

@@ -220,7 +220,43 @@ public:
 
     // --- Backup, restore and sample data -------------------------------------------------------
 
+    // The entry of a backup archive that holds the data set: "appdata.json".
+    static const QString &BACKUP_JSON_FILE_NAME();
+    // Writes "appdata.json" (the data set in memory) and then every file under the data folder,
+    // under its bare name, into a zip archive at `path`. An archive already there is replaced only
+    // by a complete new one. Runs on any thread. Returns none, or what failed.
+    std::optional<QString> backupToFilePath(const QString &path);
+
+    // An archive read, checked and unpacked into a staging folder, not yet put in place.
+    class StagedRestore;
+    // The slow half of a restore, for a worker: decodes the archive's data set, then unpacks the
+    // files into a staging folder inside the data folder. Changes nothing else. None, with the
+    // reason in *error, when the archive cannot be restored.
+    std::shared_ptr<StagedRestore> stageRestore(const QString &path, QString *error) const;
+    // The quick half, run on the main thread (a worker's call waits for it there): moves the files
+    // in, replaces the data set, ends a load failure and saves. A failure leaves the data folder and
+    // the data set as they were. Posts nothing; the caller posts "dataReFetched".
+    std::optional<QString> finishRestore(const std::shared_ptr<StagedRestore> &staged);
+    // Both halves in one call.
+    std::optional<QString> restoreFromFilePath(const QString &path);
+
+    // The sample data set among the resources, in the backup format.
+    static QString trialDataPath();
+    // Restores the sample data set (a failure is only logged), then posts "dataReFetched".
+    void getTrialApplicationData();
+
     // --- CSV and JSON export ---------------------------------------------------------------------
+
+    // Every item as one line of a CSV file, written atomically. False with the reason in *error.
+    bool exportToCSV(const QString &path, QString *error);
+    // The texts as one CSV line.
+    static QString exportTagsAsCSV(const QStringList &tags);
+    // Every item's ID, each after a comma.
+    QString exportCategoryIDs() const;
+    // For each item, its value in the snapshot ("0" when it has none), comma-separated.
+    QString exportCategoryValues(const ZRM_ZRLogPtr &log) const;
+    // Every item as a flat JSON record of display texts, written atomically.
+    bool exportToJSON(const QString &path, QString *error);
 
     // --- Exchange with the mobile application ----------------------------------------------------
 

@@ -97,11 +97,16 @@ private Q_SLOTS:
         const QString name = match.captured(1);
         QCOMPARE(match.captured(2).toInt(), int(server.serverPort()));
 
+        // A busy daemon may answer the first browse before it has resolved the service: ask again.
         QStringList found;
-        for (const QStringList &fields : browse(true)) {
-            if (fields.size() >= 9 && fields[0] == QLatin1String("=") && fields[1] == QLatin1String("lo")
-                && unescaped(fields[3]) == name && fields[8].toInt() == server.serverPort())
-                found = fields;
+        for (int attempt = 0; attempt < 10 && found.isEmpty(); ++attempt) {
+            if (attempt > 0)
+                QTest::qWait(1000);
+            for (const QStringList &fields : browse(true)) {
+                if (fields.size() >= 9 && fields[0] == QLatin1String("=") && fields[1] == QLatin1String("lo")
+                    && unescaped(fields[3]) == name && fields[8].toInt() == server.serverPort())
+                    found = fields;
+            }
         }
         QVERIFY2(!found.isEmpty(), "the service was not found on lo");
         QCOMPARE(found[4], QStringLiteral("_dx_collection_kavlo._tcp"));

@@ -1,0 +1,358 @@
+// Backup to a zip archive, restore from one, and the sample data set.
+
+#include "ZRData.h"
+
+#include "ImportModel.h"
+#include "ZRJsonMapping.h"
+#include "ZRNotificationCenter.h"
+#include "ZRZipArchive.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QScopeGuard>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <filesystem>
+#include <future>
+#include <thread>
+
+namespace {
+
+const QString kDataFileName = QStringLiteral("appdatafile.json");
+const QString kStagingPattern = QStringLiteral("/.restore-XXXXXX");
+
+// What an archive may make us hold or unpack: the data set is parsed in memory, files are
+// streamed to disk. Far above any real data set or photo, far below what a forged header claims.
+constexpr qint64 kMaxDataSetBytes = qint64(1) << 30;
+constexpr qint64 kMaxFileBytes = qint64(8) << 30;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+// Records change only on the main thread. A worker's call waits there; the main thread must
+// never wait for that worker meanwhile (the progress overlay never does).
+template<class F>
+void onMainThread(F &&work)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::forward<F>(work), Qt::BlockingQueuedConnection);
+}
+
+// Entries never written into the data folder: the data set itself, the data file (the restored
+// data set is saved over it instead), the Finder's litter, and names that would leave the folder.
+bool isRestorableName(const QString &name)
+{
+    if (name == ZRData::BACKUP_JSON_FILE_NAME() || name == QLatin1String(".DS_Store")
+        || name.contains(QLatin1String("__MACOSX/")) || name.startsWith(QLatin1Char('/'))
+        || name.endsWith(QLatin1Char('/')))
+        return false;
+    const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.contains(QLatin1String("..")))
+        return false;
+    const QString clean = QDir::cleanPath(name);
+    return clean != QLatin1String(".") && clean != kDataFileName;
+}
+
+bool isInside(const QString &path, const QString &folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+bool renameOver(const QString &from, const QString &to)
+{
+    std::error_code code;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), code);
+    return !code;
+}
+
+bool existsOrLinks(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+class ZRData::StagedRestore
+{
+public:
+    struct File
+    {
+        QString staged;
+        QString target;
+    };
+
+    ZRM_ModelPtr model;
+    std::unique_ptr<QTemporaryDir> staging;
+    QList<File> files;
+    bool applied = false;
+
+    std::optional<QString> apply(ZRData &store);
+};
+
+const QString &ZRData::BACKUP_JSON_FILE_NAME()
+{
+    static const QString name = QStringLiteral("appdata.json");
+    return name;
+}
+
+std::optional<QString> ZRData::backupToFilePath(const QString &path)
+{
+    const QString folder = dataFolder();
+
+    // The data set becomes JSON while the files behind it are read and compressed. Records change
+    // only on the main thread: called there, this call holds it (and the store's lock, for the
+    // helper), so a helper thread may read them meanwhile; called from a worker, the main thread
+    // does the conversion between its events.
+    auto promise = std::make_shared<std::promise<QByteArray>>();
+    std::shared_future<QByteArray> json = promise->get_future().share();
+    auto convert = [this, promise](bool lock) {
+        std::optional<QMutexLocker<QRecursiveMutex>> locker;
+        if (lock)
+            locker.emplace(&m_storeLock);
+        try {
+            if (!appData)
+                throw std::runtime_error(tr("There is no data set to back up.").toStdString());
+            promise->set_value(serializeAppData());
+        } catch (const zrjson::WriteError &e) {
+            promise->set_exception(std::make_exception_ptr(std::runtime_error(
+                tr("The data set could not be converted to JSON: %1").arg(QString::fromUtf8(e.what())).toStdString())));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    };
+    QCoreApplication *app = QCoreApplication::instance();
+    std::optional<QMutexLocker<QRecursiveMutex>> heldForHelper;
+    std::thread helper;
+    if (!app) {
+        convert(true);
+    } else if (QThread::currentThread() == app->thread()) {
+        heldForHelper.emplace(&m_storeLock);
+        helper = std::thread(convert, false);
+    } else {
+        QMetaObject::invokeMethod(app, [convert] { convert(true); }, Qt::QueuedConnection);
+    }
+    // Whatever happens below, the conversion is over before this call returns.
+    const auto finish = qScopeGuard([&] {
+        if (helper.joinable())
+            helper.join();
+        else
+            json.wait();
+    });
+
+    ZRZipWriter writer(path);
+    QString error;
+    if (!writer.open(&error) || !writer.addEntry(BACKUP_JSON_FILE_NAME(), json, &error))
+        return error;
+
+    // The archive itself may be written inside the data folder; it is not one of the data's files.
+    // The data file goes last: it usually equals the data set's entry, whose compressed form it
+    // then reuses, and by then the conversion is done.
+    const QString targetPath = QFileInfo(path).absoluteFilePath();
+    const QString temporaryPath = QFileInfo(writer.temporaryPath()).absoluteFilePath();
+    const QString dataFile = QFileInfo(dataFilePath()).absoluteFilePath();
+    bool hasDataFile = false;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString absolute = it.fileInfo().absoluteFilePath();
+        if (absolute == targetPath || absolute == temporaryPath)
+            continue;
+        if (absolute == dataFile) {
+            hasDataFile = true;
+            continue;
+        }
+        if (!writer.addFile(it.fileName(), file, &error))
+            return error;
+    }
+    json.wait();
+    if (helper.joinable())
+        helper.join();
+    heldForHelper.reset();
+    if (hasDataFile && !writer.addFile(QFileInfo(dataFile).fileName(), dataFile, &error))
+        return error;
+    if (!writer.commit(&error))
+        return error;
+    return std::nullopt;
+}
+
+std::shared_ptr<ZRData::StagedRestore> ZRData::stageRestore(const QString &path, QString *error) const
+{
+    QString reason;
+    auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        qWarning("Restore of %s failed: %s", qPrintable(path), qPrintable(text));
+        return nullptr;
+    };
+
+    const QString folder = dataFolder();
+    ZRZipReader reader;
+    if (!reader.open(path, &reason))
+        return fail(reason);
+    const QList<ZRZipReader::Entry> &entries = reader.entries();
+
+    // The data set first: nothing is unpacked from an archive whose data set does not decode.
+    // Entries are looked up by name, so the first of a name is the one restored.
+    qsizetype jsonIndex = -1;
+    for (qsizetype i = 0; i < entries.size() && jsonIndex < 0; ++i)
+        if (entries.at(i).name == BACKUP_JSON_FILE_NAME())
+            jsonIndex = i;
+    if (jsonIndex < 0)
+        return fail(QStringLiteral("Unable to restore selected file!"));
+    QByteArray json;
+    if (!reader.extract(int(jsonIndex), &json, kMaxDataSetBytes, &reason))
+        return fail(reason);
+    ImportModel importer;
+    ZRM_ModelPtr model = importer.openFromData(json, &reason);
+    if (!model)
+        return fail(reason.isEmpty() ? QStringLiteral("Error opening data file.") : reason);
+    json.clear();
+
+    auto staged = std::make_shared<StagedRestore>();
+    staged->model = model;
+    // Inside the data folder, so the files later move in by rename, on the same file system.
+    staged->staging = std::make_unique<QTemporaryDir>(folder + kStagingPattern);
+    if (!staged->staging->isValid())
+        return fail(tr("The data folder cannot take the restored files: %1").arg(staged->staging->errorString()));
+
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    QSet<QString> taken;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const ZRZipReader::Entry &entry = entries.at(i);
+        if (i == jsonIndex || entry.isDirectory || !isRestorableName(entry.name))
+            continue;
+        const QString relative = QDir::cleanPath(entry.name);
+        if (taken.contains(relative))
+            continue;
+        const QString target = folder + QLatin1Char('/') + relative;
+        const QFileInfo parent(QFileInfo(target).absolutePath());
+        if (!parent.isDir())
+            return fail(tr("\"%1\" cannot be restored: the data folder has no folder \"%2\".")
+                            .arg(entry.name, QFileInfo(relative).path()));
+        // A linked subfolder must not carry a file out of the data folder.
+        if (!isInside(parent.canonicalFilePath(), canonicalFolder))
+            continue;
+        if (QFileInfo(target).isDir() && !QFileInfo(target).isSymLink())
+            return fail(tr("\"%1\" cannot be restored: a folder of that name is in the data folder.").arg(entry.name));
+
+        const QString stagedPath = staged->staging->filePath(QString::number(i));
+        QFile out(stagedPath);
+        if (!out.open(QIODevice::WriteOnly))
+            return fail(tr("\"%1\" cannot be restored: %2").arg(entry.name, out.errorString()));
+        if (!reader.extract(int(i), &out, kMaxFileBytes, &reason))
+            return fail(reason);
+        if (!out.flush())
+            return fail(tr("\"%1\" cannot be restored: %2").arg(entry.name, out.errorString()));
+        out.close();
+        staged->files.append({stagedPath, target});
+        taken.insert(relative);
+    }
+    return staged;
+}
+
+std::optional<QString> ZRData::StagedRestore::apply(ZRData &store)
+{
+    if (applied || !staging)
+        return tr("This restore has already been carried out.");
+    QMutexLocker locker(&store.m_storeLock);
+
+    // Each file replaced goes aside into the staging folder first, so a failure can put it back.
+    struct Move
+    {
+        QString staged;
+        QString target;
+        QString aside;  // empty when no file was there
+    };
+    QList<Move> moves;
+    auto rollBack = [&] {
+        for (auto it = moves.crbegin(); it != moves.crend(); ++it) {
+            renameOver(it->target, it->staged);
+            if (!it->aside.isEmpty())
+                renameOver(it->aside, it->target);
+        }
+    };
+    int counter = 0;
+    for (const File &file : files) {
+        Move move{file.staged, file.target, QString()};
+        if (existsOrLinks(file.target)) {
+            move.aside = staging->filePath(QStringLiteral("replaced-%1").arg(counter++));
+            if (!renameOver(file.target, move.aside)) {
+                rollBack();
+                return tr("\"%1\" in the data folder cannot be replaced.").arg(QFileInfo(file.target).fileName());
+            }
+        }
+        if (!renameOver(file.staged, file.target)) {
+            if (!move.aside.isEmpty())
+                renameOver(move.aside, file.target);
+            rollBack();
+            return tr("\"%1\" cannot be moved into the data folder.").arg(QFileInfo(file.target).fileName());
+        }
+        moves.append(move);
+    }
+
+    const ZRM_ModelPtr previousData = store.appData;
+    const ZRRecordList<ZRM_ZRLog> previousChart = store.chartZrLogArray;
+    const std::optional<QString> previousFailure = store.loadFailure();
+    store.adoptLoadedModel(model);
+    store.setLoadFailure(std::nullopt);
+    if (auto failure = store.saveData(false)) {
+        store.appData = previousData;
+        store.chartZrLogArray = previousChart;
+        store.setLoadFailure(previousFailure);
+        rollBack();
+        return failure;
+    }
+    applied = true;
+    return std::nullopt;
+}
+
+std::optional<QString> ZRData::finishRestore(const std::shared_ptr<StagedRestore> &staged)
+{
+    if (!staged)
+        return QStringLiteral("Unable to restore selected file!");
+    std::optional<QString> result;
+    onMainThread([&] { result = staged->apply(*this); });
+    // The staging folder goes now, with the files that were replaced.
+    staged->staging.reset();
+    if (result)
+        qWarning("Restore failed: %s", qPrintable(*result));
+    return result;
+}
+
+std::optional<QString> ZRData::restoreFromFilePath(const QString &path)
+{
+    QString error;
+    auto staged = stageRestore(path, &error);
+    if (!staged)
+        return error;
+    return finishRestore(staged);
+}
+
+QString ZRData::trialDataPath()
+{
+    return QStringLiteral(":/trial_dataset.zip");
+}
+
+void ZRData::getTrialApplicationData()
+{
+    // The resource lives in this static library; a program that links it must register it.
+    Q_INIT_RESOURCE(trial_dataset);
+    const QString path = trialDataPath();
+    if (!QFile::exists(path))
+        qWarning("The sample data set is missing from the resources.");
+    else if (auto failure = restoreFromFilePath(path))
+        qWarning("The sample data set could not be restored: %s", qPrintable(*failure));
+    ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+}

@@ -1,0 +1,758 @@
+#include "ZRZipArchive.h"
+
+#include "ZRClock.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QBuffer>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QThreadPool>
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <zlib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <deque>
+#include <filesystem>
+#include <future>
+
+namespace {
+
+// Input is cut into blocks that deflate independently (each primed with the 32 KiB before it,
+// so the ratio stays that of one stream) and are joined with sync flushes into one stream.
+constexpr qint64 kBlockSize = 1024 * 1024;
+constexpr qint64 kDictionarySize = 32 * 1024;
+constexpr int kDeflateLevel = 9;
+constexpr int kMemLevel = 8;
+constexpr uLong kMadeByUnix = (3 << 8) | 45;
+constexpr qint64 kReadChunk = 256 * 1024;
+// An archive claiming more entries than this is not one of ours.
+constexpr qsizetype kMaxEntries = 1000000;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+// minizip sees a QIODevice through these callbacks; the device is opened and closed by us.
+struct IoStream
+{
+    QIODevice *device = nullptr;
+    bool failed = false;
+};
+
+voidpf ZCALLBACK ioOpen(voidpf, const void *filename, int)
+{
+    return const_cast<void *>(filename);
+}
+
+uLong ZCALLBACK ioRead(voidpf, voidpf stream, void *buffer, uLong size)
+{
+    auto *io = static_cast<IoStream *>(stream);
+    const qint64 n = io->device->read(static_cast<char *>(buffer), qint64(size));
+    if (n < 0) {
+        io->failed = true;
+        return 0;
+    }
+    return uLong(n);
+}
+
+uLong ZCALLBACK ioWrite(voidpf, voidpf stream, const void *buffer, uLong size)
+{
+    auto *io = static_cast<IoStream *>(stream);
+    const qint64 n = io->device->write(static_cast<const char *>(buffer), qint64(size));
+    if (n != qint64(size))
+        io->failed = true;
+    return n < 0 ? 0 : uLong(n);
+}
+
+ZPOS64_T ZCALLBACK ioTell(voidpf, voidpf stream)
+{
+    return ZPOS64_T(static_cast<IoStream *>(stream)->device->pos());
+}
+
+long ZCALLBACK ioSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto *io = static_cast<IoStream *>(stream);
+    qint64 target = qint64(offset);
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        target += io->device->pos();
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        target += io->device->size();
+    if (target < 0 || !io->device->seek(target)) {
+        io->failed = true;
+        return -1;
+    }
+    return 0;
+}
+
+int ZCALLBACK ioClose(voidpf, voidpf)
+{
+    return 0;
+}
+
+int ZCALLBACK ioError(voidpf, voidpf stream)
+{
+    return static_cast<IoStream *>(stream)->failed ? 1 : 0;
+}
+
+zlib_filefunc64_def ioFunctions()
+{
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = ioOpen;
+    functions.zread_file = ioRead;
+    functions.zwrite_file = ioWrite;
+    functions.ztell64_file = ioTell;
+    functions.zseek64_file = ioSeek;
+    functions.zclose_file = ioClose;
+    functions.zerror_file = ioError;
+    return functions;
+}
+
+struct DeflatedBlock
+{
+    QByteArray bytes;
+    uLong crc = 0;
+    qint64 length = 0;
+    bool ok = true;
+};
+
+// One block of an entry: `input` deflated on its own, primed with the bytes before it.
+DeflatedBlock deflateBlock(QByteArrayView input, QByteArrayView dictionary, bool last)
+{
+    DeflatedBlock block;
+    block.length = input.size();
+    block.crc = crc32(0L, reinterpret_cast<const Bytef *>(input.data()), uInt(input.size()));
+    z_stream stream{};
+    if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+        block.ok = false;
+        return block;
+    }
+    if (!dictionary.isEmpty())
+        deflateSetDictionary(&stream, reinterpret_cast<const Bytef *>(dictionary.data()), uInt(dictionary.size()));
+    block.bytes.resize(qsizetype(deflateBound(&stream, uLong(input.size()))) + 64);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.data()));
+    stream.avail_in = uInt(input.size());
+    const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+    for (;;) {
+        if (stream.total_out == uLong(block.bytes.size()))
+            block.bytes.resize(block.bytes.size() * 2);
+        stream.next_out = reinterpret_cast<Bytef *>(block.bytes.data()) + stream.total_out;
+        stream.avail_out = uInt(block.bytes.size() - qsizetype(stream.total_out));
+        const int rc = deflate(&stream, flush);
+        if (rc == Z_STREAM_ERROR) {
+            block.ok = false;
+            break;
+        }
+        if (last ? rc == Z_STREAM_END : (stream.avail_in == 0 && stream.avail_out != 0))
+            break;
+    }
+    block.bytes.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return block;
+}
+
+// minizip refuses an archive without entries; it is a valid one all the same (its end record,
+// behind an optional comment, says zero entries and an empty central directory).
+bool isEmptyArchive(QIODevice *device)
+{
+    constexpr qint64 kEndRecord = 22;
+    const qint64 size = device->size();
+    if (size < kEndRecord || size > kEndRecord + 0xffff || !device->seek(0))
+        return false;
+    const QByteArray bytes = device->readAll();
+    const qsizetype at = bytes.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
+    if (at < 0 || at + kEndRecord > bytes.size())
+        return false;
+    auto field = [&](int offset, int length) {
+        quint32 value = 0;
+        for (int i = length - 1; i >= 0; --i)
+            value = value << 8 | quint8(bytes[at + offset + i]);
+        return value;
+    };
+    return field(8, 2) == 0 && field(10, 2) == 0 && field(12, 4) == 0;
+}
+
+bool needsUtf8Flag(const QByteArray &name)
+{
+    for (char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// --- Writer ---------------------------------------------------------------------------------
+
+struct ZRZipWriter::Private
+{
+    // One item of the write queue: a block of an entry being compressed on the pool, or an entry
+    // whose bytes are still being made (it turns into its blocks once they are there).
+    struct Pending
+    {
+        std::future<DeflatedBlock> block;
+        std::shared_future<QByteArray> later;
+        QByteArray name;
+        bool first = false;
+        bool last = false;
+        bool keep = false;     // part of the entry kept for reuse
+    };
+
+    // The last entry added from memory, with its compressed form: the data file usually holds the
+    // same bytes as the data set's entry, and is then not compressed a second time.
+    struct Kept
+    {
+        std::shared_future<QByteArray> data;
+        QList<QByteArray> compressed;
+        uLong crc = 0;
+        bool complete = false;
+    } kept;
+
+    QString path;
+    QFile file;                // a new file beside the target, renamed over it on commit
+    QString temporaryPath;
+    bool ownsFile = false;     // the temporary file exists and is ours to remove
+    QString openError;
+    IoStream io;
+    zipFile zip = nullptr;
+    QThreadPool pool;
+    std::deque<Pending> pending;
+    qsizetype maxPending = 8;
+    // While an entry's bytes are still being made, the files behind it may compress this far ahead.
+    qsizetype maxPendingWhileWaiting = 48;
+    QString failure;           // the first failure, kept for every later call
+    // The entry being written.
+    uLong entryCrc = 0;
+    quint64 entrySize = 0;
+
+    explicit Private(const QString &p) : path(p) {}
+
+    // Created with the usual permissions (0666 less the umask), as any new file of the user.
+    bool createTemporary()
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString name = path + QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                          QLatin1Char('0'));
+            const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (errno == EEXIST)
+                    continue;
+                openError = QString::fromLocal8Bit(std::strerror(errno));
+                return false;
+            }
+            temporaryPath = name;
+            ownsFile = true;
+            // minizip buffers already; a second buffer would only copy every byte once more.
+            if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+                ::close(fd);
+                openError = file.errorString();
+                return false;
+            }
+            return true;
+        }
+        openError = QStringLiteral("no free temporary name");
+        return false;
+    }
+
+    // The blocks share `data` and `dictionary` (no copies); each is deflated on the pool.
+    Pending block(const QByteArray &name, QByteArray data, qint64 offset, qint64 length, QByteArray dictionary,
+                  bool first, bool last, bool keep)
+    {
+        auto task = std::make_shared<std::packaged_task<DeflatedBlock()>>(
+            [data = std::move(data), dictionary = std::move(dictionary), offset, length, last] {
+                const QByteArrayView all(data);
+                const qint64 primed = qMin(offset, kDictionarySize);
+                const QByteArrayView before = offset > 0 ? all.sliced(offset - primed, primed)
+                                                         : QByteArrayView(dictionary).last(qMin(qint64(dictionary.size()), kDictionarySize));
+                return deflateBlock(all.sliced(offset, length), before, last);
+            });
+        Pending p;
+        p.block = task->get_future();
+        p.name = name;
+        p.first = first;
+        p.last = last;
+        p.keep = keep;
+        pool.start([task] { (*task)(); });
+        return p;
+    }
+
+    // Replaces the entry at the front, whose bytes are now there, by its blocks.
+    bool expandFront()
+    {
+        Pending entry = std::move(pending.front());
+        pending.pop_front();
+        QByteArray data;
+        try {
+            data = entry.later.get();
+        } catch (const std::exception &e) {
+            return fail(QString::fromUtf8(e.what()));
+        }
+        if (entry.keep) {
+            kept.compressed.clear();
+            kept.complete = false;
+        }
+        std::deque<Pending> blocks;
+        qint64 offset = 0;
+        do {
+            const qint64 length = qMin(kBlockSize, data.size() - offset);
+            const bool last = offset + length >= data.size();
+            blocks.push_back(block(entry.name, data, offset, length, QByteArray(), offset == 0, last, entry.keep));
+            offset += length;
+        } while (offset < data.size());
+        pending.insert(pending.begin(), std::make_move_iterator(blocks.begin()), std::make_move_iterator(blocks.end()));
+        return true;
+    }
+
+    bool openEntry(const QByteArray &name)
+    {
+        zip_fileinfo info{};
+        const QDateTime now = ZRClock::now().toLocalTime();
+        info.tmz_date.tm_sec = uInt(now.time().second());
+        info.tmz_date.tm_min = uInt(now.time().minute());
+        info.tmz_date.tm_hour = uInt(now.time().hour());
+        info.tmz_date.tm_mday = uInt(now.date().day());
+        info.tmz_date.tm_mon = uInt(now.date().month() - 1);
+        info.tmz_date.tm_year = uInt(now.date().year());
+        // Made on Unix, with plain file permissions: unzip then takes names as they are (UTF-8,
+        // flagged so) instead of converting them from a DOS code page.
+        info.external_fa = uLong(0100644) << 16;
+        const uLong flags = needsUtf8Flag(name) ? (1u << 11) : 0u;
+        const int rc = zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                               Z_DEFLATED, kDeflateLevel, 1, -MAX_WBITS, kMemLevel,
+                                               Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, flags, 1);
+        if (rc != ZIP_OK)
+            return fail(tr("The entry \"%1\" could not be added to the archive: %2")
+                            .arg(QString::fromUtf8(name), writeError()));
+        entryCrc = 0;
+        entrySize = 0;
+        return true;
+    }
+
+    bool writeCompressed(const QByteArray &name, const QByteArray &bytes)
+    {
+        if (!bytes.isEmpty() && zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())) != ZIP_OK)
+            return fail(tr("The entry \"%1\" could not be written: %2").arg(QString::fromUtf8(name), writeError()));
+        return true;
+    }
+
+    bool closeEntry(const QByteArray &name)
+    {
+        if (zipCloseFileInZipRaw64(zip, entrySize, entryCrc) != ZIP_OK)
+            return fail(tr("The entry \"%1\" could not be closed: %2").arg(QString::fromUtf8(name), writeError()));
+        return true;
+    }
+
+    bool writeFront()
+    {
+        Pending p = std::move(pending.front());
+        pending.pop_front();
+        DeflatedBlock block = p.block.get();
+        if (!failure.isEmpty())
+            return false;
+        if (!block.ok)
+            return fail(tr("The compression of \"%1\" failed.").arg(QString::fromUtf8(p.name)));
+        if (p.first && !openEntry(p.name))
+            return false;
+        if (!writeCompressed(p.name, block.bytes))
+            return false;
+        entryCrc = crc32_combine(entryCrc, block.crc, z_off_t(block.length));
+        entrySize += quint64(block.length);
+        if (p.keep)
+            kept.compressed.append(block.bytes);
+        if (!p.last)
+            return true;
+        if (p.keep) {
+            kept.crc = entryCrc;
+            kept.complete = true;
+        }
+        return closeEntry(p.name);
+    }
+
+    // Writes from the front until at most `keep` items wait; with keep > 0 an entry still being
+    // made does not hold the caller up until the budget for compressing ahead is spent.
+    bool drain(qsizetype keep)
+    {
+        while (qsizetype(pending.size()) > keep) {
+            if (!failure.isEmpty())
+                return false;
+            Pending &front = pending.front();
+            if (front.later.valid()) {
+                const bool ready = front.later.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                if (!ready && keep > 0 && qsizetype(pending.size()) <= maxPendingWhileWaiting)
+                    return true;
+                if (!expandFront())
+                    return false;
+                continue;
+            }
+            if (!writeFront())
+                return false;
+        }
+        return failure.isEmpty();
+    }
+
+    bool fail(const QString &reason)
+    {
+        if (failure.isEmpty())
+            failure = reason;
+        return false;
+    }
+
+    QString writeError() const
+    {
+        const QString reason = file.errorString();
+        return reason.isEmpty() || file.error() == QFileDevice::NoError ? tr("the file could not be written.") : reason;
+    }
+
+    void waitForPending()
+    {
+        for (auto &p : pending) {
+            if (p.block.valid())
+                p.block.wait();
+            if (p.later.valid())
+                p.later.wait();
+        }
+        pending.clear();
+    }
+
+    // Writes an entry whose content equals the kept one by copying its compressed form.
+    bool writeKeptCopy(const QByteArray &name)
+    {
+        if (!openEntry(name))
+            return false;
+        for (const QByteArray &bytes : kept.compressed)
+            if (!writeCompressed(name, bytes))
+                return false;
+        entryCrc = kept.crc;
+        entrySize = quint64(kept.data.get().size());
+        return closeEntry(name);
+    }
+
+    // True when the file was written as a copy of the kept entry; false when it is not the same
+    // (or on a failure, which is then in `failure`).
+    bool addAsKeptCopy(const QByteArray &name, QFile &file)
+    {
+        if (!kept.data.valid())
+            return false;
+        QByteArray data;
+        try {
+            data = kept.data.get();
+        } catch (const std::exception &) {
+            return false; // the entry itself reports it
+        }
+        if (data.isEmpty() || file.size() != data.size())
+            return false;
+        const QByteArray content = file.readAll();
+        if (content != data || !drain(0) || !kept.complete)
+            return false;
+        return writeKeptCopy(name);
+    }
+};
+
+ZRZipWriter::ZRZipWriter(const QString &path) : d(std::make_unique<Private>(path))
+{
+    const int threads = qMax(1, QThread::idealThreadCount());
+    d->pool.setMaxThreadCount(threads);
+    d->maxPending = qsizetype(threads) * 3;
+    d->maxPendingWhileWaiting = qMax(d->maxPending, qsizetype(48));
+}
+
+ZRZipWriter::~ZRZipWriter()
+{
+    cancel();
+}
+
+QString ZRZipWriter::temporaryPath() const
+{
+    return d->ownsFile ? d->temporaryPath : QString();
+}
+
+bool ZRZipWriter::open(QString *error)
+{
+    if (!d->createTemporary()) {
+        if (error)
+            *error = tr("The backup file \"%1\" could not be created: %2").arg(d->path, d->openError);
+        cancel();
+        return false;
+    }
+    d->io.device = &d->file;
+    zlib_filefunc64_def functions = ioFunctions();
+    d->zip = zipOpen2_64(&d->io, APPEND_STATUS_CREATE, nullptr, &functions);
+    if (!d->zip) {
+        cancel();
+        if (error)
+            *error = tr("The backup file \"%1\" could not be created.").arg(d->path);
+        return false;
+    }
+    return true;
+}
+
+bool ZRZipWriter::addEntry(const QString &name, const QByteArray &data, QString *error)
+{
+    std::promise<QByteArray> ready;
+    ready.set_value(data);
+    return addEntry(name, ready.get_future().share(), error);
+}
+
+bool ZRZipWriter::addEntry(const QString &name, std::shared_future<QByteArray> data, QString *error)
+{
+    Private::Pending entry;
+    entry.later = data;
+    entry.name = name.toUtf8();
+    entry.keep = true;
+    d->kept = Private::Kept();
+    d->kept.data = data;
+    d->pending.push_back(std::move(entry));
+    if (!d->drain(d->maxPending)) {
+        if (error)
+            *error = d->failure;
+        return false;
+    }
+    return true;
+}
+
+bool ZRZipWriter::addFile(const QString &name, const QString &filePath, QString *error)
+{
+    QFile file(filePath);
+    auto readFailure = [&] {
+        if (error)
+            *error = tr("The file \"%1\" could not be read: %2").arg(filePath, file.errorString());
+        // Blocks of this entry already queued are dropped with the archive.
+        d->fail(tr("The file \"%1\" could not be read.").arg(filePath));
+        return false;
+    };
+    auto writeFailure = [&] {
+        if (error)
+            *error = d->failure;
+        return false;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return readFailure();
+    const QByteArray encoded = name.toUtf8();
+    if (d->addAsKeptCopy(encoded, file))
+        return true;
+    if (!d->failure.isEmpty())
+        return writeFailure();
+    if (file.error() != QFileDevice::NoError || !file.seek(0))
+        return readFailure();
+    // One block of look-ahead tells the last block, whatever the file grows or shrinks to meanwhile.
+    QByteArray current = file.read(kBlockSize);
+    if (file.error() != QFileDevice::NoError)
+        return readFailure();
+    QByteArray previous;
+    bool first = true;
+    for (;;) {
+        QByteArray next = current.size() == kBlockSize ? file.read(kBlockSize) : QByteArray();
+        if (file.error() != QFileDevice::NoError)
+            return readFailure();
+        const bool last = next.isEmpty();
+        const qint64 length = current.size();
+        d->pending.push_back(d->block(encoded, current, 0, length, previous, first, last, false));
+        first = false;
+        if (!d->drain(d->maxPending))
+            return writeFailure();
+        if (last)
+            return true;
+        previous = std::move(current);
+        current = std::move(next);
+    }
+}
+
+bool ZRZipWriter::commit(QString *error)
+{
+    if (!d->zip) {
+        if (error)
+            *error = tr("The backup file \"%1\" is not open.").arg(d->path);
+        return false;
+    }
+    if (!d->drain(0)) {
+        if (error)
+            *error = d->failure;
+        cancel();
+        return false;
+    }
+    const int rc = zipClose(d->zip, nullptr);
+    d->zip = nullptr;
+    // On disk before it replaces anything: a crash then leaves the old archive or the whole new one.
+    const bool flushed = rc == ZIP_OK && !d->io.failed && d->file.flush() && ::fsync(d->file.handle()) == 0;
+    if (!flushed) {
+        if (error)
+            *error = tr("The backup file \"%1\" could not be completed: %2").arg(d->path, d->writeError());
+        cancel();
+        return false;
+    }
+    d->file.close();
+    // POSIX rename replaces the target in one step: readers see the old archive or the new one.
+    std::error_code code;
+    std::filesystem::rename(QFile::encodeName(d->temporaryPath).toStdString(),
+                            QFile::encodeName(d->path).toStdString(), code);
+    if (code) {
+        if (error)
+            *error = tr("The backup file \"%1\" could not be saved: %2")
+                         .arg(d->path, QString::fromLocal8Bit(code.message().c_str()));
+        cancel();
+        return false;
+    }
+    d->ownsFile = false;
+    return true;
+}
+
+void ZRZipWriter::cancel()
+{
+    d->waitForPending();
+    if (d->zip) {
+        zipClose(d->zip, nullptr);
+        d->zip = nullptr;
+    }
+    if (d->ownsFile) {
+        d->file.close();
+        QFile::remove(d->temporaryPath);
+        d->ownsFile = false;
+    }
+}
+
+// --- Reader ---------------------------------------------------------------------------------
+
+struct ZRZipReader::Private
+{
+    QFile file;
+    IoStream io;
+    unzFile unz = nullptr;
+    QList<Entry> entries;
+    QList<unz64_file_pos> positions;
+    QList<bool> encrypted;
+
+    ~Private()
+    {
+        if (unz)
+            unzClose(unz);
+    }
+};
+
+ZRZipReader::ZRZipReader() : d(std::make_unique<Private>()) {}
+
+ZRZipReader::~ZRZipReader() = default;
+
+const QList<ZRZipReader::Entry> &ZRZipReader::entries() const
+{
+    return d->entries;
+}
+
+bool ZRZipReader::open(const QString &path, QString *error)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    auto damaged = [&] {
+        if (error)
+            *error = tr("The file \"%1\" is not a zip archive, or it is damaged.").arg(fileName);
+        return false;
+    };
+    d->file.setFileName(path);
+    if (!d->file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = tr("The file \"%1\" could not be opened: %2").arg(fileName, d->file.errorString());
+        return false;
+    }
+    d->io.device = &d->file;
+    zlib_filefunc64_def functions = ioFunctions();
+    d->unz = unzOpen2_64(&d->io, &functions);
+    if (!d->unz)
+        return isEmptyArchive(&d->file) || damaged();
+
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(d->unz, &global) != UNZ_OK)
+        return damaged();
+    if (global.number_entry == 0)
+        return true;
+    if (global.number_entry > ZPOS64_T(kMaxEntries))
+        return damaged();
+    QByteArray name(65536, Qt::Uninitialized);
+    int rc = unzGoToFirstFile(d->unz);
+    while (rc == UNZ_OK) {
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(d->unz, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
+            return damaged();
+        unz64_file_pos position{};
+        if (unzGetFilePos64(d->unz, &position) != UNZ_OK)
+            return damaged();
+        if (d->entries.size() >= kMaxEntries)
+            return damaged();
+        Entry entry;
+        entry.name = QString::fromUtf8(name.constData(), qsizetype(qMin<uLong>(info.size_filename, 65535)));
+        entry.size = info.uncompressed_size;
+        entry.isDirectory = entry.name.endsWith(QLatin1Char('/'));
+        const tm_unz &date = info.tmu_date;
+        entry.modified = QDateTime(QDate(int(date.tm_year), int(date.tm_mon) + 1, int(date.tm_mday)),
+                                   QTime(int(date.tm_hour), int(date.tm_min), int(date.tm_sec)));
+        d->entries.append(entry);
+        d->positions.append(position);
+        d->encrypted.append((info.flag & 1) != 0);
+        rc = unzGoToNextFile(d->unz);
+    }
+    if (rc != UNZ_END_OF_LIST_OF_FILE)
+        return damaged();
+    return true;
+}
+
+bool ZRZipReader::extract(int index, QIODevice *out, qint64 maxSize, QString *error)
+{
+    if (index < 0 || index >= d->entries.size() || !d->unz)
+        return false;
+    const Entry &entry = d->entries.at(index);
+    auto failed = [&](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    auto damaged = [&] { return failed(tr("The entry \"%1\" of the archive is damaged.").arg(entry.name)); };
+    if (d->encrypted.at(index))
+        return failed(tr("The entry \"%1\" is protected by a password.").arg(entry.name));
+    if (entry.size > quint64(maxSize))
+        return failed(tr("The entry \"%1\" is too large to restore (%2 bytes).").arg(entry.name).arg(entry.size));
+    unz64_file_pos position = d->positions.at(index);
+    if (unzGoToFilePos64(d->unz, &position) != UNZ_OK || unzOpenCurrentFile(d->unz) != UNZ_OK)
+        return damaged();
+
+    QByteArray buffer(kReadChunk, Qt::Uninitialized);
+    quint64 total = 0;
+    for (;;) {
+        const int n = unzReadCurrentFile(d->unz, buffer.data(), unsigned(buffer.size()));
+        if (n < 0) {
+            unzCloseCurrentFile(d->unz);
+            return damaged();
+        }
+        if (n == 0)
+            break;
+        total += quint64(n);
+        // The stated size is what the entry may hold; a stream that runs past it is not trusted.
+        if (total > entry.size) {
+            unzCloseCurrentFile(d->unz);
+            return damaged();
+        }
+        if (out->write(buffer.constData(), n) != n) {
+            unzCloseCurrentFile(d->unz);
+            return failed(tr("The entry \"%1\" could not be written: %2").arg(entry.name, out->errorString()));
+        }
+    }
+    if (unzCloseCurrentFile(d->unz) != UNZ_OK || total != entry.size)
+        return damaged();
+    return true;
+}
+
+bool ZRZipReader::extract(int index, QByteArray *out, qint64 maxSize, QString *error)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!extract(index, &buffer, maxSize, error))
+        return false;
+    *out = bytes;
+    return true;
+}

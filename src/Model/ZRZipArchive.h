@@ -1,0 +1,75 @@
+#pragma once
+// Zip archives for the backup: a writer that deflates entries on several threads and hands the
+// compressed bytes to minizip raw, and a reader that streams entries out with a size cap.
+// Both go through Qt's file classes, so an archive can also be read from the resources.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <future>
+#include <memory>
+
+class QIODevice;
+
+// Writes an archive beside its final path and renames it there only on commit(), so a failure
+// never leaves a broken archive nor destroys an earlier one of the same name.
+class ZRZipWriter
+{
+public:
+    explicit ZRZipWriter(const QString &path);
+    ~ZRZipWriter(); // cancels when not committed
+    ZRZipWriter(const ZRZipWriter &) = delete;
+    ZRZipWriter &operator=(const ZRZipWriter &) = delete;
+
+    bool open(QString *error);
+    // The path being written until commit(); empty before open().
+    QString temporaryPath() const;
+
+    // Each entry is deflated at level 9, Zip64, dated with the local time it is written.
+    bool addEntry(const QString &name, const QByteArray &data, QString *error);
+    // An entry whose bytes are still being made: the entries added after it are read and compressed
+    // meanwhile, and written behind it. A failure of the future fails the archive with its message.
+    bool addEntry(const QString &name, std::shared_future<QByteArray> data, QString *error);
+    // Streams the file in; a file that cannot be read fails the entry and names the file.
+    bool addFile(const QString &name, const QString &filePath, QString *error);
+
+    // Writes the central directory and moves the archive into place.
+    bool commit(QString *error);
+    void cancel();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+class ZRZipReader
+{
+public:
+    struct Entry
+    {
+        QString name;           // as stored (UTF-8)
+        quint64 size = 0;       // uncompressed size the archive claims
+        bool isDirectory = false;
+        QDateTime modified;     // local time, to the even second
+    };
+
+    ZRZipReader();
+    ~ZRZipReader();
+    ZRZipReader(const ZRZipReader &) = delete;
+    ZRZipReader &operator=(const ZRZipReader &) = delete;
+
+    // Opens and lists the archive; `path` may name a resource (":/...").
+    bool open(const QString &path, QString *error);
+    const QList<Entry> &entries() const;
+
+    // Streams entry `index` into `out` in chunks. Fails, without reading further, when the entry
+    // is larger than maxSize, differs from its stated size, or its checksum does not match.
+    bool extract(int index, QIODevice *out, qint64 maxSize, QString *error);
+    bool extract(int index, QByteArray *out, qint64 maxSize, QString *error);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

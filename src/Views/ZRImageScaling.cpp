@@ -1,0 +1,268 @@
+#include "ZRImageScaling.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace ZRImageGeometry {
+
+QRectF proportionalFit(const QSizeF &source, const QSizeF &target)
+{
+    if (source == target)
+        return QRectF(QPointF(0, 0), target);
+    const float w = float(source.width());
+    const float h = float(source.height());
+    const float tw = float(target.width());
+    const float th = float(target.height());
+    const float fw = tw / w;
+    const float fh = th / h;
+    const float scale = std::min(fw, fh);
+    const float drawnWidth = w * scale;
+    const float drawnHeight = h * scale;
+    float x = 0;
+    float y = 0;
+    if (fh > fw)
+        y = (th - drawnHeight) * 0.5f;
+    else if (fw > fh)
+        x = (tw - drawnWidth) * 0.5f;
+    return QRectF(x, y, drawnWidth, drawnHeight);
+}
+
+QSize coverSize(const QSizeF &source, const QSizeF &target)
+{
+    if (source == target)
+        return QSize(qCeil(target.width()), qCeil(target.height()));
+    const double factor = std::max(target.width() / source.width(), target.height() / source.height());
+    return QSize(qCeil(source.width() * factor), qCeil(source.height() * factor));
+}
+
+QSizeF bestFitTarget(const QSizeF &source, const QSizeF &target)
+{
+    const float aspect = float(source.width()) / float(source.height());
+    return QSizeF(std::min(float(target.width()), aspect * float(target.height())), target.height());
+}
+
+ResizePlan resizePlan(const QSizeF &source, const QSizeF &target, int scalingMode, int sizingMode)
+{
+    const double w = source.width();
+    const double h = source.height();
+    const double tw = target.width();
+    const double th = target.height();
+    const bool grow = tw > w || th > h;
+    const bool shrink = w > tw || h > th;
+    const QSizeF region = !(sizingMode & 2) && shrink ? target : source;
+    const QSizeF canvas = !(sizingMode & 1) && grow ? source : target;
+
+    QSizeF part;
+    if (scalingMode == 0) {
+        part = region;
+    } else {
+        const float rx = float(canvas.width() / w);
+        const float ry = float(canvas.height() / h);
+        if ((scalingMode == 2) == (ry >= rx))
+            part = QSizeF(std::floor(canvas.width() / ry), h);
+        else
+            part = QSizeF(w, std::floor(canvas.height() / rx));
+    }
+    const double x = std::floor((w - part.width()) * 0.5);
+    const double yFromBottom = std::floor((h - part.height()) * 0.5);
+    // Measured from the bottom edge in the original drawing model; Qt's y grows downward.
+    const double y = h - yFromBottom - part.height();
+    return {canvas, QRectF(QPointF(x, y), part)};
+}
+
+} // namespace ZRImageGeometry
+
+namespace ZRImage {
+
+namespace {
+
+QSizeF pointSize(const QImage &image)
+{
+    return image.deviceIndependentSize();
+}
+
+QImage transparentCanvas(const QSize &size)
+{
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    return canvas;
+}
+
+void logWriteFailure(const QString &path, const QString &reason)
+{
+    qWarning(" error => %s ", qPrintable(QStringLiteral("{path: %1, reason: %2}").arg(path, reason)));
+    qWarning(" error => %s ", qPrintable(reason));
+}
+
+// JPEG holds no alpha: transparent margins become white, as the thumbnails sit on light lists.
+QImage flattened(const QImage &image)
+{
+    QImage pixels = image;
+    pixels.setDevicePixelRatio(1);
+    if (!pixels.hasAlphaChannel())
+        return pixels.convertToFormat(QImage::Format_RGB32);
+    QImage flat(pixels.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, pixels);
+    painter.end();
+    return flat;
+}
+
+QByteArray encoded(const QImage &image, const char *format, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    QImage pixels = image;
+    pixels.setDevicePixelRatio(1);
+    if (!writer.write(qstrcmp(format, "jpeg") == 0 ? flattened(pixels) : pixels))
+        return QByteArray();
+    return bytes;
+}
+
+} // namespace
+
+QImage imageByScalingProportionallyToSize(const QImage &image, const QSizeF &size)
+{
+    if (image.isNull() || size.isEmpty())
+        return QImage();
+    QImage result = transparentCanvas(size.toSize());
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(ZRImageGeometry::proportionalFit(pointSize(image), size), image);
+    painter.end();
+    return result;
+}
+
+QImage pdfImageByScalingProportionallyToSize(const QImage &image, const QSizeF &size)
+{
+    return imageByScalingProportionallyToSize(image, size);
+}
+
+QImage unscaledBitmapImageRep(const QImage &image)
+{
+    const QSizeF points = pointSize(image);
+    QImage result = transparentCanvas(QSize(int(points.width()), int(points.height())));
+    if (image.isNull() || result.isNull())
+        return result;
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), points), image);
+    painter.end();
+    return result;
+}
+
+bool writeToFilePath(const QImage &image, const QString &path)
+{
+    if (image.isNull()) {
+        logWriteFailure(path, QStringLiteral("There is no picture to write."));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        logWriteFailure(path, file.errorString());
+        return false;
+    }
+    QImageWriter writer(&file, "jpeg");
+    writer.setQuality(50);
+    if (!writer.write(flattened(image))) {
+        logWriteFailure(path, writer.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        logWriteFailure(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool writeToFile(const QImage &image, const QUrl &url)
+{
+    if (!url.isLocalFile()) {
+        logWriteFailure(url.toString(), QStringLiteral("Only local files can be written."));
+        return false;
+    }
+    return writeToFilePath(image, url.toLocalFile());
+}
+
+QByteArray fileTypeForFile(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("png"))
+        return "png";
+    if (extension == QLatin1String("gif"))
+        return "gif";
+    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+        return "jpeg";
+    return "tiff";
+}
+
+QImage imageByScalingAndCroppingForSize(const QImage &image, const QSizeF &size)
+{
+    if (image.isNull())
+        return QImage();
+    QImage result = transparentCanvas(ZRImageGeometry::coverSize(pointSize(image), size));
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(result.rect()), image);
+    painter.end();
+    return result;
+}
+
+QImage imageByBestFitForSize(const QImage &image, const QSizeF &size)
+{
+    if (image.isNull())
+        return QImage();
+    return imageByScalingAndCroppingForSize(image, ZRImageGeometry::bestFitTarget(pointSize(image), size));
+}
+
+QImage resizedToSize(const QImage &image, const QSizeF &size, int scalingMode, int sizingMode)
+{
+    if (image.isNull())
+        return QImage();
+    const auto plan = ZRImageGeometry::resizePlan(pointSize(image), size, scalingMode, sizingMode);
+    QImage result = transparentCanvas(QSize(qCeil(plan.canvas.width()), qCeil(plan.canvas.height())));
+    const qreal ratio = image.devicePixelRatio();
+    const QRectF source(plan.source.topLeft() * ratio, plan.source.size() * ratio);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(QPointF(0, 0), plan.canvas), image, source);
+    painter.end();
+    return result;
+}
+
+QByteArray PNGData(const QImage &image)
+{
+    return image.isNull() ? QByteArray() : encoded(image, "png", -1);
+}
+
+QByteArray JPEGData(const QImage &image)
+{
+    return image.isNull() ? QByteArray() : encoded(image, "jpeg", 100);
+}
+
+QImage thumbnailImage(const QImage &image)
+{
+    const QSizeF points = pointSize(image);
+    if (points.width() > kThumbnailSize.width() || points.height() > kThumbnailSize.height())
+        return imageByScalingProportionallyToSize(image, QSizeF(kThumbnailSize));
+    return image;
+}
+
+QString thumbnailFileName(const QString &documentID)
+{
+    return documentID + QStringLiteral("_t.jpg");
+}
+
+} // namespace ZRImage

@@ -1,0 +1,75 @@
+#pragma once
+// Image operations for document thumbnails, contact photos and report pictures. Everything works
+// on QImage, so any thread may call it (a worker makes thumbnails while the window stays live);
+// each call returns a new image and leaves its argument as it was. Sizes are in points: an
+// image's size is its device-independent size, and results have one pixel per point.
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+
+// The numbers behind the operations below, kept apart so they can be checked on their own.
+namespace ZRImageGeometry {
+
+// Where the whole picture lands in a frame of `target` size: as large as fits, aspect kept,
+// centred along the axis with room to spare. Single precision, nothing rounded.
+QRectF proportionalFit(const QSizeF &source, const QSizeF &target);
+
+// The size of a picture scaled to cover `target` whole (one axis may run over), rounded up.
+QSize coverSize(const QSizeF &source, const QSizeF &target);
+
+// The size handed to the cover rule by the best fit: the picture's aspect at the target's height.
+QSizeF bestFitTarget(const QSizeF &source, const QSizeF &target);
+
+struct ResizePlan
+{
+    QSizeF canvas;     // the new image's size
+    QRectF source;     // the part of the picture drawn over the whole canvas (y down, may overhang)
+};
+// Scaling mode 0 stretches, 2 fills and crops, any other fits with transparent bands. Sizing flag 1
+// lets the canvas grow to a larger target, flag 2 lets the region shrink to a smaller one.
+ResizePlan resizePlan(const QSizeF &source, const QSizeF &target, int scalingMode, int sizingMode);
+
+} // namespace ZRImageGeometry
+
+namespace ZRImage {
+
+// Document thumbnails ("<document ID>_t.jpg") fit into this frame.
+inline constexpr QSize kThumbnailSize{229, 280};
+
+// An image of exactly `size`, the picture fitted proportionally into it with transparent margins
+// (enlarged when smaller); a null image for a null one.
+QImage imageByScalingProportionallyToSize(const QImage &image, const QSizeF &size);
+QImage pdfImageByScalingProportionallyToSize(const QImage &image, const QSizeF &size);
+
+// The picture at one pixel per point, whatever the resolution it came in.
+QImage unscaledBitmapImageRep(const QImage &image);
+
+// Writes the picture as a JPEG file (quality 0.5, transparency flattened onto white) atomically.
+// Returns false, after logging the reason, when it could not be written.
+[[nodiscard]] bool writeToFile(const QImage &image, const QUrl &url);
+[[nodiscard]] bool writeToFilePath(const QImage &image, const QString &path);
+
+// The image format for a file name: "png", "gif", "jpeg" (jpg, jpeg) or "tiff".
+QByteArray fileTypeForFile(const QString &path);
+
+// A picture scaled to cover `size` whole, nothing cut off.
+QImage imageByScalingAndCroppingForSize(const QImage &image, const QSizeF &size);
+// The cover rule at the picture's own aspect and the target's height.
+QImage imageByBestFitForSize(const QImage &image, const QSizeF &size);
+// Resizes to `size` with a scaling mode and sizing flags (see ZRImageGeometry::resizePlan).
+QImage resizedToSize(const QImage &image, const QSizeF &size, int scalingMode, int sizingMode = 3);
+
+QByteArray PNGData(const QImage &image);
+QByteArray JPEGData(const QImage &image); // quality 1.0
+
+// A document's thumbnail: a picture wider than 229 or higher than 280 fitted into exactly
+// 229 × 280, a smaller one as it is.
+QImage thumbnailImage(const QImage &image);
+QString thumbnailFileName(const QString &documentID);
+
+} // namespace ZRImage

@@ -1,0 +1,533 @@
+// Backup to a zip archive, restore from one (crafted and damaged archives included), sample data.
+
+#include "ImportModel.h"
+#include "StoreFixture.h"
+#include "ZRClock.h"
+#include "ZRRecordSchemas.h"
+#include "ZRZipArchive.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+
+namespace {
+
+using Files = QMap<QString, QByteArray>;
+
+// Every file and folder under `root` (hidden ones too), by relative path; folders map to "<dir>".
+Files snapshot(const QString &root, const QString &skip = QString())
+{
+    Files files;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!skip.isEmpty() && (path == skip || path.startsWith(skip + '/')))
+            continue;
+        QFile file(path);
+        files.insert(QDir(root).relativeFilePath(path),
+                     it.fileInfo().isDir() ? QByteArray("<dir>") : (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>")));
+    }
+    return files;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Entry
+{
+    QString name;
+    QByteArray bytes;
+};
+
+void makeArchive(const QString &path, const QList<Entry> &entries)
+{
+    ZRZipWriter writer(path);
+    QString error;
+    ASSERT_TRUE(writer.open(&error)) << error.toStdString();
+    for (const Entry &entry : entries)
+        ASSERT_TRUE(writer.addEntry(entry.name, entry.bytes, &error)) << error.toStdString();
+    ASSERT_TRUE(writer.commit(&error)) << error.toStdString();
+}
+
+QStringList entryNames(const QString &archive)
+{
+    ZRZipReader reader;
+    QString error;
+    if (!reader.open(archive, &error))
+        return {QStringLiteral("<error: %1>").arg(error)};
+    QStringList names;
+    for (const auto &entry : reader.entries())
+        names << entry.name;
+    return names;
+}
+
+QByteArray entryBytes(const QString &archive, const QString &name)
+{
+    ZRZipReader reader;
+    QString error;
+    if (!reader.open(archive, &error))
+        return {};
+    for (int i = 0; i < reader.entries().size(); ++i) {
+        QByteArray bytes;
+        if (reader.entries().at(i).name == name && reader.extract(i, &bytes, 1 << 30, &error))
+            return bytes;
+    }
+    return {};
+}
+
+// Rewrites the uncompressed size that the local and the central header state for entry `name`.
+QByteArray withStatedSize(QByteArray archive, const QByteArray &name, quint32 size)
+{
+    auto patch = [&](const char *signature, int nameLengthAt, int nameAt, int sizeAt) {
+        bool found = false;
+        for (qsizetype at = 0; (at = archive.indexOf(signature, at)) >= 0; at += 4) {
+            const int nameLength = quint8(archive[at + nameLengthAt]) | quint8(archive[at + nameLengthAt + 1]) << 8;
+            if (archive.mid(at + nameAt, nameLength) != name)
+                continue;
+            for (int i = 0; i < 4; ++i)
+                archive[at + sizeAt + i] = char((size >> (8 * i)) & 0xff);
+            found = true;
+        }
+        return found;
+    };
+    if (!patch("PK\x03\x04", 26, 30, 22) || !patch("PK\x01\x02", 28, 46, 24))
+        return {};
+    return archive;
+}
+
+ZRM_ModelPtr sampleModel(const QString &documentFolder)
+{
+    auto model = std::make_shared<ZRM_Model>();
+    model->version = QStringLiteral("1.0.0");
+    model->assetscat.makePresent();
+    model->zrLogArray.makePresent();
+    model->tags.makePresent();
+    model->rooms.makePresent();
+    model->locationsArray.makePresent();
+    model->documentsArray.makePresent();
+    auto item = std::make_shared<QV_InventoryItem>();
+    item->ID = QStringLiteral("ITEM-1");
+    item->Name = QStringLiteral("Grandfather clock");
+    item->purchasePrice = 1200;
+    item->tags.makePresent();
+    item->documentList = {QStringLiteral("DOC-1")};
+    model->assetscat.append(item);
+    auto document = std::make_shared<ZRM_InventoryDocument>();
+    document->ID = QStringLiteral("DOC-1");
+    document->itemID = item->ID;
+    document->path = documentFolder + QStringLiteral("/DOC-1.jpg");
+    document->thumbnail = documentFolder + QStringLiteral("/DOC-1_t.jpg");
+    model->documents.append(document);
+    for (int month : {1, 3, 2}) {
+        auto log = std::make_shared<ZRM_ZRLog>();
+        log->year = 2024;
+        log->month = month;
+        log->TS = 45000 + month * 30;
+        model->zrLogArray.append(log);
+    }
+    return model;
+}
+
+class BackupFixture : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        loadFresh();
+    }
+    void TearDown() override { ZRClock::reset(); }
+
+    // A data set with one item and its photo, saved, plus a log file in a subfolder.
+    void fillDataFolder()
+    {
+        store->appData = sampleModel(folder);
+        store->sortZRArray(store->appData->zrLogArray);
+        writeFile(folder + "/DOC-1.jpg", "photo bytes");
+        writeFile(folder + "/DOC-1_t.jpg", "thumbnail bytes");
+        writeFile(folder + "/LOGS/kavlo.log", "log line\n");
+        writeFile(folder + "/.hidden", "hidden");
+        ASSERT_FALSE(store->saveData(false).has_value());
+    }
+
+    QString archive() const { return m_root.path() + "/backup.zip"; }
+    QString outside() const { return m_root.path(); }
+};
+
+} // namespace
+
+TEST_F(BackupFixture, BackupHoldsTheDataSetFirstThenEveryFileUnderItsBareName)
+{
+    fillDataFolder();
+    ZRClock::setNow(QDateTime(QDate(2017, 3, 5), QTime(10, 30, 42)));
+    ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
+
+    const QStringList names = entryNames(archive());
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.first(), "appdata.json");
+    const QStringList rest(names.begin() + 1, names.end());
+    EXPECT_EQ(QSet<QString>(rest.begin(), rest.end()),
+              (QSet<QString>{"appdatafile.json", "DOC-1.jpg", "DOC-1_t.jpg", "kavlo.log", ".hidden"}));
+    EXPECT_EQ(entryBytes(archive(), "appdata.json"), store->serializeAppData());
+    EXPECT_EQ(entryBytes(archive(), "appdatafile.json"), readDataFile());
+    EXPECT_EQ(entryBytes(archive(), "kavlo.log"), "log line\n");
+
+    ZRZipReader reader;
+    ASSERT_TRUE(reader.open(archive(), nullptr));
+    for (const auto &entry : reader.entries())
+        EXPECT_EQ(entry.modified, QDateTime(QDate(2017, 3, 5), QTime(10, 30, 42))) << entry.name.toStdString();
+}
+
+TEST_F(BackupFixture, BackupIsAStandardZipThatInfoZipListsAndTests)
+{
+    const QString unzip = QStandardPaths::findExecutable("unzip");
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
+    fillDataFolder();
+    // Large enough to span several compression blocks, with a non-ASCII name.
+    QByteArray big;
+    for (int i = 0; i < 200000; ++i)
+        big += QByteArray::number(i * 7919 % 100003) + ' ';
+    writeFile(folder + "/Café.txt", big);
+    ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
+
+    QProcess list;
+    list.start(unzip, {"-Z1", archive()});
+    ASSERT_TRUE(list.waitForFinished());
+    const QStringList listed = QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.first(), "appdata.json");
+    EXPECT_TRUE(listed.contains("Café.txt"));
+
+    QProcess test;
+    test.start(unzip, {"-t", archive()});
+    ASSERT_TRUE(test.waitForFinished());
+    EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
+
+    QProcess verbose;
+    verbose.start(unzip, {"-v", archive()});
+    ASSERT_TRUE(verbose.waitForFinished());
+    const QString table = QString::fromUtf8(verbose.readAllStandardOutput());
+    EXPECT_EQ(table.count("Defl:X"), listed.size()) << table.toStdString();
+
+    QProcess extract;
+    extract.start(unzip, {"-p", archive(), "Café.txt"});
+    ASSERT_TRUE(extract.waitForFinished());
+    EXPECT_EQ(extract.readAllStandardOutput(), big);
+}
+
+TEST_F(BackupFixture, BackupBeforeTheFirstSaveHasNoDataFile)
+{
+    writeFile(folder + "/LOGS/kavlo.log", "x");
+    ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
+    EXPECT_EQ(entryNames(archive()), (QStringList{"appdata.json", "kavlo.log"}));
+}
+
+TEST_F(BackupFixture, BackupInsideTheDataFolderDoesNotTakeItself)
+{
+    fillDataFolder();
+    const QString inside = folder + "/backup.zip";
+    writeFile(inside, "an older backup");
+    ASSERT_FALSE(store->backupToFilePath(inside).has_value());
+    const QStringList names = entryNames(inside);
+    EXPECT_FALSE(names.contains("backup.zip"));
+    for (const QString &name : names)
+        EXPECT_FALSE(name.startsWith("backup.zip.")) << name.toStdString();
+}
+
+TEST_F(BackupFixture, FailedBackupNamesTheCauseAndKeepsTheEarlierBackup)
+{
+    fillDataFolder();
+    ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
+    const Files before = snapshot(outside(), folder);
+
+    // Reading /proc/self/mem at offset 0 fails with an I/O error, even for root.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", folder + "/broken.jpg"));
+    const auto unreadable = store->backupToFilePath(archive());
+    ASSERT_TRUE(unreadable.has_value());
+    EXPECT_TRUE(unreadable->contains("broken.jpg")) << unreadable->toStdString();
+    EXPECT_EQ(snapshot(outside(), folder), before); // same archive, no temporary file left
+    QFile::remove(folder + "/broken.jpg");
+
+    // A value JSON cannot hold: the data set cannot be converted.
+    store->appData->assetscat.first()->purchasePrice = std::nan("");
+    const auto unconvertible = store->backupToFilePath(archive());
+    ASSERT_TRUE(unconvertible.has_value());
+    EXPECT_TRUE(unconvertible->contains("JSON")) << unconvertible->toStdString();
+    EXPECT_EQ(snapshot(outside(), folder), before);
+    store->appData->assetscat.first()->purchasePrice = 1200;
+
+    ZRData unloaded(folder);
+    const auto noDataSet = unloaded.backupToFilePath(archive());
+    ASSERT_TRUE(noDataSet.has_value());
+    EXPECT_TRUE(noDataSet->contains("no data set")) << noDataSet->toStdString();
+    EXPECT_EQ(snapshot(outside(), folder), before);
+
+    const auto noFolder = store->backupToFilePath(m_root.path() + "/missing/backup.zip");
+    ASSERT_TRUE(noFolder.has_value());
+    EXPECT_TRUE(noFolder->contains("backup.zip")) << noFolder->toStdString();
+    EXPECT_EQ(snapshot(outside(), folder), before);
+}
+
+TEST_F(BackupFixture, RestoreIntoAnEmptyFolderGivesBackTheDataSetAndFiles)
+{
+    fillDataFolder();
+    ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
+
+    // Another computer's data folder, whose data file cannot be read.
+    const QString otherFolder = m_root.path() + "/other/kavlo";
+    writeFile(otherFolder + "/appdatafile.json", "not json");
+    ZRData other(otherFolder);
+    ASSERT_TRUE(other.getApplicationData().has_value());
+    ASSERT_TRUE(other.loadFailure().has_value());
+
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    ASSERT_EQ(other.restoreFromFilePath(archive()), std::nullopt);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_FALSE(other.loadFailure().has_value());
+
+    // Same records; document paths now point into this data folder.
+    QByteArray expected = store->serializeAppData();
+    expected.replace(folder.toUtf8(), otherFolder.toUtf8());
+    EXPECT_EQ(other.serializeAppData(), expected);
+    EXPECT_EQ(readFile(otherFolder + "/appdatafile.json"), expected);
+    EXPECT_EQ(other.chartZrLogArray.size(), 3);
+    EXPECT_EQ(other.appData->zrLogArray.first()->month.toInt(), 3);
+
+    EXPECT_EQ(readFile(otherFolder + "/DOC-1.jpg"), "photo bytes");
+    EXPECT_EQ(readFile(otherFolder + "/DOC-1_t.jpg"), "thumbnail bytes");
+    EXPECT_EQ(readFile(otherFolder + "/.hidden"), "hidden");
+    // A file from a subfolder comes back into the data folder itself.
+    EXPECT_EQ(readFile(otherFolder + "/kavlo.log"), "log line\n");
+    EXPECT_FALSE(QFileInfo::exists(otherFolder + "/LOGS"));
+    // No staging folder is left behind.
+    EXPECT_EQ(QDir(otherFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 5);
+}
+
+TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
+{
+    fillDataFolder();
+    const QByteArray json = zrjson::toJson(*sampleModel("/Users/someone/Documents/kavlo"));
+    const QString absolute = m_root.path() + "/abs/x";
+    const Files outsideBefore = snapshot(outside(), folder);
+    makeArchive(m_root.path() + "/crafted.zip",
+                {{"../x", "up"},
+                 {"LOGS/../../y", "up again"},
+                 {absolute, "absolute"},
+                 {".DS_Store", "finder"},
+                 {"__MACOSX/._DOC-1.jpg", "resource fork"},
+                 {"appdatafile.json", "stale data file"},
+                 {"appdata.json", json},
+                 {"DOC-1.jpg", "first"},
+                 {"DOC-1.jpg", "second"},
+                 {"LOGS/restored.log", "into an existing subfolder"},
+                 {"dir/", ""}});
+    const Files outsideWithArchive = snapshot(outside(), folder);
+
+    ASSERT_EQ(store->restoreFromFilePath(m_root.path() + "/crafted.zip"), std::nullopt);
+    EXPECT_EQ(snapshot(outside(), folder), outsideWithArchive);
+    EXPECT_NE(outsideWithArchive, outsideBefore); // the snapshot does see new files
+    EXPECT_FALSE(QFileInfo::exists(absolute));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/.DS_Store"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/__MACOSX"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/dir"));
+    // The first entry of a name is the one restored.
+    EXPECT_EQ(readFile(folder + "/DOC-1.jpg"), "first");
+    EXPECT_EQ(readFile(folder + "/LOGS/restored.log"), "into an existing subfolder");
+    // The data file holds the restored data set, not the archive's stale copy.
+    EXPECT_EQ(readFile(dataFile()), store->serializeAppData());
+    EXPECT_EQ(store->appData->documents.first()->path, folder + "/DOC-1.jpg");
+    EXPECT_EQ(store->appData->documents.first()->thumbnail, folder + "/DOC-1_t.jpg");
+}
+
+namespace {
+
+enum class Damage { None, NotAZip, Truncated, CorruptEntry, HugeStatedSize, SmallStatedSize };
+
+struct FailureCase
+{
+    const char *label;
+    QList<Entry> entries;
+    Damage damage;
+    const char *message; // a part of the expected failure text
+};
+
+QByteArray validJson()
+{
+    return zrjson::toJson(*sampleModel("/elsewhere/kavlo"));
+}
+
+QByteArray incompressible(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &c : bytes) {
+        state = state * 1664525u + 1013904223u;
+        c = char(state >> 24);
+    }
+    return bytes;
+}
+
+class RestoreFailure : public BackupFixture, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+} // namespace
+
+TEST_P(RestoreFailure, LeavesDataFolderAndDataSetAsTheyWere)
+{
+    const FailureCase &c = GetParam();
+    fillDataFolder();
+    const QString path = m_root.path() + "/crafted.zip";
+    if (c.damage == Damage::NotAZip) {
+        writeFile(path, "Name,Description\nlamp,brass\n");
+    } else {
+        makeArchive(path, c.entries);
+        QByteArray bytes = readFile(path);
+        if (c.damage == Damage::Truncated)
+            bytes.truncate(bytes.size() / 2);
+        if (c.damage == Damage::CorruptEntry) {
+            const qsizetype at = bytes.indexOf("DOC-1.jpg") + 200;
+            for (int i = 0; i < 64; ++i)
+                bytes[at + i] = char(~bytes[at + i]);
+        }
+        if (c.damage == Damage::HugeStatedSize)
+            bytes = withStatedSize(bytes, "appdata.json", 0xFFFFFFF0u);
+        if (c.damage == Damage::SmallStatedSize)
+            bytes = withStatedSize(bytes, "DOC-1.jpg", 10);
+        ASSERT_FALSE(bytes.isEmpty());
+        writeFile(path, bytes);
+    }
+
+    const Files before = snapshot(m_root.path());
+    const QByteArray dataSetBefore = store->serializeAppData();
+    const ZRM_ModelPtr modelBefore = store->appData;
+
+    const auto failure = store->restoreFromFilePath(path);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->contains(QString::fromUtf8(c.message))) << failure->toStdString();
+    EXPECT_EQ(snapshot(m_root.path()), before);
+    EXPECT_EQ(store->appData, modelBefore);
+    EXPECT_EQ(store->serializeAppData(), dataSetBefore);
+    EXPECT_FALSE(store->loadFailure().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CraftedArchives, RestoreFailure,
+    ::testing::Values(
+        FailureCase{"NotAZip", {}, Damage::NotAZip, "not a zip archive"},
+        FailureCase{"Empty", {}, Damage::None, "Unable to restore selected file!"},
+        FailureCase{"NoDataSet", {{"DOC-1.jpg", "new photo"}, {"kavlo/appdata.json", validJson()}}, Damage::None,
+                    "Unable to restore selected file!"},
+        FailureCase{"DataSetNotJson", {{"DOC-1.jpg", "new photo"}, {"appdata.json", "{not json"}}, Damage::None,
+                    "JSON"},
+        FailureCase{"DataSetNotAnObject", {{"appdata.json", "[1, 2]"}}, Damage::None, "object"},
+        FailureCase{"Truncated", {{"appdata.json", validJson()}, {"DOC-1.jpg", incompressible(300000)}},
+                    Damage::Truncated, "not a zip archive"},
+        FailureCase{"CorruptEntry",
+                    {{"appdata.json", validJson()}, {"new.jpg", "new"}, {"DOC-1.jpg", incompressible(300000)}},
+                    Damage::CorruptEntry, "DOC-1.jpg"},
+        FailureCase{"HugeStatedSize", {{"appdata.json", validJson()}}, Damage::HugeStatedSize, "too large"},
+        FailureCase{"EntryLongerThanStated", {{"appdata.json", validJson()}, {"DOC-1.jpg", incompressible(5000)}},
+                    Damage::SmallStatedSize, "DOC-1.jpg"},
+        FailureCase{"MissingSubfolder",
+                    {{"appdata.json", validJson()}, {"new.jpg", "new"}, {"photos/x.jpg", "x"}}, Damage::None,
+                    "photos"},
+        FailureCase{"NameOfAFolder", {{"appdata.json", validJson()}, {"DOC-1.jpg", "new"}, {"LOGS", "x"}},
+                    Damage::None, "LOGS"}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.label); });
+
+TEST_F(BackupFixture, RestoreWhoseSaveFailsPutsEverythingBack)
+{
+    fillDataFolder();
+    makeArchive(m_root.path() + "/good.zip",
+                {{"appdata.json", validJson()}, {"DOC-1.jpg", "restored photo"}, {"brand-new.jpg", "new"}});
+    // The data file cannot be replaced: a folder stands in its place.
+    QFile::remove(dataFile());
+    QDir().mkpath(dataFile());
+    const Files before = snapshot(m_root.path());
+    const ZRM_ModelPtr modelBefore = store->appData;
+    const QByteArray dataSetBefore = store->serializeAppData();
+
+    ASSERT_TRUE(store->restoreFromFilePath(m_root.path() + "/good.zip").has_value());
+    EXPECT_EQ(snapshot(m_root.path()), before);
+    EXPECT_EQ(store->appData, modelBefore);
+    EXPECT_EQ(store->serializeAppData(), dataSetBefore);
+    EXPECT_EQ(store->chartZrLogArray.size(), 3);
+}
+
+TEST_F(BackupFixture, WorkersLeaveTheDataSetToTheMainThread)
+{
+    fillDataFolder();
+    makeArchive(m_root.path() + "/good.zip", {{"appdata.json", validJson()}, {"DOC-1.jpg", "restored photo"}});
+    const ZRM_ModelPtr modelBefore = store->appData;
+
+    QString error;
+    auto staged = QtConcurrent::run([&] { return store->stageRestore(m_root.path() + "/good.zip", &error); }).result();
+    ASSERT_TRUE(staged) << error.toStdString();
+    EXPECT_EQ(store->appData, modelBefore);
+    EXPECT_EQ(readFile(folder + "/DOC-1.jpg"), "photo bytes");
+
+    ASSERT_EQ(store->finishRestore(staged), std::nullopt);
+    EXPECT_NE(store->appData, modelBefore);
+    EXPECT_EQ(readFile(folder + "/DOC-1.jpg"), "restored photo");
+    EXPECT_TRUE(store->finishRestore(staged).has_value()); // only once
+
+    // The one-call form from a worker hands the swap to the main thread, which keeps serving events.
+    makeArchive(m_root.path() + "/again.zip", {{"appdata.json", validJson()}, {"DOC-1.jpg", "again"}});
+    QFuture<std::optional<QString>> future =
+        QtConcurrent::run([&] { return store->restoreFromFilePath(m_root.path() + "/again.zip"); });
+    while (!future.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(future.result(), std::nullopt);
+    EXPECT_EQ(readFile(folder + "/DOC-1.jpg"), "again");
+
+    // So does a backup, which turns the data set into JSON there.
+    future = QtConcurrent::run([&] { return store->backupToFilePath(archive()); });
+    while (!future.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(future.result(), std::nullopt);
+    EXPECT_EQ(entryBytes(archive(), "appdata.json"), store->serializeAppData());
+}
+
+TEST_F(BackupFixture, SampleDataReplacesTheDataSetAndNotifies)
+{
+    fillDataFolder();
+    writeFile(folder + "/mine.txt", "kept");
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    store->getTrialApplicationData();
+    EXPECT_EQ(countPosts(spy, "dataReFetched"), 1);
+    EXPECT_FALSE(store->loadFailure().has_value());
+
+    const ZRM_Model &model = *store->appData;
+    EXPECT_GE(model.assetscat.size(), 20);
+    EXPECT_EQ(model.zrLogArray.size(), 12);
+    EXPECT_FALSE(model.contacts.isEmpty());
+    EXPECT_FALSE(model.loans.isEmpty());
+    EXPECT_FALSE(model.events.isEmpty());
+    EXPECT_FALSE(model.journal.isEmpty());
+    EXPECT_FALSE(model.packing.isEmpty());
+    ASSERT_FALSE(model.documents.isEmpty());
+    for (const auto &document : model.documents) {
+        EXPECT_TRUE(QFileInfo(document->path).isFile()) << document->path.toStdString();
+        EXPECT_TRUE(QFileInfo(document->thumbnail).isFile()) << document->thumbnail.toStdString();
+        EXPECT_EQ(QFileInfo(document->path).path(), folder);
+    }
+    EXPECT_EQ(readFile(folder + "/mine.txt"), "kept");
+    EXPECT_EQ(readFile(dataFile()), store->serializeAppData());
+}

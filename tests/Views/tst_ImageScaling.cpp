@@ -1,0 +1,250 @@
+// Image scaling geometry, the rendered results, JPEG files and use from worker threads.
+
+#include "TestSupport.h"
+#include "ZRImageScaling.h"
+
+#include <QApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtTest>
+
+namespace {
+
+// Left half red, right half blue.
+QImage twoColours(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, width / 2, height, Qt::red);
+    painter.fillRect(width / 2, 0, width - width / 2, height, Qt::blue);
+    return image;
+}
+
+bool near(const QRectF &a, const QRectF &b)
+{
+    return qAbs(a.x() - b.x()) < 1e-3 && qAbs(a.y() - b.y()) < 1e-3 && qAbs(a.width() - b.width()) < 1e-3
+        && qAbs(a.height() - b.height()) < 1e-3;
+}
+
+QColor at(const QImage &image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
+
+bool isTransparent(const QColor &c)
+{
+    return c.alpha() == 0;
+}
+
+} // namespace
+
+class tst_ImageScaling : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void proportionalFitGeometry_data()
+    {
+        QTest::addColumn<QSizeF>("source");
+        QTest::addColumn<QRectF>("drawn");
+        QTest::newRow("wide") << QSizeF(1000, 500) << QRectF(0, 82.75, 229, 114.5);
+        QTest::newRow("tall") << QSizeF(3000, 4000) << QRectF(9.5, 0, 210, 280);
+        QTest::newRow("small, enlarged") << QSizeF(100, 100) << QRectF(0, 25.5, 229, 229);
+        QTest::newRow("same size") << QSizeF(229, 280) << QRectF(0, 0, 229, 280);
+    }
+    void proportionalFitGeometry()
+    {
+        QFETCH(QSizeF, source);
+        QFETCH(QRectF, drawn);
+        const QRectF actual = ZRImageGeometry::proportionalFit(source, QSizeF(229, 280));
+        QVERIFY2(near(actual, drawn), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(actual.x()).arg(actual.y())
+                                                     .arg(actual.width()).arg(actual.height())));
+    }
+
+    void thumbnailIsCentredWithTransparentMargins()
+    {
+        const QImage wide = ZRImage::imageByScalingProportionallyToSize(twoColours(1000, 500), QSizeF(229, 280));
+        QCOMPARE(wide.size(), QSize(229, 280));
+        QVERIFY(isTransparent(at(wide, 114, 60)));
+        QVERIFY(isTransparent(at(wide, 114, 220)));
+        QCOMPARE(at(wide, 20, 140), QColor(Qt::red));
+        QCOMPARE(at(wide, 210, 140), QColor(Qt::blue));
+
+        const QImage tall = ZRImage::imageByScalingProportionallyToSize(twoColours(300, 400), QSizeF(229, 280));
+        QVERIFY(isTransparent(at(tall, 4, 140)));
+        QVERIFY(isTransparent(at(tall, 224, 140)));
+        QCOMPARE(at(tall, 14, 2), QColor(Qt::red));
+        QCOMPARE(at(tall, 214, 277), QColor(Qt::blue));
+
+        QVERIFY(ZRImage::imageByScalingProportionallyToSize(QImage(), QSizeF(229, 280)).isNull());
+    }
+
+    void thumbnailOnlyShrinksLargerPictures_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QSize>("thumbnail");
+        QTest::newRow("wider") << QSize(230, 100) << QSize(229, 280);
+        QTest::newRow("higher") << QSize(100, 281) << QSize(229, 280);
+        QTest::newRow("smaller") << QSize(100, 100) << QSize(100, 100);
+        QTest::newRow("exactly the frame") << QSize(229, 280) << QSize(229, 280);
+    }
+    void thumbnailOnlyShrinksLargerPictures()
+    {
+        QFETCH(QSize, source);
+        QFETCH(QSize, thumbnail);
+        QCOMPARE(ZRImage::thumbnailImage(twoColours(source.width(), source.height())).size(), thumbnail);
+        QCOMPARE(ZRImage::thumbnailFileName("DOC"), QStringLiteral("DOC_t.jpg"));
+    }
+
+    void coverAndBestFitSizes()
+    {
+        QCOMPARE(ZRImageGeometry::coverSize(QSizeF(300, 200), QSizeF(100, 100)), QSize(150, 100));
+        QCOMPARE(ZRImage::imageByScalingAndCroppingForSize(twoColours(300, 200), QSizeF(100, 100)).size(),
+                 QSize(150, 100));
+        QCOMPARE(ZRImage::imageByBestFitForSize(twoColours(1000, 750), QSizeF(100, 300)).size(), QSize(400, 300));
+        QCOMPARE(ZRImage::imageByScalingAndCroppingForSize(twoColours(100, 100), QSizeF(100, 100)).size(),
+                 QSize(100, 100));
+    }
+
+    void resizeModes()
+    {
+        const QImage picture = twoColours(400, 200);
+
+        // Fit: a 100 × 50 band across the middle of a transparent square.
+        const auto fit = ZRImageGeometry::resizePlan(QSizeF(400, 200), QSizeF(100, 100), 1, 3);
+        QCOMPARE(fit.canvas, QSizeF(100, 100));
+        QCOMPARE(fit.source, QRectF(0, -100, 400, 400));
+        const QImage fitted = ZRImage::resizedToSize(picture, QSizeF(100, 100), 1);
+        QCOMPARE(fitted.size(), QSize(100, 100));
+        QVERIFY(isTransparent(at(fitted, 50, 10)));
+        QVERIFY(isTransparent(at(fitted, 50, 90)));
+        QCOMPARE(at(fitted, 10, 50), QColor(Qt::red));
+        QCOMPARE(at(fitted, 90, 50), QColor(Qt::blue));
+
+        // Fill: the centred 200 × 200 part fills the square.
+        const auto fill = ZRImageGeometry::resizePlan(QSizeF(400, 200), QSizeF(100, 100), 2, 3);
+        QCOMPARE(fill.source, QRectF(100, 0, 200, 200));
+        const QImage filled = ZRImage::resizedToSize(picture, QSizeF(100, 100), 2);
+        QCOMPARE(at(filled, 10, 5), QColor(Qt::red));
+        QCOMPARE(at(filled, 90, 95), QColor(Qt::blue));
+
+        // Stretch: the whole picture squeezed into the square.
+        const auto stretch = ZRImageGeometry::resizePlan(QSizeF(400, 200), QSizeF(100, 100), 0, 3);
+        QCOMPARE(stretch.source, QRectF(0, 0, 400, 200));
+        const QImage squeezed = ZRImage::resizedToSize(picture, QSizeF(100, 100), 0);
+        QCOMPARE(at(squeezed, 10, 2), QColor(Qt::red));
+        QCOMPARE(at(squeezed, 90, 97), QColor(Qt::blue));
+
+        // Without sizing flag 1 a larger target does not grow the canvas.
+        QCOMPARE(ZRImageGeometry::resizePlan(QSizeF(40, 20), QSizeF(100, 100), 1, 2).canvas, QSizeF(40, 20));
+    }
+
+    void unscaledBitmapFollowsThePointSize()
+    {
+        QImage retina = twoColours(200, 100);
+        retina.setDevicePixelRatio(2);
+        const QImage bitmap = ZRImage::unscaledBitmapImageRep(retina);
+        QCOMPARE(bitmap.size(), QSize(100, 50));
+        QCOMPARE(bitmap.devicePixelRatio(), 1.0);
+        QCOMPARE(at(bitmap, 10, 25), QColor(Qt::red));
+        QCOMPARE(at(bitmap, 90, 25), QColor(Qt::blue));
+    }
+
+    void jpegFilesHaveNoAlphaAndReportSuccess()
+    {
+        QTemporaryDir dir;
+        const QImage thumbnail = ZRImage::thumbnailImage(twoColours(1000, 500));
+        const QString path = dir.filePath(ZRImage::thumbnailFileName("DOC"));
+        QVERIFY(ZRImage::writeToFilePath(thumbnail, path));
+
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        const QImage written = reader.read();
+        QCOMPARE(written.size(), QSize(229, 280));
+        QVERIFY(!written.hasAlphaChannel());
+        QVERIFY(at(written, 114, 10).lightness() > 240); // the margin, flattened onto white
+        QVERIFY(at(written, 20, 140).red() > 200);
+
+        // Written at quality 0.5: the same bytes as the encoder gives at 50.
+        QByteArray expected;
+        QBuffer buffer(&expected);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(50);
+        QImage flat(thumbnail.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter(&flat).drawImage(0, 0, thumbnail);
+        QVERIFY(writer.write(flat));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected);
+
+        QVERIFY(ZRImage::writeToFile(thumbnail, QUrl::fromLocalFile(dir.filePath("url.jpg"))));
+        QVERIFY(QFileInfo(dir.filePath("url.jpg")).size() > 0);
+    }
+
+    void failedWritesReportFailureAndLeaveNothing()
+    {
+        QTemporaryDir dir;
+        const QImage picture = twoColours(50, 50);
+        const QRegularExpression errorLine(QStringLiteral("^ error => "));
+
+        QTest::ignoreMessage(QtWarningMsg, errorLine);
+        QTest::ignoreMessage(QtWarningMsg, errorLine);
+        QVERIFY(!ZRImage::writeToFilePath(picture, dir.filePath("missing/DOC_t.jpg")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
+
+        QTest::ignoreMessage(QtWarningMsg, errorLine);
+        QTest::ignoreMessage(QtWarningMsg, errorLine);
+        QVERIFY(!ZRImage::writeToFile(picture, QUrl("https://example.invalid/x.jpg")));
+
+        QTest::ignoreMessage(QtWarningMsg, errorLine);
+        QTest::ignoreMessage(QtWarningMsg, errorLine);
+        QVERIFY(!ZRImage::writeToFilePath(QImage(), dir.filePath("null.jpg")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("null.jpg")));
+    }
+
+    void workersScaleAndWriteAtTheSameTime()
+    {
+        QTemporaryDir dir;
+        const QImage source = twoColours(1600, 1200);
+        const QImage expected = ZRImage::thumbnailImage(source);
+        QList<QFuture<bool>> jobs;
+        for (int i = 0; i < 8; ++i) {
+            jobs << QtConcurrent::run([&, i] {
+                const QImage thumbnail = ZRImage::thumbnailImage(source);
+                return thumbnail == expected
+                    && ZRImage::writeToFilePath(thumbnail, dir.filePath(QStringLiteral("%1_t.jpg").arg(i)));
+            });
+        }
+        for (auto &job : jobs)
+            QVERIFY(job.result());
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(QImage(dir.filePath(QStringLiteral("%1_t.jpg").arg(i))).size(), QSize(229, 280));
+    }
+
+    void fileTypes_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("png") << "a/b.PNG" << QByteArray("png");
+        QTest::newRow("gif") << "b.gif" << QByteArray("gif");
+        QTest::newRow("jpg") << "c.Jpg" << QByteArray("jpeg");
+        QTest::newRow("jpeg") << "d.jpeg" << QByteArray("jpeg");
+        QTest::newRow("other") << "e.heic" << QByteArray("tiff");
+        QTest::newRow("none") << "f" << QByteArray("tiff");
+    }
+    void fileTypes()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, type);
+        QCOMPARE(ZRImage::fileTypeForFile(path), type);
+    }
+};
+
+KAVLO_TEST_MAIN(tst_ImageScaling)
+#include "tst_ImageScaling.moc"
