@@ -2,6 +2,7 @@
 
 #include "ZRData.h"
 #include "ZRImageNamed.h"
+#include "ZRImageScaling.h"
 
 #include <QCollator>
 #include <QDirIterator>
@@ -9,10 +10,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QMimeDatabase>
-#include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -107,48 +105,6 @@ QList<BulkImportItemPtr> scanFolder(const QString &folder)
     return rows;
 }
 
-QImage thumbnailImage(const QImage &image)
-{
-    if (image.isNull())
-        return image;
-    if (image.width() <= kThumbnailSize.width() && image.height() <= kThumbnailSize.height())
-        return image;
-    QImage canvas(kThumbnailSize, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    const QSize size = image.size().scaled(kThumbnailSize, Qt::KeepAspectRatio);
-    const QPoint origin((kThumbnailSize.width() - size.width()) / 2, (kThumbnailSize.height() - size.height()) / 2);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(origin, size), image);
-    return canvas;
-}
-
-bool writeJpeg(const QImage &image, const QString &path)
-{
-    if (image.isNull())
-        return false;
-    // JPEG has no transparency: the margins of a fitted picture become white, not black.
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    {
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, image);
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning("Could not write the thumbnail %s: %s", qPrintable(path), qPrintable(file.errorString()));
-        return false;
-    }
-    QImageWriter writer(&file, "jpeg");
-    writer.setQuality(50);
-    if (!writer.write(flat)) {
-        qWarning("Could not write the thumbnail %s: %s", qPrintable(path), qPrintable(writer.errorString()));
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 Job makeJob(const BulkImportItemPtr &row, const QString &dataFolder)
 {
     Job job;
@@ -156,7 +112,7 @@ Job makeJob(const BulkImportItemPtr &row, const QString &dataFolder)
     job.documentID = ZRData::GetUUID();
     job.sourcePath = row->imagePath;
     job.filePath = QStringLiteral("%1/%2.%3").arg(dataFolder, job.documentID, QFileInfo(row->imagePath).suffix());
-    job.thumbnailPath = QStringLiteral("%1/%2_t.jpg").arg(dataFolder, job.documentID);
+    job.thumbnailPath = dataFolder + QLatin1Char('/') + ZRImage::thumbnailFileName(job.documentID);
     job.preview = row->imageThumbnail;
     return job;
 }
@@ -176,7 +132,7 @@ void runJob(Job &job)
     }
     if (picture.isNull())
         picture = job.preview;
-    job.thumbnailWritten = writeJpeg(thumbnailImage(picture), job.thumbnailPath);
+    job.thumbnailWritten = !picture.isNull() && ZRImage::writeToFilePath(ZRImage::thumbnailImage(picture), job.thumbnailPath);
 }
 
 void discardJobFiles(const Job &job)

@@ -31,8 +31,6 @@ namespace BulkImportFiles {
 inline constexpr QSize kPreviewSize{80, 80};
 // The icon shown for a file named as a picture that cannot be read as one.
 inline constexpr QSize kIconSize{80, 40};
-// Document thumbnails fit into this frame.
-inline constexpr QSize kThumbnailSize{229, 280};
 
 // Whether the file's name marks it as a picture (by its extension alone, never its content).
 bool isImageFileName(const QString &path);
@@ -47,12 +45,6 @@ QImage rowPreview(const QString &path);
 
 // The rows for the pictures of `folder`, unmapped.
 QList<BulkImportItemPtr> scanFolder(const QString &folder);
-
-// A picture larger than the thumbnail frame, drawn proportionally and centred into exactly that
-// frame; a smaller one as it is.
-QImage thumbnailImage(const QImage &image);
-// Writes the picture atomically as JPEG at quality 0.5. Returns whether it was written.
-bool writeJpeg(const QImage &image, const QString &path);
 
 // One photo to store: where it comes from and the document's files in the data folder.
 struct Job
