@@ -193,6 +193,8 @@ class TestBulkImportPanel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void pictureTypeComesFromTheName_data();
+    void pictureTypeComesFromTheName();
     void scanListsPicturesOfNestedFoldersOnly();
     void cancelledFolderChoiceEmptiesTheList();
     void typedNamesFollowTabAndPickedItemsTieRows();
@@ -202,6 +204,29 @@ private Q_SLOTS:
     void cancelPostsCloseAndSavesNothing();
     void screenshotPanelWithRows();
 };
+
+void TestBulkImportPanel::pictureTypeComesFromTheName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("jpg") << "a.jpg" << true;
+    QTest::newRow("upper case") << "a.JPEG" << true;
+    QTest::newRow("png") << "dir.d/a.png" << true;
+    QTest::newRow("tiff") << "a.tiff" << true;
+    QTest::newRow("gif") << "a.gif" << true;
+    QTest::newRow("svg") << "a.svg" << true;
+    QTest::newRow("text") << "a.txt" << false;
+    QTest::newRow("pdf") << "a.pdf" << false;
+    QTest::newRow("no extension") << "jpg" << false;
+    QTest::newRow("picture name, other extension") << "a.jpg.zip" << false;
+}
+
+void TestBulkImportPanel::pictureTypeComesFromTheName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, picture);
+    QCOMPARE(BulkImportFiles::isImageFileName("/photos/" + name), picture);
+}
 
 void TestBulkImportPanel::scanListsPicturesOfNestedFoldersOnly()
 {
