@@ -99,6 +99,13 @@ QString ZRCurrencyFormatter::stringFromNumber(double number) const
     const int maxDigits = numDigits >= 0 ? numDigits : ownDigits;
     const int minDigits = std::min(m_minDigits >= 0 ? m_minDigits : ownDigits, maxDigits);
     const int digits = shownDigits(std::fabs(number), minDigits, maxDigits);
+    // Money rounds half to even at the last shown digit, as number formatters do by default.
+    if (std::isfinite(number)) {
+        const double scale = std::pow(10.0, digits);
+        const double scaled = std::fabs(number) * scale;
+        if (scaled < 1e15)
+            number = std::copysign(std::nearbyint(scaled) / scale, number);
+    }
 
     // An amount that rounds to zero is shown as zero, never as a negative zero.
     const QString magnitude = QString::number(std::fabs(number), 'f', digits);

@@ -2,27 +2,24 @@
 
 #include "ZRData.h"
 
+#include "ZRCurrencyFormatter.h"
+
 #include "ZRExportRecords.h"
+#include "ZRStoreMatching.h"
 
 #include <QLocale>
 #include <QSaveFile>
 
-#include <cmath>
 
 namespace {
 
 constexpr int kTagColumns = 10;
 
-// The first record with the ID, as the store's lookups find it; none for an absent ID.
+// The first record with the ID, as the store's lookups find it; none for an empty ID.
 template<class R>
 std::shared_ptr<R> findByID(const ZRRecordList<R> &records, const QString &id)
 {
-    if (id.isEmpty())
-        return nullptr;
-    for (const auto &record : records)
-        if (record && record->ID == id)
-            return record;
-    return nullptr;
+    return id.isEmpty() ? nullptr : zrstore::firstWhere(records, &R::ID, id);
 }
 
 template<class R>
@@ -40,19 +37,6 @@ QString plainNumber(const ZRNumber &number)
     if (number.isInteger())
         return QString::number(number.toInt());
     return QString::number(number.toDouble(), 'f', QLocale::FloatingPointShortest);
-}
-
-// The export's price: the locale's currency text without decimals (halves to even, as the
-// number formatter rounds), a negative amount as "(¤…)" with no minus sign.
-QString exportPrice(const ZRNumber &price, const QLocale &locale)
-{
-    if (price.isNull())
-        return QString();
-    const double rounded = std::nearbyint(price.toDouble());
-    const QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
-    if (rounded < 0)
-        return QLatin1Char('(') + symbol + locale.toString(-rounded, 'f', 0) + QLatin1Char(')');
-    return locale.toCurrencyString(rounded, symbol, 0);
 }
 
 // RFC 4180: a field holding a comma, a quote or a line break is quoted, its quotes doubled.
@@ -108,7 +92,8 @@ bool ZRData::exportToCSV(const QString &path, QString *error)
     QMutexLocker locker(&m_storeLock);
     const ZRM_Model empty;
     const ZRM_Model &model = appData ? *appData : empty;
-    const QLocale locale;
+    // The local currency's symbol and grouping, no decimals, a negative amount in parentheses.
+    const ZRCurrencyFormatter priceFormatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
 
     const QStringList header = {
         QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("Serial number"),
@@ -136,7 +121,8 @@ bool ZRData::exportToCSV(const QString &path, QString *error)
             item->Name, withoutLineFeeds(item->desc), item->serialNumber, plainNumber(item->quantity),
             plainNumber(item->yearBuilt), item->make, item->model, item->condition, item->warrantyIssuer,
             item->warrantyContract, plainNumber(item->warrantyTerm), item->purchasedFrom, purchaseDate,
-            exportPrice(item->purchasePrice, locale), withoutLineFeeds(item->notes), plainNumber(item->customA),
+            item->purchasePrice.isNull() ? QString() : priceFormatter.stringFromNumber(item->purchasePrice.toDouble()),
+            withoutLineFeeds(item->notes), plainNumber(item->customA),
             plainNumber(item->customB), item->customC, item->customD, nameOf(model.locationsArray, item->locationID),
             nameOf(model.rooms, item->roomID), nameOf(model.collections, item->collectionID),
             nameOf(model.contacts, item->heirID)};

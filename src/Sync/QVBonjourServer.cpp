@@ -4,6 +4,7 @@
 #include "SYNC_Records.h"
 #include "ZRData.h"
 #include "ZRServicePublisher.h"
+#include "ZRImageScaling.h"
 #include "ZRSyncThumbnail.h"
 
 #include <QLoggingCategory>
@@ -650,11 +651,10 @@ void QVBonjourServer::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_Invent
     const QImage preview = zrsyncthumb::previewOfFile(imagePath);
     if (!preview.isNull()) {
         const QString thumbnailPath = folder + QLatin1Char('/') + photo.ID + QStringLiteral("_t.jpg");
-        QString error;
-        if (zrsyncthumb::writeJpeg(zrsyncthumb::thumbnailFromPreview(preview), thumbnailPath, &error))
+        if (ZRImage::writeToFilePath(ZRImage::thumbnailImage(preview), thumbnailPath))
             document->thumbnail = thumbnailPath;
         else
-            logMessage(QStringLiteral("       Error: %1 ").arg(error));
+            logMessage(QStringLiteral("       Error: %1 ").arg(thumbnailPath));
     }
 
     if (item.PrimaryDocumentID.isEmpty())

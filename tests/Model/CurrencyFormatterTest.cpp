@@ -45,7 +45,9 @@ TEST_F(CurrencyFormatter, DigitsAndNegativePattern)
         {2, parentheses, -1234.567, "($1,234.57)"},
         {2, parentheses, 1234.5, "$1,234.50"},    // the currency's own two digits stay
         {-1, QString(), 1234.5, "$1,234.50"},
-        {0, parentheses, 1234.5, "$1,235"},
+        {0, parentheses, 1234.5, "$1,234"},      // halves round to even
+        {0, parentheses, 1235.5, "$1,236"},
+        {0, parentheses, -1000.5, "($1,000)"},
         {3, parentheses, 1.2346, "$1.235"},
         {3, parentheses, 1.5, "$1.50"},           // at most three, at least the currency's two
         {2, parentheses, -0.001, "$0.00"},        // rounds to zero: no parentheses
@@ -124,7 +126,7 @@ TEST_F(CurrencyFormatter, ShortForm)
     EXPECT_EQ(ZRCurrencyFormatter::currencyFormattedString(1500000.0, true), QString::fromUtf8("1,5\u00A0€M"));
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(ZRCurrencyFormatter::currencyFormattedString(1234567.0, true), "1.235M");
-    EXPECT_EQ(ZRCurrencyFormatter::currencyFormattedString(-1234.5, false), "(1235)");
+    EXPECT_EQ(ZRCurrencyFormatter::currencyFormattedString(-1234.5, false), "(1234)"); // half to even
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Date helpers: building dates, bounds, month steps, counts; run in two time zones.
 
-#include "LocalZone.h"
+#include "ZonedTest.h"
 #include "ZRClock.h"
 #include "ZRDateUtilities.h"
 
@@ -13,22 +13,10 @@ using kavlo::test::LocalZone;
 
 namespace {
 
-class DateUtilities : public ::testing::TestWithParam<const char *>
+class DateUtilities : public kavlo::test::ZonedTest
 {
-protected:
-    void SetUp() override { m_zone = std::make_unique<LocalZone>(GetParam()); }
-    void TearDown() override
-    {
-        ZRClock::reset();
-        m_zone.reset();
-    }
-
-private:
-    std::unique_ptr<LocalZone> m_zone;
 };
-
-INSTANTIATE_TEST_SUITE_P(Zones, DateUtilities, ::testing::ValuesIn(kavlo::test::kTestZones),
-                         [](const auto &info) { return kavlo::test::zoneTestName(info.param); });
+KAVLO_INSTANTIATE_IN_TEST_ZONES(DateUtilities);
 
 TEST_P(DateUtilities, MonthStepsClampTheDayAndDropTheTime)
 {

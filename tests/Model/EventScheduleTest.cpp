@@ -1,7 +1,7 @@
 // Schedules and the next date of repeating events; today-dependent rules in two time zones.
 
 #include "ICLScheduleHelper.h"
-#include "LocalZone.h"
+#include "ZonedTest.h"
 #include "ZRClock.h"
 #include "ZRM_ActivityRecords.h"
 
@@ -10,26 +10,13 @@
 #include <memory>
 
 using kavlo::test::localAt;
-using kavlo::test::LocalZone;
 
 namespace {
 
-class EventSchedule : public ::testing::TestWithParam<const char *>
+class EventSchedule : public kavlo::test::ZonedTest
 {
-protected:
-    void SetUp() override { m_zone = std::make_unique<LocalZone>(GetParam()); }
-    void TearDown() override
-    {
-        ZRClock::reset();
-        m_zone.reset();
-    }
-
-private:
-    std::unique_ptr<LocalZone> m_zone;
 };
-
-INSTANTIATE_TEST_SUITE_P(Zones, EventSchedule, ::testing::ValuesIn(kavlo::test::kTestZones),
-                         [](const auto &info) { return kavlo::test::zoneTestName(info.param); });
+KAVLO_INSTANTIATE_IN_TEST_ZONES(EventSchedule);
 
 enum Period { Monthly = 0, Yearly = 1, SixMonthly = 2, Quarterly = 3 };
 

@@ -9,8 +9,8 @@
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <csignal>
+#include <sys/resource.h>
 
 TEST_F(StoreFixture, FirstStartCreatesTheFolderWritesNothingAndPostsOnce)
 {
@@ -164,21 +164,39 @@ TEST_F(StoreFixture, SnapshotsAreSortedNewestFirstAndChartOldestFirst)
     EXPECT_EQ(store->chartZrLogArray.last(), newer);
 }
 
+// A disk that fills up half-way through the write: a file size limit makes the write fail for
+// real (root included), and the data file on disk must stay the old one, whole.
 TEST_F(StoreFixture, AFailedWriteReportsAndKeepsTheOldFileWhole)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root ignores folder permissions";
     loadFresh();
     ASSERT_FALSE(store->saveData(false).has_value());
     const QByteArray before = readDataFile();
-    store->appData->assetscat.append(std::make_shared<QV_InventoryItem>());
-    ASSERT_EQ(chmod(folder.toLocal8Bit().constData(), 0500), 0);
+    for (int i = 0; i < 200; ++i) {
+        auto item = std::make_shared<QV_InventoryItem>();
+        item->ID = ZRData::GetUUID();
+        item->Name = QStringLiteral("An item with a name long enough to fill the file");
+        store->appData->assetscat.append(item);
+    }
+
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = rlim_t(before.size() + 1024);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const auto failure = store->saveData(false);
-    chmod(folder.toLocal8Bit().constData(), 0700);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+
     ASSERT_TRUE(failure.has_value());
     EXPECT_FALSE(failure->isEmpty());
     EXPECT_EQ(readDataFile(), before);
-    EXPECT_EQ(store->appData->assetscat.size(), 1); // the change is kept in memory
+    EXPECT_EQ(store->appData->assetscat.size(), 200); // the change is kept in memory
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary file left
+
+    // Once there is room again, the same data set saves.
+    ASSERT_FALSE(store->saveData(false).has_value());
+    EXPECT_GT(readDataFile().size(), before.size());
 }
 
 TEST_F(StoreFixture, AWriteIntoAMissingPlaceReportsTheError)
