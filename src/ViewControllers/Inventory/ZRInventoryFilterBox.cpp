@@ -62,18 +62,20 @@ ZRInventoryFilterBox::ZRInventoryFilterBox(ZRData &store, QWidget *parent) : ZRI
 
 void ZRInventoryFilterBox::layOut()
 {
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(6);
+    // The box alone: the screen's header holds the search field and the buttons, so the item
+    // table's top is the header's height plus the box's.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(filterBox);
+}
+
+void ZRInventoryFilterBox::addBarControlsTo(QBoxLayout *bar)
+{
     bar->addWidget(searchField, 1);
     bar->addWidget(filterButton);
     bar->addWidget(filterOnOffbtn);
     bar->addWidget(filterClearBtn);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addLayout(bar);
-    layout->addWidget(filterBox);
 }
 
 void ZRInventoryFilterBox::setItemsTableTop(int top)

@@ -10,6 +10,7 @@
 #include "ItemFilter.h"
 #include "ZRItemFilterBox.h"
 
+class QBoxLayout;
 class QPushButton;
 
 namespace ZRItemFilterNotification {
@@ -30,6 +31,10 @@ public:
     explicit ZRInventoryFilterBox(ZRData &store, QWidget *parent = nullptr);
 
     QPushButton *filterButton = nullptr;
+
+    // Puts the search field, the filter button and the on/off and clear buttons into the
+    // screen's header bar; the box itself goes between the header and the item table.
+    void addBarControlsTo(QBoxLayout *bar);
     QPointer<KWTPopover> filterPopover;
 
     int itemsTableTop() const { return m_itemsTableTop; }

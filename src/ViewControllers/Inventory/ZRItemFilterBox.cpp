@@ -279,6 +279,10 @@ int ZRItemFilterBox::filterHeight() const
 void ZRItemFilterBox::setFilterHeight(int height)
 {
     filterBox->setFixedHeight(std::max(0, height));
+    // A change made while the window is being shown must still reach the host's layout.
+    if (QLayout *own = layout())
+        own->invalidate();
+    updateGeometry();
 }
 
 void ZRItemFilterBox::setOnOffImage(bool open)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,10 +36,18 @@ struct ItemsScreen
     explicit ItemsScreen(ZRData &store)
     {
         box = new ZRInventoryFilterBox(store);
+        auto *header = new QWidget;
+        header->setFixedHeight(ZRInventoryFilterBox::kTableTopClosed);
+        auto *bar = new QHBoxLayout(header);
+        box->addBarControlsTo(bar);
         auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(header);
         layout->addWidget(box);
         layout->addWidget(table, 1);
         table->setFrameShape(QFrame::StyledPanel);
+        table->setObjectName(QStringLiteral("itemTable"));
         QObject::connect(box, &ZRInventoryFilterBox::reloadRequested, box, [this] { ++reloads; });
         window.resize(760, 300);
         show();
@@ -68,7 +77,8 @@ void finishAnimations(ZRItemFilterBox *box)
 
 bool isOpenAsStored(const ZRInventoryFilterBox *box)
 {
-    return box->isFilterBoxOn && box->filterBox->isVisible() && box->filterHeight() == 76
+    QCoreApplication::processEvents(); // the table follows the box
+    return box->isFilterBoxOn && box->window()->findChild<QFrame *>("itemTable")->y() == 142 && box->filterBox->isVisible() && box->filterHeight() == 76
         && box->itemsTableTop() == 142 && box->filterBoxOpacity()->opacity() == 1.0
         && box->filterOnOffbtn->property("imageName").toString() == "FilterN";
 }
