@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxkbcommon-dev
   qt6-charts-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev qt6-l10n-tools
   qt6-qpa-plugins
-  qtkeychain-qt6-dev
+  qtkeychain-qt6-dev libsecret-1-0
   rapidjson-dev libminizip-dev zlib1g-dev
   libspdlog-dev libfmt-dev
   libavahi-client-dev

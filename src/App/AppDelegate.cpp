@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "KWTPopover.h"
 #include "QVBonjourServer.h"
 #include "TKNTokenField.h"
 #include "ZRColorUtilities.h"
@@ -60,7 +61,7 @@ AppDelegate::~AppDelegate()
     if (center.delegate() == this)
         center.setDelegate(nullptr);
     ZRNotificationCenter::defaultCenter().removeObserver(this);
-    delete m_simpleAlert;
+    delete m_simpleAlertPopover;
     delete m_window;
 }
 
@@ -150,7 +151,7 @@ void AppDelegate::applicationDidFinishLaunching()
             connect(app, &QCoreApplication::aboutToQuit, this, [this] { stopUsage(); });
         }
 
-        usePasswords = !lockPassword().isEmpty();
+        usePasswords = lockState().locks();
         initializedAfterPwd = false;
         if (usePasswords)
             showPwdWindow(); // the main window waits for initAfterPwdCompleted()

@@ -6,8 +6,11 @@
 // Pieces that other parts of the program provide are reached through the virtual methods under
 // "Provided elsewhere": each holds a stand-in until the real piece is wired in there.
 
+#include "KWTPopover.h"
 #include "ZRHourlyEventTimer.h"
+#include "ZRLockPasswords.h"
 #include "ZRPlatformServices.h"
+#include "ZRProgressOverlay.h"
 #include "ZRSectionTable.h"
 #include "ZRUserNotificationCenter.h"
 
@@ -25,8 +28,13 @@
 #include <functional>
 #include <optional>
 
-class QFrame;
+class PasswordOverlayWindowController;
+class QAction;
+class QDate;
+class QFileDialog;
+class QMenu;
 class QTimer;
+class ZRModalOverlay;
 class ZRData;
 class ZRImageButton;
 class ZRMainWindow;
@@ -183,10 +191,10 @@ public:
 
     // --- Provided elsewhere ------------------------------------------------------------------------
 
-    // The stored lock password, empty for none; will return AppDelegate::getThePassword() (keychain).
-    virtual QString lockPassword() const { return QString(); }
-    // Will show the password overlay over the main window.
-    virtual void showPwdWindow() {}
+    // What the keychain says about the lock: a password, none, or a stored one it cannot read.
+    virtual ZRLockPasswords::LockState lockState() const;
+    // Shows the password overlay over the main window when the lock applies.
+    virtual void showPwdWindow();
     // Will open the onboarding sheet.
     virtual void showOnboardingView() {}
     // Will open or close the settings popover at the Settings button.
@@ -195,29 +203,85 @@ public:
     virtual void infoABoutButtonHandler() {}
     // Will show the sharing menu.
     virtual void shareButtonHandler() {}
-    // Will pop up the menu of file commands at the Backup/Export button.
-    virtual void exportButtonHandler() {}
+    // Pops up the menu of file commands at the Backup/Export button.
+    virtual void exportButtonHandler();
     // Will open or close the help popover.
     virtual void helpButtonHandler() {}
     // Will close the chart print popover.
     virtual void zrPrintPopupClosed() {}
-    // Will delete every record and report it (file commands).
-    virtual void zrDeleteAllData() {}
-    // Will run the restore-from-file command.
-    virtual void zrRestoreAllData() {}
-    // Will close the onboarding sheet and load the sample data.
-    virtual void laodSampleData() {}
-    // Will close the bulk photo import popover.
-    virtual void bulkImporterClose() {}
+    // Deletes every record and reports it (file commands).
+    virtual void zrDeleteAllData();
+    // Runs the restore-from-file command.
+    virtual void zrRestoreAllData();
+    // Closes the onboarding sheet and loads the sample data.
+    virtual void laodSampleData();
+    // Closes the bulk photo import popover.
+    virtual void bulkImporterClose();
+    // Will end the onboarding sheet.
+    virtual void closeOnboardingSheet() {}
     // Will act on the print command number it carries.
     virtual void printNotificationHandler(const QVariant &) {}
     // Creates the sync server on first use and starts publishing.
     virtual void startSyncServer();
     virtual void stopSyncServer();
     QVBonjourServer *syncServer() const { return m_syncServer; }
-    // Will be a KWTPopover around a SimpleAlertViewController at the anchor; toggles.
+    // The message popover (made once) at the anchor: closes it when shown, else shows the text.
     virtual void toggleSimpleAlert(QWidget *anchor, const QString &text);
+    // The message popover's content, once made.
     QWidget *simpleAlert() const;
+    KWTPopover *simpleAlertPopover() const { return m_simpleAlertPopover; }
+
+    // --- Password lock -------------------------------------------------------------------------
+
+    static QString getThePassword() { return ZRLockPasswords::getThePassword(); }
+    static QString getThePasswordHint() { return ZRLockPasswords::getThePasswordHint(); }
+    // None on success, else the keychain's reason, for the caller to show.
+    static std::optional<QString> setPassword(const QString &password) { return ZRLockPasswords::setPassword(password); }
+    static std::optional<QString> setPasswordHint(const QString &hint) { return ZRLockPasswords::setPasswordHint(hint); }
+
+    // Creates or reuses the password screen and shows the overlay.
+    void showPasswordViewWithPassword(const ZRLockPasswords::LockState &state);
+    ZRModalOverlay *modalOverlay() const { return m_modalOverlay; }
+    PasswordOverlayWindowController *passcodeOverlayWindowController() const { return m_passcodeController; }
+    // The close button once the lock was shown: quits.
+    void closingThisWindow();
+    // Whether popovers that show or change data may open now (not while the lock is up).
+    bool isLockShown() const { return pwdWinDisplayed; }
+
+    // --- File commands -------------------------------------------------------------------------
+
+    // Settings key: the file last chosen for a backup; backup and restore panels start beside it.
+    static inline const QString kExportPathKey = QStringLiteral("exportPath");
+
+    QMenu *backupMenu();
+    void backupClick();
+    void restoreClick();
+    void deleteAllDataClick();
+    void exportToCSV();
+    void exportToJSON();
+    void bulkImageImport();
+    void addNewZRRecord();
+    void importFromCSV() {}
+    // Shows one line to the user at the Backup/Export button, cut to 70 characters.
+    void exportImportErrorMessage(const QString &text);
+    // The text as the message popover shows it: its first 70 characters.
+    static QString messageForPopover(const QString &text);
+    // "kavloBackup_<day>_<month>_<year>.zip", without leading zeros.
+    static QString defaultBackupFileName(const QDate &date);
+
+    KWTPopover *DeleteAllPopover() const { return m_deleteAllPopover; }
+    KWTPopover *BulkImportPopover() const { return m_bulkImportPopover; }
+    KWTPopover *UseSampleDataWarningPopover() const { return m_sampleDataPopover; }
+    // Set while a backup or restore runs.
+    ZRProgressOverlay *overlayWindow() const { return m_overlayWindow; }
+    // Makes the bulk photo import panel; the command is offered once it is set.
+    std::function<QWidget *()> bulkImportPanelFactory;
+
+    // --- Sample data prompt --------------------------------------------------------------------
+
+    // The onboarding sheet's "Use Sample Data" button, the prompt's anchor.
+    QPointer<QWidget> useSampleDataBtn;
+    void useSampleDataClickHandler();
 
     // Tells the user that the data file could not be read (a window-modal message).
     virtual void showDataFileFailure(const QString &reason, const QString &path);
@@ -245,7 +309,25 @@ private:
     ZRHourlyEventTimer *m_eventTimer = nullptr;
     ZRCrashReporter m_crashReporter;
     ZRSoftwareUpdater m_softwareUpdater;
-    QPointer<QFrame> m_simpleAlert;
+    // Password lock.
+    void setLockedChrome(bool locked);
+    ZRModalOverlay *m_modalOverlay = nullptr;
+    PasswordOverlayWindowController *m_passcodeController = nullptr;
+    QList<QPointer<QAction>> m_actionsDisabledByLock;
+    // File commands.
+    void togglePopover(QPointer<KWTPopover> &popover, const std::function<QWidget *()> &makeContent,
+                       quint64 behavior, QWidget *anchor, const std::function<void(QWidget *)> &willShow);
+    QFileDialog *makeFileDialog(const QString &objectName, const QString &title, bool save,
+                                const QString &fileName);
+    void runBehindOverlay(const QString &label, std::function<std::optional<QString>()> work,
+                          std::function<void(const std::optional<QString> &)> done);
+    QPointer<KWTPopover> m_simpleAlertPopover;
+    QPointer<KWTPopover> m_deleteAllPopover;
+    QPointer<KWTPopover> m_bulkImportPopover;
+    QPointer<KWTPopover> m_sampleDataPopover;
+    QPointer<ZRProgressOverlay> m_overlayWindow;
+    QMenu *m_backupMenu = nullptr;
+    QAction *m_bulkImportAction = nullptr;
     std::optional<QString> m_pendingDataFailure;
     bool m_mainWindowSetUp = false;
     bool m_terminated = false;

@@ -337,43 +337,11 @@ void AppDelegate::jumpHandler(const QVariant &object)
 
 void AppDelegate::lockButtonHandler()
 {
-    if (!lockPassword().isEmpty()) {
+    if (lockState().locks()) {
         showPwdWindow();
         return;
     }
     toggleSimpleAlert(lockButton, zrpromac("You haven't set your password yet ('Settings' form)! "));
-}
-
-QWidget *AppDelegate::simpleAlert() const
-{
-    return m_simpleAlert;
-}
-
-void AppDelegate::toggleSimpleAlert(QWidget *anchor, const QString &text)
-{
-    if (m_simpleAlert && m_simpleAlert->isVisible()) {
-        m_simpleAlert->close();
-        return;
-    }
-    if (!m_simpleAlert) {
-        m_simpleAlert = new QFrame(m_window, Qt::Popup);
-        m_simpleAlert->setObjectName(QStringLiteral("KWTSimpleAlert"));
-        // A click on the button that opened it only closes it.
-        m_simpleAlert->setAttribute(Qt::WA_NoMouseReplay);
-        m_simpleAlert->setFrameShape(QFrame::StyledPanel);
-        auto *label = new QLabel(m_simpleAlert);
-        label->setObjectName(QStringLiteral("simpleAlertText"));
-        label->setWordWrap(true);
-        label->setMaximumWidth(320);
-        auto *layout = new QVBoxLayout(m_simpleAlert);
-        layout->setContentsMargins(14, 10, 14, 10);
-        layout->addWidget(label);
-    }
-    m_simpleAlert->findChild<QLabel *>(QStringLiteral("simpleAlertText"))->setText(text);
-    m_simpleAlert->adjustSize();
-    if (anchor)
-        m_simpleAlert->move(anchor->mapToGlobal(QPoint(0, anchor->height() + 6)));
-    m_simpleAlert->show();
 }
 
 void AppDelegate::endLoginSheet()

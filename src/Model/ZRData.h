@@ -242,8 +242,9 @@ public:
 
     // The sample data set among the resources, in the backup format.
     static QString trialDataPath();
-    // Restores the sample data set (a failure is only logged), then posts "dataReFetched".
-    void getTrialApplicationData();
+    // Restores the sample data set, then posts "dataReFetched" whatever happened. Returns none,
+    // or why the sample data could not be loaded.
+    std::optional<QString> getTrialApplicationData();
 
     // --- CSV and JSON export ---------------------------------------------------------------------
 

@@ -345,14 +345,18 @@ QString ZRData::trialDataPath()
     return QStringLiteral(":/trial_dataset.zip");
 }
 
-void ZRData::getTrialApplicationData()
+std::optional<QString> ZRData::getTrialApplicationData()
 {
     // The resource lives in this static library; a program that links it must register it.
     Q_INIT_RESOURCE(trial_dataset);
     const QString path = trialDataPath();
-    if (!QFile::exists(path))
-        qWarning("The sample data set is missing from the resources.");
-    else if (auto failure = restoreFromFilePath(path))
+    std::optional<QString> failure;
+    if (!QFile::exists(path)) {
+        failure = QStringLiteral("The sample data set is missing from the resources.");
+        qWarning("%s", qPrintable(*failure));
+    } else if ((failure = restoreFromFilePath(path))) {
         qWarning("The sample data set could not be restored: %s", qPrintable(*failure));
+    }
     ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+    return failure;
 }

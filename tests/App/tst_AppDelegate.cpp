@@ -40,7 +40,13 @@ public:
     QString password;
     QStringList calls;
 
-    QString lockPassword() const override { return password; }
+    ZRLockPasswords::LockState lockState() const override
+    {
+        ZRLockPasswords::LockState state;
+        if (!password.isEmpty())
+            state = {ZRLockPasswords::LockState::Kind::Password, password, QString(), QString()};
+        return state;
+    }
     void showPwdWindow() override { calls << "showPwdWindow"; }
     void showOnboardingView() override { calls << "showOnboardingView"; }
     void showPreferences() override { calls << "showPreferences"; }
@@ -298,7 +304,7 @@ private Q_SLOTS:
         SpyDelegate &delegate = launch();
         delegate.toggleSimpleAlert(delegate.lockButton, "x"); // made once, then reused
         delegate.toggleSimpleAlert(delegate.lockButton, "x");
-        QVERIFY(!delegate.simpleAlert()->isVisible());
+        QTRY_VERIFY(!delegate.simpleAlert()->isVisible());
 
         QTest::mousePress(delegate.lockButton, Qt::LeftButton);
         QTest::mouseRelease(delegate.lockButton, Qt::LeftButton);
@@ -306,14 +312,14 @@ private Q_SLOTS:
         QCOMPARE(delegate.simpleAlert()->findChild<QLabel *>()->text(),
                  QString("You haven't set your password yet ('Settings' form)! "));
         delegate.lockButtonHandler();
-        QVERIFY(!delegate.simpleAlert()->isVisible());
+        QTRY_VERIFY(!delegate.simpleAlert()->isVisible());
         QVERIFY(!delegate.calls.contains("showPwdWindow"));
 
         // Once a password is stored the same button shows the lock instead.
         delegate.password = "secret";
         delegate.lockButtonHandler();
         QVERIFY(delegate.calls.contains("showPwdWindow"));
-        QVERIFY(!delegate.simpleAlert()->isVisible());
+        QTRY_VERIFY(!delegate.simpleAlert()->isVisible());
     }
 
     void lockedStartBuildsNothingUntilTheRightPassword()

@@ -1,0 +1,379 @@
+// The commands that act on the data set as a whole: backup, restore, delete all, the CSV and
+// JSON exports, the bulk photo import hand-off, the value-record command, the sample data, and
+// the message popover at the Backup/Export button that reports every outcome.
+
+#include "AppDelegate.h"
+
+#include "KWTMessagePopovers.h"
+#include "KWTPopover.h"
+#include "ZRClock.h"
+#include "ZRConfirmationPopovers.h"
+#include "ZRData.h"
+#include "ZRImageButton.h"
+#include "ZRMainWindow.h"
+#include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
+#include "ZRStoreFiles.h"
+#include "ZRTitleBarView.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <exception>
+
+namespace {
+
+constexpr int kMessageLength = 70;
+
+QString zrpromac(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+QString fill(const char *format, const QString &value)
+{
+    return QString::fromLatin1(format).replace(QStringLiteral("%@"), value);
+}
+
+QString exceptionReason(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+// --- Messages ---------------------------------------------------------------------------------
+
+QString AppDelegate::messageForPopover(const QString &text)
+{
+    if (text.size() <= kMessageLength)
+        return text;
+    int length = kMessageLength;
+    // Never leave half of a character made of two UTF-16 units.
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+QWidget *AppDelegate::simpleAlert() const
+{
+    return m_simpleAlertPopover ? m_simpleAlertPopover->contentViewController() : nullptr;
+}
+
+namespace {
+
+KWTPopover *makeSimpleAlert(QObject *owner)
+{
+    auto *popover = new KWTPopover(new SimpleAlertViewController, owner);
+    popover->setCanBecomeKey(true);
+    popover->setFillColor(QColor()); // none: the popover's own white
+    return popover;
+}
+
+void setAlertText(KWTPopover *popover, const QString &text)
+{
+    auto *content = static_cast<SimpleAlertViewController *>(popover->contentViewController());
+    content->alertCtl->setText(text);
+    content->adjustSize();
+}
+
+} // namespace
+
+void AppDelegate::toggleSimpleAlert(QWidget *anchor, const QString &text)
+{
+    if (!m_simpleAlertPopover)
+        m_simpleAlertPopover = makeSimpleAlert(this);
+    if (m_simpleAlertPopover->isShown()) {
+        m_simpleAlertPopover->close();
+        return;
+    }
+    m_simpleAlertPopover->setBehavior(1);
+    setAlertText(m_simpleAlertPopover, text);
+    m_simpleAlertPopover->showRelativeToRect(QRectF(), anchor, KWTPopoverEdgeBelow);
+}
+
+void AppDelegate::exportImportErrorMessage(const QString &text)
+{
+    const QString message = messageForPopover(text);
+    if (message != text)
+        qInfo("File command message in full: %s", qPrintable(text));
+    if (!m_simpleAlertPopover)
+        m_simpleAlertPopover = makeSimpleAlert(this);
+    // A message that arrives while an earlier one is still shown takes its place.
+    m_simpleAlertPopover->setBehavior(1);
+    setAlertText(m_simpleAlertPopover, message);
+    if (exportButton && exportButton->isVisible())
+        m_simpleAlertPopover->showRelativeToRect(QRectF(), exportButton, KWTPopoverEdgeBelow);
+    else
+        m_simpleAlertPopover->showRelativeToRect(QRectF(), m_window->titleBar(), KWTPopoverEdgeBelow);
+}
+
+// --- The menu ---------------------------------------------------------------------------------
+
+QMenu *AppDelegate::backupMenu()
+{
+    if (m_backupMenu)
+        return m_backupMenu;
+    m_backupMenu = new QMenu(m_window);
+    m_backupMenu->setObjectName(QStringLiteral("backupMenu"));
+    auto add = [this](const char *objectName, const char *title, void (AppDelegate::*command)()) {
+        QAction *action = m_backupMenu->addAction(zrpromac(title));
+        action->setObjectName(QString::fromLatin1(objectName));
+        connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
+        return action;
+    };
+    add("backupAction", "Backup All Records to a File…", &AppDelegate::backupClick);
+    add("restoreAction", "Restore All Records from a File…", &AppDelegate::restoreClick);
+    m_backupMenu->addSeparator();
+    add("exportCSVAction", "Export Items to a CSV File…", &AppDelegate::exportToCSV);
+    add("exportJSONAction", "Export Items to a JSON File…", &AppDelegate::exportToJSON);
+    m_backupMenu->addSeparator();
+    m_bulkImportAction = add("bulkImportAction", "Import Photos as New Items…", &AppDelegate::bulkImageImport);
+    add("addNewRecordAction", "Record Item Values…", &AppDelegate::addNewZRRecord);
+    m_backupMenu->addSeparator();
+    add("deleteAllAction", "Delete All Records…", &AppDelegate::deleteAllDataClick);
+    connect(m_backupMenu, &QMenu::aboutToShow, this,
+            [this] { m_bulkImportAction->setEnabled(bool(bulkImportPanelFactory)); });
+    return m_backupMenu;
+}
+
+void AppDelegate::exportButtonHandler()
+{
+    if (!exportButton || pwdWinDisplayed)
+        return;
+    backupMenu()->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height())));
+}
+
+// --- Command popovers ---------------------------------------------------------------------------
+
+void AppDelegate::togglePopover(QPointer<KWTPopover> &popover, const std::function<QWidget *()> &makeContent,
+                                quint64 behavior, QWidget *anchor, const std::function<void(QWidget *)> &willShow)
+{
+    if (popover && popover->isShown()) {
+        popover->close();
+        popover->deleteLater();
+        popover = nullptr;
+        return;
+    }
+    if (popover)
+        popover->deleteLater();
+    if (!anchor)
+        return;
+    popover = new KWTPopover(makeContent(), this);
+    popover->setCanBecomeKey(true);
+    popover->setFillColor(Qt::white);
+    popover->setBehavior(behavior);
+    if (willShow) {
+        QPointer<AppDelegate> self(this);
+        popover->willShowBlock = [self, willShow](KWTPopover *shown) {
+            if (self)
+                willShow(shown->contentViewController());
+        };
+    }
+    popover->showRelativeToRect(QRectF(), anchor, KWTPopoverEdgeBelow);
+}
+
+void AppDelegate::restoreClick()
+{
+    togglePopover(m_deleteAllPopover, [] { return new AskDeleteAllData; }, 1, exportButton,
+                  [](QWidget *content) { static_cast<AskDeleteAllData *>(content)->changeWarningType(true); });
+}
+
+void AppDelegate::deleteAllDataClick()
+{
+    togglePopover(m_deleteAllPopover, [] { return new AskDeleteAllData; }, 1, exportButton,
+                  [](QWidget *content) { static_cast<AskDeleteAllData *>(content)->changeWarningType(false); });
+}
+
+void AppDelegate::bulkImageImport()
+{
+    if (!bulkImportPanelFactory)
+        return;
+    togglePopover(m_bulkImportPopover, bulkImportPanelFactory, 0, exportButton, nullptr);
+}
+
+void AppDelegate::bulkImporterClose()
+{
+    if (m_bulkImportPopover && m_bulkImportPopover->isShown()) {
+        m_bulkImportPopover->close();
+        m_bulkImportPopover->deleteLater();
+        m_bulkImportPopover = nullptr;
+    }
+}
+
+void AppDelegate::addNewZRRecord()
+{
+    ZRNotificationCenter::postNotification(ZRNotification::AddNewRecord);
+}
+
+void AppDelegate::useSampleDataClickHandler()
+{
+    togglePopover(m_sampleDataPopover, [] { return new AskSampleData; }, 1, useSampleDataBtn, nullptr);
+}
+
+// --- Panels and background work -----------------------------------------------------------------
+
+QString AppDelegate::defaultBackupFileName(const QDate &date)
+{
+    return QStringLiteral("kavloBackup_%1_%2_%3.zip").arg(date.day()).arg(date.month()).arg(date.year());
+}
+
+QFileDialog *AppDelegate::makeFileDialog(const QString &objectName, const QString &title, bool save,
+                                         const QString &fileName)
+{
+    auto *dialog = new QFileDialog(m_window, title);
+    dialog->setObjectName(objectName);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Panels start beside the file last chosen for a backup, else in the Documents folder.
+    const QString last = QSettings().value(kExportPathKey).toString();
+    const QFileInfo lastFolder(QFileInfo(last).absolutePath());
+    dialog->setDirectory(!last.isEmpty() && lastFolder.isDir()
+                             ? lastFolder.absoluteFilePath()
+                             : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (!fileName.isEmpty())
+        dialog->selectFile(fileName);
+    return dialog;
+}
+
+void AppDelegate::runBehindOverlay(const QString &label, std::function<std::optional<QString>()> work,
+                                   std::function<void(const std::optional<QString> &)> done)
+{
+    QPointer<AppDelegate> self(this);
+    ZRProgressOverlay::run(m_window, label, std::move(work),
+                           [self, done = std::move(done)](const std::optional<QString> &failure) {
+                               if (!self)
+                                   return;
+                               self->m_overlayWindow = nullptr;
+                               done(failure);
+                           });
+    m_overlayWindow = ZRProgressOverlay::overlayFor(m_window);
+}
+
+// --- Backup and restore -------------------------------------------------------------------------
+
+void AppDelegate::backupClick()
+{
+    QFileDialog *panel = makeFileDialog(QStringLiteral("backupSavePanel"), QStringLiteral("Backup all records to a file"),
+                                        true, defaultBackupFileName(ZRClock::today()));
+    connect(panel, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        QSettings settings;
+        settings.setValue(kExportPathKey, path);
+        settings.sync();
+        ZRData *store = &m_store;
+        runBehindOverlay(
+            QStringLiteral("Saving ..."),
+            [store, path]() -> std::optional<QString> {
+                try {
+                    return ZRStoreFiles::backup(*store, path);
+                } catch (...) {
+                    return exceptionReason(std::current_exception());
+                }
+            },
+            [this](const std::optional<QString> &failure) {
+                exportImportErrorMessage(failure ? fill("Backup failed: %@", *failure)
+                                                 : QStringLiteral("Application data successfully saved to a file."));
+            });
+    });
+    panel->open();
+}
+
+void AppDelegate::zrRestoreAllData()
+{
+    QFileDialog *panel =
+        makeFileDialog(QStringLiteral("restoreOpenPanel"), QStringLiteral("Restore all records from a file"), false, QString());
+    connect(panel, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        ZRData *store = &m_store;
+        runBehindOverlay(
+            QStringLiteral("Restoring ..."),
+            [store, path]() -> std::optional<QString> {
+                try {
+                    return ZRStoreFiles::restore(*store, path);
+                } catch (...) {
+                    return exceptionReason(std::current_exception());
+                }
+            },
+            [this](const std::optional<QString> &failure) {
+                exportImportErrorMessage(
+                    failure ? fill("Restore failed: %@", *failure)
+                            : QStringLiteral("Application data successfully restored from the selected file."));
+                // Every screen reloads, whatever the outcome.
+                ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+            });
+    });
+    panel->open();
+}
+
+// --- Delete all and sample data -----------------------------------------------------------------
+
+void AppDelegate::zrDeleteAllData()
+{
+    if (const std::optional<QString> failure = m_store.deleteAllRecords()) {
+        qWarning("Delete all could not save: %s", qPrintable(*failure));
+        exportImportErrorMessage(fill("Delete all failed: %@", *failure));
+        return;
+    }
+    exportImportErrorMessage(QStringLiteral("All application data successfully deleted."));
+}
+
+void AppDelegate::laodSampleData()
+{
+    closeOnboardingSheet();
+    if (const std::optional<QString> failure = ZRStoreFiles::loadSampleData(m_store)) {
+        qWarning("The sample data could not be loaded: %s", qPrintable(*failure));
+        exportImportErrorMessage(fill("Sample data could not be loaded: %@", *failure));
+    }
+}
+
+// --- Exports --------------------------------------------------------------------------------------
+
+void AppDelegate::exportToCSV()
+{
+    QFileDialog *panel = makeFileDialog(QStringLiteral("csvExportPanel"), QStringLiteral("Export items to a CSV file"),
+                                        true, QStringLiteral("kavloExport.csv"));
+    connect(panel, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        QString message;
+        try {
+            const std::optional<QString> error = ZRStoreFiles::exportCSV(m_store, path);
+            message = error ? fill("Error while exporting to a CSV file: %@", *error)
+                            : QStringLiteral("Application data successfully exported to selected CSV file.");
+        } catch (...) {
+            message = fill("CSV Export failed: %@", exceptionReason(std::current_exception()));
+        }
+        exportImportErrorMessage(message);
+    });
+    panel->open();
+}
+
+void AppDelegate::exportToJSON()
+{
+    QFileDialog *panel = makeFileDialog(QStringLiteral("jsonExportPanel"), QStringLiteral("Export items to a JSON file"),
+                                        true, QStringLiteral("kavloExport.json"));
+    connect(panel, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        QString message;
+        try {
+            const std::optional<QString> error = ZRStoreFiles::exportJSON(m_store, path);
+            message = error ? fill("Error while exporting to a JSON file: %@", *error)
+                            : QStringLiteral("Application data successfully exported to selected JSON file.");
+        } catch (...) {
+            message = fill("Export failed: %@", exceptionReason(std::current_exception()));
+        }
+        exportImportErrorMessage(message);
+    });
+    panel->open();
+}

@@ -1,0 +1,107 @@
+// The password lock: the overlay with the password screen over the main window, the title-bar
+// buttons and the delegate's menu commands put away while it is up.
+
+#include "AppDelegate.h"
+
+#include "PasswordOverlayWindowController.h"
+#include "ZRImageButton.h"
+#include "ZRMainWindow.h"
+#include "ZRModalOverlay.h"
+#include "ZRTitleBarView.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+
+ZRLockPasswords::LockState AppDelegate::lockState() const
+{
+    return ZRLockPasswords::readLockState();
+}
+
+void AppDelegate::showPwdWindow()
+{
+    const ZRLockPasswords::LockState state = lockState();
+    if (!state.locks())
+        return;
+    setLockedChrome(true);
+    // From the first lock of a run on, the close button quits, also once unlocked.
+    m_window->setCloseButtonQuits(true);
+    showPasswordViewWithPassword(state);
+
+    QPointer<AppDelegate> self(this);
+    m_passcodeController->completion = [self](bool unlocked) {
+        if (!self)
+            return;
+        if (!unlocked) {
+            self->m_modalOverlay->shake();
+            return;
+        }
+        self->setLockedChrome(false);
+        self->m_modalOverlay->closeOverlay();
+        if (!self->initializedAfterPwd)
+            self->initAfterPwdCompleted();
+    };
+}
+
+void AppDelegate::setLockedChrome(bool locked)
+{
+    pwdWinDisplayed = locked;
+    if (lockButton) {
+        for (ZRImageButton *button : titleBarButtons())
+            button->setVisible(!locked);
+    }
+    // Nothing under the overlay takes the keyboard focus or a click while it is up.
+    m_window->windowContent()->setEnabled(!locked);
+
+    // The delegate's menu commands (all but Quit) are off while locked; exactly those that were
+    // on come back.
+    if (locked) {
+        QList<QAction *> actions = m_window->actions();
+        QList<QMenu *> menus{m_window->mainMenu()};
+        while (!menus.isEmpty()) {
+            for (QAction *action : menus.takeFirst()->actions()) {
+                if (action->menu())
+                    menus.append(action->menu());
+                else
+                    actions.append(action);
+            }
+        }
+        for (QAction *action : actions) {
+            if (action->objectName() == QStringLiteral("quitAction") || action->isSeparator() || !action->isEnabled()
+                || m_actionsDisabledByLock.contains(action))
+                continue;
+            action->setEnabled(false);
+            m_actionsDisabledByLock.append(action);
+        }
+    } else {
+        for (const QPointer<QAction> &action : std::as_const(m_actionsDisabledByLock)) {
+            if (action)
+                action->setEnabled(true);
+        }
+        m_actionsDisabledByLock.clear();
+    }
+}
+
+void AppDelegate::showPasswordViewWithPassword(const ZRLockPasswords::LockState &state)
+{
+    if (!m_passcodeController) {
+        m_passcodeController = new PasswordOverlayWindowController;
+        m_modalOverlay = new ZRModalOverlay(m_window);
+        m_modalOverlay->setContentViewController(m_passcodeController);
+        m_modalOverlay->setAnimates(true);
+        m_modalOverlay->setAnimationDirection(ZRModalOverlay::FromLeft);
+        m_modalOverlay->setShouldOverlayTitleBar(false);
+        m_modalOverlay->setBackgroundBrush(QBrush(PasswordOverlayWindowController::passcodeBackground()));
+        m_modalOverlay->setShouldCloseWhenClickOnBackground(false);
+        m_modalOverlay->shouldClose = [] { return true; };
+        ensureTitleImage();
+    }
+    m_modalOverlay->showInWindow(m_window, m_window->titleBar());
+    m_passcodeController->setFocusOnPasswordField();
+    m_passcodeController->setLockState(state);
+}
+
+void AppDelegate::closingThisWindow()
+{
+    QCoreApplication::quit();
+}

@@ -1,0 +1,299 @@
+#include "PasswordOverlayWindowController.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+#include <QtMath>
+
+namespace {
+
+QColor grey(int level)
+{
+    return QColor(level, level, level);
+}
+
+// Return and Enter in the field act like the unlock button.
+class ReturnFilter : public QObject
+{
+public:
+    ReturnFilter(PasswordOverlayWindowController *screen) : QObject(screen), m_screen(screen) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_screen->unlockBtnPress();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    PasswordOverlayWindowController *m_screen;
+};
+
+// A padlock in a w x h box at the origin; `open` lifts and swings the shackle.
+void drawPadlock(QPainter &p, const QRectF &box, bool open, const QColor &body, const QColor &shackle,
+                 const QColor &keyhole)
+{
+    const qreal w = box.width();
+    const qreal h = box.height();
+    const QRectF bodyRect(box.left() + w * 0.15, box.top() + h * 0.45, w * 0.7, h * 0.52);
+    QPainterPath arc;
+    const qreal sw = w * 0.46;
+    const qreal left = box.left() + (w - sw) / 2 + (open ? w * 0.2 : 0);
+    const qreal top = box.top() + h * 0.06 - (open ? h * 0.06 : 0);
+    arc.moveTo(left, bodyRect.top() + (open ? -h * 0.12 : 0));
+    arc.lineTo(left, top + sw / 2);
+    arc.arcTo(QRectF(left, top, sw, sw), 180, -180);
+    arc.lineTo(left + sw, bodyRect.top());
+    p.setPen(QPen(shackle, w * 0.1, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arc);
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    p.drawRoundedRect(bodyRect, w * 0.08, w * 0.08);
+    p.setBrush(keyhole);
+    const QPointF hole(bodyRect.center().x(), bodyRect.top() + bodyRect.height() * 0.42);
+    p.drawEllipse(hole, w * 0.065, w * 0.065);
+    p.drawRect(QRectF(hole.x() - w * 0.025, hole.y(), w * 0.05, bodyRect.height() * 0.3));
+}
+
+} // namespace
+
+PasswordOverlayWindowController::PasswordOverlayWindowController(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PasswordOverlayWindowController"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedSize(380, 270);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(30, 20, 30, 20);
+    layout->setSpacing(14);
+
+    safeLockImage = new ZRLockPicture(this);
+    safeLockImage->setObjectName(QStringLiteral("safeLockImage"));
+    layout->addWidget(safeLockImage, 0, Qt::AlignHCenter);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    pwdEditCtl = new QLineEdit(this);
+    pwdEditCtl->setObjectName(QStringLiteral("pwdEditCtl"));
+    pwdEditCtl->setEchoMode(QLineEdit::Password);
+    pwdEditCtl->setMinimumHeight(40);
+    QFont fieldFont = pwdEditCtl->font();
+    fieldFont.setPointSizeF(20);
+    fieldFont.setWeight(QFont::Light);
+    pwdEditCtl->setFont(fieldFont);
+    pwdEditCtl->setPlaceholderText(QCoreApplication::translate("zrpromac", "Enter Your Password"));
+    QPalette fieldPalette = pwdEditCtl->palette();
+    fieldPalette.setColor(QPalette::PlaceholderText, QColor(0xbf, 0xbf, 0xbf));
+    fieldPalette.setColor(QPalette::Text, grey(80));
+    pwdEditCtl->setPalette(fieldPalette);
+    pwdEditCtl->installEventFilter(new ReturnFilter(this));
+    row->addWidget(pwdEditCtl, 1);
+
+    customUnlockButton = new ZRUnlockButton(this);
+    customUnlockButton->setObjectName(QStringLiteral("customUnlockButton"));
+    customUnlockButton->setFixedSize(48, 40);
+    connect(customUnlockButton, &ZRUnlockButton::mouseEvent, this,
+            [this](QEvent::Type type) { subtleButtonEvent(type); });
+    row->addWidget(customUnlockButton);
+    layout->addLayout(row);
+
+    hintLabel = new QLabel(this);
+    hintLabel->setObjectName(QStringLiteral("hintLabel"));
+    hintLabel->setWordWrap(true);
+    hintLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    hintLabel->setMinimumHeight(40);
+    hintLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    hintLabel->hide();
+    layout->addWidget(hintLabel);
+    layout->addStretch();
+
+    setStyleSheet(QStringLiteral(
+        "#PasswordOverlayWindowController { background: rgba(248, 248, 248, 235); border-radius: 12px;"
+        " border: 1px solid rgba(0, 0, 0, 60); }"
+        "#pwdEditCtl { border: 1px solid #b8b8b8; border-radius: 4px; padding: 0 8px; background: white; }"));
+}
+
+void PasswordOverlayWindowController::setLockState(const ZRLockPasswords::LockState &state)
+{
+    m_lock.setLockState(state);
+    if (m_lock.isUnreadable())
+        showHintLine(m_lock.unreadableText(), true);
+}
+
+void PasswordOverlayWindowController::setFocusOnPasswordField()
+{
+    pwdEditCtl->clear();
+    hintLabel->clear();
+    hintLabel->hide();
+    pwdEditCtl->setFocus(Qt::OtherFocusReason);
+}
+
+void PasswordOverlayWindowController::showHintLine(const QString &text, bool warning)
+{
+    hintLabel->setText(text);
+    hintLabel->setStyleSheet(warning ? QStringLiteral("color: #b00020;") : QStringLiteral("color: #505050;"));
+    QFont font = hintLabel->font();
+    font.setPointSizeF(13);
+    hintLabel->setFont(font);
+    hintLabel->show();
+}
+
+void PasswordOverlayWindowController::unlockBtnPress()
+{
+    if (m_animation)
+        return; // already opening
+    switch (m_lock.unlockAttempt(pwdEditCtl->text())) {
+    case ZRPasswordLock::Attempt::Right: {
+        auto *spin = new QPropertyAnimation(safeLockImage, "rotation", this);
+        spin->setStartValue(0.0);
+        spin->setEndValue(2 * M_PI);
+        spin->setDuration(500);
+        spin->setEasingCurve(QEasingCurve::OutBack);
+        connect(spin, &QPropertyAnimation::finished, this, [this] {
+            safeLockImage->setRotation(0);
+            animationDidStop();
+        });
+        m_animation = spin;
+        spin->start(QAbstractAnimation::DeleteWhenStopped);
+        return;
+    }
+    case ZRPasswordLock::Attempt::Wrong:
+        break;
+    case ZRPasswordLock::Attempt::WrongWithHint:
+        showHintLine(m_lock.hintText(), false);
+        break;
+    case ZRPasswordLock::Attempt::Unreadable:
+        showHintLine(m_lock.unreadableText(), true);
+        break;
+    }
+    if (completion)
+        completion(false);
+}
+
+void PasswordOverlayWindowController::subtleButtonEvent(QEvent::Type type)
+{
+    if (type == QEvent::MouseButtonPress) {
+        customUnlockButton->setShowsOpenLock(true);
+        unlockBtnPress();
+    } else if (type == QEvent::MouseButtonRelease) {
+        customUnlockButton->setShowsOpenLock(false);
+    }
+}
+
+void PasswordOverlayWindowController::animationDidStop()
+{
+    if (completion)
+        completion(true);
+    qInfo("Password DONE");
+}
+
+QPixmap PasswordOverlayWindowController::passcodeBackground()
+{
+    static const QPixmap tile = [] {
+        QPixmap pixmap(48, 48);
+        pixmap.fill(QColor(54, 60, 68));
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(64, 71, 80), 2));
+        // Diagonal lines that meet the tile's edges, so the tiles join seamlessly.
+        for (int offset = -48; offset <= 48; offset += 12)
+            p.drawLine(QPointF(offset, 48), QPointF(offset + 48, 0));
+        return pixmap;
+    }();
+    return tile;
+}
+
+ZRLockPicture::ZRLockPicture(QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(120, 120);
+}
+
+void ZRLockPicture::setRotation(qreal radians)
+{
+    m_rotation = radians;
+    update();
+}
+
+void ZRLockPicture::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(width() / 2.0, height() / 2.0);
+    p.rotate(qRadiansToDegrees(m_rotation));
+    const qreal r = qMin(width(), height()) / 2.0 - 2;
+    // A safe's dial behind the padlock, so the turn can be seen.
+    QRadialGradient dial(QPointF(-r * 0.3, -r * 0.3), r * 1.6);
+    dial.setColorAt(0, grey(235));
+    dial.setColorAt(1, grey(170));
+    p.setPen(QPen(grey(120), 2));
+    p.setBrush(dial);
+    p.drawEllipse(QPointF(0, 0), r, r);
+    p.setPen(QPen(grey(110), 2, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 12; ++i) {
+        const qreal a = 2 * M_PI * i / 12;
+        p.drawLine(QPointF(qSin(a), -qCos(a)) * (r - 3), QPointF(qSin(a), -qCos(a)) * (r - (i % 3 ? 8 : 13)));
+    }
+    drawPadlock(p, QRectF(-r * 0.45, -r * 0.55, r * 0.9, r * 1.05), false, grey(70), grey(95), grey(225));
+}
+
+ZRUnlockButton::ZRUnlockButton(QWidget *parent) : QWidget(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ZRUnlockButton::setShowsOpenLock(bool open)
+{
+    m_open = open;
+    update();
+}
+
+void ZRUnlockButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient gradient(face.topLeft(), face.bottomLeft());
+    // Light at the top at rest; pressed, the gradient turns over.
+    gradient.setColorAt(0, m_down ? grey(162) : grey(208));
+    gradient.setColorAt(1, m_down ? grey(208) : grey(162));
+    p.setPen(QPen(grey(140), 1));
+    p.setBrush(gradient);
+    p.drawRoundedRect(face, 4, 4);
+    const QRectF glyph(width() / 2.0 - 10, height() / 2.0 - 12, 20, 24);
+    drawPadlock(p, glyph.translated(0, 1), m_open, grey(192), grey(192), grey(192));
+    drawPadlock(p, glyph, m_open, grey(32), grey(32), grey(200));
+}
+
+void ZRUnlockButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_down = true;
+    update();
+    Q_EMIT mouseEvent(QEvent::MouseButtonPress);
+}
+
+void ZRUnlockButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_down = false;
+    update();
+    Q_EMIT mouseEvent(QEvent::MouseButtonRelease);
+}

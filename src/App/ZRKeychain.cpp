@@ -1,0 +1,119 @@
+#include "ZRKeychain.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
+#include <qt6keychain/keychain.h>
+
+ZRKeychainRead ZRMemoryKeychain::readPassword(const QString &account)
+{
+    ++reads;
+    if (readError)
+        return ZRKeychainRead::failed(*readError);
+    const auto it = entries.constFind(account);
+    return it == entries.constEnd() ? ZRKeychainRead::noEntry() : ZRKeychainRead::found(*it);
+}
+
+std::optional<QString> ZRMemoryKeychain::writePassword(const QString &account, const QString &value)
+{
+    ++writes;
+    if (writeError)
+        return writeError;
+    entries.insert(account, value);
+    return std::nullopt;
+}
+
+ZRQtKeychain::ZRQtKeychain(const QString &service, int timeoutMs)
+    : m_service(service), m_timeoutMs(timeoutMs)
+{
+}
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+// Runs the job and waits for it. The job deletes itself when it ends: a job given up on after
+// the timeout still has a call in flight and must outlive this function.
+bool runJob(QKeychain::Job *job, int timeoutMs)
+{
+    job->setAutoDelete(true);
+    QEventLoop loop;
+    bool finished = false;
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    job->start();
+    if (!finished)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return finished;
+}
+
+QString describe(QKeychain::Error error, const QString &detail)
+{
+    QString reason;
+    switch (error) {
+    case QKeychain::AccessDeniedByUser:
+        reason = tr("access to the keyring was refused");
+        break;
+    case QKeychain::AccessDenied:
+        reason = tr("the keyring is locked or access was denied");
+        break;
+    case QKeychain::NoBackendAvailable:
+        reason = tr("no keyring service is available");
+        break;
+    case QKeychain::NotImplemented:
+        reason = tr("the keyring does not support this");
+        break;
+    default:
+        reason = tr("the keyring reported an error");
+        break;
+    }
+    return detail.isEmpty() ? reason : reason + QStringLiteral(" (") + detail + QLatin1Char(')');
+}
+
+} // namespace
+
+ZRKeychainRead ZRQtKeychain::readPassword(const QString &account)
+{
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(account);
+    QPointer<QKeychain::ReadPasswordJob> watched(job);
+    // Read the answer inside the finished signal: an auto-deleting job is gone right after it.
+    ZRKeychainRead result = ZRKeychainRead::failed(tr("the keyring did not answer in time"));
+    QObject::connect(job, &QKeychain::Job::finished, job, [&result, job] {
+        if (job->error() == QKeychain::NoError)
+            result = ZRKeychainRead::found(job->textData());
+        else if (job->error() == QKeychain::EntryNotFound)
+            result = ZRKeychainRead::noEntry();
+        else
+            result = ZRKeychainRead::failed(describe(job->error(), job->errorString()));
+    });
+    if (!runJob(job, m_timeoutMs) && watched)
+        QObject::disconnect(watched, &QKeychain::Job::finished, nullptr, nullptr);
+    return result;
+}
+
+std::optional<QString> ZRQtKeychain::writePassword(const QString &account, const QString &value)
+{
+    auto *job = new QKeychain::WritePasswordJob(m_service);
+    job->setKey(account);
+    job->setTextData(value);
+    QPointer<QKeychain::WritePasswordJob> watched(job);
+    std::optional<QString> failure = tr("the keyring did not answer in time");
+    QObject::connect(job, &QKeychain::Job::finished, job, [&failure, job] {
+        if (job->error() == QKeychain::NoError)
+            failure.reset();
+        else
+            failure = describe(job->error(), job->errorString());
+    });
+    if (!runJob(job, m_timeoutMs) && watched)
+        QObject::disconnect(watched, &QKeychain::Job::finished, nullptr, nullptr);
+    return failure;
+}

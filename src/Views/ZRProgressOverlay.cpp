@@ -1,0 +1,181 @@
+#include "ZRProgressOverlay.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtMath>
+
+namespace {
+constexpr int kPanelWidth = 220;
+constexpr int kPanelHeight = 120;
+constexpr int kWheelSize = 36;
+constexpr int kWheelSpokes = 12;
+} // namespace
+
+ZRProgressOverlay::ZRProgressOverlay(QWidget *view, const QString &label)
+    : QWidget(view ? view->window() : nullptr), m_covered(view ? view->window() : nullptr), m_label(label)
+{
+    setObjectName(QStringLiteral("progressOverlay"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setAlignment(Qt::AlignCenter);
+    m_labelCtl = new QLabel(label, this);
+    m_labelCtl->setObjectName(QStringLiteral("progressLabel"));
+    m_labelCtl->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    m_labelCtl->setFixedWidth(kPanelWidth - 20);
+    QFont font = m_labelCtl->font();
+    font.setPointSizeF(13);
+    m_labelCtl->setFont(font);
+    m_labelCtl->setStyleSheet(QStringLiteral("color: #3c3c3c; background: transparent;"));
+    layout->addSpacing(kWheelSize + 16);
+    layout->addWidget(m_labelCtl, 0, Qt::AlignHCenter);
+
+    m_spinTimer = new QTimer(this);
+    m_spinTimer->setInterval(80);
+    connect(m_spinTimer, &QTimer::timeout, this, [this] {
+        m_spinStep = (m_spinStep + 1) % kWheelSpokes;
+        update();
+    });
+    m_spinTimer->start();
+
+    if (m_covered) {
+        m_previousFocus = QApplication::focusWidget();
+        m_covered->installEventFilter(this);
+        // Shortcuts reach their actions without passing the focus widget: stop them on the way.
+        qApp->installEventFilter(this);
+        followCoveredWindow();
+        show();
+        raise();
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+ZRProgressOverlay::~ZRProgressOverlay() = default;
+
+QString ZRProgressOverlay::label() const
+{
+    return m_label;
+}
+
+void ZRProgressOverlay::setLabel(const QString &label)
+{
+    m_label = label;
+    m_labelCtl->setText(label);
+}
+
+ZRProgressOverlay *ZRProgressOverlay::overlayFor(QWidget *view)
+{
+    if (!view)
+        return nullptr;
+    const auto overlays = view->window()->findChildren<ZRProgressOverlay *>(QString(), Qt::FindDirectChildrenOnly);
+    return overlays.isEmpty() ? nullptr : overlays.last();
+}
+
+void ZRProgressOverlay::followCoveredWindow()
+{
+    if (m_covered)
+        setGeometry(m_covered->rect());
+}
+
+void ZRProgressOverlay::finish()
+{
+    m_spinTimer->stop();
+    qApp->removeEventFilter(this);
+    if (m_covered)
+        m_covered->removeEventFilter(this);
+    hide();
+    if (m_previousFocus && m_previousFocus->isVisible())
+        m_previousFocus->setFocus(Qt::OtherFocusReason);
+    if (m_covered) {
+        m_covered->raise();
+        m_covered->activateWindow();
+    }
+    close();
+}
+
+bool ZRProgressOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Shortcut && isVisible() && QApplication::activeWindow() == m_covered)
+        return true;
+    if (watched == m_covered) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            followCoveredWindow();
+            break;
+        case QEvent::ChildAdded:
+            // Whatever the window shows later stays under the veil.
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible())
+                    raise();
+            });
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ZRProgressOverlay::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Taking the override keeps the window's shortcuts (title-bar keys, menus) from firing.
+        event->accept();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        event->accept();
+        return true;
+    case QEvent::FocusOut:
+        if (isVisible())
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && isActiveWindow() && !hasFocus())
+                    setFocus(Qt::OtherFocusReason);
+            });
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void ZRProgressOverlay::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+}
+
+void ZRProgressOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The veil: the window's content shows through, dimmed to white.
+    painter.fillRect(rect(), QColor(255, 255, 255, 150));
+
+    const QRectF panel(QPointF((width() - kPanelWidth) / 2.0, (height() - kPanelHeight) / 2.0),
+                       QSizeF(kPanelWidth, kPanelHeight));
+    QPainterPath path;
+    path.addRoundedRect(panel, 10, 10);
+    painter.fillPath(path, QColor(250, 250, 250));
+    painter.setPen(QPen(QColor(0, 0, 0, 40), 1));
+    painter.drawPath(path);
+
+    const QPointF centre(panel.center().x(), panel.top() + 18 + kWheelSize / 2.0);
+    for (int i = 0; i < kWheelSpokes; ++i) {
+        const int age = (m_spinStep - i + kWheelSpokes) % kWheelSpokes;
+        const double angle = 2 * M_PI * i / kWheelSpokes;
+        const QPointF direction(qSin(angle), -qCos(angle));
+        QPen pen(QColor(70, 70, 70, 255 - age * 18), 3.5, Qt::SolidLine, Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawLine(centre + direction * (kWheelSize * 0.22), centre + direction * (kWheelSize * 0.5));
+    }
+}

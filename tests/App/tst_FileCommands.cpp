@@ -1,0 +1,377 @@
+// The file commands as the user meets them: the Backup/Export menu, the confirmations, the file
+// panels answered like a user would, the work behind the progress overlay, and every outcome in
+// the message popover at the Backup/Export button.
+
+#include "AppDelegate.h"
+#include "KWTMessagePopovers.h"
+#include "TestSupport.h"
+#include "ZRClock.h"
+#include "ZRConfirmationPopovers.h"
+#include "ZRData.h"
+#include "ZRImageButton.h"
+#include "ZRLockPasswords.h"
+#include "ZRMainWindow.h"
+#include "ZRNotificationCenter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class FileCommandsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ZRData> m_store;
+    std::unique_ptr<AppDelegate> m_delegate;
+
+    AppDelegate &launch()
+    {
+        m_delegate = std::make_unique<AppDelegate>(*m_store);
+        m_delegate->applicationWillFinishLaunching();
+        m_delegate->applicationDidFinishLaunching();
+        return *m_delegate;
+    }
+
+    QString shownMessage() const
+    {
+        KWTPopover *popover = m_delegate->simpleAlertPopover();
+        if (!popover || !popover->isShown())
+            return QString();
+        return static_cast<SimpleAlertViewController *>(popover->contentViewController())->alertCtl->text();
+    }
+
+    // Chooses a command of the Backup/Export menu the way a user does.
+    void choose(const char *actionName)
+    {
+        QTest::mousePress(m_delegate->exportButton, Qt::LeftButton);
+        QTest::mouseRelease(m_delegate->exportButton, Qt::LeftButton);
+        QMenu *menu = m_delegate->backupMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QAction *action = menu->findChild<QAction *>(QString::fromLatin1(actionName));
+        QVERIFY(action);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        QTRY_VERIFY(!menu->isVisible());
+    }
+
+    // Answers the file panel that the command opened.
+    void answerPanel(const QString &objectName, const QString &path)
+    {
+        QFileDialog *panel = nullptr;
+        QTRY_VERIFY((panel = m_delegate->window()->findChild<QFileDialog *>(objectName)) && panel->isVisible());
+        if (path.isEmpty()) {
+            panel->reject();
+            return;
+        }
+        // Typed into the name field, as a user would: the panel's folder listing loads late.
+        auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    }
+
+    void confirm()
+    {
+        KWTPopover *popover = m_delegate->DeleteAllPopover();
+        QTRY_VERIFY(popover && popover->isShown());
+        auto *ask = qobject_cast<ZRConfirmationVC *>(popover->contentViewController());
+        QTest::mouseClick(ask->okButton, Qt::LeftButton);
+        QTRY_VERIFY(!popover || !popover->isShown());
+    }
+
+    static QString screenshotFolder()
+    {
+        const QString folder =
+            qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + "/screenshots");
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
+    }
+
+    void init()
+    {
+        QSettings().clear();
+        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
+        launch();
+        QVERIFY(QTest::qWaitForWindowExposed(m_delegate->window()));
+    }
+
+    void cleanup()
+    {
+        m_delegate.reset();
+        m_store.reset();
+        m_dir.reset();
+        ZRClock::reset();
+    }
+
+    void messagesAreCutTo70Characters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString seventy(70, QLatin1Char('x'));
+        QTest::newRow("70 shown whole") << seventy << seventy;
+        QTest::newRow("71 cut to 70") << seventy + QLatin1Char('y') << seventy;
+        QTest::newRow("short") << QStringLiteral("Done.") << QStringLiteral("Done.");
+        // A character of two UTF-16 units across the cut is dropped whole, not halved.
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xA6");
+        QTest::newRow("no half character") << QString(69, QLatin1Char('x')) + emoji << QString(69, QLatin1Char('x'));
+    }
+
+    void messagesAreCutTo70Characters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(AppDelegate::messageForPopover(text), shown);
+    }
+
+    void defaultBackupName()
+    {
+        QCOMPARE(AppDelegate::defaultBackupFileName(QDate(2018, 1, 1)), QStringLiteral("kavloBackup_1_1_2018.zip"));
+        QCOMPARE(AppDelegate::defaultBackupFileName(QDate(2017, 3, 7)), QStringLiteral("kavloBackup_7_3_2017.zip"));
+        QCOMPARE(AppDelegate::defaultBackupFileName(QDate(2024, 12, 31)), QStringLiteral("kavloBackup_31_12_2024.zip"));
+    }
+
+    void aNewMessageReplacesTheShownOne()
+    {
+        m_delegate->exportImportErrorMessage(QStringLiteral("First"));
+        QTRY_COMPARE(shownMessage(), QStringLiteral("First"));
+        m_delegate->exportImportErrorMessage(QStringLiteral("Second, a longer message than the first one"));
+        QCOMPARE(shownMessage(), QStringLiteral("Second, a longer message than the first one"));
+        QVERIFY(m_delegate->simpleAlertPopover()->isShown());
+    }
+
+    void deleteAllConfirmedEmptiesTheDataSet()
+    {
+        m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
+        QVERIFY(!m_store->saveData(false));
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+
+        choose("deleteAllAction");
+        confirm();
+        QTRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
+        QVERIFY(m_store->appData->assetscat.isEmpty());
+        QTRY_VERIFY(!m_delegate->DeleteAllPopover() || !m_delegate->DeleteAllPopover()->isShown());
+
+        // Confirming with nothing to delete still says so.
+        choose("deleteAllAction");
+        confirm();
+        QTRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
+    }
+
+    void deleteAllThatCannotSaveSaysSo()
+    {
+        // A data file that cannot be read: every save refuses, so nothing is written over it.
+        QFile file(m_store->dataFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{ not json");
+        file.close();
+        QVERIFY(m_store->getApplicationData());
+
+        m_delegate->zrDeleteAllData();
+        QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Delete all failed: ")));
+        QCOMPARE(shownMessage().size() <= 70, true);
+    }
+
+    void restoreWhileTheDeleteConfirmationShowsClosesIt()
+    {
+        choose("deleteAllAction");
+        QTRY_VERIFY(m_delegate->DeleteAllPopover() && m_delegate->DeleteAllPopover()->isShown());
+        m_delegate->restoreClick();
+        QVERIFY(!m_delegate->DeleteAllPopover() || !m_delegate->DeleteAllPopover()->isShown());
+        // The next choice opens the restore question.
+        choose("restoreAction");
+        QTRY_VERIFY(m_delegate->DeleteAllPopover() && m_delegate->DeleteAllPopover()->isShown());
+        auto *ask = qobject_cast<AskDeleteAllData *>(m_delegate->DeleteAllPopover()->contentViewController());
+        QVERIFY(ask->showRestoreWarning);
+        QCOMPARE(ask->titleCtl->text(), QStringLiteral("Confirm restoring of all application data"));
+    }
+
+    void cancelledPanelsDoNothing()
+    {
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        choose("backupAction");
+        answerPanel(QStringLiteral("backupSavePanel"), QString());
+        choose("exportCSVAction");
+        answerPanel(QStringLiteral("csvExportPanel"), QString());
+        QTest::qWait(50);
+        QCOMPARE(shownMessage(), QString());
+        QVERIFY(!m_delegate->overlayWindow());
+        QVERIFY(posted.isEmpty());
+    }
+
+    void addNewRecordIsPosted()
+    {
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        choose("addNewRecordAction");
+        QCOMPARE(posted.count(), 1);
+        QCOMPARE(posted.at(0).at(0).toString(), ZRNotification::AddNewRecord);
+    }
+
+    void sampleDataPromptToggles()
+    {
+        QPushButton useSampleData(QStringLiteral("Use Sample Data"), m_delegate->window());
+        useSampleData.move(400, 300);
+        useSampleData.show();
+        m_delegate->useSampleDataBtn = &useSampleData;
+
+        m_delegate->useSampleDataClickHandler();
+        QTRY_VERIFY(m_delegate->UseSampleDataWarningPopover() && m_delegate->UseSampleDataWarningPopover()->isShown());
+        QTest::qWait(400);
+        m_delegate->window()->grab().save(screenshotFolder() + QStringLiteral("/sample-data-prompt-window.png"));
+        m_delegate->UseSampleDataWarningPopover()->popoverWindow()->grab().save(screenshotFolder()
+                                                                               + QStringLiteral("/sample-data-prompt.png"));
+        // A second click closes it; Cancel in a new one changes nothing.
+        m_delegate->useSampleDataClickHandler();
+        QVERIFY(!m_delegate->UseSampleDataWarningPopover());
+        m_delegate->useSampleDataClickHandler();
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        auto *ask = qobject_cast<AskSampleData *>(m_delegate->UseSampleDataWarningPopover()->contentViewController());
+        QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
+        QVERIFY(posted.isEmpty());
+        QTRY_VERIFY(!m_delegate->UseSampleDataWarningPopover()->isShown());
+    }
+
+    // Backup, restore and delete all through the real commands, panels answered like a user.
+    void backupRestoreAndDeleteAllRoundTrip()
+    {
+        ZRClock::setNow(QDateTime(QDate(2018, 1, 1), QTime(10, 0)));
+        m_store->insertNewAssetCategory(QStringLiteral("Piano"), QStringLiteral("upright"));
+        m_store->insertNewAssetCategory(QStringLiteral("Bicycle"), QString());
+        QVERIFY(!m_store->saveData(false));
+        const QString archive = m_dir->path() + QStringLiteral("/kavloBackup_1_1_2018.zip");
+
+        choose("backupAction");
+        QFileDialog *panel = nullptr;
+        QTRY_VERIFY((panel = m_delegate->window()->findChild<QFileDialog *>(QStringLiteral("backupSavePanel"))));
+        QCOMPARE(panel->windowTitle(), QStringLiteral("Backup all records to a file"));
+        answerPanel(QStringLiteral("backupSavePanel"), archive);
+        QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully saved to a file."));
+        QVERIFY(!m_delegate->overlayWindow());
+        QVERIFY(QFileInfo(archive).size() > 0);
+        QCOMPARE(QSettings().value(AppDelegate::kExportPathKey).toString(), archive);
+
+        choose("deleteAllAction");
+        confirm();
+        QTRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
+        QVERIFY(m_store->appData->assetscat.isEmpty());
+
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        choose("restoreAction");
+        confirm();
+        answerPanel(QStringLiteral("restoreOpenPanel"), archive);
+        QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully restored from the selected file."));
+        QCOMPARE(m_store->appData->assetscat.size(), 2);
+        QCOMPARE(m_store->appData->assetscat.at(0)->Name, QStringLiteral("Piano"));
+        QTest::qWait(350); // the popover's fade-in, for the picture
+        m_delegate->simpleAlertPopover()->popoverWindow()->grab().save(screenshotFolder()
+                                                                      + QStringLiteral("/restore-message.png"));
+        bool refetched = false;
+        for (const auto &call : posted)
+            refetched |= call.at(0).toString() == ZRNotification::dataReFetched;
+        QVERIFY(refetched);
+    }
+
+    void failuresAreShownWithTheCommandsWords()
+    {
+        // A backup into a folder that does not exist.
+        choose("backupAction");
+        answerPanel(QStringLiteral("backupSavePanel"), m_dir->path() + QStringLiteral("/missing/folder/b.zip"));
+        QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Backup failed: ")));
+
+        // A restore of a file that is no archive still ends with every screen reloading.
+        const QString notAZip = m_dir->path() + QStringLiteral("/notes.zip");
+        QFile file(notAZip);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("plain text, not a zip archive");
+        file.close();
+        m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        m_delegate->zrRestoreAllData();
+        answerPanel(QStringLiteral("restoreOpenPanel"), notAZip);
+        QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Restore failed: ")));
+        QTRY_VERIFY(!posted.isEmpty());
+        QCOMPARE(posted.last().at(0).toString(), ZRNotification::dataReFetched);
+        QCOMPARE(m_store->appData->assetscat.size(), 1); // untouched
+
+        // An export into a folder that does not exist.
+        choose("exportJSONAction");
+        answerPanel(QStringLiteral("jsonExportPanel"), m_dir->path() + QStringLiteral("/missing/kavloExport.json"));
+        QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Error while exporting to a JSON file: ")));
+    }
+
+    void exportsWriteTheirFiles()
+    {
+        m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
+        const QString csv = m_dir->path() + QStringLiteral("/kavloExport.csv");
+        choose("exportCSVAction");
+        answerPanel(QStringLiteral("csvExportPanel"), csv);
+        QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully exported to selected CSV file."));
+        QVERIFY(QFileInfo(csv).size() > 0);
+        const QString json = m_dir->path() + QStringLiteral("/kavloExport.json");
+        choose("exportJSONAction");
+        answerPanel(QStringLiteral("jsonExportPanel"), json);
+        QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully exported to selected JSON file."));
+        QVERIFY(QFileInfo(json).size() > 0);
+    }
+
+    void confirmedSampleDataReplacesTheRecords()
+    {
+        m_store->insertNewAssetCategory(QStringLiteral("Only mine"), QString());
+        QPushButton useSampleData(QStringLiteral("Use Sample Data"), m_delegate->window());
+        useSampleData.show();
+        m_delegate->useSampleDataBtn = &useSampleData;
+        m_delegate->useSampleDataClickHandler();
+        auto *ask = qobject_cast<AskSampleData *>(m_delegate->UseSampleDataWarningPopover()->contentViewController());
+        QTest::mouseClick(ask->okButton, Qt::LeftButton);
+        QVERIFY(m_store->appData->assetscat.size() > 1);
+        QVERIFY(!m_store->getAssetCategoryIdFromCategoryName(QStringLiteral("Only mine")).size());
+        QCOMPARE(shownMessage(), QString()); // success says nothing
+    }
+
+    void sampleDataThatCannotBeLoadedSaysSo()
+    {
+        // A file where the data folder should be: nothing can be unpacked there.
+        const QString folder = m_store->dataFolder();
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        m_delegate->laodSampleData();
+        QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Sample data could not be loaded: ")));
+        QCOMPARE(posted.last().at(0).toString(), ZRNotification::dataReFetched);
+    }
+
+    void menuScreenshot()
+    {
+        QTest::mousePress(m_delegate->exportButton, Qt::LeftButton);
+        QTest::mouseRelease(m_delegate->exportButton, Qt::LeftButton);
+        QMenu *menu = m_delegate->backupMenu();
+        QTRY_VERIFY(menu->isVisible());
+        menu->grab().save(screenshotFolder() + QStringLiteral("/backup-menu.png"));
+        menu->close();
+    }
+};
+
+KAVLO_TEST_MAIN(FileCommandsTest)
+#include "tst_FileCommands.moc"

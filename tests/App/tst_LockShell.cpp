@@ -1,0 +1,211 @@
+// The lock in the running shell: a locked start builds nothing until the right password, the
+// title-bar buttons and the delegate's menu commands are put away while it is up, the close
+// button quits once it was shown, and a keychain that cannot be read keeps it closed.
+
+#include "AppDelegate.h"
+#include "PasswordOverlayWindowController.h"
+#include "TestSupport.h"
+#include "ZRData.h"
+#include "ZRImageButton.h"
+#include "ZRLockPasswords.h"
+#include "ZRMainWindow.h"
+#include "ZRModalOverlay.h"
+#include "ZRNotificationCenter.h"
+#include "ZRTitleBarView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class LockShellTest : public QObject
+{
+    Q_OBJECT
+
+    ZRMemoryKeychain *keychain = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ZRData> m_store;
+    std::unique_ptr<AppDelegate> m_delegate;
+
+    AppDelegate &launch()
+    {
+        m_delegate = std::make_unique<AppDelegate>(*m_store);
+        m_delegate->applicationWillFinishLaunching();
+        m_delegate->applicationDidFinishLaunching();
+        return *m_delegate;
+    }
+
+    void storePassword(const QString &password, const QString &hint)
+    {
+        QVERIFY(!ZRLockPasswords::setPassword(password));
+        QVERIFY(!ZRLockPasswords::setPasswordHint(hint));
+    }
+
+    void type(const QString &text)
+    {
+        QLineEdit *field = m_delegate->passcodeOverlayWindowController()->pwdEditCtl;
+        field->clear();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    static QString screenshotFolder()
+    {
+        const QString folder =
+            qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + "/screenshots");
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+private slots:
+    void init()
+    {
+        QSettings().clear();
+        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        auto memory = std::make_unique<ZRMemoryKeychain>();
+        keychain = memory.get();
+        ZRLockPasswords::setKeychain(std::move(memory));
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
+    }
+
+    void cleanup()
+    {
+        m_delegate.reset();
+        m_store.reset();
+        m_dir.reset();
+    }
+
+    void lockedStartOpensOnlyForTheRightPassword()
+    {
+        storePassword(QStringLiteral("Tulip"), QStringLiteral("a flower"));
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        AppDelegate &delegate = launch();
+        ZRMainWindow *window = delegate.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        QVERIFY(delegate.pwdWinDisplayed);
+        QVERIFY(delegate.modalOverlay() && delegate.modalOverlay()->isVisible());
+        QVERIFY(!delegate.initializedAfterPwd);
+        QVERIFY(!delegate.lockButton);
+        QVERIFY(!delegate.syncServerRunning);
+        QVERIFY(window->isContentHidden());
+        // The overlay leaves the title strip uncovered.
+        QCOMPARE(delegate.modalOverlay()->geometry().top(),
+                 window->titleBar()->mapTo(window, QPoint(0, window->titleBar()->height())).y());
+
+        type(QStringLiteral("tulip"));
+        QVERIFY(delegate.passcodeOverlayWindowController()->hintLabel->isHidden());
+        type(QStringLiteral("TULIP"));
+        QCOMPARE(delegate.passcodeOverlayWindowController()->hintLabel->text(), QStringLiteral("Password hint: a flower"));
+        QTest::qWait(450); // let the shake settle for the picture
+        window->grab().save(screenshotFolder() + QStringLiteral("/lock-overlay.png"));
+        QVERIFY(!delegate.initializedAfterPwd);
+
+        posted.clear();
+        type(QStringLiteral("Tulip"));
+        QTRY_VERIFY(delegate.initializedAfterPwd);
+        QVERIFY(!delegate.pwdWinDisplayed);
+        QVERIFY(!delegate.modalOverlay()->isVisible());
+        QVERIFY(!window->isContentHidden());
+        QVERIFY(delegate.syncServerRunning);
+        QVERIFY(delegate.currentView());
+        QCOMPARE(delegate.currentView()->objectName(), QStringLiteral("DashboardController2"));
+        for (ZRImageButton *button : delegate.titleBarButtons())
+            QVERIFY(button->isVisible());
+        int refetches = 0;
+        for (const auto &call : posted)
+            refetches += call.at(0).toString() == ZRNotification::dataReFetched;
+        QCOMPARE(refetches, 1);
+
+        // Once the lock was shown, the close button quits.
+        QVERIFY(window->closeButtonQuits());
+        QSignalSpy quit(window, &ZRMainWindow::quitRequestedByClose);
+        window->close();
+        QCOMPARE(quit.count(), 1);
+    }
+
+    void lockButtonPutsTheWindowAwayAndBringsItBack()
+    {
+        AppDelegate &delegate = launch();
+        ZRMainWindow *window = delegate.window();
+        QVERIFY(delegate.initializedAfterPwd);
+        QVERIFY(!window->closeButtonQuits()); // never locked in this run
+        QWidget *dashboard = delegate.currentView();
+
+        auto *command = new QAction(QStringLiteral("A command of the delegate"), window);
+        window->addMainMenuAction(command);
+        auto *alreadyOff = new QAction(QStringLiteral("Off before the lock"), window);
+        alreadyOff->setEnabled(false);
+        window->addMainMenuAction(alreadyOff);
+
+        storePassword(QStringLiteral("Tulip"), QStringLiteral("a flower"));
+        QTest::mousePress(delegate.lockButton, Qt::LeftButton);
+        QTest::mouseRelease(delegate.lockButton, Qt::LeftButton);
+        QVERIFY(delegate.pwdWinDisplayed);
+        QVERIFY(delegate.isLockShown());
+        for (ZRImageButton *button : delegate.titleBarButtons())
+            QVERIFY(!button->isVisible());
+        QVERIFY(!command->isEnabled());
+        QVERIFY(window->findChild<QAction *>(QStringLiteral("quitAction"))->isEnabled());
+        QVERIFY(!window->windowContent()->isEnabled());
+        QVERIFY(window->closeButtonQuits());
+
+        // A click on the dimmed background does not close the overlay.
+        QTest::mouseClick(delegate.modalOverlay(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(delegate.modalOverlay()->isVisible());
+
+        // The password changed in the settings is the one asked next.
+        storePassword(QStringLiteral("Rose"), QStringLiteral("another flower"));
+        delegate.showPwdWindow();
+        type(QStringLiteral("Tulip"));
+        QVERIFY(delegate.pwdWinDisplayed);
+        type(QStringLiteral("Rose"));
+        QTRY_VERIFY(!delegate.pwdWinDisplayed);
+        QCOMPARE(delegate.currentView(), dashboard); // not built again
+        QVERIFY(command->isEnabled());
+        QVERIFY(!alreadyOff->isEnabled());
+        QVERIFY(window->windowContent()->isEnabled());
+        for (ZRImageButton *button : delegate.titleBarButtons())
+            QVERIFY(button->isVisible());
+        QVERIFY(window->closeButtonQuits());
+    }
+
+    void unreadableKeychainKeepsTheStartLocked()
+    {
+        storePassword(QStringLiteral("Tulip"), QString());
+        keychain->readError = QStringLiteral("the keyring is locked");
+        AppDelegate &delegate = launch();
+        QVERIFY(delegate.pwdWinDisplayed);
+        QVERIFY(!delegate.initializedAfterPwd);
+        QLabel *line = delegate.passcodeOverlayWindowController()->hintLabel;
+        QVERIFY(line->isVisible());
+        QVERIFY(line->text().contains(QStringLiteral("the keyring is locked")));
+        type(QStringLiteral("Tulip"));
+        QVERIFY(!delegate.initializedAfterPwd);
+
+        keychain->readError.reset();
+        type(QStringLiteral("Tulip"));
+        QTRY_VERIFY(delegate.initializedAfterPwd);
+    }
+
+    void noPasswordEverStoredStartsOpenWhateverTheKeychainSays()
+    {
+        keychain->readError = QStringLiteral("no keyring service is available");
+        AppDelegate &delegate = launch();
+        QVERIFY(delegate.initializedAfterPwd);
+        QVERIFY(!delegate.pwdWinDisplayed);
+        QVERIFY(!delegate.modalOverlay());
+    }
+};
+
+KAVLO_TEST_MAIN(LockShellTest)
+#include "tst_LockShell.moc"

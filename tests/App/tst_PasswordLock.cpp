@@ -1,0 +1,231 @@
+// The lock's password and hint in the keychain, the setting that keeps the lock closed when the
+// keychain cannot be read, and the password screen's tries, over an in-memory keychain.
+
+#include "PasswordOverlayWindowController.h"
+#include "TestSupport.h"
+#include "ZRLockPasswords.h"
+#include "ZRPasswordLock.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+
+using Kind = ZRLockPasswords::LockState::Kind;
+
+class PasswordLockTest : public QObject
+{
+    Q_OBJECT
+
+    ZRMemoryKeychain *keychain = nullptr;
+
+    // The keychain as a user left it; `stored` is the plain setting.
+    void given(std::optional<QString> password, std::optional<QString> hint, bool stored)
+    {
+        keychain->entries.clear();
+        if (password)
+            keychain->entries.insert(ZRLockPasswords::kPasswordAccount, *password);
+        if (hint)
+            keychain->entries.insert(ZRLockPasswords::kHintAccount, *hint);
+        QSettings settings;
+        if (stored)
+            settings.setValue(ZRLockPasswords::kPasswordStoredKey, true);
+        else
+            settings.remove(ZRLockPasswords::kPasswordStoredKey);
+    }
+
+private slots:
+    void init()
+    {
+        auto memory = std::make_unique<ZRMemoryKeychain>();
+        keychain = memory.get();
+        ZRLockPasswords::setKeychain(std::move(memory));
+        QSettings().clear();
+    }
+
+    void readLockState_data()
+    {
+        QTest::addColumn<QVariant>("password"); // null: no entry
+        QTest::addColumn<bool>("storedSetting");
+        QTest::addColumn<QString>("readError"); // empty: the keychain answers
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("storedAfter");
+
+        QTest::newRow("stored password") << QVariant("s3cret") << true << "" << int(Kind::Password) << true;
+        QTest::newRow("password the setting forgot") << QVariant("s3cret") << false << "" << int(Kind::Password) << true;
+        QTest::newRow("no entry") << QVariant() << false << "" << int(Kind::NoPassword) << false;
+        QTest::newRow("entry removed behind our back") << QVariant() << true << "" << int(Kind::NoPassword) << false;
+        QTest::newRow("empty password") << QVariant("") << true << "" << int(Kind::NoPassword) << false;
+        QTest::newRow("read error after a password was stored")
+            << QVariant("s3cret") << true << "the keyring is locked" << int(Kind::Unreadable) << true;
+        QTest::newRow("read error, never a password (no secret store)")
+            << QVariant() << false << "no keyring service is available" << int(Kind::NoPassword) << false;
+    }
+
+    void readLockState()
+    {
+        QFETCH(QVariant, password);
+        QFETCH(bool, storedSetting);
+        QFETCH(QString, readError);
+        QFETCH(int, kind);
+        QFETCH(bool, storedAfter);
+
+        given(password.isNull() ? std::nullopt : std::optional<QString>(password.toString()), QStringLiteral("pet"),
+              storedSetting);
+        if (!readError.isEmpty())
+            keychain->readError = readError;
+
+        const auto state = ZRLockPasswords::readLockState();
+        QCOMPARE(int(state.kind), kind);
+        QCOMPARE(ZRLockPasswords::passwordStoredSetting(), storedAfter);
+        if (state.kind == Kind::Password) {
+            QCOMPARE(state.password, password.toString());
+            QCOMPARE(state.hint, QStringLiteral("pet"));
+        }
+        if (state.kind == Kind::Unreadable)
+            QCOMPARE(state.error, readError);
+        // getThePassword never hands out a password it could not read.
+        QCOMPARE(ZRLockPasswords::getThePassword(), state.kind == Kind::Password ? password.toString() : QString());
+    }
+
+    void writesSetAndClearTheStoredSetting()
+    {
+        QVERIFY(!ZRLockPasswords::setPassword(QStringLiteral("Open Sesame")));
+        QVERIFY(!ZRLockPasswords::setPasswordHint(QStringLiteral("a cave")));
+        QVERIFY(ZRLockPasswords::passwordStoredSetting());
+        QCOMPARE(ZRLockPasswords::getThePassword(), QStringLiteral("Open Sesame"));
+        QCOMPARE(ZRLockPasswords::getThePasswordHint(), QStringLiteral("a cave"));
+
+        // Switching the lock off stores empty texts: no lock, and a later read error opens.
+        QVERIFY(!ZRLockPasswords::setPassword(QString()));
+        QVERIFY(!ZRLockPasswords::setPasswordHint(QString()));
+        QVERIFY(!ZRLockPasswords::passwordStoredSetting());
+        QCOMPARE(ZRLockPasswords::getThePassword(), QString());
+        QCOMPARE(ZRLockPasswords::getThePasswordHint(), QString());
+        keychain->readError = QStringLiteral("stopped");
+        QCOMPARE(int(ZRLockPasswords::readLockState().kind), int(Kind::NoPassword));
+    }
+
+    void failedWriteIsReportedAndChangesNothing()
+    {
+        given(QStringLiteral("old"), QStringLiteral("old hint"), true);
+        keychain->writeError = QStringLiteral("access to the keyring was refused");
+
+        QCOMPARE(ZRLockPasswords::setPassword(QStringLiteral("new")), keychain->writeError);
+        QCOMPARE(ZRLockPasswords::setPasswordHint(QStringLiteral("new hint")), keychain->writeError);
+        // Clearing that fails must not forget that a password is still stored.
+        QCOMPARE(ZRLockPasswords::setPassword(QString()), keychain->writeError);
+        QVERIFY(ZRLockPasswords::passwordStoredSetting());
+        keychain->writeError.reset();
+        QCOMPARE(ZRLockPasswords::getThePassword(), QStringLiteral("old"));
+        QCOMPARE(ZRLockPasswords::getThePasswordHint(), QStringLiteral("old hint"));
+    }
+
+    void wrongTwiceShowsTheHint()
+    {
+        ZRPasswordLock lock([] { return ZRLockPasswords::LockState(); });
+        lock.setLockState({Kind::Password, QStringLiteral("Tulip"), QStringLiteral("a flower"), QString()});
+
+        QCOMPARE(lock.unlockAttempt(QStringLiteral("tulip")), ZRPasswordLock::Attempt::Wrong); // case counts
+        QCOMPARE(lock.unlockAttempt(QStringLiteral("Tulip ")), ZRPasswordLock::Attempt::WrongWithHint);
+        QCOMPARE(lock.unlockAttempt(QString()), ZRPasswordLock::Attempt::WrongWithHint);
+        QCOMPARE(lock.passwordErrorCount(), 3);
+        QCOMPARE(lock.hintText(), QStringLiteral("Password hint: a flower"));
+
+        QCOMPARE(lock.unlockAttempt(QStringLiteral("Tulip")), ZRPasswordLock::Attempt::Right);
+        QCOMPARE(lock.passwordErrorCount(), 0);
+        // The next showing starts over: one wrong try only shakes.
+        QCOMPARE(lock.unlockAttempt(QStringLiteral("x")), ZRPasswordLock::Attempt::Wrong);
+    }
+
+    void unreadableKeychainKeepsTheLockClosedUntilItAnswers()
+    {
+        given(QStringLiteral("Tulip"), QString(), true);
+        keychain->readError = QStringLiteral("the keyring is locked");
+        ZRPasswordLock lock;
+        lock.setLockState(ZRLockPasswords::readLockState());
+        QVERIFY(lock.isUnreadable());
+        QVERIFY(lock.unreadableText().contains(QStringLiteral("the keyring is locked")));
+
+        // Nothing typed opens it while the keychain cannot say what the password is.
+        QCOMPARE(lock.unlockAttempt(QString()), ZRPasswordLock::Attempt::Unreadable);
+        QCOMPARE(lock.unlockAttempt(QStringLiteral("Tulip")), ZRPasswordLock::Attempt::Unreadable);
+
+        // Once it answers, each try is checked against what it holds.
+        keychain->readError.reset();
+        QCOMPARE(lock.unlockAttempt(QStringLiteral("wrong")), ZRPasswordLock::Attempt::Wrong);
+        QVERIFY(!lock.isUnreadable());
+        QCOMPARE(lock.unlockAttempt(QStringLiteral("Tulip")), ZRPasswordLock::Attempt::Right);
+    }
+
+    void unreadableKeychainThatAnswersEmptyOpens()
+    {
+        given(std::nullopt, std::nullopt, true);
+        keychain->readError = QStringLiteral("stopped");
+        ZRPasswordLock lock;
+        lock.setLockState(ZRLockPasswords::readLockState());
+        QVERIFY(lock.isUnreadable());
+        keychain->readError.reset();
+        QCOMPARE(lock.unlockAttempt(QStringLiteral("anything")), ZRPasswordLock::Attempt::Right);
+    }
+
+    // The screen, driven by keys and the mouse.
+    void screenChecksOnReturnAndOnMouseDown()
+    {
+        PasswordOverlayWindowController screen;
+        screen.setLockState({Kind::Password, QStringLiteral("Tulip"), QStringLiteral("a flower"), QString()});
+        QList<bool> told;
+        screen.completion = [&](bool right) { told << right; };
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        screen.setFocusOnPasswordField();
+        QVERIFY(screen.hintLabel->isHidden());
+
+        QTest::keyClicks(screen.pwdEditCtl, QStringLiteral("tulip"));
+        QTest::keyClick(screen.pwdEditCtl, Qt::Key_Return);
+        QCOMPARE(told, QList<bool>{false});
+        QVERIFY(screen.hintLabel->isHidden());
+        QCOMPARE(screen.pwdEditCtl->text(), QStringLiteral("tulip")); // the field keeps what was typed
+
+        QTest::keyClick(screen.pwdEditCtl, Qt::Key_Enter);
+        QCOMPARE(told, (QList<bool>{false, false}));
+        QVERIFY(screen.hintLabel->isVisible());
+        QCOMPARE(screen.hintLabel->text(), QStringLiteral("Password hint: a flower"));
+
+        // The check runs on the press, before any release.
+        screen.pwdEditCtl->setText(QStringLiteral("Tulip"));
+        QTest::mousePress(screen.customUnlockButton, Qt::LeftButton);
+        QVERIFY(screen.customUnlockButton->showsOpenLock());
+        QTRY_COMPARE(told, (QList<bool>{false, false, true}));
+        QTest::mouseRelease(screen.customUnlockButton, Qt::LeftButton);
+        QVERIFY(!screen.customUnlockButton->showsOpenLock());
+
+        // A new showing empties the field and hides the hint.
+        screen.setFocusOnPasswordField();
+        QVERIFY(screen.pwdEditCtl->text().isEmpty());
+        QVERIFY(screen.hintLabel->isHidden());
+    }
+
+    void screenSaysWhyItCannotOpen()
+    {
+        PasswordOverlayWindowController screen;
+        screen.setFocusOnPasswordField();
+        given(QStringLiteral("Tulip"), QString(), true);
+        keychain->readError = QStringLiteral("the keyring is locked");
+        screen.setLockState(ZRLockPasswords::readLockState());
+        QVERIFY(!screen.hintLabel->isHidden());
+        QVERIFY(screen.hintLabel->text().contains(QStringLiteral("the keyring is locked")));
+
+        QList<bool> told;
+        screen.completion = [&](bool right) { told << right; };
+        screen.pwdEditCtl->setText(QStringLiteral("Tulip"));
+        screen.unlockBtnPress();
+        QCOMPARE(told, QList<bool>{false});
+        QVERIFY(screen.hintLabel->text().contains(QStringLiteral("stays locked")));
+    }
+};
+
+KAVLO_TEST_MAIN(PasswordLockTest)
+#include "tst_PasswordLock.moc"

@@ -1,0 +1,112 @@
+// The lock password through qtkeychain against a real Secret Service. Runs inside
+// with-secret-service (a private D-Bus session with an unlocked GNOME Keyring); a child process
+// with no reachable session bus shows that a keychain that cannot answer is an error, not
+// "no password".
+
+#include "TestSupport.h"
+#include "ZRKeychain.h"
+#include "ZRLockPasswords.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QSettings>
+#include <QUuid>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+const char *kProbeVariable = "KAVLO_KEYCHAIN_PROBE";
+
+// In the child: one read, its status printed for the parent.
+int probeRead(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    ZRQtKeychain keychain(QStringLiteral("KavloTest"), 20000);
+    const ZRKeychainRead read = keychain.readPassword(QStringLiteral("UserAccount"));
+    const char *status = read.status == ZRKeychainRead::Status::Found     ? "found"
+                         : read.status == ZRKeychainRead::Status::NoEntry ? "none"
+                                                                          : "error";
+    std::printf("%s\n%s\n", status, qPrintable(read.error));
+    return 0;
+}
+} // namespace
+
+class QtKeychainTest : public QObject
+{
+    Q_OBJECT
+
+    QString service;
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            QSKIP("needs a session bus with a Secret Service: run inside with-secret-service");
+        // A service of its own per run, so nothing is left over from an earlier one.
+        service = QStringLiteral("KavloTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QGuiApplication::setApplicationDisplayName(service);
+    }
+
+    void storesReadsAndReplaces()
+    {
+        ZRQtKeychain keychain(service);
+        QCOMPARE(keychain.readPassword(QStringLiteral("UserAccount")).status, ZRKeychainRead::Status::NoEntry);
+
+        QCOMPARE(keychain.writePassword(QStringLiteral("UserAccount"), QStringLiteral("Grüße 1")), std::nullopt);
+        QCOMPARE(keychain.writePassword(QStringLiteral("PasswordHint"), QStringLiteral("greeting")), std::nullopt);
+        ZRKeychainRead read = keychain.readPassword(QStringLiteral("UserAccount"));
+        QCOMPARE(read.status, ZRKeychainRead::Status::Found);
+        QCOMPARE(read.value, QStringLiteral("Grüße 1"));
+
+        QCOMPARE(keychain.writePassword(QStringLiteral("UserAccount"), QStringLiteral("second")), std::nullopt);
+        QCOMPARE(keychain.readPassword(QStringLiteral("UserAccount")).value, QStringLiteral("second"));
+        QCOMPARE(keychain.readPassword(QStringLiteral("PasswordHint")).value, QStringLiteral("greeting"));
+    }
+
+    // The lock's own operations over the desktop's keychain (the default under the display name).
+    void lockPasswordRoundTrip()
+    {
+        ZRLockPasswords::setKeychain(nullptr);
+        QSettings().clear();
+        QCOMPARE(ZRLockPasswords::setPassword(QStringLiteral("Open Sesame")), std::nullopt);
+        QCOMPARE(ZRLockPasswords::setPasswordHint(QStringLiteral("a cave")), std::nullopt);
+        const auto state = ZRLockPasswords::readLockState();
+        QCOMPARE(int(state.kind), int(ZRLockPasswords::LockState::Kind::Password));
+        QCOMPARE(state.password, QStringLiteral("Open Sesame"));
+        QCOMPARE(state.hint, QStringLiteral("a cave"));
+
+        QCOMPARE(ZRLockPasswords::setPassword(QString()), std::nullopt);
+        QCOMPARE(ZRLockPasswords::getThePassword(), QString());
+        QVERIFY(!ZRLockPasswords::passwordStoredSetting());
+    }
+
+    void unreachableKeychainIsAnError()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kProbeVariable), QStringLiteral("1"));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/kavlo-bus"));
+        env.remove(QStringLiteral("DISPLAY")); // no autolaunch of a new bus either
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(60000));
+        const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("error"));
+        QVERIFY(!lines.value(1).isEmpty());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet(kProbeVariable))
+        return probeRead(argc, argv);
+    kavlo::test::isolateHome();
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("KavloTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("KavloTest"));
+    QtKeychainTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_QtKeychain.moc"
