@@ -9,7 +9,11 @@
 #include "KWTPopover.h"
 #include "ZRCellViews.h"
 #include "ZRData.h"
+#include "ZRCategoryLogsController.h"
+#include "ZRControlStatesApply.h"
 #include "ZRImageButton.h"
+#include "ZRItemDetailPanel.h"
+#include "ZRItemDetailsView.h"
 #include "ZRItemTableView.h"
 #include "ZRNoiseGradientView.h"
 #include "ZRNotificationCenter.h"
@@ -320,31 +324,25 @@ void InventoryViewController::buildDetailArea(QWidget *area)
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(10);
 
-    detailPanel = new QWidget(area);
-    detailPanel->setObjectName(QStringLiteral("detailPanel"));
-    detailPanel->setMinimumHeight(180);
-    auto *panelLayout = new QVBoxLayout(detailPanel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    auto *panelTop = new QHBoxLayout;
-    panelTop->addStretch(1);
-    editButton = new QPushButton(zrText("Edit ..."), detailPanel);
-    editButton->setObjectName(QStringLiteral("editButton"));
-    connect(editButton, &QPushButton::clicked, this, [this] { editButtonHandler(); });
-    panelTop->addWidget(editButton);
-    panelLayout->addLayout(panelTop);
-    panelLayout->addStretch(1);
-    layout->addWidget(detailPanel, 4);
+    itemDetails = new ZRItemDetailsView(m_store, area);
+    detailPanel = itemDetails->detailPanel;
+    editButton = itemDetails->detailPanel->editButton;
+    mainInventoryTabView = itemDetails->tabs->mainInventoryTabView;
+    connect(itemDetails, &ZRItemDetailsView::editItemRequested, this, [this] { editButtonHandler(); });
+    connect(itemDetails, &ZRItemDetailsView::showAssetLogsRequested, this, [this] { showAssetLogs(); });
+    // The tabs' selections switch the screen's tab commands and loan menu items.
+    connect(itemDetails->tabs, &ZRItemTabsView::controlStatesChanged, this,
+            [this](const ZRControlStates &states) { zrApplyControlStates(this, states); });
+    layout->addWidget(itemDetails, 1);
 
-    mainInventoryTabView = new CustomizableTabView(area);
-    mainInventoryTabView->setObjectName(QStringLiteral("mainInventoryTabView"));
-    docTabView = buildTab(QStringLiteral("DocCell"), 58, documentListTable, docButtonView, documentSortOrderButton,
+    docTabView = buildTab(int(ZRItemTab::Documents), documentListTable, docButtonView, documentSortOrderButton,
                           documentSortMenu, {zrText("Sort by Name"), zrText("Sort by Date")});
-    journalTabView = buildTab(QStringLiteral("JournalCell"), 45, journalTable, buttonViewJ, sortOrderButton,
-                              journalSortMenu, {zrText("Sort by Name"), zrText("Sort by Date"), zrText("Sort by Amount")});
-    loanTabView = buildTab(QStringLiteral("LoanCell"), 45, loanTable, buttonViewLoan, loanSortOrderButton, loanSortMenu,
+    journalTabView = buildTab(int(ZRItemTab::Journal), journalTable, buttonViewJ, sortOrderButton, journalSortMenu,
+                              {zrText("Sort by Name"), zrText("Sort by Date"), zrText("Sort by Amount")});
+    loanTabView = buildTab(int(ZRItemTab::Loans), loanTable, buttonViewLoan, loanSortOrderButton, loanSortMenu,
                            {zrText("Sort by Name"), zrText("Sort by Date")});
-    eventTabView = buildTab(QStringLiteral("EventCell"), 45, eventsTable, buttonViewEvent, eventSortOrderButton,
-                            eventSortMenu, {zrText("Sort by Name"), zrText("Sort by Date")});
+    eventTabView = buildTab(int(ZRItemTab::Events), eventsTable, buttonViewEvent, eventSortOrderButton, eventSortMenu,
+                            {zrText("Sort by Name"), zrText("Sort by Date")});
     docTabView->setObjectName(QStringLiteral("docTabView"));
     journalTabView->setObjectName(QStringLiteral("journalTabView"));
     loanTabView->setObjectName(QStringLiteral("loanTabView"));
@@ -404,21 +402,18 @@ void InventoryViewController::buildDetailArea(QWidget *area)
     loanEditMenu = loanContextMenu->addAction(zrText("Edit Loan ..."));
     loanDeleteMenu = loanContextMenu->addAction(zrText("Delete Loan"));
     loanReturnMenu = loanContextMenu->addAction(zrText("Item Returned"));
-
-    mainInventoryTabView->addTabViewItem(docTabView, zrText("Documents"), QStringLiteral("docTabView"));
-    mainInventoryTabView->addTabViewItem(journalTabView, zrText("Journal"), QStringLiteral("journalTabView"));
-    mainInventoryTabView->addTabViewItem(loanTabView, zrText("Loans"), QStringLiteral("loanTabView"));
-    mainInventoryTabView->addTabViewItem(eventTabView, zrText("Events"), QStringLiteral("eventTabView"));
-    layout->addWidget(mainInventoryTabView, 5);
+    loanEditMenu->setObjectName(QStringLiteral("loanEditMenu"));
+    loanDeleteMenu->setObjectName(QStringLiteral("loanDeleteMenu"));
+    loanReturnMenu->setObjectName(QStringLiteral("loanReturnMenu"));
+    loanTable->setMenu(loanContextMenu);
 }
 
-QWidget *InventoryViewController::buildTab(const QString &cellIdentifier, int rowHeight, HoverTableView *&table,
-                                           ZRNoiseGradientView *&bar, QToolButton *&orderButton, QMenu *&sortMenu,
-                                           const QStringList &sortTitles)
+// A tab page of the details gets its sort controls above its table and its command bar below.
+QWidget *InventoryViewController::buildTab(int tab, HoverTableView *&table, ZRNoiseGradientView *&bar,
+                                           QToolButton *&orderButton, QMenu *&sortMenu, const QStringList &sortTitles)
 {
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QWidget *page = itemDetails->tabs->page(ZRItemTab(tab));
+    QVBoxLayout *layout = itemDetails->tabs->pageLayout(ZRItemTab(tab));
     layout->setSpacing(0);
     auto *header = new QHBoxLayout;
     header->setObjectName(QStringLiteral("tabHeaderLayout"));
@@ -428,10 +423,10 @@ QWidget *InventoryViewController::buildTab(const QString &cellIdentifier, int ro
     header->addWidget(makeSortMenuButton(page, "tabSortMenuButton", sortMenu));
     orderButton = makeSortOrderButton(page, "");
     header->addWidget(orderButton);
-    layout->addLayout(header);
-    table = new HoverTableView(page);
-    setUpTable(table, this, cellIdentifier, rowHeight);
-    layout->addWidget(table, 1);
+    layout->insertLayout(0, header);
+    ZRItemTabsView *tabs = itemDetails->tabs;
+    HoverTableView *const tables[] = {tabs->documentListTable, tabs->journalTable, tabs->loanTable, tabs->eventsTable};
+    table = tables[tab];
     bar = new ZRNoiseGradientView(page);
     bar->setFixedHeight(kCommandBarHeight);
     layout->addWidget(bar);
@@ -555,8 +550,30 @@ void InventoryViewController::reloadItemTable()
 
 void InventoryViewController::reloadTabTable(HoverTableView *table)
 {
-    if (table)
-        table->reloadData();
+    // The tabs show the selected item's records by the screen's sort choices and list options.
+    ZRItemTabsView *tabs = itemDetails->tabs;
+    ZRItemTabRows &rows = tabs->rows();
+    rows.selectedInventoryItem = selectedInventoryItem;
+    rows.sortDocumentBy = sortDocumentBy;
+    rows.sortJournalBy = sortJournalBy;
+    rows.sortLoanBy = sortLoanBy;
+    rows.sortEventBy = sortEventBy;
+    rows.documentSortOrderAscending = documentSortOrderAscending;
+    rows.sortOrderAscending = sortOrderAscending;
+    rows.loanSortOrderAscending = loanSortOrderAscending;
+    rows.eventSortOrderAscending = eventSortOrderAscending;
+    rows.journalSearchAllIsON = journalSearchAllIsON;
+    rows.eventsSearchAllIsON = eventsSearchAllIsON;
+    rows.loansSearchAllIsON = loansSearchAllIsON;
+    rows.loansHideReturnedIsON = loansHideReturnedIsON;
+    if (table == documentListTable)
+        tabs->reloadDocuments();
+    else if (table == journalTable)
+        tabs->reloadJournal();
+    else if (table == loanTable)
+        tabs->reloadLoans();
+    else if (table == eventsTable)
+        tabs->reloadEvents();
 }
 
 void InventoryViewController::disableLoanMenuCommands(bool disable)
@@ -800,13 +817,30 @@ void InventoryViewController::itemTableSelectionDidChange()
 
 void InventoryViewController::setInventoryDetails()
 {
-    clearInventoryDetails();
-    if (!selectedInventoryItem)
-        return;
-    editButton->show();
+    itemDetails->detailPanel->setSelectedInventoryItem(selectedInventoryItem);
 }
 
 void InventoryViewController::clearInventoryDetails()
 {
-    editButton->hide();
+    itemDetails->detailPanel->clearInventoryDetails();
+}
+
+void InventoryViewController::showAssetLogs()
+{
+    int row = -1;
+    if (!getSelectedInventoryItem(&row))
+        return;
+    tableViewA->selectRowAlone(row);
+    const QV_InventoryItemPtr item = getInventoryItemInRow(row);
+    // The command toggles: a second choice closes the history it opened.
+    if (m_categoryLogPopover && m_categoryLogPopover->isShown()) {
+        m_categoryLogPopover->close();
+        m_categoryLogPopover = nullptr;
+        return;
+    }
+    if (m_categoryLogPopover)
+        m_categoryLogPopover->deleteLater();
+    m_categoryLogPopover = ZRCategoryLogsController::newLogsPopover(item, this);
+    m_categoryLogPopover->showRelativeToRect(tableViewA->visualRect(tableViewA->model()->index(row, 0)),
+                                             tableViewA->viewport(), 3);
 }

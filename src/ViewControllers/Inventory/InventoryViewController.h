@@ -29,6 +29,7 @@ class QPushButton;
 class QToolButton;
 class ZRData;
 class ZRImageButton;
+class ZRItemDetailsView;
 class ZRItemTableView;
 class ZRNoiseGradientView;
 class ZRRowActionButtons;
@@ -124,6 +125,8 @@ public:
     ZRImageButton *deleteButtonA = nullptr;
     ZRImageButton *addToPackingListButton = nullptr;
 
+    // The detail panel and the tabs of the selected item's records.
+    ZRItemDetailsView *itemDetails = nullptr;
     QWidget *detailPanel = nullptr;
     QPushButton *editButton = nullptr;
 
@@ -254,6 +257,9 @@ public:
     void itemTableSelectionDidChange();
     void setInventoryDetails();
     void clearInventoryDetails();
+    // Opens the value history of the selected item, or closes the one shown.
+    void showAssetLogs();
+    KWTPopover *categoryLogPopover() const { return m_categoryLogPopover; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -263,8 +269,8 @@ private:
     void loadView();
     void buildItemList(QWidget *area);
     void buildDetailArea(QWidget *area);
-    QWidget *buildTab(const QString &cellIdentifier, int rowHeight, HoverTableView *&table, ZRNoiseGradientView *&bar,
-                      QToolButton *&orderButton, QMenu *&sortMenu, const QStringList &sortTitles);
+    QWidget *buildTab(int tab, HoverTableView *&table, ZRNoiseGradientView *&bar, QToolButton *&orderButton,
+                      QMenu *&sortMenu, const QStringList &sortTitles);
     void fillCommandBar(ZRNoiseGradientView *bar, const QString &suffix, ZRImageButton *&deleteButton, ZRImageButton *&addButton,
                         ZRImageButton *&editButton, const QString &deleteTip, const QString &addTip,
                         const QString &editTip);
@@ -311,4 +317,5 @@ private:
     QPointer<KWTPopover> m_editCategoryPopover;
     QPointer<KWTPopover> m_packingSelectionPopover;
     QPointer<KWTPopover> m_messagePopover;
+    QPointer<KWTPopover> m_categoryLogPopover;
 };
