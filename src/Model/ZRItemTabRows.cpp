@@ -3,6 +3,7 @@
 #include "ZRCurrencyFormatter.h"
 #include "ZRData.h"
 #include "ZRDateUtilities.h"
+#include "ZRTextSearch.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -12,22 +13,10 @@
 
 namespace {
 
-// Decomposed, without combining marks, case-folded: "Café" and "CAFE" meet as "cafe".
-QString foldForSearch(const QString &text)
-{
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString folded;
-    folded.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing)
-            folded.append(c);
-    return folded.toCaseFolded();
-}
-
-// The search text is a plain value: no character of it means anything but itself.
+// The search text is folded once per rebuild; it is a plain value, never a pattern.
 bool containsFolded(const QString &text, const QString &foldedSearch)
 {
-    return !text.isEmpty() && foldForSearch(text).contains(foldedSearch);
+    return !text.isEmpty() && zrsearch::foldForSearch(text).contains(foldedSearch);
 }
 
 // Absent values sort first, as "no value" does in the original order.
@@ -87,7 +76,7 @@ int ZRItemTabRows::rebuildDocumentRows()
                });
 
     const QString itemID = selectedInventoryItem->ID;
-    const QString search = foldForSearch(documentIncSearchText);
+    const QString search = zrsearch::foldForSearch(documentIncSearchText);
     for (const ZRM_InventoryDocumentPtr &document : std::as_const(model->documents)) {
         if (!document || document->itemID != itemID || itemID.isNull())
             continue;
@@ -123,7 +112,7 @@ int ZRItemTabRows::rebuildJournalRows()
     }
 
     const QString itemID = selectedInventoryItem->ID;
-    const QString search = foldForSearch(journalIncSearchText);
+    const QString search = zrsearch::foldForSearch(journalIncSearchText);
     for (const ZRM_JournalPtr &entry : std::as_const(model->journal)) {
         if (!entry || entry->itemID != itemID || itemID.isNull())
             continue;
@@ -146,7 +135,7 @@ int ZRItemTabRows::rebuildLoanRows()
         return 0;
 
     const QString itemID = selectedInventoryItem->ID;
-    const QString search = foldForSearch(loansIncSearchText);
+    const QString search = zrsearch::foldForSearch(loansIncSearchText);
     for (const ZRM_LoanPtr &loan : std::as_const(model->loans)) {
         if (!loan || loan->itemID != itemID || itemID.isNull())
             continue;
@@ -187,7 +176,7 @@ int ZRItemTabRows::rebuildEventRows()
     }
 
     const QString itemID = selectedInventoryItem->ID;
-    const QString search = foldForSearch(eventsIncSearchText);
+    const QString search = zrsearch::foldForSearch(eventsIncSearchText);
     for (const ZRM_EventPtr &event : std::as_const(events)) {
         if (event->itemID != itemID || itemID.isNull())
             continue;

@@ -793,16 +793,8 @@ void InventoryViewController::itemTableSelectionDidChange()
     hasSelectedRecordA = one;
     selectedInventoryItem = one ? getSelectedInventoryItem() : nullptr;
 
-    deleteButtonA->setEnabled(one);
-    editButtonA->setEnabled(one);
-    for (ZRImageButton *add : {addButtonJ, addButtonE, addButtonL, addButtonD})
-        add->setEnabled(one);
-    for (ZRImageButton *button : {editButtonJ, deleteButtonJ, editButtonE, deleteButtonE, editButtonL, deleteButtonL})
-        button->setEnabled(false);
-    if (!one) {
-        editButtonD->setEnabled(false);
-        deleteButtonD->setEnabled(false);
-    }
+    // The commands first; the tabs' reloads then set their own from what they select.
+    zrApplyControlStates(this, zritemselection::forItemRows(selected));
     reloadTabTable(journalTable);
     reloadTabTable(eventsTable);
     reloadTabTable(loanTable);
@@ -810,8 +802,6 @@ void InventoryViewController::itemTableSelectionDidChange()
         setInventoryDetails();
     else
         clearInventoryDetails();
-    disableLoanMenuCommands(true);
-    addToPackingListButton->setVisible(selected > 0);
     reloadTabTable(documentListTable);
 }
 
