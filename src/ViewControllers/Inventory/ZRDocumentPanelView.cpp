@@ -17,7 +17,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString localized(const char *text)
 {
     return QCoreApplication::translate("zrpromac", text);
 }
@@ -70,7 +70,7 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     documentPreview->setMinimumSize(160, 160);
     documentPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    quickLookLabel = new QLabel(tr("No preview available"), documentPreview);
+    quickLookLabel = new QLabel(localized("No preview available"), documentPreview);
     quickLookLabel->setObjectName(QStringLiteral("quickLookLabel"));
     quickLookLabel->setAlignment(Qt::AlignCenter);
     QPalette grey = quickLookLabel->palette();
@@ -79,36 +79,36 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     auto *wellLayout = new QVBoxLayout(documentPreview);
     wellLayout->addWidget(quickLookLabel);
 
-    mainDocumentCeckbox = new QCheckBox(tr("Primary document"), this);
+    mainDocumentCeckbox = new QCheckBox(localized("Primary document"), this);
     mainDocumentCeckbox->setObjectName(QStringLiteral("mainDocumentCeckbox"));
-    mainDocumentCeckbox->setToolTip(tr("The picture that stands for the item in the lists"));
+    mainDocumentCeckbox->setToolTip(localized("The picture that stands for the item in the lists"));
     mainDocumentCeckbox->setEnabled(false);
     connect(mainDocumentCeckbox, &QCheckBox::clicked, this, &ZRDocumentPanelView::mainDocumentChanged);
 
-    openButton = new QPushButton(tr("Open"), this);
+    openButton = new QPushButton(localized("Open"), this);
     openButton->setObjectName(QStringLiteral("openButton"));
     openButton->setEnabled(false);
-    revealButton = new QPushButton(tr("Show in Folder"), this);
+    revealButton = new QPushButton(localized("Show in Folder"), this);
     revealButton->setObjectName(QStringLiteral("revealButton"));
     revealButton->setEnabled(false);
     connect(openButton, &QPushButton::clicked, this, &ZRDocumentPanelView::openButtonClick);
     connect(revealButton, &QPushButton::clicked, this, &ZRDocumentPanelView::revealButtonClick);
 
-    docImageEditButton = imageButton(this, "docImageEditButton", QStringLiteral("DocImageEdit"), tr("Edit image"));
-    docImageEditLabel = new QLabel(tr("Edit image"), this);
+    docImageEditButton = imageButton(this, "docImageEditButton", QStringLiteral("DocImageEdit"), localized("Edit image"));
+    docImageEditLabel = new QLabel(localized("Edit image"), this);
     docImageEditLabel->setObjectName(QStringLiteral("docImageEditLabel"));
     QFont small = docImageEditLabel->font();
     small.setPixelSize(11);
     docImageEditLabel->setFont(small);
     docImageEditLabel->setPalette(grey);
     docReplaceFromCameraButton =
-        imageButton(this, "docReplaceFromCameraButton", QStringLiteral("DocCamera"), tr("Replace with a camera photo"));
+        imageButton(this, "docReplaceFromCameraButton", QStringLiteral("DocCamera"), localized("Replace with a camera photo"));
     docReplaceFromFileButton =
-        imageButton(this, "docReplaceFromFileButton", QStringLiteral("DocFromFile"), tr("Replace with a file"));
-    docImageDeleteButton = imageButton(this, "docImageDeleteButton", QStringLiteral("DocDelete2"), tr("Delete the file"));
+        imageButton(this, "docReplaceFromFileButton", QStringLiteral("DocFromFile"), localized("Replace with a file"));
+    docImageDeleteButton = imageButton(this, "docImageDeleteButton", QStringLiteral("DocDelete2"), localized("Delete the file"));
     docRevealInFinderButton =
-        imageButton(this, "docRevealInFinderButton", QStringLiteral("RevealInFinder"), tr("Show in Folder"));
-    docopenExternalButton = imageButton(this, "docopenExternalButton", QStringLiteral("Eye"), tr("Open"));
+        imageButton(this, "docRevealInFinderButton", QStringLiteral("RevealInFinder"), localized("Show in Folder"));
+    docopenExternalButton = imageButton(this, "docopenExternalButton", QStringLiteral("Eye"), localized("Open"));
 
     connect(docImageEditButton, &ZRImageButton::actionSent, this, &ZRDocumentPanelView::editImageRequested);
     connect(docReplaceFromCameraButton, &ZRImageButton::actionSent, this,

@@ -18,7 +18,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString localized(const char *text)
 {
     return QCoreApplication::translate("zrpromac", text);
 }
@@ -115,19 +115,19 @@ void ZRItemDetailPanel::build()
     noteCtl->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // Shows the item's flag; the item editor is where it changes.
-    trackValue = new QCheckBox(tr("Track value"), this);
+    trackValue = new QCheckBox(localized("Track value"), this);
     trackValue->setObjectName(QStringLiteral("trackValue"));
     trackValue->setAttribute(Qt::WA_TransparentForMouseEvents);
     trackValue->setFocusPolicy(Qt::NoFocus);
 
-    editButton = new QPushButton(tr("Edit"), this);
+    editButton = new QPushButton(localized("Edit"), this);
     editButton->setObjectName(QStringLiteral("editButton"));
-    editButton->setToolTip(tr("Edit selected inventory item"));
+    editButton->setToolTip(localized("Edit selected inventory item"));
     connect(editButton, &QPushButton::clicked, this, &ZRItemDetailPanel::editButtonClicked);
 
-    openInSafariBtn = new QPushButton(tr("Search the web"), this);
+    openInSafariBtn = new QPushButton(localized("Search the web"), this);
     openInSafariBtn->setObjectName(QStringLiteral("openInSafariBtn"));
-    openInSafariBtn->setToolTip(tr("Look up this item on the web"));
+    openInSafariBtn->setToolTip(localized("Look up this item on the web"));
     connect(openInSafariBtn, &QPushButton::clicked, this, [this] {
         if (m_item)
             QDesktopServices::openUrl(webSearchUrl(*m_item));
@@ -137,7 +137,7 @@ void ZRItemDetailPanel::build()
     assetLogsButton->setObjectName(QStringLiteral("assetLogsButton"));
     assetLogsButton->setImageName(QStringLiteral("ValueHistoryN"));
     assetLogsButton->setFixedSize(23, 23);
-    assetLogsButton->setToolTip(tr("Value history"));
+    assetLogsButton->setToolTip(localized("Value history"));
     connect(assetLogsButton, &ZRImageButton::actionSent, this, &ZRItemDetailPanel::showAssetLogsClicked);
 
     // Two columns of caption and value: what the item is on the left, where it came from and
@@ -146,16 +146,16 @@ void ZRItemDetailPanel::build()
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(3);
     const QList<QPair<QString, QLabel *>> left{
-        {tr("Quantity"), quantityCtl},   {tr("Serial #"), serialCtl},   {tr("Year made"), yearmadeCtl},
-        {tr("Condition"), conditionCtl}, {tr("Make"), makeCtl},         {tr("Model"), modelCtl},
-        {tr("Material"), materialLabel}, {tr("Weight"), weightLabel},   {tr("Heir"), heirLabel},
+        {localized("Quantity"), quantityCtl},   {localized("Serial #"), serialCtl},   {localized("Year made"), yearmadeCtl},
+        {localized("Condition"), conditionCtl}, {localized("Make"), makeCtl},         {localized("Model"), modelCtl},
+        {localized("Material"), materialLabel}, {localized("Weight"), weightLabel},   {localized("Heir"), heirLabel},
     };
     const QList<QPair<QString, QLabel *>> right{
-        {tr("Purchase price"), purchasepriceCtl},   {tr("Purchase date"), purchaseDateCtl},
-        {tr("Purchased from"), purchasedFromCtl},   {tr("Warranty issuer"), warrantyIssuerCtl},
-        {tr("Warranty term"), warrantyTermCtl},     {tr("Warranty contract"), warrantyContractCtl},
-        {tr("Category"), roomCtl},                  {tr("Collection"), collectionCtl},
-        {tr("Location"), locationCtl},
+        {localized("Purchase price"), purchasepriceCtl},   {localized("Purchase date"), purchaseDateCtl},
+        {localized("Purchased from"), purchasedFromCtl},   {localized("Warranty issuer"), warrantyIssuerCtl},
+        {localized("Warranty term"), warrantyTermCtl},     {localized("Warranty contract"), warrantyContractCtl},
+        {localized("Category"), roomCtl},                  {localized("Collection"), collectionCtl},
+        {localized("Location"), locationCtl},
     };
     for (int row = 0; row < left.size(); ++row) {
         grid->addWidget(caption(left.at(row).first, this), row, 0);
@@ -176,7 +176,7 @@ void ZRItemDetailPanel::build()
 
     auto *notes = new QHBoxLayout;
     notes->setSpacing(8);
-    auto *notesCaption = caption(tr("Notes"), this);
+    auto *notesCaption = caption(localized("Notes"), this);
     notesCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
     notes->addWidget(notesCaption, 0, Qt::AlignTop);
     notes->addWidget(noteCtl, 1);

@@ -21,7 +21,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString localized(const char *text)
 {
     return QCoreApplication::translate("zrpromac", text);
 }
@@ -183,13 +183,13 @@ void ZRItemTabsView::build()
 
     mainInventoryTabView = new CustomizableTabView(this);
     mainInventoryTabView->setObjectName(QStringLiteral("mainInventoryTabView"));
-    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Documents)), tr("Documents"),
+    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Documents)), localized("Documents"),
                                          QStringLiteral("docTabView"));
-    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Journal)), tr("Journal"),
+    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Journal)), localized("Journal"),
                                          QStringLiteral("journalTabView"));
-    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Loans)), tr("Loans"),
+    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Loans)), localized("Loans"),
                                          QStringLiteral("loanTabView"));
-    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Events)), tr("Events"),
+    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Events)), localized("Events"),
                                          QStringLiteral("eventTabView"));
     connect(mainInventoryTabView, &CustomizableTabView::selectedTabChanged, this,
             [this](int index) { emit selectedTabChanged(ZRItemTab(index)); });
