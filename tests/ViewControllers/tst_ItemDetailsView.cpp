@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -535,6 +536,33 @@ private Q_SLOTS:
         QCOMPARE(tabs()->selectedEventRecord, m_service);
         QVERIFY(screenControl("deleteButtonE")->isEnabled());
         saveScreenshot(m_screen.get(), QStringLiteral("kavlo-item-details-events.png"));
+    }
+
+    void textsComeFromTheProgramsTranslationTable()
+    {
+        // A translation table that answers only for the program's own context.
+        class Shouting : public QTranslator
+        {
+        public:
+            bool isEmpty() const override { return false; }
+            QString translate(const char *context, const char *text, const char *, int) const override
+            {
+                return qstrcmp(context, "zrpromac") == 0 ? QString::fromUtf8(text).toUpper() : QString();
+            }
+        };
+        Shouting shouting;
+        QCoreApplication::installTranslator(&shouting);
+        ZRItemDetailPanel panel(*m_store);
+        ZRDocumentPanelView documents;
+        QCoreApplication::removeTranslator(&shouting);
+
+        QStringList captions;
+        for (const QLabel *label : panel.findChildren<QLabel *>())
+            captions << label->text();
+        QVERIFY2(captions.contains(QStringLiteral("QUANTITY")), qPrintable(captions.join(QLatin1Char(','))));
+        QCOMPARE(panel.editButton->text(), QStringLiteral("EDIT"));
+        QCOMPARE(documents.quickLookLabel->text(), QStringLiteral("NO PREVIEW AVAILABLE"));
+        QCOMPARE(documents.openButton->text(), QStringLiteral("OPEN"));
     }
 
     void savedItemStaysShownWithItsRecordsReloaded()
