@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "ZRData.h"
 #include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -546,7 +547,13 @@ void TestEditAssetCategoryViewController::savingExistingItemPostsAfterTheWrite()
     }
     QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    // The write runs behind the overlay; nothing is posted before it ends.
+    const QPointer<ZRProgressOverlay> overlay = ZRProgressOverlay::overlayFor(e);
+    QVERIFY(overlay);
+    QCOMPARE(overlay->label(), QStringLiteral("Saving ..."));
+    QCOMPARE(spy.count(), 0);
     QTRY_COMPARE(spy.count(), 2);
+    QTRY_VERIFY(!overlay);
     QCOMPARE(postedNames(spy), (QStringList{"dataReFetched", "AssetCategorySave"}));
     QVERIFY(!spy.at(0).at(1).isValid());
     QCOMPARE(spy.at(1).at(1).value<QV_InventoryItemPtr>(), sample.espresso);
