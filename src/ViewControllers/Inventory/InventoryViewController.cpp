@@ -10,6 +10,7 @@
 #include "ZRCellViews.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
+#include "ZRItemEditorHooks.h"
 #include "ZRItemTableView.h"
 #include "ZRNoiseGradientView.h"
 #include "ZRNotificationCenter.h"
@@ -48,7 +49,7 @@ constexpr int kCommandBarHeight = 41;
 
 InventoryViewController::ItemEditorHooks &editorHooks()
 {
-    static InventoryViewController::ItemEditorHooks hooks;
+    static InventoryViewController::ItemEditorHooks hooks = zrItemEditorHooks();
     return hooks;
 }
 
