@@ -3,10 +3,13 @@
 
 #include "EditAssetCategoryViewController.h"
 #include "GenericSelectionVC.h"
+#include "InventoryViewController.h"
 #include "KWTPopover.h"
 #include "TestSupport.h"
 #include "ZRData.h"
+#include "ZRImageButton.h"
 #include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -208,6 +211,7 @@ private Q_SLOTS:
     void refusedInputChangesNothing();
     void failedWriteShowsStoreMessageAndPostsNothing();
     void cancelClosesThePopover();
+    void itemsScreenOpensTheEditorAndClosesItAfterSave();
     void screenshotOfFilledEditor();
 };
 
@@ -546,7 +550,13 @@ void TestEditAssetCategoryViewController::savingExistingItemPostsAfterTheWrite()
     }
     QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    // The write runs behind the overlay; nothing is posted before it ends.
+    const QPointer<ZRProgressOverlay> overlay = ZRProgressOverlay::overlayFor(e);
+    QVERIFY(overlay);
+    QCOMPARE(overlay->label(), QStringLiteral("Saving ..."));
+    QCOMPARE(spy.count(), 0);
     QTRY_COMPARE(spy.count(), 2);
+    QTRY_VERIFY(!overlay);
     QCOMPARE(postedNames(spy), (QStringList{"dataReFetched", "AssetCategorySave"}));
     QVERIFY(!spy.at(0).at(1).isValid());
     QCOMPARE(spy.at(1).at(1).value<QV_InventoryItemPtr>(), sample.espresso);
@@ -684,6 +694,41 @@ void TestEditAssetCategoryViewController::cancelClosesThePopover()
     QTRY_VERIFY(!shown.popover->isShown());
     QCOMPARE(sample.espresso->Name, QStringLiteral("Espresso machine"));
     QCOMPARE(spy.count(), 0);
+}
+
+void TestEditAssetCategoryViewController::itemsScreenOpensTheEditorAndClosesItAfterSave()
+{
+    Sample sample;
+    InventoryViewController items;
+    items.resize(1100, 700);
+    items.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&items));
+
+    // Add: an empty editor in the screen's popover; its save closes it and selects the new item.
+    QTest::mouseClick(items.addButtonA, Qt::LeftButton);
+    QPointer<KWTPopover> popover = items.KWTEditCategoryPopover();
+    QVERIFY(popover && popover->isShown());
+    auto *editor = qobject_cast<EditAssetCategoryViewController *>(popover->contentViewController());
+    QVERIFY(editor);
+    QCOMPARE(editor->titleLabel->text(), QStringLiteral("Add a new Inventory Item"));
+    QTest::keyClicks(editor->categoryNameCtl, QStringLiteral("Kettle"));
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+    QTRY_VERIFY(!popover || !popover->isShown());
+    QCOMPARE(postedNames(spy), QStringList{"NewInventoryRecordSave"});
+    const QV_InventoryItemPtr kettle = spy.at(0).at(1).value<QV_InventoryItemPtr>();
+    QVERIFY(kettle);
+    QTRY_COMPARE(items.editedItemInventoryItemID(), kettle->ID);
+    QCOMPARE(kettle->sortOrder, 0);
+
+    // Edit: the editor shows the selected item.
+    items.editButtonHandler();
+    popover = items.KWTEditCategoryPopover();
+    QVERIFY(popover && popover->isShown());
+    editor = qobject_cast<EditAssetCategoryViewController *>(popover->contentViewController());
+    QCOMPARE(editor->assetRecord, kettle);
+    QCOMPARE(editor->categoryNameCtl->text(), QStringLiteral("Kettle"));
+    popover->close();
 }
 
 void TestEditAssetCategoryViewController::screenshotOfFilledEditor()

@@ -526,6 +526,7 @@ private Q_SLOTS:
 
     void editWithoutAnEditorOpensNothing()
     {
+        InventoryViewController::setItemEditorHooks({}); // the build's own editor is registered
         addItem("Ax", 1);
         InventoryViewController &items = screen();
         clickRow(0);

@@ -9,7 +9,7 @@
 #include "ZRItemEditorImages.h"
 #include "ZRLenientNumbers.h"
 #include "ZRNotificationCenter.h"
-#include "ZRSaveOverlay.h"
+#include "ZRProgressOverlay.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -1028,13 +1028,22 @@ void EditAssetCategoryViewController::saveButtonClick()
     const bool created = isNewItemRecord;
     const QV_InventoryItemPtr item = assetRecord;
     QPointer<EditAssetCategoryViewController> self(this);
-    zrSaveBehindOverlay(
-        this, QStringLiteral("Saving ..."), [&store] { return store.saveData(false); },
-        [self, created, item](const std::optional<QString> &written) {
-            const std::optional<QString> failure = zritemform::finishSave(written, created, item);
-            if (failure && self)
-                self->showError(*failure);
-        });
+    // The work answers for its own exceptions: one that escaped would read as a successful save.
+    auto work = [&store]() -> std::optional<QString> {
+        try {
+            return store.saveData(false);
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        } catch (...) {
+            return localized("The data could not be saved.");
+        }
+    };
+    ZRProgressOverlay::run(this, QStringLiteral("Saving ..."), work,
+                           [self, created, item](const std::optional<QString> &written) {
+                               const std::optional<QString> failure = zritemform::finishSave(written, created, item);
+                               if (failure && self)
+                                   self->showError(*failure);
+                           });
 }
 
 void EditAssetCategoryViewController::cancelButtonClick()

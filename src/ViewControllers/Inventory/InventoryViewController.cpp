@@ -14,6 +14,7 @@
 #include "ZRImageButton.h"
 #include "ZRItemDetailPanel.h"
 #include "ZRItemDetailsView.h"
+#include "ZRItemEditorHooks.h"
 #include "ZRItemTableView.h"
 #include "ZRNoiseGradientView.h"
 #include "ZRNotificationCenter.h"
@@ -52,7 +53,7 @@ constexpr int kCommandBarHeight = 41;
 
 InventoryViewController::ItemEditorHooks &editorHooks()
 {
-    static InventoryViewController::ItemEditorHooks hooks;
+    static InventoryViewController::ItemEditorHooks hooks = zrItemEditorHooks();
     return hooks;
 }
 
