@@ -609,6 +609,9 @@ private Q_SLOTS:
         auto *question = qobject_cast<KWTConfirmPopoverVC *>(ask->contentViewController());
         QCOMPARE(question->itemNameCtl->text(), QString("Bell"));
         QCOMPARE(items.deleteInventoryItem, bell);
+        // The Delete key asks at the bar's delete button.
+        const QRectF deleteButton(items.deleteButtonA->mapToGlobal(QPoint(0, 0)), QSizeF(items.deleteButtonA->size()));
+        QCOMPARE(ask->backgroundView()->screenOriginRect(), deleteButton);
 
         QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
         QTest::mouseClick(question->okButton, Qt::LeftButton);

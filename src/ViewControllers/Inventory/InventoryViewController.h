@@ -311,7 +311,6 @@ private:
     ZRItemRowSource m_itemRows;
     QString m_preselectedItemID;
     QString m_editedItemInventoryItemID;
-    bool m_selectingFromCell = false;
 
     QPointer<KWTPopover> m_askDeletePopover;
     QPointer<KWTPopover> m_editCategoryPopover;
