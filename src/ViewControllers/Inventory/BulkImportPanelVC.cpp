@@ -8,7 +8,7 @@
 #include "ZRData.h"
 #include "ZRImageView.h"
 #include "ZRNotificationCenter.h"
-#include "ZRPanelProgress.h"
+#include "ZRProgressOverlay.h"
 #include "ZRTableTextField.h"
 
 #include <QCoreApplication>
@@ -383,8 +383,9 @@ void BulkImportPanelVC::cancelClick()
 
 void BulkImportPanelVC::importClick()
 {
-    if (ZRPanelProgress::overlayFor(this))
-        return; // an import is under way
+    if (m_importRunning)
+        return;
+    m_importRunning = true;
     if (m_savePending)
         retrySave();
     else
@@ -410,7 +411,7 @@ void BulkImportPanelVC::runImport()
 
     ZRData *store = &m_store;
     QPointer<BulkImportPanelVC> self(this);
-    ZRPanelProgress::run(
+    ZRProgressOverlay::run(
         this, QStringLiteral("Saving ..."),
         [store, jobs]() mutable {
             for (BulkImportFiles::Job &job : jobs)
@@ -436,6 +437,7 @@ void BulkImportPanelVC::runImport()
                                                                QVariant::fromValue(rows));
                 return;
             }
+            self->m_importRunning = false;
             self->m_notImported = notImported;
             self->finishImport(result.first, rows);
         });
@@ -447,11 +449,12 @@ void BulkImportPanelVC::retrySave()
     QPointer<BulkImportPanelVC> self(this);
     const QList<BulkImportItemPtr> rows = imageArray.value_or(QList<BulkImportItemPtr>());
     const int notCopied = m_pendingNotCopied;
-    ZRPanelProgress::run(
+    ZRProgressOverlay::run(
         this, QStringLiteral("Saving ..."), [store] { return store->saveData(false); },
         [self, rows, notCopied](const std::optional<QString> &failure) {
             if (!self)
                 return;
+            self->m_importRunning = false;
             Outcome outcome;
             outcome.notCopied = notCopied;
             outcome.saveFailure = failure;

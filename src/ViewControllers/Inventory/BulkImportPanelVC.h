@@ -58,6 +58,8 @@ public:
 
     // Whether the last import's save failed, so that importing again only saves.
     bool saveIsPending() const { return m_savePending; }
+    // Whether an import (or its save) is under way behind the progress overlay.
+    bool importIsRunning() const { return m_importRunning; }
 
     // Table data source and delegate.
     int numberOfRowsInTableView(ZRViewBasedTableView *table) override;
@@ -92,6 +94,7 @@ private:
 
     ZRData &m_store;
     bool m_savePending = false;
+    bool m_importRunning = false;
     int m_pendingNotCopied = 0;
     QList<BulkImportItemPtr> m_notImported; // rows a finished import left, while a save is pending
 };

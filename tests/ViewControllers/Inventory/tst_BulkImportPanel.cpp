@@ -10,7 +10,7 @@
 #include "ZRCellViews.h"
 #include "ZRData.h"
 #include "ZRNotificationCenter.h"
-#include "ZRPanelProgress.h"
+#include "ZRProgressOverlay.h"
 #include "ZRTableTextField.h"
 
 #include <QDir>
@@ -355,6 +355,12 @@ void TestBulkImportPanel::importMakesItemsDocumentsAndFiles()
 
     Posts posts;
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+    // The work runs behind the overlay; a second press meanwhile starts nothing.
+    ZRProgressOverlay *overlay = ZRProgressOverlay::overlayFor(&panel.vc);
+    QVERIFY(overlay);
+    QCOMPARE(overlay->label(), QStringLiteral("Saving ..."));
+    QVERIFY(panel.vc.importIsRunning());
+    panel.vc.importClick();
     QTRY_COMPARE(posts.count(ZRNotification::BULKImporterImport), 1);
     QCOMPARE(qvariant_cast<QList<BulkImportItemPtr>>(posts.object(ZRNotification::BULKImporterImport)), rows);
     QVERIFY(panel.vc.messageLabel->isHidden());
@@ -475,7 +481,7 @@ void TestBulkImportPanel::failedSaveIsRetriedAloneAndImportsNothingTwice()
     Posts posts;
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
     QTRY_VERIFY(panel.vc.saveIsPending());
-    QVERIFY(!ZRPanelProgress::overlayFor(&panel.vc));
+    QVERIFY(!panel.vc.importIsRunning());
     QCOMPARE(posts.count(ZRNotification::BULKImporterImport), 0);
     QVERIFY(panel.vc.messageLabel->isVisible());
     QVERIFY(!panel.vc.messageLabel->text().isEmpty());
