@@ -127,7 +127,7 @@ private Q_SLOTS:
                         return false;
                 return true;
             }(),
-            15000);
+            40000); // a busy daemon takes its time to forget a withdrawn service
     }
 };
 
