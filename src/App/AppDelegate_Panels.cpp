@@ -484,6 +484,12 @@ void AppDelegate::watchSyncTrustRequests()
 
 void AppDelegate::showSyncTrustPrompt(quint64 requestId, const QString &address)
 {
+    // Behind the lock nobody may let a new phone in: it can ask again once the lock is gone.
+    if (isLockShown()) {
+        if (m_syncServer)
+            m_syncServer->answerPeerTrust(requestId, QVBonjourServer::PeerTrust::Deny);
+        return;
+    }
     auto *prompt = new ZRSyncTrustPrompt(requestId, address, m_window);
     m_trustPrompts.insert(requestId, prompt);
     connect(prompt, &ZRSyncTrustPrompt::answered, this, [this](quint64 id, QVBonjourServer::PeerTrust answer) {

@@ -243,6 +243,21 @@ private Q_SLOTS:
         QCOMPARE(QVBonjourServer::trustedPeers().contains("127.0.0.1"), remembered);
     }
 
+    void newPhoneRefusedBehindTheLock()
+    {
+        AppDelegate &delegate = launch();
+        QVBonjourServer *server = delegate.syncServer();
+        server->setTrustsLoopback(false);
+        delegate.pwdWinDisplayed = true; // as after the Lock button
+        QTcpSocket phone;
+        phone.connectToHost(QHostAddress::LocalHost, server->serverPort());
+        QVERIFY(phone.waitForConnected(5000));
+        QTRY_COMPARE(phone.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(phone.bytesAvailable(), 0);
+        QVERIFY(delegate.syncTrustPrompts().isEmpty());
+        QVERIFY(QVBonjourServer::trustedPeers().isEmpty());
+    }
+
     void trustPromptWithdrawnWhenThePhoneLeaves()
     {
         AppDelegate &delegate = launch();
