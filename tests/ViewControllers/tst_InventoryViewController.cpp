@@ -823,6 +823,17 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 30; ++i)
             addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), 0);
+        // Filters of records that exist (an ID without its record filters nothing), held by no item.
+        auto &model = *store().appData;
+        auto location = std::make_shared<ZRMAssetLocation>();
+        location->ID = "L";
+        model.locationsArray.append(location);
+        for (const char *ID : {"T1", "T2"}) {
+            auto tag = std::make_shared<ZRM_Tags>();
+            tag->ID = QLatin1String(ID);
+            tag->name = QLatin1String(ID);
+            model.tags.append(tag);
+        }
         QSettings settings;
         settings.setValue("filterLocationID", "L");
         settings.setValue("filterTagID", "T1,T2");

@@ -15,6 +15,7 @@
 #include "ZRItemDetailPanel.h"
 #include "ZRItemDetailsView.h"
 #include "ZRItemEditorHooks.h"
+#include "ZRInventoryFilterBox.h"
 #include "ZRItemTableView.h"
 #include "ZRNoiseGradientView.h"
 #include "ZRNotificationCenter.h"
@@ -127,7 +128,6 @@ InventoryViewController::InventoryViewController(const QString &itemID, QWidget 
     sortOrderAscending = itemsSortOrderAscending = eventSortOrderAscending = loanSortOrderAscending =
         documentSortOrderAscending = true;
     rowToAnimateTo = 0;
-    isFilterBoxOn = false;
 
     QSettings settings;
     sortInventoryBy = settings.value(ZRInventorySettings::sortInventoryBy, 0).toInt();
@@ -293,11 +293,26 @@ void InventoryViewController::buildItemList(QWidget *area)
     itemsSortMenuButton = makeSortMenuButton(header, "itemsSortMenuButton", inventorySortMenu);
     itemsSortButton = makeSortOrderButton(header, "itemsSortButton");
     connect(itemsSortButton, &QToolButton::clicked, this, [this] { itemsSortButtonAction(); });
+    itemFilterBox = new ZRInventoryFilterBox(m_store, area);
+    auto *filterBar = new QHBoxLayout;
+    filterBar->setSpacing(6);
+    itemFilterBox->addBarControlsTo(filterBar);
     headerLayout->addWidget(itemsTitleLabel);
-    headerLayout->addStretch(1);
+    headerLayout->addSpacing(12);
+    headerLayout->addLayout(filterBar, 1);
     headerLayout->addWidget(itemsSortMenuButton);
     headerLayout->addWidget(itemsSortButton);
     layout->addWidget(header);
+    // Opening the box moves the table down by the box's height: its top goes from 66 to 142.
+    layout->addWidget(itemFilterBox);
+    connect(itemFilterBox, &ZRInventoryFilterBox::reloadRequested, this, [this] {
+        applyItemFilters();
+        reloadData();
+    });
+    connect(itemFilterBox, &ZRItemFilterBox::filtersRebuilt, this, [this] {
+        if (applyItemFilters())
+            reloadItemTable();
+    });
 
     tableViewA = new ZRItemTableView(area);
     tableViewA->setObjectName(QStringLiteral("tableViewA"));
@@ -547,6 +562,22 @@ void InventoryViewController::reloadItemTable()
     if (!awaitingEditedItem && tableViewA->selectionModel()->selectedRows().isEmpty()
         && (selectedInventoryItem || hasSelectedRecordA))
         itemTableSelectionDidChange();
+}
+
+bool InventoryViewController::applyItemFilters()
+{
+    ZRItemRowSource &rows = m_itemRows;
+    const ZRInventoryFilterBox &box = *itemFilterBox;
+    const bool changed = rows.filterLocationID != box.filterLocationID || rows.filterRoomID != box.filterRoomID
+        || rows.filterCollectionID != box.filterCollectionID || rows.filterPackingID != box.filterPackingID
+        || rows.filterTagID != box.filterTagID || rows.incSearchText != box.incSearchText;
+    rows.filterLocationID = box.filterLocationID;
+    rows.filterRoomID = box.filterRoomID;
+    rows.filterCollectionID = box.filterCollectionID;
+    rows.filterPackingID = box.filterPackingID;
+    rows.filterTagID = box.filterTagID;
+    rows.incSearchText = box.incSearchText;
+    return changed;
 }
 
 void InventoryViewController::reloadTabTable(HoverTableView *table)

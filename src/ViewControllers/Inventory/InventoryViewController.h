@@ -30,6 +30,7 @@ class QToolButton;
 class ZRData;
 class ZRImageButton;
 class ZRItemDetailsView;
+class ZRInventoryFilterBox;
 class ZRItemTableView;
 class ZRNoiseGradientView;
 class ZRRowActionButtons;
@@ -94,8 +95,6 @@ public:
     QString loansSearchAllKey;
     QString loansHideReturnedKey;
 
-    bool isFilterBoxOn = false;
-
     QV_InventoryItemPtr selectedInventoryItem;
     bool hasSelectedRecordA = false;
     // The item a confirmed deletion removes; forgotten when its confirmation closes.
@@ -113,6 +112,9 @@ public:
     // --- Views ----------------------------------------------------------------------------------
 
     ZRItemTableView *tableViewA = nullptr;
+    // The filter box above the item table: location, category, collection, packing list and tag
+    // filters, the search field and the filter popover. The rows follow its choices.
+    ZRInventoryFilterBox *itemFilterBox = nullptr;
     ZRNoiseGradientView *buttonViewA = nullptr;
     QToolButton *itemsSortButton = nullptr; // sort direction: on = ascending
     QToolButton *itemsSortMenuButton = nullptr;
@@ -284,6 +286,8 @@ private:
     void flipSortDirection(bool &flag, const QString &key, QAbstractButton *control,
                            const std::function<void()> &reload, bool disablesLoanMenu);
     void reloadItemTable();
+    // Hands the filter box's choices to the item rows; returns whether they changed.
+    bool applyItemFilters();
     void reloadTabTable(HoverTableView *table);
 
     // Item rows and cells.

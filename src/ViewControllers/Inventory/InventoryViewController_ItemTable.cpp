@@ -11,6 +11,7 @@
 #include "ZRData.h"
 #include "ZRImageButton.h"
 #include "ZRImages.h"
+#include "ZRInventoryFilterBox.h"
 #include "ZRItemTableView.h"
 #include "ZRNotificationCenter.h"
 #include "ZRStoreMatching.h"
@@ -303,6 +304,7 @@ void InventoryViewController::addedNewInventoryItemNotifHandler(const QVariant &
     // The new item must show: every filter goes (the search text stays).
     QSettings settings;
     m_itemRows.clearFilters(settings);
+    itemFilterBox->setFilteringMenus(); // shows the cleared filters
 
     int position = 0;
     if (m_store.appData) {

@@ -389,6 +389,7 @@ void ZRItemFilterBox::setFilteringMenus()
     } else {
         filterClearBtn->hide();
     }
+    Q_EMIT filtersRebuilt();
 }
 
 void ZRItemFilterBox::setClearButtonVisibility()

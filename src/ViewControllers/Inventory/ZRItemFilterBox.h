@@ -129,6 +129,10 @@ public:
     QAbstractAnimation *animationForKey(const QString &key) const;
     QGraphicsOpacityEffect *filterBoxOpacity() const { return m_opacity; }
 
+Q_SIGNALS:
+    // setFilteringMenus has read the stored filters again (an ID may have been dropped).
+    void filtersRebuilt();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
