@@ -51,6 +51,7 @@ AppDelegate::AppDelegate(ZRData &store, QObject *parent)
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, [] { QCoreApplication::quit(); });
     m_window->addMainMenuAction(quit);
+    addPanelMenuCommands();
 
     awakeFromNib();
 }
@@ -318,6 +319,7 @@ void AppDelegate::startSyncServer()
         m_syncServer = new QVBonjourServer(m_store, this);
         // Nothing is served while the lock is shown.
         m_syncServer->isLocked = [this] { return !initializedAfterPwd; };
+        watchSyncTrustRequests();
     }
     m_syncServer->startBroadCasting();
     syncServerRunning = true;

@@ -28,13 +28,18 @@
 #include <functional>
 #include <optional>
 
+class AboutWindow;
+class CommLogWindowController;
+class OnboardingWinCtl;
 class PasswordOverlayWindowController;
 class QAction;
 class QDate;
 class QFileDialog;
+class QLabel;
 class QMenu;
 class QTimer;
 class ZRModalOverlay;
+class ZRSyncTrustPrompt;
 class ZRData;
 class ZRImageButton;
 class ZRMainWindow;
@@ -189,24 +194,78 @@ public:
     // Adds the title image to the title bar, the first time only (the lock screen uses it too).
     void ensureTitleImage();
 
+    // --- Onboarding, settings, exchange rates, about, help, sharing, logs ---------------------
+
+    OnboardingWinCtl *onboardingSheet() const;
+    void showOnboardingViewMenuCommand() { showOnboardingView(); }
+    // The sheet's first check box: "hideOnboarding" is the inverse of it.
+    void onboardingHideAction();
+    // Linux has no crash-report service with a feedback window: a feedback e-mail instead.
+    void sendFeedbackMenuCommand();
+
+    KWTPopover *settingsPopover() const;
+    // The onboarding sheet's twins of the settings popover's switches.
+    void notifyOnUpdatesChanged();
+    void collectDataChenged();
+    void collectDataHelpClicked();
+    KWTPopover *privacyPolicyPopover() const;
+    // Sets automatic update checks; turning them on starts a background check at once.
+    void setNotificationUpdater(bool automaticChecks);
+    // The privacy note in a new popover, not yet shown.
+    static KWTPopover *makePrivacyPolicyPopover();
+
+    // Opens or closes the exchange-rate popover at the Settings button.
+    void showExchangeRates();
+    KWTPopover *exchangeRatesPopover() const;
+
+    AboutWindow *aboutSheet() const;
+    // Makes one of the about sheet's link fields its link.
+    void setHyperlinkWithTextField(QLabel *field);
+    void aboutTabSelectionChanged();
+    void closeAboutSheet();
+
+    // The sharing menu while it is up.
+    QMenu *shareMenu() const;
+    // The promotional text the Share menu copies.
+    static QString shareText();
+    // The prepared e-mails, opened by the desktop's mail program.
+    void reportAnIssue() { reportingAnIssue(); }
+    void reportingAnIssue();
+    void featureRequest();
+    KWTPopover *manualPopover() const;
+    // Opens the product's web page.
+    void helpClick();
+
+    CommLogWindowController *commLogSheet() const;
+    void displayCommunicationLog();
+    void closeCommLogSheet();
+    void clearCommLogSheet();
+
+    // Opens or closes the developer's image-scaling test popover at the Lock button.
+    void showTestView();
+    KWTPopover *testingPopover() const;
+
+    // The open questions of the sync server about phones it does not know, by request.
+    QList<ZRSyncTrustPrompt *> syncTrustPrompts() const;
+
     // --- Provided elsewhere ------------------------------------------------------------------------
 
     // What the keychain says about the lock: a password, none, or a stored one it cannot read.
     virtual ZRLockPasswords::LockState lockState() const;
     // Shows the password overlay over the main window when the lock applies.
     virtual void showPwdWindow();
-    // Will open the onboarding sheet.
-    virtual void showOnboardingView() {}
-    // Will open or close the settings popover at the Settings button.
-    virtual void showPreferences() {}
-    // Will show the about sheet.
-    virtual void infoABoutButtonHandler() {}
-    // Will show the sharing menu.
-    virtual void shareButtonHandler() {}
+    // Opens the onboarding sheet (made once) over the main window.
+    virtual void showOnboardingView();
+    // Opens or closes the settings popover at the Settings button.
+    virtual void showPreferences();
+    // Shows the about sheet (made once).
+    virtual void infoABoutButtonHandler();
+    // Pops up the sharing menu at the Share button.
+    virtual void shareButtonHandler();
     // Pops up the menu of file commands at the Backup/Export button.
     virtual void exportButtonHandler();
-    // Will open or close the help popover.
-    virtual void helpButtonHandler() {}
+    // Opens or closes the help popover at the Help button.
+    virtual void helpButtonHandler();
     // Will close the chart print popover.
     virtual void zrPrintPopupClosed() {}
     // Deletes every record and reports it (file commands).
@@ -217,8 +276,8 @@ public:
     virtual void laodSampleData();
     // Closes the bulk photo import popover.
     virtual void bulkImporterClose();
-    // Will end the onboarding sheet.
-    virtual void closeOnboardingSheet() {}
+    // Ends the onboarding sheet.
+    virtual void closeOnboardingSheet();
     // Will act on the print command number it carries.
     virtual void printNotificationHandler(const QVariant &) {}
     // Creates the sync server on first use and starts publishing.
@@ -328,6 +387,20 @@ private:
     QPointer<ZRProgressOverlay> m_overlayWindow;
     QMenu *m_backupMenu = nullptr;
     QAction *m_bulkImportAction = nullptr;
+    // Onboarding, settings, exchange rates, about, help, sharing, logs, sync trust.
+    void addPanelMenuCommands();
+    void watchSyncTrustRequests();
+    void showSyncTrustPrompt(quint64 requestId, const QString &address);
+    QPointer<OnboardingWinCtl> m_onboardingSheet;
+    QPointer<KWTPopover> m_settingsPopover;
+    QPointer<KWTPopover> m_privacyPolicyPopover;
+    QPointer<KWTPopover> m_exchangeRatesPopover;
+    QPointer<AboutWindow> m_aboutSheet;
+    QPointer<QMenu> m_shareMenu;
+    QPointer<KWTPopover> m_manualPopover;
+    QPointer<CommLogWindowController> m_commLogSheet;
+    QPointer<KWTPopover> m_testingPopover;
+    QHash<quint64, QPointer<ZRSyncTrustPrompt>> m_trustPrompts;
     std::optional<QString> m_pendingDataFailure;
     bool m_mainWindowSetUp = false;
     bool m_terminated = false;

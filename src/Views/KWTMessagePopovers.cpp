@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,6 +99,9 @@ AskManualDownload::AskManualDownload(QWidget *parent)
 
 QUrl AskManualDownload::userManualUrl()
 {
+    const QString configured = QSettings().value(kUserManualURLKey).toString();
+    if (!configured.isEmpty())
+        return QUrl(configured);
     return QUrl(QStringLiteral("https://kavlo.app/manual/Kavlo-User-Manual.pdf"));
 }
 

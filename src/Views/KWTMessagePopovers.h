@@ -41,7 +41,9 @@ class AskManualDownload : public QWidget
 public:
     explicit AskManualDownload(QWidget *parent = nullptr);
 
-    // Where the user manual (a PDF document) is published.
+    // Settings key of the manual's address.
+    static inline const QString kUserManualURLKey = QStringLiteral("userManualURL");
+    // Where the user manual (a PDF document) is published: the setting, else the maker's copy.
     static QUrl userManualUrl();
 
     QLabel *questionLabel;

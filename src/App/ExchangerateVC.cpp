@@ -1,0 +1,176 @@
+#include "ExchangerateVC.h"
+
+#include "DXTableView.h"
+#include "KWTPopover.h"
+#include "ZRCellViews.h"
+#include "ZRData.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+ExchangerateVC::ExchangerateVC(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(QStringLiteral("ExchangerateVC"));
+
+    QSettings settings;
+    const QVariant stored = settings.value(kMaxDecimalsKey);
+    maxDecimalPlaces = stored.isValid() ? stored.toInt() : kDefaultMaxDecimals;
+    sortedCurrency = codesSortedByFullName(m_store);
+    m_foreignCodes = sortedCurrency;
+    if (m_store.localCurrency)
+        m_foreignCodes.removeAll(m_store.localCurrencyCode);
+
+    auto *title = new QLabel(QCoreApplication::translate("zrpromac", "Exchange rates"), this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(15);
+    title->setFont(titleFont);
+
+    hostCurrencyLbl = new QLabel(this);
+    hostCurrencyLbl->setObjectName(QStringLiteral("hostCurrencyLbl"));
+    hostCurrencyLbl->setTextFormat(Qt::PlainText);
+    hostCurrencyLbl->setStyleSheet(QStringLiteral("color: #6b6b6b;"));
+    if (m_store.localCurrency)
+        hostCurrencyLbl->setText(m_store.localCurrency->FullName);
+
+    tableView = new DXTableView(this);
+    tableView->setObjectName(QStringLiteral("tableView"));
+    tableView->setColumnIdentifiers({XchLogCellView::cellIdentifier});
+    tableView->horizontalHeader()->hide();
+    tableView->horizontalHeader()->setStretchLastSection(true);
+    tableView->setFrameShape(QFrame::NoFrame);
+    tableView->setRowHeight(30);
+    tableView->setSelectionMode(QAbstractItemView::NoSelection);
+    tableView->setDelegate(this);
+
+    closeButton = new QPushButton(QCoreApplication::translate("zrpromac", "Close"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    connect(closeButton, &QPushButton::clicked, this, &ExchangerateVC::closeAction);
+
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(title);
+    heading->addStretch(1);
+    heading->addWidget(hostCurrencyLbl);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(closeButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 10);
+    layout->addLayout(heading);
+    layout->addWidget(tableView, 1);
+    layout->addLayout(buttons);
+    resize(400, 440);
+
+    tableView->reloadData();
+}
+
+QStringList ExchangerateVC::codesSortedByFullName(const ZRData &store)
+{
+    QStringList codes = store.supportedCurrencies.keys();
+    std::stable_sort(codes.begin(), codes.end(), [&store](const QString &a, const QString &b) {
+        return store.supportedCurrencies.value(a)->FullName < store.supportedCurrencies.value(b)->FullName;
+    });
+    return codes;
+}
+
+QString ExchangerateVC::toDecimalExchRateString(double rate, int decimals)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(rate, 'f', std::max(decimals, 0));
+    // At most that many digits: trailing zeros of the fraction go, and a bare decimal point.
+    const QString point = locale.decimalPoint();
+    if (decimals > 0 && text.contains(point)) {
+        const QString zero = locale.zeroDigit();
+        while (text.endsWith(zero))
+            text.chop(zero.size());
+        if (text.endsWith(point))
+            text.chop(point.size());
+    }
+    return text;
+}
+
+QPixmap ExchangerateVC::currencyBadge(const QString &code, const QSize &size, qreal devicePixelRatio)
+{
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    if (code.isEmpty())
+        return pixmap;
+    // A steady colour per code, the same on every run.
+    uint hash = 0;
+    for (const QChar c : code)
+        hash = hash * 31 + c.unicode();
+    const QColor plate = QColor::fromHsv(int(hash % 360), 120, 175);
+
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0.5, 0.5, size.width() - 1.0, size.height() - 1.0), 3, 3);
+    painter.fillPath(path, plate);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(std::max(6, size.height() * 9 / 16));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(0, 0, size.width(), size.height()), Qt::AlignCenter, code.left(3));
+    return pixmap;
+}
+
+QString ExchangerateVC::codeForRow(int row) const
+{
+    return m_foreignCodes.value(row);
+}
+
+int ExchangerateVC::numberOfRowsInTableView(ZRViewBasedTableView *)
+{
+    return int(m_store.exchangeRates.size());
+}
+
+QWidget *ExchangerateVC::viewForTableColumn(ZRViewBasedTableView *table, int column, int row)
+{
+    if (table->columnIdentifier(column) != XchLogCellView::cellIdentifier)
+        return nullptr;
+    const QString code = codeForRow(row);
+    const ZRM_CurrencyPtr currency = m_store.supportedCurrencies.value(code);
+    auto *cell = qobject_cast<XchLogCellView *>(table->makeViewWithIdentifier(XchLogCellView::cellIdentifier));
+    if (!cell)
+        return nullptr;
+    if (!currency) {
+        cell->currencyName->clear();
+        cell->currencySymbol->clear();
+        cell->exchangeRate->clear();
+        cell->currencyFlag->clear();
+        return cell;
+    }
+    cell->currencyName->setText(currency->FullName);
+    cell->currencySymbol->setText(currency->Symbol);
+    cell->currencyFlag->setImage(currencyBadge(currency->ImageName, QSize(24, 16), devicePixelRatioF()));
+    const auto rate = m_store.exchangeRates.constFind(code);
+    const QString localSymbol = m_store.localCurrency ? m_store.localCurrency->Symbol : QString();
+    cell->exchangeRate->setText(rate == m_store.exchangeRates.cend()
+                                    ? QString()
+                                    : QStringLiteral("%1%2").arg(localSymbol,
+                                                                 toDecimalExchRateString(rate->exchangeRate,
+                                                                                         maxDecimalPlaces)));
+    return cell;
+}
+
+std::optional<ZRRowViewKind> ExchangerateVC::rowViewForRow(ZRViewBasedTableView *, int)
+{
+    return ZRRowViewKind::XchRowView;
+}
+
+void ExchangerateVC::closeAction()
+{
+    KWTPopover::closePopoverShowing(this);
+}

@@ -1,0 +1,415 @@
+#include "ZRSettingsViewController.h"
+
+#include "AppDelegate.h"
+#include "KWTPopover.h"
+#include "ZRData.h"
+#include "ZRPlatformServices.h"
+#include "ZRConfirmationPopovers.h"
+#include "ZRLockPasswords.h"
+#include "ZRProgressOverlay.h"
+
+#include <spdlog/spdlog.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+const QColor kEnabledCaption(0x26, 0x26, 0x26);
+const QColor kDisabledCaption(0xb4, 0xb4, 0xb4);
+const QColor kErrorColour(Qt::red);
+const QColor kInfoColour(0x40, 0x40, 0x40);
+
+void storeBool(const QString &key, bool value)
+{
+    QSettings settings;
+    settings.setValue(key, value);
+    settings.sync();
+}
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit *field(const QString &objectName, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    return edit;
+}
+
+QCheckBox *switchBox(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *box = new QCheckBox(text, parent);
+    box->setObjectName(objectName);
+    return box;
+}
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QFrame *rule(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: #e2e2e2;"));
+    return line;
+}
+
+void setCaptionColour(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+ZRSettingsViewController::ZRSettingsViewController(ZRData &store, AppDelegate *delegate, QWidget *parent)
+    : QWidget(parent), m_store(store), m_delegate(delegate)
+{
+    setObjectName(QStringLiteral("ZRSettingsViewController"));
+
+    auto *title = new QLabel(zrText("Settings"), this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(15);
+    title->setFont(titleFont);
+
+    // Password.
+    pwdCheck = switchBox(QStringLiteral("pwdCheck"), zrText("Protect Kavlo with a password"), this);
+    pwdLabel = caption(zrText("Password:"), this);
+    pwd2Label = caption(zrText("Repeat password:"), this);
+    hintLabel = caption(zrText("Password hint:"), this);
+    passwordCtl = field(QStringLiteral("passwordCtl"), this);
+    passwordCtl->setEchoMode(QLineEdit::Password);
+    password2Ctl = field(QStringLiteral("password2Ctl"), this);
+    password2Ctl->setEchoMode(QLineEdit::Password);
+    hintCtl = field(QStringLiteral("hintCtl"), this);
+    auto *passwords = new QGridLayout;
+    passwords->setHorizontalSpacing(8);
+    passwords->setVerticalSpacing(6);
+    passwords->addWidget(pwdLabel, 0, 0);
+    passwords->addWidget(passwordCtl, 0, 1);
+    passwords->addWidget(pwd2Label, 1, 0);
+    passwords->addWidget(password2Ctl, 1, 1);
+    passwords->addWidget(hintLabel, 2, 0);
+    passwords->addWidget(hintCtl, 2, 1);
+    passwords->setColumnMinimumWidth(0, 120);
+
+    // Custom field labels and the weight unit.
+    cAName = field(QStringLiteral("cAName"), this);
+    cBName = field(QStringLiteral("cBName"), this);
+    cCName = field(QStringLiteral("cCName"), this);
+    cDName = field(QStringLiteral("cDName"), this);
+    cAName->setText(zrText("Custom A"));
+    cBName->setText(zrText("Custom B"));
+    cCName->setText(zrText("Custom C"));
+    cDName->setText(zrText("Custom D"));
+    weightUnit = field(QStringLiteral("weightUnit"), this);
+    auto *labels = new QGridLayout;
+    labels->setHorizontalSpacing(8);
+    labels->setVerticalSpacing(6);
+    labels->addWidget(caption(zrText("Field A:"), this), 0, 0);
+    labels->addWidget(cAName, 0, 1);
+    labels->addWidget(caption(zrText("Field B:"), this), 1, 0);
+    labels->addWidget(cBName, 1, 1);
+    labels->addWidget(caption(zrText("Field C:"), this), 2, 0);
+    labels->addWidget(cCName, 2, 1);
+    labels->addWidget(caption(zrText("Field D:"), this), 3, 0);
+    labels->addWidget(cDName, 3, 1);
+    labels->addWidget(caption(zrText("Weight unit:"), this), 4, 0);
+    labels->addWidget(weightUnit, 4, 1);
+    labels->setColumnMinimumWidth(0, 120);
+    for (QLineEdit *edit : {cAName, cBName, cCName, cDName, weightUnit})
+        connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &text) { labelEdited(edit, text); });
+
+    // Switches.
+    notifyOnUpdateCheck = switchBox(QStringLiteral("notifyOnUpdateCheck"), zrText("Notify me about updates"), this);
+    collectDataCheck = switchBox(QStringLiteral("collectDataCheck"), zrText("Send anonymous usage data"), this);
+    collectDataHelpButton = new QToolButton(this);
+    collectDataHelpButton->setObjectName(QStringLiteral("collectDataHelpButton"));
+    collectDataHelpButton->setText(QStringLiteral("?"));
+    collectDataHelpButton->setToolTip(zrText("What is sent?"));
+    showWelcomeScreenButton =
+        switchBox(QStringLiteral("showWelcomeScreenButton"), zrText("Show the welcome screen at start-up"), this);
+    showWelcomePage = switchBox(QStringLiteral("showWelcomePage"), zrText("Show the start form"), this);
+    syncCheck = switchBox(QStringLiteral("syncCheck"), zrText("Sync with the Kavlo phone app"), this);
+    auto *usage = new QHBoxLayout;
+    usage->setSpacing(4);
+    usage->addWidget(collectDataCheck);
+    usage->addWidget(collectDataHelpButton);
+    usage->addStretch(1);
+
+    errorCtl = new QLabel(this);
+    errorCtl->setObjectName(QStringLiteral("errorCtl"));
+    errorCtl->setTextFormat(Qt::PlainText);
+    errorCtl->setWordWrap(true);
+    saveButton = new QPushButton(zrText("Save"), this);
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    saveButton->setDefault(true);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(errorCtl, 1);
+    bottom->addWidget(saveButton, 0, Qt::AlignBottom);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 14, 18, 14);
+    layout->setSpacing(8);
+    layout->addWidget(title);
+    layout->addWidget(pwdCheck, 0, Qt::AlignLeft);
+    layout->addLayout(passwords);
+    layout->addWidget(rule(this));
+    layout->addWidget(heading(zrText("Labels of the custom fields"), this));
+    layout->addLayout(labels);
+    layout->addWidget(rule(this));
+    // Switches keep to their text's width, so a click beside a caption changes nothing.
+    layout->addWidget(notifyOnUpdateCheck, 0, Qt::AlignLeft);
+    layout->addLayout(usage);
+    layout->addWidget(showWelcomeScreenButton, 0, Qt::AlignLeft);
+    layout->addWidget(showWelcomePage, 0, Qt::AlignLeft);
+    layout->addWidget(syncCheck, 0, Qt::AlignLeft);
+    layout->addWidget(rule(this));
+    layout->addLayout(bottom);
+    errorCtl->setMinimumHeight(fontMetrics().height() * 2);
+    setFixedWidth(420);
+
+    connect(pwdCheck, &QCheckBox::clicked, this, &ZRSettingsViewController::passCheckChanged);
+    connect(saveButton, &QPushButton::clicked, this, &ZRSettingsViewController::saveAction);
+    connect(notifyOnUpdateCheck, &QCheckBox::clicked, this, &ZRSettingsViewController::notifyOnUpdateClick);
+    connect(collectDataCheck, &QCheckBox::clicked, this, &ZRSettingsViewController::collectDataClick);
+    connect(showWelcomeScreenButton, &QCheckBox::clicked, this, &ZRSettingsViewController::showWelcomeScreenClick);
+    connect(showWelcomePage, &QCheckBox::clicked, this, &ZRSettingsViewController::showWelcomePageChanged);
+    connect(syncCheck, &QCheckBox::clicked, this, &ZRSettingsViewController::syncEnabledClick);
+    connect(collectDataHelpButton, &QToolButton::clicked, this, &ZRSettingsViewController::collectDataHelpClick);
+
+    loadView();
+}
+
+QString ZRSettingsViewController::defaultWeightUnit()
+{
+    return QLocale().measurementSystem() == QLocale::MetricSystem ? QStringLiteral("kg") : QStringLiteral("lb");
+}
+
+void ZRSettingsViewController::loadView()
+{
+    for (QWidget *control : {static_cast<QWidget *>(collectDataHelpButton), static_cast<QWidget *>(notifyOnUpdateCheck),
+                             static_cast<QWidget *>(collectDataCheck), static_cast<QWidget *>(showWelcomeScreenButton)})
+        control->show();
+
+    QSettings settings;
+    notifyOnUpdateCheck->setChecked(!settings.value(AppDelegate::kDontNotifyOnUpdateKey, false).toBool());
+    collectDataCheck->setChecked(!settings.value(ZRCrashReporter::kMetricsOffKey, false).toBool());
+    showWelcomeScreenButton->setChecked(!settings.value(AppDelegate::kHideOnboardingKey, false).toBool());
+    syncCheck->setChecked(QVBonjourServer::syncEnabled());
+
+    // The stored password is never shown.
+    const ZRLockPasswords::LockState lock = ZRLockPasswords::readLockState();
+    hintCtl->setText(lock.hint);
+    passwordCtl->clear();
+    password2Ctl->clear();
+    pwdCheck->setChecked(lock.locks());
+    setPasswordFieldsEnabled(lock.locks());
+    // A stored password the keychain cannot give back still counts: the switch stays on, and
+    // the user learns why the hint is missing.
+    if (lock.kind == ZRLockPasswords::LockState::Kind::Unreadable)
+        showMessage(lock.error, kErrorColour);
+
+    const ZRM_ModelPtr data = m_store.appData;
+    if (!data) {
+        weightUnit->setText(defaultWeightUnit());
+    } else {
+        const std::pair<QLineEdit *, const QString *> labelFields[] = {
+            {cAName, &data->customA}, {cBName, &data->customB}, {cCName, &data->customC}, {cDName, &data->customD}};
+        for (const auto &[edit, label] : labelFields)
+            if (!label->isNull())
+                edit->setText(*label);
+        weightUnit->setText(data->weightUnit.isEmpty() ? defaultWeightUnit() : data->weightUnit);
+    }
+
+    const QVariant startForm = settings.value(kShowStartFormKey);
+    showWelcomePage->setChecked(startForm.isValid() ? startForm.toBool() : true);
+}
+
+void ZRSettingsViewController::labelEdited(QLineEdit *edit, const QString &text)
+{
+    const ZRM_ModelPtr data = m_store.appData;
+    if (!data)
+        return;
+    // In memory only: the next save of the data set writes it.
+    if (edit == cAName)
+        data->customA = text;
+    else if (edit == cBName)
+        data->customB = text;
+    else if (edit == cCName)
+        data->customC = text;
+    else if (edit == cDName)
+        data->customD = text;
+    else if (edit == weightUnit)
+        data->weightUnit = text;
+}
+
+void ZRSettingsViewController::setPasswordFieldsEnabled(bool enabled)
+{
+    for (QLineEdit *edit : {passwordCtl, password2Ctl, hintCtl})
+        edit->setEnabled(enabled);
+    for (QLabel *label : {pwdLabel, pwd2Label, hintLabel})
+        setCaptionColour(label, enabled ? kEnabledCaption : kDisabledCaption);
+}
+
+void ZRSettingsViewController::passCheckChanged()
+{
+    setPasswordFieldsEnabled(pwdCheck->isChecked());
+}
+
+void ZRSettingsViewController::showMessage(const QString &text, const QColor &colour)
+{
+    QPalette palette = errorCtl->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    errorCtl->setPalette(palette);
+    errorCtl->setText(text);
+}
+
+void ZRSettingsViewController::saveAction()
+{
+    if (m_saving)
+        return;
+    errorCtl->clear();
+
+    std::optional<QString> keychainError;
+    if (pwdCheck->isChecked()) {
+        const QString password = passwordCtl->text();
+        if (password.isEmpty()) {
+            showMessage(zrText("Please enter a password."), kErrorColour);
+            return;
+        }
+        if (password != password2Ctl->text()) {
+            showMessage(zrText("Passwords don't match!"), kErrorColour);
+            return;
+        }
+        if (hintCtl->text().isEmpty()) {
+            showMessage(zrText("Please enter a password hint."), kErrorColour);
+            return;
+        }
+        keychainError = ZRLockPasswords::setPassword(password);
+        if (!keychainError)
+            keychainError = ZRLockPasswords::setPasswordHint(hintCtl->text());
+    } else {
+        // Empty values remove the lock.
+        keychainError = ZRLockPasswords::setPassword(QString(""));
+        if (!keychainError)
+            keychainError = ZRLockPasswords::setPasswordHint(QString(""));
+    }
+    if (keychainError) {
+        spdlog::error("The lock password could not be stored: {}", keychainError->toStdString());
+        showMessage(*keychainError, kErrorColour);
+        return;
+    }
+
+    const QString saved = zrText("Password information saved successfully.");
+    showMessage(saved, kInfoColour);
+    QTimer::singleShot(2000, this, [this, saved] {
+        // A save error shown meanwhile stays.
+        if (errorCtl->text() == saved)
+            errorCtl->clear();
+    });
+
+    m_saving = true;
+    QPointer<ZRSettingsViewController> self(this);
+    ZRData *store = &m_store;
+    ZRProgressOverlay::run(
+        this, QStringLiteral("Saving ..."), [store] { return store->saveData(false); },
+        [self](const std::optional<QString> &failure) {
+            if (failure)
+                spdlog::error("Saving the settings failed: {}", failure->toStdString());
+            if (!self)
+                return;
+            self->m_saving = false;
+            // A failure keeps the popover open, so the message can be read.
+            if (failure) {
+                self->showMessage(*failure, kErrorColour);
+                return;
+            }
+            self->closePopover();
+        });
+}
+
+void ZRSettingsViewController::closePopover()
+{
+    KWTPopover::closePopoverShowing(this);
+}
+
+void ZRSettingsViewController::notifyOnUpdateClick()
+{
+    const bool on = notifyOnUpdateCheck->isChecked();
+    storeBool(AppDelegate::kDontNotifyOnUpdateKey, !on);
+    if (m_delegate)
+        m_delegate->setNotificationUpdater(on);
+}
+
+void ZRSettingsViewController::collectDataClick()
+{
+    const bool metricsOff = !collectDataCheck->isChecked();
+    storeBool(ZRCrashReporter::kMetricsOffKey, metricsOff);
+    if (m_delegate)
+        m_delegate->crashReporter().setMetricsDisabled(metricsOff);
+}
+
+void ZRSettingsViewController::showWelcomeScreenClick()
+{
+    storeBool(AppDelegate::kHideOnboardingKey, !showWelcomeScreenButton->isChecked());
+}
+
+void ZRSettingsViewController::showWelcomePageChanged()
+{
+    storeBool(kShowStartFormKey, showWelcomePage->isChecked());
+}
+
+void ZRSettingsViewController::syncEnabledClick()
+{
+    const bool on = syncCheck->isChecked();
+    // The server stores the setting itself and starts or stops serving at once.
+    if (m_delegate && m_delegate->syncServer())
+        m_delegate->syncServer()->setSyncEnabled(on);
+    else
+        storeBool(QVBonjourServer::kSyncEnabledKey, on);
+}
+
+void ZRSettingsViewController::collectDataHelpClick()
+{
+    if (privacyPolicyPopover && privacyPolicyPopover->isShown()) {
+        privacyPolicyPopover->close();
+        privacyPolicyPopover->deleteLater();
+        privacyPolicyPopover = nullptr;
+        return;
+    }
+    if (privacyPolicyPopover)
+        privacyPolicyPopover->deleteLater();
+    privacyPolicyPopover = AppDelegate::makePrivacyPolicyPopover();
+    privacyPolicyPopover->setParent(this);
+    privacyPolicyPopover->showRelativeToRect(QRectF(), collectDataHelpButton, KWTPopoverEdgeAbove);
+}

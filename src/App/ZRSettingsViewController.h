@@ -1,0 +1,81 @@
+#pragma once
+// The settings popover's content: the lock password and its hint (kept in the keychain), the
+// labels of the four custom item fields and the weight unit (kept in the data set), and the
+// switches kept in the settings: update checks, usage data, the welcome sheet at start-up, the
+// start form and sync with the phone. Made anew each time the popover opens, so it always shows
+// the stored values of that moment.
+
+#include <QPointer>
+#include <QWidget>
+
+class AppDelegate;
+class KWTPopover;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class ZRData;
+
+class ZRSettingsViewController : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static inline const QString kShowStartFormKey = QStringLiteral("ShowStartForm");
+
+    // `delegate` steers the updater, the usage metrics and the sync server; without one the
+    // switches only store their settings.
+    explicit ZRSettingsViewController(ZRData &store, AppDelegate *delegate = nullptr, QWidget *parent = nullptr);
+    ~ZRSettingsViewController() override = default;
+
+    QCheckBox *pwdCheck;
+    QLineEdit *passwordCtl;
+    QLineEdit *password2Ctl;
+    QLineEdit *hintCtl;
+    QLabel *pwdLabel;
+    QLabel *pwd2Label;
+    QLabel *hintLabel;
+    QLabel *errorCtl;
+    QLineEdit *cAName;
+    QLineEdit *cBName;
+    QLineEdit *cCName;
+    QLineEdit *cDName;
+    QLineEdit *weightUnit;
+    QCheckBox *notifyOnUpdateCheck;
+    QCheckBox *collectDataCheck;
+    QToolButton *collectDataHelpButton;
+    QCheckBox *showWelcomeScreenButton;
+    QCheckBox *showWelcomePage;
+    QCheckBox *syncCheck;
+    QPushButton *saveButton;
+    QPointer<KWTPopover> privacyPolicyPopover;
+
+    // "kg" where the current locale measures in metric units, else "lb".
+    static QString defaultWeightUnit();
+
+    // Fills the form from the settings, the keychain and the data set.
+    void loadView();
+    // Nothing to do: the form was filled when it was made.
+    void setValues() {}
+
+public Q_SLOTS:
+    void passCheckChanged();
+    void saveAction();
+    void notifyOnUpdateClick();
+    void collectDataClick();
+    void showWelcomeScreenClick();
+    void showWelcomePageChanged();
+    void syncEnabledClick();
+    void collectDataHelpClick();
+
+private:
+    void labelEdited(QLineEdit *field, const QString &text);
+    void setPasswordFieldsEnabled(bool enabled);
+    void showMessage(const QString &text, const QColor &colour);
+    void closePopover();
+
+    ZRData &m_store;
+    QPointer<AppDelegate> m_delegate;
+    bool m_saving = false;
+};

@@ -1,0 +1,307 @@
+// The about sheet, the help popover, the Share menu and the support e-mails: what the prepared
+// e-mails say and how they reach the mail program, the menu's entries, the links of the sheet.
+
+#include "AboutWindow.h"
+#include "AppDelegate.h"
+#include "KWTMessagePopovers.h"
+#include "KWTPopover.h"
+#include "TestSupport.h"
+#include "ZRAppLinks.h"
+#include "ZRData.h"
+#include "ZRKeychain.h"
+#include "ZRLockPasswords.h"
+#include "ZRImageButton.h"
+#include "ZRMainWindow.h"
+#include "ZRSegmentedControl.h"
+#include "ZRSupportMail.h"
+#include "ZRTrackedHyperlinkView.h"
+
+#include <QApplication>
+#include <QAction>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString screenshotFolder()
+{
+    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + "/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+ZRDiagnostics sampleDiagnostics()
+{
+    ZRDiagnostics d;
+    d.osMajor = 6;
+    d.osMinor = 1;
+    d.osPatch = 0;
+    d.modelIdentifier = "LENOVO 20HR (x86_64)";
+    d.physicalMemoryGB = 15.56;
+    d.screenSizeClass = "24-inch";
+    d.screenPixels = QSize(1920, 1080);
+    d.screenResolutionClass = "Standard";
+    return d;
+}
+
+QString queryValue(const QUrl &url, const QString &key)
+{
+    return QUrlQuery(url).queryItemValue(key, QUrl::FullyDecoded);
+}
+
+} // namespace
+
+// Takes the addresses the program hands to the desktop instead of opening them.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class AboutHelpShareTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ZRData> m_store;
+    std::unique_ptr<AppDelegate> m_delegate;
+    UrlCatcher m_catcher;
+
+    AppDelegate &launch()
+    {
+        m_delegate = std::make_unique<AppDelegate>(*m_store);
+        m_delegate->applicationWillFinishLaunching();
+        m_delegate->applicationDidFinishLaunching();
+        return *m_delegate;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (const char *scheme : {"mailto", "https", "http"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_catcher, "open");
+    }
+
+    void init()
+    {
+        QSettings().clear();
+        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
+        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        QCoreApplication::setApplicationVersion("2.4.1");
+        m_catcher.opened.clear();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
+    }
+
+    void cleanup()
+    {
+        ZRLockPasswords::setKeychain(nullptr);
+        m_delegate.reset();
+        m_store.reset();
+        m_dir.reset();
+    }
+
+    void issueReportBody()
+    {
+        const QString body = ZRSupportMail::issueReportBody(sampleDiagnostics());
+        QVERIFY(body.startsWith("What I did:\n\n\n\n\nWhat happened:\n\n\n\n\nWhat I expected:\n\n\n\n\n"));
+        const QString diagnostics = "Diagnostics:\n" + QString(47, '-') + "\n"
+                                    "Linux 6.1.0\n"
+                                    "SystemInfo: LENOVO 20HR (x86_64)\n"
+                                    "RAM: 15.6 GB\n"
+                                    "Screen: 24-inch {1920, 1080} Standard\n";
+        QVERIFY(body.endsWith(diagnostics));
+
+        // Nothing known about the machine: zeros, not an error.
+        const QString unknown = ZRSupportMail::issueReportBody(ZRDiagnostics());
+        QVERIFY(unknown.contains("\nLinux 0.0.0\n"));
+        QVERIFY(unknown.contains("\nRAM: 0.0 GB\n"));
+    }
+
+    void subjectsCarryTheShortVersion()
+    {
+        QCOMPARE(ZRSupportMail::issueReportSubject("2.4.1"), QString("Issue Report: Kavlo 2.4.1"));
+        QCOMPARE(ZRSupportMail::featureRequestSubject("2.4.1"), QString("Kavlo 2.4.1 for Linux - feature request"));
+        QVERIFY(ZRSupportMail::issueReportSubject(QString()).isNull());
+        QVERIFY(ZRSupportMail::featureRequestSubject("").isNull());
+    }
+
+    void mailtoKeepsEveryPartWhole()
+    {
+        const QString body = "A & B = C?\nsecond line #1 100%";
+        const QUrl url = ZRSupportMail::mailtoUrl({"help@kavlo.app", "dev+bugs@kavlo.app"}, "Issue Report: Kavlo 2.4.1",
+                                                  body);
+        QVERIFY(url.isValid());
+        QCOMPARE(url.scheme(), QString("mailto"));
+        QCOMPARE(url.path(), QString("help@kavlo.app,dev+bugs@kavlo.app"));
+        QCOMPARE(queryValue(url, "subject"), QString("Issue Report: Kavlo 2.4.1"));
+        QCOMPARE(queryValue(url, "body"), QString("A & B = C?\r\nsecond line #1 100%"));
+        QCOMPARE(QUrlQuery(url).queryItems().size(), 2);
+
+        // No subject and no body: the bare address.
+        QCOMPARE(ZRSupportMail::mailtoUrl({"help@kavlo.app"}, QString(), QString()).toString(),
+                 QString("mailto:help@kavlo.app"));
+    }
+
+    void diagnosticsPieces_data()
+    {
+        QTest::addColumn<QString>("kernel");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::newRow("debian") << "6.1.0-18-amd64" << QList<int>{6, 1, 0};
+        QTest::newRow("two numbers") << "5.15" << QList<int>{5, 15, 0};
+        QTest::newRow("long") << "4.19.287-1.el8" << QList<int>{4, 19, 287};
+        QTest::newRow("unknown") << "" << QList<int>{0, 0, 0};
+        QTest::newRow("no digits") << "unknown" << QList<int>{0, 0, 0};
+    }
+    void diagnosticsPieces()
+    {
+        QFETCH(QString, kernel);
+        QFETCH(QList<int>, numbers);
+        int major = -1, minor = -1, patch = -1;
+        ZRDiagnostics::parseKernelVersion(kernel, &major, &minor, &patch);
+        QCOMPARE((QList<int>{major, minor, patch}), numbers);
+    }
+
+    void screenClasses()
+    {
+        QCOMPARE(ZRDiagnostics::sizeClassForDiagonal(0), QString("Unknown"));
+        QCOMPARE(ZRDiagnostics::sizeClassForDiagonal(609.6), QString("24-inch"));
+        QCOMPARE(ZRDiagnostics::resolutionClassForPixelRatio(1.0), QString("Standard"));
+        QCOMPARE(ZRDiagnostics::resolutionClassForPixelRatio(1.5), QString("Scaled"));
+        QCOMPARE(ZRDiagnostics::resolutionClassForPixelRatio(2.0), QString("HiDPI"));
+    }
+
+    void shareMenuCopiesAndOffersTheTwoEmails()
+    {
+        AppDelegate &delegate = launch();
+        QTest::mousePress(delegate.shareButton, Qt::LeftButton);
+        QTest::mouseRelease(delegate.shareButton, Qt::LeftButton);
+        QMenu *menu = delegate.shareMenu();
+        QVERIFY(menu && menu->isVisible());
+        QStringList titles;
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator())
+                titles << action->text();
+        QCOMPARE(titles, (QStringList{"Copy", "Report an Issue ...", "Feature request"}));
+        QVERIFY(!menu->actions().at(2)->icon().isNull());
+
+        menu->findChild<QAction *>("shareCopyAction")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("#Kavlo app for Linux from @Dunmere. https://kavlo.app/"));
+        QCOMPARE(AppDelegate::shareText(), QGuiApplication::clipboard()->text());
+
+        menu->findChild<QAction *>("shareReportIssueAction")->trigger();
+        QCOMPARE(m_catcher.opened.size(), 1);
+        const QUrl report = m_catcher.opened.takeFirst();
+        QCOMPARE(report.path(), QString("support@kavlo.app"));
+        QCOMPARE(queryValue(report, "subject"), QString("Issue Report: Kavlo 2.4.1"));
+        QVERIFY(queryValue(report, "body").startsWith("What I did:\r\n"));
+        QVERIFY(queryValue(report, "body").contains("\r\nScreen: "));
+
+        menu->findChild<QAction *>("shareFeatureRequestAction")->trigger();
+        const QUrl feature = m_catcher.opened.takeFirst();
+        QCOMPARE(queryValue(feature, "subject"), QString("Kavlo 2.4.1 for Linux - feature request"));
+        QVERIFY(!QUrlQuery(feature).hasQueryItem("body"));
+        menu->close();
+
+        // Without a short version neither e-mail gets a subject; the support address is a setting.
+        QCoreApplication::setApplicationVersion(QString());
+        QSettings().setValue(ZRAppLinks::kSupportAddressesKey, "a@example.org, b@example.org");
+        delegate.reportingAnIssue();
+        delegate.featureRequest();
+        QCOMPARE(m_catcher.opened.size(), 2);
+        for (const QUrl &url : m_catcher.opened) {
+            QCOMPARE(url.path(), QString("a@example.org,b@example.org"));
+            QVERIFY(!QUrlQuery(url).hasQueryItem("subject"));
+        }
+    }
+
+    void helpButtonToggles()
+    {
+        AppDelegate &delegate = launch();
+        QTest::mousePress(delegate.helpButton, Qt::LeftButton);
+        QTest::mouseRelease(delegate.helpButton, Qt::LeftButton);
+        QVERIFY(delegate.manualPopover() && delegate.manualPopover()->isShown());
+        QCOMPARE(delegate.manualPopover()->contentViewController()->objectName(), QString("AskManualDownload"));
+        QTest::mousePress(delegate.helpButton, Qt::LeftButton);
+        QTest::mouseRelease(delegate.helpButton, Qt::LeftButton);
+        QVERIFY(!delegate.manualPopover());
+
+        delegate.helpClick();
+        QCOMPARE(m_catcher.opened, QList<QUrl>{ZRAppLinks::productWebPage()});
+
+        // Yes opens the manual at the address of its setting.
+        m_catcher.opened.clear();
+        QSettings().setValue(AskManualDownload::kUserManualURLKey, "https://example.org/manual.pdf");
+        QTest::qWait(400); // the first popover's fade-out
+        delegate.helpButtonHandler();
+        auto *ask = qobject_cast<AskManualDownload *>(delegate.manualPopover()->contentViewController());
+        QTest::mouseClick(ask->yesButton, Qt::LeftButton);
+        QCOMPARE(m_catcher.opened, QList<QUrl>{QUrl("https://example.org/manual.pdf")});
+    }
+
+    void aboutSheetIsMadeOnceAndFilledEachTime()
+    {
+        AppDelegate &delegate = launch();
+        QTest::mousePress(delegate.infoABoutButton, Qt::LeftButton);
+        QTest::mouseRelease(delegate.infoABoutButton, Qt::LeftButton);
+        AboutWindow *sheet = delegate.aboutSheet();
+        QVERIFY(sheet && sheet->isVisible());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QCOMPARE(sheet->versionNumberTextCtl->text(), QString("2.4.1"));
+        QVERIFY(sheet->aboutTabSelection->isVisible());
+        QVERIFY(sheet->privacyPolicyHyperlink->isVisible());
+        QVERIFY(sheet->dunmereHyperlink->text().contains(ZRAppLinks::makerName()));
+        QVERIFY(sheet->dunmereHyperlink->text().contains(ZRAppLinks::makerProductPage().toString()));
+        QVERIFY(sheet->privacyPolicyHyperlink->text().contains(">Privacy policy<"));
+        const QList<ZRAppLinks::Component> components = ZRAppLinks::acknowledgedComponents();
+        QCOMPARE(components.size(), 9);
+        for (int i = 0; i < 9; ++i) {
+            QCOMPARE(sheet->components.at(i)->objectName(), QString("components_%1").arg(i + 1));
+            QVERIFY(sheet->components.at(i)->text().contains(components.at(i).projectPage.toString()));
+            QVERIFY(sheet->components.at(i)->openExternalLinks());
+        }
+        // A field that is none of the links gets nothing.
+        QLabel other("old text");
+        delegate.setHyperlinkWithTextField(&other);
+        QVERIFY(other.text().isEmpty());
+
+        QTest::qWait(50);
+        sheet->grab().save(screenshotFolder() + "/about-sheet.png");
+
+        // The tabs follow the segments.
+        QCOMPARE(sheet->aboutTabView->currentWidget(), sheet->aboutAboutTab);
+        QTest::mouseClick(sheet->aboutTabSelection, Qt::LeftButton, {},
+                          sheet->aboutTabSelection->segmentRect(1).center().toPoint());
+        QCOMPARE(sheet->aboutTabView->currentWidget(), sheet->aboutComponentsTab);
+
+        QTest::mouseClick(sheet->closeButton, Qt::LeftButton);
+        QVERIFY(!sheet->isVisible());
+
+        // Again: the same sheet, the version read afresh.
+        QCoreApplication::setApplicationVersion("2.5");
+        delegate.infoABoutButtonHandler();
+        QCOMPARE(delegate.aboutSheet(), sheet);
+        QCOMPARE(delegate.window()->findChildren<AboutWindow *>().size(), 1);
+        QCOMPARE(sheet->versionNumberTextCtl->text(), QString("2.5"));
+        delegate.closeAboutSheet();
+    }
+};
+
+KAVLO_TEST_MAIN(AboutHelpShareTest)
+#include "tst_AboutHelpShare.moc"

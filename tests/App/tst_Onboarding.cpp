@@ -1,0 +1,228 @@
+// The welcome sheet: when it opens, its check boxes and the settings behind them, its five
+// slides, and the slide show's paging.
+
+#include "AppDelegate.h"
+#include "KWTPopover.h"
+#include "OnboardingWinCtl.h"
+#include "ZRConfirmationPopovers.h"
+#include "TestSupport.h"
+#include "ZRData.h"
+#include "ZRKeychain.h"
+#include "ZRLockPasswords.h"
+#include "ZRMainWindow.h"
+#include "ZRSlideShowView.h"
+
+#include <QApplication>
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString screenshotFolder()
+{
+    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + "/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace
+
+class OnboardingTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ZRData> m_store;
+    std::unique_ptr<AppDelegate> m_delegate;
+
+    AppDelegate &launch()
+    {
+        m_delegate.reset();
+        m_delegate = std::make_unique<AppDelegate>(*m_store);
+        m_delegate->applicationWillFinishLaunching();
+        m_delegate->applicationDidFinishLaunching();
+        return *m_delegate;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
+    }
+
+    void cleanup()
+    {
+        ZRLockPasswords::setKeychain(nullptr);
+        m_delegate.reset();
+        m_store.reset();
+        m_dir.reset();
+    }
+
+    void firstLaunchShowsTheSheetUntilTurnedOff()
+    {
+        AppDelegate &first = launch();
+        OnboardingWinCtl *sheet = first.onboardingSheet();
+        QVERIFY(sheet && sheet->isVisible());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QCOMPARE(sheet->parentWidget(), first.window());
+        QVERIFY(sheet->hideWelcomeWindow->isChecked());
+        QVERIFY(sheet->notifyOnUpdatesCheck->isChecked());
+        QVERIFY(sheet->collectDataCheck->isChecked());
+        QCOMPARE(sheet->onboardingtextCtl->text().count("\n 'Use Sample Data' button. "), 1);
+        QVERIFY(sheet->onboardingtextCtl->text().endsWith("To start with a sample dataset please click on the \n "
+                                                          "'Use Sample Data' button. "));
+
+        QTest::mouseClick(sheet->hideWelcomeWindow, Qt::LeftButton);
+        QCOMPARE(QSettings().value(AppDelegate::kHideOnboardingKey).toBool(), true);
+        QTest::mouseClick(sheet->closeButton, Qt::LeftButton);
+        QVERIFY(!sheet->isVisible());
+
+        // The next start shows none; the menu command still does.
+        AppDelegate &second = launch();
+        QVERIFY(!second.onboardingSheet());
+        second.window()->findChild<QAction *>("welcomeAction")->trigger();
+        QVERIFY(second.onboardingSheet() && second.onboardingSheet()->isVisible());
+        QVERIFY(!second.onboardingSheet()->hideWelcomeWindow->isChecked());
+        QTest::mouseClick(second.onboardingSheet()->hideWelcomeWindow, Qt::LeftButton);
+        QCOMPARE(QSettings().value(AppDelegate::kHideOnboardingKey).toBool(), false);
+    }
+
+    void fiveSlidesHoweverOftenItOpens()
+    {
+        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        AppDelegate &delegate = launch();
+        for (int i = 0; i < 3; ++i) {
+            delegate.showOnboardingView();
+            QCOMPARE(delegate.onboardingSheet()->onboardSliderView->slideCount(), 5);
+            delegate.closeOnboardingSheet();
+        }
+        ZRSlideShowView *slides = delegate.onboardingSheet()->onboardSliderView;
+        for (int i = 0; i < 5; ++i) {
+            auto *slide = qobject_cast<QLabel *>(slides->slide(i));
+            QCOMPARE(slide->objectName(), QString("Slide_%1").arg(i + 1));
+            QVERIFY(!slide->pixmap().isNull());
+        }
+        QVERIFY(!slides->normalDotImage().isNull());
+        QVERIFY(!slides->highlightedDotImage().isNull());
+        QCOMPARE(delegate.window()->findChildren<OnboardingWinCtl *>().size(), 1);
+    }
+
+    void checkBoxesShowTheStoredSettings()
+    {
+        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        AppDelegate &delegate = launch();
+        delegate.showOnboardingView();
+        OnboardingWinCtl *sheet = delegate.onboardingSheet();
+        delegate.closeOnboardingSheet();
+
+        // Changed elsewhere (the settings popover) in between.
+        QSettings().setValue(AppDelegate::kDontNotifyOnUpdateKey, true);
+        QSettings().setValue(ZRCrashReporter::kMetricsOffKey, true);
+        delegate.showOnboardingView();
+        QVERIFY(!sheet->hideWelcomeWindow->isChecked());
+        QVERIFY(!sheet->notifyOnUpdatesCheck->isChecked());
+        QVERIFY(!sheet->collectDataCheck->isChecked());
+
+        // The sheet's twins of the settings switches.
+        const int checks = delegate.softwareUpdater().backgroundChecksRequested();
+        QTest::mouseClick(sheet->notifyOnUpdatesCheck, Qt::LeftButton);
+        QCOMPARE(QSettings().value(AppDelegate::kDontNotifyOnUpdateKey).toBool(), false);
+        QCOMPARE(delegate.softwareUpdater().backgroundChecksRequested(), checks + 1);
+        QTest::mouseClick(sheet->collectDataCheck, Qt::LeftButton);
+        QCOMPARE(QSettings().value(ZRCrashReporter::kMetricsOffKey).toBool(), false);
+        QVERIFY(!delegate.crashReporter().metricsDisabled());
+
+        QTest::mouseClick(sheet->collectDataHelpButton, Qt::LeftButton);
+        QVERIFY(delegate.privacyPolicyPopover() && delegate.privacyPolicyPopover()->isShown());
+        delegate.collectDataHelpClicked();
+        QVERIFY(!delegate.privacyPolicyPopover());
+    }
+
+    void sampleDataFromTheSheetClosesIt()
+    {
+        AppDelegate &delegate = launch();
+        OnboardingWinCtl *sheet = delegate.onboardingSheet();
+        QTest::mouseClick(sheet->useSampleDataBtn, Qt::LeftButton);
+        KWTPopover *prompt = delegate.UseSampleDataWarningPopover();
+        QVERIFY(prompt && prompt->isShown());
+
+        // Cancel changes nothing and leaves the sheet open.
+        auto *ask = qobject_cast<AskSampleData *>(prompt->contentViewController());
+        QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
+        QVERIFY(sheet->isVisible());
+        QTRY_VERIFY(!prompt->isShown());
+
+        QTest::qWait(400); // the prompt's fade-out
+        QTest::mouseClick(sheet->useSampleDataBtn, Qt::LeftButton);
+        ask = qobject_cast<AskSampleData *>(delegate.UseSampleDataWarningPopover()->contentViewController());
+        QTest::mouseClick(ask->okButton, Qt::LeftButton);
+        QVERIFY(!sheet->isVisible());
+        QVERIFY(m_store->appData && !m_store->appData->assetscat.isEmpty());
+    }
+
+    void noSheetWithoutAWindowOnScreen()
+    {
+        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        AppDelegate &delegate = launch();
+        delegate.window()->hide();
+        delegate.showOnboardingView();
+        QVERIFY(!delegate.onboardingSheet());
+    }
+
+    void slideShowPaging()
+    {
+        ZRSlideShowView show;
+        show.resize(300, 200);
+        QCOMPARE(show.currentIndex(), -1);
+        for (int i = 0; i < 3; ++i)
+            show.addSlide(new QLabel(QString::number(i)));
+        QCOMPARE(show.currentIndex(), 0); // the first slide shows at once
+        show.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&show));
+
+        QTest::keyClick(&show, Qt::Key_Right);
+        QCOMPARE(show.currentIndex(), 1);
+        QTest::keyClick(&show, Qt::Key_Right);
+        QTest::keyClick(&show, Qt::Key_Right); // no slide after the last
+        QCOMPARE(show.currentIndex(), 2);
+
+        // A click on the first dot.
+        const QRectF dot = ZRSlideShowView::dotRect(0, 3, 300, ZRSlideShowView::kDotStripHeight);
+        QTest::mouseClick(&show, Qt::LeftButton, {},
+                          dot.center().toPoint() + QPoint(0, 200 - ZRSlideShowView::kDotStripHeight));
+        QCOMPARE(show.currentIndex(), 0);
+
+        // The dots stay centred as their number grows.
+        const QRectF first = ZRSlideShowView::dotRect(0, 5, 300, 22);
+        const QRectF last = ZRSlideShowView::dotRect(4, 5, 300, 22);
+        QCOMPARE(first.center().x() + last.center().x(), 300.0);
+        QCOMPARE(last.center().x() - first.center().x(), 64.0);
+    }
+
+    void screenshot()
+    {
+        AppDelegate &delegate = launch();
+        OnboardingWinCtl *sheet = delegate.onboardingSheet();
+        QVERIFY(sheet);
+        sheet->onboardSliderView->setCurrentIndex(1);
+        QTest::qWait(50);
+        sheet->grab().save(screenshotFolder() + "/onboarding-sheet.png");
+        sheet->onboardSliderView->setCurrentIndex(0);
+        sheet->onboardSliderView->grab().save(screenshotFolder() + "/onboarding-slide-1.png");
+    }
+};
+
+KAVLO_TEST_MAIN(OnboardingTest)
+#include "tst_Onboarding.moc"

@@ -1,0 +1,401 @@
+// The settings popover as the user meets it: the password fields and their messages, the custom
+// field labels and weight unit written into the data set as they are typed, the save behind it
+// (and a failed save that keeps the popover open), the switches, and the Settings button.
+
+#include "AppDelegate.h"
+#include "KWTPopover.h"
+#include "TestSupport.h"
+#include "ZRData.h"
+#include "ZRImageButton.h"
+#include "ZRMainWindow.h"
+#include "ZRProgressOverlay.h"
+#include "ZRKeychain.h"
+#include "ZRLockPasswords.h"
+#include "ZRSettingsViewController.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString screenshotFolder()
+{
+    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + "/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QJsonObject readJson(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+} // namespace
+
+class SettingsPopoverTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ZRData> m_store;
+    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<KWTPopover> m_popover;
+    std::unique_ptr<AppDelegate> m_delegate;
+    ZRMemoryKeychain *m_keychain = nullptr;
+
+    QString dataFile() const { return m_store->dataFilePath(); }
+    QString keychainEntry(const QString &account) const { return m_keychain->entries.value(account); }
+    void storePassword(const QString &password, const QString &hint)
+    {
+        QVERIFY(!ZRLockPasswords::setPassword(password));
+        QVERIFY(!ZRLockPasswords::setPasswordHint(hint));
+        m_keychain->writes = 0;
+    }
+
+    // The form in a popover over a small window, as the Settings button shows it.
+    ZRSettingsViewController *openForm(AppDelegate *delegate = nullptr)
+    {
+        m_host = std::make_unique<QWidget>();
+        m_host->setGeometry(100, 100, 500, 300);
+        m_host->show();
+        auto *form = new ZRSettingsViewController(*m_store, delegate);
+        m_popover = std::make_unique<KWTPopover>(form);
+        m_popover->setAnimates(false);
+        m_popover->setBehavior(1);
+        m_popover->setCanBecomeKey(true);
+        m_popover->showRelativeToRect(QRectF(), m_host.get(), KWTPopoverEdgeBelow);
+        return form;
+    }
+
+    AppDelegate &launch()
+    {
+        m_delegate = std::make_unique<AppDelegate>(*m_store);
+        m_delegate->applicationWillFinishLaunching();
+        m_delegate->applicationDidFinishLaunching();
+        return *m_delegate;
+    }
+
+    static QColor textColour(QLabel *label) { return label->palette().color(QPalette::WindowText); }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        auto keychain = std::make_unique<ZRMemoryKeychain>();
+        m_keychain = keychain.get();
+        ZRLockPasswords::setKeychain(std::move(keychain));
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
+        QVERIFY(!m_store->getApplicationData());
+    }
+
+    void cleanup()
+    {
+        m_popover.reset();
+        m_host.reset();
+        m_delegate.reset();
+        m_store.reset();
+        m_dir.reset();
+        ZRLockPasswords::setKeychain(nullptr);
+    }
+
+    void passwordMessages_data()
+    {
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("stored");
+
+        QTest::newRow("empty password") << true << "" << "" << "a hint" << "Please enter a password." << false;
+        QTest::newRow("differ in case only") << true << "Secret" << "secret" << "a hint" << "Passwords don't match!"
+                                             << false;
+        QTest::newRow("empty hint") << true << "pw" << "pw" << "" << "Please enter a password hint." << false;
+        QTest::newRow("blank hint") << true << "pw" << "pw" << "  " << "Password information saved successfully."
+                                    << true;
+        QTest::newRow("switched off") << false << "" << "" << "" << "Password information saved successfully."
+                                      << true;
+    }
+    void passwordMessages()
+    {
+        QFETCH(bool, switchOn);
+        QFETCH(QString, password);
+        QFETCH(QString, again);
+        QFETCH(QString, hint);
+        QFETCH(QString, message);
+        QFETCH(bool, stored);
+        storePassword("old", "old hint");
+
+        ZRSettingsViewController *form = openForm();
+        QVERIFY(form->pwdCheck->isChecked());
+        if (!switchOn)
+            QTest::mouseClick(form->pwdCheck, Qt::LeftButton);
+        QTest::keyClicks(form->passwordCtl, password);
+        QTest::keyClicks(form->password2Ctl, again);
+        form->hintCtl->clear();
+        QTest::keyClicks(form->hintCtl, hint);
+        QTest::mouseClick(form->saveButton, Qt::LeftButton);
+
+        QCOMPARE(form->errorCtl->text(), message);
+        if (!stored) {
+            QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
+            QCOMPARE(m_keychain->writes, 0);
+            QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), QString("old"));
+            // Nothing was saved and the popover stays for a correction.
+            QTest::qWait(50);
+            QVERIFY(!QFile::exists(dataFile()));
+            QVERIFY(m_popover->isShown());
+            return;
+        }
+        QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), switchOn ? password : QString(""));
+        QCOMPARE(keychainEntry(ZRLockPasswords::kHintAccount), switchOn ? hint : QString(""));
+        QCOMPARE(ZRLockPasswords::passwordStoredSetting(), switchOn); // the Lock button follows
+        QTRY_VERIFY(QFile::exists(dataFile()));
+        QTRY_VERIFY(!m_popover->isShown());
+    }
+
+    void storedPasswordIsNeverShown()
+    {
+        storePassword("hunter2", "the usual");
+        ZRSettingsViewController *form = openForm();
+
+        QVERIFY(form->pwdCheck->isChecked());
+        QVERIFY(form->passwordCtl->text().isEmpty());
+        QVERIFY(form->password2Ctl->text().isEmpty());
+        QCOMPARE(form->hintCtl->text(), QString("the usual"));
+        QVERIFY(form->passwordCtl->isEnabled());
+
+        // Save without typing: refused, nothing stored, nothing saved.
+        QTest::mouseClick(form->saveButton, Qt::LeftButton);
+        QCOMPARE(form->errorCtl->text(), QString("Please enter a password."));
+        QCOMPARE(m_keychain->writes, 0);
+        QVERIFY(!QFile::exists(dataFile()));
+    }
+
+    void unreadableKeychainKeepsTheSwitchOn()
+    {
+        storePassword("hunter2", "the usual");
+        m_keychain->readError = QString("The keyring is locked.");
+        ZRSettingsViewController *form = openForm();
+        QVERIFY(form->pwdCheck->isChecked());
+        QVERIFY(form->hintCtl->text().isEmpty());
+        QCOMPARE(form->errorCtl->text(), QString("The keyring is locked."));
+    }
+
+    void passwordSwitchEnablesTheFields()
+    {
+        ZRSettingsViewController *form = openForm();
+        QVERIFY(!form->pwdCheck->isChecked());
+        for (QLineEdit *field : {form->passwordCtl, form->password2Ctl, form->hintCtl})
+            QVERIFY(!field->isEnabled());
+        const QColor grey = textColour(form->pwdLabel);
+
+        QTest::keyClicks(form->hintCtl, "ignored while disabled");
+        QTest::mouseClick(form->pwdCheck, Qt::LeftButton);
+        for (QLineEdit *field : {form->passwordCtl, form->password2Ctl, form->hintCtl})
+            QVERIFY(field->isEnabled());
+        QVERIFY(textColour(form->pwdLabel) != grey);
+        QCOMPARE(textColour(form->hintLabel), textColour(form->pwdLabel));
+
+        // Off again: texts stay, fields and captions grey out.
+        QTest::keyClicks(form->passwordCtl, "abc");
+        QTest::mouseClick(form->pwdCheck, Qt::LeftButton);
+        QVERIFY(!form->passwordCtl->isEnabled());
+        QCOMPARE(form->passwordCtl->text(), QString("abc"));
+        QCOMPARE(textColour(form->pwd2Label), grey);
+    }
+
+    void keychainWriteFailureIsShown()
+    {
+        m_keychain->writeError = QString("The secret store is locked.");
+        ZRSettingsViewController *form = openForm();
+        QTest::mouseClick(form->saveButton, Qt::LeftButton); // switch off: removes the lock
+        QCOMPARE(form->errorCtl->text(), QString("The secret store is locked."));
+        QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
+        QTest::qWait(50);
+        QVERIFY(m_popover->isShown());
+        QVERIFY(!QFile::exists(dataFile()));
+    }
+
+    void labelsChangeTheDataSetAsTyped()
+    {
+        ZRSettingsViewController *form = openForm();
+        QCOMPARE(form->cBName->text(), QString("Custom B")); // no label in the data set yet
+        form->cBName->selectAll();
+        QString typed;
+        for (const QChar c : QString("Serial")) {
+            QTest::keyClick(form->cBName, c.toLatin1());
+            typed += c;
+            QCOMPARE(m_store->appData->customB, typed);
+        }
+        form->weightUnit->selectAll();
+        QTest::keyClicks(form->weightUnit, "st");
+        QCOMPARE(m_store->appData->weightUnit, QString("st"));
+        QVERIFY(m_store->appData->customA.isNull()); // untouched fields stay absent
+        QVERIFY(!QFile::exists(dataFile()));          // memory only until a save
+
+        QTest::mouseClick(form->saveButton, Qt::LeftButton);
+        ZRProgressOverlay *overlay = ZRProgressOverlay::overlayFor(form);
+        QVERIFY(overlay);
+        QCOMPARE(overlay->label(), QString("Saving ..."));
+        QTRY_VERIFY(QFile::exists(dataFile()));
+        const QJsonObject saved = readJson(dataFile());
+        QCOMPARE(saved.value("custom_b").toString(), QString("Serial"));
+        QCOMPARE(saved.value("weight_unit").toString(), QString("st"));
+    }
+
+    void formShowsTheDataSetsLabels_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("storedUnit");
+        QTest::addColumn<QString>("shownUnit");
+        QTest::newRow("metric, none stored") << QLocale(QLocale::German, QLocale::Germany) << QString() << "kg";
+        QTest::newRow("US, none stored") << QLocale(QLocale::English, QLocale::UnitedStates) << QString() << "lb";
+        QTest::newRow("US, empty stored") << QLocale(QLocale::English, QLocale::UnitedStates) << QString("") << "lb";
+        QTest::newRow("stored wins") << QLocale(QLocale::German, QLocale::Germany) << QString("oz") << "oz";
+    }
+    void formShowsTheDataSetsLabels()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, storedUnit);
+        QFETCH(QString, shownUnit);
+        QLocale::setDefault(locale);
+        m_store->appData->weightUnit = storedUnit;
+        m_store->appData->customC = "Insurer";
+
+        ZRSettingsViewController *form = openForm();
+        QCOMPARE(form->weightUnit->text(), shownUnit);
+        QCOMPARE(m_store->appData->weightUnit, storedUnit); // showing the default stores nothing
+        QCOMPARE(form->cCName->text(), QString("Insurer"));
+        QCOMPARE(form->cAName->text(), QString("Custom A"));
+    }
+
+    // A save that fails used to flash its message just before the popover closed.
+    void failedSaveKeepsThePopoverOpen()
+    {
+        const QString folder = m_dir->path() + "/broken";
+        QDir().mkpath(folder);
+        QFile garbage(folder + "/appdatafile.json");
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("{ not json");
+        garbage.close();
+        m_store = std::make_unique<ZRData>(folder);
+        const std::optional<QString> failure = m_store->getApplicationData();
+        QVERIFY(failure);
+
+        ZRSettingsViewController *form = openForm();
+        QTest::mouseClick(form->saveButton, Qt::LeftButton);
+        QCOMPARE(form->errorCtl->text(), QString("Password information saved successfully."));
+        QTRY_COMPARE(form->errorCtl->text(), *failure);
+        QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
+        QVERIFY(m_popover->isShown());
+        QVERIFY(form->saveButton->isEnabled());
+        // The success message's clean-up leaves the failure in place.
+        QTest::qWait(2200);
+        QCOMPARE(form->errorCtl->text(), *failure);
+        QCOMPARE(readJson(folder + "/appdatafile.json"), QJsonObject()); // the unreadable file is kept
+    }
+
+    void switchesStoreTheirSettingsAtOnce()
+    {
+        AppDelegate &delegate = launch();
+        QSettings().setValue(ZRSettingsViewController::kShowStartFormKey, false);
+        QSettings().setValue(AppDelegate::kDontNotifyOnUpdateKey, true);
+        ZRSettingsViewController *form = openForm(&delegate);
+        QVERIFY(!form->notifyOnUpdateCheck->isChecked());
+        QVERIFY(form->collectDataCheck->isChecked());
+        QVERIFY(form->showWelcomeScreenButton->isChecked() == false); // "hideOnboarding" is set
+        QVERIFY(!form->showWelcomePage->isChecked());
+        QVERIFY(form->syncCheck->isChecked());
+
+        const int checks = delegate.softwareUpdater().backgroundChecksRequested();
+        QTest::mouseClick(form->notifyOnUpdateCheck, Qt::LeftButton);
+        QCOMPARE(QSettings().value(AppDelegate::kDontNotifyOnUpdateKey).toBool(), false);
+        QVERIFY(delegate.softwareUpdater().automaticallyChecksForUpdates);
+        QCOMPARE(delegate.softwareUpdater().backgroundChecksRequested(), checks + 1);
+
+        QTest::mouseClick(form->collectDataCheck, Qt::LeftButton);
+        QCOMPARE(QSettings().value(ZRCrashReporter::kMetricsOffKey).toBool(), true);
+        QVERIFY(delegate.crashReporter().metricsDisabled());
+
+        QTest::mouseClick(form->showWelcomeScreenButton, Qt::LeftButton);
+        QCOMPARE(QSettings().value(AppDelegate::kHideOnboardingKey).toBool(), false);
+        QTest::mouseClick(form->showWelcomePage, Qt::LeftButton);
+        QCOMPARE(QSettings().value(ZRSettingsViewController::kShowStartFormKey).toBool(), true);
+
+        // Sync off stops serving at once; on starts it again.
+        QVERIFY(delegate.syncServer()->isListening());
+        QTest::mouseClick(form->syncCheck, Qt::LeftButton);
+        QCOMPARE(QSettings().value(QVBonjourServer::kSyncEnabledKey).toBool(), false);
+        QVERIFY(!delegate.syncServer()->isListening());
+        QTest::mouseClick(form->syncCheck, Qt::LeftButton);
+        QVERIFY(QVBonjourServer::syncEnabled());
+        QVERIFY(delegate.syncServer()->isListening());
+    }
+
+    void privacyNoteToggles()
+    {
+        ZRSettingsViewController *form = openForm();
+        QTest::mouseClick(form->collectDataHelpButton, Qt::LeftButton);
+        QVERIFY(form->privacyPolicyPopover && form->privacyPolicyPopover->isShown());
+        QTest::mouseClick(form->collectDataHelpButton, Qt::LeftButton);
+        QVERIFY(!form->privacyPolicyPopover);
+    }
+
+    void settingsButtonTogglesThePopover()
+    {
+        AppDelegate &delegate = launch();
+        QTest::mousePress(delegate.settingsButton, Qt::LeftButton);
+        QTest::mouseRelease(delegate.settingsButton, Qt::LeftButton);
+        QVERIFY(delegate.settingsPopover() && delegate.settingsPopover()->isShown());
+        QVERIFY(qobject_cast<ZRSettingsViewController *>(delegate.settingsPopover()->contentViewController()));
+        QPointer<KWTPopover> first = delegate.settingsPopover();
+
+        delegate.showPreferences();
+        QVERIFY(!delegate.settingsPopover());
+        QTRY_VERIFY(!first); // closed, then let go of
+
+        // A new one each time: it shows the values of that moment.
+        QSettings().setValue(ZRSettingsViewController::kShowStartFormKey, false);
+        delegate.showPreferences();
+        auto *form = qobject_cast<ZRSettingsViewController *>(delegate.settingsPopover()->contentViewController());
+        QVERIFY(!form->showWelcomePage->isChecked());
+        delegate.showPreferences();
+
+        delegate.pwdWinDisplayed = true;
+        delegate.showPreferences();
+        QVERIFY(!delegate.settingsPopover());
+    }
+
+    void screenshot()
+    {
+        m_store->appData->customA = "Serial number";
+        m_store->appData->customB = "Insurer";
+        storePassword("pw", "the usual");
+        ZRSettingsViewController *form = openForm();
+        QTest::keyClicks(form->passwordCtl, "pw");
+        QTest::mouseClick(form->saveButton, Qt::LeftButton);
+        QTest::qWait(100);
+        m_popover->popoverWindow()->grab().save(screenshotFolder() + "/settings-popover.png");
+    }
+};
+
+KAVLO_TEST_MAIN(SettingsPopoverTest)
+#include "tst_SettingsPopover.moc"
