@@ -159,6 +159,13 @@ InventoryViewController::InventoryViewController(const QString &itemID, QWidget 
 InventoryViewController::~InventoryViewController()
 {
     ZRNotificationCenter::defaultCenter().removeObserver(this);
+    // Popovers run their close blocks and tables report their selection as they go, and both
+    // reach this screen's state: take the children down while that state still stands.
+    QList<QPointer<QObject>> owned;
+    for (QObject *child : children())
+        owned << child;
+    for (const QPointer<QObject> &child : owned)
+        delete child.data();
 }
 
 // --- Building the view ---------------------------------------------------------------------------

@@ -320,7 +320,7 @@ void TestInventoryFilterBox::filterPopoverChoicesReachTheBox()
 
     // Its Clear clears what it shows; the packing list stays.
     QTest::mouseClick(popover->clearButton, Qt::LeftButton);
-    for (const QString &key : {"filterLocationID", "filterRoomID", "filterCollectionID", "filterTagID"})
+    for (const char *key : {"filterLocationID", "filterRoomID", "filterCollectionID", "filterTagID"})
         QVERIFY2(!setting(key).isValid(), qPrintable(key));
     QCOMPARE(setting("filterPackingID").toString(), data.camping->ID);
     QCOMPARE(box->filterTokenField->objectValue(), QStringList{"Click To Select Tags"});
