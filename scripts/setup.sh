@@ -7,6 +7,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxkbcommon-dev
   qt6-charts-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev qt6-l10n-tools
+  # Contact photos are stored as TIFF pictures.
+  qt6-image-formats-plugins
   qt6-qpa-plugins
   qtkeychain-qt6-dev libsecret-1-0
   rapidjson-dev libminizip-dev zlib1g-dev

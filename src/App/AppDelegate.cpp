@@ -317,8 +317,8 @@ void AppDelegate::startSyncServer()
 {
     if (!m_syncServer) {
         m_syncServer = new QVBonjourServer(m_store, this);
-        // Nothing is served while the lock is shown.
-        m_syncServer->isLocked = [this] { return !initializedAfterPwd; };
+        // Nothing is served before the password was given at start-up, nor while the lock shows again.
+        m_syncServer->isLocked = [this] { return !initializedAfterPwd || isLockShown(); };
         watchSyncTrustRequests();
     }
     m_syncServer->startBroadCasting();

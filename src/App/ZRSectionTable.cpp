@@ -1,5 +1,6 @@
 #include "ZRSectionTable.h"
 
+#include "InventoryViewController.h"
 #include "ZRData.h"
 
 namespace ZRSectionTable {
@@ -18,7 +19,7 @@ ZRSectionTableMap defaultTable()
     using P = ZRSectionPlaceholder;
     return {
         {Dashboard, plain(placeholder(Dashboard, QStringLiteral("Dashboard")))},
-        {Inventory, items<P>(placeholder(Inventory, QStringLiteral("Items")))},
+        {Inventory, items<InventoryViewController>(make<InventoryViewController>())},
         {Rooms, sortableList<P>(placeholder(Rooms, QStringLiteral("Categories")))},
         {Tags, plain(placeholder(Tags, QStringLiteral("Tags")))},
         {Album, plain(placeholder(Album, QStringLiteral("Photo & Document Album")))},

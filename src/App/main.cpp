@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "BulkImportPanelVC.h"
 #include "ZRAppearance.h"
 #include "ZRData.h"
 #include "ZRImages.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(ZRImages::pixmap(QStringLiteral("KavloIcon"), QSize(256, 256))));
 
     AppDelegate delegate(ZRData::shared());
+    delegate.bulkImportPanelFactory = [] { return new BulkImportPanelVC; };
     QObject::connect(&instance, &ZRSingleInstance::reopenRequested, &delegate, [&delegate] {
         ZRMainWindow *window = delegate.window();
         delegate.applicationShouldHandleReopen(window->isVisible() && !window->isMinimized());

@@ -389,12 +389,15 @@ LoanCellView::LoanCellView(QWidget *parent) : QWidget(parent)
     rdayField = makeLabel(this, "rdayField", 13, QFont::DemiBold, Qt::AlignCenter);
     ryearField = makeSecondary(this, "ryearField", Qt::AlignCenter);
 
+    // The calendar sits beside its date: the three date lines alone fill a 45-point row.
     auto dateBlock = [this](ZRImageView *calendar, ZRCellLabel *month, ZRCellLabel *day, ZRCellLabel *year) {
         auto *box = new QWidget(this);
-        box->setFixedWidth(40);
-        auto *column = stack({month, day, year});
-        column->insertWidget(1, calendar, 0, Qt::AlignHCenter);
-        box->setLayout(column);
+        box->setFixedWidth(60);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        row->addWidget(calendar);
+        row->addLayout(stack({month, day, year}), 1);
         return box;
     };
 

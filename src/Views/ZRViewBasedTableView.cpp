@@ -486,6 +486,7 @@ void ZRViewBasedTableView::setHoveredRow(int row)
     m_hoveredRow = row;
     updateRow(old);
     updateRow(row);
+    Q_EMIT hoveredRowChanged(row);
 }
 
 void ZRViewBasedTableView::updateRow(int row)

@@ -82,6 +82,10 @@ public:
     // Whether a row is drawn by the row family in the paint under way (used by the item delegate).
     bool paintsRowView(int row) const { return m_paintedRowKinds.contains(row); }
 
+Q_SIGNALS:
+    // The row under the mouse changed (-1: none).
+    void hoveredRowChanged(int row);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void updateGeometries() override;

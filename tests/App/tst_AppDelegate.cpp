@@ -362,6 +362,10 @@ private Q_SLOTS:
     void jumpToItemOpensItems()
     {
         SpyDelegate &delegate = launch();
+        // The shell's part alone: a stand-in keeps what it is told (the real screen selects the
+        // item when shown and then forgets the ID).
+        delegate.sectionTable()[ZRSectionTable::Inventory] = ZRSectionTable::items<ZRSectionPlaceholder>(
+            ZRSectionTable::placeholder(ZRSectionTable::Inventory, QStringLiteral("Items")));
         auto items = [&] { return qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("InventoryViewController")); };
 
         // Before the Items screen exists: made with the item to preselect, Items button on.

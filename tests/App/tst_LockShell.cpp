@@ -152,6 +152,9 @@ private slots:
         QTest::mouseRelease(delegate.lockButton, Qt::LeftButton);
         QVERIFY(delegate.pwdWinDisplayed);
         QVERIFY(delegate.isLockShown());
+        // Phones are refused while the lock shows, trusted ones included.
+        QVERIFY(delegate.syncServer());
+        QVERIFY(delegate.syncServer()->isLocked());
         for (ZRImageButton *button : delegate.titleBarButtons())
             QVERIFY(!button->isVisible());
         QVERIFY(!command->isEnabled());
@@ -170,6 +173,7 @@ private slots:
         QVERIFY(delegate.pwdWinDisplayed);
         type(QStringLiteral("Rose"));
         QTRY_VERIFY(!delegate.pwdWinDisplayed);
+        QVERIFY(!delegate.syncServer()->isLocked());
         QCOMPARE(delegate.currentView(), dashboard); // not built again
         QVERIFY(command->isEnabled());
         QVERIFY(!alreadyOff->isEnabled());

@@ -1,0 +1,125 @@
+// The item table's row source over 10,000 items: every reload of the Items screen rebuilds it on
+// the main thread, so each of these has one frame (16 ms) at most.
+
+#include "BenchDataSet.h"
+#include "ZRItemRowSource.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+constexpr int kItems = 10000;
+
+struct BenchItems
+{
+    BenchItems() : store(folder.path()), rows(store)
+    {
+        store.appData = makeBenchModel(kItems, 0, store.dataFolder());
+        // Names that do not already stand in order, with accents and mixed case.
+        std::mt19937 random(7);
+        for (auto &item : store.appData->assetscat) {
+            const int n = static_cast<int>(random() % 100000);
+            item->Name = QStringLiteral("%1 Élément %2 of the household").arg(n % 2 ? "lamp" : "Chair").arg(n);
+        }
+        shuffled = store.appData->assetscat;
+        std::shuffle(shuffled.begin(), shuffled.end(), random);
+    }
+
+    void shuffle() { store.appData->assetscat = ZRRecordList<QV_InventoryItem>(shuffled); }
+
+    QTemporaryDir folder;
+    ZRData store;
+    ZRItemRowSource rows;
+    QList<QV_InventoryItemPtr> shuffled;
+};
+
+// Building the rows from a shuffled list: the sort does its whole work.
+void BM_SortChoiceFromShuffled(benchmark::State &state)
+{
+    BenchItems bench;
+    bench.rows.sortInventoryBy = static_cast<int>(state.range(0));
+    bench.rows.itemsSortOrderAscending = state.range(1) != 0;
+    bench.rows.rebuild(); // the folded names are kept from one reload to the next, as on screen
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.shuffle();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(bench.rows.rebuild());
+    }
+}
+BENCHMARK(BM_SortChoiceFromShuffled)
+    ->ArgNames({"sortBy", "ascending"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({2, 1})
+    ->Args({2, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The very first build, with nothing folded yet (timed by hand: making the data set is slow).
+void BM_FirstBuild(benchmark::State &state)
+{
+    for (auto _ : state) {
+        BenchItems bench;
+        bench.rows.sortInventoryBy = static_cast<int>(state.range(0));
+        bench.shuffle();
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(bench.rows.rebuild());
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_FirstBuild)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A reload with nothing changed (after a save, a selection, "dataReFetched").
+void BM_ReloadSorted(benchmark::State &state)
+{
+    BenchItems bench;
+    bench.rows.sortInventoryBy = static_cast<int>(state.range(0));
+    bench.rows.rebuild();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.rows.rebuild());
+}
+BENCHMARK(BM_ReloadSorted)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A keystroke in the search field: the text grows by one character and the rows are rebuilt.
+void BM_SearchKeystroke(benchmark::State &state)
+{
+    BenchItems bench;
+    bench.rows.rebuild();
+    const QString typed = QStringLiteral("element 4");
+    qsizetype length = 0;
+    for (auto _ : state) {
+        length = length % typed.size() + 1;
+        bench.rows.incSearchText = typed.left(length);
+        benchmark::DoNotOptimize(bench.rows.rebuild());
+    }
+}
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// A keystroke while a tag filter and a location filter are also set.
+void BM_SearchKeystrokeWithFilters(benchmark::State &state)
+{
+    BenchItems bench;
+    bench.rows.filterTagID = bench.store.appData->tags[0]->ID + QLatin1Char(',') + bench.store.appData->tags[5]->ID;
+    bench.rows.filterLocationID = bench.store.appData->locationsArray[0]->ID;
+    bench.rows.rebuild();
+    const QString typed = QStringLiteral("LAMP");
+    qsizetype length = 0;
+    for (auto _ : state) {
+        length = length % typed.size() + 1;
+        bench.rows.incSearchText = typed.left(length);
+        benchmark::DoNotOptimize(bench.rows.rebuild());
+    }
+}
+BENCHMARK(BM_SearchKeystrokeWithFilters)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,245 @@
+#include "ZRItemForm.h"
+
+#include "ZRData.h"
+#include "ZRLenientNumbers.h"
+#include "ZRNotificationCenter.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <limits>
+
+namespace zritemform {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+using Field = ZRItemFormNumberTexts::Field;
+
+// An empty field reads as 0, as the form's number fields always have.
+std::optional<ZRNumber> readWhole(const Field &field, const QLocale &locale)
+{
+    if (field.unchanged())
+        return field.stored;
+    if (field.text.trimmed().isEmpty())
+        return ZRNumber(0);
+    const std::optional<qint64> value = zrnumbers::parseWholeNumber(field.text, locale);
+    if (!value)
+        return std::nullopt;
+    return ZRNumber(*value);
+}
+
+std::optional<ZRNumber> readDouble(const Field &field, const QLocale &locale)
+{
+    if (field.unchanged())
+        return field.stored;
+    if (field.text.trimmed().isEmpty())
+        return ZRNumber(0.0);
+    const std::optional<double> value = zrnumbers::parseNumber(field.text, locale);
+    if (!value)
+        return std::nullopt;
+    return ZRNumber(*value);
+}
+
+// A text field stores its text, and an empty field an empty text, never an absent one.
+QString textOf(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QString customFieldName(const QString &label, const char *fallback)
+{
+    const QString trimmed = label.trimmed();
+    return trimmed.isEmpty() ? tr(fallback) : trimmed;
+}
+
+} // namespace
+
+std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLocale &locale, const ZRData &store,
+                                   ZRItemForm &form)
+{
+    const auto quantity = readWhole(texts.quantity, locale);
+    if (!quantity)
+        return tr("ERROR: The quantity must be a whole number!");
+
+    std::optional<ZRNumber> weight;
+    if (texts.weight.unchanged()) {
+        weight = texts.weight.stored;
+    } else if (texts.weight.text.trimmed().isEmpty()) {
+        weight = ZRNumber(0.0f);
+    } else if (const auto value = zrnumbers::parseNumber(texts.weight.text, locale)) {
+        // The field keeps single precision, as the form always has.
+        if (std::fabs(*value) <= std::numeric_limits<float>::max())
+            weight = ZRNumber(static_cast<float>(*value));
+    }
+    if (!weight)
+        return tr("ERROR: The weight must be a number!");
+
+    const auto warrantyTerm = readWhole(texts.warrantyTerm, locale);
+    if (!warrantyTerm)
+        return tr("ERROR: The warranty term must be a whole number of months!");
+
+    const auto customA = readDouble(texts.customA, locale);
+    if (!customA)
+        return tr("ERROR: %1 must be a number!").arg(customFieldName(texts.customALabel, "Custom field A"));
+    const auto customB = readDouble(texts.customB, locale);
+    if (!customB)
+        return tr("ERROR: %1 must be a number!").arg(customFieldName(texts.customBLabel, "Custom field B"));
+
+    // An empty year is no year.
+    std::optional<ZRNumber> yearBuilt;
+    if (texts.yearMade.unchanged()) {
+        yearBuilt = texts.yearMade.stored;
+    } else if (texts.yearMade.text.trimmed().isEmpty()) {
+        yearBuilt = ZRNumber();
+    } else if (const auto year = zrnumbers::parseWholeNumber(texts.yearMade.text, locale)) {
+        if (*year >= std::numeric_limits<int>::min() && *year <= std::numeric_limits<int>::max())
+            yearBuilt = ZRNumber(*year);
+    }
+    if (!yearBuilt)
+        return tr("ERROR: The year made must be a whole number!");
+
+    // A price typed in a foreign currency is always converted, even when its text is unchanged.
+    const QString code = texts.foreignCurrencyCode;
+    std::optional<ZRNumber> price;
+    if (code.isEmpty() && texts.purchasePrice.unchanged()) {
+        price = texts.purchasePrice.stored;
+    } else if (texts.purchasePrice.text.trimmed().isEmpty()) {
+        price = ZRNumber(0);
+    } else {
+        QStringList signs;
+        if (!code.isEmpty()) {
+            signs << code;
+            if (const ZRM_CurrencyPtr currency = store.supportedCurrencies.value(code))
+                signs << currency->Symbol;
+        }
+        if (const auto amount = zrnumbers::parseMoney(texts.purchasePrice.text, locale, signs))
+            price = ZRNumber(code.isEmpty() ? *amount : *amount * store.getExchangeRateFor(code));
+    }
+    if (!price)
+        return tr("ERROR: The purchase price cannot be read as an amount of money!");
+
+    double rate = 0.0;
+    if (form.isDepreciable) {
+        if (texts.depreciationRate.unchanged()) {
+            rate = texts.depreciationRate.stored.toDouble();
+        } else if (const auto percent = zrnumbers::parsePercent(texts.depreciationRate.text, locale)) {
+            rate = *percent;
+        } else {
+            return tr("ERROR: The depreciation rate cannot be read as a percentage!");
+        }
+    }
+
+    form.quantity = *quantity;
+    form.weight = *weight;
+    form.warrantyTerm = *warrantyTerm;
+    form.customA = *customA;
+    form.customB = *customB;
+    form.yearBuilt = *yearBuilt;
+    form.purchasePrice = *price;
+    form.depreciationRate = rate;
+    return std::nullopt;
+}
+
+QStringList existingLegacyDocumentIDs(const ZRData &store, const QV_InventoryItem &item)
+{
+    QStringList ids;
+    if (!store.appData)
+        return ids;
+    for (const QString &id : item.documentList) {
+        for (const auto &document : store.appData->documentsArray) {
+            if (document && document->ID == id) {
+                ids << document->ID;
+                break;
+            }
+        }
+    }
+    return ids;
+}
+
+bool storeItemForm(ZRData &store, QV_InventoryItemPtr &item, const ZRItemForm &form)
+{
+    bool created = false;
+    if (!item) {
+        item = store.insertNewAssetCategory(textOf(form.Name), textOf(form.desc));
+        item->sortOrder = -1;
+        if (store.appData)
+            for (const auto &other : store.appData->assetscat)
+                if (other)
+                    ++other->sortOrder;
+        item->sortOrder = 0;
+        created = true;
+    }
+
+    QV_InventoryItem &record = *item;
+    record.trackValues = form.trackValues;
+    record.Name = textOf(form.Name);
+    record.desc = textOf(form.desc);
+    record.serialNumber = textOf(form.serialNumber);
+    record.notes = textOf(form.notes);
+    record.quantity = form.quantity;
+    record.weight = form.weight;
+    record.isDepreciable = form.isDepreciable;
+    record.depreciationRate = ZRNumber(0);
+    if (form.isDepreciable)
+        record.depreciationRate = ZRNumber(form.depreciationRate);
+    record.condition = textOf(form.condition);
+    record.model = textOf(form.model);
+    record.make = textOf(form.make);
+    record.material = textOf(form.material);
+    record.warrantyIssuer = textOf(form.warrantyIssuer);
+    record.warrantyContract = textOf(form.warrantyContract);
+    record.purchasedFrom = textOf(form.purchasedFrom);
+    record.warrantyTerm = form.warrantyTerm;
+    record.customA = form.customA;
+    record.customB = form.customB;
+    record.customC = textOf(form.customC);
+    record.customD = textOf(form.customD);
+    record.yearBuilt = form.yearBuilt;
+    record.locationID = form.locationID;
+    record.roomID = form.roomID;
+    record.heirID = form.heirID;
+    record.collectionID = form.collectionID;
+
+    // No tokens: an item that had tags loses them (stored absent); one without keeps its list.
+    if (!form.tagIDs.isEmpty())
+        record.tags = ZRTextList(form.tagIDs);
+    else if (!record.tags.isEmpty())
+        record.tags.setNull();
+
+    if (!form.documentIDs.isEmpty())
+        record.documentList = ZRTextList(form.documentIDs);
+    else if (!record.documentList.isEmpty())
+        record.documentList.setNull();
+
+    record.purchasePrice = form.purchasePrice;
+    record.purchaseTS = form.purchaseTS;
+    return created;
+}
+
+QStringList notificationsAfterWrite(bool createdItem)
+{
+    if (createdItem)
+        return {ZRNotification::NewInventoryRecordSave};
+    return {ZRNotification::dataReFetched, ZRNotification::AssetCategorySave};
+}
+
+std::optional<QString> finishSave(const std::optional<QString> &writeResult, bool createdItem,
+                                  const QV_InventoryItemPtr &item)
+{
+    if (writeResult)
+        return writeResult->isEmpty() ? tr("The data file could not be written.") : *writeResult;
+    for (const QString &name : notificationsAfterWrite(createdItem)) {
+        if (name == ZRNotification::dataReFetched)
+            ZRNotificationCenter::postNotification(name);
+        else
+            ZRNotificationCenter::postNotification(name, QVariant::fromValue(item));
+    }
+    return std::nullopt;
+}
+
+} // namespace zritemform

@@ -1,0 +1,100 @@
+#pragma once
+// What the item editor's Save writes into an item, apart from the widgets: reading the form's
+// number texts, creating a new item at the top of the user's order, writing every field, and
+// the notifications that follow a successful write.
+
+#include "QV_InventoryItem.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class ZRData;
+
+// The form, read and checked.
+struct ZRItemForm
+{
+    bool trackValues = false;
+    QString Name;                 // as typed, blanks around it kept
+    QString desc;
+    QString serialNumber;
+    QString notes;
+    ZRNumber quantity;            // whole number
+    ZRNumber weight;              // single precision, as the field keeps it
+    bool isDepreciable = false;
+    double depreciationRate = 0.0; // a fraction: 0.05 is 5 %
+    QString condition;
+    QString model;
+    QString make;
+    QString material;
+    QString warrantyIssuer;
+    QString warrantyContract;
+    QString purchasedFrom;
+    ZRNumber warrantyTerm;        // months
+    ZRNumber customA;
+    ZRNumber customB;
+    QString customC;
+    QString customD;
+    ZRNumber yearBuilt;           // absent when the field is empty
+    QString locationID;           // null: the pop-up's "undefined" entry
+    QString roomID;
+    QString heirID;
+    QString collectionID;
+    QStringList tagIDs;           // of the tags behind the tokens, in token order
+    QStringList documentIDs;      // legacy documents named by the item that still exist
+    ZRNumber purchasePrice;       // in the local currency
+    QDateTime purchaseTS;
+};
+
+// The number fields as typed. A field whose text is still the one the form showed keeps the
+// item's number: the form shows rounded values, and saving must not round what is stored.
+struct ZRItemFormNumberTexts
+{
+    struct Field
+    {
+        QString text;
+        QString shown;            // null for a field that showed no number
+        ZRNumber stored;          // the item's number behind `shown`
+        bool unchanged() const { return !shown.isNull() && text == shown && !stored.isNull(); }
+    };
+
+    Field quantity;
+    Field weight;
+    Field warrantyTerm;
+    Field customA;
+    Field customB;
+    Field yearMade;
+    Field purchasePrice;
+    Field depreciationRate;       // read only when the item is depreciable
+    QString customALabel;         // the data set's labels, for the messages
+    QString customBLabel;
+    QString foreignCurrencyCode;  // the currency the price was typed in; empty: the local one
+};
+
+namespace zritemform {
+
+// Fills the number members of `form` from the texts, or returns the message that names the first
+// field that cannot be read (and leaves `form` alone). A price typed in a foreign currency is
+// converted into the local one with the store's exchange rate. `form.isDepreciable` must be set.
+std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLocale &locale, const ZRData &store,
+                                   ZRItemForm &form);
+
+// The IDs of the legacy documents that the item's documentList names and that exist, in order.
+QStringList existingLegacyDocumentIDs(const ZRData &store, const QV_InventoryItem &item);
+
+// Writes the form into `item`. Without an item, a new one is made first: it joins the data set
+// at sortOrder 0 and every other item moves down by one. Returns true when it made the item.
+bool storeItemForm(ZRData &store, QV_InventoryItemPtr &item, const ZRItemForm &form);
+
+// The notifications a save of the item posts once the data file was written, in order.
+QStringList notificationsAfterWrite(bool createdItem);
+
+// Ends a save: after a failed write, returns its message and posts nothing; after a successful
+// one posts notificationsAfterWrite (the item as object, "dataReFetched" with none).
+std::optional<QString> finishSave(const std::optional<QString> &writeResult, bool createdItem,
+                                  const QV_InventoryItemPtr &item);
+
+} // namespace zritemform

@@ -1,0 +1,120 @@
+#pragma once
+// The rows of the Items screen's item table, without any widget: numbering of unsorted items,
+// the in-place sort of the data set's item array by the user's sort choice, the packing-list base,
+// the AND filters, the all-tags filter, the literal search, and drag reordering.
+//
+// When nothing narrows the list the rows are the data set's `assetscat` itself, kept sorted;
+// otherwise they are a separate list (`incSearchResultArray`). Row numbers always index the list
+// shown, so a row of a narrowed list never reads as a position in the whole list.
+
+#include "QV_InventoryItem.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QSettings;
+class ZRData;
+
+// Settings keys of the Items screen ("user defaults").
+namespace ZRInventorySettings {
+// Sort choices (integers; missing reads as 0).
+inline const QString sortInventoryBy = QStringLiteral("sortInventoryBy");
+inline const QString sortDocumentBy = QStringLiteral("sortDocumentBy");
+inline const QString sortJournalBy = QStringLiteral("sortJournalBy");
+inline const QString sortLoanBy = QStringLiteral("sortLoanBy");
+inline const QString sortEventBy = QStringLiteral("sortEventBy");
+// Filters (texts; a filter that is off has no key). The tag filter is tag IDs joined with ",".
+inline const QString filterLocationID = QStringLiteral("filterLocationID");
+inline const QString filterRoomID = QStringLiteral("filterRoomID");
+inline const QString filterCollectionID = QStringLiteral("filterCollectionID");
+inline const QString filterPackingID = QStringLiteral("filterPackingID");
+inline const QString filterTagID = QStringLiteral("filterTagID");
+
+// Keys built from the screen's class name (booleans). The documents key keeps its old spelling:
+// stored settings are found under it.
+inline QString itemsSortOrderKey(const QString &className) { return className + QStringLiteral("_itemsSortOrderKey"); }
+inline QString journalSortOrderKey(const QString &className) { return className + QStringLiteral("_journalSortOrderKey"); }
+inline QString eventsSortOrderKey(const QString &className) { return className + QStringLiteral("_eventsSortOrderKey"); }
+inline QString loansSortOrderKey(const QString &className) { return className + QStringLiteral("_loansSortOrderKey"); }
+inline QString documentsSortOrderKey(const QString &className) { return className + QStringLiteral("_socumentsSortOrderKey"); }
+inline QString journalSearchAllKey(const QString &className) { return className + QStringLiteral("_journalSearchAllKey"); }
+inline QString eventsSearchAllKey(const QString &className) { return className + QStringLiteral("_eventsSearchAllKey"); }
+inline QString loansSearchAllKey(const QString &className) { return className + QStringLiteral("_loansSearchAllKey"); }
+inline QString loansHideReturnedKey(const QString &className) { return className + QStringLiteral("_loansHideReturnedKey"); }
+} // namespace ZRInventorySettings
+
+class ZRItemRowSource
+{
+public:
+    // The item sort choices; any other value keeps the array's present order.
+    enum SortBy { SortByName = 0, SortByPrice = 1, SortByPurchaseDate = 2 };
+
+    explicit ZRItemRowSource(ZRData &store);
+
+    int sortInventoryBy = SortByName;
+    bool itemsSortOrderAscending = true;
+    // A filter is set when its text is not empty.
+    QString filterLocationID;
+    QString filterRoomID;
+    QString filterCollectionID;
+    QString filterPackingID;
+    QString filterTagID;
+    QString incSearchText;
+
+    // Reads the sort choice and the five filters.
+    void readSettings(const QSettings &settings);
+    bool hasFilter() const;
+    // Clears the five filters and removes their keys.
+    void clearFilters(QSettings &settings);
+
+    // Numbers unsorted items, sorts the data set's items, and narrows them. Returns the row count.
+    int rebuild();
+
+    // The narrowed rows, or none when the rows are the data set's items themselves.
+    const std::optional<QList<QV_InventoryItemPtr>> &incSearchResultArray() const { return m_result; }
+    // The rows as last rebuilt.
+    const QList<QV_InventoryItemPtr> &rows() const;
+    int rowCount() const { return static_cast<int>(rows().size()); }
+    // The item of a row of the shown list; none outside it.
+    QV_InventoryItemPtr itemAt(int row) const;
+    // The first row showing the item with this ID; -1 when none does.
+    int rowOfItemID(const QString &ID) const;
+
+    // Moves the item of row `fromRow` to drop row `dropRow` (0..rowCount, rowCount meaning after
+    // the last row), both rows of the shown list, renumbering `sortOrder` and sorting the data
+    // set's items by it. Returns false when nothing changed (nothing to save).
+    bool moveRow(int fromRow, int dropRow);
+
+    // --- Rules shared with the screen --------------------------------------------------------
+
+    // When no item has a sortOrder above 0, numbers them 0, 1, 2 ... in list order. Returns
+    // whether it numbered them.
+    static bool numberUnsortedItems(QList<QV_InventoryItemPtr> &items);
+    // sortOrder = position, for every item.
+    static void numberInListOrder(QList<QV_InventoryItemPtr> &items);
+    // Sorts in place, stably (equal keys keep their order): by case-insensitive Name, purchase
+    // price or purchase date, absent values first when ascending.
+    static void sortItems(QList<QV_InventoryItemPtr> &items, int sortBy, bool ascending);
+    // The drop's renumbering on positions of `items`, then the sort by sortOrder.
+    static void applyMove(QList<QV_InventoryItemPtr> &items, qsizetype from, qsizetype to);
+
+private:
+    // Search forms of an item's texts, kept between rebuilds so a keystroke does not fold them all.
+    struct FoldedTexts
+    {
+        QString name; // sources, to tell when a record changed
+        QString desc;
+        QString nameSearch;
+        QString descSearch;
+        bool ready = false;
+    };
+    const FoldedTexts &folded(const QV_InventoryItem &item);
+    bool matches(const QV_InventoryItem &item, const QString &foldedSearch, const QStringList &tagIDs);
+
+    ZRData &m_store;
+    std::optional<QList<QV_InventoryItemPtr>> m_result;
+    QHash<const QV_InventoryItem *, FoldedTexts> m_folded;
+};

@@ -1,0 +1,277 @@
+#include "ZRItemTabRows.h"
+
+#include "ZRCurrencyFormatter.h"
+#include "ZRData.h"
+#include "ZRDateUtilities.h"
+#include "ZRTextSearch.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+namespace {
+
+// The search text is folded once per rebuild; it is a plain value, never a pattern.
+bool containsFolded(const QString &text, const QString &foldedSearch)
+{
+    return !text.isEmpty() && zrsearch::foldForSearch(text).contains(foldedSearch);
+}
+
+// Absent values sort first, as "no value" does in the original order.
+int compareNames(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+int compareDates(const QDateTime &a, const QDateTime &b)
+{
+    if (!a.isValid() || !b.isValid())
+        return int(a.isValid()) - int(b.isValid());
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int compareNumbers(const ZRNumber &a, const ZRNumber &b)
+{
+    if (a.isNull() || b.isNull())
+        return int(!a.isNull()) - int(!b.isNull());
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+// Stable, so rows with equal keys keep the order they had. Null records (never shown) go last.
+template<class List, class Compare>
+void sortBy(List &list, bool ascending, Compare compare)
+{
+    std::stable_sort(list.begin(), list.end(), [&](const auto &a, const auto &b) {
+        if (!a || !b)
+            return a && !b;
+        const int order = compare(*a, *b);
+        return ascending ? order < 0 : order > 0;
+    });
+}
+
+} // namespace
+
+ZRItemTabRows::ZRItemTabRows(ZRData &store)
+    : m_store(store)
+{
+}
+
+int ZRItemTabRows::rebuildDocumentRows()
+{
+    m_documents.clear();
+    const ZRM_ModelPtr model = m_store.appData;
+    if (!selectedInventoryItem || !model)
+        return 0;
+
+    if (sortDocumentBy == DocumentByName)
+        sortBy(model->documents, documentSortOrderAscending,
+               [](const ZRM_InventoryDocument &a, const ZRM_InventoryDocument &b) { return compareNames(a.name, b.name); });
+    else
+        sortBy(model->documents, documentSortOrderAscending,
+               [](const ZRM_InventoryDocument &a, const ZRM_InventoryDocument &b) {
+                   return compareDates(a.dateAdded, b.dateAdded);
+               });
+
+    const QString itemID = selectedInventoryItem->ID;
+    const QString search = zrsearch::foldForSearch(documentIncSearchText);
+    for (const ZRM_InventoryDocumentPtr &document : std::as_const(model->documents)) {
+        if (!document || document->itemID != itemID || itemID.isNull())
+            continue;
+        if (!search.isEmpty() && !containsFolded(document->name, search))
+            continue;
+        m_documents.append(document);
+    }
+    return int(m_documents.size());
+}
+
+int ZRItemTabRows::rebuildJournalRows()
+{
+    m_journal.clear();
+    m_journalTotal = 0;
+    m_journalTotalText = zrtabtexts::moneyText(0);
+    const ZRM_ModelPtr model = m_store.appData;
+    if (!selectedInventoryItem || !model)
+        return 0;
+
+    switch (sortJournalBy) {
+    case JournalByName:
+        sortBy(model->journal, sortOrderAscending,
+               [](const ZRM_Journal &a, const ZRM_Journal &b) { return compareNames(a.name, b.name); });
+        break;
+    case JournalByDate:
+        sortBy(model->journal, sortOrderAscending,
+               [](const ZRM_Journal &a, const ZRM_Journal &b) { return compareDates(a.date, b.date); });
+        break;
+    default:
+        sortBy(model->journal, sortOrderAscending,
+               [](const ZRM_Journal &a, const ZRM_Journal &b) { return compareNumbers(a.amount, b.amount); });
+        break;
+    }
+
+    const QString itemID = selectedInventoryItem->ID;
+    const QString search = zrsearch::foldForSearch(journalIncSearchText);
+    for (const ZRM_JournalPtr &entry : std::as_const(model->journal)) {
+        if (!entry || entry->itemID != itemID || itemID.isNull())
+            continue;
+        if (!search.isEmpty() && !containsFolded(entry->name, search)
+            && !(journalSearchAllIsON && containsFolded(entry->desc, search)))
+            continue;
+        m_journal.append(entry);
+        m_journalTotal += entry->amount.toDouble();
+    }
+    m_journalTotalText = QCoreApplication::translate("zrpromac", "Total amount paid:    %@")
+                             .replace(QStringLiteral("%@"), zrtabtexts::moneyText(m_journalTotal));
+    return int(m_journal.size());
+}
+
+int ZRItemTabRows::rebuildLoanRows()
+{
+    m_loans.clear();
+    const ZRM_ModelPtr model = m_store.appData;
+    if (!selectedInventoryItem || !model)
+        return 0;
+
+    const QString itemID = selectedInventoryItem->ID;
+    const QString search = zrsearch::foldForSearch(loansIncSearchText);
+    for (const ZRM_LoanPtr &loan : std::as_const(model->loans)) {
+        if (!loan || loan->itemID != itemID || itemID.isNull())
+            continue;
+        if (loansHideReturnedIsON && loan->returned)
+            continue;
+        if (!search.isEmpty() && !containsFolded(loan->name, search)
+            && !(loansSearchAllIsON && containsFolded(loan->note, search)))
+            continue;
+        m_loans.append(loan);
+    }
+    if (sortLoanBy == LoanByName)
+        sortBy(m_loans, loanSortOrderAscending, [](const ZRM_Loan &a, const ZRM_Loan &b) { return compareNames(a.name, b.name); });
+    else
+        sortBy(m_loans, loanSortOrderAscending,
+               [](const ZRM_Loan &a, const ZRM_Loan &b) { return compareDates(a.loanDate, b.loanDate); });
+    return int(m_loans.size());
+}
+
+int ZRItemTabRows::rebuildEventRows()
+{
+    m_events.clear();
+    const ZRM_ModelPtr model = m_store.appData;
+    if (!selectedInventoryItem || !model)
+        return 0;
+
+    // Every event's next date, not only this item's: the dashboard and the reminders read them
+    // too. The event editor and the hourly timer change the events under the same lock.
+    QList<ZRM_EventPtr> events;
+    {
+        QMutexLocker locker(&m_store.eventsLock());
+        for (const ZRM_EventPtr &event : std::as_const(model->events)) {
+            if (!event)
+                continue;
+            event->nextDate = ZRM_Event::GetNextEventInstanceFromDate(event->date, int(event->repeatPeriod.toInt()),
+                                                                      event->repeats);
+            events.append(event);
+        }
+    }
+
+    const QString itemID = selectedInventoryItem->ID;
+    const QString search = zrsearch::foldForSearch(eventsIncSearchText);
+    for (const ZRM_EventPtr &event : std::as_const(events)) {
+        if (event->itemID != itemID || itemID.isNull())
+            continue;
+        if (!search.isEmpty() && !containsFolded(event->name, search)
+            && !(eventsSearchAllIsON && containsFolded(event->desc, search)))
+            continue;
+        m_events.append(event);
+    }
+    if (sortEventBy == EventByName)
+        sortBy(m_events, eventSortOrderAscending,
+               [](const ZRM_Event &a, const ZRM_Event &b) { return compareNames(a.name, b.name); });
+    else
+        sortBy(m_events, eventSortOrderAscending,
+               [](const ZRM_Event &a, const ZRM_Event &b) { return compareDates(a.nextDate, b.nextDate); });
+    return int(m_events.size());
+}
+
+ZRM_InventoryDocumentPtr ZRItemTabRows::documentAt(int row) const
+{
+    return row >= 0 && row < m_documents.size() ? m_documents.at(row) : nullptr;
+}
+
+ZRM_JournalPtr ZRItemTabRows::journalAt(int row) const
+{
+    return row >= 0 && row < m_journal.size() ? m_journal.at(row) : nullptr;
+}
+
+ZRM_LoanPtr ZRItemTabRows::loanAt(int row) const
+{
+    return row >= 0 && row < m_loans.size() ? m_loans.at(row) : nullptr;
+}
+
+ZRM_EventPtr ZRItemTabRows::eventAt(int row) const
+{
+    return row >= 0 && row < m_events.size() ? m_events.at(row) : nullptr;
+}
+
+int ZRItemTabRows::rowOfDocument(const ZRM_InventoryDocumentPtr &document) const
+{
+    return document ? int(m_documents.indexOf(document)) : -1;
+}
+
+int ZRItemTabRows::documentRowToSelect()
+{
+    if (selectedDocumentRecord
+        && (!selectedInventoryItem || selectedDocumentRecord->itemID != selectedInventoryItem->ID))
+        selectedDocumentRecord.reset();
+    if (!selectedInventoryItem || m_documents.isEmpty())
+        return -1;
+    if (!selectedDocumentRecord) {
+        selectedDocumentRecord = m_documents.first();
+        return 0;
+    }
+    return rowOfDocument(selectedDocumentRecord);
+}
+
+namespace zrtabtexts {
+
+QString moneyText(double amount)
+{
+    return ZRCurrencyFormatter::currencyFormattedString(amount, false);
+}
+
+QString shortDate(const QDateTime &date)
+{
+    return date.isValid() ? QLocale().toString(date.toLocalTime().date(), QLocale::ShortFormat) : QString();
+}
+
+QString monthText(const QDateTime &date)
+{
+    return date.isValid() ? QLocale().toString(date.toLocalTime().date(), QStringLiteral("MMM")).toUpper() : QString();
+}
+
+QString dayText(const QDateTime &date)
+{
+    return date.isValid() ? QString::number(zrdate::day(date)) : QString();
+}
+
+QString yearText(const QDateTime &date)
+{
+    return date.isValid() ? QString::number(zrdate::year(date)) : QString();
+}
+
+QString documentTypeText(const ZRNumber &type)
+{
+    switch (type.toInt()) {
+    case 0:
+        return QCoreApplication::translate("zrpromac", "photo");
+    case 1:
+        return QCoreApplication::translate("zrpromac", "document");
+    case 2:
+        return QCoreApplication::translate("zrpromac", "receipt");
+    default:
+        return QString();
+    }
+}
+
+} // namespace zrtabtexts

@@ -1,0 +1,43 @@
+#include "ZRTextSearch.h"
+
+namespace zrsearch {
+
+QString foldForSearch(const QString &text)
+{
+    bool ascii = true;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return text.toLower(); // most texts: no decomposition needed
+
+    // Decompose, drop the combining marks, then fold case.
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString stripped;
+    stripped.reserve(decomposed.size());
+    for (qsizetype i = 0; i < decomposed.size(); ++i) {
+        const QChar c = decomposed.at(i);
+        if (c.isHighSurrogate() && i + 1 < decomposed.size() && decomposed.at(i + 1).isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, decomposed.at(i + 1));
+            if (QChar::category(code) != QChar::Mark_NonSpacing) {
+                stripped.append(c);
+                stripped.append(decomposed.at(i + 1));
+            }
+            ++i;
+            continue;
+        }
+        if (c.category() != QChar::Mark_NonSpacing)
+            stripped.append(c);
+    }
+    return stripped.toCaseFolded();
+}
+
+bool containsIgnoringCaseAndDiacritics(const QString &text, const QString &part)
+{
+    return foldForSearch(text).contains(foldForSearch(part), Qt::CaseSensitive);
+}
+
+} // namespace zrsearch

@@ -1,0 +1,250 @@
+#include "DocumentFileHandler.h"
+
+#include "ZRImageScaling.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfDocument>
+#include <QThread>
+
+#include <cmath>
+
+namespace {
+
+bool isPdf(const QString &path)
+{
+    return QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"));
+}
+
+// The size `source` takes when fitted within `bound`, never larger than `source` itself when
+// `enlarge` is off.
+QSize fittedSize(const QSizeF &source, const QSizeF &bound, bool enlarge)
+{
+    if (source.isEmpty() || bound.isEmpty())
+        return QSize();
+    QSizeF fitted = source.scaled(bound, Qt::KeepAspectRatio);
+    if (!enlarge && (fitted.width() > source.width() || fitted.height() > source.height()))
+        fitted = source;
+    return QSize(std::max(1, int(std::lround(fitted.width()))), std::max(1, int(std::lround(fitted.height()))));
+}
+
+QImage readPicture(const QString &path, const QSizeF &maxSize)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return QImage();
+    QSize size = reader.size();
+    // Orientation tags turn the stored size; the fitted size must follow.
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
+    if (size.isValid() && !maxSize.isEmpty()) {
+        QSize scaled = fittedSize(size, maxSize, false);
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            scaled.transpose();
+        reader.setScaledSize(scaled);
+    }
+    return reader.read();
+}
+
+QImage renderFirstPage(const QString &path, const QSizeF &maxSize)
+{
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
+        return QImage();
+    const QSize size = fittedSize(document.pagePointSize(0), maxSize, true);
+    if (size.isEmpty())
+        return QImage();
+    const QImage rendered = document.render(0, size);
+    if (rendered.isNull())
+        return QImage();
+    // Pages render with a clear ground; a preview shows paper.
+    QImage page(rendered.size(), QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.drawImage(0, 0, rendered);
+    return page;
+}
+
+// A plain page with a folded corner and the file's extension, for types the theme has no icon for.
+QImage drawnFileIcon(const QString &suffix, int side)
+{
+    QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal w = side * 0.62, h = side * 0.8, fold = side * 0.16;
+    const QRectF page((side - w) / 2, (side - h) / 2, w, h);
+    QPainterPath outline;
+    outline.moveTo(page.topLeft());
+    outline.lineTo(page.right() - fold, page.top());
+    outline.lineTo(page.right(), page.top() + fold);
+    outline.lineTo(page.bottomRight());
+    outline.lineTo(page.bottomLeft());
+    outline.closeSubpath();
+    painter.setPen(QPen(QColor(150, 150, 150), std::max(1.0, side / 100.0)));
+    painter.setBrush(Qt::white);
+    painter.drawPath(outline);
+    QPainterPath corner;
+    corner.moveTo(page.right() - fold, page.top());
+    corner.lineTo(page.right() - fold, page.top() + fold);
+    corner.lineTo(page.right(), page.top() + fold);
+    painter.setBrush(QColor(225, 225, 225));
+    painter.drawPath(corner);
+    if (!suffix.isEmpty()) {
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(std::max(6, side / 8));
+        painter.setFont(font);
+        painter.setPen(QColor(110, 110, 110));
+        painter.drawText(page.adjusted(2, h * 0.45, -2, 0), Qt::AlignHCenter | Qt::AlignTop,
+                         suffix.left(5).toUpper());
+    }
+    return icon;
+}
+
+// The preview drawn like a document icon: on white paper with a thin grey edge.
+QImage framedAsIcon(const QImage &preview)
+{
+    const int margin = std::max(2, std::min(preview.width(), preview.height()) / 25);
+    QImage framed(preview.size(), QImage::Format_ARGB32_Premultiplied);
+    framed.fill(Qt::transparent);
+    QPainter painter(&framed);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(framed.rect(), Qt::white);
+    painter.drawImage(framed.rect().adjusted(margin, margin, -margin, -margin), preview);
+    painter.setPen(QColor(190, 190, 190));
+    painter.drawRect(framed.rect().adjusted(0, 0, -1, -1));
+    return framed;
+}
+
+} // namespace
+
+DocumentFileHandler::DocumentFileHandler()
+    : thumbNailSize(150, 210)
+{
+}
+
+void DocumentFileHandler::cacheTheDocument(const QUrl &url, const QString &itemID)
+{
+    Q_UNUSED(itemID);
+    sourceFileURL = url;
+    if (url.isEmpty())
+        return;
+    const QString path = url.toLocalFile();
+    thumbnail = getThumbnailFromFile2(path, thumbNailSize, false);
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        cachedFile = file.readAll();
+    else
+        cachedFile.reset();
+}
+
+void DocumentFileHandler::createThumbnail(const QImage &image)
+{
+    thumbnail = imageByScalingProportionallyToSize(thumbNailSize, image);
+}
+
+QImage DocumentFileHandler::getThumbnailFromFile2(const QString &path, const QSizeF &size, bool asIcon)
+{
+    if (path.isEmpty())
+        return QImage();
+    const QImage preview = contentPreview(path, size);
+    if (!preview.isNull())
+        return asIcon ? framedAsIcon(preview) : preview;
+    return iconForFile(path, size);
+}
+
+QImage DocumentFileHandler::contentPreview(const QString &path, const QSizeF &maxSize)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return QImage();
+    if (isPdf(path))
+        return renderFirstPage(path, maxSize);
+    return readPicture(path, maxSize);
+}
+
+QImage DocumentFileHandler::iconForFile(const QString &path, const QSizeF &size)
+{
+    const QSize canvasSize = size.toSize();
+    if (canvasSize.isEmpty())
+        return QImage();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    QIcon icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull())
+        icon = QIcon::fromTheme(type.genericIconName());
+    if (icon.isNull())
+        icon = QIcon::fromTheme(QStringLiteral("text-x-generic"));
+
+    const int side = std::min(canvasSize.width(), canvasSize.height());
+    const QImage glyph = icon.isNull() ? drawnFileIcon(QFileInfo(path).suffix(), side)
+                                       : icon.pixmap(QSize(side, side)).toImage();
+    QImage canvas(canvasSize, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF target((canvasSize.width() - side) / 2.0, (canvasSize.height() - side) / 2.0, side, side);
+    painter.drawImage(target, glyph);
+    return canvas;
+}
+
+QRectF DocumentFileHandler::proportionalRect(const QSizeF &source, const QSizeF &canvas)
+{
+    return ZRImageGeometry::proportionalFit(source, canvas);
+}
+
+QImage DocumentFileHandler::imageByScalingProportionallyToSize(const QSizeF &size, const QImage &source)
+{
+    return ZRImage::imageByScalingProportionallyToSize(source, size);
+}
+
+QImage DocumentFileHandler::thumbnailImageWithContentsOfURL(const QUrl &url, qreal width)
+{
+    QImage result;
+    QImageReader reader(url.toLocalFile());
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    if (!picture.isNull() && width > 0) {
+        const int height = std::max(1, int(std::lround(width * picture.height() / picture.width())));
+        result = QImage(int(std::lround(width)), height, QImage::Format_ARGB32_Premultiplied);
+        result.fill(Qt::transparent);
+        QPainter painter(&result);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(result.rect(), picture);
+        painter.end();
+        result.setText(QStringLiteral("Description"), QFileInfo(url.toLocalFile()).completeBaseName());
+    }
+    if (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier)
+        QThread::sleep(2);
+    return result;
+}
+
+std::optional<QVariantMap> DocumentFileHandler::metaDataDictionaryForFileAt(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return std::nullopt;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    QVariantMap metadata;
+    metadata.insert(QStringLiteral("kMDItemPath"), info.absoluteFilePath());
+    metadata.insert(QStringLiteral("kMDItemFSName"), info.fileName());
+    metadata.insert(QStringLiteral("kMDItemDisplayName"), info.fileName());
+    metadata.insert(QStringLiteral("kMDItemContentType"), type.name());
+    metadata.insert(QStringLiteral("kMDItemKind"), type.comment());
+    if (info.isFile())
+        metadata.insert(QStringLiteral("kMDItemFSSize"), info.size());
+    const QDateTime created = info.birthTime();
+    if (created.isValid())
+        metadata.insert(QStringLiteral("kMDItemFSCreationDate"), created);
+    metadata.insert(QStringLiteral("kMDItemFSContentChangeDate"), info.lastModified());
+    metadata.insert(QStringLiteral("kMDItemContentModificationDate"), info.lastModified());
+    if (info.lastRead().isValid())
+        metadata.insert(QStringLiteral("kMDItemLastUsedDate"), info.lastRead());
+    return metadata;
+}

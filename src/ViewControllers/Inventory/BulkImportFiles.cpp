@@ -1,0 +1,146 @@
+#include "BulkImportFiles.h"
+
+#include "ZRData.h"
+#include "ZRImageNamed.h"
+#include "ZRImageScaling.h"
+
+#include <QCollator>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImageReader>
+#include <QMimeDatabase>
+
+#include <algorithm>
+
+namespace BulkImportFiles {
+
+bool isImageFileName(const QString &path)
+{
+    static const QMimeDatabase database;
+    const QMimeType type = database.mimeTypeForFile(QFileInfo(path).fileName(), QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault())
+        return false;
+    if (type.name().startsWith(QLatin1String("image/")))
+        return true;
+    const QStringList ancestors = type.allAncestors();
+    return std::any_of(ancestors.cbegin(), ancestors.cend(),
+                       [](const QString &name) { return name.startsWith(QLatin1String("image/")); });
+}
+
+QStringList imageFilesInFolder(const QString &folder)
+{
+    QStringList files;
+    if (folder.isEmpty())
+        return files;
+    // Without QDir::Hidden the iterator neither lists hidden files nor enters hidden folders.
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (isImageFileName(path))
+            files.append(path);
+    }
+    QCollator collator;
+    collator.setNumericMode(true);
+    std::sort(files.begin(), files.end(),
+              [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    return files;
+}
+
+namespace {
+
+QImage fitted(const QImage &image, const QSize &box)
+{
+    if (image.width() <= box.width() && image.height() <= box.height())
+        return image;
+    return image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage typeIcon(const QString &path)
+{
+    static const QMimeDatabase database;
+    const QMimeType type = database.mimeTypeForFile(QFileInfo(path).fileName(), QMimeDatabase::MatchExtension);
+    QIcon icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull())
+        icon = QIcon::fromTheme(type.genericIconName());
+    if (!icon.isNull()) {
+        const QImage image = icon.pixmap(kIconSize).toImage();
+        if (!image.isNull())
+            return image;
+    }
+    // No icon theme (a bare desktop): the program's picture placeholder stands for the file.
+    return fitted(zrImageNamed(QStringLiteral("Empty")), kIconSize);
+}
+
+} // namespace
+
+QImage rowPreview(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > kPreviewSize.width() || size.height() > kPreviewSize.height()))
+        reader.setScaledSize(size.scaled(kPreviewSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    QImage image = reader.read();
+    if (!image.isNull())
+        return fitted(image, kPreviewSize); // a format that cannot scale while reading
+    return typeIcon(path);
+}
+
+QList<BulkImportItemPtr> scanFolder(const QString &folder)
+{
+    QList<BulkImportItemPtr> rows;
+    for (const QString &path : imageFilesInFolder(folder)) {
+        const QImage preview = rowPreview(path);
+        if (preview.isNull())
+            continue;
+        auto row = std::make_shared<BulkImportItem>();
+        row->imagePath = path;
+        row->imageURL = QUrl::fromLocalFile(path);
+        row->inventoryName = QString(QLatin1String(""));
+        row->imageThumbnail = preview;
+        rows.append(row);
+    }
+    return rows;
+}
+
+Job makeJob(const BulkImportItemPtr &row, const QString &dataFolder)
+{
+    Job job;
+    job.row = row;
+    job.documentID = ZRData::GetUUID();
+    job.sourcePath = row->imagePath;
+    job.filePath = QStringLiteral("%1/%2.%3").arg(dataFolder, job.documentID, QFileInfo(row->imagePath).suffix());
+    job.thumbnailPath = dataFolder + QLatin1Char('/') + ZRImage::thumbnailFileName(job.documentID);
+    job.preview = row->imageThumbnail;
+    return job;
+}
+
+void runJob(Job &job)
+{
+    job.copied = QFile::copy(job.sourcePath, job.filePath);
+    if (!job.copied) {
+        qWarning("Could not copy %s to %s", qPrintable(job.sourcePath), qPrintable(job.filePath));
+        return;
+    }
+    QImage picture;
+    {
+        QImageReader reader(job.filePath);
+        reader.setAutoTransform(true);
+        picture = reader.read();
+    }
+    if (picture.isNull())
+        picture = job.preview;
+    job.thumbnailWritten = !picture.isNull() && ZRImage::writeToFilePath(ZRImage::thumbnailImage(picture), job.thumbnailPath);
+}
+
+void discardJobFiles(const Job &job)
+{
+    if (job.copied)
+        QFile::remove(job.filePath);
+    if (job.thumbnailWritten)
+        QFile::remove(job.thumbnailPath);
+}
+
+} // namespace BulkImportFiles

@@ -1,0 +1,505 @@
+#include "BulkImportPanelVC.h"
+
+#include "GenericSelectionVC.h"
+#include "HoverTableView.h"
+#include "KWTPopover.h"
+#include "ZRCellViews.h"
+#include "ZRClock.h"
+#include "ZRData.h"
+#include "ZRImageView.h"
+#include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
+#include "ZRTableTextField.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace {
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+constexpr int kRowHeight = 48;
+// The pictures of the item picker's rows.
+constexpr QSize kPickerImageSize{64, 64};
+
+QString defaultFolderChoice(QWidget *parent)
+{
+    QFileDialog dialog(parent, QStringLiteral("Select the import folder"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setLabelText(QFileDialog::Accept, zrText("Select"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+// The item a row goes to: the picked item, else the first item of that exact name, else a new
+// item of that name (so later rows of the same new name find it). None when the picked item is gone.
+QV_InventoryItemPtr itemForRow(ZRData &store, const BulkImportItem &row)
+{
+    if (!row.inventoryID.isEmpty())
+        return store.getInventoryFromID(row.inventoryID);
+    const QString ID = store.getAssetCategoryIdFromCategoryName(row.inventoryName);
+    if (!ID.isNull())
+        return store.getInventoryFromID(ID);
+    return store.insertNewAssetCategory(row.inventoryName, QString(QLatin1String("")));
+}
+
+// Records the copied photos, on the main thread. Returns the jobs it could not record.
+QList<BulkImportFiles::Job> recordPhotos(ZRData &store, const QList<BulkImportFiles::Job> &jobs)
+{
+    Q_ASSERT(QThread::currentThread() == qApp->thread());
+    QList<BulkImportFiles::Job> left;
+    const QString empty(QLatin1String(""));
+    for (const BulkImportFiles::Job &job : jobs) {
+        if (!job.copied) {
+            left.append(job);
+            continue;
+        }
+        const QV_InventoryItemPtr item = itemForRow(store, *job.row);
+        if (!item) {
+            // The picked item was deleted while the files were copied.
+            BulkImportFiles::discardJobFiles(job);
+            continue;
+        }
+        const QDateTime now = ZRClock::now();
+        auto document = store.insertNewInventoryDocument(item->Name, empty, empty, QString(), now);
+        document->ID = job.documentID; // the files are already named after it
+        if (item->PrimaryDocumentID.isEmpty())
+            item->PrimaryDocumentID = document->ID;
+        document->itemID = item->ID;
+        document->name = item->Name;
+        document->desc = empty;
+        document->dateAdded = now;
+        document->type = ZRNumber();
+        document->path = job.filePath;
+        if (job.thumbnailWritten)
+            document->thumbnail = job.thumbnailPath;
+    }
+    return left;
+}
+
+} // namespace
+
+BulkImportPanelVC::BulkImportPanelVC(QWidget *parent) : BulkImportPanelVC(ZRData::shared(), parent)
+{
+}
+
+BulkImportPanelVC::BulkImportPanelVC(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(QStringLiteral("BulkImportPanelVC"));
+    folderChooser = defaultFolderChoice;
+    setUpView();
+
+    auto &center = ZRNotificationCenter::defaultCenter();
+    center.addObserverWithUserInfo(ZRNotification::CategoryValueEditFinished, this,
+                                   [this](const QVariant &object, const QVariantMap &userInfo) {
+                                       categoryValueEditFinished(object, userInfo);
+                                   });
+    center.addObserver(ZRNotification::GenericSelectSelected, this,
+                       [this](const QVariant &object) { genericSelect_Selected(object); });
+    center.addObserver(ZRNotification::GenericSelectClosed, this,
+                       [this](const QVariant &object) { genericSelect_Closed(object); });
+}
+
+BulkImportPanelVC::~BulkImportPanelVC()
+{
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+    if (KWTSelectColumnPopover)
+        delete KWTSelectColumnPopover.data();
+}
+
+void BulkImportPanelVC::setUpView()
+{
+    auto *title = new QLabel(zrText("Bulk Photo Import"), this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    title->setFont(titleFont);
+
+    auto *hint = new QLabel(zrText("Type the name of an existing or a new item for each photo, or pick an item. "
+                                   "Photos without a name are not imported."),
+                            this);
+    hint->setWordWrap(true);
+    hint->setStyleSheet(QStringLiteral("color: #666;"));
+
+    selectFolderButton = new QPushButton(zrText("Select Folder..."), this);
+    selectFolderButton->setObjectName(QStringLiteral("selectFolderButton"));
+    connect(selectFolderButton, &QPushButton::clicked, this, &BulkImportPanelVC::selectImportFolderBtnClick);
+
+    mainTableView = new HoverEditTableView(this);
+    mainTableView->setObjectName(QStringLiteral("mainTableView"));
+    mainTableView->setColumnIdentifiers({BulkCellView::cellIdentifier});
+    mainTableView->horizontalHeader()->hide();
+    mainTableView->setRowHeight(kRowHeight);
+    mainTableView->setFrameShape(QFrame::StyledPanel);
+    mainTableView->setDelegate(this);
+
+    messageLabel = new QLabel(this);
+    messageLabel->setObjectName(QStringLiteral("messageLabel"));
+    messageLabel->setWordWrap(true);
+    messageLabel->setAutoFillBackground(true);
+    messageLabel->hide();
+
+    cancelButton = new QPushButton(zrText("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(cancelButton, &QPushButton::clicked, this, &BulkImportPanelVC::cancelClick);
+    importButton = new QPushButton(zrText("Import"), this);
+    importButton->setObjectName(QStringLiteral("importButton"));
+    importButton->setDefault(true);
+    connect(importButton, &QPushButton::clicked, this, &BulkImportPanelVC::importClick);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(title, 1);
+    top->addWidget(selectFolderButton);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(importButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->addLayout(top);
+    layout->addWidget(hint);
+    layout->addWidget(mainTableView, 1);
+    layout->addWidget(messageLabel);
+    layout->addLayout(buttons);
+    resize(520, 480);
+}
+
+// --- Table ---------------------------------------------------------------------------------------
+
+int BulkImportPanelVC::numberOfRowsInTableView(ZRViewBasedTableView *)
+{
+    return imageArray ? int(imageArray->size()) : 0;
+}
+
+QWidget *BulkImportPanelVC::viewForTableColumn(ZRViewBasedTableView *table, int column, int row)
+{
+    if (table != mainTableView || table->columnIdentifier(column) != BulkCellView::cellIdentifier || !imageArray
+        || row < 0 || row >= imageArray->size())
+        return nullptr;
+    auto *cell = qobject_cast<BulkCellView *>(table->makeViewWithIdentifier(BulkCellView::cellIdentifier));
+    if (!cell)
+        return nullptr;
+    const BulkImportItemPtr &item = imageArray->at(row);
+    if (!item->imageThumbnail.isNull())
+        cell->imageThumbnail->setImage(item->imageThumbnail);
+    else
+        cell->imageThumbnail->clear();
+    cell->imageThumbnail->setToolTip(QFileInfo(item->imagePath).fileName());
+    cell->mapTo->setText(item->inventoryName);
+    cell->mapTo->setPlaceholderText(zrText("Item name"));
+    // A reused cell is connected once.
+    if (!cell->property("bulkPanelConnected").toBool()) {
+        cell->setProperty("bulkPanelConnected", true);
+        QPushButton *button = cell->selectInventoryItemButton;
+        connect(button, &QPushButton::clicked, this, [this, button] { selectInventoryItemButtonClick(button); });
+    }
+    return cell;
+}
+
+std::optional<ZRRowViewKind> BulkImportPanelVC::rowViewForRow(ZRViewBasedTableView *, int)
+{
+    return ZRRowViewKind::BulkRowView;
+}
+
+// --- Folder --------------------------------------------------------------------------------------
+
+void BulkImportPanelVC::selectImportFolderBtnClick()
+{
+    const QString folder = folderChooser ? folderChooser(this) : QString();
+    loadImportFolder(folder);
+}
+
+void BulkImportPanelVC::loadImportFolder(const QString &folder)
+{
+    imageArray = QList<BulkImportItemPtr>();
+    // New rows are a new import: a pending save was of the rows they replace, and goes with
+    // the next import's save.
+    m_savePending = false;
+    m_pendingNotCopied = 0;
+    m_notImported.clear();
+    messageLabel->hide();
+    if (!folder.isEmpty())
+        imageArray = BulkImportFiles::scanFolder(folder);
+    mainTableView->reloadData();
+}
+
+// --- Mapping text --------------------------------------------------------------------------------
+
+void BulkImportPanelVC::categoryValueEditFinished(const QVariant &object, const QVariantMap &userInfo)
+{
+    if (qvariant_cast<QObject *>(object) != mainTableView || !imageArray)
+        return;
+    const int row = mainTableView->selectedRow();
+    if (row < 0)
+        return;
+    auto *cell = qobject_cast<BulkCellView *>(mainTableView->viewAtColumn(0, row, false));
+    if (!cell)
+        return;
+    const QString text = cell->mapTo->text();
+    if (row < imageArray->size()) {
+        BulkImportItem &item = *imageArray->at(row);
+        if (text.isEmpty()) {
+            item.inventoryName = text;
+            item.inventoryID = QString();
+        } else if (!item.inventoryID.isEmpty()) {
+            // Retyped to another name, the row is no longer tied to the picked item.
+            if (text != item.inventoryName) {
+                item.inventoryName = text;
+                item.inventoryID = QString();
+            }
+        } else {
+            item.inventoryName = text;
+        }
+    }
+    if (userInfo.contains(ZRTableTextFieldKey::TAB))
+        mainTableView->startEditModeForRow(row + 1);
+    else if (userInfo.contains(ZRTableTextFieldKey::SHIFTTAB) && row >= 1)
+        mainTableView->startEditModeForRow(row - 1);
+}
+
+// --- Item picker ---------------------------------------------------------------------------------
+
+QImage BulkImportPanelVC::pictureOfItem(const QString &itemID, const QString &primaryDocumentID) const
+{
+    ZRM_InventoryDocumentPtr document;
+    if (!primaryDocumentID.isEmpty())
+        document = m_store.getDocumentfromID(primaryDocumentID);
+    if (!document && m_store.appData) {
+        for (const auto &candidate : m_store.appData->documents) {
+            if (candidate && candidate->itemID == itemID && !candidate->thumbnail.isEmpty()) {
+                document = candidate;
+                break;
+            }
+        }
+    }
+    if (!document || document->thumbnail.isEmpty())
+        return QImage();
+    QImageReader reader(document->thumbnail);
+    const QSize size = reader.size();
+    if (size.isValid())
+        reader.setScaledSize(size.scaled(kPickerImageSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return reader.read();
+}
+
+void BulkImportPanelVC::selectInventoryItemButtonClick(QObject *sender)
+{
+    const auto *senderView = qobject_cast<QWidget *>(sender);
+    const int row = senderView ? mainTableView->rowForView(senderView) : -1;
+    inventorySelectionRowIndex = row;
+    const QRect anchor = mainTableView->visualRect(mainTableView->model()->index(row < 0 ? 0 : row, 0));
+
+    if (KWTSelectColumnPopover && KWTSelectColumnPopover->isShown())
+        KWTSelectColumnPopover->close();
+    dropPicker();
+
+    auto *picker = new GenericSelectionVC;
+    KWTSelectColumnPopover = new KWTPopover(picker, this);
+    KWTSelectColumnPopover->setCanBecomeKey(true);
+    KWTSelectColumnPopover->setFillColor(Qt::white);
+    KWTSelectColumnPopover->setBehavior(1);
+
+    QList<GenericSelectionRecordPtr> records;
+    if (m_store.appData) {
+        for (const auto &item : m_store.appData->assetscat) {
+            if (!item)
+                continue;
+            auto record = std::make_shared<GenericSelectionRecord>();
+            record->ID = item->ID;
+            record->name = item->Name;
+            record->subtitle = item->desc;
+            record->isSelected = false;
+            record->image = pictureOfItem(item->ID, item->PrimaryDocumentID);
+            records.append(record);
+        }
+    }
+    KWTSelectColumnPopover->willShowBlock = [records](KWTPopover *popover) {
+        auto *vc = qobject_cast<GenericSelectionVC *>(popover->contentViewController());
+        if (!vc)
+            return;
+        vc->setSelectionRecords(records);
+        vc->setUnknownImageName(QString(QLatin1String("")));
+        vc->setMultiSelect(false);
+        vc->setViewTitle(zrText("Select Item"));
+        vc->reloadData();
+    };
+    KWTSelectColumnPopover->showRelativeToRect(QRectF(anchor), mainTableView->viewport(), KWTPopoverEdgeRight);
+}
+
+void BulkImportPanelVC::dropPicker()
+{
+    if (!KWTSelectColumnPopover)
+        return;
+    KWTPopover *old = KWTSelectColumnPopover;
+    KWTSelectColumnPopover = nullptr;
+    old->close();
+    old->deleteLater();
+}
+
+void BulkImportPanelVC::genericSelect_Selected(const QVariant &object)
+{
+    if (!KWTSelectColumnPopover || qvariant_cast<QObject *>(object) != KWTSelectColumnPopover->contentViewController())
+        return;
+    auto *picker = qobject_cast<GenericSelectionVC *>(KWTSelectColumnPopover->contentViewController());
+    if (picker && !picker->selectedRecords.isEmpty() && imageArray && inventorySelectionRowIndex >= 0
+        && inventorySelectionRowIndex < imageArray->size()) {
+        const GenericSelectionRecordPtr chosen = picker->selectedRecords.constFirst();
+        BulkImportItem &item = *imageArray->at(inventorySelectionRowIndex);
+        item.inventoryName = chosen->name;
+        item.inventoryID = chosen->ID;
+        if (auto *cell = qobject_cast<BulkCellView *>(mainTableView->viewAtColumn(0, inventorySelectionRowIndex, false)))
+            cell->mapTo->setText(chosen->name);
+    }
+    dropPicker();
+}
+
+void BulkImportPanelVC::genericSelect_Closed(const QVariant &object)
+{
+    if (!KWTSelectColumnPopover || qvariant_cast<QObject *>(object) != KWTSelectColumnPopover->contentViewController())
+        return;
+    inventorySelectionRowIndex = -1;
+    dropPicker();
+}
+
+// --- Import --------------------------------------------------------------------------------------
+
+void BulkImportPanelVC::cancelClick()
+{
+    ZRNotificationCenter::defaultCenter().post(ZRNotification::BULKImporterClose);
+}
+
+void BulkImportPanelVC::importClick()
+{
+    if (m_importRunning)
+        return;
+    m_importRunning = true;
+    if (m_savePending)
+        retrySave();
+    else
+        runImport();
+}
+
+void BulkImportPanelVC::runImport()
+{
+    // A mapping typed but not yet ended counts as ended.
+    if (QWidget *focus = focusWidget(); focus && qobject_cast<ZRTableTextField *>(focus))
+        mainTableView->setFocus();
+
+    const QString folder = m_store.dataFolder(); // made when missing
+    const QList<BulkImportItemPtr> rows = imageArray.value_or(QList<BulkImportItemPtr>());
+    QList<BulkImportFiles::Job> jobs;
+    for (const BulkImportItemPtr &row : rows) {
+        if (row->inventoryName.isEmpty())
+            continue;
+        if (!row->inventoryID.isEmpty() && !m_store.getInventoryFromID(row->inventoryID))
+            continue; // the picked item is gone
+        jobs.append(BulkImportFiles::makeJob(row, folder));
+    }
+
+    ZRData *store = &m_store;
+    QPointer<BulkImportPanelVC> self(this);
+    ZRProgressOverlay::run(
+        this, QStringLiteral("Saving ..."),
+        [store, jobs]() mutable {
+            for (BulkImportFiles::Job &job : jobs)
+                BulkImportFiles::runJob(job);
+            // The records change on the main thread; this worker waits for it, never the reverse.
+            QList<BulkImportFiles::Job> left;
+            QMetaObject::invokeMethod(
+                qApp, [&] { left = recordPhotos(*store, jobs); }, Qt::BlockingQueuedConnection);
+            Outcome outcome;
+            for (const auto &job : left)
+                outcome.notCopied += job.copied ? 0 : 1;
+            outcome.saveFailure = store->saveData(false);
+            return std::make_pair(outcome, left);
+        },
+        [self, rows](const std::pair<Outcome, QList<BulkImportFiles::Job>> &result) {
+            QList<BulkImportItemPtr> notImported;
+            for (const auto &job : result.second)
+                notImported.append(job.row);
+            if (!self) {
+                // The panel was closed meanwhile: the records are in and saved all the same.
+                if (!result.first.saveFailure || result.first.saveFailure->isEmpty())
+                    ZRNotificationCenter::defaultCenter().post(ZRNotification::BULKImporterImport,
+                                                               QVariant::fromValue(rows));
+                return;
+            }
+            self->m_importRunning = false;
+            self->m_notImported = notImported;
+            self->finishImport(result.first, rows);
+        });
+}
+
+void BulkImportPanelVC::retrySave()
+{
+    ZRData *store = &m_store;
+    QPointer<BulkImportPanelVC> self(this);
+    const QList<BulkImportItemPtr> rows = imageArray.value_or(QList<BulkImportItemPtr>());
+    const int notCopied = m_pendingNotCopied;
+    ZRProgressOverlay::run(
+        this, QStringLiteral("Saving ..."), [store] { return store->saveData(false); },
+        [self, rows, notCopied](const std::optional<QString> &failure) {
+            if (!self)
+                return;
+            self->m_importRunning = false;
+            Outcome outcome;
+            outcome.notCopied = notCopied;
+            outcome.saveFailure = failure;
+            self->finishImport(outcome, rows);
+        });
+}
+
+void BulkImportPanelVC::finishImport(const Outcome &outcome, const QList<BulkImportItemPtr> &rows)
+{
+    if (outcome.saveFailure && !outcome.saveFailure->isEmpty()) {
+        m_savePending = true;
+        m_pendingNotCopied = outcome.notCopied;
+        qWarning("Bulk import: the save failed: %s", qPrintable(*outcome.saveFailure));
+        showMessage(*outcome.saveFailure);
+        return;
+    }
+    m_savePending = false;
+    m_pendingNotCopied = 0;
+    if (outcome.notCopied == 0) {
+        ZRNotificationCenter::defaultCenter().post(ZRNotification::BULKImporterImport, QVariant::fromValue(rows));
+        return;
+    }
+    // Some photos could not be copied: the others are in and saved. The panel stays with the
+    // rows that were not imported, so importing again cannot add the others twice.
+    QList<BulkImportItemPtr> remaining;
+    for (const BulkImportItemPtr &row : rows)
+        if (row->inventoryName.isEmpty() || m_notImported.contains(row))
+            remaining.append(row);
+    imageArray = remaining;
+    m_notImported.clear();
+    mainTableView->reloadData();
+    showMessage(outcome.notCopied == 1
+                    ? zrText("1 photo could not be copied and was not imported. The other photos were imported.")
+                    : zrText("%1 photos could not be copied and were not imported. The other photos were imported.")
+                          .arg(outcome.notCopied));
+    ZRNotificationCenter::defaultCenter().post(ZRNotification::dataReFetched);
+}
+
+void BulkImportPanelVC::showMessage(const QString &text)
+{
+    QPalette palette = messageLabel->palette();
+    palette.setColor(QPalette::Window, QColor(0xd9, 0x2b, 0x2b));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    messageLabel->setPalette(palette);
+    messageLabel->setContentsMargins(6, 4, 6, 4);
+    messageLabel->setText(text);
+    messageLabel->show();
+}

@@ -1,0 +1,1052 @@
+#include "EditAssetCategoryViewController.h"
+
+#include "CustomizableTabView.h"
+#include "GenericSelectionVC.h"
+#include "KWTPopover.h"
+#include "ZRColorUtilities.h"
+#include "ZRCurrencyFormatter.h"
+#include "ZRData.h"
+#include "ZRItemEditorImages.h"
+#include "ZRLenientNumbers.h"
+#include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextCharFormat>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString localized(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+template<class R>
+std::shared_ptr<R> recordOf(const QComboBox *popup)
+{
+    return popup->currentData().value<std::shared_ptr<R>>();
+}
+
+// Fills an organiser pop-up: the "undefined" entry first, then every record in stored order.
+template<class R>
+void fillPopup(QComboBox *popup, const QString &firstEntry, const ZRRecordList<R> &records)
+{
+    const QSignalBlocker blocker(popup);
+    popup->clear();
+    popup->addItem(firstEntry);
+    for (const auto &record : records)
+        if (record)
+            popup->addItem(record->name, QVariant::fromValue(record));
+    popup->setCurrentIndex(0);
+}
+
+// Selects the entry that holds the record with `id`, making it the pending record; an ID that
+// names no record leaves the first entry and no pending record.
+template<class R>
+void selectRecord(QComboBox *popup, const ZRRecordList<R> *records, const QString &id, std::shared_ptr<R> &pending)
+{
+    if (id.isNull())
+        return;
+    pending.reset();
+    if (records) {
+        for (const auto &record : *records) {
+            if (record && record->ID == id) {
+                pending = record;
+                break;
+            }
+        }
+    }
+    const QSignalBlocker blocker(popup);
+    popup->setCurrentIndex(0);
+    if (!pending)
+        return;
+    for (int i = 1; i < popup->count(); ++i) {
+        if (popup->itemData(i).value<std::shared_ptr<R>>() == pending) {
+            popup->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+// A number as the decimal-style fields show it: grouped, at most `maxDigits` fraction digits.
+QString decimalText(double value, int maxDigits)
+{
+    const QLocale locale;
+    QString text = locale.toString(value, 'f', maxDigits);
+    if (maxDigits > 0) {
+        const QString point = locale.decimalPoint();
+        const qsizetype at = text.lastIndexOf(point);
+        if (at >= 0) {
+            qsizetype end = text.size();
+            while (end > at + point.size() && text.at(end - 1) == locale.zeroDigit().at(0))
+                --end;
+            if (end == at + point.size())
+                end = at;
+            text.truncate(end);
+        }
+    }
+    return text;
+}
+
+QLineEdit *newField(const QString &name, QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    return field;
+}
+
+QLabel *newLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QComboBox *newPopup(const QString &name, QWidget *parent)
+{
+    auto *popup = new QComboBox(parent);
+    popup->setObjectName(name);
+    popup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    popup->setMinimumContentsLength(16);
+    return popup;
+}
+
+// The purchase-date picker: a calendar in a popup window that a click outside closes.
+class CalendarPopup : public QWidget
+{
+public:
+    explicit CalendarPopup(QWidget *parent) : QWidget(parent, Qt::Popup)
+    {
+        setObjectName(QStringLiteral("calendarPopover"));
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(4, 4, 4, 4);
+        calendar = new QCalendarWidget(this);
+        calendar->setObjectName(QStringLiteral("calendarView"));
+        calendar->setGridVisible(false);
+        calendar->setMinimumSize(300, 200);
+        // Qt sizes the month button without room for its menu arrow, cutting long month names.
+        if (auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"))) {
+            int widest = 0;
+            for (int m = 1; m <= 12; ++m)
+                widest = std::max(widest, month->fontMetrics().horizontalAdvance(QLocale().standaloneMonthName(m)));
+            month->setMinimumWidth(widest + 28);
+        }
+        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        layout->addWidget(calendar);
+    }
+
+    QCalendarWidget *calendar;
+};
+
+} // namespace
+
+EditAssetCategoryViewController::EditAssetCategoryViewController(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("EditAssetCategoryViewController"));
+    purchaseTS = QDateTime::currentDateTime();
+    assignedDocuments = ZRRecordList<ZRM_CategoryDocument>::emptyList();
+    buildForm();
+
+    auto &center = ZRNotificationCenter::defaultCenter();
+    center.addObserver(ZRNotification::GenericSelectSelected, this,
+                       [this](const QVariant &object) { genericSelect_Selected(object); });
+    center.addObserver(ZRNotification::GenericSelectClosed, this,
+                       [this](const QVariant &object) { genericSelect_Closed(object); });
+
+    fillMenus();
+}
+
+EditAssetCategoryViewController::~EditAssetCategoryViewController()
+{
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+    if (KWTSelectionPopover)
+        KWTSelectionPopover->close();
+    delete KWTSelectionPopover.data();
+}
+
+KWTPopover *EditAssetCategoryViewController::newEditorPopover(const QV_InventoryItemPtr &item, QObject *parent)
+{
+    auto *editor = new EditAssetCategoryViewController;
+    auto *popover = new KWTPopover(editor, parent);
+    popover->setCanBecomeKey(true);
+    popover->setFillColor(Qt::white);
+    popover->setBehavior(0);
+    popover->willShowBlock = [item](KWTPopover *shown) {
+        if (auto *content = qobject_cast<EditAssetCategoryViewController *>(shown->contentViewController())) {
+            content->setAssetRecord(item);
+            content->setValues();
+        }
+    };
+    return popover;
+}
+
+// --- Building the form ----------------------------------------------------------------------
+
+void EditAssetCategoryViewController::buildForm()
+{
+    setAutoFillBackground(false);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 12, 16, 12);
+    root->setSpacing(8);
+
+    titleLabel = new QLabel(localized("Add a new Inventory Item"), this);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    QFont titleFont = titleLabel->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() + 4);
+    titleFont.setBold(true);
+    titleLabel->setFont(titleFont);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    root->addWidget(titleLabel);
+
+    tabView = new CustomizableTabView(this);
+    tabView->setObjectName(QStringLiteral("tabView"));
+    tabView->setMinimumSize(600, 316);
+    root->addWidget(tabView, 1);
+
+    // Page 1: what the item is and where it belongs.
+    auto *general = new QWidget;
+    general->setObjectName(QStringLiteral("generalTab"));
+    auto *g = new QGridLayout(general);
+    g->setContentsMargins(16, 12, 16, 12);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(6);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    categoryNameCtl = newField(QStringLiteral("categoryNameCtl"), general);
+    categoryNameCtl->setPlaceholderText(localized("Name"));
+    categoryDescCtl = newField(QStringLiteral("categoryDescCtl"), general);
+    categoryDescCtl->setPlaceholderText(localized("Description"));
+    g->addWidget(newLabel(localized("Name:"), general), 0, 0);
+    g->addWidget(categoryNameCtl, 0, 1, 1, 3);
+    g->addWidget(newLabel(localized("Description:"), general), 1, 0);
+    g->addWidget(categoryDescCtl, 1, 1, 1, 3);
+
+    tokenField = new TKNTokenField(general);
+    tokenField->setObjectName(QStringLiteral("tokenField"));
+    tokenField->setDelegate(this);
+    tokenField->setMinimumHeight(26);
+    selectTagsBtn = new QPushButton(localized("Select tags"), general);
+    selectTagsBtn->setObjectName(QStringLiteral("selectTagsBtn"));
+    auto *tagRow = new QHBoxLayout;
+    tagRow->addWidget(tokenField, 1);
+    tagRow->addWidget(selectTagsBtn);
+    g->addWidget(newLabel(localized("Tags:"), general), 2, 0);
+    g->addLayout(tagRow, 2, 1, 1, 3);
+
+    tokenNamesPopup = newPopup(QStringLiteral("tokenNamesPopup"), general);
+    addTokenButton = new QPushButton(localized("Add tag"), general);
+    addTokenButton->setObjectName(QStringLiteral("addTokenButton"));
+    auto *addTagRow = new QHBoxLayout;
+    addTagRow->addWidget(tokenNamesPopup, 1);
+    addTagRow->addWidget(addTokenButton);
+    g->addLayout(addTagRow, 3, 1, 1, 3);
+
+    roomNamesPopup = newPopup(QStringLiteral("roomNamesPopup"), general);
+    collectionNamesPopup = newPopup(QStringLiteral("collectionNamesPopup"), general);
+    locNamesPopup = newPopup(QStringLiteral("locNamesPopup"), general);
+    heirNamesPopup = newPopup(QStringLiteral("heirNamesPopup"), general);
+    g->addWidget(newLabel(localized("Category:"), general), 4, 0);
+    g->addWidget(roomNamesPopup, 4, 1);
+    g->addWidget(newLabel(localized("Collection:"), general), 4, 2);
+    g->addWidget(collectionNamesPopup, 4, 3);
+    g->addWidget(newLabel(localized("Location:"), general), 5, 0);
+    g->addWidget(locNamesPopup, 5, 1);
+    g->addWidget(newLabel(localized("Heir:"), general), 5, 2);
+    g->addWidget(heirNamesPopup, 5, 3);
+
+    serialNumber = newField(QStringLiteral("serialNumber"), general);
+    notes = newField(QStringLiteral("notes"), general);
+    g->addWidget(newLabel(localized("Serial number:"), general), 6, 0);
+    g->addWidget(serialNumber, 6, 1, 1, 3);
+    g->addWidget(newLabel(localized("Notes:"), general), 7, 0);
+    g->addWidget(notes, 7, 1, 1, 3);
+    g->setRowStretch(8, 1);
+    tabView->addTabViewItem(general, localized("General"), QStringLiteral("general"));
+
+    // Page 2: purchase, warranty and value.
+    auto *purchase = new QWidget;
+    purchase->setObjectName(QStringLiteral("purchaseTab"));
+    auto *p = new QGridLayout(purchase);
+    p->setContentsMargins(16, 12, 16, 12);
+    p->setHorizontalSpacing(8);
+    p->setVerticalSpacing(6);
+    p->setColumnStretch(1, 1);
+    purchasePriceCtl = newField(QStringLiteral("purchasePriceCtl"), purchase);
+    purchasePriceCtl->setMinimumWidth(150);
+    foreignCurrencyCheck = new QCheckBox(localized("Foreign currency"), purchase);
+    foreignCurrencyCheck->setObjectName(QStringLiteral("foreignCurrencyCheck"));
+    currencyCombo = newPopup(QStringLiteral("currencyCombo"), purchase);
+    currencyCombo->setEnabled(false);
+    flagImageView = new QLabel(purchase);
+    flagImageView->setObjectName(QStringLiteral("flagImageView"));
+    flagImageView->setFixedSize(32, 20);
+    currencyCombo->setMinimumContentsLength(24);
+    auto *priceRow = new QHBoxLayout;
+    priceRow->addWidget(purchasePriceCtl);
+    priceRow->addStretch(1);
+    p->addWidget(newLabel(localized("Purchase price:"), purchase), 0, 0);
+    p->addLayout(priceRow, 0, 1);
+    auto *currencyRow = new QHBoxLayout;
+    currencyRow->addWidget(foreignCurrencyCheck);
+    currencyRow->addWidget(currencyCombo);
+    currencyRow->addWidget(flagImageView);
+    currencyRow->addStretch(1);
+    p->addLayout(currencyRow, 1, 1);
+
+    purchaseDateCtl = newField(QStringLiteral("purchaseDateCtl"), purchase);
+    // The date comes from the calendar; typing could not change it, so the field takes none.
+    purchaseDateCtl->setReadOnly(true);
+    dateButton = new QPushButton(localized("Date"), purchase);
+    dateButton->setObjectName(QStringLiteral("dateButton"));
+    auto *dateRow = new QHBoxLayout;
+    dateRow->addWidget(purchaseDateCtl, 1);
+    dateRow->addWidget(dateButton);
+    p->addWidget(newLabel(localized("Purchase date:"), purchase), 2, 0);
+    p->addLayout(dateRow, 2, 1);
+
+    purchasedFrom = newField(QStringLiteral("purchasedFrom"), purchase);
+    warrantyIssuer = newField(QStringLiteral("warrantyIssuer"), purchase);
+    warrantyContract = newField(QStringLiteral("warrantyContract"), purchase);
+    warrantyTerm = newField(QStringLiteral("warrantyTerm"), purchase);
+    p->addWidget(newLabel(localized("Purchased from:"), purchase), 3, 0);
+    p->addWidget(purchasedFrom, 3, 1);
+    p->addWidget(newLabel(localized("Warranty issuer:"), purchase), 4, 0);
+    p->addWidget(warrantyIssuer, 4, 1);
+    p->addWidget(newLabel(localized("Warranty contract:"), purchase), 5, 0);
+    p->addWidget(warrantyContract, 5, 1);
+    auto *termRow = new QHBoxLayout;
+    termRow->addWidget(warrantyTerm);
+    termRow->addWidget(new QLabel(localized("months"), purchase));
+    termRow->addStretch(1);
+    p->addWidget(newLabel(localized("Warranty term:"), purchase), 6, 0);
+    p->addLayout(termRow, 6, 1);
+
+    trackValues = new QCheckBox(localized("Track the value of this item"), purchase);
+    trackValues->setObjectName(QStringLiteral("trackValues"));
+    depreciableCtl = new QCheckBox(localized("Depreciable"), purchase);
+    depreciableCtl->setObjectName(QStringLiteral("depreciableCtl"));
+    depLabel = new QLabel(localized("Rate per year:"), purchase);
+    depLabel->setObjectName(QStringLiteral("depLabel"));
+    percentCtl = newField(QStringLiteral("percentCtl"), purchase);
+    percentCtl->setMaximumWidth(80);
+    auto *depRow = new QHBoxLayout;
+    depRow->addWidget(depreciableCtl);
+    depRow->addSpacing(12);
+    depRow->addWidget(depLabel);
+    depRow->addWidget(percentCtl);
+    depRow->addStretch(1);
+    p->addWidget(trackValues, 7, 1);
+    p->addLayout(depRow, 8, 1);
+    p->setRowStretch(9, 1);
+    tabView->addTabViewItem(purchase, localized("Purchase"), QStringLiteral("purchase"));
+
+    // Page 3: the item's particulars and the custom fields.
+    auto *details = new QWidget;
+    details->setObjectName(QStringLiteral("detailsTab"));
+    auto *d = new QGridLayout(details);
+    d->setContentsMargins(16, 12, 16, 12);
+    d->setHorizontalSpacing(8);
+    d->setVerticalSpacing(6);
+    d->setColumnStretch(1, 1);
+    d->setColumnStretch(3, 1);
+    quantity = newField(QStringLiteral("quantity"), details);
+    weight = newField(QStringLiteral("weight"), details);
+    weightUnitLabel = new QLabel(details);
+    weightUnitLabel->setObjectName(QStringLiteral("weightUnitLabel"));
+    materialType = newField(QStringLiteral("materialType"), details);
+    condition = newField(QStringLiteral("condition"), details);
+    make = newField(QStringLiteral("make"), details);
+    model = newField(QStringLiteral("model"), details);
+    yearMade = newField(QStringLiteral("yearMade"), details);
+    d->addWidget(newLabel(localized("Quantity:"), details), 0, 0);
+    d->addWidget(quantity, 0, 1);
+    auto *weightRow = new QHBoxLayout;
+    weightRow->addWidget(weight, 1);
+    weightRow->addWidget(weightUnitLabel);
+    d->addWidget(newLabel(localized("Weight:"), details), 0, 2);
+    d->addLayout(weightRow, 0, 3);
+    d->addWidget(newLabel(localized("Make:"), details), 1, 0);
+    d->addWidget(make, 1, 1);
+    d->addWidget(newLabel(localized("Model:"), details), 1, 2);
+    d->addWidget(model, 1, 3);
+    d->addWidget(newLabel(localized("Material:"), details), 2, 0);
+    d->addWidget(materialType, 2, 1);
+    d->addWidget(newLabel(localized("Condition:"), details), 2, 2);
+    d->addWidget(condition, 2, 3);
+    d->addWidget(newLabel(localized("Year made:"), details), 3, 0);
+    d->addWidget(yearMade, 3, 1);
+
+    aFieldName = newLabel(localized("Custom field A"), details);
+    bFieldName = newLabel(localized("Custom field B"), details);
+    cFieldName = newLabel(localized("Custom field C"), details);
+    dFieldName = newLabel(localized("Custom field D"), details);
+    aField = newField(QStringLiteral("aField"), details);
+    bField = newField(QStringLiteral("bField"), details);
+    cField = newField(QStringLiteral("cField"), details);
+    dField = newField(QStringLiteral("dField"), details);
+    int row = 4;
+    for (const auto &[label, field] : {std::pair{aFieldName, aField}, std::pair{bFieldName, bField},
+                                       std::pair{cFieldName, cField}, std::pair{dFieldName, dField}}) {
+        d->addWidget(label, row, 0);
+        d->addWidget(field, row, 1, 1, 3);
+        ++row;
+    }
+    aFieldName->setObjectName(QStringLiteral("aFieldName"));
+    bFieldName->setObjectName(QStringLiteral("bFieldName"));
+    cFieldName->setObjectName(QStringLiteral("cFieldName"));
+    dFieldName->setObjectName(QStringLiteral("dFieldName"));
+    d->setRowStretch(row, 1);
+    tabView->addTabViewItem(details, localized("Details"), QStringLiteral("details"));
+    tabView->selectTabViewItemAtIndex(0);
+
+    // The message line and the buttons.
+    errorLabel = new QLabel(this);
+    errorLabel->setObjectName(QStringLiteral("errorLabel"));
+    errorLabel->setWordWrap(true);
+    errorLabel->setStyleSheet(QStringLiteral("color: #d0021b;"));
+    errorLabel->hide();
+    cancelButton = new QPushButton(localized("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    saveButton = new QPushButton(localized("Save"), this);
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    saveButton->setDefault(true);
+    for (QPushButton *button : {cancelButton, saveButton}) {
+        button->setMinimumWidth(96);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(errorLabel, 1);
+    buttons->addStretch(0);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(saveButton);
+    root->addLayout(buttons);
+
+    // Number fields take typing of any form; what does not read is reported on Save.
+    for (QLineEdit *number : {quantity, weight, warrantyTerm})
+        number->setAlignment(Qt::AlignRight);
+
+    // A new item shows track values on and the depreciation check box beside it, off.
+    trackValues->setChecked(true);
+    depLabel->hide();
+    percentCtl->hide();
+
+    connect(saveButton, &QPushButton::clicked, this, &EditAssetCategoryViewController::saveButtonClick);
+    connect(cancelButton, &QPushButton::clicked, this, &EditAssetCategoryViewController::cancelButtonClick);
+    connect(locNamesPopup, &QComboBox::activated, this, &EditAssetCategoryViewController::locationChange);
+    connect(roomNamesPopup, &QComboBox::activated, this, &EditAssetCategoryViewController::roomChange);
+    connect(heirNamesPopup, &QComboBox::activated, this, &EditAssetCategoryViewController::heirChange);
+    connect(collectionNamesPopup, &QComboBox::activated, this, &EditAssetCategoryViewController::collectionChange);
+    connect(dateButton, &QPushButton::clicked, this, &EditAssetCategoryViewController::datButtonClick);
+    connect(trackValues, &QCheckBox::clicked, this, &EditAssetCategoryViewController::trackValuesChanged);
+    connect(depreciableCtl, &QCheckBox::clicked, this, &EditAssetCategoryViewController::depreciableChange);
+    connect(percentCtl, &QLineEdit::editingFinished, this, &EditAssetCategoryViewController::deprChange);
+    connect(foreignCurrencyCheck, &QCheckBox::clicked, this, &EditAssetCategoryViewController::foreignCurrencyClick);
+    connect(currencyCombo, &QComboBox::activated, this, &EditAssetCategoryViewController::currencyChange);
+    connect(addTokenButton, &QPushButton::clicked, this, &EditAssetCategoryViewController::addTokenCLick);
+    connect(selectTagsBtn, &QPushButton::clicked, this, &EditAssetCategoryViewController::selectTagsHandler);
+}
+
+void EditAssetCategoryViewController::fillMenus()
+{
+    ZRData &store = ZRData::shared();
+    const ZRM_ModelPtr data = store.appData;
+
+    // Tag names.
+    {
+        const QSignalBlocker blocker(tokenNamesPopup);
+        tokenNamesPopup->clear();
+        if (data)
+            for (const auto &tag : data->tags)
+                if (tag)
+                    tokenNamesPopup->addItem(tag->name);
+    }
+    tokenObjectArray = ZRRecordList<ZRM_Tags>::emptyList();
+    tokenFieldArray.clear();
+    tokenField->setObjectValue({});
+
+    const ZRM_Model empty;
+    const ZRM_Model &model = data ? *data : empty;
+    fillPopup(locNamesPopup, localized(" - location undefined -"), model.locationsArray);
+    fillPopup(roomNamesPopup, localized(" - category undefined -"), model.rooms);
+    fillPopup(heirNamesPopup, localized(" - heir undefined -"), model.contacts);
+    fillPopup(collectionNamesPopup, localized(" - collection undefined -"), model.collections);
+
+    // Currencies, by full name.
+    QList<ZRM_CurrencyPtr> currencies = store.supportedCurrencies.values();
+    std::stable_sort(currencies.begin(), currencies.end(),
+                     [](const ZRM_CurrencyPtr &a, const ZRM_CurrencyPtr &b) { return a->FullName < b->FullName; });
+    {
+        const QSignalBlocker blocker(currencyCombo);
+        currencyCombo->clear();
+        for (const auto &currency : currencies)
+            currencyCombo->addItem(QStringLiteral("%1 - %2").arg(currency->FullName, currency->Symbol),
+                                   QVariant::fromValue(currency));
+        // Ticking the box without a choice then converts nothing.
+        const int local = currencies.indexOf(store.localCurrency);
+        if (local >= 0)
+            currencyCombo->setCurrentIndex(local);
+    }
+    const bool foreign = store.supportsForeignCurrencies;
+    foreignCurrencyCheck->setVisible(foreign);
+    currencyCombo->setVisible(foreign);
+    flagImageView->setVisible(foreign);
+    if (!foreign)
+        flagImageView->clear();
+
+    // Custom field labels: each takes the data set's label when it has one.
+    const std::pair<QLabel *, QString> labels[] = {
+        {aFieldName, model.customA}, {bFieldName, model.customB}, {cFieldName, model.customC}, {dFieldName, model.customD}};
+    for (const auto &[label, text] : labels)
+        if (!text.isEmpty())
+            label->setText(text);
+
+    weightUnitLabel->setText(weightUnitFor(model.weightUnit, QLocale()));
+}
+
+QString EditAssetCategoryViewController::weightUnitFor(const QString &dataSetUnit, const QLocale &locale)
+{
+    if (!dataSetUnit.isEmpty())
+        return dataSetUnit;
+    return locale.measurementSystem() == QLocale::MetricSystem ? QStringLiteral("kg") : QStringLiteral("lb");
+}
+
+// --- Filling the form -----------------------------------------------------------------------
+
+QString EditAssetCategoryViewController::toCurrencyString(double amount, const QString &format)
+{
+    const ZRCurrencyFormatter formatter(2, format.isNull() ? ZRCurrencyFormatter::parenthesesNegativeFormat : format);
+    return formatter.stringFromNumber(amount);
+}
+
+QString EditAssetCategoryViewController::trimWhitespace(const QString &text)
+{
+    return text.trimmed();
+}
+
+QString EditAssetCategoryViewController::dateFormatterString(const QDateTime &date)
+{
+    return QLocale().toString(date.date(), QLocale::LongFormat);
+}
+
+QString EditAssetCategoryViewController::percentText(double rate) const
+{
+    const QLocale locale;
+    return locale.toString(rate * 100.0, 'f', 1) + locale.percent();
+}
+
+void EditAssetCategoryViewController::rememberShown(ZRItemFormNumberTexts::Field &field, const QString &text,
+                                                    const ZRNumber &stored)
+{
+    field.shown = text;
+    field.stored = stored;
+}
+
+void EditAssetCategoryViewController::setValues()
+{
+    depLabel->hide();
+    percentCtl->hide();
+    depreciationRate = 0.0;
+    isDepreciable = false;
+    m_shown = ZRItemFormNumberTexts();
+
+    ZRData &store = ZRData::shared();
+    const ZRM_ModelPtr data = store.appData;
+
+    if (!assetRecord) {
+        titleLabel->setText(localized("Add a new Inventory Item"));
+        categoryNameCtl->clear();
+        categoryDescCtl->clear();
+        purchaseDateCtl->setText(dateFormatterString(purchaseTS));
+        return;
+    }
+    const QV_InventoryItem &item = *assetRecord;
+
+    assignedDocuments = ZRRecordList<ZRM_CategoryDocument>::emptyList();
+    if (data) {
+        for (const QString &id : item.documentList) {
+            for (const auto &document : data->documentsArray) {
+                if (document && document->ID == id) {
+                    assignedDocuments.append(document);
+                    break;
+                }
+            }
+        }
+    }
+
+    trackValues->setChecked(item.trackValues);
+    titleLabel->setText(localized("Edit Inventory Item"));
+
+    const std::pair<QLineEdit *, QString> texts[] = {
+        {categoryNameCtl, item.Name},        {categoryDescCtl, item.desc},
+        {serialNumber, item.serialNumber},   {notes, item.notes},
+        {materialType, item.material},       {condition, item.condition},
+        {make, item.make},                   {model, item.model},
+        {warrantyIssuer, item.warrantyIssuer}, {warrantyContract, item.warrantyContract},
+        {purchasedFrom, item.purchasedFrom}, {cField, item.customC},
+        {dField, item.customD},
+    };
+    for (const auto &[field, text] : texts)
+        if (!text.isNull())
+            field->setText(text);
+
+    const QLocale locale;
+    quantity->setText(locale.toString(item.quantity.toInt()));
+    rememberShown(m_shown.quantity, quantity->text(), item.quantity);
+    weight->setText(decimalText(static_cast<float>(item.weight.toDouble()), 2));
+    rememberShown(m_shown.weight, weight->text(), item.weight);
+    if (!item.yearBuilt.isNull()) {
+        yearMade->setText(QString::number(static_cast<int>(item.yearBuilt.toInt())));
+        rememberShown(m_shown.yearMade, yearMade->text(), item.yearBuilt);
+    }
+    warrantyTerm->setText(locale.toString(item.warrantyTerm.toInt()));
+    rememberShown(m_shown.warrantyTerm, warrantyTerm->text(), item.warrantyTerm);
+    if (!item.customA.isNull()) {
+        aField->setText(locale.toString(item.customA.toDouble(), 'f', QLocale::FloatingPointShortest));
+        rememberShown(m_shown.customA, aField->text(), item.customA);
+    }
+    if (!item.customB.isNull()) {
+        bField->setText(locale.toString(item.customB.toDouble(), 'f', QLocale::FloatingPointShortest));
+        rememberShown(m_shown.customB, bField->text(), item.customB);
+    }
+
+    currencyCombo->setEnabled(false);
+    foreignCurrencyCheck->setChecked(false);
+    flagImageView->clear();
+
+    isDepreciable = item.isDepreciable;
+    if (isDepreciable) {
+        depLabel->show();
+        percentCtl->show();
+        depreciableCtl->setChecked(true);
+        depreciationRate = item.depreciationRate.toDouble();
+        percentCtl->setText(percentText(depreciationRate));
+        rememberShown(m_shown.depreciationRate, percentCtl->text(), item.depreciationRate);
+    } else {
+        depreciableCtl->setChecked(false);
+    }
+    depreciableCtl->setVisible(item.trackValues);
+    if (!item.trackValues) {
+        depLabel->hide();
+        percentCtl->hide();
+    }
+
+    if (!item.tags.isEmpty() && data) {
+        for (const QString &id : item.tags) {
+            for (const auto &tag : data->tags) {
+                if (tag && tag->ID == id) {
+                    tokenObjectArray.append(tag);
+                    tokenFieldArray.append(tag->name);
+                    break;
+                }
+            }
+        }
+        showTokens();
+    }
+
+    selectRecord(locNamesPopup, data ? &data->locationsArray : nullptr, item.locationID, newLocRow);
+    selectRecord(roomNamesPopup, data ? &data->rooms : nullptr, item.roomID, newRoomRow);
+    selectRecord(heirNamesPopup, data ? &data->contacts : nullptr, item.heirID, newHeirRow);
+    selectRecord(collectionNamesPopup, data ? &data->collections : nullptr, item.collectionID, newCollectionRow);
+
+    purchaseTS = item.purchaseTS.isValid() ? item.purchaseTS : QDateTime::currentDateTime();
+    purchaseDateCtl->setText(dateFormatterString(purchaseTS));
+
+    purchasePriceCtl->setText(toCurrencyString(item.purchasePrice.toDouble()));
+    rememberShown(m_shown.purchasePrice, purchasePriceCtl->text(), item.purchasePrice);
+}
+
+// --- Pop-ups, date, depreciation and currency ------------------------------------------------
+
+void EditAssetCategoryViewController::locationChange()
+{
+    newLocRow = recordOf<ZRMAssetLocation>(locNamesPopup);
+}
+
+void EditAssetCategoryViewController::roomChange()
+{
+    newRoomRow = recordOf<ZRM_Rooms>(roomNamesPopup);
+}
+
+void EditAssetCategoryViewController::heirChange()
+{
+    newHeirRow = recordOf<ZRM_Contact>(heirNamesPopup);
+}
+
+void EditAssetCategoryViewController::collectionChange()
+{
+    newCollectionRow = recordOf<ZRM_Collections>(collectionNamesPopup);
+}
+
+void EditAssetCategoryViewController::createCalendarPopover()
+{
+    if (calendarPopover)
+        return;
+    auto *popup = new CalendarPopup(this);
+    calendarPopover = popup;
+    calendarView = popup->calendar;
+    const QColor selection = zrcolor::colorFromHex(QStringLiteral("fea71dc0"));
+    QPalette palette = calendarView->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, selection);
+        palette.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    calendarView->setPalette(palette);
+    QTextCharFormat today;
+    today.setBackground(zrcolor::colorFromHex(QStringLiteral("b4f0fd50")));
+    calendarView->setDateTextFormat(QDate::currentDate(), today);
+    connect(calendarView, &QCalendarWidget::clicked, this, &EditAssetCategoryViewController::didSelectDate);
+    connect(calendarView, &QCalendarWidget::activated, this, &EditAssetCategoryViewController::didSelectDate);
+}
+
+void EditAssetCategoryViewController::datButtonClick()
+{
+    createCalendarPopover();
+    calendarView->setSelectedDate(purchaseTS.date());
+    calendarView->setCurrentPage(purchaseTS.date().year(), purchaseTS.date().month());
+    calendarPopover->adjustSize();
+
+    // Above the button first, as the other pickers open; below it when the screen has no room.
+    const QSize size = calendarPopover->sizeHint();
+    const QPoint topLeft = dateButton->mapToGlobal(QPoint(0, 0));
+    QPoint at(topLeft.x() + dateButton->width() / 2 - size.width() / 2, topLeft.y() - size.height());
+    const QScreen *screen = dateButton->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (available.isValid()) {
+        if (at.y() < available.top())
+            at.setY(topLeft.y() + dateButton->height());
+        at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() - size.width())));
+    }
+    calendarPopover->move(at);
+    calendarPopover->show();
+    calendarView->setFocus();
+}
+
+void EditAssetCategoryViewController::didSelectDate(const QDate &date)
+{
+    if (calendarPopover)
+        calendarPopover->hide();
+    if (!date.isValid())
+        return;
+    // The picked day, at the time of day the date had.
+    purchaseTS = QDateTime(date, purchaseTS.isValid() ? purchaseTS.time() : QTime(0, 0), Qt::LocalTime);
+    purchaseDateCtl->setText(dateFormatterString(purchaseTS));
+}
+
+void EditAssetCategoryViewController::trackValuesChanged()
+{
+    if (trackValues->isChecked()) {
+        depreciableCtl->show();
+        depreciableChange();
+    } else {
+        depLabel->hide();
+        percentCtl->hide();
+        depreciableCtl->hide();
+    }
+}
+
+void EditAssetCategoryViewController::depreciableChange()
+{
+    isDepreciable = depreciableCtl->isChecked();
+    depLabel->setVisible(isDepreciable);
+    percentCtl->setVisible(isDepreciable);
+    if (isDepreciable)
+        percentCtl->setText(percentText(depreciationRate));
+}
+
+void EditAssetCategoryViewController::deprChange()
+{
+    // Text that does not read leaves the rate alone; Save reports it.
+    if (const auto rate = zrnumbers::parsePercent(percentCtl->text(), QLocale()))
+        depreciationRate = *rate;
+}
+
+void EditAssetCategoryViewController::foreignCurrencyClick()
+{
+    currencyCombo->setEnabled(foreignCurrencyCheck->isChecked());
+}
+
+void EditAssetCategoryViewController::currencyChange()
+{
+    const ZRM_CurrencyPtr currency = currencyCombo->currentData().value<ZRM_CurrencyPtr>();
+    if (!currency) {
+        flagImageView->clear();
+        return;
+    }
+    flagImageView->setPixmap(zrCurrencyFlagPixmap(currency->ImageName, flagImageView->size()));
+}
+
+// --- Tags -----------------------------------------------------------------------------------
+
+void EditAssetCategoryViewController::showTokens()
+{
+    tokenField->setCategoryTags(tokenObjectArray);
+    tokenField->setObjectValue(tokenFieldArray);
+}
+
+void EditAssetCategoryViewController::updateTagFieldValues()
+{
+    if (tokenObjectArray.isEmpty())
+        return;
+    const QStringList shown = tokenField->objectValue();
+    for (qsizetype i = tokenObjectArray.size() - 1; i >= 0; --i) {
+        const ZRM_TagsPtr tag = tokenObjectArray.at(i);
+        if (!tag || shown.contains(tag->name))
+            continue;
+        tokenObjectArray.removeAt(i);
+        tokenFieldArray.removeAll(tag ? tag->name : QString());
+    }
+}
+
+void EditAssetCategoryViewController::addTokenCLick()
+{
+    const QString title = tokenNamesPopup->currentText();
+    updateTagFieldValues();
+    if (title.isEmpty() || tokenFieldArray.contains(title))
+        return;
+    if (const ZRM_ModelPtr data = ZRData::shared().appData) {
+        for (const auto &tag : data->tags) {
+            if (tag && tag->name == title) {
+                tokenObjectArray.append(tag);
+                break;
+            }
+        }
+    }
+    tokenFieldArray.append(title);
+    showTokens();
+}
+
+void EditAssetCategoryViewController::selectTagsHandler()
+{
+    showTagSelection();
+}
+
+void EditAssetCategoryViewController::didClickOnToken(TKNTokenField *)
+{
+    showTagSelection();
+}
+
+QString EditAssetCategoryViewController::tagImageName(const QString &hexColorString)
+{
+    static const QStringList known = {QStringLiteral("BLUE"), QStringLiteral("ORANGE"), QStringLiteral("RED"),
+                                      QStringLiteral("GRAY"), QStringLiteral("GREEN"), QStringLiteral("PINK"),
+                                      QStringLiteral("WHITE"), QStringLiteral("YELLOW")};
+    const QString name = known.contains(hexColorString) ? hexColorString : QStringLiteral("WHITE");
+    return name.toLower() + QStringLiteral("Tag");
+}
+
+void EditAssetCategoryViewController::showTagSelection()
+{
+    if (KWTSelectionPopover && KWTSelectionPopover->isShown()) {
+        KWTSelectionPopover->close();
+        KWTSelectionPopover->deleteLater();
+        KWTSelectionPopover = nullptr;
+        return;
+    }
+    if (KWTSelectionPopover) {
+        KWTSelectionPopover->deleteLater();
+        KWTSelectionPopover = nullptr;
+    }
+
+    auto *picker = new GenericSelectionVC;
+    picker->setRadius(3);
+    auto *popover = new KWTPopover(picker, this);
+    popover->setCanBecomeKey(true);
+    popover->setFillColor(Qt::white);
+    popover->setBehavior(0);
+    KWTSelectionPopover = popover;
+
+    QList<GenericSelectionRecordPtr> records;
+    const ZRRecordList<ZRM_Tags> &given = tokenField->categoryTags();
+    if (const ZRM_ModelPtr data = ZRData::shared().appData) {
+        for (const auto &tag : data->tags) {
+            if (!tag)
+                continue;
+            auto record = std::make_shared<GenericSelectionRecord>();
+            record->ID = tag->ID;
+            record->name = tag->name;
+            record->subtitle = tag->desc;
+            record->obj = QVariant::fromValue(tag);
+            record->isSelected = std::any_of(given.cbegin(), given.cend(),
+                                             [&tag](const ZRM_TagsPtr &t) { return t && t->ID == tag->ID; });
+            record->image = zrTagImage(tagImageName(tag->hexColorString));
+            records << record;
+        }
+    }
+    popover->willShowBlock = [records](KWTPopover *shown) {
+        auto *content = qobject_cast<GenericSelectionVC *>(shown->contentViewController());
+        if (!content)
+            return;
+        content->setSelectionRecords(records);
+        content->setUnknownImageName(QStringLiteral("Empty"));
+        content->setMultiSelect(true);
+        content->setRadius(0);
+        content->setBorderWidth(0);
+        content->setViewTitle(localized("Select tags"));
+        content->reloadData();
+    };
+    popover->showRelativeToRect(QRectF(selectTagsBtn->rect()), selectTagsBtn, 2);
+}
+
+bool EditAssetCategoryViewController::isOwnPicker(const QVariant &object) const
+{
+    if (!KWTSelectionPopover)
+        return false;
+    QObject *picker = object.value<QObject *>();
+    return picker && picker == KWTSelectionPopover->contentViewController();
+}
+
+void EditAssetCategoryViewController::genericSelect_Selected(const QVariant &object)
+{
+    if (!isOwnPicker(object))
+        return;
+    auto *picker = qobject_cast<GenericSelectionVC *>(KWTSelectionPopover->contentViewController());
+    if (!picker)
+        return;
+    tokenFieldArray.clear();
+    tokenObjectArray = ZRRecordList<ZRM_Tags>::emptyList();
+    for (const auto &record : picker->selectedRecords) {
+        const ZRM_TagsPtr tag = record ? record->obj.value<ZRM_TagsPtr>() : nullptr;
+        if (!tag)
+            continue;
+        tokenObjectArray.append(tag);
+        tokenFieldArray.append(tag->name);
+    }
+    showTokens();
+    if (KWTSelectionPopover->isShown())
+        KWTSelectionPopover->close();
+    KWTSelectionPopover->deleteLater();
+    KWTSelectionPopover = nullptr;
+}
+
+void EditAssetCategoryViewController::genericSelect_Closed(const QVariant &object)
+{
+    if (!isOwnPicker(object))
+        return;
+    if (KWTSelectionPopover->isShown()) {
+        KWTSelectionPopover->close();
+        KWTSelectionPopover->deleteLater();
+        KWTSelectionPopover = nullptr;
+    }
+}
+
+// --- Save and cancel ------------------------------------------------------------------------
+
+void EditAssetCategoryViewController::showError(const QString &text)
+{
+    errorLabel->setText(text);
+    errorLabel->show();
+}
+
+ZRItemFormNumberTexts EditAssetCategoryViewController::numberTexts() const
+{
+    ZRItemFormNumberTexts texts = m_shown;
+    texts.quantity.text = quantity->text();
+    texts.weight.text = weight->text();
+    texts.warrantyTerm.text = warrantyTerm->text();
+    texts.customA.text = aField->text();
+    texts.customB.text = bField->text();
+    texts.yearMade.text = yearMade->text();
+    texts.purchasePrice.text = purchasePriceCtl->text();
+    texts.depreciationRate.text = percentCtl->text();
+    texts.customALabel = aFieldName->text();
+    texts.customBLabel = bFieldName->text();
+    if (!foreignCurrencyCheck->isHidden() && foreignCurrencyCheck->isChecked()) {
+        if (const ZRM_CurrencyPtr currency = currencyCombo->currentData().value<ZRM_CurrencyPtr>())
+            texts.foreignCurrencyCode = currency->ShortName;
+    }
+    return texts;
+}
+
+void EditAssetCategoryViewController::saveButtonClick()
+{
+    errorLabel->hide();
+    if (trimWhitespace(categoryNameCtl->text()).isEmpty()) {
+        showError(localized("ERROR: Inventory item's name cannot be empty!"));
+        return;
+    }
+
+    ZRData &store = ZRData::shared();
+    ZRItemForm form;
+    form.isDepreciable = isDepreciable;
+    // Every number must read before anything changes; the rate typed without leaving its field
+    // counts too.
+    if (const auto message = zritemform::readNumbers(numberTexts(), QLocale(), store, form)) {
+        showError(*message);
+        return;
+    }
+    if (isDepreciable)
+        depreciationRate = form.depreciationRate;
+
+    isNewItemRecord = false;
+    updateTagFieldValues();
+
+    form.trackValues = trackValues->isChecked();
+    form.Name = categoryNameCtl->text();
+    form.desc = categoryDescCtl->text();
+    form.serialNumber = serialNumber->text();
+    form.notes = notes->text();
+    form.condition = condition->text();
+    form.model = model->text();
+    form.make = make->text();
+    form.material = materialType->text();
+    form.warrantyIssuer = warrantyIssuer->text();
+    form.warrantyContract = warrantyContract->text();
+    form.purchasedFrom = purchasedFrom->text();
+    form.customC = cField->text();
+    form.customD = dField->text();
+    form.locationID = newLocRow ? newLocRow->ID : QString();
+    form.roomID = newRoomRow ? newRoomRow->ID : QString();
+    form.heirID = newHeirRow ? newHeirRow->ID : QString();
+    form.collectionID = newCollectionRow ? newCollectionRow->ID : QString();
+    for (const auto &tag : tokenObjectArray)
+        if (tag)
+            form.tagIDs << tag->ID;
+    for (const auto &document : assignedDocuments)
+        if (document)
+            form.documentIDs << document->ID;
+    form.purchaseTS = purchaseTS;
+
+    isNewItemRecord = zritemform::storeItemForm(store, assetRecord, form);
+    editedItemInventoryItemID = assetRecord->ID;
+
+    const bool created = isNewItemRecord;
+    const QV_InventoryItemPtr item = assetRecord;
+    QPointer<EditAssetCategoryViewController> self(this);
+    // The work answers for its own exceptions: one that escaped would read as a successful save.
+    auto work = [&store]() -> std::optional<QString> {
+        try {
+            return store.saveData(false);
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        } catch (...) {
+            return localized("The data could not be saved.");
+        }
+    };
+    ZRProgressOverlay::run(this, QStringLiteral("Saving ..."), work,
+                           [self, created, item](const std::optional<QString> &written) {
+                               const std::optional<QString> failure = zritemform::finishSave(written, created, item);
+                               if (failure && self)
+                                   self->showError(*failure);
+                           });
+}
+
+void EditAssetCategoryViewController::cancelButtonClick()
+{
+    KWTPopover::closePopoverShowing(this);
+}

@@ -1,0 +1,875 @@
+// The frame of the Items screen: state and settings, the views, the command bars, the sort menus
+// and directions, the observers, reloading, preselection and the item table's selection.
+
+#include "InventoryViewController.h"
+
+#include "CustomizableTabView.h"
+#include "HoverTableView.h"
+#include "KWTConfirmPopoverVC.h"
+#include "KWTPopover.h"
+#include "ZRCellViews.h"
+#include "ZRData.h"
+#include "ZRCategoryLogsController.h"
+#include "ZRControlStatesApply.h"
+#include "ZRImageButton.h"
+#include "ZRItemDetailPanel.h"
+#include "ZRItemDetailsView.h"
+#include "ZRItemEditorHooks.h"
+#include "ZRInventoryFilterBox.h"
+#include "ZRItemTableView.h"
+#include "ZRNoiseGradientView.h"
+#include "ZRNotificationCenter.h"
+#include "ZRRowActionButtons.h"
+#include "ZRThumbnailCache.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+static void initInventoryResources()
+{
+    Q_INIT_RESOURCE(inventory_images);
+}
+
+namespace {
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+const QString kClassName = QStringLiteral("InventoryViewController");
+constexpr int kItemsTableTop = 66;  // the item table's distance from the top of its area
+constexpr int kCommandBarHeight = 41;
+
+InventoryViewController::ItemEditorHooks &editorHooks()
+{
+    static InventoryViewController::ItemEditorHooks hooks = zrItemEditorHooks();
+    return hooks;
+}
+
+QToolButton *makeSortOrderButton(QWidget *parent, const char *name)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setFixedSize(24, 24);
+    auto showState = [button](bool ascending) {
+        button->setArrowType(ascending ? Qt::UpArrow : Qt::DownArrow);
+        button->setToolTip(ascending ? zrText("Ascending") : zrText("Descending"));
+    };
+    QObject::connect(button, &QToolButton::toggled, button, showState);
+    showState(false);
+    return button;
+}
+
+QToolButton *makeSortMenuButton(QWidget *parent, const char *name, QMenu *menu)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(zrText("Sort"));
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+QMenu *makeSortMenu(QWidget *parent, const char *name, const QStringList &titles)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(QLatin1String(name));
+    for (const QString &title : titles) {
+        QAction *action = menu->addAction(title);
+        action->setCheckable(true);
+    }
+    return menu;
+}
+
+void setUpTable(ZRViewBasedTableView *table, QObject *delegate, const QString &identifier, int rowHeight)
+{
+    table->setDelegate(delegate);
+    table->setColumnIdentifiers({identifier});
+    table->setRowHeight(rowHeight);
+    table->horizontalHeader()->hide();
+    table->setFrameShape(QFrame::NoFrame);
+}
+
+} // namespace
+
+void InventoryViewController::setItemEditorHooks(const ItemEditorHooks &hooks)
+{
+    editorHooks() = hooks;
+}
+
+const InventoryViewController::ItemEditorHooks &InventoryViewController::itemEditorHooks()
+{
+    return editorHooks();
+}
+
+InventoryViewController::InventoryViewController(const QString &itemID, QWidget *parent)
+    : QWidget(parent), m_store(ZRData::shared()), m_itemRows(m_store)
+{
+    setObjectName(kClassName);
+    m_preselectedItemID = itemID;
+
+    selectedInventoryItem = nullptr;
+    sortOrderAscending = itemsSortOrderAscending = eventSortOrderAscending = loanSortOrderAscending =
+        documentSortOrderAscending = true;
+    rowToAnimateTo = 0;
+
+    QSettings settings;
+    sortInventoryBy = settings.value(ZRInventorySettings::sortInventoryBy, 0).toInt();
+    sortDocumentBy = settings.value(ZRInventorySettings::sortDocumentBy, 0).toInt();
+    sortJournalBy = settings.value(ZRInventorySettings::sortJournalBy, 0).toInt();
+    sortEventBy = settings.value(ZRInventorySettings::sortEventBy, 0).toInt();
+    sortLoanBy = settings.value(ZRInventorySettings::sortLoanBy, 0).toInt();
+    m_itemRows.readSettings(settings);
+
+    m_itemRows.incSearchText.clear();
+    journalSearchAllIsON = eventsSearchAllIsON = loansSearchAllIsON = loansHideReturnedIsON = false;
+
+    itemsSortOrderKey = ZRInventorySettings::itemsSortOrderKey(kClassName);
+    journalSortOrderKey = ZRInventorySettings::journalSortOrderKey(kClassName);
+    eventsSortOrderKey = ZRInventorySettings::eventsSortOrderKey(kClassName);
+    loansSortOrderKey = ZRInventorySettings::loansSortOrderKey(kClassName);
+    documentsSortOrderKey = ZRInventorySettings::documentsSortOrderKey(kClassName);
+    journalSearchAllKey = ZRInventorySettings::journalSearchAllKey(kClassName);
+    eventsSearchAllKey = ZRInventorySettings::eventsSearchAllKey(kClassName);
+    loansSearchAllKey = ZRInventorySettings::loansSearchAllKey(kClassName);
+    loansHideReturnedKey = ZRInventorySettings::loansHideReturnedKey(kClassName);
+
+    m_editedItemInventoryItemID = QString();
+
+    initInventoryResources();
+    loadView();
+}
+
+InventoryViewController::~InventoryViewController()
+{
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+    // Popovers run their close blocks and tables report their selection as they go, and both
+    // reach this screen's state: take the children down while that state still stands.
+    QList<QPointer<QObject>> owned;
+    for (QObject *child : children())
+        owned << child;
+    for (const QPointer<QObject> &child : owned)
+        delete child.data();
+}
+
+// --- Building the view ---------------------------------------------------------------------------
+
+void InventoryViewController::loadView()
+{
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(0xf6, 0xf6, 0xf6));
+    setPalette(background);
+
+    auto *root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    auto *itemArea = new QWidget(this);
+    itemArea->setObjectName(QStringLiteral("itemArea"));
+    buildItemList(itemArea);
+    auto *divider = new QWidget(this);
+    divider->setFixedWidth(1);
+    divider->setAutoFillBackground(true);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::Window, QColor(0xd4, 0xd4, 0xd4));
+    divider->setPalette(line);
+    auto *detailArea = new QWidget(this);
+    detailArea->setObjectName(QStringLiteral("detailArea"));
+    buildDetailArea(detailArea);
+    root->addWidget(itemArea, 5);
+    root->addWidget(divider);
+    root->addWidget(detailArea, 6);
+
+    hasSelectedRecordA = false;
+
+    // Sort directions in the order journal, events, loans, documents, items.
+    restoreSortDirection(sortOrderAscending, journalSortOrderKey, sortOrderButton);
+    restoreSortDirection(eventSortOrderAscending, eventsSortOrderKey, eventSortOrderButton);
+    restoreSortDirection(loanSortOrderAscending, loansSortOrderKey, loanSortOrderButton);
+    restoreSortDirection(documentSortOrderAscending, documentsSortOrderKey, documentSortOrderButton);
+    restoreSortDirection(itemsSortOrderAscending, itemsSortOrderKey, itemsSortButton);
+
+    registerObservers();
+
+    // The item table: double click edits, rows drag to a new place, hover buttons stand in for
+    // the swipe actions.
+    connect(tableViewA, &QAbstractItemView::doubleClicked, this,
+            [this] { inventoryItemDoubleClickHandler(tableViewA); });
+    connect(tableViewA, &ZRItemTableView::rowsDropped, this,
+            [this](const QList<int> &rows, int dropRow) { acceptDrop(rows, dropRow); });
+    connect(tableViewA->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { itemTableSelectionDidChange(); });
+    connect(&ZRThumbnailCache::shared(), &ZRThumbnailCache::thumbnailLoaded, this,
+            [this](const QString &path) { showThumbnail(path); });
+    itemRowActions = new ZRRowActionButtons(
+        tableViewA, [this](int) { inventoryItemEditHandler(tableViewA, false, false); },
+        [this](int) { deleteInventoryItemHandler(tableViewA); });
+
+    // The confirmation of an item's deletion, made once and reused.
+    auto *askDelete = new KWTAskDeleteCategoryViewController;
+    m_askDeletePopover = new KWTPopover(askDelete, this);
+    m_askDeletePopover->setCanBecomeKey(true);
+    m_askDeletePopover->setFillColor(QColor());
+    // Closed without OK, the deletion is forgotten: a later OK elsewhere cannot delete it.
+    m_askDeletePopover->didCloseBlock = [this](KWTPopover *) { deleteInventoryItem = nullptr; };
+
+    fillCommandBar(buttonViewA, QStringLiteral("A"), deleteButtonA, addButtonA, editButtonA, zrText("Delete selected inventory item"),
+                   zrText("Add a new inventory item"), zrText("Edit selected inventory item"));
+    deleteButtonA->setAction([this] { deleteInventoryItemHandler(deleteButtonA); });
+    addButtonA->setAction([this] { addNewInventoryItemHandler(addButtonA); });
+    editButtonA->setAction([this] { categoryEditClickHandler(editButtonA); });
+    addToPackingListButton = new ZRImageButton(buttonViewA);
+    addToPackingListButton->setObjectName(QStringLiteral("addToPackingListButton"));
+    addToPackingListButton->setGeometry(20, 9, 23, 23);
+    addToPackingListButton->setButtonType(ZRImageButton::MomentaryChange);
+    addToPackingListButton->setImageName(QStringLiteral("AddPLSmallH"));
+    addToPackingListButton->setRolloverImageName(QStringLiteral("AddPLSmallN"));
+    addToPackingListButton->setPressedImageName(QStringLiteral("AddPLSmallN"));
+    addToPackingListButton->setInactiveImageName(QStringLiteral("AddPLSmallH"));
+    addToPackingListButton->setActiveNotKeyWindowImageName(QStringLiteral("AddPLSmallH"));
+    addToPackingListButton->setToolTip(QStringLiteral("Add selected item(s) to a packing list"));
+    addToPackingListButton->setAction([this] { categoryAddToPackingListClickHandler(); });
+    addToPackingListButton->hide();
+
+    setInventorySortMenuCheckmark();
+    setDocumentSortMenuCheckmark();
+    setJournalSortMenuCheckmark();
+    setLoanSortMenuCheckmark();
+    setEventSortMenuCheckmark();
+
+    fillCommandBar(buttonViewJ, QStringLiteral("J"), deleteButtonJ, addButtonJ, editButtonJ, zrText("Delete selected journal entry"),
+                   zrText("Add a new journal entry"), zrText("Edit selected journal entry"));
+    fillCommandBar(buttonViewEvent, QStringLiteral("E"), deleteButtonE, addButtonE, editButtonE, zrText("Delete selected event entry"),
+                   zrText("Add a new event entry"), zrText("Edit selected event entry"));
+    fillCommandBar(buttonViewLoan, QStringLiteral("L"), deleteButtonL, addButtonL, editButtonL, zrText("Delete selected loan record"),
+                   zrText("Add a new loan record"), zrText("Edit selected loan record"));
+    fillCommandBar(docButtonView, QStringLiteral("D"), deleteButtonD, addButtonD, editButtonD, zrText("Delete selected document"),
+                   zrText("Add a new document"), zrText("Edit selected document"));
+
+    restoreListOption(journalSearchAllIsON, journalSearchAllKey, journalSearchAllCheck);
+    restoreListOption(eventsSearchAllIsON, eventsSearchAllKey, eventSearchAllCheck);
+    restoreListOption(loansSearchAllIsON, loansSearchAllKey, loanSearchAllCheck);
+    restoreListOption(loansHideReturnedIsON, loansHideReturnedKey, loanHideReturned);
+
+    clearInventoryDetails();
+    reloadData();
+}
+
+void InventoryViewController::buildItemList(QWidget *area)
+{
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *header = new QWidget(area);
+    header->setObjectName(QStringLiteral("itemsHeader"));
+    header->setFixedHeight(kItemsTableTop);
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(16, 10, 10, 10);
+    itemsTitleLabel = new QLabel(zrText("Items"), header);
+    itemsTitleLabel->setObjectName(QStringLiteral("itemsTitleLabel"));
+    QFont titleFont = itemsTitleLabel->font();
+    titleFont.setPixelSize(20);
+    titleFont.setWeight(QFont::DemiBold);
+    itemsTitleLabel->setFont(titleFont);
+    itemsTitleLabel->setStyleSheet(QStringLiteral("color: #3a3a3a;"));
+    inventorySortMenu = makeSortMenu(this, "inventorySortMenu",
+                                     {zrText("Sort by Name"), zrText("Sort by Purchase Price"),
+                                      zrText("Sort by Purchase Date")});
+    const QList<QAction *> sortActions = inventorySortMenu->actions();
+    connect(sortActions[0], &QAction::triggered, this, [this, a = sortActions[0]] { inventorySortByNameMenuHandler(a); });
+    connect(sortActions[1], &QAction::triggered, this, [this, a = sortActions[1]] { inventorySortByPriceMenuHandler(a); });
+    connect(sortActions[2], &QAction::triggered, this,
+            [this, a = sortActions[2]] { inventorySortByPurchceDateMenuHandler(a); });
+    itemsSortMenuButton = makeSortMenuButton(header, "itemsSortMenuButton", inventorySortMenu);
+    itemsSortButton = makeSortOrderButton(header, "itemsSortButton");
+    connect(itemsSortButton, &QToolButton::clicked, this, [this] { itemsSortButtonAction(); });
+    itemFilterBox = new ZRInventoryFilterBox(m_store, area);
+    auto *filterBar = new QHBoxLayout;
+    filterBar->setSpacing(6);
+    itemFilterBox->addBarControlsTo(filterBar);
+    headerLayout->addWidget(itemsTitleLabel);
+    headerLayout->addSpacing(12);
+    headerLayout->addLayout(filterBar, 1);
+    headerLayout->addWidget(itemsSortMenuButton);
+    headerLayout->addWidget(itemsSortButton);
+    layout->addWidget(header);
+    // Opening the box moves the table down by the box's height: its top goes from 66 to 142.
+    layout->addWidget(itemFilterBox);
+    connect(itemFilterBox, &ZRInventoryFilterBox::reloadRequested, this, [this] {
+        applyItemFilters();
+        reloadData();
+    });
+    connect(itemFilterBox, &ZRItemFilterBox::filtersRebuilt, this, [this] {
+        if (applyItemFilters())
+            reloadItemTable();
+    });
+
+    tableViewA = new ZRItemTableView(area);
+    tableViewA->setObjectName(QStringLiteral("tableViewA"));
+    setUpTable(tableViewA, this, ZRCategoryCellView::cellIdentifier, 67);
+    inventiryItemsContextMenu = new QMenu(this);
+    inventiryItemsContextMenu->setObjectName(QStringLiteral("inventiryItemsContextMenu"));
+    QAction *edit = inventiryItemsContextMenu->addAction(zrText("Edit Item ..."));
+    edit->setObjectName(QStringLiteral("editAssetCategory"));
+    connect(edit, &QAction::triggered, this, [this] { editAssetCategory(); });
+    QAction *remove = inventiryItemsContextMenu->addAction(zrText("Delete Item"));
+    remove->setObjectName(QStringLiteral("deleteAssetCategory"));
+    connect(remove, &QAction::triggered, this, [this] { deleteAssetCategory(); });
+    tableViewA->setMenu(inventiryItemsContextMenu);
+    layout->addWidget(tableViewA, 1);
+
+    buttonViewA = new ZRNoiseGradientView(area);
+    buttonViewA->setObjectName(QStringLiteral("buttonViewA"));
+    buttonViewA->setFixedHeight(kCommandBarHeight);
+    layout->addWidget(buttonViewA);
+}
+
+void InventoryViewController::buildDetailArea(QWidget *area)
+{
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+
+    itemDetails = new ZRItemDetailsView(m_store, area);
+    detailPanel = itemDetails->detailPanel;
+    editButton = itemDetails->detailPanel->editButton;
+    mainInventoryTabView = itemDetails->tabs->mainInventoryTabView;
+    connect(itemDetails, &ZRItemDetailsView::editItemRequested, this, [this] { editButtonHandler(); });
+    connect(itemDetails, &ZRItemDetailsView::showAssetLogsRequested, this, [this] { showAssetLogs(); });
+    // The tabs' selections switch the screen's tab commands and loan menu items.
+    connect(itemDetails->tabs, &ZRItemTabsView::controlStatesChanged, this,
+            [this](const ZRControlStates &states) { zrApplyControlStates(this, states); });
+    layout->addWidget(itemDetails, 1);
+
+    docTabView = buildTab(int(ZRItemTab::Documents), documentListTable, docButtonView, documentSortOrderButton,
+                          documentSortMenu, {zrText("Sort by Name"), zrText("Sort by Date")});
+    journalTabView = buildTab(int(ZRItemTab::Journal), journalTable, buttonViewJ, sortOrderButton, journalSortMenu,
+                              {zrText("Sort by Name"), zrText("Sort by Date"), zrText("Sort by Amount")});
+    loanTabView = buildTab(int(ZRItemTab::Loans), loanTable, buttonViewLoan, loanSortOrderButton, loanSortMenu,
+                           {zrText("Sort by Name"), zrText("Sort by Date")});
+    eventTabView = buildTab(int(ZRItemTab::Events), eventsTable, buttonViewEvent, eventSortOrderButton, eventSortMenu,
+                            {zrText("Sort by Name"), zrText("Sort by Date")});
+    docTabView->setObjectName(QStringLiteral("docTabView"));
+    journalTabView->setObjectName(QStringLiteral("journalTabView"));
+    loanTabView->setObjectName(QStringLiteral("loanTabView"));
+    eventTabView->setObjectName(QStringLiteral("eventTabView"));
+    documentListTable->setObjectName(QStringLiteral("documentListTable"));
+    journalTable->setObjectName(QStringLiteral("journalTable"));
+    loanTable->setObjectName(QStringLiteral("loanTable"));
+    eventsTable->setObjectName(QStringLiteral("eventsTable"));
+    docButtonView->setObjectName(QStringLiteral("docButtonView"));
+    buttonViewJ->setObjectName(QStringLiteral("buttonViewJ"));
+    buttonViewLoan->setObjectName(QStringLiteral("buttonViewLoan"));
+    buttonViewEvent->setObjectName(QStringLiteral("buttonViewEvent"));
+    documentSortOrderButton->setObjectName(QStringLiteral("documentSortOrderButton"));
+    sortOrderButton->setObjectName(QStringLiteral("sortOrderButton"));
+    loanSortOrderButton->setObjectName(QStringLiteral("loanSortOrderButton"));
+    eventSortOrderButton->setObjectName(QStringLiteral("eventSortOrderButton"));
+    documentSortMenu->setObjectName(QStringLiteral("documentSortMenu"));
+    journalSortMenu->setObjectName(QStringLiteral("journalSortMenu"));
+    loanSortMenu->setObjectName(QStringLiteral("loanSortMenu"));
+    eventSortMenu->setObjectName(QStringLiteral("eventSortMenu"));
+
+    auto connectSort = [this](QMenu *menu, const QList<void (InventoryViewController::*)(QAction *)> &handlers) {
+        const QList<QAction *> actions = menu->actions();
+        for (int i = 0; i < handlers.size() && i < actions.size(); ++i)
+            connect(actions[i], &QAction::triggered, this,
+                    [this, handler = handlers[i], action = actions[i]] { (this->*handler)(action); });
+    };
+    connectSort(documentSortMenu, {&InventoryViewController::documentSortByNameMenuHandler,
+                                   &InventoryViewController::documentSortByDateMenuHandler});
+    connectSort(journalSortMenu, {&InventoryViewController::journalSortByNameMenuHandler,
+                                  &InventoryViewController::journalSortByDateMenuHandler,
+                                  &InventoryViewController::journalSortByAmountMenuHandler});
+    connectSort(loanSortMenu, {&InventoryViewController::loanSortByNameMenuHandler,
+                               &InventoryViewController::loanSortByDateMenuHandler});
+    connectSort(eventSortMenu, {&InventoryViewController::eventSortByNameMenuHandler,
+                                &InventoryViewController::eventSortByDateMenuHandler});
+    connect(documentSortOrderButton, &QToolButton::clicked, this, [this] { documentSortOrderChangeHandler(); });
+    connect(sortOrderButton, &QToolButton::clicked, this, [this] { sortOrderChangeHandler(); });
+    connect(loanSortOrderButton, &QToolButton::clicked, this, [this] { loanSortOrderChangeHandler(); });
+    connect(eventSortOrderButton, &QToolButton::clicked, this, [this] { eventSortOrderChangeHandler(); });
+
+    // The list options of the tabs (their behaviour comes with the tabs' own commands).
+    auto addCheck = [](QWidget *tab, const QString &title, const char *name) {
+        auto *check = new QCheckBox(title, tab);
+        check->setObjectName(QLatin1String(name));
+        if (auto *header = tab->findChild<QHBoxLayout *>(QStringLiteral("tabHeaderLayout")))
+            header->insertWidget(0, check);
+        return check;
+    };
+    loanHideReturned = addCheck(loanTabView, zrText("Hide returned"), "loanHideReturned");
+    journalSearchAllCheck = addCheck(journalTabView, zrText("All items"), "journalSearchAllCheck");
+    eventSearchAllCheck = addCheck(eventTabView, zrText("All items"), "eventSearchAllCheck");
+    loanSearchAllCheck = addCheck(loanTabView, zrText("All items"), "loanSearchAllCheck");
+
+    loanContextMenu = new QMenu(this);
+    loanContextMenu->setObjectName(QStringLiteral("loanContextMenu"));
+    loanEditMenu = loanContextMenu->addAction(zrText("Edit Loan ..."));
+    loanDeleteMenu = loanContextMenu->addAction(zrText("Delete Loan"));
+    loanReturnMenu = loanContextMenu->addAction(zrText("Item Returned"));
+    loanEditMenu->setObjectName(QStringLiteral("loanEditMenu"));
+    loanDeleteMenu->setObjectName(QStringLiteral("loanDeleteMenu"));
+    loanReturnMenu->setObjectName(QStringLiteral("loanReturnMenu"));
+    loanTable->setMenu(loanContextMenu);
+}
+
+// A tab page of the details gets its sort controls above its table and its command bar below.
+QWidget *InventoryViewController::buildTab(int tab, HoverTableView *&table, ZRNoiseGradientView *&bar,
+                                           QToolButton *&orderButton, QMenu *&sortMenu, const QStringList &sortTitles)
+{
+    QWidget *page = itemDetails->tabs->page(ZRItemTab(tab));
+    QVBoxLayout *layout = itemDetails->tabs->pageLayout(ZRItemTab(tab));
+    layout->setSpacing(0);
+    auto *header = new QHBoxLayout;
+    header->setObjectName(QStringLiteral("tabHeaderLayout"));
+    header->setContentsMargins(8, 4, 6, 4);
+    header->addStretch(1);
+    sortMenu = makeSortMenu(this, "", sortTitles);
+    header->addWidget(makeSortMenuButton(page, "tabSortMenuButton", sortMenu));
+    orderButton = makeSortOrderButton(page, "");
+    header->addWidget(orderButton);
+    layout->insertLayout(0, header);
+    ZRItemTabsView *tabs = itemDetails->tabs;
+    HoverTableView *const tables[] = {tabs->documentListTable, tabs->journalTable, tabs->loanTable, tabs->eventsTable};
+    table = tables[tab];
+    bar = new ZRNoiseGradientView(page);
+    bar->setFixedHeight(kCommandBarHeight);
+    layout->addWidget(bar);
+    return page;
+}
+
+void InventoryViewController::fillCommandBar(ZRNoiseGradientView *bar, const QString &suffix,
+                                             ZRImageButton *&deleteButton,
+                                             ZRImageButton *&addButton, ZRImageButton *&editButton,
+                                             const QString &deleteTip, const QString &addTip, const QString &editTip)
+{
+    if (!bar || deleteButton || addButton || editButton)
+        return;
+    bar->setBackgroundColor(QColor::fromRgbF(0.878f, 0.878f, 0.878f, 1.0f));
+    bar->setAlternateBackgroundColor(QColor::fromRgbF(0.694f, 0.694f, 0.694f, 1.0f));
+    bar->setNoiseBlendMode(1);
+    bar->setNoiseOpacity(0.03);
+    auto make = [bar, &suffix](const char *name, const QString &stem, const QString &inactive, const QString &tip) {
+        auto *button = new ZRImageButton(bar);
+        button->setObjectName(QLatin1String(name) + suffix);
+        button->setButtonType(ZRImageButton::MomentaryChange);
+        button->setBordered(false);
+        button->setImageName(stem + QLatin1Char('N'));
+        button->setRolloverImageName(stem + QLatin1Char('R'));
+        button->setPressedImageName(stem + QLatin1Char('H'));
+        button->setInactiveImageName(inactive);
+        button->setActiveNotKeyWindowImageName(inactive);
+        button->setToolTip(tip);
+        button->resize(23, 23);
+        return button;
+    };
+    deleteButton = make("deleteButton", QStringLiteral("Delete"), QStringLiteral("DeleteI"), deleteTip);
+    addButton = make("addButton", QStringLiteral("Add"), QStringLiteral("AddN"), addTip);
+    editButton = make("editButton", QStringLiteral("Edit"), QStringLiteral("EditI"), editTip);
+    deleteButton->setEnabled(false);
+    editButton->setEnabled(false);
+    addButton->setEnabled(true);
+    bar->installEventFilter(this);
+    layoutCommandBar(bar);
+}
+
+void InventoryViewController::layoutCommandBar(ZRNoiseGradientView *bar)
+{
+    // Delete, add and edit stand at fixed distances from the bar's right end.
+    const int width = bar->width();
+    const QList<ZRImageButton *> buttons = bar->findChildren<ZRImageButton *>(Qt::FindDirectChildrenOnly);
+    for (ZRImageButton *button : buttons) {
+        const QString name = button->objectName();
+        if (name.startsWith(QLatin1String("delete")))
+            button->setGeometry(width - 40, 9, 23, 23);
+        else if (name.startsWith(QLatin1String("add")) && name != QLatin1String("addToPackingListButton"))
+            button->setGeometry(width - 85, 9, 23, 23);
+        else if (name.startsWith(QLatin1String("edit")))
+            button->setGeometry(width - 130, 9, 23, 23);
+    }
+}
+
+bool InventoryViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        if (auto *bar = qobject_cast<ZRNoiseGradientView *>(watched))
+            layoutCommandBar(bar);
+    return QWidget::eventFilter(watched, event);
+}
+
+void InventoryViewController::registerObservers()
+{
+    auto &center = ZRNotificationCenter::defaultCenter();
+    center.addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) { zrDataReFetchedHandler(); });
+    center.addObserver(ZRNotification::AssetCategorySave, this,
+                       [this](const QVariant &object) { reloadAssetCategory(object); });
+    center.addObserver(ZRNotification::NewInventoryRecordSave, this,
+                       [this](const QVariant &object) { addedNewInventoryItemNotifHandler(object); });
+    center.addObserver(ZRDeleteNotification::CategoryDelete, this,
+                       [this](const QVariant &) { inventoryItemDeleteNotifHandler(); });
+    center.addObserver(ZRNotification::GenericSelectSelected, this,
+                       [this](const QVariant &object) { genericSelectSelected(object); });
+    center.addObserver(ZRNotification::GenericSelectClosed, this,
+                       [this](const QVariant &object) { genericSelectClosed(object); });
+}
+
+void InventoryViewController::restoreSortDirection(bool &flag, const QString &key, QAbstractButton *control)
+{
+    restoreListOption(flag, key, control);
+}
+
+void InventoryViewController::restoreListOption(bool &flag, const QString &key, QAbstractButton *control)
+{
+    QSettings settings;
+    if (settings.contains(key)) {
+        flag = settings.value(key).toBool();
+    } else {
+        settings.setValue(key, flag);
+        settings.sync();
+    }
+    if (control)
+        control->setChecked(flag);
+}
+
+// --- Reloading ---------------------------------------------------------------------------------
+
+void InventoryViewController::reloadData()
+{
+    reloadItemTable();
+    reloadTabTable(eventsTable);
+    reloadTabTable(loanTable);
+    reloadTabTable(journalTable);
+    disableLoanMenuCommands(true);
+}
+
+void InventoryViewController::reloadItemTable()
+{
+    tableViewA->reloadData();
+    // A reload drops the table's selection; the cells select the recorded item again. When it is
+    // no longer shown (deleted, or filtered out), the screen's state follows the empty selection.
+    const bool awaitingEditedItem = !m_editedItemInventoryItemID.isNull();
+    if (!awaitingEditedItem && tableViewA->selectionModel()->selectedRows().isEmpty()
+        && (selectedInventoryItem || hasSelectedRecordA))
+        itemTableSelectionDidChange();
+}
+
+bool InventoryViewController::applyItemFilters()
+{
+    ZRItemRowSource &rows = m_itemRows;
+    const ZRInventoryFilterBox &box = *itemFilterBox;
+    const bool changed = rows.filterLocationID != box.filterLocationID || rows.filterRoomID != box.filterRoomID
+        || rows.filterCollectionID != box.filterCollectionID || rows.filterPackingID != box.filterPackingID
+        || rows.filterTagID != box.filterTagID || rows.incSearchText != box.incSearchText;
+    rows.filterLocationID = box.filterLocationID;
+    rows.filterRoomID = box.filterRoomID;
+    rows.filterCollectionID = box.filterCollectionID;
+    rows.filterPackingID = box.filterPackingID;
+    rows.filterTagID = box.filterTagID;
+    rows.incSearchText = box.incSearchText;
+    return changed;
+}
+
+void InventoryViewController::reloadTabTable(HoverTableView *table)
+{
+    // The tabs show the selected item's records by the screen's sort choices and list options.
+    ZRItemTabsView *tabs = itemDetails->tabs;
+    ZRItemTabRows &rows = tabs->rows();
+    rows.selectedInventoryItem = selectedInventoryItem;
+    rows.sortDocumentBy = sortDocumentBy;
+    rows.sortJournalBy = sortJournalBy;
+    rows.sortLoanBy = sortLoanBy;
+    rows.sortEventBy = sortEventBy;
+    rows.documentSortOrderAscending = documentSortOrderAscending;
+    rows.sortOrderAscending = sortOrderAscending;
+    rows.loanSortOrderAscending = loanSortOrderAscending;
+    rows.eventSortOrderAscending = eventSortOrderAscending;
+    rows.journalSearchAllIsON = journalSearchAllIsON;
+    rows.eventsSearchAllIsON = eventsSearchAllIsON;
+    rows.loansSearchAllIsON = loansSearchAllIsON;
+    rows.loansHideReturnedIsON = loansHideReturnedIsON;
+    if (table == documentListTable)
+        tabs->reloadDocuments();
+    else if (table == journalTable)
+        tabs->reloadJournal();
+    else if (table == loanTable)
+        tabs->reloadLoans();
+    else if (table == eventsTable)
+        tabs->reloadEvents();
+}
+
+void InventoryViewController::disableLoanMenuCommands(bool disable)
+{
+    for (QAction *action : {loanEditMenu, loanDeleteMenu, loanReturnMenu})
+        if (action)
+            action->setEnabled(!disable);
+}
+
+QV_InventoryItemPtr InventoryViewController::getInventoryItemInRow(int row) const
+{
+    return m_itemRows.itemAt(row);
+}
+
+QV_InventoryItemPtr InventoryViewController::getSelectedInventoryItem(int *row) const
+{
+    int chosen = -1;
+    if (tableViewA->selectionModel()) {
+        for (const QModelIndex &index : tableViewA->selectionModel()->selectedRows())
+            chosen = chosen < 0 ? index.row() : qMin(chosen, index.row());
+    }
+    if (chosen < 0)
+        chosen = tableViewA->clickedRow();
+    if (chosen < 0)
+        return nullptr;
+    if (row)
+        *row = chosen;
+    return getInventoryItemInRow(chosen);
+}
+
+void InventoryViewController::setFilterButtonStatus(QAbstractButton *button, bool filterIsOn)
+{
+    if (!button)
+        return;
+    QPalette palette = button->palette();
+    const QColor colour = filterIsOn ? QColor::fromRgbF(0.93f, 0.69f, 0.35f, 1.0f) : QColor::fromRgbF(0.3f, 0.3f, 0.3f, 1.0f);
+    palette.setColor(QPalette::ButtonText, colour);
+    palette.setColor(QPalette::WindowText, colour);
+    button->setPalette(palette);
+    QFont font = button->font();
+    font.setFamily(QApplication::font().family());
+    font.setPixelSize(13);
+    button->setFont(font);
+}
+
+// --- Sort menus and directions --------------------------------------------------------------------
+
+void InventoryViewController::checkUncheckMenu(QAction *sender)
+{
+    if (!sender)
+        return;
+    if (auto *menu = qobject_cast<QMenu *>(sender->parent()))
+        for (QAction *action : menu->actions())
+            action->setChecked(false);
+    sender->setChecked(true);
+}
+
+void InventoryViewController::setSortMenuCheckmark(QMenu *menu, int value)
+{
+    if (!menu)
+        return;
+    const QList<QAction *> actions = menu->actions();
+    for (int i = 0; i < actions.size(); ++i)
+        actions[i]->setChecked(i == value);
+}
+
+void InventoryViewController::setInventorySortMenuCheckmark() { setSortMenuCheckmark(inventorySortMenu, sortInventoryBy); }
+void InventoryViewController::setDocumentSortMenuCheckmark() { setSortMenuCheckmark(documentSortMenu, sortDocumentBy); }
+void InventoryViewController::setJournalSortMenuCheckmark() { setSortMenuCheckmark(journalSortMenu, sortJournalBy); }
+void InventoryViewController::setLoanSortMenuCheckmark() { setSortMenuCheckmark(loanSortMenu, sortLoanBy); }
+void InventoryViewController::setEventSortMenuCheckmark() { setSortMenuCheckmark(eventSortMenu, sortEventBy); }
+
+void InventoryViewController::chooseSort(QAction *sender, int &field, int value, const QString &key,
+                                         const std::function<void()> &reload, bool disablesLoanMenu)
+{
+    if (!sender)
+        return;
+    checkUncheckMenu(sender);
+    field = value;
+    QSettings().setValue(key, value);
+    reload();
+    if (disablesLoanMenu)
+        disableLoanMenuCommands(true);
+}
+
+void InventoryViewController::inventorySortByNameMenuHandler(QAction *sender)
+{
+    chooseSort(sender, sortInventoryBy, 0, ZRInventorySettings::sortInventoryBy, [this] { reloadItemTable(); }, true);
+}
+
+void InventoryViewController::inventorySortByPriceMenuHandler(QAction *sender)
+{
+    chooseSort(sender, sortInventoryBy, 1, ZRInventorySettings::sortInventoryBy, [this] { reloadItemTable(); }, true);
+}
+
+void InventoryViewController::inventorySortByPurchceDateMenuHandler(QAction *sender)
+{
+    chooseSort(sender, sortInventoryBy, 2, ZRInventorySettings::sortInventoryBy, [this] { reloadItemTable(); }, true);
+}
+
+void InventoryViewController::documentSortByNameMenuHandler(QAction *sender)
+{
+    chooseSort(sender, sortDocumentBy, 0, ZRInventorySettings::sortDocumentBy,
+               [this] { reloadTabTable(documentListTable); }, false);
+}
+
+void InventoryViewController::documentSortByDateMenuHandler(QAction *sender)
+{
+    chooseSort(sender, sortDocumentBy, 1, ZRInventorySettings::sortDocumentBy,
+               [this] { reloadTabTable(documentListTable); }, false);
+}
+
+void InventoryViewController::journalSortByNameMenuHandler(QAction *sender)
+{
+    chooseSort(sender, sortJournalBy, 0, ZRInventorySettings::sortJournalBy, [this] { reloadTabTable(journalTable); },
+               false);
+}
+
+void InventoryViewController::journalSortByDateMenuHandler(QAction *sender)
+{
+    chooseSort(sender, sortJournalBy, 1, ZRInventorySettings::sortJournalBy, [this] { reloadTabTable(journalTable); },
+               false);
+}
+
+void InventoryViewController::journalSortByAmountMenuHandler(QAction *sender)
+{
+    chooseSort(sender, sortJournalBy, 2, ZRInventorySettings::sortJournalBy, [this] { reloadTabTable(journalTable); },
+               false);
+}
+
+void InventoryViewController::loanSortByNameMenuHandler(QAction *sender)
+{
+    chooseSort(sender, sortLoanBy, 0, ZRInventorySettings::sortLoanBy, [this] { reloadTabTable(loanTable); }, true);
+}
+
+void InventoryViewController::loanSortByDateMenuHandler(QAction *sender)
+{
+    chooseSort(sender, sortLoanBy, 1, ZRInventorySettings::sortLoanBy, [this] { reloadTabTable(loanTable); }, true);
+}
+
+void InventoryViewController::eventSortByNameMenuHandler(QAction *sender)
+{
+    chooseSort(sender, sortEventBy, 0, ZRInventorySettings::sortEventBy, [this] { reloadTabTable(eventsTable); }, false);
+}
+
+void InventoryViewController::eventSortByDateMenuHandler(QAction *sender)
+{
+    chooseSort(sender, sortEventBy, 1, ZRInventorySettings::sortEventBy, [this] { reloadTabTable(eventsTable); }, false);
+}
+
+void InventoryViewController::flipSortDirection(bool &flag, const QString &key, QAbstractButton *control,
+                                                const std::function<void()> &reload, bool disablesLoanMenu)
+{
+    flag = !flag;
+    if (control)
+        control->setChecked(flag);
+    QSettings settings;
+    settings.setValue(key, flag);
+    settings.sync();
+    reload();
+    if (disablesLoanMenu)
+        disableLoanMenuCommands(true);
+}
+
+void InventoryViewController::itemsSortButtonAction()
+{
+    flipSortDirection(itemsSortOrderAscending, itemsSortOrderKey, itemsSortButton, [this] { reloadItemTable(); }, true);
+}
+
+void InventoryViewController::sortOrderChangeHandler()
+{
+    flipSortDirection(sortOrderAscending, journalSortOrderKey, sortOrderButton, [this] { reloadTabTable(journalTable); },
+                      false);
+}
+
+void InventoryViewController::eventSortOrderChangeHandler()
+{
+    flipSortDirection(eventSortOrderAscending, eventsSortOrderKey, eventSortOrderButton,
+                      [this] { reloadTabTable(eventsTable); }, false);
+}
+
+void InventoryViewController::loanSortOrderChangeHandler()
+{
+    flipSortDirection(loanSortOrderAscending, loansSortOrderKey, loanSortOrderButton, [this] { reloadTabTable(loanTable); },
+                      true);
+}
+
+void InventoryViewController::documentSortOrderChangeHandler()
+{
+    flipSortDirection(documentSortOrderAscending, documentsSortOrderKey, documentSortOrderButton,
+                      [this] { reloadTabTable(documentListTable); }, false);
+}
+
+// --- Showing the screen ------------------------------------------------------------------------------
+
+void InventoryViewController::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || m_preselectedItemID.isNull())
+        return;
+    const int row = m_itemRows.rowOfItemID(m_preselectedItemID);
+    if (row >= 0) {
+        tableViewA->selectRowAlone(row);
+        tableViewA->scrollTo(tableViewA->model()->index(row, 0), QAbstractItemView::PositionAtCenter);
+    }
+    // Later showings keep the user's own selection.
+    m_preselectedItemID = QString();
+}
+
+// --- Selection -----------------------------------------------------------------------------------------
+
+void InventoryViewController::itemTableSelectionDidChange()
+{
+    m_editedItemInventoryItemID = QString();
+    const int selected = tableViewA->selectionModel() ? int(tableViewA->selectionModel()->selectedRows().size()) : 0;
+    const bool one = selected == 1;
+    hasSelectedRecordA = one;
+    selectedInventoryItem = one ? getSelectedInventoryItem() : nullptr;
+
+    // The commands first; the tabs' reloads then set their own from what they select.
+    zrApplyControlStates(this, zritemselection::forItemRows(selected));
+    reloadTabTable(journalTable);
+    reloadTabTable(eventsTable);
+    reloadTabTable(loanTable);
+    if (one)
+        setInventoryDetails();
+    else
+        clearInventoryDetails();
+    reloadTabTable(documentListTable);
+}
+
+void InventoryViewController::setInventoryDetails()
+{
+    itemDetails->detailPanel->setSelectedInventoryItem(selectedInventoryItem);
+}
+
+void InventoryViewController::clearInventoryDetails()
+{
+    itemDetails->detailPanel->clearInventoryDetails();
+}
+
+void InventoryViewController::showAssetLogs()
+{
+    int row = -1;
+    if (!getSelectedInventoryItem(&row))
+        return;
+    tableViewA->selectRowAlone(row);
+    const QV_InventoryItemPtr item = getInventoryItemInRow(row);
+    // The command toggles: a second choice closes the history it opened.
+    if (m_categoryLogPopover && m_categoryLogPopover->isShown()) {
+        m_categoryLogPopover->close();
+        m_categoryLogPopover = nullptr;
+        return;
+    }
+    if (m_categoryLogPopover)
+        m_categoryLogPopover->deleteLater();
+    m_categoryLogPopover = ZRCategoryLogsController::newLogsPopover(item, this);
+    m_categoryLogPopover->showRelativeToRect(tableViewA->visualRect(tableViewA->model()->index(row, 0)),
+                                             tableViewA->viewport(), 3);
+}

@@ -1,0 +1,324 @@
+#pragma once
+// The Items screen: the item table with its command bar, sort menu and sort direction, the
+// detail panel of the selected item, and the tabs of its documents, journal entries, loans and
+// events, each with its own table, command bar and sort menu. The shell makes it once and keeps it.
+//
+// The screen is the data source and delegate of its five tables. The item rows come from a
+// ZRItemRowSource, which sorts the data set's item array itself on every reload.
+
+#include "DXTableViewDelegate.h"
+#include "KWTPopover.h"
+#include "QV_InventoryItem.h"
+#include "ZRItemRowSource.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class CustomizableTabView;
+class HoverTableView;
+class QAbstractButton;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class ZRData;
+class ZRImageButton;
+class ZRItemDetailsView;
+class ZRInventoryFilterBox;
+class ZRItemTableView;
+class ZRNoiseGradientView;
+class ZRRowActionButtons;
+class ZRViewBasedTableView;
+
+// Names the Items screen posts or observes besides the common ones.
+namespace ZRInventoryNotification {
+inline const QString JournalCategorySave = QStringLiteral("JournalCategorySave");
+inline const QString LoanCategorySave = QStringLiteral("LoanCategorySave");
+inline const QString PListRecordSave = QStringLiteral("PListRecordSave");
+inline const QString ItemFilterChangeEvent = QStringLiteral("ItemFilterChangeEvent");
+} // namespace ZRInventoryNotification
+
+class InventoryViewController : public QWidget,
+                                public DXTableViewDelegate,
+                                public DXDeleteSelectionDelegate
+{
+    Q_OBJECT
+
+public:
+    // How the screen opens the item editor. Until an editor is registered the edit and add
+    // commands open nothing.
+    struct ItemEditorHooks
+    {
+        std::function<QWidget *()> make;                                      // a new editor
+        std::function<void(QWidget *, const QV_InventoryItemPtr &)> setAssetRecord; // none: a new item
+        std::function<void(QWidget *)> setValues;                             // fills the form
+        std::function<QString(QWidget *)> editedItemInventoryItemID;          // after it saved, else null
+    };
+    static void setItemEditorHooks(const ItemEditorHooks &hooks);
+    static const ItemEditorHooks &itemEditorHooks();
+
+    // `itemID`: the item to select when the screen is first shown, or null.
+    explicit InventoryViewController(const QString &itemID = QString(), QWidget *parent = nullptr);
+    ~InventoryViewController() override;
+
+    // --- State ----------------------------------------------------------------------------------
+
+    int sortInventoryBy = 0; // 0 name, 1 purchase price, 2 purchase date
+    int sortDocumentBy = 0;  // 0 name, 1 date
+    int sortJournalBy = 0;   // 0 name, 1 date, 2 amount
+    int sortLoanBy = 0;      // 0 name, 1 date
+    int sortEventBy = 0;     // 0 name, 1 date
+
+    bool itemsSortOrderAscending = true;
+    bool sortOrderAscending = true; // the journal's
+    bool eventSortOrderAscending = true;
+    bool loanSortOrderAscending = true;
+    bool documentSortOrderAscending = true;
+    bool journalSearchAllIsON = false;
+    bool eventsSearchAllIsON = false;
+    bool loansSearchAllIsON = false;
+    bool loansHideReturnedIsON = false;
+
+    QString itemsSortOrderKey;
+    QString journalSortOrderKey;
+    QString eventsSortOrderKey;
+    QString loansSortOrderKey;
+    QString documentsSortOrderKey;
+    QString journalSearchAllKey;
+    QString eventsSearchAllKey;
+    QString loansSearchAllKey;
+    QString loansHideReturnedKey;
+
+    QV_InventoryItemPtr selectedInventoryItem;
+    bool hasSelectedRecordA = false;
+    // The item a confirmed deletion removes; forgotten when its confirmation closes.
+    QV_InventoryItemPtr deleteInventoryItem;
+
+    QString preselectedItemID() const { return m_preselectedItemID; }
+    void setPreselectedItemID(const QString &itemID) { m_preselectedItemID = itemID; }
+    QString editedItemInventoryItemID() const { return m_editedItemInventoryItemID; }
+    void setEditedItemInventoryItemID(const QString &itemID) { m_editedItemInventoryItemID = itemID; }
+    int rowToAnimateTo = 0;
+
+    // The item rows: filters, search text, sort choice and the rows last built.
+    ZRItemRowSource &itemRows() { return m_itemRows; }
+
+    // --- Views ----------------------------------------------------------------------------------
+
+    ZRItemTableView *tableViewA = nullptr;
+    // The filter box above the item table: location, category, collection, packing list and tag
+    // filters, the search field and the filter popover. The rows follow its choices.
+    ZRInventoryFilterBox *itemFilterBox = nullptr;
+    ZRNoiseGradientView *buttonViewA = nullptr;
+    QToolButton *itemsSortButton = nullptr; // sort direction: on = ascending
+    QToolButton *itemsSortMenuButton = nullptr;
+    QMenu *inventorySortMenu = nullptr;
+    QMenu *inventiryItemsContextMenu = nullptr;
+    QLabel *itemsTitleLabel = nullptr;
+    ZRRowActionButtons *itemRowActions = nullptr;
+    ZRImageButton *addButtonA = nullptr;
+    ZRImageButton *editButtonA = nullptr;
+    ZRImageButton *deleteButtonA = nullptr;
+    ZRImageButton *addToPackingListButton = nullptr;
+
+    // The detail panel and the tabs of the selected item's records.
+    ZRItemDetailsView *itemDetails = nullptr;
+    QWidget *detailPanel = nullptr;
+    QPushButton *editButton = nullptr;
+
+    CustomizableTabView *mainInventoryTabView = nullptr;
+    QWidget *docTabView = nullptr;
+    QWidget *journalTabView = nullptr;
+    QWidget *loanTabView = nullptr;
+    QWidget *eventTabView = nullptr;
+    HoverTableView *documentListTable = nullptr;
+    HoverTableView *journalTable = nullptr;
+    HoverTableView *loanTable = nullptr;
+    HoverTableView *eventsTable = nullptr;
+    ZRNoiseGradientView *docButtonView = nullptr;
+    ZRNoiseGradientView *buttonViewJ = nullptr;
+    ZRNoiseGradientView *buttonViewLoan = nullptr;
+    ZRNoiseGradientView *buttonViewEvent = nullptr;
+    QToolButton *documentSortOrderButton = nullptr;
+    QToolButton *sortOrderButton = nullptr; // the journal's
+    QToolButton *loanSortOrderButton = nullptr;
+    QToolButton *eventSortOrderButton = nullptr;
+    QMenu *documentSortMenu = nullptr;
+    QMenu *journalSortMenu = nullptr;
+    QMenu *loanSortMenu = nullptr;
+    QMenu *eventSortMenu = nullptr;
+    QCheckBox *journalSearchAllCheck = nullptr;
+    QCheckBox *eventSearchAllCheck = nullptr;
+    QCheckBox *loanSearchAllCheck = nullptr;
+    QCheckBox *loanHideReturned = nullptr;
+    QMenu *loanContextMenu = nullptr;
+    QAction *loanEditMenu = nullptr;
+    QAction *loanDeleteMenu = nullptr;
+    QAction *loanReturnMenu = nullptr;
+    ZRImageButton *addButtonJ = nullptr;
+    ZRImageButton *editButtonJ = nullptr;
+    ZRImageButton *deleteButtonJ = nullptr;
+    ZRImageButton *addButtonE = nullptr;
+    ZRImageButton *editButtonE = nullptr;
+    ZRImageButton *deleteButtonE = nullptr;
+    ZRImageButton *addButtonL = nullptr;
+    ZRImageButton *editButtonL = nullptr;
+    ZRImageButton *deleteButtonL = nullptr;
+    ZRImageButton *addButtonD = nullptr;
+    ZRImageButton *editButtonD = nullptr;
+    ZRImageButton *deleteButtonD = nullptr;
+
+    // --- Popovers -------------------------------------------------------------------------------
+
+    KWTPopover *KWTAskDeletePopover() const { return m_askDeletePopover; }
+    KWTPopover *KWTEditCategoryPopover() const { return m_editCategoryPopover; }
+    KWTPopover *KWTPackingSelectionPopover() const { return m_packingSelectionPopover; }
+    // The message shown where a failed save started.
+    KWTPopover *messagePopover() const { return m_messagePopover; }
+
+    // --- Frame ----------------------------------------------------------------------------------
+
+    // Reloads the item, events, loan and journal tables and disables the loan menu items.
+    void reloadData();
+    // The item of the first selected row of the item table or, with none, of its clicked row;
+    // `row` gets that row. None (and `row` untouched) when there is neither.
+    QV_InventoryItemPtr getSelectedInventoryItem(int *row = nullptr) const;
+    // The item shown at a row of the item table; none outside the shown rows.
+    QV_InventoryItemPtr getInventoryItemInRow(int row) const;
+    void disableLoanMenuCommands(bool disable);
+
+    // Colours a filter button's title: orange while its filter is on, dark grey when off.
+    static void setFilterButtonStatus(QAbstractButton *button, bool filterIsOn);
+
+    // Sort menus: each sets its choice, stores it and reloads its table. A null sender does nothing.
+    void inventorySortByNameMenuHandler(QAction *sender);
+    void inventorySortByPriceMenuHandler(QAction *sender);
+    void inventorySortByPurchceDateMenuHandler(QAction *sender);
+    void documentSortByNameMenuHandler(QAction *sender);
+    void documentSortByDateMenuHandler(QAction *sender);
+    void journalSortByNameMenuHandler(QAction *sender);
+    void journalSortByDateMenuHandler(QAction *sender);
+    void journalSortByAmountMenuHandler(QAction *sender);
+    void loanSortByNameMenuHandler(QAction *sender);
+    void loanSortByDateMenuHandler(QAction *sender);
+    void eventSortByNameMenuHandler(QAction *sender);
+    void eventSortByDateMenuHandler(QAction *sender);
+    static void checkUncheckMenu(QAction *sender);
+    void setInventorySortMenuCheckmark();
+    void setDocumentSortMenuCheckmark();
+    void setJournalSortMenuCheckmark();
+    void setLoanSortMenuCheckmark();
+    void setEventSortMenuCheckmark();
+
+    // Sort directions: flip, store, reload.
+    void itemsSortButtonAction();
+    void sortOrderChangeHandler();
+    void eventSortOrderChangeHandler();
+    void loanSortOrderChangeHandler();
+    void documentSortOrderChangeHandler();
+
+    // --- Item table -----------------------------------------------------------------------------
+
+    int numberOfRowsInTableView(ZRViewBasedTableView *table) override;
+    QWidget *viewForTableColumn(ZRViewBasedTableView *table, int column, int row) override;
+    std::optional<ZRRowViewKind> rowViewForRow(ZRViewBasedTableView *table, int row) override;
+    void deleteSelectionFromTableView(QAbstractItemView *table) override;
+    // The row height of each of the five tables; 0 for any other.
+    int heightOfRow(const ZRViewBasedTableView *table) const;
+
+    // A drop of dragged item rows onto a drop row of the item table.
+    void acceptDrop(const QList<int> &rows, int dropRow);
+
+    // Context menu of the item table.
+    void editAssetCategory();
+    void deleteAssetCategory();
+    void editInventoryItemMenuHandler();
+
+    // --- Item commands --------------------------------------------------------------------------
+
+    // Opens the item editor for the selected item, or closes the one shown.
+    void inventoryItemEditHandler(QWidget *sender, bool isDoubleClick, bool fromView);
+    void inventoryItemDoubleClickHandler(QObject *sender);
+    void categoryEditClickHandler(QWidget *sender);
+    void editButtonHandler();
+    // Opens the item editor for a new item, or closes the one shown.
+    void addNewInventoryItemHandler(QWidget *sender);
+    // Asks to confirm deleting the selected item.
+    void deleteInventoryItemHandler(QObject *sender);
+    // Opens the packing-list picker, or closes the one shown.
+    void categoryAddToPackingListClickHandler();
+
+    // --- Selection and details ------------------------------------------------------------------
+
+    void itemTableSelectionDidChange();
+    void setInventoryDetails();
+    void clearInventoryDetails();
+    // Opens the value history of the selected item, or closes the one shown.
+    void showAssetLogs();
+    KWTPopover *categoryLogPopover() const { return m_categoryLogPopover; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void loadView();
+    void buildItemList(QWidget *area);
+    void buildDetailArea(QWidget *area);
+    QWidget *buildTab(int tab, HoverTableView *&table, ZRNoiseGradientView *&bar, QToolButton *&orderButton,
+                      QMenu *&sortMenu, const QStringList &sortTitles);
+    void fillCommandBar(ZRNoiseGradientView *bar, const QString &suffix, ZRImageButton *&deleteButton, ZRImageButton *&addButton,
+                        ZRImageButton *&editButton, const QString &deleteTip, const QString &addTip,
+                        const QString &editTip);
+    void layoutCommandBar(ZRNoiseGradientView *bar);
+    void registerObservers();
+    void restoreSortDirection(bool &flag, const QString &key, QAbstractButton *control);
+    void restoreListOption(bool &flag, const QString &key, QAbstractButton *control);
+    void setSortMenuCheckmark(QMenu *menu, int value);
+    void chooseSort(QAction *sender, int &field, int value, const QString &key,
+                    const std::function<void()> &reload, bool disablesLoanMenu);
+    void flipSortDirection(bool &flag, const QString &key, QAbstractButton *control,
+                           const std::function<void()> &reload, bool disablesLoanMenu);
+    void reloadItemTable();
+    // Hands the filter box's choices to the item rows; returns whether they changed.
+    bool applyItemFilters();
+    void reloadTabTable(HoverTableView *table);
+
+    // Item rows and cells.
+    void fillItemCell(QWidget *cell, const QV_InventoryItemPtr &item, int row);
+    void keepSelectionForCell(const QV_InventoryItemPtr &item, int row);
+    void showThumbnail(const QString &path);
+
+    // Notifications.
+    void zrDataReFetchedHandler();
+    void reloadAssetCategory(const QVariant &object);
+    void addedNewInventoryItemNotifHandler(const QVariant &object);
+    void inventoryItemDeleteNotifHandler();
+    void genericSelectSelected(const QVariant &object);
+    void genericSelectClosed(const QVariant &object);
+
+    // Commands.
+    QRect anchorRectForRow(int row) const;
+    KWTPopover *makeItemEditorPopover(const QV_InventoryItemPtr &item);
+    // Saves on a worker behind the "Saving ..." overlay; on the main thread afterwards shows a
+    // failure at `anchor` and then runs `then`.
+    void saveBehindOverlay(QWidget *anchor, std::function<void()> then);
+    void showMessage(QWidget *anchor, const QString &text);
+
+    ZRData &m_store;
+    ZRItemRowSource m_itemRows;
+    QString m_preselectedItemID;
+    QString m_editedItemInventoryItemID;
+
+    QPointer<KWTPopover> m_askDeletePopover;
+    QPointer<KWTPopover> m_editCategoryPopover;
+    QPointer<KWTPopover> m_packingSelectionPopover;
+    QPointer<KWTPopover> m_messagePopover;
+    QPointer<KWTPopover> m_categoryLogPopover;
+};

@@ -1,0 +1,344 @@
+// The item commands of the Items screen: edit, add, delete after a confirmation, and adding the
+// selected items to packing lists; with the save behind the "Saving ..." veil that follows them.
+
+#include "InventoryViewController.h"
+
+#include "GenericSelectionVC.h"
+#include "KWTConfirmPopoverVC.h"
+#include "KWTMessagePopovers.h"
+#include "KWTPopover.h"
+#include "ZRData.h"
+#include "ZRImageButton.h"
+#include "ZRItemTableView.h"
+#include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QLabel>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+namespace {
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+constexpr quint32 kMaxYEdge = 3;
+constexpr quint32 kMaxXEdge = 2;
+
+// Drops a popover the screen no longer holds; one still fading out goes once it has closed.
+void forget(QPointer<KWTPopover> &popover)
+{
+    if (!popover)
+        return;
+    if (popover->isShown()) {
+        KWTPopover::Block closed = popover->didCloseBlock;
+        popover->didCloseBlock = [closed](KWTPopover *p) {
+            if (closed)
+                closed(p);
+            p->deleteLater();
+        };
+    } else {
+        popover->deleteLater();
+    }
+    popover = nullptr;
+}
+
+} // namespace
+
+QRect InventoryViewController::anchorRectForRow(int row) const
+{
+    return tableViewA->visualRect(tableViewA->model()->index(row, 0));
+}
+
+// --- Edit and add -------------------------------------------------------------------------------------
+
+KWTPopover *InventoryViewController::makeItemEditorPopover(const QV_InventoryItemPtr &item)
+{
+    const ItemEditorHooks &hooks = itemEditorHooks();
+    QWidget *editor = hooks.make ? hooks.make() : nullptr;
+    if (!editor)
+        return nullptr; // no item editor in this build: the command opens nothing
+    auto *popover = new KWTPopover(editor, this);
+    popover->setCanBecomeKey(true);
+    popover->setFillColor(Qt::white);
+    popover->setBehavior(0);
+    QPointer<QWidget> content(editor);
+    QPointer<InventoryViewController> self(this);
+    popover->willShowBlock = [content](KWTPopover *) {
+        if (content && itemEditorHooks().setValues)
+            itemEditorHooks().setValues(content);
+    };
+    popover->didCloseBlock = [self, content](KWTPopover *) {
+        if (self)
+            self->m_editedItemInventoryItemID = content && itemEditorHooks().editedItemInventoryItemID
+                                                    ? itemEditorHooks().editedItemInventoryItemID(content)
+                                                    : QString();
+    };
+    if (hooks.setAssetRecord)
+        hooks.setAssetRecord(editor, item);
+    m_editCategoryPopover = popover;
+    return popover;
+}
+
+void InventoryViewController::inventoryItemEditHandler(QWidget *sender, bool isDoubleClick, bool fromView)
+{
+    int row = -1;
+    const QV_InventoryItemPtr item = getSelectedInventoryItem(&row);
+    if (!item)
+        return;
+    if (m_editCategoryPopover && m_editCategoryPopover->isShown()) {
+        m_editCategoryPopover->close();
+        forget(m_editCategoryPopover);
+        return;
+    }
+    forget(m_editCategoryPopover);
+    KWTPopover *popover = makeItemEditorPopover(item);
+    if (!popover)
+        return;
+    if (!isDoubleClick && fromView && sender)
+        popover->showRelativeToRect(QRectF(sender->rect()), sender, kMaxYEdge);
+    else
+        popover->showRelativeToRect(QRectF(anchorRectForRow(row)), tableViewA->viewport(), kMaxYEdge);
+}
+
+void InventoryViewController::inventoryItemDoubleClickHandler(QObject *sender)
+{
+    if (sender != tableViewA)
+        return;
+    inventoryItemEditHandler(editButtonA, true, false);
+}
+
+void InventoryViewController::categoryEditClickHandler(QWidget *sender)
+{
+    inventoryItemEditHandler(sender, false, false);
+}
+
+void InventoryViewController::editButtonHandler()
+{
+    inventoryItemEditHandler(editButton, false, true);
+}
+
+void InventoryViewController::addNewInventoryItemHandler(QWidget *sender)
+{
+    if (m_editCategoryPopover && m_editCategoryPopover->isShown()) {
+        m_editCategoryPopover->close();
+        forget(m_editCategoryPopover);
+        return;
+    }
+    forget(m_editCategoryPopover);
+    KWTPopover *popover = makeItemEditorPopover(nullptr);
+    if (!popover)
+        return;
+    popover->willCloseBlock = [](KWTPopover *) {};
+    QWidget *anchor = sender ? sender : addButtonA;
+    popover->showRelativeToRect(QRectF(anchor->rect()), anchor, kMaxYEdge);
+}
+
+// --- Delete -------------------------------------------------------------------------------------------
+
+void InventoryViewController::deleteInventoryItemHandler(QObject *sender)
+{
+    deleteInventoryItem = nullptr;
+    int row = -1;
+    const QV_InventoryItemPtr item = getSelectedInventoryItem(&row);
+    if (!item)
+        return;
+    if (m_askDeletePopover->isShown()) {
+        m_askDeletePopover->close();
+        return;
+    }
+    m_askDeletePopover->setBehavior(1);
+    const QString name = item->Name;
+    m_askDeletePopover->willShowBlock = [name](KWTPopover *popover) {
+        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
+            if (ask->itemNameCtl)
+                ask->itemNameCtl->setText(name);
+    };
+    if (auto *button = qobject_cast<ZRImageButton *>(sender))
+        m_askDeletePopover->showRelativeToRect(QRectF(button->rect()), button, kMaxYEdge);
+    else
+        m_askDeletePopover->showRelativeToRect(QRectF(anchorRectForRow(row)), tableViewA->viewport(), kMaxYEdge);
+    // Set after showing: a showing still fading out ends when the new one starts, and its close
+    // forgets the pending item.
+    deleteInventoryItem = item;
+}
+
+void InventoryViewController::inventoryItemDeleteNotifHandler()
+{
+    if (deleteInventoryItem) {
+        {
+            QMutexLocker events(&m_store.eventsLock());
+            m_store.deleteInventoryItem(deleteInventoryItem);
+        }
+        clearInventoryDetails();
+        if (m_store.appData)
+            ZRItemRowSource::numberInListOrder(m_store.appData->assetscat);
+        reloadItemTable();
+        disableLoanMenuCommands(true);
+    }
+    deleteInventoryItem = nullptr;
+    if (m_askDeletePopover && m_askDeletePopover->isShown())
+        m_askDeletePopover->close();
+
+    saveBehindOverlay(deleteButtonA, [this] {
+        m_editedItemInventoryItemID = QString();
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
+    });
+}
+
+// --- Packing lists ------------------------------------------------------------------------------------
+
+void InventoryViewController::categoryAddToPackingListClickHandler()
+{
+    if (m_packingSelectionPopover && m_packingSelectionPopover->isShown()) {
+        m_packingSelectionPopover->close();
+        forget(m_packingSelectionPopover);
+        return;
+    }
+    forget(m_packingSelectionPopover);
+    auto *picker = new GenericSelectionVC;
+    picker->setObjectName(QStringLiteral("packingListPicker"));
+    m_packingSelectionPopover = new KWTPopover(picker, this);
+    m_packingSelectionPopover->setCanBecomeKey(true);
+    m_packingSelectionPopover->setFillColor(Qt::white);
+    m_packingSelectionPopover->setBehavior(0);
+
+    QList<GenericSelectionRecordPtr> records;
+    if (m_store.appData) {
+        for (const auto &list : m_store.appData->packing) {
+            if (!list)
+                continue;
+            auto record = std::make_shared<GenericSelectionRecord>();
+            record->ID = list->ID;
+            record->name = list->name;
+            record->isSelected = false;
+            record->subtitle = list->note;
+            record->obj = QVariant::fromValue(list);
+            records << record;
+        }
+    }
+    QPointer<GenericSelectionVC> content(picker);
+    m_packingSelectionPopover->willShowBlock = [content, records](KWTPopover *) {
+        if (!content)
+            return;
+        content->setSelectionRecords(records);
+        content->setUnknownImageName(QStringLiteral("Empty"));
+        content->setMultiSelect(true);
+        content->setBorderWidth(0);
+        content->setRadius(3);
+        content->setViewTitle(zrText("Packing Lists"));
+        content->reloadData();
+    };
+    m_packingSelectionPopover->showRelativeToRect(QRectF(addToPackingListButton->rect()), addToPackingListButton,
+                                                  kMaxXEdge);
+}
+
+void InventoryViewController::genericSelectSelected(const QVariant &object)
+{
+    QObject *sender = object.value<QObject *>();
+    if (!sender || !m_packingSelectionPopover || sender != m_packingSelectionPopover->contentViewController())
+        return; // another screen's picker, or the tag picker of the filter box
+    auto *picker = qobject_cast<GenericSelectionVC *>(sender);
+
+    QList<int> rows;
+    if (tableViewA->selectionModel())
+        for (const QModelIndex &index : tableViewA->selectionModel()->selectedRows())
+            rows << index.row();
+    std::sort(rows.begin(), rows.end());
+
+    if (picker && !rows.isEmpty()) {
+        bool added = false;
+        for (const GenericSelectionRecordPtr &record : picker->selectedRecords) {
+            const auto list = record ? record->obj.value<ZRM_PackingListPtr>() : nullptr;
+            if (!list)
+                continue;
+            ZRTextList itemList = list->itemList;
+            itemList.makePresent();
+            for (int row : rows) {
+                const QV_InventoryItemPtr item = getInventoryItemInRow(row);
+                if (item && !itemList.contains(item->ID)) {
+                    itemList.append(item->ID);
+                    added = true;
+                }
+            }
+            list->itemList = itemList;
+        }
+        if (added) {
+            ZRNotificationCenter::postNotification(ZRInventoryNotification::PListRecordSave);
+            saveBehindOverlay(addToPackingListButton, [this] {
+                m_editedItemInventoryItemID = QString();
+                ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+                ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
+            });
+        }
+    }
+    if (m_packingSelectionPopover && m_packingSelectionPopover->isShown()) {
+        m_packingSelectionPopover->close();
+        forget(m_packingSelectionPopover);
+    }
+}
+
+void InventoryViewController::genericSelectClosed(const QVariant &object)
+{
+    QObject *sender = object.value<QObject *>();
+    if (!sender || !m_packingSelectionPopover || sender != m_packingSelectionPopover->contentViewController())
+        return;
+    if (m_packingSelectionPopover->isShown()) {
+        m_packingSelectionPopover->close();
+        forget(m_packingSelectionPopover);
+    }
+}
+
+// --- Saving -------------------------------------------------------------------------------------------
+
+void InventoryViewController::saveBehindOverlay(QWidget *anchor, std::function<void()> then)
+{
+    // The main thread never waits for the worker: saveData itself waits for the main thread to
+    // turn the data set into bytes.
+    ZRData *store = &m_store;
+    QPointer<InventoryViewController> self(this);
+    QPointer<QWidget> anchorGuard(anchor);
+    ZRProgressOverlay::run(
+        this, QStringLiteral("Saving ..."),
+        [store]() -> std::optional<QString> {
+            try {
+                return store->saveData(false);
+            } catch (const std::exception &e) {
+                return QString::fromUtf8(e.what());
+            }
+        },
+        [self, anchorGuard, then = std::move(then)](const std::optional<QString> &failure) {
+            if (!self)
+                return;
+            if (failure) {
+                qWarning("The data file could not be saved: %s", qPrintable(*failure));
+                self->showMessage(anchorGuard ? anchorGuard.data() : self->tableViewA, *failure);
+            }
+            // The records changed in memory whatever the write did: the screens reload from them.
+            if (then)
+                then();
+        });
+}
+
+void InventoryViewController::showMessage(QWidget *anchor, const QString &text)
+{
+    if (m_messagePopover && m_messagePopover->isShown()) {
+        if (auto *alert = qobject_cast<SimpleAlertViewController *>(m_messagePopover->contentViewController()))
+            alert->alertCtl->setText(text);
+        return;
+    }
+    forget(m_messagePopover);
+    auto *alert = new SimpleAlertViewController;
+    alert->alertCtl->setText(text);
+    m_messagePopover = new KWTPopover(alert, this);
+    m_messagePopover->setBehavior(1);
+    m_messagePopover->setFillColor(Qt::white);
+    QWidget *target = anchor && anchor->isVisible() ? anchor : this;
+    m_messagePopover->showRelativeToRect(QRectF(target->rect()), target, kMaxYEdge);
+}

@@ -1,0 +1,337 @@
+// The item table of the Items screen: its rows and cells, the selection its cells keep, the
+// shared table operations of the five tables, drag reordering, the context menu, and the
+// reloads after "dataReFetched" and a new item.
+
+#include "InventoryViewController.h"
+
+#include "HoverTableView.h"
+#include "KWTPopover.h"
+#include "ZRCellViews.h"
+#include "ZRCurrencyFormatter.h"
+#include "ZRData.h"
+#include "ZRImageButton.h"
+#include "ZRImages.h"
+#include "ZRInventoryFilterBox.h"
+#include "ZRItemTableView.h"
+#include "ZRNotificationCenter.h"
+#include "ZRStoreMatching.h"
+#include "ZRThumbnailCache.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QSettings>
+
+namespace {
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+const char *const kThumbnailPathProperty = "kavloThumbnailPath";
+
+// "Make / Model", or whichever of the two is there.
+QString makeAndModel(const QV_InventoryItem &item)
+{
+    if (!item.make.isEmpty() && !item.model.isEmpty())
+        return QStringLiteral("%1 / %2").arg(item.make, item.model);
+    if (!item.make.isEmpty())
+        return item.make;
+    if (!item.model.isEmpty())
+        return item.model;
+    return QString();
+}
+
+// The document whose thumbnail stands for the item: its primary document, else its first
+// document with a thumbnail. A primary document without a thumbnail gives none.
+QString thumbnailPathFor(const ZRData &store, const QV_InventoryItem &item)
+{
+    if (!store.appData)
+        return QString();
+    if (!item.PrimaryDocumentID.isEmpty()) {
+        const ZRM_InventoryDocumentPtr primary = store.getDocumentfromID(item.PrimaryDocumentID);
+        return primary ? primary->thumbnail : QString();
+    }
+    for (const auto &document : store.appData->documents)
+        if (document && zrstore::sameText(document->itemID, item.ID) && !document->thumbnail.isEmpty())
+            return document->thumbnail;
+    return QString();
+}
+
+} // namespace
+
+// --- Table operations shared by the five tables ----------------------------------------------------
+
+int InventoryViewController::heightOfRow(const ZRViewBasedTableView *table) const
+{
+    if (!table)
+        return 0;
+    if (table == tableViewA)
+        return 67;
+    if (table == documentListTable)
+        return 58;
+    if (table == journalTable || table == loanTable || table == eventsTable)
+        return 45;
+    return 0;
+}
+
+std::optional<ZRRowViewKind> InventoryViewController::rowViewForRow(ZRViewBasedTableView *table, int)
+{
+    if (table == tableViewA)
+        return ZRRowViewKind::ZRCategoryRowView;
+    if (table == documentListTable)
+        return ZRRowViewKind::ZRDocRowView;
+    if (table == journalTable)
+        return ZRRowViewKind::ZRJournalRowView;
+    if (table == loanTable)
+        return ZRRowViewKind::LoanRowView;
+    if (table == eventsTable)
+        return ZRRowViewKind::EventsRowView;
+    return std::nullopt;
+}
+
+int InventoryViewController::numberOfRowsInTableView(ZRViewBasedTableView *table)
+{
+    if (table != tableViewA)
+        return 0; // the tab tables' rows come with their own records
+    m_itemRows.sortInventoryBy = sortInventoryBy;
+    m_itemRows.itemsSortOrderAscending = itemsSortOrderAscending;
+    return m_itemRows.rebuild();
+}
+
+QWidget *InventoryViewController::viewForTableColumn(ZRViewBasedTableView *table, int column, int row)
+{
+    if (table != tableViewA || table->columnIdentifier(column) != ZRCategoryCellView::cellIdentifier)
+        return nullptr;
+    if (!m_store.appData || m_store.appData->assetscat.isNull())
+        return nullptr;
+    const QV_InventoryItemPtr item = m_itemRows.itemAt(row);
+    if (!item)
+        return nullptr;
+    QWidget *cell = table->makeViewWithIdentifier(ZRCategoryCellView::cellIdentifier);
+    if (!cell)
+        return nullptr;
+    keepSelectionForCell(item, row);
+    fillItemCell(cell, item, row);
+    return cell;
+}
+
+void InventoryViewController::keepSelectionForCell(const QV_InventoryItemPtr &item, int row)
+{
+    if (row == 0 && !selectedInventoryItem && m_editedItemInventoryItemID.isNull()) {
+        selectedInventoryItem = item;
+        setInventoryDetails();
+        tableViewA->selectRowAlone(0);
+    } else if (!m_editedItemInventoryItemID.isNull()) {
+        if (m_editedItemInventoryItemID == item->ID) {
+            selectedInventoryItem = item;
+            setInventoryDetails();
+            tableViewA->selectRowAlone(row);
+            rowToAnimateTo = row;
+        }
+    } else if (selectedInventoryItem == item) {
+        setInventoryDetails();
+        tableViewA->selectRowAlone(row);
+        rowToAnimateTo = row;
+    }
+}
+
+void InventoryViewController::fillItemCell(QWidget *view, const QV_InventoryItemPtr &item, int)
+{
+    auto *cell = qobject_cast<ZRCategoryCellView *>(view);
+    if (!cell)
+        return;
+    if (cell->nameField)
+        cell->nameField->setText(item->Name);
+    if (cell->descField) {
+        cell->descField->setText(makeAndModel(*item));
+        cell->descField->setToolTip(item->desc);
+    }
+    if (cell->valueField) {
+        if (sortInventoryBy == 0 || sortInventoryBy == 1)
+            cell->valueField->setText(ZRCurrencyFormatter::currencyFormattedString(item->purchasePrice.toDouble(), false));
+        else
+            cell->valueField->setText(item->purchaseTS.isValid()
+                                          ? QLocale().toString(item->purchaseTS.date(), QLocale::ShortFormat)
+                                          : QString());
+    }
+
+    if (cell->loanTagView) {
+        const QString borrowerID = m_store.loanedTo(item->ID);
+        if (!borrowerID.isNull()) {
+            cell->loanTagView->setImage(ZRImages::pixmap(QStringLiteral("CornerOrangeTag"), cell->loanTagView->size(),
+                                                         cell->devicePixelRatioF()));
+            const ZRM_ContactPtr borrower = m_store.getHeirFromID(borrowerID);
+            cell->loanTagView->setToolTip(borrower ? zrText("Item loaned to %1").arg(borrower->name) : QString());
+            cell->loanTagView->show();
+        } else {
+            cell->loanTagView->clear();
+            cell->loanTagView->setToolTip(QString());
+            cell->loanTagView->hide();
+        }
+    }
+
+    if (cell->thumbnailView) {
+        const QString path = thumbnailPathFor(m_store, *item);
+        cell->setProperty(kThumbnailPathProperty, path);
+        // A cached picture at once; otherwise it is read off this thread and shown when it is in.
+        const QImage image = path.isEmpty() ? QImage() : ZRThumbnailCache::shared().thumbnail(path);
+        if (image.isNull())
+            cell->thumbnailView->clear();
+        else
+            cell->thumbnailView->setImage(image);
+    }
+
+    if (cell->tokenField) {
+        ZRRecordList<ZRM_Tags> tags;
+        QStringList names;
+        for (const QString &tagID : item->tags) {
+            if (const ZRM_TagsPtr tag = m_store.getTagFromID(tagID)) {
+                tags.append(tag);
+                names << tag->name;
+            }
+        }
+        cell->tokenField->setCategoryTags(tags);
+        cell->tokenField->setObjectValue(names);
+    }
+}
+
+void InventoryViewController::showThumbnail(const QString &path)
+{
+    if (!tableViewA || path.isEmpty())
+        return;
+    const int rows = tableViewA->numberOfRows();
+    for (int row = 0; row < rows; ++row) {
+        auto *cell = qobject_cast<ZRCategoryCellView *>(tableViewA->viewAtColumn(0, row, false));
+        if (!cell || cell->property(kThumbnailPathProperty).toString() != path || !cell->thumbnailView)
+            continue;
+        const QImage image = ZRThumbnailCache::shared().thumbnail(path);
+        if (image.isNull())
+            cell->thumbnailView->clear();
+        else
+            cell->thumbnailView->setImage(image);
+    }
+}
+
+// --- Keys, context menu -----------------------------------------------------------------------------
+
+void InventoryViewController::deleteSelectionFromTableView(QAbstractItemView *table)
+{
+    if (table == tableViewA)
+        deleteInventoryItemHandler(deleteButtonA);
+    // The tab tables' delete commands come with their records' commands.
+}
+
+void InventoryViewController::editAssetCategory()
+{
+    const int row = tableViewA->clickedRow();
+    if (row < 0)
+        return;
+    tableViewA->selectRowAlone(row);
+    inventoryItemEditHandler(editButtonA, false, false);
+}
+
+void InventoryViewController::deleteAssetCategory()
+{
+    const int row = tableViewA->clickedRow();
+    if (row < 0)
+        return;
+    tableViewA->selectRowAlone(row);
+    deleteInventoryItemHandler(deleteButtonA);
+}
+
+void InventoryViewController::editInventoryItemMenuHandler()
+{
+    inventoryItemEditHandler(editButtonA, false, false);
+}
+
+// --- Drag reordering --------------------------------------------------------------------------------
+
+void InventoryViewController::acceptDrop(const QList<int> &rows, int dropRow)
+{
+    if (rows.isEmpty())
+        return;
+    // Rows are rows of the list shown, narrowed or not: the row source maps them to the items.
+    if (!m_itemRows.moveRow(rows.first(), dropRow))
+        return;
+    reloadItemTable();
+    tableViewA->clearSelection();
+    disableLoanMenuCommands(true);
+    saveBehindOverlay(tableViewA, [] { ZRNotificationCenter::postNotification(ZRNotification::dataReFetched); });
+}
+
+// --- Reloads ------------------------------------------------------------------------------------------
+
+void InventoryViewController::zrDataReFetchedHandler()
+{
+    // Pictures may have been written anew under their old names: check them as rows come back.
+    ZRThumbnailCache::shared().invalidateAll();
+    reloadData();
+}
+
+void InventoryViewController::reloadAssetCategory(const QVariant &object)
+{
+    if (m_editCategoryPopover && m_editCategoryPopover->isShown()) {
+        m_editCategoryPopover->close();
+    }
+    selectedInventoryItem = nullptr;
+    if (object.metaType() == QMetaType::fromType<QV_InventoryItemPtr>()) {
+        if (const auto item = object.value<QV_InventoryItemPtr>()) {
+            selectedInventoryItem = item;
+            m_editedItemInventoryItemID = item->ID;
+        }
+    }
+    reloadTabTable(documentListTable);
+    reloadTabTable(eventsTable);
+    reloadTabTable(journalTable);
+    reloadTabTable(loanTable);
+    disableLoanMenuCommands(true);
+}
+
+void InventoryViewController::addedNewInventoryItemNotifHandler(const QVariant &object)
+{
+    if (m_editCategoryPopover && m_editCategoryPopover->isShown())
+        m_editCategoryPopover->close();
+
+    selectedInventoryItem = nullptr;
+    if (object.metaType() == QMetaType::fromType<QV_InventoryItemPtr>()) {
+        if (const auto item = object.value<QV_InventoryItemPtr>()) {
+            selectedInventoryItem = item;
+            m_editedItemInventoryItemID = item->ID;
+        }
+    }
+
+    // The new item must show: every filter goes (the search text stays).
+    QSettings settings;
+    m_itemRows.clearFilters(settings);
+    itemFilterBox->setFilteringMenus(); // shows the cleared filters
+
+    int position = 0;
+    if (m_store.appData) {
+        auto &items = m_store.appData->assetscat;
+        ZRItemRowSource::numberUnsortedItems(items);
+        ZRItemRowSource::sortItems(items, sortInventoryBy, itemsSortOrderAscending);
+        position = int(items.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (items[i] && zrstore::sameText(items[i]->ID, m_editedItemInventoryItemID)) {
+                position = int(i);
+                break;
+            }
+        }
+    }
+
+    reloadItemTable();
+    disableLoanMenuCommands(true);
+    // The row of the new item in the rows shown (a search may still narrow them).
+    const int shownRow = m_itemRows.rowOfItemID(m_editedItemInventoryItemID);
+    const int target = shownRow >= 0 ? shownRow : qMin(position, tableViewA->numberOfRows() - 1);
+    if (target >= 0)
+        tableViewA->scrollTo(tableViewA->model()->index(target, 0));
+    rowToAnimateTo = 0;
+
+    reloadTabTable(documentListTable);
+    reloadTabTable(eventsTable);
+    reloadTabTable(journalTable);
+    reloadTabTable(loanTable);
+    disableLoanMenuCommands(true);
+}

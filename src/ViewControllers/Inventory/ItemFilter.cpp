@@ -1,0 +1,213 @@
+#include "ItemFilter.h"
+
+#include "KWTPopover.h"
+#include "ZRData.h"
+#include "ZRItemFilterBox.h"
+#include "ZRNotificationCenter.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace {
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+// The "All" entry, then one entry per record; the record whose ID equals `storedID` (the whole
+// text) is selected. Returns it, or none.
+template<class R>
+std::shared_ptr<R> fillPopup(QComboBox *popup, const QString &allTitle, const ZRRecordList<R> &records,
+                             const QString &storedID)
+{
+    const QSignalBlocker blocker(popup);
+    popup->clear();
+    popup->addItem(allTitle);
+    std::shared_ptr<R> chosen;
+    int chosenIndex = 0;
+    for (const auto &record : records) {
+        if (!record)
+            continue;
+        popup->addItem(record->name, QVariant::fromValue(record));
+        if (!chosen && !storedID.isNull() && record->ID == storedID) {
+            chosen = record;
+            chosenIndex = popup->count() - 1;
+        }
+    }
+    popup->setCurrentIndex(chosenIndex);
+    return chosen;
+}
+
+template<class R>
+std::shared_ptr<R> recordOf(const QComboBox *popup)
+{
+    return popup->currentData().value<std::shared_ptr<R>>();
+}
+
+} // namespace
+
+ItemFilter::ItemFilter(QWidget *parent) : ItemFilter(ZRData::shared(), parent)
+{
+}
+
+ItemFilter::ItemFilter(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(QStringLiteral("ItemFilter"));
+    auto makePopup = [this](const char *name, void (ItemFilter::*action)()) {
+        auto *popup = new QComboBox(this);
+        popup->setObjectName(QLatin1String(name));
+        popup->setMinimumContentsLength(16);
+        connect(popup, &QComboBox::activated, this, action);
+        return popup;
+    };
+    locNamesPopup = makePopup("locNamesPopup", &ItemFilter::locationChangeAction);
+    roomNamesPopup = makePopup("roomNamesPopup", &ItemFilter::roomChangeAction);
+    collectionNamesPopup = makePopup("collectionNamesPopup", &ItemFilter::collectionChangeAction);
+    tagNamesPopup = makePopup("tagNamesPopup", &ItemFilter::tagChangeAction);
+    tagImage = new QLabel(this);
+    tagImage->setObjectName(QStringLiteral("tagImage"));
+    tagImage->setFixedSize(20, 20);
+    tagImage->setScaledContents(true);
+    setTagImage(QStringLiteral("whiteBtnN"));
+
+    clearButton = new QPushButton(zrText("Clear"), this);
+    clearButton->setObjectName(QStringLiteral("clearButton"));
+    connect(clearButton, &QPushButton::clicked, this, &ItemFilter::clearAction);
+    okButton = new QPushButton(zrText("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &ItemFilter::okAction);
+    cancelButton = new QPushButton(zrText("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(cancelButton, &QPushButton::clicked, this, &ItemFilter::cancelAction);
+
+    auto *title = new QLabel(zrText("Filter items"), this);
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(font);
+
+    auto *tagRow = new QHBoxLayout;
+    tagRow->addWidget(tagNamesPopup, 1);
+    tagRow->addWidget(tagImage);
+    auto *form = new QFormLayout;
+    form->addRow(zrText("Location"), locNamesPopup);
+    form->addRow(zrText("Category"), roomNamesPopup);
+    form->addRow(zrText("Collection"), collectionNamesPopup);
+    form->addRow(zrText("Tag"), tagRow);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(clearButton);
+    buttons->addStretch(1);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(okButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->addWidget(title);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    buildMenus();
+}
+
+QString ItemFilter::tagColorImageName(const QString &hexColorString)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("BLUE"), QStringLiteral("blueBtnS")},   {QStringLiteral("ORANGE"), QStringLiteral("orangeBtnS")},
+        {QStringLiteral("RED"), QStringLiteral("redBtnS")},     {QStringLiteral("GRAY"), QStringLiteral("grayBtnS")},
+        {QStringLiteral("GREEN"), QStringLiteral("greenBtnS")}, {QStringLiteral("PINK"), QStringLiteral("pinkBtnS")},
+        {QStringLiteral("WHITE"), QStringLiteral("whiteBtnS")}, {QStringLiteral("YELLOW"), QStringLiteral("yellowBtnS")},
+    };
+    return names.value(hexColorString, QStringLiteral("whiteBtnN"));
+}
+
+void ItemFilter::setTagImage(const QString &name)
+{
+    m_tagImageName = name;
+    tagImage->setPixmap(QPixmap::fromImage(zrFilterImage(name)));
+}
+
+void ItemFilter::buildMenus()
+{
+    // The Items screen's own (unprefixed) keys; the packing-list filter is not offered here.
+    const QSettings settings;
+    auto read = [&](const QString &name) {
+        const QVariant value = settings.value(name);
+        return value.isValid() ? value.toString() : QString();
+    };
+    const ZRM_Model empty;
+    const ZRM_Model &model = m_store.appData ? *m_store.appData : empty;
+    selectedLocationRow = fillPopup(locNamesPopup, zrText(" - All Locations -"), model.locationsArray,
+                                    read(ZRItemFilterKeys::filterLocationID));
+    selectedRoomRow = fillPopup(roomNamesPopup, zrText(" - All Categories -"), model.rooms,
+                                read(ZRItemFilterKeys::filterRoomID));
+    selectedCollectionRow = fillPopup(collectionNamesPopup, zrText(" - All Collections -"), model.collections,
+                                      read(ZRItemFilterKeys::filterCollectionID));
+    // Several comma-joined tag IDs name no single tag: " - All Tags -" then.
+    selectedTagRow = fillPopup(tagNamesPopup, zrText(" - All Tags -"), model.tags, read(ZRItemFilterKeys::filterTagID));
+    if (selectedTagRow)
+        setTagImage(tagColorImageName(selectedTagRow->hexColorString));
+}
+
+void ItemFilter::announce(Choice choice)
+{
+    if (choiceMade)
+        choiceMade(this, choice);
+    ZRNotificationCenter::defaultCenter().post(QStringLiteral("ItemFilterChangeEvent"));
+}
+
+void ItemFilter::locationChangeAction()
+{
+    selectedLocationRow = recordOf<ZRMAssetLocation>(locNamesPopup);
+    announce(Choice::Location);
+}
+
+void ItemFilter::roomChangeAction()
+{
+    selectedRoomRow = recordOf<ZRM_Rooms>(roomNamesPopup);
+    announce(Choice::Room);
+}
+
+void ItemFilter::collectionChangeAction()
+{
+    selectedCollectionRow = recordOf<ZRM_Collections>(collectionNamesPopup);
+    announce(Choice::Collection);
+}
+
+void ItemFilter::tagChangeAction()
+{
+    selectedTagRow = recordOf<ZRM_Tags>(tagNamesPopup);
+    // " - All Tags -" leaves the colour shown as it was.
+    if (selectedTagRow)
+        setTagImage(tagColorImageName(selectedTagRow->hexColorString));
+    announce(Choice::Tag);
+}
+
+void ItemFilter::clearAction()
+{
+    setTagImage(QStringLiteral("whiteBtnN"));
+    selectedLocationRow = nullptr;
+    selectedRoomRow = nullptr;
+    selectedCollectionRow = nullptr;
+    selectedTagRow = nullptr;
+    for (QComboBox *popup : {locNamesPopup, roomNamesPopup, collectionNamesPopup, tagNamesPopup}) {
+        const QSignalBlocker blocker(popup);
+        popup->setCurrentIndex(0);
+    }
+    announce(Choice::Clear);
+}
+
+void ItemFilter::okAction()
+{
+    KWTPopover::closePopoverShowing(this);
+}
+
+void ItemFilter::cancelAction()
+{
+    KWTPopover::closePopoverShowing(this);
+}

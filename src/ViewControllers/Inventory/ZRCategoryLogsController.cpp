@@ -1,0 +1,120 @@
+#include "ZRCategoryLogsController.h"
+
+#include "HoverTableView.h"
+#include "KWTPopover.h"
+#include "ZRCellViews.h"
+#include "ZRData.h"
+#include "ZRDateUtilities.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kCellIdentifier = QStringLiteral("CatLogCell");
+} // namespace
+
+ZRCategoryLogsController::ZRCategoryLogsController(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ZRCategoryLogsController"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(8);
+
+    categoryNameLbl = new QLabel(this);
+    categoryNameLbl->setObjectName(QStringLiteral("categoryNameLbl"));
+    categoryNameLbl->setAlignment(Qt::AlignCenter);
+    categoryNameLbl->setTextFormat(Qt::PlainText);
+    QFont font = categoryNameLbl->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() + 2);
+    categoryNameLbl->setFont(font);
+    layout->addWidget(categoryNameLbl);
+
+    tableView = new HoverTableView(this);
+    tableView->setObjectName(QStringLiteral("tableView"));
+    tableView->setFrameShape(QFrame::NoFrame);
+    tableView->horizontalHeader()->hide();
+    tableView->setColumnIdentifiers({kCellIdentifier});
+    tableView->setRowHeight(32);
+    tableView->setDelegate(this);
+    tableView->setMinimumSize(280, 240);
+    layout->addWidget(tableView, 1);
+
+    closeButton = new QPushButton(QCoreApplication::translate("zrpromac", "Close"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    layout->addWidget(closeButton, 0, Qt::AlignRight);
+    connect(closeButton, &QPushButton::clicked, this, &ZRCategoryLogsController::closeButtonClick);
+}
+
+KWTPopover *ZRCategoryLogsController::newLogsPopover(const QV_InventoryItemPtr &item, QObject *parent)
+{
+    auto *popover = new KWTPopover(new ZRCategoryLogsController, parent);
+    popover->setCanBecomeKey(true);
+    popover->setFillColor(Qt::white);
+    popover->setBehavior(1);
+    popover->willShowBlock = [item](KWTPopover *shown) {
+        if (auto *content = qobject_cast<ZRCategoryLogsController *>(shown->contentViewController())) {
+            content->setCategory(item, true);
+            content->tableView->reloadData();
+        }
+    };
+    return popover;
+}
+
+void ZRCategoryLogsController::setCategory(const QV_InventoryItemPtr &item, bool isAsset)
+{
+    if (!item) {
+        sortedCategoryLogs.reset();
+        return;
+    }
+    if (isAsset)
+        sortedCategoryLogs = ZRData::shared().recordsForAssetCategoryLogs(item->ID);
+    categoryNameLbl->setText(item->Name);
+    m_dateFormat = QStringLiteral("MMMM yyyy");
+    m_currencyFormatter = ZRCurrencyFormatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
+}
+
+QString ZRCategoryLogsController::dateText(const ZRM_CategoryLog &log) const
+{
+    const QDateTime date = zrdate::dateWithYear(int(log.year.toInt()), int(log.month.toInt()));
+    return date.isValid() ? QLocale().toString(date, m_dateFormat) : QString();
+}
+
+QString ZRCategoryLogsController::amountText(const ZRM_CategoryLog &log) const
+{
+    return log.value.isNull() ? QString() : m_currencyFormatter.stringFromNumber(log.value.toDouble());
+}
+
+int ZRCategoryLogsController::numberOfRowsInTableView(ZRViewBasedTableView *)
+{
+    return sortedCategoryLogs ? int(sortedCategoryLogs->size()) : 0;
+}
+
+QWidget *ZRCategoryLogsController::viewForTableColumn(ZRViewBasedTableView *table, int column, int row)
+{
+    if (table->columnIdentifier(column) != kCellIdentifier)
+        return nullptr;
+    auto *cell = qobject_cast<CatLogCellView *>(table->makeViewWithIdentifier(kCellIdentifier));
+    if (!cell)
+        return nullptr;
+    if (sortedCategoryLogs && row >= 0 && row < sortedCategoryLogs->size()) {
+        const ZRM_CategoryLogPtr log = sortedCategoryLogs->at(row);
+        cell->logDate->setText(log ? dateText(*log) : QString());
+        cell->logAmount->setText(log ? amountText(*log) : QString());
+    }
+    return cell;
+}
+
+std::optional<ZRRowViewKind> ZRCategoryLogsController::rowViewForRow(ZRViewBasedTableView *, int)
+{
+    return ZRRowViewKind::CatLogRowView;
+}
+
+void ZRCategoryLogsController::closeButtonClick()
+{
+    KWTPopover::closePopoverShowing(this);
+}

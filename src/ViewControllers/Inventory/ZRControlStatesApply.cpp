@@ -1,0 +1,29 @@
+#include "ZRControlStatesApply.h"
+
+#include "ZRImageButton.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QWidget>
+
+void zrApplyControlStates(QWidget *root, const ZRControlStates &states)
+{
+    if (!root)
+        return;
+    for (auto it = states.enabled.cbegin(); it != states.enabled.cend(); ++it) {
+        for (QWidget *widget : root->findChildren<QWidget *>(it.key()))
+            widget->setEnabled(it.value());
+        // Menu items are actions, enabled with their menus' other items.
+        for (QAction *action : root->findChildren<QAction *>(it.key()))
+            action->setEnabled(it.value());
+    }
+    for (auto it = states.visible.cbegin(); it != states.visible.cend(); ++it)
+        for (QWidget *widget : root->findChildren<QWidget *>(it.key()))
+            widget->setVisible(it.value());
+    for (auto it = states.checked.cbegin(); it != states.checked.cend(); ++it)
+        for (QAbstractButton *button : root->findChildren<QAbstractButton *>(it.key()))
+            button->setChecked(it.value());
+    for (auto it = states.imageNames.cbegin(); it != states.imageNames.cend(); ++it)
+        for (ZRImageButton *button : root->findChildren<ZRImageButton *>(it.key()))
+            button->setImageName(it.value());
+}

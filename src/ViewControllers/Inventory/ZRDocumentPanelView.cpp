@@ -1,0 +1,202 @@
+#include "ZRDocumentPanelView.h"
+
+#include "DocumentFileHandler.h"
+#include "ZRImageButton.h"
+#include "ZRImageView.h"
+#include "ZRInventoryImages.h"
+#include "ZRWorkspace.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+QString localized(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+// The preview well: white, a light grey edge and rounded corners around the picture.
+class ZRPreviewWell : public ZRImageView
+{
+public:
+    using ZRImageView::ZRImageView;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath well;
+            well.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+            painter.fillPath(well, Qt::white);
+            painter.setPen(QColor::fromRgbF(0.9f, 0.9f, 0.9f));
+            painter.drawPath(well);
+        }
+        ZRImageView::paintEvent(event);
+    }
+};
+
+// Each picture comes in an available (N) and an unavailable (A) look. The selection rules set the
+// shown look of some buttons themselves; the others show the unavailable one while disabled.
+ZRImageButton *imageButton(QWidget *parent, const char *name, const QString &stem, const QString &tooltip)
+{
+    auto *button = new ZRImageButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setImageName(stem + QLatin1Char('N'));
+    button->setInactiveImageName(stem + QLatin1Char('A'));
+    button->setFixedSize(23, 23);
+    button->setToolTip(tooltip);
+    button->setEnabled(false);
+    return button;
+}
+
+} // namespace
+
+ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
+{
+    zrInitInventoryImages();
+    setObjectName(QStringLiteral("documentPanel"));
+
+    documentPreview = new ZRPreviewWell(this);
+    documentPreview->setObjectName(QStringLiteral("documentPreview"));
+    documentPreview->setMinimumSize(160, 160);
+    documentPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    quickLookLabel = new QLabel(localized("No preview available"), documentPreview);
+    quickLookLabel->setObjectName(QStringLiteral("quickLookLabel"));
+    quickLookLabel->setAlignment(Qt::AlignCenter);
+    QPalette grey = quickLookLabel->palette();
+    grey.setColor(QPalette::WindowText, QColor(150, 150, 150));
+    quickLookLabel->setPalette(grey);
+    auto *wellLayout = new QVBoxLayout(documentPreview);
+    wellLayout->addWidget(quickLookLabel);
+
+    mainDocumentCeckbox = new QCheckBox(localized("Primary document"), this);
+    mainDocumentCeckbox->setObjectName(QStringLiteral("mainDocumentCeckbox"));
+    mainDocumentCeckbox->setToolTip(localized("The picture that stands for the item in the lists"));
+    mainDocumentCeckbox->setEnabled(false);
+    connect(mainDocumentCeckbox, &QCheckBox::clicked, this, &ZRDocumentPanelView::mainDocumentChanged);
+
+    openButton = new QPushButton(localized("Open"), this);
+    openButton->setObjectName(QStringLiteral("openButton"));
+    openButton->setEnabled(false);
+    revealButton = new QPushButton(localized("Show in Folder"), this);
+    revealButton->setObjectName(QStringLiteral("revealButton"));
+    revealButton->setEnabled(false);
+    connect(openButton, &QPushButton::clicked, this, &ZRDocumentPanelView::openButtonClick);
+    connect(revealButton, &QPushButton::clicked, this, &ZRDocumentPanelView::revealButtonClick);
+
+    docImageEditButton = imageButton(this, "docImageEditButton", QStringLiteral("DocImageEdit"), localized("Edit image"));
+    docImageEditLabel = new QLabel(localized("Edit image"), this);
+    docImageEditLabel->setObjectName(QStringLiteral("docImageEditLabel"));
+    QFont small = docImageEditLabel->font();
+    small.setPixelSize(11);
+    docImageEditLabel->setFont(small);
+    docImageEditLabel->setPalette(grey);
+    docReplaceFromCameraButton =
+        imageButton(this, "docReplaceFromCameraButton", QStringLiteral("DocCamera"), localized("Replace with a camera photo"));
+    docReplaceFromFileButton =
+        imageButton(this, "docReplaceFromFileButton", QStringLiteral("DocFromFile"), localized("Replace with a file"));
+    docImageDeleteButton = imageButton(this, "docImageDeleteButton", QStringLiteral("DocDelete2"), localized("Delete the file"));
+    docRevealInFinderButton =
+        imageButton(this, "docRevealInFinderButton", QStringLiteral("RevealInFinder"), localized("Show in Folder"));
+    docopenExternalButton = imageButton(this, "docopenExternalButton", QStringLiteral("Eye"), localized("Open"));
+
+    connect(docImageEditButton, &ZRImageButton::actionSent, this, &ZRDocumentPanelView::editImageRequested);
+    connect(docReplaceFromCameraButton, &ZRImageButton::actionSent, this,
+            &ZRDocumentPanelView::replaceFromCameraRequested);
+    connect(docReplaceFromFileButton, &ZRImageButton::actionSent, this, &ZRDocumentPanelView::replaceFromFileRequested);
+    connect(docImageDeleteButton, &ZRImageButton::actionSent, this, &ZRDocumentPanelView::deleteFileRequested);
+    connect(docRevealInFinderButton, &ZRImageButton::actionSent, this, &ZRDocumentPanelView::revealButtonClick);
+    connect(docopenExternalButton, &ZRImageButton::actionSent, this, &ZRDocumentPanelView::openButtonClick);
+
+    auto *tools = new QHBoxLayout;
+    tools->setSpacing(6);
+    tools->addWidget(docImageEditButton);
+    tools->addWidget(docImageEditLabel);
+    tools->addStretch(1);
+    tools->addWidget(docReplaceFromCameraButton);
+    tools->addWidget(docReplaceFromFileButton);
+    tools->addWidget(docImageDeleteButton);
+    tools->addWidget(docRevealInFinderButton);
+    tools->addWidget(docopenExternalButton);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    buttons->addWidget(mainDocumentCeckbox);
+    buttons->addStretch(1);
+    buttons->addWidget(revealButton);
+    buttons->addWidget(openButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(6);
+    layout->addWidget(documentPreview, 1);
+    layout->addLayout(tools);
+    layout->addLayout(buttons);
+}
+
+QImage ZRDocumentPanelView::previewOfFile(const QString &path, const QSize &size)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return QImage();
+    // Read no more pixels than the well can show on a dense screen: a large photo decodes fast
+    // at a fraction of its size.
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (reader.canRead()) {
+        QSize stored = reader.size();
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        if (turned)
+            stored.transpose();
+        const QSize bound = size * 2;
+        if (stored.isValid() && !bound.isEmpty()
+            && (stored.width() > bound.width() || stored.height() > bound.height())) {
+            QSize scaled = stored.scaled(bound, Qt::KeepAspectRatio);
+            if (turned)
+                scaled.transpose();
+            reader.setScaledSize(scaled);
+        }
+        const QImage picture = reader.read();
+        if (!picture.isNull())
+            return picture;
+    }
+    return DocumentFileHandler::getThumbnailFromFile2(path, QSizeF(size), false);
+}
+
+bool ZRDocumentPanelView::showPreviewOfFile(const QString &path)
+{
+    const QImage preview = previewOfFile(path, documentPreview->size());
+    documentPreview->setImage(preview);
+    return !preview.isNull();
+}
+
+void ZRDocumentPanelView::clearPreview()
+{
+    documentPreview->clear();
+}
+
+bool ZRDocumentPanelView::hasPreview() const
+{
+    return documentPreview->hasImage();
+}
+
+void ZRDocumentPanelView::openButtonClick()
+{
+    if (m_document && !m_document->path.isEmpty())
+        ZRWorkspace::openFile(m_document->path);
+}
+
+void ZRDocumentPanelView::revealButtonClick()
+{
+    if (m_document && !m_document->path.isEmpty())
+        ZRWorkspace::revealFile(m_document->path);
+}

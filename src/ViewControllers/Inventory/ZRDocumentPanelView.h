@@ -1,0 +1,67 @@
+#pragma once
+// The documents tab's side panel: the selected document's preview (or a note that there is none),
+// the primary-document check box and the buttons that open, reveal, edit, replace or delete the
+// document's file. Open and reveal act here; the other buttons report to the screen.
+
+#include "ZRM_DocumentRecords.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+class ZRImageButton;
+class ZRImageView;
+
+class ZRDocumentPanelView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ZRDocumentPanelView(QWidget *parent = nullptr);
+
+    // The document whose file the open and reveal buttons act on.
+    ZRM_InventoryDocumentPtr document() const { return m_document; }
+    void setDocument(const ZRM_InventoryDocumentPtr &document) { m_document = document; }
+
+    // Shows the preview of the file at `path`: the file read as a picture, else its preview
+    // (a PDF's first page, else its type's icon) at the size of the preview view. Returns false,
+    // showing nothing, when the file gives no picture at all (missing or unreadable).
+    bool showPreviewOfFile(const QString &path);
+    void clearPreview();
+    bool hasPreview() const;
+
+    // The preview of a file for a view of `size` logical points; null when there is none.
+    static QImage previewOfFile(const QString &path, const QSize &size);
+
+    QPointer<ZRImageView> documentPreview;
+    QPointer<QLabel> quickLookLabel;
+    QPointer<QCheckBox> mainDocumentCeckbox;
+    QPointer<QPushButton> openButton;
+    QPointer<QPushButton> revealButton;
+    QPointer<ZRImageButton> docRevealInFinderButton;
+    QPointer<ZRImageButton> docopenExternalButton;
+    QPointer<ZRImageButton> docImageDeleteButton;
+    QPointer<ZRImageButton> docImageEditButton;
+    QPointer<ZRImageButton> docReplaceFromCameraButton;
+    QPointer<ZRImageButton> docReplaceFromFileButton;
+    QPointer<QLabel> docImageEditLabel;
+
+public Q_SLOTS:
+    // Open the document's file with its default application; show it in the file manager.
+    // Nothing happens without a document or with an empty path.
+    void openButtonClick();
+    void revealButtonClick();
+
+Q_SIGNALS:
+    // The user ticked or unticked the primary-document check box.
+    void mainDocumentChanged(bool primary);
+    void editImageRequested();
+    void replaceFromCameraRequested();
+    void replaceFromFileRequested();
+    void deleteFileRequested();
+
+private:
+    ZRM_InventoryDocumentPtr m_document;
+};

@@ -1,0 +1,280 @@
+#include "ZRItemDetailPanel.h"
+
+#include "ZRCellViews.h"
+#include "ZRData.h"
+#include "ZRImageButton.h"
+#include "ZRInventoryImages.h"
+#include "ZRItemDetailTexts.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+QString localized(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+const QColor kCaptionColour(125, 125, 125);
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(11);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, kCaptionColour);
+    label->setPalette(pal);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+ZRCellLabel *valueField(const char *name, QWidget *parent)
+{
+    auto *field = new ZRCellLabel(parent);
+    field->setObjectName(QLatin1String(name));
+    QFont font = field->font();
+    font.setPixelSize(13);
+    field->setFont(font);
+    return field;
+}
+
+// Long values end in "…" in their field; the whole text shows as its tooltip.
+void setValue(QLabel *field, const QString &text)
+{
+    field->setText(text);
+    field->setToolTip(text);
+}
+
+} // namespace
+
+ZRItemDetailPanel::ZRItemDetailPanel(ZRData &store, QWidget *parent)
+    : QWidget(parent), m_store(store)
+{
+    zrInitInventoryImages();
+    build();
+    clearInventoryDetails();
+}
+
+void ZRItemDetailPanel::build()
+{
+    setObjectName(QStringLiteral("itemDetailPanel"));
+
+    nameCtl = new QLabel(this);
+    nameCtl->setObjectName(QStringLiteral("nameCtl"));
+    nameCtl->setTextFormat(Qt::PlainText);
+    nameCtl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont title = nameCtl->font();
+    title.setPixelSize(18);
+    title.setWeight(QFont::DemiBold);
+    nameCtl->setFont(title);
+
+    descriptionCtl = new QLabel(this);
+    descriptionCtl->setObjectName(QStringLiteral("descriptionCtl"));
+    descriptionCtl->setTextFormat(Qt::PlainText);
+    descriptionCtl->setWordWrap(true);
+    descriptionCtl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette secondary = descriptionCtl->palette();
+    secondary.setColor(QPalette::WindowText, QColor(90, 90, 90));
+    descriptionCtl->setPalette(secondary);
+
+    quantityCtl = valueField("quantityCtl", this);
+    serialCtl = valueField("serialCtl", this);
+    yearmadeCtl = valueField("yearmadeCtl", this);
+    conditionCtl = valueField("conditionCtl", this);
+    makeCtl = valueField("makeCtl", this);
+    modelCtl = valueField("modelCtl", this);
+    materialLabel = valueField("materialLabel", this);
+    weightLabel = valueField("weightLabel", this);
+    purchasepriceCtl = valueField("purchasepriceCtl", this);
+    purchaseDateCtl = valueField("purchaseDateCtl", this);
+    purchasedFromCtl = valueField("purchasedFromCtl", this);
+    warrantyIssuerCtl = valueField("warrantyIssuerCtl", this);
+    warrantyTermCtl = valueField("warrantyTermCtl", this);
+    warrantyContractCtl = valueField("warrantyContractCtl", this);
+    heirLabel = valueField("heirLabel", this);
+    roomCtl = valueField("roomCtl", this);
+    collectionCtl = valueField("collectionCtl", this);
+    locationCtl = valueField("locationCtl", this);
+
+    noteCtl = new QLabel(this);
+    noteCtl->setObjectName(QStringLiteral("noteCtl"));
+    noteCtl->setTextFormat(Qt::PlainText);
+    noteCtl->setWordWrap(true);
+    noteCtl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    noteCtl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    // Shows the item's flag; the item editor is where it changes.
+    trackValue = new QCheckBox(localized("Track value"), this);
+    trackValue->setObjectName(QStringLiteral("trackValue"));
+    trackValue->setAttribute(Qt::WA_TransparentForMouseEvents);
+    trackValue->setFocusPolicy(Qt::NoFocus);
+
+    editButton = new QPushButton(localized("Edit"), this);
+    editButton->setObjectName(QStringLiteral("editButton"));
+    editButton->setToolTip(localized("Edit selected inventory item"));
+    connect(editButton, &QPushButton::clicked, this, &ZRItemDetailPanel::editButtonClicked);
+
+    openInSafariBtn = new QPushButton(localized("Search the web"), this);
+    openInSafariBtn->setObjectName(QStringLiteral("openInSafariBtn"));
+    openInSafariBtn->setToolTip(localized("Look up this item on the web"));
+    connect(openInSafariBtn, &QPushButton::clicked, this, [this] {
+        if (m_item)
+            QDesktopServices::openUrl(webSearchUrl(*m_item));
+    });
+
+    assetLogsButton = new ZRImageButton(this);
+    assetLogsButton->setObjectName(QStringLiteral("assetLogsButton"));
+    assetLogsButton->setImageName(QStringLiteral("ValueHistoryN"));
+    assetLogsButton->setFixedSize(23, 23);
+    assetLogsButton->setToolTip(localized("Value history"));
+    connect(assetLogsButton, &ZRImageButton::actionSent, this, &ZRItemDetailPanel::showAssetLogsClicked);
+
+    // Two columns of caption and value: what the item is on the left, where it came from and
+    // where it belongs on the right.
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(3);
+    const QList<QPair<QString, QLabel *>> left{
+        {localized("Quantity"), quantityCtl},   {localized("Serial #"), serialCtl},   {localized("Year made"), yearmadeCtl},
+        {localized("Condition"), conditionCtl}, {localized("Make"), makeCtl},         {localized("Model"), modelCtl},
+        {localized("Material"), materialLabel}, {localized("Weight"), weightLabel},   {localized("Heir"), heirLabel},
+    };
+    const QList<QPair<QString, QLabel *>> right{
+        {localized("Purchase price"), purchasepriceCtl},   {localized("Purchase date"), purchaseDateCtl},
+        {localized("Purchased from"), purchasedFromCtl},   {localized("Warranty issuer"), warrantyIssuerCtl},
+        {localized("Warranty term"), warrantyTermCtl},     {localized("Warranty contract"), warrantyContractCtl},
+        {localized("Category"), roomCtl},                  {localized("Collection"), collectionCtl},
+        {localized("Location"), locationCtl},
+    };
+    for (int row = 0; row < left.size(); ++row) {
+        grid->addWidget(caption(left.at(row).first, this), row, 0);
+        grid->addWidget(left.at(row).second, row, 1);
+        grid->addWidget(caption(right.at(row).first, this), row, 2);
+        grid->addWidget(right.at(row).second, row, 3);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(2, 110);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(nameCtl, 1);
+    header->addWidget(assetLogsButton);
+    header->addWidget(openInSafariBtn);
+    header->addWidget(editButton);
+
+    auto *notes = new QHBoxLayout;
+    notes->setSpacing(8);
+    auto *notesCaption = caption(localized("Notes"), this);
+    notesCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    notes->addWidget(notesCaption, 0, Qt::AlignTop);
+    notes->addWidget(noteCtl, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 14, 10);
+    layout->setSpacing(6);
+    layout->addLayout(header);
+    layout->addWidget(descriptionCtl);
+    layout->addLayout(grid);
+    layout->addLayout(notes);
+    layout->addWidget(trackValue);
+}
+
+QList<QLabel *> ZRItemDetailPanel::textFields() const
+{
+    return {nameCtl,          descriptionCtl,    quantityCtl,       serialCtl,           yearmadeCtl,
+            conditionCtl,     purchaseDateCtl,   makeCtl,           modelCtl,            purchasedFromCtl,
+            purchasepriceCtl, warrantyIssuerCtl, warrantyTermCtl,   warrantyContractCtl, noteCtl,
+            roomCtl,          collectionCtl,     locationCtl,       heirLabel,           weightLabel,
+            materialLabel};
+}
+
+void ZRItemDetailPanel::setSelectedInventoryItem(const QV_InventoryItemPtr &item)
+{
+    m_item = item;
+    setInventoryDetails();
+}
+
+void ZRItemDetailPanel::clearInventoryDetails()
+{
+    for (QLabel *field : textFields())
+        setValue(field, QString());
+    trackValue->setChecked(false);
+    editButton->hide();
+    openInSafariBtn->hide();
+    assetLogsButton->hide();
+}
+
+void ZRItemDetailPanel::setInventoryDetails()
+{
+    clearInventoryDetails();
+    if (!m_item)
+        return;
+    editButton->show();
+    openInSafariBtn->show();
+    assetLogsButton->show();
+
+    const ZRItemDetailTexts texts = ZRItemDetailTexts::forItem(*m_item, m_store.appData.get());
+    trackValue->setChecked(texts.trackValue);
+    setValue(nameCtl, texts.name);
+    setValue(descriptionCtl, texts.description);
+    setValue(quantityCtl, texts.quantity);
+    setValue(serialCtl, texts.serial);
+    setValue(yearmadeCtl, texts.yearMade);
+    setValue(conditionCtl, texts.condition);
+    setValue(purchasepriceCtl, texts.purchasePrice);
+    setValue(purchaseDateCtl, texts.purchaseDate);
+    setValue(makeCtl, texts.make);
+    setValue(modelCtl, texts.model);
+    setValue(materialLabel, texts.material);
+    setValue(weightLabel, texts.weight);
+    setValue(purchasedFromCtl, texts.purchasedFrom);
+    setValue(warrantyIssuerCtl, texts.warrantyIssuer);
+    setValue(warrantyTermCtl, texts.warrantyTerm);
+    setValue(warrantyContractCtl, texts.warrantyContract);
+    setValue(noteCtl, texts.notes);
+    setValue(heirLabel, texts.heir);
+    setValue(roomCtl, texts.room);
+    setValue(collectionCtl, texts.collection);
+    setValue(locationCtl, texts.location);
+}
+
+QUrl ZRItemDetailPanel::webSearchUrl(const QV_InventoryItem &item)
+{
+    QStringList words;
+    for (const QString &part : {item.Name, item.make, item.model})
+        if (!part.trimmed().isEmpty() && !words.contains(part.trimmed()))
+            words << part.trimmed();
+    QUrl url(QStringLiteral("https://duckduckgo.com/"));
+    QUrlQuery query;
+    // The item's texts travel as one query value, never as part of the address.
+    // QUrlQuery takes "%" as the start of an escape and the far side reads "+" as a space: both
+    // go percent-encoded so the text arrives as typed.
+    QString value = words.join(QLatin1Char(' '));
+    value.replace(QLatin1Char('%'), QStringLiteral("%25")).replace(QLatin1Char('+'), QStringLiteral("%2B"));
+    query.addQueryItem(QStringLiteral("q"), value);
+    url.setQuery(query);
+    return url;
+}
+
+void ZRItemDetailPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter.fillPath(card, Qt::white);
+    painter.setPen(QColor(218, 218, 218));
+    painter.drawPath(card);
+}

@@ -1,0 +1,31 @@
+#include "ZRItemEditorHooks.h"
+
+#include "EditAssetCategoryViewController.h"
+
+namespace {
+
+EditAssetCategoryViewController *editorOf(QWidget *widget)
+{
+    return qobject_cast<EditAssetCategoryViewController *>(widget);
+}
+
+} // namespace
+
+InventoryViewController::ItemEditorHooks zrItemEditorHooks()
+{
+    InventoryViewController::ItemEditorHooks hooks;
+    hooks.make = [] { return new EditAssetCategoryViewController; };
+    hooks.setAssetRecord = [](QWidget *widget, const QV_InventoryItemPtr &item) {
+        if (auto *editor = editorOf(widget))
+            editor->setAssetRecord(item);
+    };
+    hooks.setValues = [](QWidget *widget) {
+        if (auto *editor = editorOf(widget))
+            editor->setValues();
+    };
+    hooks.editedItemInventoryItemID = [](QWidget *widget) {
+        auto *editor = editorOf(widget);
+        return editor ? editor->editedItemInventoryItemID : QString();
+    };
+    return hooks;
+}

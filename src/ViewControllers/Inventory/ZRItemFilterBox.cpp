@@ -1,0 +1,618 @@
+#include "ZRItemFilterBox.h"
+
+#include "DXHoverButton.h"
+#include "GenericSelectionVC.h"
+#include "KWTPopover.h"
+#include "ZRData.h"
+#include "ZRNotificationCenter.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QSettings>
+#include <QShowEvent>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+static void initFilterResources()
+{
+    // The drawings sit in a static library: without this reference the linker may drop them.
+    static const bool done = [] {
+        Q_INIT_RESOURCE(item_filter_images);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace {
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+constexpr int kFadeMs = 400; // the engine's default duration of a basic animation
+
+template<class R>
+std::shared_ptr<R> recordOf(const QComboBox *popup)
+{
+    return popup->currentData().value<std::shared_ptr<R>>();
+}
+
+// Empties the pop-up, adds its "All" entry and one entry per record (in stored order), and
+// selects the record whose ID is `storedID`. Returns that record, or none (the "All" entry).
+template<class R>
+std::shared_ptr<R> fillPopup(QComboBox *popup, const QString &allTitle, const ZRRecordList<R> &records,
+                             const QString &storedID, bool *active)
+{
+    const QSignalBlocker blocker(popup);
+    popup->clear();
+    popup->addItem(allTitle);
+    std::shared_ptr<R> chosen;
+    int chosenIndex = -1;
+    for (const auto &record : records) {
+        if (!record)
+            continue;
+        popup->addItem(record->name, QVariant::fromValue(record));
+        if (!storedID.isNull() && record->ID == storedID && chosenIndex < 0) {
+            chosen = record;
+            chosenIndex = popup->count() - 1;
+            *active = true;
+        }
+    }
+    popup->setCurrentIndex(chosenIndex >= 0 ? chosenIndex : 0);
+    return chosen;
+}
+
+template<class R>
+QString idOf(const std::shared_ptr<R> &record)
+{
+    return record ? record->ID : QString();
+}
+
+void writeSetting(QSettings &settings, const QString &key, const QString &value)
+{
+    if (value.isNull())
+        settings.remove(key);
+    else
+        settings.setValue(key, value);
+}
+
+} // namespace
+
+// --- Springs and images --------------------------------------------------------------------------
+
+ZRSpring ZRSpring::withSpeed(double speed, double bounciness)
+{
+    const double clampedSpeed = std::clamp(speed, 1.0, 100.0);
+    const int duration = int(std::lround(std::clamp(12000.0 / clampedSpeed, 150.0, 700.0)));
+    if (bounciness <= 0)
+        return {duration, QEasingCurve(QEasingCurve::OutCubic)};
+    QEasingCurve curve(QEasingCurve::OutBack);
+    curve.setOvershoot(1.70158 * std::min(bounciness, 20.0) / 10.0);
+    return {duration, curve};
+}
+
+QImage zrFilterImage(const QString &name)
+{
+    initFilterResources();
+    const QString svg = QStringLiteral(":/images/%1.svg").arg(name);
+    if (QFile::exists(svg)) {
+        QSvgRenderer renderer(svg);
+        QImage image(renderer.defaultSize() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        return image;
+    }
+    // Tag colours come from the tag colour table, so the pictures match the tokens.
+    QString colour;
+    bool button = false;
+    bool selected = false;
+    if (name.endsWith(QLatin1String("Tag"))) {
+        colour = name.chopped(3);
+    } else if (name.endsWith(QLatin1String("BtnS")) || name.endsWith(QLatin1String("BtnN"))) {
+        colour = name.chopped(4);
+        button = true;
+        selected = name.endsWith(QLatin1Char('S'));
+    } else {
+        return QImage();
+    }
+    colour = colour.toUpper();
+    QColor fill = TKNTokenField::tagColor(colour);
+    QColor line = TKNTokenField::tagColor(colour + QStringLiteral("_LINE"));
+    if (!fill.isValid())
+        fill = Qt::white;
+    if (!line.isValid())
+        line = QColor(0xb0, 0xb0, 0xb0);
+
+    QImage image(QSize(32, 32), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(line, 2));
+    painter.setBrush(fill);
+    if (button) {
+        painter.drawEllipse(QRectF(4, 4, 24, 24));
+        if (selected) {
+            painter.setBrush(line);
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(QRectF(12, 12, 8, 8));
+        }
+    } else {
+        QPainterPath tag;
+        tag.moveTo(4, 9);
+        tag.lineTo(4, 23);
+        tag.lineTo(20, 23);
+        tag.lineTo(28, 16);
+        tag.lineTo(20, 9);
+        tag.closeSubpath();
+        painter.drawPath(tag);
+        painter.setBrush(line);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(18, 14, 4, 4));
+    }
+    return image;
+}
+
+QString ZRItemFilterBox::tagPickerImageName(const QString &hexColorString)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("BLUE"), QStringLiteral("blueTag")},   {QStringLiteral("ORANGE"), QStringLiteral("orangeTag")},
+        {QStringLiteral("RED"), QStringLiteral("redTag")},     {QStringLiteral("GRAY"), QStringLiteral("grayTag")},
+        {QStringLiteral("GREEN"), QStringLiteral("greenTag")}, {QStringLiteral("PINK"), QStringLiteral("pinkTag")},
+        {QStringLiteral("WHITE"), QStringLiteral("whiteTag")}, {QStringLiteral("YELLOW"), QStringLiteral("yellowTag")},
+    };
+    return names.value(hexColorString, QStringLiteral("whiteTag"));
+}
+
+QStringList ZRItemFilterBox::splitTagIDs(const QString &joined)
+{
+    return joined.split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+// --- The box -------------------------------------------------------------------------------------
+
+ZRItemFilterBox::ZRItemFilterBox(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+{
+    buildControls();
+    auto &center = ZRNotificationCenter::defaultCenter();
+    center.addObserver(ZRNotification::GenericSelectSelected, this,
+                       [this](const QVariant &object) { genericSelect_Selected(object); });
+    center.addObserver(ZRNotification::GenericSelectClosed, this,
+                       [this](const QVariant &object) { genericSelect_Closed(object); });
+}
+
+ZRItemFilterBox::~ZRItemFilterBox()
+{
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+    for (const auto &animation : std::as_const(m_animations))
+        if (animation)
+            animation->stop();
+    if (KWTSelectionPopover)
+        delete KWTSelectionPopover.data();
+}
+
+void ZRItemFilterBox::buildControls()
+{
+    searchField = new QLineEdit(this);
+    searchField->setObjectName(QStringLiteral("searchField"));
+    searchField->setPlaceholderText(zrText("Search"));
+    searchField->setClearButtonEnabled(true);
+    connect(searchField, &QLineEdit::textChanged, this, &ZRItemFilterBox::searchAction);
+
+    filterOnOffbtn = new DXHoverButton(this);
+    filterOnOffbtn->setObjectName(QStringLiteral("filterOnOffbtn"));
+    filterOnOffbtn->setToolTip(zrText("Show or hide the filters"));
+    filterOnOffbtn->setFlat(true);
+    filterOnOffbtn->setIconSize(QSize(20, 20));
+    filterOnOffbtn->setFixedSize(28, 26);
+    filterOnOffbtn->setLineWidth(1);
+    filterOnOffbtn->setLineColor(QColor(0xf5, 0xa6, 0x23));
+    connect(filterOnOffbtn, &QPushButton::clicked, this, &ZRItemFilterBox::showFilterBoxClick);
+
+    filterClearBtn = new DXHoverButton(zrText("Clear"), this);
+    filterClearBtn->setObjectName(QStringLiteral("filterClearBtn"));
+    filterClearBtn->setToolTip(zrText("Clear all filters"));
+    filterClearBtn->setLineWidth(1);
+    filterClearBtn->setLineColor(QColor(0xf5, 0xa6, 0x23));
+    filterClearBtn->hide();
+    connect(filterClearBtn, &QPushButton::clicked, this, &ZRItemFilterBox::filterClearAllAction);
+
+    filterBox = new QFrame(this);
+    filterBox->setObjectName(QStringLiteral("filterBox"));
+    filterBox->setFrameShape(QFrame::StyledPanel);
+    filterBox->setFixedHeight(0);
+    filterBox->hide();
+    m_opacity = new QGraphicsOpacityEffect(filterBox);
+    m_opacity->setOpacity(0.0);
+    filterBox->setGraphicsEffect(m_opacity);
+
+    auto makePopup = [this](const char *name, void (ZRItemFilterBox::*action)()) {
+        auto *popup = new QComboBox(filterBox);
+        popup->setObjectName(QLatin1String(name));
+        popup->setMinimumContentsLength(8);
+        popup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        connect(popup, &QComboBox::activated, this, action);
+        return popup;
+    };
+    locNamesPopup = makePopup("locNamesPopup", &ZRItemFilterBox::locationChangeAction);
+    roomNamesPopup = makePopup("roomNamesPopup", &ZRItemFilterBox::roomChangeAction);
+    collectionNamesPopup = makePopup("collectionNamesPopup", &ZRItemFilterBox::collectionChangeAction);
+    packingNamesPopup = makePopup("packingNamesPopup", &ZRItemFilterBox::packingChangeAction);
+
+    filterTokenField = new TKNTokenField(filterBox);
+    filterTokenField->setObjectName(QStringLiteral("filterTokenField"));
+    filterTokenField->setEditable(false);
+    filterTokenField->setDelegate(this);
+    filterTokenField->setToolTip(zrText("Click to select tags"));
+
+    auto *grid = new QGridLayout(filterBox);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(locNamesPopup, 0, 0);
+    grid->addWidget(roomNamesPopup, 0, 1);
+    grid->addWidget(collectionNamesPopup, 0, 2);
+    grid->addWidget(packingNamesPopup, 0, 3);
+    grid->addWidget(filterTokenField, 1, 0, 1, 4);
+
+    setOnOffImage(false);
+}
+
+int ZRItemFilterBox::filterHeight() const
+{
+    return filterBox->maximumHeight();
+}
+
+void ZRItemFilterBox::setFilterHeight(int height)
+{
+    filterBox->setFixedHeight(std::max(0, height));
+    // A change made while the window is being shown must still reach the host's layout.
+    if (QLayout *own = layout())
+        own->invalidate();
+    updateGeometry();
+}
+
+void ZRItemFilterBox::setOnOffImage(bool open)
+{
+    const QImage image = zrFilterImage(open ? QStringLiteral("FilterN") : QStringLiteral("FilterS"));
+    filterOnOffbtn->setIcon(QIcon(QPixmap::fromImage(image)));
+    filterOnOffbtn->setProperty("imageName", open ? QStringLiteral("FilterN") : QStringLiteral("FilterS"));
+}
+
+void ZRItemFilterBox::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        setFilteringMenus();
+}
+
+// --- Settings ------------------------------------------------------------------------------------
+
+void ZRItemFilterBox::readStoredFilters()
+{
+    const QSettings settings;
+    auto read = [&](const QString &name) {
+        const QVariant value = settings.value(settingsKey(name));
+        return value.isValid() ? value.toString() : QString();
+    };
+    filterLocationID = read(ZRItemFilterKeys::filterLocationID);
+    filterRoomID = read(ZRItemFilterKeys::filterRoomID);
+    filterCollectionID = read(ZRItemFilterKeys::filterCollectionID);
+    filterTagID = read(ZRItemFilterKeys::filterTagID);
+    filterPackingID = read(ZRItemFilterKeys::filterPackingID);
+}
+
+void ZRItemFilterBox::storeFilters()
+{
+    QSettings settings;
+    writeSetting(settings, settingsKey(ZRItemFilterKeys::filterLocationID), filterLocationID);
+    writeSetting(settings, settingsKey(ZRItemFilterKeys::filterRoomID), filterRoomID);
+    writeSetting(settings, settingsKey(ZRItemFilterKeys::filterCollectionID), filterCollectionID);
+    writeSetting(settings, settingsKey(ZRItemFilterKeys::filterTagID), filterTagID);
+    writeSetting(settings, settingsKey(ZRItemFilterKeys::filterPackingID), filterPackingID);
+    settings.sync();
+}
+
+// --- Rebuilding ----------------------------------------------------------------------------------
+
+void ZRItemFilterBox::setTokens(const ZRRecordList<ZRM_Tags> &tags)
+{
+    tokenFieldArray.clear();
+    tokenObjectArray = ZRRecordList<ZRM_Tags>::emptyList();
+    for (const auto &tag : tags) {
+        tokenObjectArray.append(tag);
+        tokenFieldArray.append(tag->name);
+    }
+    if (tokenFieldArray.isEmpty())
+        tokenFieldArray.append(zrText("Click To Select Tags"));
+    filterTokenField->setCategoryTags(tokenObjectArray);
+    filterTokenField->setObjectValue(tokenFieldArray);
+    filterTokenField->update();
+}
+
+void ZRItemFilterBox::setFilteringMenus()
+{
+    readStoredFilters();
+    bool active = false;
+    const ZRM_Model empty;
+    const ZRM_Model &model = m_store.appData ? *m_store.appData : empty;
+
+    filterPackingnRow = fillPopup(packingNamesPopup, zrText(" - All Packing Lists -"), model.packing, filterPackingID, &active);
+    filterLocationRow = fillPopup(locNamesPopup, zrText(" - All Locations -"), model.locationsArray, filterLocationID, &active);
+    filterRoomRow = fillPopup(roomNamesPopup, zrText(" - All Categories -"), model.rooms, filterRoomID, &active);
+    filterCollectionRow = fillPopup(collectionNamesPopup, zrText(" - All Collections -"), model.collections,
+                                    filterCollectionID, &active);
+
+    // Tags: an ID whose tag was deleted is dropped like the other filters' IDs, and from the
+    // setting too, so it cannot go on narrowing the list while no token shows it.
+    ZRRecordList<ZRM_Tags> tags;
+    QStringList known;
+    for (const QString &ID : splitTagIDs(filterTagID)) {
+        if (const auto tag = m_store.getTagFromID(ID)) {
+            tags.append(tag);
+            known.append(ID);
+        }
+    }
+    if (!filterTagID.isNull()) {
+        const QString kept = known.isEmpty() ? QString() : known.join(QLatin1Char(','));
+        if (kept != filterTagID) {
+            filterTagID = kept;
+            QSettings settings;
+            writeSetting(settings, settingsKey(ZRItemFilterKeys::filterTagID), filterTagID);
+            settings.sync();
+        }
+    }
+    active = active || !filterTagID.isEmpty();
+    setTokens(tags);
+
+    filterPackingID = idOf(filterPackingnRow);
+    filterRoomID = idOf(filterRoomRow);
+    filterCollectionID = idOf(filterCollectionRow);
+    filterLocationID = idOf(filterLocationRow);
+
+    if (active) {
+        filterClearBtn->show();
+        showFilterBox(true, false);
+    } else {
+        filterClearBtn->hide();
+    }
+    Q_EMIT filtersRebuilt();
+}
+
+void ZRItemFilterBox::setClearButtonVisibility()
+{
+    filterPackingID = idOf(filterPackingnRow);
+    filterRoomID = idOf(filterRoomRow);
+    filterCollectionID = idOf(filterCollectionRow);
+    filterLocationID = idOf(filterLocationRow);
+    const bool any = !filterLocationID.isNull() || !filterRoomID.isNull() || !filterCollectionID.isNull()
+        || !filterTagID.isNull() || !filterPackingID.isNull();
+    filterClearBtn->setVisible(any);
+}
+
+void ZRItemFilterBox::filterClearHandler()
+{
+    filterLocationID = QString();
+    filterRoomID = QString();
+    filterCollectionID = QString();
+    filterTagID = QString();
+    filterPackingID = QString();
+    storeFilters();
+    setFilteringMenus();
+    filtersCleared();
+}
+
+// --- Pop-ups and search --------------------------------------------------------------------------
+
+void ZRItemFilterBox::locationChangeAction()
+{
+    filterLocationRow = recordOf<ZRMAssetLocation>(locNamesPopup);
+    filtersChanged();
+}
+
+void ZRItemFilterBox::roomChangeAction()
+{
+    filterRoomRow = recordOf<ZRM_Rooms>(roomNamesPopup);
+    filtersChanged();
+}
+
+void ZRItemFilterBox::collectionChangeAction()
+{
+    filterCollectionRow = recordOf<ZRM_Collections>(collectionNamesPopup);
+    filtersChanged();
+}
+
+void ZRItemFilterBox::packingChangeAction()
+{
+    filterPackingnRow = recordOf<ZRM_PackingList>(packingNamesPopup);
+    filtersChanged();
+}
+
+void ZRItemFilterBox::searchAction()
+{
+    incSearchText = searchField->text();
+    searchChanged();
+}
+
+// --- Tag picker ----------------------------------------------------------------------------------
+
+void ZRItemFilterBox::dropTagPicker()
+{
+    if (!KWTSelectionPopover)
+        return;
+    KWTPopover *old = KWTSelectionPopover;
+    KWTSelectionPopover = nullptr;
+    old->close();
+    old->deleteLater();
+}
+
+void ZRItemFilterBox::didClickOnToken(TKNTokenField *)
+{
+    if (KWTSelectionPopover && KWTSelectionPopover->isShown()) {
+        dropTagPicker();
+        return;
+    }
+    dropTagPicker();
+
+    auto *picker = new GenericSelectionVC;
+    KWTSelectionPopover = new KWTPopover(picker, this);
+    KWTSelectionPopover->setCanBecomeKey(true);
+    KWTSelectionPopover->setFillColor(Qt::white);
+    KWTSelectionPopover->setBehavior(0);
+
+    // Whole IDs, never a part of the stored text.
+    const QStringList chosenIDs = splitTagIDs(filterTagID);
+    QList<GenericSelectionRecordPtr> records;
+    if (m_store.appData) {
+        for (const auto &tag : m_store.appData->tags) {
+            if (!tag)
+                continue;
+            auto record = std::make_shared<GenericSelectionRecord>();
+            record->ID = tag->ID;
+            record->name = tag->name;
+            record->subtitle = tag->desc;
+            record->obj = QVariant::fromValue(tag);
+            record->isSelected = chosenIDs.contains(tag->ID);
+            record->image = zrFilterImage(tagPickerImageName(tag->hexColorString));
+            records.append(record);
+        }
+    }
+    QPointer<ZRItemFilterBox> self(this);
+    KWTSelectionPopover->willShowBlock = [self, records](KWTPopover *popover) {
+        auto *vc = qobject_cast<GenericSelectionVC *>(popover->contentViewController());
+        if (!self || !vc)
+            return;
+        vc->setSelectionRecords(records);
+        vc->setUnknownImageName(QStringLiteral("Empty"));
+        vc->setMultiSelect(true);
+        vc->setRadius(0);
+        vc->setBorderWidth(0);
+        vc->setViewTitle(zrText("Select tags"));
+        vc->reloadData();
+    };
+    KWTSelectionPopover->showRelativeToRect(QRectF(filterTokenField->rect()), filterTokenField, KWTPopoverEdgeRight);
+}
+
+void ZRItemFilterBox::genericSelect_Selected(const QVariant &object)
+{
+    if (!KWTSelectionPopover || qvariant_cast<QObject *>(object) != KWTSelectionPopover->contentViewController())
+        return;
+    auto *picker = qobject_cast<GenericSelectionVC *>(KWTSelectionPopover->contentViewController());
+    if (!picker)
+        return;
+    QStringList IDs;
+    ZRRecordList<ZRM_Tags> tags;
+    for (const GenericSelectionRecordPtr &record : picker->selectedRecords) {
+        const auto tag = record ? record->obj.value<ZRM_TagsPtr>() : nullptr;
+        if (!tag)
+            continue;
+        IDs.append(record->ID);
+        tags.append(tag);
+    }
+    filterTagID = IDs.isEmpty() ? QString() : IDs.join(QLatin1Char(','));
+    setTokens(tags);
+    dropTagPicker();
+    filtersChanged();
+}
+
+void ZRItemFilterBox::genericSelect_Closed(const QVariant &object)
+{
+    if (!KWTSelectionPopover || qvariant_cast<QObject *>(object) != KWTSelectionPopover->contentViewController())
+        return;
+    dropTagPicker();
+}
+
+// --- Opening and closing -------------------------------------------------------------------------
+
+void ZRItemFilterBox::showFilterBoxClick()
+{
+    isFilterBoxOn = !isFilterBoxOn;
+    showFilterBox(isFilterBoxOn, true);
+}
+
+void ZRItemFilterBox::showFilterBox(bool open, bool animate)
+{
+    isFilterBoxOn = open;
+    setOnOffImage(open);
+    const ZRSpring spring = ZRSpring::withSpeed(30, 5);
+    if (open) {
+        filterBox->show();
+        if (animate) {
+            fade(0.0, 1.0);
+            springHeight(kOpenHeight, spring, QStringLiteral("filtersBoxAnimate1"), false);
+        } else {
+            addAnimation(QStringLiteral("fade"), nullptr);
+            addAnimation(QStringLiteral("filtersBoxAnimate1"), nullptr);
+            addAnimation(QStringLiteral("filtersBoxAnimate2"), nullptr);
+            m_opacity->setOpacity(1.0);
+            setFilterHeight(kOpenHeight);
+        }
+    } else if (animate) {
+        springHeight(0, spring, QStringLiteral("filtersBoxAnimate2"), true);
+        fade(1.0, 0.0);
+    } else {
+        addAnimation(QStringLiteral("fade"), nullptr);
+        addAnimation(QStringLiteral("filtersBoxAnimate1"), nullptr);
+        addAnimation(QStringLiteral("filtersBoxAnimate2"), nullptr);
+        setFilterHeight(0);
+        filterBox->hide();
+    }
+    visibilityChanged();
+}
+
+QAbstractAnimation *ZRItemFilterBox::animationForKey(const QString &key) const
+{
+    return m_animations.value(key);
+}
+
+void ZRItemFilterBox::addAnimation(const QString &key, QAbstractAnimation *animation)
+{
+    if (QPointer<QAbstractAnimation> running = m_animations.take(key)) {
+        running->stop(); // deletes itself when stopped
+    }
+    if (!animation)
+        return;
+    m_animations.insert(key, animation);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ZRItemFilterBox::fade(double from, double to)
+{
+    auto *animation = new QPropertyAnimation(m_opacity, "opacity");
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->setDuration(kFadeMs);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    addAnimation(QStringLiteral("fade"), animation);
+}
+
+void ZRItemFilterBox::springHeight(int to, const ZRSpring &spring, const QString &key, bool hideWhenDone)
+{
+    auto *animation = new QPropertyAnimation(this, "filterHeight");
+    animation->setStartValue(filterHeight());
+    animation->setEndValue(to);
+    animation->setDuration(spring.durationMs);
+    animation->setEasingCurve(spring.curve);
+    if (hideWhenDone) {
+        // Only a spring that ran to its end hides the box; one replaced by an opening does not.
+        connect(animation, &QPropertyAnimation::finished, filterBox, [this] { filterBox->hide(); });
+    }
+    // The other direction's spring must not go on fighting this one.
+    addAnimation(key == QLatin1String("filtersBoxAnimate1") ? QStringLiteral("filtersBoxAnimate2")
+                                                             : QStringLiteral("filtersBoxAnimate1"),
+                 nullptr);
+    addAnimation(key, animation);
+}

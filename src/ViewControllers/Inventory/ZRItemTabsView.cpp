@@ -1,0 +1,568 @@
+#include "ZRItemTabsView.h"
+
+#include "CustomizableTabView.h"
+#include "DXAvatarImageView.h"
+#include "EventsCellView.h"
+#include "ZRCellViews.h"
+#include "ZRControlStatesApply.h"
+#include "ZRData.h"
+#include "ZRDocumentPanelView.h"
+#include "ZRImageNamed.h"
+#include "ZRInventoryImages.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString localized(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+// The lowest selected row (the first of the selection), or -1.
+int firstSelectedRow(const QAbstractItemView *table)
+{
+    if (!table->selectionModel())
+        return -1;
+    int first = -1;
+    for (const QModelIndex &index : table->selectionModel()->selectedRows())
+        if (first < 0 || index.row() < first)
+            first = index.row();
+    return first;
+}
+
+void setText(QLabel *field, const QString &text)
+{
+    if (field)
+        field->setText(text);
+}
+
+// The record's description in the field and as its tooltip; none clears both.
+void setDescription(QLabel *field, const QString &text)
+{
+    if (!field)
+        return;
+    field->setToolTip(QString());
+    field->setText(text);
+    if (!text.isNull())
+        field->setToolTip(text);
+}
+
+void setDateParts(QLabel *month, QLabel *day, QLabel *year, const QDateTime &date)
+{
+    setText(month, zrtabtexts::monthText(date));
+    setText(day, zrtabtexts::dayText(date));
+    setText(year, zrtabtexts::yearText(date));
+}
+
+// A contact's photo: base64 of the picture's data (TIFF from the desktop, any format Qt reads).
+QImage decodePhoto(const QString &base64)
+{
+    QByteArray text = base64.toLatin1();
+    text.replace('\n', QByteArray()).replace('\r', QByteArray());
+    const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return QImage();
+    return QImage::fromData(decoded.decoded);
+}
+
+// A cell of the kit's own classes, or made here for a class the kit does not know; either way the
+// table can reuse it.
+template<class Cell>
+Cell *makeCell(ZRViewBasedTableView *table)
+{
+    QWidget *view = table->makeViewWithIdentifier(Cell::cellIdentifier);
+    if (!view) {
+        view = new Cell;
+        view->setProperty(ZRViewBasedTableView::identifierProperty, Cell::cellIdentifier);
+    }
+    return qobject_cast<Cell *>(view);
+}
+
+} // namespace
+
+ZRItemTabsView::ZRItemTabsView(ZRData &store, QWidget *parent)
+    : QWidget(parent), m_store(store), m_rows(store)
+{
+    zrInitInventoryImages();
+    build();
+}
+
+HoverTableView *ZRItemTabsView::makeTable(const char *name, const QString &cellIdentifier, int rowHeight)
+{
+    auto *table = new HoverTableView(this);
+    table->setObjectName(QLatin1String(name));
+    table->setFrameShape(QFrame::NoFrame);
+    table->setColumnIdentifiers({cellIdentifier});
+    table->setRowHeight(rowHeight);
+    table->horizontalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setDelegate(this);
+    table->reloadData();
+    connect(table, &QAbstractItemView::doubleClicked, this,
+            [this, table](const QModelIndex &index) { emit rowDoubleClicked(tabOf(table), index.row()); });
+    return table;
+}
+
+void ZRItemTabsView::build()
+{
+    setObjectName(QStringLiteral("itemTabs"));
+    documentListTable = makeTable("documentListTable", ZRDocCellView::cellIdentifier, 58);
+    journalTable = makeTable("journalTable", ZRJournalCellView::cellIdentifier, 45);
+    loanTable = makeTable("loanTable", LoanCellView::cellIdentifier, 45);
+    eventsTable = makeTable("eventsTable", EventsCellView::cellIdentifier, 45);
+
+    connect(documentListTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_reloading)
+            documentSelectionDidChange();
+    });
+    for (auto [table, tab] : {std::pair{journalTable.data(), ZRItemTab::Journal},
+                              std::pair{loanTable.data(), ZRItemTab::Loans},
+                              std::pair{eventsTable.data(), ZRItemTab::Events}}) {
+        connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, tab] {
+            if (!m_reloading)
+                recordSelectionDidChange(tab);
+        });
+    }
+
+    totalJournalAmountPaid = new QLabel(this);
+    totalJournalAmountPaid->setObjectName(QStringLiteral("totalJournalAmountPaid"));
+    totalJournalAmountPaid->setTextFormat(Qt::PlainText);
+    totalJournalAmountPaid->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont totalFont = totalJournalAmountPaid->font();
+    totalFont.setWeight(QFont::DemiBold);
+    totalJournalAmountPaid->setFont(totalFont);
+
+    documentPanel = new ZRDocumentPanelView(this);
+    connect(documentPanel, &ZRDocumentPanelView::mainDocumentChanged, this, &ZRItemTabsView::mainDocumentChanged);
+    connect(documentPanel, &ZRDocumentPanelView::editImageRequested, this, &ZRItemTabsView::editImageRequested);
+    connect(documentPanel, &ZRDocumentPanelView::replaceFromCameraRequested, this,
+            &ZRItemTabsView::replaceFromCameraRequested);
+    connect(documentPanel, &ZRDocumentPanelView::replaceFromFileRequested, this,
+            &ZRItemTabsView::replaceFromFileRequested);
+    connect(documentPanel, &ZRDocumentPanelView::deleteFileRequested, this, &ZRItemTabsView::deleteFileRequested);
+
+    auto makePage = [this](ZRItemTab tab, const char *name) {
+        auto *page = new QWidget;
+        page->setObjectName(QLatin1String(name));
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(4);
+        m_pages.insert(int(tab), page);
+        return layout;
+    };
+
+    auto *documents = makePage(ZRItemTab::Documents, "docTabView");
+    auto *split = new QHBoxLayout;
+    split->setSpacing(6);
+    split->addWidget(documentListTable, 3);
+    split->addWidget(documentPanel, 2);
+    documents->addLayout(split, 1);
+
+    auto *journal = makePage(ZRItemTab::Journal, "journalTabView");
+    journal->addWidget(journalTable, 1);
+    auto *total = new QHBoxLayout;
+    total->setContentsMargins(8, 0, 12, 2);
+    total->addWidget(totalJournalAmountPaid);
+    journal->addLayout(total);
+
+    makePage(ZRItemTab::Loans, "loanTabView")->addWidget(loanTable, 1);
+    makePage(ZRItemTab::Events, "eventTabView")->addWidget(eventsTable, 1);
+
+    mainInventoryTabView = new CustomizableTabView(this);
+    mainInventoryTabView->setObjectName(QStringLiteral("mainInventoryTabView"));
+    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Documents)), localized("Documents"),
+                                         QStringLiteral("docTabView"));
+    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Journal)), localized("Journal"),
+                                         QStringLiteral("journalTabView"));
+    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Loans)), localized("Loans"),
+                                         QStringLiteral("loanTabView"));
+    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Events)), localized("Events"),
+                                         QStringLiteral("eventTabView"));
+    connect(mainInventoryTabView, &CustomizableTabView::selectedTabChanged, this,
+            [this](int index) { emit selectedTabChanged(ZRItemTab(index)); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mainInventoryTabView);
+
+    reloadAll();
+}
+
+QWidget *ZRItemTabsView::page(ZRItemTab tab) const
+{
+    return m_pages.value(int(tab));
+}
+
+QVBoxLayout *ZRItemTabsView::pageLayout(ZRItemTab tab) const
+{
+    QWidget *p = page(tab);
+    return p ? qobject_cast<QVBoxLayout *>(p->layout()) : nullptr;
+}
+
+void ZRItemTabsView::selectTab(ZRItemTab tab)
+{
+    mainInventoryTabView->selectTabViewItemAtIndex(int(tab));
+}
+
+ZRItemTab ZRItemTabsView::selectedTab() const
+{
+    return ZRItemTab(std::max(0, mainInventoryTabView->indexOfSelectedTabViewItem()));
+}
+
+ZRItemTab ZRItemTabsView::tabOf(const QAbstractItemView *table) const
+{
+    if (table == journalTable)
+        return ZRItemTab::Journal;
+    if (table == loanTable)
+        return ZRItemTab::Loans;
+    if (table == eventsTable)
+        return ZRItemTab::Events;
+    return ZRItemTab::Documents;
+}
+
+void ZRItemTabsView::apply(const ZRControlStates &states)
+{
+    zrApplyControlStates(this, states);
+}
+
+// --- Reloads --------------------------------------------------------------------------------
+
+void ZRItemTabsView::setSelectedInventoryItem(const QV_InventoryItemPtr &item)
+{
+    m_rows.selectedInventoryItem = item;
+    documentPanel->clearPreview();
+    reloadAll();
+}
+
+void ZRItemTabsView::reloadAll()
+{
+    reloadJournal();
+    reloadEvents();
+    reloadLoans();
+    reloadDocuments();
+}
+
+template<class Record>
+void ZRItemTabsView::reloadKeeping(HoverTableView *table, ZRItemTab tab, const std::shared_ptr<Record> &keep,
+                                   const QList<std::shared_ptr<Record>> &(ZRItemTabRows::*rowsOf)() const)
+{
+    m_reloading = true;
+    table->reloadData();
+    const int row = keep ? int((m_rows.*rowsOf)().indexOf(keep)) : -1;
+    if (row >= 0)
+        table->selectRowAlone(row);
+    m_reloading = false;
+    recordSelectionDidChange(tab);
+}
+
+void ZRItemTabsView::reloadJournal()
+{
+    reloadKeeping(journalTable.data(), ZRItemTab::Journal, selectedJournalRecord,
+                  &ZRItemTabRows::journalIncSearchResultArray);
+}
+
+void ZRItemTabsView::reloadLoans()
+{
+    reloadKeeping(loanTable.data(), ZRItemTab::Loans, selectedLoanRecord, &ZRItemTabRows::loansIncSearchResultArray);
+}
+
+void ZRItemTabsView::reloadEvents()
+{
+    reloadKeeping(eventsTable.data(), ZRItemTab::Events, selectedEventRecord,
+                  &ZRItemTabRows::eventsIncSearchResultArray);
+}
+
+void ZRItemTabsView::reloadDocuments()
+{
+    m_reloading = true;
+    documentListTable->reloadData();
+    // Building the first document's cell selects it when no document is chosen; the chosen one
+    // keeps its row.
+    const int row = m_rows.documentRowToSelect();
+    if (row >= 0)
+        documentListTable->selectRowAlone(row);
+    m_reloading = false;
+    documentSelectionDidChange();
+}
+
+// --- Selection ------------------------------------------------------------------------------
+
+void ZRItemTabsView::documentSelectionDidChange()
+{
+    ZRControlStates states;
+    const QV_InventoryItemPtr item = m_rows.selectedInventoryItem;
+    const int row = firstSelectedRow(documentListTable);
+    if (row >= 0) {
+        states = zritemselection::forDocumentRows(true);
+        apply(states);
+        documentPanel->quickLookLabel->show();
+        if (const ZRM_InventoryDocumentPtr document = m_rows.documentAt(row); item && document)
+            m_rows.selectedDocumentRecord = document;
+        const ZRM_InventoryDocumentPtr document = m_rows.selectedDocumentRecord;
+        documentPanel->setDocument(document);
+        if (document) {
+            if (!document->path.isEmpty()) {
+                const ZRControlStates withFile = zritemselection::forDocumentWithFile();
+                apply(withFile);
+                states.merge(withFile);
+                if (documentPanel->showPreviewOfFile(document->path)) {
+                    const ZRControlStates preview = zritemselection::forDocumentPreview(document->path);
+                    apply(preview);
+                    states.merge(preview);
+                }
+            }
+            const bool primary = item && !document->ID.isNull() && document->ID == item->PrimaryDocumentID;
+            documentPanel->mainDocumentCeckbox->setChecked(primary);
+            states.checked.insert(QStringLiteral("mainDocumentCeckbox"), primary);
+        }
+        if (!documentPanel->quickLookLabel->isHidden())
+            documentPanel->clearPreview();
+    } else {
+        m_rows.selectedDocumentRecord.reset();
+        documentPanel->setDocument(nullptr);
+        documentPanel->clearPreview();
+        states = zritemselection::forDocumentRows(false);
+        apply(states);
+    }
+    emit controlStatesChanged(states);
+    emit documentSelectionChanged(m_rows.selectedDocumentRecord);
+}
+
+void ZRItemTabsView::recordSelectionDidChange(ZRItemTab tab)
+{
+    zritemselection::Tab kind = zritemselection::Tab::Journal;
+    switch (tab) {
+    case ZRItemTab::Journal: {
+        const int row = firstSelectedRow(journalTable);
+        hasSelectedJournalRecord = row >= 0;
+        selectedJournalRecord = m_rows.journalAt(row);
+        break;
+    }
+    case ZRItemTab::Loans: {
+        const int row = firstSelectedRow(loanTable);
+        hasSelectedLoanRecord = row >= 0;
+        selectedLoanRecord = m_rows.loanAt(row);
+        kind = zritemselection::Tab::Loans;
+        break;
+    }
+    case ZRItemTab::Events: {
+        const int row = firstSelectedRow(eventsTable);
+        hasSelectedEventRecord = row >= 0;
+        selectedEventRecord = m_rows.eventAt(row);
+        kind = zritemselection::Tab::Events;
+        break;
+    }
+    case ZRItemTab::Documents:
+        return;
+    }
+    const bool selected = tab == ZRItemTab::Journal ? hasSelectedJournalRecord
+                          : tab == ZRItemTab::Loans ? hasSelectedLoanRecord
+                                                    : hasSelectedEventRecord;
+    const ZRControlStates states = zritemselection::forTabRows(kind, selected);
+    apply(states);
+    emit controlStatesChanged(states);
+}
+
+void ZRItemTabsView::deleteSelectionFromTableView(QAbstractItemView *table)
+{
+    emit deleteRequested(tabOf(table));
+}
+
+// --- Rows and cells -------------------------------------------------------------------------
+
+int ZRItemTabsView::numberOfRowsInTableView(ZRViewBasedTableView *table)
+{
+    if (table == documentListTable)
+        return m_rows.rebuildDocumentRows();
+    if (table == journalTable) {
+        const int count = m_rows.rebuildJournalRows();
+        totalJournalAmountPaid->setText(m_rows.totalJournalAmountPaid());
+        return count;
+    }
+    if (table == loanTable)
+        return m_rows.rebuildLoanRows();
+    if (table == eventsTable)
+        return m_rows.rebuildEventRows();
+    return 0;
+}
+
+std::optional<ZRRowViewKind> ZRItemTabsView::rowViewForRow(ZRViewBasedTableView *table, int)
+{
+    if (table == documentListTable)
+        return ZRRowViewKind::ZRDocRowView;
+    if (table == journalTable)
+        return ZRRowViewKind::ZRJournalRowView;
+    if (table == loanTable)
+        return ZRRowViewKind::LoanRowView;
+    if (table == eventsTable)
+        return ZRRowViewKind::EventsRowView;
+    return std::nullopt;
+}
+
+QWidget *ZRItemTabsView::viewForTableColumn(ZRViewBasedTableView *table, int column, int row)
+{
+    // The column names the kind of cell; a table only makes the cells of its own kind.
+    const QString identifier = table->columnIdentifier(column);
+    if (identifier == ZRDocCellView::cellIdentifier && table == documentListTable)
+        return fillDocumentCell(documentListTable, row);
+    if (identifier == ZRJournalCellView::cellIdentifier && table == journalTable)
+        return fillJournalCell(journalTable, row);
+    if (identifier == LoanCellView::cellIdentifier && table == loanTable)
+        return fillLoanCell(loanTable, row);
+    if (identifier == EventsCellView::cellIdentifier && table == eventsTable)
+        return fillEventCell(eventsTable, row);
+    return nullptr;
+}
+
+QPixmap ZRItemTabsView::thumbnailImage(const QString &path)
+{
+    if (path.isEmpty())
+        return QPixmap();
+    const QFileInfo info(path);
+    const qint64 stamp = info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
+    const auto cached = m_thumbnails.constFind(path);
+    if (cached != m_thumbnails.cend() && cached->first == stamp)
+        return cached->second;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QPixmap picture = stamp < 0 ? QPixmap() : QPixmap::fromImage(reader.read());
+    m_thumbnails.insert(path, {stamp, picture});
+    return picture;
+}
+
+QWidget *ZRItemTabsView::fillDocumentCell(HoverTableView *table, int row)
+{
+    const QV_InventoryItemPtr item = m_rows.selectedInventoryItem;
+    const ZRM_InventoryDocumentPtr document = m_rows.documentAt(row);
+    if (!item || !document)
+        return nullptr;
+    auto *cell = makeCell<ZRDocCellView>(table);
+    setText(cell->nameField, document->name);
+    setDescription(cell->descField, document->desc.isNull() ? QString() : document->desc);
+    setText(cell->typeField, zrtabtexts::documentTypeText(document->type));
+    zrShowNamedImage(cell->primaryDocStar, QStringLiteral("PrimaryStar"));
+    cell->primaryDocStar->setVisible(!document->ID.isNull() && item->PrimaryDocumentID == document->ID);
+    setText(cell->dateField, zrtabtexts::shortDate(document->dateAdded));
+    cell->iconField->setImage(thumbnailImage(document->thumbnail));
+    return cell;
+}
+
+QWidget *ZRItemTabsView::fillJournalCell(HoverTableView *table, int row)
+{
+    auto *cell = makeCell<ZRJournalCellView>(table);
+    // A reused cell starts empty: a missing value shows as nothing, not as the last row's.
+    for (QLabel *field : {cell->nameField.data(), cell->descField.data(), cell->monthField.data(),
+                          cell->dayField.data(), cell->yearField.data(), cell->amountField.data()})
+        setText(field, QString());
+    cell->descField->setToolTip(QString());
+    const ZRM_JournalPtr entry = m_rows.journalAt(row);
+    if (!entry)
+        return cell;
+    setText(cell->nameField, entry->name);
+    setDescription(cell->descField, entry->desc);
+    if (entry->date.isValid())
+        setDateParts(cell->monthField, cell->dayField, cell->yearField, entry->date);
+    setText(cell->amountField, zrtabtexts::moneyText(entry->amount.toDouble()));
+    return cell;
+}
+
+QWidget *ZRItemTabsView::fillLoanCell(HoverTableView *table, int row)
+{
+    auto *cell = makeCell<LoanCellView>(table);
+    DXAvatarImageView *avatar = cell->photoField;
+    const QImage unknownContact = zrImageNamed(QStringLiteral("UnknownContact"));
+    avatar->setBorderWidth(2);
+    avatar->setBorderColor(QColor::fromRgbF(1, 149 / 255.0, 0, 0.5));
+    avatar->setAVImage(unknownContact, true);
+    avatar->setAllowDrag(false);
+    avatar->setAllowDrop(false);
+    for (QLabel *field : {cell->nameField.data(), cell->descField.data(), cell->monthField.data(),
+                          cell->dayField.data(), cell->yearField.data(), cell->rmonthField.data(),
+                          cell->rdayField.data(), cell->ryearField.data()})
+        setText(field, QString());
+    cell->descField->setToolTip(QString());
+    zrShowNamedImage(cell->calendarImageView, QString());
+
+    const ZRM_LoanPtr loan = m_rows.loanAt(row);
+    if (!loan)
+        return cell;
+    setText(cell->nameField, loan->name);
+    setDescription(cell->descField, loan->note);
+    if (loan->loanDate.isValid()) {
+        setDateParts(cell->monthField, cell->dayField, cell->yearField, loan->loanDate);
+        zrShowNamedImage(cell->calendarImageView,
+                         loan->returned ? QStringLiteral("ZRCalendar3_OFF") : QStringLiteral("ZRCalendar3"));
+    }
+    const bool showReturn = loan->returnDate.isValid() && loan->returnDateSet;
+    for (QWidget *view : {static_cast<QWidget *>(cell->rmonthField.data()), static_cast<QWidget *>(cell->ryearField.data()),
+                          static_cast<QWidget *>(cell->rdayField.data()),
+                          static_cast<QWidget *>(cell->rcalendarImageView.data())})
+        view->setVisible(showReturn);
+    if (showReturn) {
+        setDateParts(cell->rmonthField, cell->rdayField, cell->ryearField, loan->returnDate);
+        zrShowNamedImage(cell->rcalendarImageView, QStringLiteral("ZRCalendar3"));
+    }
+
+    // The borrower's photo, when there is one that makes a picture; otherwise the stand-in.
+    const ZRM_ContactPtr borrower = loan->loanedToID.isNull() ? nullptr : m_store.getHeirFromID(loan->loanedToID);
+    if (borrower && !borrower->photo.isEmpty()) {
+        const QImage photo = decodePhoto(borrower->photo);
+        if (!photo.isNull()) {
+            avatar->setAVImage(QImage(), true);
+            avatar->setAVImage(photo, false);
+        }
+    } else {
+        avatar->setImage(QImage());
+        avatar->setAVImage(QImage(), true);
+        avatar->setAVImage(unknownContact, true);
+    }
+    return cell;
+}
+
+QWidget *ZRItemTabsView::fillEventCell(HoverTableView *table, int row)
+{
+    auto *cell = makeCell<EventsCellView>(table);
+    for (QLabel *field : {cell->nameField.data(), cell->descField.data(), cell->monthField.data(),
+                          cell->dayField.data(), cell->yearField.data()})
+        setText(field, QString());
+    cell->descField->setToolTip(QString());
+    for (ZRImageView *view : {cell->repeatView.data(), cell->calendarView.data(), cell->alarmView.data()})
+        zrShowNamedImage(view, QString());
+    cell->ackButton->hide();
+    cell->ackButton->disconnect(this);
+
+    const ZRM_EventPtr event = m_rows.eventAt(row);
+    if (!event)
+        return cell;
+    setText(cell->nameField, event->name);
+    setDescription(cell->descField, event->desc);
+    if (!event->nextDate.isValid())
+        return cell;
+    setDateParts(cell->monthField, cell->dayField, cell->yearField, event->nextDate);
+    if (event->repeats) {
+        zrShowNamedImage(cell->repeatView, QStringLiteral("Cycle_ON"));
+        cell->ackButton->hide();
+        zrShowNamedImage(cell->calendarView, QStringLiteral("ZRCalendar3"));
+    } else {
+        zrShowNamedImage(cell->repeatView, QStringLiteral("Cycle_OFF"));
+        cell->ackButton->setImageName(event->acked ? QStringLiteral("Check_ON") : QStringLiteral("Check_OFF"));
+        cell->ackButton->show();
+        zrShowNamedImage(cell->calendarView, event->acked ? QStringLiteral("ZRCalendar3_OFF") : QStringLiteral("ZRCalendar3"));
+    }
+    zrShowNamedImage(cell->alarmView, event->createNotification ? QStringLiteral("Alarm_ON") : QStringLiteral("Alarm_OFF"));
+    connect(cell->ackButton, &ZRImageButton::actionSent, this, [this, event] { emit ackButtonClicked(event); });
+    return cell;
+}

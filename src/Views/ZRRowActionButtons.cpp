@@ -1,0 +1,108 @@
+#include "ZRRowActionButtons.h"
+
+#include "ZRViewBasedTableView.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int kButtonWidth = 66;
+
+QPushButton *makeButton(QWidget *parent, const QString &title, const QColor &color, const char *name)
+{
+    auto *button = new QPushButton(title, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding); // the row's whole height
+    // The colour is laid over white so the row's own texts do not show through.
+    const QColor shown = QColor::fromRgbF(1 - color.alphaF() * (1 - color.redF()), 1 - color.alphaF() * (1 - color.greenF()),
+                                          1 - color.alphaF() * (1 - color.blueF()));
+    // Dark text where the colour is too pale for white.
+    const QString text = shown.lightnessF() > 0.72 ? QStringLiteral("#5b3b0e") : QStringLiteral("white");
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %4; border: none; font-weight: 600; }"
+                                         "QPushButton:hover { background: %2; }"
+                                         "QPushButton:pressed { background: %3; }")
+                              .arg(shown.name(), shown.darker(108).name(), shown.darker(120).name(), text));
+    return button;
+}
+
+} // namespace
+
+ZRRowActionButtons::ZRRowActionButtons(ZRViewBasedTableView *table, RowAction edit, RowAction remove)
+    : QWidget(table->viewport()), m_table(table), m_editAction(std::move(edit)), m_deleteAction(std::move(remove))
+{
+    setObjectName(QStringLiteral("rowActionButtons"));
+    m_edit = makeButton(this, QCoreApplication::translate("zrpromac", "Edit ..."), editColor(), "rowEditButton");
+    m_delete = makeButton(this, QCoreApplication::translate("zrpromac", "Delete"), deleteColor(), "rowDeleteButton");
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_edit);
+    layout->addWidget(m_delete);
+    connect(m_edit, &QPushButton::clicked, this, [this] { send(m_editAction); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { send(m_deleteAction); });
+    hide();
+
+    connect(table, &ZRViewBasedTableView::hoveredRowChanged, this, [this](int row) {
+        // Moving onto the buttons leaves the row hovered; leaving the table ends it.
+        showForRow(row);
+    });
+    if (table->verticalScrollBar())
+        connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showForRow(-1); });
+    if (QAbstractItemModel *model = table->model())
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { showForRow(-1); });
+    table->viewport()->installEventFilter(this);
+}
+
+QColor ZRRowActionButtons::editColor()
+{
+    return QColor::fromRgbF(0.93f, 0.69f, 0.35f, 0.6f);
+}
+
+QColor ZRRowActionButtons::deleteColor()
+{
+    return QColor::fromRgbF(0.93f, 0.0f, 0.0f, 0.6f);
+}
+
+QRect ZRRowActionButtons::frameForRow(const QRect &rowRect)
+{
+    const int width = 2 * kButtonWidth;
+    // The bottom point is the row's separator.
+    return QRect(rowRect.right() + 1 - width, rowRect.top(), width, qMax(0, rowRect.height() - 1));
+}
+
+void ZRRowActionButtons::showForRow(int row)
+{
+    if (!m_table || row < 0 || row >= m_table->numberOfRows()) {
+        m_row = -1;
+        hide();
+        return;
+    }
+    m_row = row;
+    const QRect rowRect(0, m_table->rowViewportPosition(row), m_table->viewport()->width(), m_table->rowHeight(row));
+    setGeometry(frameForRow(rowRect));
+    raise();
+    show();
+}
+
+bool ZRRowActionButtons::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize && m_row >= 0)
+        showForRow(m_row);
+    return QWidget::eventFilter(watched, event);
+}
+
+void ZRRowActionButtons::send(const RowAction &action)
+{
+    const int row = m_row;
+    if (!m_table || row < 0 || row >= m_table->numberOfRows())
+        return;
+    m_table->selectRowAlone(row);
+    if (action)
+        action(row);
+}

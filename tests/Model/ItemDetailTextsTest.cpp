@@ -1,0 +1,158 @@
+// The detail panel's texts of an item and the rules of what a selection turns on in the Items screen.
+
+#include "ZRDateUtilities.h"
+#include "ZRItemDetailTexts.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QLocale us(QLocale::English, QLocale::UnitedStates);
+const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
+const QLocale germany(QLocale::German, QLocale::Germany);
+
+class ItemDetailTexts : public ::testing::Test
+{
+protected:
+    void SetUp() override { QLocale::setDefault(us); }
+    void TearDown() override { QLocale::setDefault(m_previous); }
+
+private:
+    QLocale m_previous;
+};
+
+TEST_F(ItemDetailTexts, WeightTakesTheDataSetsUnitElseTheLocalesSystem)
+{
+    const struct { QString unit; QLocale locale; double weight; const char *expected; } cases[] = {
+        {QString(), uk, 2.5, "2.5 kg"},
+        {QString(), us, 2.5, "2.5 lb"},
+        {QStringLiteral(""), germany, 2.5, "2,5 kg"},
+        {QStringLiteral("lb"), uk, 2.5, "2.5 lb"},
+        {QStringLiteral("kg"), us, 1234.567, "1234.57 kg"}, // at most two digits, no grouping
+        {QStringLiteral("kg"), us, 3, "3 kg"},
+    };
+    for (const auto &c : cases) {
+        ZRM_Model model;
+        model.weightUnit = c.unit;
+        QV_InventoryItem item;
+        item.weight = c.weight;
+        EXPECT_EQ(ZRItemDetailTexts::forItem(item, &model, c.locale).weight, QString::fromUtf8(c.expected))
+            << c.expected;
+    }
+}
+
+TEST_F(ItemDetailTexts, NumbersDatesAndMoney)
+{
+    QV_InventoryItem item;
+    item.yearBuilt = 1984;
+    item.quantity = 3.0;
+    item.warrantyTerm = 24;
+    item.purchasePrice = -20;
+    item.purchaseTS = zrdate::dateWithYear(2017, 3, 5, 14, 0);
+    const ZRItemDetailTexts texts = ZRItemDetailTexts::forItem(item, nullptr, us);
+    EXPECT_EQ(texts.yearMade, QStringLiteral("1984"));
+    EXPECT_EQ(texts.quantity, QStringLiteral("3"));
+    EXPECT_EQ(texts.warrantyTerm, QStringLiteral("24 month(s)"));
+    EXPECT_EQ(texts.purchasePrice, QStringLiteral("($20.00)"));
+    EXPECT_EQ(texts.purchaseDate, QStringLiteral("Mar 5, 2017"));
+    EXPECT_EQ(ZRItemDetailTexts::toCurrencyString(1234.5), QStringLiteral("$1,234.50"));
+    EXPECT_EQ(ZRItemDetailTexts::toCurrencyString(-3.456, QStringLiteral("-¤00.0")), QStringLiteral("-$3.46"));
+    EXPECT_EQ(ZRItemDetailTexts::mediumDate(item.purchaseTS, germany), QStringLiteral("5. März 2017"));
+
+    item.warrantyTerm = 0;
+    item.yearBuilt = 12345;
+    const ZRItemDetailTexts zeroTerm = ZRItemDetailTexts::forItem(item, nullptr, us);
+    EXPECT_EQ(zeroTerm.warrantyTerm, QString());
+    EXPECT_EQ(zeroTerm.yearMade, QStringLiteral("12345"));
+}
+
+TEST_F(ItemDetailTexts, MissingValuesAndVanishedRecordsLeaveFieldsEmpty)
+{
+    ZRM_Model model;
+    auto room = [](const QString &ID, const QString &name) {
+        auto r = std::make_shared<ZRM_Rooms>();
+        r->ID = ID;
+        r->name = name;
+        return r;
+    };
+    model.rooms = ZRRecordList<ZRM_Rooms>{room("R1", "Kitchen"), room("R2", "Garage"), room("R1", "Pantry")};
+    auto contact = std::make_shared<ZRM_Contact>();
+    contact->ID = QStringLiteral("C1");
+    contact->name = QStringLiteral("Ida");
+    model.contacts.append(contact);
+
+    QV_InventoryItem item;
+    item.Name = QStringLiteral("Kettle");
+    item.roomID = QStringLiteral("R1");
+    item.heirID = QStringLiteral("C1");
+    item.collectionID = QStringLiteral("gone");
+    item.trackValues = true;
+    const ZRItemDetailTexts texts = ZRItemDetailTexts::forItem(item, &model, us);
+    EXPECT_EQ(texts.name, QStringLiteral("Kettle"));
+    EXPECT_EQ(texts.room, QStringLiteral("Pantry")) << "the last record with the ID wins";
+    EXPECT_EQ(texts.heir, QStringLiteral("Ida"));
+    EXPECT_TRUE(texts.collection.isEmpty());
+    EXPECT_TRUE(texts.location.isEmpty());
+    EXPECT_TRUE(texts.weight.isEmpty());
+    EXPECT_TRUE(texts.quantity.isEmpty());
+    EXPECT_TRUE(texts.purchasePrice.isEmpty());
+    EXPECT_TRUE(texts.purchaseDate.isEmpty());
+    EXPECT_TRUE(texts.yearMade.isEmpty());
+    EXPECT_TRUE(texts.trackValue);
+}
+
+TEST(ItemSelectionRules, ItemRowsDecideThePanelsAndTheTabsCommands)
+{
+    const QStringList addButtons{"addButtonJ", "addButtonE", "addButtonL", "addButtonD"};
+    const QStringList tabRecordButtons{"editButtonJ", "deleteButtonJ", "editButtonE", "deleteButtonE",
+                                       "editButtonL", "deleteButtonL"};
+    for (int count : {0, 1, 2}) {
+        const ZRControlStates states = zritemselection::forItemRows(count);
+        for (const QString &name : addButtons)
+            EXPECT_EQ(states.enabled.value(name), count == 1) << qPrintable(name) << count;
+        for (const QString &name : tabRecordButtons)
+            EXPECT_FALSE(states.enabled.value(name, true)) << qPrintable(name) << count;
+        EXPECT_EQ(states.enabled.value("editButtonA"), count == 1);
+        EXPECT_EQ(states.visible.value("addToPackingListButton"), count > 0);
+        EXPECT_FALSE(states.checked.value("mainDocumentCeckbox", true));
+        EXPECT_FALSE(states.enabled.value("loanReturnMenu", true));
+        // One row leaves the document commands to the document table's own selection.
+        EXPECT_EQ(states.enabled.contains("editButtonD"), count != 1);
+    }
+
+    EXPECT_TRUE(zritemselection::forTabRows(zritemselection::Tab::Loans, true).enabled.value("loanEditMenu"));
+    EXPECT_FALSE(zritemselection::forTabRows(zritemselection::Tab::Journal, true).enabled.contains("loanEditMenu"));
+    EXPECT_FALSE(zritemselection::forTabRows(zritemselection::Tab::Events, false).enabled.value("deleteButtonE", true));
+}
+
+TEST(ItemSelectionRules, DocumentButtonsAndImageEditing)
+{
+    const ZRControlStates none = zritemselection::forDocumentRows(false);
+    for (const char *name : {"openButton", "revealButton", "docImageEditButton", "docReplaceFromCameraButton",
+                             "docReplaceFromFileButton", "docRevealInFinderButton", "docopenExternalButton",
+                             "docImageDeleteButton", "mainDocumentCeckbox", "deleteButtonD", "editButtonD"})
+        EXPECT_FALSE(none.enabled.value(name, true)) << name;
+    EXPECT_EQ(none.imageNames.value("docRevealInFinderButton"), "RevealInFinderA");
+    EXPECT_EQ(none.imageNames.value("docopenExternalButton"), "EyeA");
+    EXPECT_EQ(none.imageNames.value("docImageDeleteButton"), "DocDelete2A");
+
+    // A selected row leaves the editing and replacing buttons as they were until its file is known.
+    const ZRControlStates some = zritemselection::forDocumentRows(true);
+    EXPECT_TRUE(some.enabled.value("mainDocumentCeckbox"));
+    EXPECT_FALSE(some.enabled.contains("docImageEditButton"));
+    EXPECT_EQ(zritemselection::forDocumentWithFile().imageNames.value("docopenExternalButton"), "EyeN");
+
+    const struct { const char *path; bool editable; } cases[] = {
+        {"/data/A1.PNG", true}, {"/data/A1.jpg", true}, {"/data/A1.jpeg", false},
+        {"/data/A1.pdf", false}, {"/data/png", false},
+    };
+    for (const auto &c : cases) {
+        const ZRControlStates states = zritemselection::forDocumentPreview(c.path);
+        EXPECT_EQ(states.visible.value("docImageEditButton"), c.editable) << c.path;
+        EXPECT_EQ(states.visible.value("docImageEditLabel"), c.editable) << c.path;
+        EXPECT_FALSE(states.visible.value("quickLookLabel", true));
+    }
+}
+
+} // namespace

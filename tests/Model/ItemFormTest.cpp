@@ -1,0 +1,330 @@
+// The item editor's save apart from its widgets: reading the number fields, writing the form
+// into a new or existing item, and what is posted once the data file was written.
+
+#include "StoreFixture.h"
+#include "ZRItemForm.h"
+#include "ZRRecordSchemas.h"
+
+#include <QEventLoop>
+#include <QThread>
+
+namespace {
+
+const QLocale english(QLocale::English, QLocale::UnitedStates);
+
+class ItemForm : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        // The store takes its local currency from the default locale when it is made.
+        QLocale::setDefault(english);
+        StoreFixture::SetUp();
+        loadFresh();
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    QV_InventoryItemPtr addItem(const QString &name, int sortOrder)
+    {
+        auto item = store->insertNewAssetCategory(name, QString());
+        item->sortOrder = sortOrder;
+        return item;
+    }
+
+    // A form as the editor reads it with every number field left empty.
+    ZRItemForm emptyForm(const QString &name)
+    {
+        ZRItemForm form;
+        form.Name = name;
+        form.purchaseTS = QDateTime(QDate(2024, 3, 5), QTime(10, 30), Qt::LocalTime);
+        ZRItemFormNumberTexts texts;
+        EXPECT_FALSE(zritemform::readNumbers(texts, english, *store, form).has_value());
+        return form;
+    }
+};
+
+TEST_F(ItemForm, NewItemComesFirstWithEmptyDefaults)
+{
+    auto first = addItem("First", 0);
+    auto second = addItem("Second", 1);
+
+    QV_InventoryItemPtr item;
+    ZRItemForm form = emptyForm("  Lamp ");
+    ASSERT_TRUE(zritemform::storeItemForm(*store, item, form));
+    ASSERT_TRUE(item);
+
+    EXPECT_EQ(store->appData->assetscat.size(), 3);
+    EXPECT_EQ(item->sortOrder, 0);
+    EXPECT_EQ(first->sortOrder, 1);
+    EXPECT_EQ(second->sortOrder, 2);
+    EXPECT_FALSE(item->ID.isEmpty());
+
+    EXPECT_EQ(item->Name, "  Lamp ");            // stored as typed
+    EXPECT_TRUE(item->quantity.isInteger());
+    EXPECT_EQ(item->quantity, ZRNumber(0));
+    EXPECT_EQ(item->weight, ZRNumber(0.0));
+    EXPECT_EQ(item->warrantyTerm, ZRNumber(0));
+    EXPECT_EQ(item->customA, ZRNumber(0.0));
+    EXPECT_EQ(item->customB, ZRNumber(0.0));
+    EXPECT_TRUE(item->purchasePrice.isInteger());
+    EXPECT_EQ(item->purchasePrice, ZRNumber(0));
+    EXPECT_TRUE(item->yearBuilt.isNull());
+    EXPECT_TRUE(item->depreciationRate.isInteger());
+    EXPECT_EQ(item->depreciationRate, ZRNumber(0));
+    for (const QString *text : {&item->desc, &item->serialNumber, &item->notes, &item->condition, &item->make,
+                                &item->model, &item->material, &item->warrantyIssuer, &item->warrantyContract,
+                                &item->purchasedFrom, &item->customC, &item->customD}) {
+        EXPECT_FALSE(text->isNull());
+        EXPECT_TRUE(text->isEmpty());
+    }
+    EXPECT_TRUE(item->locationID.isNull());
+    EXPECT_TRUE(item->roomID.isNull());
+    EXPECT_TRUE(item->heirID.isNull());
+    EXPECT_TRUE(item->collectionID.isNull());
+    EXPECT_TRUE(item->tags.isNull());
+    EXPECT_EQ(item->purchaseTS, form.purchaseTS);
+
+    // A second save of the same form (after a failed write) neither inserts nor reorders again.
+    ASSERT_FALSE(zritemform::storeItemForm(*store, item, form));
+    EXPECT_EQ(store->appData->assetscat.size(), 3);
+    EXPECT_EQ(first->sortOrder, 1);
+    EXPECT_EQ(item->sortOrder, 0);
+}
+
+TEST_F(ItemForm, ExistingItemKeepsItsPlaceIdentityAndPrimaryDocument)
+{
+    addItem("Other", 0);
+    auto item = addItem("Chair", 4);
+    item->PrimaryDocumentID = "DOC";
+    item->locationID = "GONE";
+    const QString id = item->ID;
+
+    ZRItemForm form = emptyForm("Chair");
+    form.roomID = "ROOM";
+    QV_InventoryItemPtr edited = item;
+    ASSERT_FALSE(zritemform::storeItemForm(*store, edited, form));
+    EXPECT_EQ(edited, item);
+    EXPECT_EQ(item->ID, id);
+    EXPECT_EQ(item->sortOrder, 4);
+    EXPECT_EQ(item->PrimaryDocumentID, "DOC");
+    EXPECT_TRUE(item->locationID.isNull()); // the pop-up could not show it, so it goes
+    EXPECT_EQ(item->roomID, "ROOM");
+}
+
+TEST_F(ItemForm, TagsAndLegacyDocumentsAreStoredAbsentWhenNoneRemain)
+{
+    auto kept = store->insertNewDocument("a", "", "", "", QDateTime());
+    auto alsoKept = store->insertNewDocument("b", "", "", "", QDateTime());
+
+    struct Case
+    {
+        const char *what;
+        ZRTextList tagsBefore;
+        QStringList tokens;
+        ZRTextList expectedTags;
+    };
+    const Case cases[] = {
+        {"tokens replace the tags", ZRTextList{"T1"}, {"T2", "T1"}, ZRTextList{"T2", "T1"}},
+        {"every token removed", ZRTextList{"T1"}, {}, ZRTextList()},
+        {"empty list kept", ZRTextList::emptyList(), {}, ZRTextList::emptyList()},
+        {"absent list kept", ZRTextList(), {}, ZRTextList()},
+    };
+    for (const Case &c : cases) {
+        auto item = addItem("Item", 0);
+        item->tags = c.tagsBefore;
+        ZRItemForm form = emptyForm("Item");
+        form.tagIDs = c.tokens;
+        zritemform::storeItemForm(*store, item, form);
+        EXPECT_EQ(item->tags, c.expectedTags) << c.what;
+        EXPECT_EQ(item->tags.isNull(), c.expectedTags.isNull()) << c.what;
+    }
+
+    // Only the legacy documents that still exist stay, in the item's order.
+    auto item = addItem("Docs", 0);
+    item->documentList = ZRTextList{alsoKept->ID, "MISSING", kept->ID};
+    EXPECT_EQ(zritemform::existingLegacyDocumentIDs(*store, *item), (QStringList{alsoKept->ID, kept->ID}));
+    ZRItemForm form = emptyForm("Docs");
+    form.documentIDs = zritemform::existingLegacyDocumentIDs(*store, *item);
+    zritemform::storeItemForm(*store, item, form);
+    EXPECT_EQ(item->documentList, (ZRTextList{alsoKept->ID, kept->ID}));
+
+    item->documentList = ZRTextList{"MISSING"};
+    form.documentIDs = zritemform::existingLegacyDocumentIDs(*store, *item);
+    zritemform::storeItemForm(*store, item, form);
+    EXPECT_TRUE(item->documentList.isNull());
+}
+
+TEST_F(ItemForm, NumberFieldsAreReadLenientlyAndDepreciationOnlyWhenOn)
+{
+    ZRItemFormNumberTexts texts;
+    texts.quantity.text = "3";
+    texts.weight.text = "2.5";
+    texts.warrantyTerm.text = "24";
+    texts.customA.text = "1,234.5";
+    texts.customB.text = "-7";
+    texts.yearMade.text = "1998";
+    texts.purchasePrice.text = "($1,234.57)";
+    texts.depreciationRate.text = "7.5%";
+
+    ZRItemForm form;
+    form.isDepreciable = true;
+    ASSERT_FALSE(zritemform::readNumbers(texts, english, *store, form).has_value());
+    EXPECT_EQ(form.quantity, ZRNumber(3));
+    EXPECT_EQ(form.weight, ZRNumber(2.5f));
+    EXPECT_EQ(form.warrantyTerm, ZRNumber(24));
+    EXPECT_EQ(form.customA, ZRNumber(1234.5));
+    EXPECT_EQ(form.customB, ZRNumber(-7.0));
+    EXPECT_TRUE(form.yearBuilt.isInteger());
+    EXPECT_EQ(form.yearBuilt, ZRNumber(1998));
+    EXPECT_DOUBLE_EQ(form.purchasePrice.toDouble(), -1234.57);
+    EXPECT_DOUBLE_EQ(form.depreciationRate, 0.075);
+
+    QV_InventoryItemPtr item;
+    zritemform::storeItemForm(*store, item, form);
+    EXPECT_TRUE(item->depreciationRate.isReal());
+    EXPECT_DOUBLE_EQ(item->depreciationRate.toDouble(), 0.075);
+
+    // With the check box off the rate text is not read at all, and 0 is stored.
+    form.isDepreciable = false;
+    texts.depreciationRate.text = "not a rate";
+    ASSERT_FALSE(zritemform::readNumbers(texts, english, *store, form).has_value());
+    zritemform::storeItemForm(*store, item, form);
+    EXPECT_FALSE(item->isDepreciable);
+    EXPECT_TRUE(item->depreciationRate.isInteger());
+    EXPECT_EQ(item->depreciationRate, ZRNumber(0));
+}
+
+TEST_F(ItemForm, TextThatDoesNotReadIsRefusedAndChangesNothing)
+{
+    struct Case
+    {
+        ZRItemFormNumberTexts::Field ZRItemFormNumberTexts::*field;
+        const char *text;
+        const char *messagePart;
+    };
+    const Case cases[] = {
+        {&ZRItemFormNumberTexts::quantity, "two", "quantity"},
+        {&ZRItemFormNumberTexts::quantity, "2.5", "quantity"},
+        {&ZRItemFormNumberTexts::weight, "heavy", "weight"},
+        {&ZRItemFormNumberTexts::warrantyTerm, "1 year", "warranty"},
+        {&ZRItemFormNumberTexts::customA, "x", "Value"},
+        {&ZRItemFormNumberTexts::customB, "x", "Custom field B"},
+        {&ZRItemFormNumberTexts::yearMade, "nineteen", "year"},
+        {&ZRItemFormNumberTexts::yearMade, "1998.5", "year"},
+        {&ZRItemFormNumberTexts::purchasePrice, "twenty", "price"},
+        {&ZRItemFormNumberTexts::purchasePrice, "(-5)", "price"},
+        {&ZRItemFormNumberTexts::depreciationRate, "fast", "depreciation"},
+    };
+    for (const Case &c : cases) {
+        ZRItemFormNumberTexts texts;
+        texts.customALabel = "Value";
+        (texts.*c.field).text = c.text;
+        ZRItemForm form;
+        form.isDepreciable = true;
+        form.quantity = ZRNumber(42);
+        const auto message = zritemform::readNumbers(texts, english, *store, form);
+        ASSERT_TRUE(message.has_value()) << c.text;
+        EXPECT_TRUE(message->startsWith("ERROR: ")) << message->toStdString();
+        EXPECT_TRUE(message->contains(c.messagePart, Qt::CaseInsensitive)) << message->toStdString();
+        EXPECT_EQ(form.quantity, ZRNumber(42)) << c.text; // untouched
+    }
+}
+
+TEST_F(ItemForm, ForeignPriceIsConvertedWithTheStoresRate)
+{
+    ASSERT_EQ(store->localCurrencyCode, "USD");
+    const double rate = store->getExchangeRateFor("EUR");
+    ASSERT_NE(rate, 1.0);
+
+    for (const char *typed : {"20", "€20", "EUR 20", "20.00"}) {
+        ZRItemFormNumberTexts texts;
+        texts.purchasePrice.text = QString::fromUtf8(typed);
+        texts.foreignCurrencyCode = "EUR";
+        ZRItemForm form;
+        ASSERT_FALSE(zritemform::readNumbers(texts, english, *store, form).has_value()) << typed;
+        EXPECT_DOUBLE_EQ(form.purchasePrice.toDouble(), 20.0 * rate) << typed;
+    }
+
+    // The local currency chosen as the "foreign" one converts at 1.
+    ZRItemFormNumberTexts texts;
+    texts.purchasePrice.text = "$20";
+    texts.foreignCurrencyCode = "USD";
+    ZRItemForm form;
+    ASSERT_FALSE(zritemform::readNumbers(texts, english, *store, form).has_value());
+    EXPECT_DOUBLE_EQ(form.purchasePrice.toDouble(), 20.0);
+}
+
+TEST_F(ItemForm, UnchangedTextKeepsTheStoredNumber)
+{
+    // The form shows the price with two decimals and the rate with one; saving the unchanged
+    // form must not round what the item holds.
+    ZRItemFormNumberTexts texts;
+    texts.purchasePrice = {"$10.56", "$10.56", ZRNumber(10.555)};
+    texts.depreciationRate = {"1.3%", "1.3%", ZRNumber(0.0125)};
+    texts.weight = {"1.23", "1.23", ZRNumber(1.234)};
+    texts.quantity = {"0", "0", ZRNumber()}; // a missing quantity shown as 0 is stored as 0
+    ZRItemForm form;
+    form.isDepreciable = true;
+    ASSERT_FALSE(zritemform::readNumbers(texts, english, *store, form).has_value());
+    EXPECT_DOUBLE_EQ(form.purchasePrice.toDouble(), 10.555);
+    EXPECT_DOUBLE_EQ(form.depreciationRate, 0.0125);
+    EXPECT_DOUBLE_EQ(form.weight.toDouble(), 1.234);
+    EXPECT_EQ(form.quantity, ZRNumber(0));
+
+    texts.purchasePrice.text = "$10.50";
+    ASSERT_FALSE(zritemform::readNumbers(texts, english, *store, form).has_value());
+    EXPECT_DOUBLE_EQ(form.purchasePrice.toDouble(), 10.5);
+}
+
+TEST_F(ItemForm, NotificationsFollowTheWriteInOrder)
+{
+    EXPECT_EQ(zritemform::notificationsAfterWrite(true), QStringList{"NewInventoryRecordSave"});
+    EXPECT_EQ(zritemform::notificationsAfterWrite(false), (QStringList{"dataReFetched", "AssetCategorySave"}));
+
+    auto item = addItem("Clock", 0);
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+
+    // The road as the editor runs it: the write on a worker, the ending back on this thread.
+    // Observers must already find the change in the data file.
+    QStringList seenInFile;
+    QObject context;
+    for (const QString &name : {ZRNotification::dataReFetched, ZRNotification::AssetCategorySave}) {
+        ZRNotificationCenter::defaultCenter().addObserver(name, &context, [&, name](const QVariant &) {
+            if (readDataFile().contains("Clock radio"))
+                seenInFile << name;
+        });
+    }
+    item->Name = "Clock radio";
+    std::optional<QString> written;
+    QEventLoop loop;
+    QThread *worker = QThread::create([&] { written = store->saveData(false); });
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    delete worker;
+    EXPECT_EQ(spy.count(), 0); // the store posted nothing itself
+
+    EXPECT_FALSE(zritemform::finishSave(written, false, item).has_value());
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(0).at(0).toString(), "dataReFetched");
+    EXPECT_FALSE(spy.at(0).at(1).isValid());
+    EXPECT_EQ(spy.at(1).at(0).toString(), "AssetCategorySave");
+    EXPECT_EQ(spy.at(1).at(1).value<QV_InventoryItemPtr>(), item);
+    EXPECT_EQ(seenInFile, (QStringList{"dataReFetched", "AssetCategorySave"}));
+
+    spy.clear();
+    EXPECT_FALSE(zritemform::finishSave(std::nullopt, true, item).has_value());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), "NewInventoryRecordSave");
+    EXPECT_EQ(spy.at(0).at(1).value<QV_InventoryItemPtr>(), item);
+
+    // A failed write posts nothing and hands back the store's message.
+    spy.clear();
+    EXPECT_EQ(zritemform::finishSave(QString("Disk full"), false, item), QString("Disk full"));
+    EXPECT_EQ(zritemform::finishSave(QString("Disk full"), true, item), QString("Disk full"));
+    EXPECT_FALSE(zritemform::finishSave(QString(""), true, item).value_or("").isEmpty());
+    EXPECT_EQ(spy.count(), 0);
+}
+
+} // namespace

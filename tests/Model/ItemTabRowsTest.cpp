@@ -1,0 +1,300 @@
+// The rows of the Items screen's tab tables: which records of the selected item each tab shows,
+// their order, the journal total, hide-returned, and the events' next dates under the events lock.
+
+#include "StoreFixture.h"
+#include "ZRClock.h"
+#include "ZRDateUtilities.h"
+#include "ZRItemTabRows.h"
+
+#include <QLocale>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QThread>
+
+namespace {
+
+class ItemTabRows : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        loadFresh();
+        item = store->insertNewAssetCategory(QStringLiteral("Bike"), QString());
+        other = store->insertNewAssetCategory(QStringLiteral("Lamp"), QString());
+        rows = std::make_unique<ZRItemTabRows>(*store);
+        rows->selectedInventoryItem = item;
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(m_previous);
+        ZRClock::reset();
+    }
+
+    ZRM_JournalPtr journal(const QString &name, const ZRNumber &amount, const QString &desc = QString(),
+                           const QV_InventoryItemPtr &owner = nullptr)
+    {
+        return store->insertNewJournal(name, desc, zrdate::dateWithYear(2023, 4, 1), (owner ? owner : item)->ID, amount);
+    }
+
+    ZRM_LoanPtr loan(const QString &name, bool returned, const QDateTime &date, const QString &note = QString())
+    {
+        auto loan = std::make_shared<ZRM_Loan>();
+        loan->ID = ZRData::GetUUID();
+        loan->itemID = item->ID;
+        loan->name = name;
+        loan->note = note;
+        loan->loanDate = date;
+        loan->returned = returned;
+        store->appData->loans.append(loan);
+        return loan;
+    }
+
+    ZRM_EventPtr event(const QString &name, const QDateTime &date, bool repeats, int period,
+                       const QV_InventoryItemPtr &owner = nullptr)
+    {
+        auto event = store->insertNewEvent(name, QString(), date, (owner ? owner : item)->ID);
+        event->repeats = repeats;
+        event->repeatPeriod = period;
+        return event;
+    }
+
+    static QStringList names(const auto &records)
+    {
+        QStringList list;
+        for (const auto &record : records)
+            list << record->name;
+        return list;
+    }
+
+    QV_InventoryItemPtr item;
+    QV_InventoryItemPtr other;
+    std::unique_ptr<ZRItemTabRows> rows;
+
+private:
+    QLocale m_previous;
+};
+
+TEST_F(ItemTabRows, JournalTotalAddsTheShownEntriesAndFollowsTheSearch)
+{
+    journal(QStringLiteral("Oil change"), 10, QStringLiteral("synthetic"));
+    journal(QStringLiteral("Filter"), 2.5);
+    journal(QStringLiteral("Tyres"), 100, QString(), other);
+    journal(QStringLiteral("Bell"), ZRNumber()); // no amount: counts 0
+
+    EXPECT_EQ(rows->rebuildJournalRows(), 3);
+    EXPECT_DOUBLE_EQ(rows->journalTotal(), 12.5);
+    EXPECT_EQ(rows->totalJournalAmountPaid(), QStringLiteral("Total amount paid:    ") + zrtabtexts::moneyText(12.5));
+
+    rows->journalIncSearchText = QStringLiteral("FILT");
+    EXPECT_EQ(rows->rebuildJournalRows(), 1);
+    EXPECT_DOUBLE_EQ(rows->journalTotal(), 2.5);
+    EXPECT_EQ(rows->totalJournalAmountPaid(), QStringLiteral("Total amount paid:    ") + zrtabtexts::moneyText(2.5));
+
+    // The description counts only with search-all on.
+    rows->journalIncSearchText = QStringLiteral("synth");
+    EXPECT_EQ(rows->rebuildJournalRows(), 0);
+    EXPECT_DOUBLE_EQ(rows->journalTotal(), 0);
+    rows->journalSearchAllIsON = true;
+    EXPECT_EQ(rows->rebuildJournalRows(), 1);
+    EXPECT_DOUBLE_EQ(rows->journalTotal(), 10);
+}
+
+TEST_F(ItemTabRows, NoSelectedItemGivesEmptyTabsAndABareZeroTotal)
+{
+    journal(QStringLiteral("Oil change"), 10);
+    loan(QStringLiteral("Anna"), false, zrdate::dateWithYear(2024, 1, 1));
+    event(QStringLiteral("Service"), zrdate::dateWithYear(2024, 1, 1), false, 0);
+    auto document = store->insertNewInventoryDocument(QStringLiteral("Manual"), QString(), QString(), QString(), QDateTime());
+    document->itemID = item->ID;
+
+    rows->selectedInventoryItem.reset();
+    EXPECT_EQ(rows->rebuildJournalRows(), 0);
+    EXPECT_EQ(rows->totalJournalAmountPaid(), zrtabtexts::moneyText(0));
+    EXPECT_EQ(rows->rebuildLoanRows(), 0);
+    EXPECT_EQ(rows->rebuildEventRows(), 0);
+    EXPECT_EQ(rows->rebuildDocumentRows(), 0);
+    EXPECT_EQ(rows->documentRowToSelect(), -1);
+    EXPECT_EQ(rows->journalAt(0), nullptr);
+}
+
+TEST_F(ItemTabRows, SearchIgnoresCaseAndDiacriticsAndTakesTheTextLiterally)
+{
+    journal(QStringLiteral("Réparation du cadre"), 40);
+    journal(QStringLiteral("Chain (new) *"), 15);
+    journal(QStringLiteral("Chainring"), 30);
+
+    const struct { const char *search; QStringList expected; } cases[] = {
+        {"repar", {QStringLiteral("Réparation du cadre")}},
+        {"CADRE", {QStringLiteral("Réparation du cadre")}},
+        {"(new) *", {QStringLiteral("Chain (new) *")}},
+        {".*", {}},
+        {"chain", {QStringLiteral("Chain (new) *"), QStringLiteral("Chainring")}},
+    };
+    for (const auto &c : cases) {
+        rows->journalIncSearchText = QString::fromUtf8(c.search);
+        rows->rebuildJournalRows();
+        EXPECT_EQ(names(rows->journalIncSearchResultArray()), c.expected) << c.search;
+    }
+}
+
+TEST_F(ItemTabRows, JournalSortsTheDataSetsArrayInPlace)
+{
+    auto banana = journal(QStringLiteral("banana"), 5);
+    auto apple = journal(QStringLiteral("Apple"), 20);
+    auto cherry = journal(QStringLiteral("Cherry"), 1);
+    banana->date = zrdate::dateWithYear(2022, 1, 1);
+    apple->date = zrdate::dateWithYear(2024, 1, 1);
+    cherry->date = zrdate::dateWithYear(2023, 1, 1);
+
+    const struct { int sortBy; bool ascending; QStringList expected; } cases[] = {
+        {ZRItemTabRows::JournalByName, true, {"Apple", "banana", "Cherry"}},
+        {ZRItemTabRows::JournalByName, false, {"Cherry", "banana", "Apple"}},
+        {ZRItemTabRows::JournalByDate, true, {"banana", "Cherry", "Apple"}},
+        {ZRItemTabRows::JournalByAmount, false, {"Apple", "banana", "Cherry"}},
+        {7, true, {"Cherry", "banana", "Apple"}}, // any other choice: by amount
+    };
+    for (const auto &c : cases) {
+        rows->sortJournalBy = c.sortBy;
+        rows->sortOrderAscending = c.ascending;
+        rows->rebuildJournalRows();
+        EXPECT_EQ(names(rows->journalIncSearchResultArray()), c.expected) << c.sortBy << c.ascending;
+        EXPECT_EQ(names(store->appData->journal), c.expected) << "the stored order follows the sort";
+    }
+}
+
+TEST_F(ItemTabRows, HideReturnedDropsReturnedLoansAndSearchAllReadsTheNote)
+{
+    loan(QStringLiteral("Anna"), true, zrdate::dateWithYear(2024, 3, 1), QStringLiteral("camping trip"));
+    loan(QStringLiteral("Ben"), false, zrdate::dateWithYear(2024, 1, 1));
+    loan(QStringLiteral("Cleo"), false, zrdate::dateWithYear(2024, 2, 1), QStringLiteral("Camping weekend"));
+    const QStringList stored = names(store->appData->loans);
+
+    EXPECT_EQ(rows->rebuildLoanRows(), 3);
+    rows->loansHideReturnedIsON = true;
+    EXPECT_EQ(names(rows->loansIncSearchResultArray()), QStringList({"Anna", "Ben", "Cleo"}));
+    rows->rebuildLoanRows();
+    EXPECT_EQ(names(rows->loansIncSearchResultArray()), QStringList({"Ben", "Cleo"}));
+
+    rows->loansHideReturnedIsON = false;
+    rows->loansIncSearchText = QStringLiteral("camping");
+    EXPECT_EQ(rows->rebuildLoanRows(), 0);
+    rows->loansSearchAllIsON = true;
+    rows->rebuildLoanRows();
+    EXPECT_EQ(names(rows->loansIncSearchResultArray()), QStringList({"Anna", "Cleo"}));
+    rows->loansHideReturnedIsON = true;
+    rows->rebuildLoanRows();
+    EXPECT_EQ(names(rows->loansIncSearchResultArray()), QStringList({"Cleo"}));
+
+    rows->loansIncSearchText.clear();
+    rows->loansHideReturnedIsON = false;
+    rows->sortLoanBy = ZRItemTabRows::LoanByDate;
+    rows->loanSortOrderAscending = false;
+    rows->rebuildLoanRows();
+    EXPECT_EQ(names(rows->loansIncSearchResultArray()), QStringList({"Anna", "Cleo", "Ben"}));
+    EXPECT_EQ(names(store->appData->loans), stored) << "loans are sorted in a copy";
+}
+
+TEST_F(ItemTabRows, EventsSortByTheirNextDateNotTheirFirstDate)
+{
+    ZRClock::setNow(zrdate::dateWithYear(2024, 6, 15, 9, 0));
+    auto monthly = event(QStringLiteral("Water filter"), zrdate::dateWithYear(2020, 1, 10), true, 0);
+    auto once = event(QStringLiteral("Inspection"), zrdate::dateWithYear(2024, 6, 20), false, 0);
+    auto yearly = event(QStringLiteral("Insurance"), zrdate::dateWithYear(2023, 3, 1), true, 1);
+    auto elsewhere = event(QStringLiteral("Lamp bulb"), zrdate::dateWithYear(2021, 5, 3), true, 0, other);
+
+    rows->sortEventBy = ZRItemTabRows::EventByDate;
+    EXPECT_EQ(rows->rebuildEventRows(), 3);
+    EXPECT_EQ(names(rows->eventsIncSearchResultArray()), QStringList({"Inspection", "Water filter", "Insurance"}));
+    EXPECT_EQ(monthly->nextDate, zrdate::dateWithYear(2024, 7, 10));
+    EXPECT_EQ(yearly->nextDate, zrdate::dateWithYear(2025, 3, 1));
+    EXPECT_EQ(once->nextDate, once->date);
+    // Every event of the data set gets its next date, not only the shown item's.
+    EXPECT_EQ(elsewhere->nextDate, zrdate::dateWithYear(2024, 7, 3));
+
+    rows->eventSortOrderAscending = false;
+    rows->rebuildEventRows();
+    EXPECT_EQ(names(rows->eventsIncSearchResultArray()), QStringList({"Insurance", "Water filter", "Inspection"}));
+
+    rows->sortEventBy = ZRItemTabRows::EventByName;
+    rows->eventSortOrderAscending = true;
+    rows->eventsIncSearchText = QStringLiteral("in");
+    rows->rebuildEventRows();
+    EXPECT_EQ(names(rows->eventsIncSearchResultArray()), QStringList({"Inspection", "Insurance"}));
+}
+
+TEST_F(ItemTabRows, EventsWaitForTheEventsLock)
+{
+    ZRClock::setNow(zrdate::dateWithYear(2024, 6, 15, 9, 0));
+    auto monthly = event(QStringLiteral("Water filter"), zrdate::dateWithYear(2020, 1, 10), true, 0);
+
+    store->eventsLock().lock();
+    QFuture<int> rebuild = QtConcurrent::run([this] { return rows->rebuildEventRows(); });
+    // While another thread holds the lock, the next dates stay untouched and the rows unbuilt.
+    QThread::msleep(100);
+    EXPECT_FALSE(rebuild.isFinished());
+    EXPECT_FALSE(monthly->nextDate.isValid());
+    store->eventsLock().unlock();
+
+    EXPECT_EQ(rebuild.result(), 1);
+    EXPECT_EQ(monthly->nextDate, zrdate::dateWithYear(2024, 7, 10));
+}
+
+TEST_F(ItemTabRows, DocumentsOfTheItemSortedInPlaceAndTheSelectionKept)
+{
+    auto addDocument = [this](const QString &name, const QDateTime &added, const QV_InventoryItemPtr &owner) {
+        auto document = store->insertNewInventoryDocument(name, QString(), QString(), QString(), added);
+        document->itemID = owner->ID;
+        return document;
+    };
+    auto receipt = addDocument(QStringLiteral("receipt"), zrdate::dateWithYear(2024, 2, 1), item);
+    auto manual = addDocument(QStringLiteral("Manual"), zrdate::dateWithYear(2024, 3, 1), item);
+    auto lampPhoto = addDocument(QStringLiteral("Lamp photo"), zrdate::dateWithYear(2024, 1, 1), other);
+
+    EXPECT_EQ(rows->rebuildDocumentRows(), 2);
+    EXPECT_EQ(names(rows->documentIncSearchResultArray()), QStringList({"Manual", "receipt"}));
+    EXPECT_EQ(names(store->appData->documents), QStringList({"Lamp photo", "Manual", "receipt"}));
+
+    rows->sortDocumentBy = ZRItemTabRows::DocumentByDate;
+    rows->documentSortOrderAscending = false;
+    rows->rebuildDocumentRows();
+    EXPECT_EQ(names(rows->documentIncSearchResultArray()), QStringList({"Manual", "receipt"}));
+    EXPECT_EQ(names(store->appData->documents), QStringList({"Manual", "receipt", "Lamp photo"}));
+
+    rows->documentIncSearchText = QStringLiteral("RECE");
+    EXPECT_EQ(rows->rebuildDocumentRows(), 1);
+    rows->documentIncSearchText.clear();
+    rows->rebuildDocumentRows();
+
+    // With nothing selected, the first row is chosen; a chosen document keeps its row; one of
+    // another item is forgotten.
+    EXPECT_EQ(rows->documentRowToSelect(), 0);
+    EXPECT_EQ(rows->selectedDocumentRecord, manual);
+    rows->selectedDocumentRecord = receipt;
+    EXPECT_EQ(rows->documentRowToSelect(), 1);
+    EXPECT_EQ(rows->selectedDocumentRecord, receipt);
+    rows->selectedDocumentRecord = lampPhoto;
+    EXPECT_EQ(rows->documentRowToSelect(), 0);
+    EXPECT_EQ(rows->selectedDocumentRecord, manual);
+}
+
+TEST(ItemTabTexts, DatePartsAndDocumentTypes)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QDateTime date = zrdate::dateWithYear(2017, 3, 5, 23, 30);
+    EXPECT_EQ(zrtabtexts::monthText(date), QStringLiteral("MAR"));
+    EXPECT_EQ(zrtabtexts::dayText(date), QStringLiteral("5"));
+    EXPECT_EQ(zrtabtexts::yearText(date), QStringLiteral("2017"));
+    EXPECT_TRUE(zrtabtexts::monthText(QDateTime()).isEmpty());
+    EXPECT_EQ(zrtabtexts::shortDate(date), QStringLiteral("3/5/17"));
+
+    EXPECT_EQ(zrtabtexts::documentTypeText(0), QStringLiteral("photo"));
+    EXPECT_EQ(zrtabtexts::documentTypeText(1), QStringLiteral("document"));
+    EXPECT_EQ(zrtabtexts::documentTypeText(2.0), QStringLiteral("receipt"));
+    EXPECT_EQ(zrtabtexts::documentTypeText(3), QString());
+    EXPECT_EQ(zrtabtexts::documentTypeText(-1), QString());
+    QLocale::setDefault(previous);
+}
+
+} // namespace

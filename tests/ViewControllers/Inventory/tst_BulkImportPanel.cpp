@@ -1,0 +1,536 @@
+// The bulk photo import: the folder scan, the mapping of rows to items by typing and by picking,
+// the import into a store over a prepared folder (items, documents, files and thumbnails), a copy
+// that fails, a save that fails and its retry, and a picture of the panel with rows.
+
+#include "BulkImportPanelVC.h"
+#include "GenericSelectionVC.h"
+#include "HoverTableView.h"
+#include "KWTPopover.h"
+#include "TestSupport.h"
+#include "ZRCellViews.h"
+#include "ZRData.h"
+#include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
+#include "ZRTableTextField.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void writePicture(const QString &path, QSize size, QColor colour, const char *format)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.setBrush(colour.darker(160));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(size.width() / 5.0, size.height() / 5.0,
+                                                                      -size.width() / 5.0, -size.height() / 5.0));
+    painter.end();
+    QVERIFY(image.save(path, format));
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A folder of photos as a user would bring it: pictures at the top and in nested folders,
+// hidden files and folders, a picture named as text and text named as a picture.
+struct PhotoFolder
+{
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+
+    PhotoFolder()
+    {
+        writePicture(path("armchair.jpg"), QSize(1000, 500), QColor(200, 60, 40), "JPG");
+        writePicture(path("rooms/bedroom/lamp.jpeg"), QSize(300, 600), QColor(40, 90, 200), "JPG");
+        writePicture(path("rooms/stool.png"), QSize(100, 80), QColor(60, 160, 70), "PNG");
+        writeBytes(path("rooms/broken.jpg"), QByteArray("not a picture at all"));
+        writePicture(path(".secret.jpg"), QSize(50, 50), Qt::black, "JPG");
+        writePicture(path(".thumbs/cached.jpg"), QSize(50, 50), Qt::black, "JPG");
+        writePicture(path("photo-as.txt"), QSize(50, 50), Qt::black, "PNG");
+    }
+
+    QStringList listed() const
+    {
+        return {path("armchair.jpg"), path("rooms/bedroom/lamp.jpeg"), path("rooms/broken.jpg"),
+                path("rooms/stool.png")};
+    }
+};
+
+// A store over a fresh data folder, loaded.
+struct Store
+{
+    QTemporaryDir root;
+    QString folder = root.path() + QStringLiteral("/kavlo");
+    ZRData data{folder};
+
+    Store() { data.getApplicationData(); }
+
+    QJsonObject savedFile() const
+    {
+        return QJsonDocument::fromJson(bytesOf(folder + QStringLiteral("/appdatafile.json"))).object();
+    }
+    QV_InventoryItemPtr itemNamed(const QString &name) const
+    {
+        QV_InventoryItemPtr found;
+        for (const auto &item : data.appData->assetscat)
+            if (item->Name == name) {
+                if (found)
+                    return nullptr; // named twice: no single item
+                found = item;
+            }
+        return found;
+    }
+    QList<ZRM_InventoryDocumentPtr> documentsOf(const QString &itemID) const
+    {
+        QList<ZRM_InventoryDocumentPtr> list;
+        for (const auto &document : data.appData->documents)
+            if (document->itemID == itemID)
+                list.append(document);
+        return list;
+    }
+};
+
+// The panel in its own window, fed the given folder by its folder button.
+struct Panel
+{
+    BulkImportPanelVC vc;
+    QString folderToChoose;
+
+    explicit Panel(ZRData &store) : vc(store)
+    {
+        vc.folderChooser = [this](QWidget *) { return folderToChoose; };
+        vc.resize(520, 480);
+        vc.show();
+        vc.activateWindow();
+        if (!QTest::qWaitForWindowActive(&vc))
+            qWarning("the panel did not become active");
+    }
+
+    void chooseFolder(const QString &folder)
+    {
+        folderToChoose = folder;
+        QTest::mouseClick(vc.selectFolderButton, Qt::LeftButton);
+    }
+    int rowOf(const QString &path) const
+    {
+        for (int i = 0; i < vc.imageArray->size(); ++i)
+            if (vc.imageArray->at(i)->imagePath == path)
+                return i;
+        return -1;
+    }
+    BulkCellView *cell(int row) const
+    {
+        return qobject_cast<BulkCellView *>(vc.mainTableView->viewAtColumn(0, row, false));
+    }
+    // Clicks the row's mapping field and types the name, ending with Return.
+    void type(int row, const QString &name)
+    {
+        HoverEditTableView *table = vc.mainTableView;
+        const QRect rect = table->visualRect(table->model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 120, rect.center().y()));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cell(row)->mapTo.data()));
+        cell(row)->mapTo->selectAll();
+        QTest::keyClick(cell(row)->mapTo, Qt::Key_Backspace);
+        QTest::keyClicks(cell(row)->mapTo, name);
+        QTest::keyClick(cell(row)->mapTo, Qt::Key_Return);
+    }
+};
+
+struct Posts
+{
+    QSignalSpy spy{&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted};
+
+    int count(const QString &name) const
+    {
+        int n = 0;
+        for (const auto &args : spy)
+            n += args.at(0).toString() == name ? 1 : 0;
+        return n;
+    }
+    QVariant object(const QString &name) const
+    {
+        for (const auto &args : spy)
+            if (args.at(0).toString() == name)
+                return args.at(1);
+        return QVariant();
+    }
+};
+
+QStringList dataFolderFiles(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestBulkImportPanel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pictureTypeComesFromTheName_data();
+    void pictureTypeComesFromTheName();
+    void scanListsPicturesOfNestedFoldersOnly();
+    void cancelledFolderChoiceEmptiesTheList();
+    void typedNamesFollowTabAndPickedItemsTieRows();
+    void importMakesItemsDocumentsAndFiles();
+    void failedCopyIsSkippedCountedAndLeftToRetry();
+    void failedSaveIsRetriedAloneAndImportsNothingTwice();
+    void cancelPostsCloseAndSavesNothing();
+    void screenshotPanelWithRows();
+};
+
+void TestBulkImportPanel::pictureTypeComesFromTheName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("jpg") << "a.jpg" << true;
+    QTest::newRow("upper case") << "a.JPEG" << true;
+    QTest::newRow("png") << "dir.d/a.png" << true;
+    QTest::newRow("tiff") << "a.tiff" << true;
+    QTest::newRow("gif") << "a.gif" << true;
+    QTest::newRow("svg") << "a.svg" << true;
+    QTest::newRow("text") << "a.txt" << false;
+    QTest::newRow("pdf") << "a.pdf" << false;
+    QTest::newRow("no extension") << "jpg" << false;
+    QTest::newRow("picture name, other extension") << "a.jpg.zip" << false;
+}
+
+void TestBulkImportPanel::pictureTypeComesFromTheName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, picture);
+    QCOMPARE(BulkImportFiles::isImageFileName("/photos/" + name), picture);
+}
+
+void TestBulkImportPanel::scanListsPicturesOfNestedFoldersOnly()
+{
+    PhotoFolder photos;
+    Store store;
+    Panel panel(store.data);
+    QVERIFY(!panel.vc.imageArray.has_value());
+    panel.chooseFolder(photos.dir.path());
+
+    QStringList paths;
+    for (const auto &row : *panel.vc.imageArray) {
+        paths << row->imagePath;
+        QCOMPARE(row->imageURL, QUrl::fromLocalFile(row->imagePath));
+        QVERIFY(row->inventoryID.isNull());
+        QVERIFY(!row->inventoryName.isNull() && row->inventoryName.isEmpty());
+        // Every row keeps a small preview only, never the whole picture.
+        QVERIFY(!row->imageThumbnail.isNull());
+        QVERIFY(row->imageThumbnail.width() <= 80 && row->imageThumbnail.height() <= 80);
+    }
+    QCOMPARE(paths, photos.listed());
+    QCOMPARE(panel.vc.mainTableView->numberOfRows(), 4);
+    const QImage armchair = panel.vc.imageArray->at(0)->imageThumbnail;
+    QCOMPARE(armchair.size(), QSize(80, 40));
+    QVERIFY(panel.cell(0)->imageThumbnail->hasImage());
+}
+
+void TestBulkImportPanel::cancelledFolderChoiceEmptiesTheList()
+{
+    PhotoFolder photos;
+    Store store;
+    Panel panel(store.data);
+    panel.chooseFolder(photos.dir.path());
+    QCOMPARE(panel.vc.mainTableView->numberOfRows(), 4);
+    panel.chooseFolder(QString());
+    QVERIFY(panel.vc.imageArray.has_value());
+    QVERIFY(panel.vc.imageArray->isEmpty());
+    QCOMPARE(panel.vc.mainTableView->numberOfRows(), 0);
+}
+
+void TestBulkImportPanel::typedNamesFollowTabAndPickedItemsTieRows()
+{
+    PhotoFolder photos;
+    Store store;
+    auto desk = store.data.insertNewAssetCategory("Desk", "Oak");
+    store.data.insertNewAssetCategory("Shelf", "");
+    Panel panel(store.data);
+    panel.chooseFolder(photos.dir.path());
+    auto &rows = *panel.vc.imageArray;
+
+    // Tab ends the edit and moves to the next row's field.
+    panel.type(0, "Sofa");
+    QCOMPARE(rows[0]->inventoryName, QStringLiteral("Sofa"));
+    QTest::keyClicks(QApplication::focusWidget(), "Chair");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(rows[1]->inventoryName, QStringLiteral("Chair"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel.cell(2)->mapTo.data()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel.cell(1)->mapTo.data()));
+
+    // Picking an item ties row 2 to it and shows its name.
+    QTest::mouseClick(panel.cell(2)->selectInventoryItemButton, Qt::LeftButton);
+    QCOMPARE(panel.vc.inventorySelectionRowIndex, 2);
+    QVERIFY(panel.vc.KWTSelectColumnPopover && panel.vc.KWTSelectColumnPopover->isShown());
+    auto *picker = qobject_cast<GenericSelectionVC *>(panel.vc.KWTSelectColumnPopover->contentViewController());
+    QVERIFY(picker);
+    QCOMPARE(picker->selectionRecords.size(), 2);
+    QCOMPARE(picker->selectionRecords[0]->name, QStringLiteral("Desk"));
+    QCOMPARE(picker->selectionRecords[0]->subtitle, QStringLiteral("Oak"));
+    QVERIFY(!picker->multiSelect);
+
+    // Another picker's choice is not this panel's.
+    GenericSelectionVC stranger;
+    ZRNotificationCenter::defaultCenter().post(ZRNotification::GenericSelectSelected,
+                                               QVariant::fromValue<QObject *>(&stranger));
+    QVERIFY(panel.vc.KWTSelectColumnPopover);
+    QVERIFY(rows[2]->inventoryID.isNull());
+
+    picker->selectedRecords = {picker->selectionRecords[0]};
+    ZRNotificationCenter::defaultCenter().post(ZRNotification::GenericSelectSelected,
+                                               QVariant::fromValue<QObject *>(picker));
+    QVERIFY(!panel.vc.KWTSelectColumnPopover);
+    QCOMPARE(rows[2]->inventoryID, desk->ID);
+    QCOMPARE(rows[2]->inventoryName, QStringLiteral("Desk"));
+    QCOMPARE(panel.cell(2)->mapTo->text(), QStringLiteral("Desk"));
+
+    // Retyped to the same name it stays tied; to another name it is not tied any more; emptied
+    // it is skipped.
+    panel.type(2, "Desk");
+    QCOMPARE(rows[2]->inventoryID, desk->ID);
+    panel.type(2, "Desk lamp");
+    QVERIFY(rows[2]->inventoryID.isNull());
+    QCOMPARE(rows[2]->inventoryName, QStringLiteral("Desk lamp"));
+    panel.type(2, "");
+    QVERIFY(rows[2]->inventoryName.isEmpty());
+
+    // Closing the picker forgets the row.
+    QTest::mouseClick(panel.cell(3)->selectInventoryItemButton, Qt::LeftButton);
+    QCOMPARE(panel.vc.inventorySelectionRowIndex, 3);
+    picker = qobject_cast<GenericSelectionVC *>(panel.vc.KWTSelectColumnPopover->contentViewController());
+    ZRNotificationCenter::defaultCenter().post(ZRNotification::GenericSelectClosed,
+                                               QVariant::fromValue<QObject *>(picker));
+    QCOMPARE(panel.vc.inventorySelectionRowIndex, -1);
+    QVERIFY(!panel.vc.KWTSelectColumnPopover);
+}
+
+void TestBulkImportPanel::importMakesItemsDocumentsAndFiles()
+{
+    PhotoFolder photos;
+    Store store;
+    auto lamp = store.data.insertNewAssetCategory("Lamp", "");
+    lamp->PrimaryDocumentID = QStringLiteral("EARLIER-PHOTO");
+    auto shelf = store.data.insertNewAssetCategory("Shelf", "");
+    Panel panel(store.data);
+    panel.chooseFolder(photos.dir.path());
+    auto &rows = *panel.vc.imageArray;
+    const int armchair = panel.rowOf(photos.path("armchair.jpg"));
+    const int lampPhoto = panel.rowOf(photos.path("rooms/bedroom/lamp.jpeg"));
+    const int broken = panel.rowOf(photos.path("rooms/broken.jpg"));
+    const int stool = panel.rowOf(photos.path("rooms/stool.png"));
+
+    panel.type(armchair, "Chair");    // new
+    panel.type(stool, "Chair");       // the same new item
+    panel.type(lampPhoto, "Lamp");    // existing, keeps its primary photo
+    panel.type(broken, "lamp");       // other letter case: a new item
+    const int itemsBefore = int(store.data.appData->assetscat.size());
+
+    Posts posts;
+    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+    // The work runs behind the overlay; a second press meanwhile starts nothing.
+    ZRProgressOverlay *overlay = ZRProgressOverlay::overlayFor(&panel.vc);
+    QVERIFY(overlay);
+    QCOMPARE(overlay->label(), QStringLiteral("Saving ..."));
+    QVERIFY(panel.vc.importIsRunning());
+    panel.vc.importClick();
+    QTRY_COMPARE(posts.count(ZRNotification::BULKImporterImport), 1);
+    QCOMPARE(qvariant_cast<QList<BulkImportItemPtr>>(posts.object(ZRNotification::BULKImporterImport)), rows);
+    QVERIFY(panel.vc.messageLabel->isHidden());
+
+    QCOMPARE(int(store.data.appData->assetscat.size()), itemsBefore + 2);
+    const auto chair = store.itemNamed("Chair");
+    const auto lowerLamp = store.itemNamed("lamp");
+    QVERIFY(chair && lowerLamp);
+    QCOMPARE(chair->sortOrder, 0);
+    QVERIFY(chair->desc.isEmpty() && !chair->desc.isNull());
+    QCOMPARE(shelf->sortOrder, 0); // the others keep their order
+
+    const auto chairPhotos = store.documentsOf(chair->ID);
+    QCOMPARE(chairPhotos.size(), 2);
+    QCOMPARE(chair->PrimaryDocumentID, chairPhotos[0]->ID); // the first photo of the list
+    QCOMPARE(lamp->PrimaryDocumentID, QStringLiteral("EARLIER-PHOTO"));
+    QCOMPARE(store.documentsOf(lamp->ID).size(), 1);
+    QCOMPARE(lowerLamp->PrimaryDocumentID, store.documentsOf(lowerLamp->ID).value(0)->ID);
+
+    struct Expect
+    {
+        ZRM_InventoryDocumentPtr document;
+        QString source;
+        QString extension;
+        QSize thumbnail;
+    };
+    const QList<Expect> expected{
+        {chairPhotos[0], photos.path("armchair.jpg"), "jpg", QSize(229, 280)},
+        {chairPhotos[1], photos.path("rooms/stool.png"), "png", QSize(100, 80)},
+        {store.documentsOf(lamp->ID)[0], photos.path("rooms/bedroom/lamp.jpeg"), "jpeg", QSize(229, 280)},
+        {store.documentsOf(lowerLamp->ID)[0], photos.path("rooms/broken.jpg"), "jpg", QSize()},
+    };
+    for (const Expect &e : expected) {
+        const auto &doc = e.document;
+        const auto owner = store.data.getInventoryFromID(doc->itemID);
+        QVERIFY(owner);
+        QCOMPARE(doc->name, owner->Name);
+        QVERIFY(doc->desc.isEmpty() && !doc->desc.isNull());
+        QVERIFY(doc->type.isNull());
+        QVERIFY(doc->dateAdded.isValid());
+        QCOMPARE(doc->path, store.folder + "/" + doc->ID + "." + e.extension);
+        QCOMPARE(bytesOf(doc->path), bytesOf(e.source));
+        QCOMPARE(doc->thumbnail, store.folder + "/" + doc->ID + "_t.jpg");
+        QImageReader thumbnail(doc->thumbnail);
+        QCOMPARE(thumbnail.format(), QByteArray("jpeg"));
+        const QSize size = thumbnail.size();
+        QVERIFY2(size.width() <= 229 && size.height() <= 280, qPrintable(doc->thumbnail));
+        if (e.thumbnail.isValid())
+            QCOMPARE(size, e.thumbnail);
+        else
+            QVERIFY(!size.isEmpty()); // the file's icon stands for an unreadable picture
+    }
+
+    // Saved once, with everything in the data file.
+    const QJsonObject saved = store.savedFile();
+    QCOMPARE(saved.value("documentsarray").toArray().size(), 4);
+    QCOMPARE(saved.value("a_cat").toArray().size(), itemsBefore + 2);
+    QCOMPARE(dataFolderFiles(store.folder).size(), 1 + 4 + 4);
+}
+
+void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
+{
+    PhotoFolder photos;
+    Store store;
+    Panel panel(store.data);
+    panel.chooseFolder(photos.dir.path());
+    const int gone = panel.rowOf(photos.path("rooms/stool.png"));
+    const int kept = panel.rowOf(photos.path("armchair.jpg"));
+    panel.type(gone, "Stool");
+    panel.type(kept, "Chair");
+    const BulkImportItemPtr goneRow = panel.vc.imageArray->at(gone);
+    const QByteArray stoolBytes = bytesOf(photos.path("rooms/stool.png"));
+    QVERIFY(QFile::remove(photos.path("rooms/stool.png")));
+
+    Posts posts;
+    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+    QTRY_COMPARE(posts.count(ZRNotification::dataReFetched), 1);
+    QCOMPARE(posts.count(ZRNotification::BULKImporterImport), 0);
+    QVERIFY(panel.vc.messageLabel->isVisible());
+    QVERIFY2(panel.vc.messageLabel->text().contains("1 photo could not be copied"),
+             qPrintable(panel.vc.messageLabel->text()));
+
+    // The copied photo is in and saved; the failed one left no record, no file and no item.
+    const auto chair = store.itemNamed("Chair");
+    QVERIFY(chair);
+    QCOMPARE(store.documentsOf(chair->ID).size(), 1);
+    QVERIFY(!store.itemNamed("Stool"));
+    QCOMPARE(store.data.appData->documents.size(), 1);
+    QCOMPARE(store.savedFile().value("documentsarray").toArray().size(), 1);
+    QCOMPARE(dataFolderFiles(store.folder).size(), 1 + 2);
+
+    // The list keeps the rows not imported: the failed one and the unnamed ones.
+    QVERIFY(panel.vc.imageArray->contains(goneRow));
+    QCOMPARE(panel.vc.imageArray->size(), 3);
+
+    // Once the file is back, importing again brings that photo alone.
+    writeBytes(photos.path("rooms/stool.png"), stoolBytes);
+    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+    QTRY_COMPARE(posts.count(ZRNotification::BULKImporterImport), 1);
+    QCOMPARE(store.data.appData->documents.size(), 2);
+    QCOMPARE(store.documentsOf(chair->ID).size(), 1);
+    QVERIFY(store.itemNamed("Stool"));
+}
+
+void TestBulkImportPanel::failedSaveIsRetriedAloneAndImportsNothingTwice()
+{
+    PhotoFolder photos;
+    Store store;
+    Panel panel(store.data);
+    panel.chooseFolder(photos.dir.path());
+    panel.type(panel.rowOf(photos.path("armchair.jpg")), "Chair");
+    panel.type(panel.rowOf(photos.path("rooms/stool.png")), "Stool");
+    // A folder where the data file belongs makes every write fail.
+    const QString dataFile = store.folder + QStringLiteral("/appdatafile.json");
+    QFile::remove(dataFile);
+    QVERIFY(QDir().mkpath(dataFile));
+
+    Posts posts;
+    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+    QTRY_VERIFY(panel.vc.saveIsPending());
+    QVERIFY(!panel.vc.importIsRunning());
+    QCOMPARE(posts.count(ZRNotification::BULKImporterImport), 0);
+    QVERIFY(panel.vc.messageLabel->isVisible());
+    QVERIFY(!panel.vc.messageLabel->text().isEmpty());
+    QCOMPARE(panel.vc.messageLabel->palette().color(QPalette::Window).red(), 0xd9);
+    QCOMPARE(store.data.appData->documents.size(), 2);
+    const QStringList filesAfterFirst = dataFolderFiles(store.folder);
+
+    QVERIFY(QDir(dataFile).removeRecursively());
+    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+    QTRY_COMPARE(posts.count(ZRNotification::BULKImporterImport), 1);
+    QVERIFY(!panel.vc.saveIsPending());
+    QCOMPARE(store.data.appData->documents.size(), 2);
+    QCOMPARE(store.data.appData->assetscat.size(), 2);
+    QCOMPARE(dataFolderFiles(store.folder), QStringList(filesAfterFirst) << "appdatafile.json");
+    QCOMPARE(store.savedFile().value("documentsarray").toArray().size(), 2);
+}
+
+void TestBulkImportPanel::cancelPostsCloseAndSavesNothing()
+{
+    PhotoFolder photos;
+    Store store;
+    Panel panel(store.data);
+    panel.chooseFolder(photos.dir.path());
+    panel.type(0, "Chair");
+    Posts posts;
+    QTest::mouseClick(panel.vc.cancelButton, Qt::LeftButton);
+    QCOMPARE(posts.count(ZRNotification::BULKImporterClose), 1);
+    QVERIFY(posts.object(ZRNotification::BULKImporterClose).isNull());
+    QTest::qWait(50);
+    QCOMPARE(posts.count(ZRNotification::BULKImporterImport), 0);
+    QVERIFY(store.data.appData->documents.isEmpty());
+    QVERIFY(!QFile::exists(store.folder + QStringLiteral("/appdatafile.json")));
+}
+
+void TestBulkImportPanel::screenshotPanelWithRows()
+{
+    PhotoFolder photos;
+    Store store;
+    store.data.insertNewAssetCategory("Desk", "Oak");
+    Panel panel(store.data);
+    panel.chooseFolder(photos.dir.path());
+    panel.type(0, "Armchair");
+    panel.type(1, "Desk");
+    QTest::qWait(50);
+    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR", QDir::tempPath());
+    const QImage shot = panel.vc.grab().toImage();
+    QVERIFY(shot.save(folder + QStringLiteral("/bulk_import_panel.png")));
+    QVERIFY(!shot.isNull());
+}
+
+KAVLO_TEST_MAIN(TestBulkImportPanel)
+#include "tst_BulkImportPanel.moc"

@@ -1,0 +1,202 @@
+// The Items screen narrowed by its filter box: tags, location, search and packing list together,
+// filters that survive a restart, stored IDs whose records are gone, the filter popover, and a
+// new item that clears the box.
+
+#include "DXHoverButton.h"
+#include "FilterFixture.h"
+#include "InventoryViewController.h"
+#include "ItemFilter.h"
+#include "TestSupport.h"
+#include "ZRInventoryFilterBox.h"
+#include "ZRItemTableView.h"
+
+#include <QDir>
+#include <QLineEdit>
+
+#include <memory>
+
+namespace {
+
+QV_InventoryItemPtr addItem(const QString &name, const QStringList &tags, const QString &locationID,
+                            const QString &roomID = QString())
+{
+    auto item = std::make_shared<QV_InventoryItem>();
+    item->ID = name.toUpper();
+    item->Name = name;
+    item->tags = ZRTextList(tags);
+    item->locationID = locationID;
+    item->roomID = roomID;
+    ZRData::shared().appData->assetscat.append(item);
+    return item;
+}
+
+template<class R>
+std::shared_ptr<R> named(ZRRecordList<R> &list, const QString &name)
+{
+    auto record = std::make_shared<R>();
+    record->ID = name.toUpper();
+    record->name = name;
+    list.append(record);
+    return record;
+}
+
+// Five items, three tags, two locations, a category and a packing list.
+void makeItemsDataSet()
+{
+    ZRData &store = ZRData::shared();
+    store.appData = std::make_shared<ZRM_Model>();
+    auto &model = *store.appData;
+    model.assetscat.makePresent();
+    model.documents.makePresent();
+    for (const char *tag : {"Antique", "Brass", "Cedar"})
+        named(model.tags, QLatin1String(tag));
+    named(model.locationsArray, "Attic");
+    named(model.locationsArray, "Garage");
+    named(model.rooms, "Kitchen");
+    named(model.packing, "Move")->itemList = ZRTextList({"LAMP", "DESK"});
+    addItem("Chair", {"ANTIQUE"}, "ATTIC", "KITCHEN");
+    addItem("Desk", {"BRASS"}, "GARAGE");
+    addItem("Lamp", {"ANTIQUE", "BRASS"}, "ATTIC", "KITCHEN");
+    addItem("Mirror", {"BRASS", "ANTIQUE", "CEDAR"}, "GARAGE");
+    addItem("Shelf", {}, "ATTIC");
+}
+
+} // namespace
+
+class ItemsScreenFiltersTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<InventoryViewController> m_screen;
+
+    InventoryViewController &screen()
+    {
+        if (!m_screen) {
+            m_screen = std::make_unique<InventoryViewController>();
+            m_screen->resize(1100, 700);
+            m_screen->show();
+            if (!QTest::qWaitForWindowExposed(m_screen.get()))
+                qWarning("The screen was not exposed");
+            QCoreApplication::processEvents();
+        }
+        return *m_screen;
+    }
+    InventoryViewController &restartScreen()
+    {
+        m_screen.reset();
+        return screen();
+    }
+    ZRInventoryFilterBox &box() { return *screen().itemFilterBox; }
+    QStringList shownNames()
+    {
+        QCoreApplication::processEvents();
+        QStringList names;
+        for (int row = 0; row < screen().tableViewA->numberOfRows(); ++row)
+            names << screen().getInventoryItemInRow(row)->Name;
+        return names;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        makeItemsDataSet();
+    }
+    void cleanup()
+    {
+        m_screen.reset();
+        QTest::qWait(50); // popovers fading out
+    }
+
+    void twoTagsKeepOnlyItemsCarryingBoth()
+    {
+        QCOMPARE(shownNames(), QStringList({"Chair", "Desk", "Lamp", "Mirror", "Shelf"}));
+        clickToken(box().filterTokenField);
+        tickAndSelect(pickerOf(box().KWTSelectionPopover), {"Brass", "Antique"});
+        QCOMPARE(QSettings().value("filterTagID").toString(), QStringLiteral("ANTIQUE,BRASS"));
+        QCOMPARE(shownNames(), QStringList({"Lamp", "Mirror"}));
+
+        // Kept over a restart, with the box open on the two tokens.
+        restartScreen();
+        QCOMPARE(shownNames(), QStringList({"Lamp", "Mirror"}));
+        QVERIFY(box().isFilterBoxOn);
+        QCOMPARE(box().filterTokenField->objectValue(), QStringList({"Antique", "Brass"}));
+        QCOMPARE(screen().tableViewA->y(), screen().itemFilterBox->y() + 76);
+    }
+
+    void filtersAndSearchNarrowTogether()
+    {
+        chooseDown(box().locNamesPopup); // Attic
+        QCOMPARE(shownNames(), QStringList({"Chair", "Lamp", "Shelf"}));
+        QTest::keyClicks(box().searchField, "a");
+        QCOMPARE(shownNames(), QStringList({"Chair", "Lamp"}));
+        clickToken(box().filterTokenField);
+        tickAndSelect(pickerOf(box().KWTSelectionPopover), {"Antique"});
+        QCOMPARE(shownNames(), QStringList({"Chair", "Lamp"}));
+        chooseDown(box().packingNamesPopup); // Move: Lamp, Desk
+        QCOMPARE(shownNames(), QStringList({"Lamp"}));
+
+        // Clear keeps the search.
+        QTest::mouseClick(box().filterClearBtn, Qt::LeftButton);
+        QCOMPARE(shownNames(), QStringList({"Chair", "Lamp"}));
+        QCOMPARE(box().searchField->text(), QStringLiteral("a"));
+        box().searchField->clear();
+        QCOMPARE(shownNames().size(), 5);
+    }
+
+    void goneRecordsStopFiltering()
+    {
+        QSettings settings;
+        settings.setValue("filterTagID", "GONE");
+        settings.setValue("filterRoomID", "GONE");
+        settings.sync();
+        // Every item is listed: nothing unseen narrows the list.
+        QCOMPARE(shownNames().size(), 5);
+        QVERIFY(!QSettings().contains("filterTagID"));
+        QVERIFY(box().filterClearBtn->isHidden());
+        QVERIFY(!box().isFilterBoxOn);
+    }
+
+    void filterPopoverNarrowsTheList()
+    {
+        QTest::mouseClick(box().filterButton, Qt::LeftButton);
+        auto *popover = qobject_cast<ItemFilter *>(box().filterPopover->contentViewController());
+        QVERIFY(popover);
+        chooseDown(popover->tagNamesPopup, 2); // Antique, Brass
+        QCOMPARE(shownNames(), QStringList({"Desk", "Lamp", "Mirror"}));
+        chooseDown(popover->locNamesPopup, 2); // Attic, Garage
+        QCOMPARE(shownNames(), QStringList({"Desk", "Mirror"}));
+        QTest::mouseClick(popover->clearButton, Qt::LeftButton);
+        QCOMPARE(shownNames().size(), 5);
+    }
+
+    void aNewItemClearsTheBox()
+    {
+        chooseDown(box().roomNamesPopup);
+        clickToken(box().filterTokenField);
+        tickAndSelect(pickerOf(box().KWTSelectionPopover), {"Brass"});
+        QVERIFY(shownNames().size() < 5);
+
+        auto item = ZRData::shared().insertNewAssetCategory("Vase", "");
+        ZRNotificationCenter::defaultCenter().post(ZRNotification::NewInventoryRecordSave, QVariant::fromValue(item));
+        QCOMPARE(shownNames().size(), 6);
+        QCOMPARE(box().roomNamesPopup->currentIndex(), 0);
+        QCOMPARE(box().filterTokenField->objectValue(), QStringList{"Click To Select Tags"});
+        QVERIFY(box().filterClearBtn->isHidden());
+    }
+
+    void screenshotItemsScreenWithOpenFilterBox()
+    {
+        QSettings settings;
+        settings.setValue("filterLocationID", "ATTIC");
+        settings.setValue("filterTagID", "ANTIQUE");
+        settings.sync();
+        QCOMPARE(shownNames(), QStringList({"Chair", "Lamp"}));
+        QTest::qWait(100);
+        const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR", QDir::tempPath());
+        QVERIFY(screen().grab().toImage().save(folder + QStringLiteral("/items_screen_filter_box.png")));
+    }
+};
+
+KAVLO_TEST_MAIN(ItemsScreenFiltersTest)
+#include "tst_ItemsScreenFilters.moc"

@@ -1,0 +1,208 @@
+// Document previews: pictures read as pictures, PDFs rendered, other files as their type's icon;
+// the fitting of a picture into the 150 x 210 canvas; the cached contents and the metadata.
+
+#include "DocumentFileHandler.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QImage filled(int width, int height, const QColor &colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// The bounding box of the pixels that are not fully transparent.
+QRect paintedRect(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+bool hasColourNear(const QImage &image, const QColor &colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) < 30 && qAbs(c.green() - colour.green()) < 30
+                && qAbs(c.blue() - colour.blue()) < 30)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+class TestDocumentFileHandler : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QString writePdf(const QString &name)
+    {
+        const QString file = path(name);
+        QPdfWriter writer(file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, writer.width(), writer.height() / 3), QColor(30, 90, 200));
+        painter.end();
+        return file;
+    }
+
+private Q_SLOTS:
+    void fitsPicturesIntoTheCanvas_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QRectF>("drawn");
+        QTest::newRow("square") << QSize(300, 300) << QRectF(0, 30, 150, 150);
+        QTest::newRow("tall") << QSize(100, 420) << QRectF(50, 0, 50, 210);
+        QTest::newRow("small, same shape") << QSize(75, 105) << QRectF(0, 0, 150, 210);
+        QTest::newRow("exact") << QSize(150, 210) << QRectF(0, 0, 150, 210);
+        QTest::newRow("wide") << QSize(600, 200) << QRectF(0, 80, 150, 50);
+    }
+
+    void fitsPicturesIntoTheCanvas()
+    {
+        QFETCH(QSize, source);
+        QFETCH(QRectF, drawn);
+        QCOMPARE(DocumentFileHandler::proportionalRect(source, QSizeF(150, 210)), drawn);
+
+        DocumentFileHandler handler;
+        handler.createThumbnail(filled(source.width(), source.height(), Qt::red));
+        QCOMPARE(handler.thumbnail.size(), QSize(150, 210));
+        QCOMPARE(paintedRect(handler.thumbnail), drawn.toRect());
+        QVERIFY(handler.sourceFileURL.isEmpty());
+    }
+
+    void nullPictureGivesNoThumbnail()
+    {
+        DocumentFileHandler handler;
+        handler.createThumbnail(filled(10, 10, Qt::red));
+        handler.createThumbnail(QImage());
+        QVERIFY(handler.thumbnail.isNull());
+    }
+
+    void cachesThePreviewAndTheContents()
+    {
+        const QString png = path(QStringLiteral("photo.png"));
+        QVERIFY(filled(600, 300, Qt::darkGreen).save(png));
+        QFile file(png);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+
+        DocumentFileHandler handler;
+        QCOMPARE(handler.thumbNailSize, QSizeF(150, 210));
+        handler.cacheTheDocument(QUrl::fromLocalFile(png), QString());
+        QCOMPARE(handler.sourceFileURL, QUrl::fromLocalFile(png));
+        QCOMPARE(handler.cachedFile.value_or(QByteArray()), bytes);
+        // The picture keeps its proportions within the bound.
+        QCOMPARE(handler.thumbnail.size(), QSize(150, 75));
+
+        // The item ID is not used.
+        DocumentFileHandler other;
+        other.cacheTheDocument(QUrl::fromLocalFile(png), QStringLiteral("ITEM-1"));
+        QCOMPARE(other.thumbnail, handler.thumbnail);
+        QCOMPARE(other.cachedFile, handler.cachedFile);
+
+        // An empty URL forgets the URL and keeps the rest.
+        handler.cacheTheDocument(QUrl(), QString());
+        QVERIFY(handler.sourceFileURL.isEmpty());
+        QCOMPARE(handler.thumbnail.size(), QSize(150, 75));
+        QCOMPARE(handler.cachedFile.value_or(QByteArray()), bytes);
+    }
+
+    void smallPicturesKeepTheirSize()
+    {
+        const QString small = path(QStringLiteral("small.jpg"));
+        QVERIFY(filled(40, 30, Qt::blue).save(small));
+        QCOMPARE(DocumentFileHandler::getThumbnailFromFile2(small, QSizeF(150, 210), false).size(), QSize(40, 30));
+    }
+
+    void pdfShowsItsFirstPage()
+    {
+        const QString pdf = writePdf(QStringLiteral("warranty.pdf"));
+        const QImage preview = DocumentFileHandler::getThumbnailFromFile2(pdf, QSizeF(150, 210), false);
+        QVERIFY(!preview.isNull());
+        // A4 is taller than the bound's shape: the page fills the height.
+        QCOMPARE(preview.height(), 210);
+        QVERIFY(qAbs(preview.width() - 148) <= 1);
+        QVERIFY(hasColourNear(preview, QColor(30, 90, 200)));
+        QCOMPARE(preview.pixelColor(preview.width() / 2, preview.height() - 5), QColor(Qt::white));
+    }
+
+    void otherFilesShowTheirIconAtTheFullSize()
+    {
+        const QString unknown = path(QStringLiteral("notes.xyz"));
+        QFile file(unknown);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x01\x02\x03 not a picture", 20));
+        file.close();
+
+        DocumentFileHandler handler;
+        handler.cacheTheDocument(QUrl::fromLocalFile(unknown), QString());
+        QCOMPARE(handler.thumbnail.size(), QSize(150, 210));
+        QVERIFY(!paintedRect(handler.thumbnail).isEmpty());
+        QVERIFY(DocumentFileHandler::contentPreview(unknown, QSizeF(150, 210)).isNull());
+
+        // A file that is gone still shows an icon, and has no contents.
+        handler.cacheTheDocument(QUrl::fromLocalFile(path(QStringLiteral("gone.doc"))), QString());
+        QCOMPARE(handler.thumbnail.size(), QSize(150, 210));
+        QVERIFY(!handler.cachedFile.has_value());
+
+        QVERIFY(DocumentFileHandler::getThumbnailFromFile2(QString(), QSizeF(150, 210), false).isNull());
+    }
+
+    void iconModeFramesThePreview()
+    {
+        const QString png = path(QStringLiteral("frame.png"));
+        QVERIFY(filled(100, 100, Qt::red).save(png));
+        const QImage framed = DocumentFileHandler::getThumbnailFromFile2(png, QSizeF(150, 210), true);
+        QCOMPARE(framed.size(), QSize(100, 100));
+        QCOMPARE(framed.pixelColor(50, 50), QColor(Qt::red));
+        QVERIFY(framed.pixelColor(1, 50) != QColor(Qt::red));
+    }
+
+    void pictureAtAWidth()
+    {
+        const QString png = path(QStringLiteral("Garden bench.png"));
+        QVERIFY(filled(300, 150, Qt::yellow).save(png));
+        const QImage image = DocumentFileHandler::thumbnailImageWithContentsOfURL(QUrl::fromLocalFile(png), 100);
+        QCOMPARE(image.size(), QSize(100, 50));
+        QCOMPARE(image.text(QStringLiteral("Description")), QStringLiteral("Garden bench"));
+        QVERIFY(DocumentFileHandler::thumbnailImageWithContentsOfURL(QUrl::fromLocalFile(path("none.png")), 100).isNull());
+    }
+
+    void metadataOfAFile()
+    {
+        QVERIFY(!DocumentFileHandler::metaDataDictionaryForFileAt(path(QStringLiteral("missing.png"))).has_value());
+        QVERIFY(!DocumentFileHandler::metaDataDictionaryForFileAt(QString()).has_value());
+
+        const QString png = path(QStringLiteral("meta.png"));
+        QVERIFY(filled(10, 10, Qt::red).save(png));
+        const auto metadata = DocumentFileHandler::metaDataDictionaryForFileAt(png);
+        QVERIFY(metadata.has_value());
+        QCOMPARE(metadata->value(QStringLiteral("kMDItemFSSize")).toLongLong(), QFileInfo(png).size());
+        QCOMPARE(metadata->value(QStringLiteral("kMDItemContentType")).toString(), QStringLiteral("image/png"));
+        QCOMPARE(metadata->value(QStringLiteral("kMDItemFSName")).toString(), QStringLiteral("meta.png"));
+        QVERIFY(metadata->value(QStringLiteral("kMDItemFSContentChangeDate")).toDateTime().isValid());
+    }
+};
+
+KAVLO_TEST_MAIN(TestDocumentFileHandler)
+#include "tst_DocumentFileHandler.moc"

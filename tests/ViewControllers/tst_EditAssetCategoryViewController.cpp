@@ -1,0 +1,757 @@
+// The item editor in its popover: how the form is built and filled from the data set, its
+// controls, and what Save stores and posts (and, after a failed write, does not post).
+
+#include "EditAssetCategoryViewController.h"
+#include "GenericSelectionVC.h"
+#include "InventoryViewController.h"
+#include "KWTPopover.h"
+#include "TestSupport.h"
+#include "ZRData.h"
+#include "ZRImageButton.h"
+#include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include "CustomizableTabView.h"
+
+namespace {
+
+template<class R>
+std::shared_ptr<R> named(const QString &id, const QString &name)
+{
+    auto record = std::make_shared<R>();
+    record->ID = id;
+    record->name = name;
+    return record;
+}
+
+ZRM_TagsPtr tag(const QString &id, const QString &name, const QString &colour)
+{
+    auto t = named<ZRM_Tags>(id, name);
+    t->desc = name + QStringLiteral(" things");
+    t->hexColorString = colour;
+    return t;
+}
+
+// A small data set: organisers with a twice-used location name, tags in a known order, legacy
+// documents, and one item with every field set.
+struct Sample
+{
+    ZRM_ModelPtr data;
+    QV_InventoryItemPtr espresso;
+    QV_InventoryItemPtr lamp;
+
+    Sample()
+    {
+        ZRData &store = ZRData::shared();
+        QFile::remove(store.dataFilePath());
+        if (store.getApplicationData())
+            qFatal("no fresh data set");
+        data = store.appData;
+        data->tags = ZRRecordList<ZRM_Tags>{tag("T1", "Kitchen", "BLUE"), tag("T2", "Insured", "GREEN"),
+                                            tag("T3", "Odd", "TEAL"), tag("T4", "Vintage", "ORANGE")};
+        data->rooms = ZRRecordList<ZRM_Rooms>{named<ZRM_Rooms>("R1", "Kitchen"), named<ZRM_Rooms>("R2", "Office")};
+        data->collections = ZRRecordList<ZRM_Collections>{named<ZRM_Collections>("C1", "Coffee gear")};
+        data->locationsArray = ZRRecordList<ZRMAssetLocation>{named<ZRMAssetLocation>("L1", "Garage"),
+                                                              named<ZRMAssetLocation>("L2", "Garage"),
+                                                              named<ZRMAssetLocation>("L3", "Attic")};
+        data->contacts = ZRRecordList<ZRM_Contact>{named<ZRM_Contact>("P1", "Ann")};
+        auto doc = std::make_shared<ZRM_CategoryDocument>();
+        doc->ID = QStringLiteral("D1");
+        data->documentsArray = ZRRecordList<ZRM_CategoryDocument>{doc};
+        data->customA = QStringLiteral("Insured value");
+        data->customC = QStringLiteral("Colour");
+        data->weightUnit = QStringLiteral("kg");
+
+        lamp = store.insertNewAssetCategory(QStringLiteral("Lamp"), QStringLiteral("Desk lamp"));
+        lamp->sortOrder = 0;
+        espresso = store.insertNewAssetCategory(QStringLiteral("Espresso machine"), QStringLiteral("Dual boiler"));
+        QV_InventoryItem &e = *espresso;
+        e.sortOrder = 1;
+        e.serialNumber = QStringLiteral("SN-123");
+        e.notes = QStringLiteral("Descale monthly");
+        e.quantity = ZRNumber(2);
+        e.weight = ZRNumber(14.5);
+        e.material = QStringLiteral("Steel");
+        e.condition = QStringLiteral("Good");
+        e.make = QStringLiteral("Rocket");
+        e.model = QStringLiteral("R58");
+        e.yearBuilt = ZRNumber(2019);
+        e.warrantyIssuer = QStringLiteral("Rocket Milano");
+        e.warrantyContract = QStringLiteral("W-77");
+        e.purchasedFrom = QStringLiteral("Fair");
+        e.warrantyTerm = ZRNumber(24);
+        e.purchasePrice = ZRNumber(1249.5);
+        e.purchaseTS = QDateTime(QDate(2021, 3, 14), QTime(9, 30), Qt::LocalTime);
+        e.trackValues = true;
+        e.isDepreciable = true;
+        e.depreciationRate = ZRNumber(0.125);
+        e.customA = ZRNumber(1500.25);
+        e.customC = QStringLiteral("Silver");
+        e.tags = ZRTextList{"T4", "GONE", "T1"};
+        e.locationID = QStringLiteral("L2");
+        e.roomID = QStringLiteral("R1");
+        e.heirID = QStringLiteral("P1");
+        e.collectionID = QStringLiteral("C1");
+        e.documentList = ZRTextList{"D1", "MISSING"};
+    }
+};
+
+// A window with a button to anchor the popover to, as a list screen has.
+struct Host
+{
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QPushButton *anchor = nullptr;
+
+    Host()
+    {
+        window->setGeometry(40, 40, 1100, 800);
+        anchor = new QPushButton(QStringLiteral("Edit"), window.get());
+        anchor->setGeometry(20, 380, 80, 28);
+        window->show();
+    }
+};
+
+// The editor shown the way the screens open it.
+struct Shown
+{
+    Host host;
+    std::unique_ptr<KWTPopover> popover;
+    EditAssetCategoryViewController *editor = nullptr;
+
+    explicit Shown(const QV_InventoryItemPtr &item)
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        popover.reset(EditAssetCategoryViewController::newEditorPopover(item));
+        popover->setAnimates(false);
+        editor = qobject_cast<EditAssetCategoryViewController *>(popover->contentViewController());
+        popover->showRelativeToRect(QRectF(), host.anchor, 2);
+    }
+
+    void showPage(const QString &identifier) const
+    {
+        editor->tabView->selectTabViewItemWithIdentifier(identifier);
+        QCoreApplication::processEvents();
+    }
+};
+
+QStringList postedNames(const QSignalSpy &spy)
+{
+    QStringList names;
+    for (const auto &arguments : spy)
+        names << arguments.at(0).toString();
+    return names;
+}
+
+// Types over a field's text as a user would: select all, then the keys.
+void retype(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 128; });
+    if (ascii)
+        QTest::keyClicks(field, text);
+    else
+        field->insert(text); // the test keyboard types ASCII only
+}
+
+// On the box itself: a check box reacts to its indicator and text, not the whole widget.
+void clickBox(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+void choose(QComboBox *popup, int index)
+{
+    popup->setFocus();
+    QTest::keyClick(popup, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(popup, Qt::Key_Down);
+    QCOMPARE(popup->currentIndex(), index);
+}
+
+QString screenshotPath(const QString &name)
+{
+    return QDir(qEnvironmentVariable("KAVLO_SCREENSHOT_DIR", QDir::tempPath())).filePath(name);
+}
+
+} // namespace
+
+class TestEditAssetCategoryViewController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void formShowsEveryFieldOfAnItem();
+    void newItemFormIsEmptyWithTheMomentItOpened();
+    void unknownReferencesShowUndefinedAndAreDroppedOnSave();
+    void trackValuesAndDepreciationControls();
+    void calendarSetsThePurchaseDate();
+    void foreignCurrencyControls();
+    void weightUnitAndTagImages();
+    void tagPickerSelectsInDataSetOrderAndToggles();
+    void addTokenFromNamePopup();
+    void savingExistingItemPostsAfterTheWrite();
+    void savingNewItemPostsOnlyNewRecord();
+    void refusedInputChangesNothing();
+    void failedWriteShowsStoreMessageAndPostsNothing();
+    void cancelClosesThePopover();
+    void itemsScreenOpensTheEditorAndClosesItAfterSave();
+    void screenshotOfFilledEditor();
+};
+
+void TestEditAssetCategoryViewController::initTestCase()
+{
+    // The store takes its local currency from the locale when it is first made.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TKNTokenField::setTagColorLookup([](const QString &name) {
+        const ZRRgba c = ZRData::shared().tagColors.value(name);
+        return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
+    });
+    QVERIFY(ZRData::shared().supportsForeignCurrencies);
+}
+
+void TestEditAssetCategoryViewController::formShowsEveryFieldOfAnItem()
+{
+    Sample sample;
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    QVERIFY(shown.popover->isShown());
+
+    QCOMPARE(e->titleLabel->text(), QStringLiteral("Edit Inventory Item"));
+    const std::pair<QLineEdit *, const char *> texts[] = {
+        {e->categoryNameCtl, "Espresso machine"}, {e->categoryDescCtl, "Dual boiler"},
+        {e->serialNumber, "SN-123"},              {e->notes, "Descale monthly"},
+        {e->quantity, "2"},                       {e->weight, "14.5"},
+        {e->materialType, "Steel"},               {e->condition, "Good"},
+        {e->make, "Rocket"},                      {e->model, "R58"},
+        {e->yearMade, "2019"},                    {e->warrantyIssuer, "Rocket Milano"},
+        {e->warrantyContract, "W-77"},            {e->purchasedFrom, "Fair"},
+        {e->warrantyTerm, "24"},                  {e->purchasePriceCtl, "$1,249.50"},
+        {e->aField, "1,500.25"},                  {e->bField, ""},
+        {e->cField, "Silver"},                    {e->dField, ""},
+        {e->percentCtl, "12.5%"},                 {e->purchaseDateCtl, "Sunday, March 14, 2021"},
+    };
+    for (const auto &[field, text] : texts)
+        QCOMPARE(field->text(), QString::fromUtf8(text));
+
+    // Labels from the data set; the ones it leaves unset keep their own.
+    QCOMPARE(e->aFieldName->text(), QStringLiteral("Insured value"));
+    QCOMPARE(e->bFieldName->text(), QStringLiteral("Custom field B"));
+    QCOMPARE(e->cFieldName->text(), QStringLiteral("Colour"));
+    QCOMPARE(e->weightUnitLabel->text(), QStringLiteral("kg"));
+
+    // Pop-ups: the undefined entry first, records in stored order; the item's own location is
+    // the second "Garage", chosen by ID.
+    QCOMPARE(e->locNamesPopup->count(), 4);
+    QCOMPARE(e->locNamesPopup->itemText(0), QStringLiteral(" - location undefined -"));
+    QCOMPARE(e->locNamesPopup->currentIndex(), 2);
+    QCOMPARE(e->roomNamesPopup->itemText(0), QStringLiteral(" - category undefined -"));
+    QCOMPARE(e->roomNamesPopup->currentText(), QStringLiteral("Kitchen"));
+    QCOMPARE(e->heirNamesPopup->itemText(0), QStringLiteral(" - heir undefined -"));
+    QCOMPARE(e->heirNamesPopup->currentText(), QStringLiteral("Ann"));
+    QCOMPARE(e->collectionNamesPopup->itemText(0), QStringLiteral(" - collection undefined -"));
+    QCOMPARE(e->collectionNamesPopup->currentText(), QStringLiteral("Coffee gear"));
+    QCOMPARE(e->tokenNamesPopup->count(), 4);
+
+    // Tags in the item's order; an ID without a tag is not shown.
+    QCOMPARE(e->tokenField->objectValue(), (QStringList{"Vintage", "Kitchen"}));
+    QCOMPARE(e->tokenFieldArray, (QStringList{"Vintage", "Kitchen"}));
+
+    QVERIFY(!e->trackValues->isHidden());
+    QVERIFY(e->trackValues->isChecked());
+    QVERIFY(e->depreciableCtl->isChecked());
+    QVERIFY(!e->percentCtl->isHidden());
+    QVERIFY(!e->foreignCurrencyCheck->isChecked());
+    QVERIFY(!e->currencyCombo->isEnabled());
+
+    // Missing numbers show 0, a missing year shows nothing, a missing price the money text of 0.
+    QV_InventoryItemPtr bare = sample.lamp;
+    Shown plain(bare);
+    QCOMPARE(plain.editor->quantity->text(), QStringLiteral("0"));
+    QCOMPARE(plain.editor->weight->text(), QStringLiteral("0"));
+    QCOMPARE(plain.editor->warrantyTerm->text(), QStringLiteral("0"));
+    QCOMPARE(plain.editor->yearMade->text(), QString());
+    QCOMPARE(plain.editor->purchasePriceCtl->text(), QStringLiteral("$0.00"));
+    QCOMPARE(plain.editor->locNamesPopup->currentIndex(), 0);
+    // No purchase date: today's date is shown.
+    QCOMPARE(plain.editor->purchaseDateCtl->text(), QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+}
+
+void TestEditAssetCategoryViewController::newItemFormIsEmptyWithTheMomentItOpened()
+{
+    Sample sample;
+    const QDateTime before = QDateTime::currentDateTime();
+    Shown shown(nullptr);
+    auto *e = shown.editor;
+    QCOMPARE(e->titleLabel->text(), QStringLiteral("Add a new Inventory Item"));
+    QVERIFY(e->categoryNameCtl->text().isEmpty());
+    QVERIFY(e->categoryDescCtl->text().isEmpty());
+    QCOMPARE(e->purchaseDateCtl->text(), QLocale().toString(before.date(), QLocale::LongFormat));
+    QVERIFY(e->tokenField->objectValue().isEmpty());
+    QCOMPARE(e->locNamesPopup->currentIndex(), 0);
+}
+
+void TestEditAssetCategoryViewController::unknownReferencesShowUndefinedAndAreDroppedOnSave()
+{
+    Sample sample;
+    sample.espresso->locationID = QStringLiteral("NO-SUCH-PLACE");
+    sample.espresso->roomID = QStringLiteral("NO-SUCH-ROOM");
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    QCOMPARE(e->locNamesPopup->currentIndex(), 0);
+    QCOMPARE(e->roomNamesPopup->currentIndex(), 0);
+
+    // Choosing a collection entry and then the undefined one clears the collection.
+    choose(e->collectionNamesPopup, 0);
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    QTRY_COMPARE(spy.count(), 2);
+    QVERIFY(sample.espresso->locationID.isNull());
+    QVERIFY(sample.espresso->roomID.isNull());
+    QVERIFY(sample.espresso->collectionID.isNull());
+    QCOMPARE(sample.espresso->heirID, QStringLiteral("P1"));
+    // The tag that no longer exists is gone, and so is the legacy document that does not exist.
+    QCOMPARE(sample.espresso->tags, (ZRTextList{"T4", "T1"}));
+    QCOMPARE(sample.espresso->documentList, (ZRTextList{"D1"}));
+}
+
+void TestEditAssetCategoryViewController::trackValuesAndDepreciationControls()
+{
+    Sample sample;
+    sample.espresso->trackValues = false; // depreciable, but not tracked
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    shown.showPage(QStringLiteral("purchase"));
+    QVERIFY(!e->depreciableCtl->isVisible());
+    QVERIFY(!e->percentCtl->isVisible());
+
+    clickBox(e->trackValues);
+    QVERIFY(e->depreciableCtl->isVisible());
+    QVERIFY(e->percentCtl->isVisible()); // the check box is on
+    QCOMPARE(e->percentCtl->text(), QStringLiteral("12.5%"));
+
+    clickBox(e->depreciableCtl);
+    QVERIFY(!e->percentCtl->isVisible());
+    clickBox(e->depreciableCtl);
+    QVERIFY(e->percentCtl->isVisible());
+
+    // A rate typed without leaving the field counts; track values off keeps the rate.
+    retype(e->percentCtl, QStringLiteral("7.5"));
+    clickBox(e->trackValues);
+    QVERIFY(!e->depreciableCtl->isVisible());
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    QTRY_COMPARE(spy.count(), 2);
+    QVERIFY(!sample.espresso->trackValues);
+    QVERIFY(sample.espresso->isDepreciable);
+    QCOMPARE(sample.espresso->depreciationRate.toDouble(), 0.075);
+}
+
+void TestEditAssetCategoryViewController::calendarSetsThePurchaseDate()
+{
+    Sample sample;
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    shown.showPage(QStringLiteral("purchase"));
+    QTest::mouseClick(e->dateButton, Qt::LeftButton);
+    QVERIFY(e->calendarPopover);
+    QTRY_VERIFY(e->calendarPopover->isVisible());
+    QCOMPARE(e->calendarView->selectedDate(), QDate(2021, 3, 14));
+
+    // Keys move the selection; Return picks it.
+    QTest::keyClick(e->calendarView->focusWidget(), Qt::Key_Right);
+    QTest::keyClick(e->calendarView->focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!e->calendarPopover->isVisible());
+    QCOMPARE(e->purchaseDateCtl->text(), QStringLiteral("Monday, March 15, 2021"));
+
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    QTRY_COMPARE(spy.count(), 2);
+    QCOMPARE(sample.espresso->purchaseTS, QDateTime(QDate(2021, 3, 15), QTime(9, 30), Qt::LocalTime));
+
+    // The picker is made once and kept.
+    QPointer<QWidget> first = e->calendarPopover;
+    QTest::mouseClick(e->dateButton, Qt::LeftButton);
+    QCOMPARE(e->calendarPopover.data(), first.data());
+    e->calendarPopover->hide();
+}
+
+void TestEditAssetCategoryViewController::foreignCurrencyControls()
+{
+    Sample sample;
+    {
+        Shown shown(sample.espresso);
+        auto *e = shown.editor;
+        shown.showPage(QStringLiteral("purchase"));
+        QVERIFY(e->foreignCurrencyCheck->isVisible());
+        // Ordered by full name, titled with the symbol.
+        QCOMPARE(e->currencyCombo->itemText(0), QStringLiteral("Australian dollar - $"));
+        QCOMPARE(e->currencyCombo->currentText(), QStringLiteral("US dollar - $")); // the local one
+        clickBox(e->foreignCurrencyCheck);
+        QVERIFY(e->currencyCombo->isEnabled());
+        const int euro = e->currencyCombo->findText(QString::fromUtf8("Euro - €"));
+        QVERIFY(euro > 0);
+        choose(e->currencyCombo, euro);
+        QVERIFY(!e->flagImageView->pixmap().isNull());
+
+        // A price typed in euros is stored in dollars, whichever page shows at Save.
+        retype(e->purchasePriceCtl, QString::fromUtf8("€100"));
+        shown.showPage(QStringLiteral("general"));
+        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        QTest::mouseClick(e->saveButton, Qt::LeftButton);
+        QTRY_COMPARE(spy.count(), 2);
+        QCOMPARE(sample.espresso->purchasePrice.toDouble(), 100.0 * ZRData::shared().getExchangeRateFor("EUR"));
+    }
+    {
+        // A locale whose currency the program does not know: no foreign-currency controls.
+        ZRData::shared().supportsForeignCurrencies = false;
+        Shown shown(sample.espresso);
+        shown.showPage(QStringLiteral("purchase"));
+        QVERIFY(!shown.editor->foreignCurrencyCheck->isVisible());
+        QVERIFY(!shown.editor->currencyCombo->isVisible());
+        QVERIFY(!shown.editor->flagImageView->isVisible());
+        ZRData::shared().supportsForeignCurrencies = true;
+    }
+}
+
+void TestEditAssetCategoryViewController::weightUnitAndTagImages()
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale germany(QLocale::German, QLocale::Germany);
+    QCOMPARE(EditAssetCategoryViewController::weightUnitFor(QString(), us), QStringLiteral("lb"));
+    QCOMPARE(EditAssetCategoryViewController::weightUnitFor(QString(), germany), QStringLiteral("kg"));
+    QCOMPARE(EditAssetCategoryViewController::weightUnitFor(QStringLiteral(""), germany), QStringLiteral("kg"));
+    QCOMPARE(EditAssetCategoryViewController::weightUnitFor(QStringLiteral("lb"), germany), QStringLiteral("lb"));
+
+    QCOMPARE(EditAssetCategoryViewController::tagImageName(QStringLiteral("BLUE")), QStringLiteral("blueTag"));
+    QCOMPARE(EditAssetCategoryViewController::tagImageName(QStringLiteral("YELLOW")), QStringLiteral("yellowTag"));
+    QCOMPARE(EditAssetCategoryViewController::tagImageName(QStringLiteral("TEAL")), QStringLiteral("whiteTag"));
+    QCOMPARE(EditAssetCategoryViewController::tagImageName(QString()), QStringLiteral("whiteTag"));
+}
+
+void TestEditAssetCategoryViewController::tagPickerSelectsInDataSetOrderAndToggles()
+{
+    Sample sample;
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+
+    QTest::mouseClick(e->selectTagsBtn, Qt::LeftButton);
+    QVERIFY(e->KWTSelectionPopover);
+    QVERIFY(e->KWTSelectionPopover->isShown());
+    auto *picker = qobject_cast<GenericSelectionVC *>(e->KWTSelectionPopover->contentViewController());
+    QVERIFY(picker);
+    QVERIFY(picker->multiSelect);
+    QCOMPARE(picker->ViewTitle, QStringLiteral("Select tags"));
+    QCOMPARE(picker->selectionRecords.size(), 4);
+    // The tokens' tags are ticked; the odd colour shows the white tag.
+    QList<bool> ticked;
+    for (const auto &record : picker->selectionRecords)
+        ticked << record->isSelected;
+    QCOMPARE(ticked, (QList<bool>{true, false, false, true}));
+    QVERIFY(!picker->selectionRecords.at(2)->image.isNull());
+
+    // A click on the button while it is shown closes it; the next opens a fresh one.
+    QTest::mouseClick(e->selectTagsBtn, Qt::LeftButton);
+    QVERIFY(!e->KWTSelectionPopover);
+    QTest::mouseClick(e->selectTagsBtn, Qt::LeftButton);
+    QVERIFY(e->KWTSelectionPopover && e->KWTSelectionPopover->isShown());
+    picker = qobject_cast<GenericSelectionVC *>(e->KWTSelectionPopover->contentViewController());
+
+    // Another screen's picker is ignored.
+    GenericSelectionVC stranger;
+    stranger.selectAndClose();
+    QVERIFY(e->KWTSelectionPopover && e->KWTSelectionPopover->isShown());
+
+    // Untick Kitchen, tick Insured then Odd: the tokens follow the data set's order.
+    picker->selectionRecords.at(0)->isSelected = false;
+    picker->selectionRecords.at(2)->isSelected = true;
+    picker->selectionRecords.at(1)->isSelected = true;
+    QTest::mouseClick(picker->selectBtn, Qt::LeftButton);
+    QVERIFY(!e->KWTSelectionPopover);
+    QCOMPARE(e->tokenField->objectValue(), (QStringList{"Insured", "Odd", "Vintage"}));
+
+    // The picker's own close keeps the tokens.
+    QTest::mouseClick(e->selectTagsBtn, Qt::LeftButton);
+    picker = qobject_cast<GenericSelectionVC *>(e->KWTSelectionPopover->contentViewController());
+    QTest::mouseClick(picker->closeBtn, Qt::LeftButton);
+    QVERIFY(!e->KWTSelectionPopover);
+    QCOMPARE(e->tokenField->objectValue(), (QStringList{"Insured", "Odd", "Vintage"}));
+
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    QTRY_COMPARE(spy.count(), 2);
+    QCOMPARE(sample.espresso->tags, (ZRTextList{"T2", "T3", "T4"}));
+}
+
+void TestEditAssetCategoryViewController::addTokenFromNamePopup()
+{
+    Sample sample;
+    sample.espresso->tags = ZRTextList{"T1"};
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    choose(e->tokenNamesPopup, 1); // Insured
+    QTest::mouseClick(e->addTokenButton, Qt::LeftButton);
+    QTest::mouseClick(e->addTokenButton, Qt::LeftButton); // already there: nothing more
+    QCOMPARE(e->tokenField->objectValue(), (QStringList{"Kitchen", "Insured"}));
+
+    // The user removes the Kitchen token: it is not stored.
+    QTest::mouseClick(e->tokenField, Qt::LeftButton, {}, e->tokenField->tokenRect(0).center().toPoint());
+    if (e->KWTSelectionPopover) // the click on a token opens the picker; close it again
+        QTest::mouseClick(e->selectTagsBtn, Qt::LeftButton);
+    e->tokenField->setFocus();
+    QTest::keyClick(e->tokenField, Qt::Key_Backspace);
+    QCOMPARE(e->tokenField->objectValue(), QStringList{"Insured"});
+
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    QTRY_COMPARE(spy.count(), 2);
+    QCOMPARE(sample.espresso->tags, ZRTextList{"T2"});
+
+    // Every token removed from an item that had tags: stored absent.
+    Shown again(sample.espresso);
+    again.editor->tokenField->setObjectValue({});
+    QTest::mouseClick(again.editor->saveButton, Qt::LeftButton);
+    QTRY_COMPARE(spy.count(), 4);
+    QVERIFY(sample.espresso->tags.isNull());
+}
+
+void TestEditAssetCategoryViewController::savingExistingItemPostsAfterTheWrite()
+{
+    Sample sample;
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    retype(e->categoryNameCtl, QStringLiteral("  Espresso machine II "));
+
+    // Each observer must already find the change in the data file.
+    QStringList seenInFile;
+    QObject context;
+    for (const QString &name : {ZRNotification::dataReFetched, ZRNotification::AssetCategorySave}) {
+        ZRNotificationCenter::defaultCenter().addObserver(name, &context, [&seenInFile, name](const QVariant &) {
+            QFile file(ZRData::shared().dataFilePath());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("Espresso machine II"))
+                seenInFile << name;
+        });
+    }
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    // The write runs behind the overlay; nothing is posted before it ends.
+    const QPointer<ZRProgressOverlay> overlay = ZRProgressOverlay::overlayFor(e);
+    QVERIFY(overlay);
+    QCOMPARE(overlay->label(), QStringLiteral("Saving ..."));
+    QCOMPARE(spy.count(), 0);
+    QTRY_COMPARE(spy.count(), 2);
+    QTRY_VERIFY(!overlay);
+    QCOMPARE(postedNames(spy), (QStringList{"dataReFetched", "AssetCategorySave"}));
+    QVERIFY(!spy.at(0).at(1).isValid());
+    QCOMPARE(spy.at(1).at(1).value<QV_InventoryItemPtr>(), sample.espresso);
+    QCOMPARE(seenInFile, (QStringList{"dataReFetched", "AssetCategorySave"}));
+
+    QVERIFY(!e->isNewItemRecord);
+    QCOMPARE(e->editedItemInventoryItemID, sample.espresso->ID);
+    QCOMPARE(sample.espresso->Name, QStringLiteral("  Espresso machine II "));
+    QCOMPARE(sample.espresso->sortOrder, 1);
+    // Numbers the form showed rounded are kept as they were.
+    QCOMPARE(sample.espresso->purchasePrice, ZRNumber(1249.5));
+    QCOMPARE(sample.espresso->depreciationRate.toDouble(), 0.125);
+    QCOMPARE(sample.espresso->customA, ZRNumber(1500.25));
+    // The editor leaves its popover to the screen that opened it.
+    QVERIFY(shown.popover->isShown());
+    QVERIFY(e->errorLabel->isHidden());
+}
+
+void TestEditAssetCategoryViewController::savingNewItemPostsOnlyNewRecord()
+{
+    Sample sample;
+    Shown shown(nullptr);
+    auto *e = shown.editor;
+    QTest::keyClicks(e->categoryNameCtl, QStringLiteral("Lamp")); // another item's name is fine
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    QTRY_COMPARE(spy.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(postedNames(spy), QStringList{"NewInventoryRecordSave"});
+
+    const QV_InventoryItemPtr item = spy.at(0).at(1).value<QV_InventoryItemPtr>();
+    QVERIFY(item);
+    QCOMPARE(e->assetRecord, item);
+    QVERIFY(e->isNewItemRecord);
+    QCOMPARE(e->editedItemInventoryItemID, item->ID);
+    QCOMPARE(ZRData::shared().appData->assetscat.size(), 3);
+    QCOMPARE(item->sortOrder, 0);
+    QCOMPARE(sample.lamp->sortOrder, 1);
+    QCOMPARE(sample.espresso->sortOrder, 2);
+    QCOMPARE(item->purchasePrice, ZRNumber(0));
+    QVERIFY(item->yearBuilt.isNull());
+    QVERIFY(item->trackValues);
+}
+
+void TestEditAssetCategoryViewController::refusedInputChangesNothing()
+{
+    struct Case
+    {
+        QLineEdit *EditAssetCategoryViewController::*field;
+        const char *text;
+        const char *message;
+    };
+    const Case cases[] = {
+        {&EditAssetCategoryViewController::categoryNameCtl, "   ", "ERROR: Inventory item's name cannot be empty!"},
+        {&EditAssetCategoryViewController::purchasePriceCtl, "twenty",
+         "ERROR: The purchase price cannot be read as an amount of money!"},
+        {&EditAssetCategoryViewController::yearMade, "nineteen", "ERROR: The year made must be a whole number!"},
+        {&EditAssetCategoryViewController::percentCtl, "fast",
+         "ERROR: The depreciation rate cannot be read as a percentage!"},
+        {&EditAssetCategoryViewController::quantity, "2.5", "ERROR: The quantity must be a whole number!"},
+    };
+    for (const Case &c : cases) {
+        Sample sample;
+        const QV_InventoryItem before = *sample.espresso;
+        const QByteArray fileBefore = [] {
+            QFile file(ZRData::shared().dataFilePath());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        Shown shown(sample.espresso);
+        auto *e = shown.editor;
+        if (c.field != &EditAssetCategoryViewController::categoryNameCtl)
+            retype(e->categoryNameCtl, QStringLiteral("Renamed"));
+        (e->*c.field)->setText(QString::fromUtf8(c.text));
+        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        QTest::mouseClick(e->saveButton, Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(e->errorLabel->text(), QString::fromUtf8(c.message));
+        QVERIFY(!e->errorLabel->isHidden());
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(*sample.espresso == before);
+        QVERIFY(e->editedItemInventoryItemID.isNull());
+        QFile file(ZRData::shared().dataFilePath());
+        QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), fileBefore);
+    }
+}
+
+void TestEditAssetCategoryViewController::failedWriteShowsStoreMessageAndPostsNothing()
+{
+    Sample sample;
+    ZRData &store = ZRData::shared();
+    // A file where the data folder should be: as root, permissions would not stop the write.
+    const QString folder = store.dataFolder();
+    QVERIFY(QDir(folder).removeRecursively());
+    {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    const QString expected = store.saveData(false).value_or(QString());
+    QVERIFY(!expected.isEmpty());
+
+    Shown shown(nullptr);
+    auto *e = shown.editor;
+    QTest::keyClicks(e->categoryNameCtl, QStringLiteral("Clock"));
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    QTRY_VERIFY(!e->errorLabel->isHidden());
+    QCOMPARE(e->errorLabel->text(), expected);
+    QTest::qWait(50);
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(shown.popover->isShown());
+    // The new item is in memory, at the top.
+    QVERIFY(e->assetRecord);
+    QCOMPARE(e->assetRecord->sortOrder, 0);
+    QCOMPARE(store.appData->assetscat.size(), 3);
+
+    // Once the folder is usable again, a second Save stores the same item once, as an existing one.
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkpath(folder));
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    QTRY_COMPARE(spy.count(), 2);
+    QCOMPARE(postedNames(spy), (QStringList{"dataReFetched", "AssetCategorySave"}));
+    QVERIFY(e->errorLabel->isHidden());
+    QCOMPARE(store.appData->assetscat.size(), 3);
+    QCOMPARE(sample.lamp->sortOrder, 1);
+    QCOMPARE(sample.espresso->sortOrder, 2);
+}
+
+void TestEditAssetCategoryViewController::cancelClosesThePopover()
+{
+    Sample sample;
+    Shown shown(sample.espresso);
+    retype(shown.editor->categoryNameCtl, QStringLiteral("Changed"));
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    QTest::mouseClick(shown.editor->cancelButton, Qt::LeftButton);
+    QTRY_VERIFY(!shown.popover->isShown());
+    QCOMPARE(sample.espresso->Name, QStringLiteral("Espresso machine"));
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestEditAssetCategoryViewController::itemsScreenOpensTheEditorAndClosesItAfterSave()
+{
+    Sample sample;
+    InventoryViewController items;
+    items.resize(1100, 700);
+    items.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&items));
+
+    // Add: an empty editor in the screen's popover; its save closes it and selects the new item.
+    QTest::mouseClick(items.addButtonA, Qt::LeftButton);
+    QPointer<KWTPopover> popover = items.KWTEditCategoryPopover();
+    QVERIFY(popover && popover->isShown());
+    auto *editor = qobject_cast<EditAssetCategoryViewController *>(popover->contentViewController());
+    QVERIFY(editor);
+    QCOMPARE(editor->titleLabel->text(), QStringLiteral("Add a new Inventory Item"));
+    QTest::keyClicks(editor->categoryNameCtl, QStringLiteral("Kettle"));
+    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+    QTRY_VERIFY(!popover || !popover->isShown());
+    QCOMPARE(postedNames(spy), QStringList{"NewInventoryRecordSave"});
+    const QV_InventoryItemPtr kettle = spy.at(0).at(1).value<QV_InventoryItemPtr>();
+    QVERIFY(kettle);
+    QTRY_COMPARE(items.editedItemInventoryItemID(), kettle->ID);
+    QCOMPARE(kettle->sortOrder, 0);
+
+    // Edit: the editor shows the selected item.
+    items.editButtonHandler();
+    popover = items.KWTEditCategoryPopover();
+    QVERIFY(popover && popover->isShown());
+    editor = qobject_cast<EditAssetCategoryViewController *>(popover->contentViewController());
+    QCOMPARE(editor->assetRecord, kettle);
+    QCOMPARE(editor->categoryNameCtl->text(), QStringLiteral("Kettle"));
+    popover->close();
+}
+
+void TestEditAssetCategoryViewController::screenshotOfFilledEditor()
+{
+    Sample sample;
+    Shown shown(sample.espresso);
+    for (const QString &page : {QStringLiteral("general"), QStringLiteral("purchase"), QStringLiteral("details")}) {
+        shown.showPage(page);
+        const QImage shot = shown.popover->popoverWindow()->grab().toImage();
+        const QString path = screenshotPath(QStringLiteral("kavlo-item-editor-%1.png").arg(page));
+        QVERIFY(shot.save(path));
+        qInfo("item editor saved to %s", qPrintable(path));
+    }
+    // The purchase-date picker with its selection and today marker.
+    shown.showPage(QStringLiteral("purchase"));
+    QTest::mouseClick(shown.editor->dateButton, Qt::LeftButton);
+    QTRY_VERIFY(shown.editor->calendarPopover->isVisible());
+    shown.editor->calendarView->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+    shown.editor->calendarView->setSelectedDate(QDate::currentDate().addDays(-3));
+    const QString path = screenshotPath(QStringLiteral("kavlo-item-editor-calendar.png"));
+    QVERIFY(shown.editor->calendarPopover->grab().toImage().save(path));
+    shown.editor->calendarPopover->hide();
+}
+
+KAVLO_TEST_MAIN(TestEditAssetCategoryViewController)
+#include "tst_EditAssetCategoryViewController.moc"

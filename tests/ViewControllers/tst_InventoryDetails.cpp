@@ -1,0 +1,200 @@
+// The Items screen with its detail panel and tabs in place: the selected item fills the panel and
+// its tabs, the tabs' selections switch the screen's own commands, and the value history opens
+// and closes from the panel. A picture of the screen is saved (KAVLO_SCREENSHOT_DIR, else the
+// temporary folder).
+
+#include "CustomizableTabView.h"
+#include "InventoryViewController.h"
+#include "KWTPopover.h"
+#include "TestSupport.h"
+#include "ZRCellViews.h"
+#include "ZRClock.h"
+#include "ZRData.h"
+#include "ZRDateUtilities.h"
+#include "ZRDocumentPanelView.h"
+#include "ZRImageButton.h"
+#include "ZRItemDetailPanel.h"
+#include "ZRItemDetailsView.h"
+#include "ZRItemTableView.h"
+#include "ZRNoiseGradientView.h"
+#include "ZRThumbnailCache.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPainter>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+
+ZRData &store()
+{
+    return ZRData::shared();
+}
+
+QImage picture(const QColor &colour, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour.lighter(160));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(width * 0.2, height * 0.25, width * 0.6, height * 0.5), 12, 12);
+    return image;
+}
+
+} // namespace
+
+class TestInventoryDetails : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<InventoryViewController> m_screen;
+    QV_InventoryItemPtr m_kettle;
+    QV_InventoryItemPtr m_bike;
+
+    void clickRow(QTableView *table, int row)
+    {
+        const QRect rect = table->visualRect(table->model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(40, rect.center().y()));
+        QCoreApplication::processEvents();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        ZRClock::setNow(zrdate::dateWithYear(2024, 6, 15, 9, 0));
+        QSettings().clear();
+        store().appData = std::make_shared<ZRM_Model>();
+        ZRM_Model &model = *store().appData;
+        model.assetscat.makePresent();
+        model.zrLogArray.makePresent();
+        model.weightUnit = QStringLiteral("kg");
+        QDir().mkpath(store().dataFolder());
+
+        m_bike = store().insertNewAssetCategory(QStringLiteral("Bicycle"), QStringLiteral("City bike, 7 gears"));
+        m_bike->sortOrder = 1;
+        m_kettle = store().insertNewAssetCategory(QStringLiteral("Kettle"), QStringLiteral("Stainless steel, 1.7 l"));
+        m_kettle->sortOrder = 2;
+        m_bike->make = QStringLiteral("Gazelle");
+        m_bike->purchasePrice = 899;
+        m_bike->purchaseTS = zrdate::dateWithYear(2021, 5, 8);
+        m_bike->weight = 17.5;
+        m_bike->warrantyTerm = 60;
+        m_bike->trackValues = true;
+
+        auto document = store().insertNewInventoryDocument(QStringLiteral("Bicycle photo"), QString(),
+                                                           store().dataFolder() + QStringLiteral("/B1.jpg"),
+                                                           store().dataFolder() + QStringLiteral("/B1_t.jpg"),
+                                                           zrdate::dateWithYear(2021, 5, 9));
+        document->itemID = m_bike->ID;
+        document->type = 0;
+        QVERIFY(picture(QColor(40, 120, 90), 900, 600).save(document->path));
+        QVERIFY(picture(QColor(40, 120, 90), 229, 153).save(document->thumbnail));
+        m_bike->PrimaryDocumentID = document->ID;
+
+        store().insertNewJournal(QStringLiteral("New tyres"), QString(), zrdate::dateWithYear(2023, 4, 2), m_bike->ID, 10);
+        store().insertNewJournal(QStringLiteral("Bell"), QString(), zrdate::dateWithYear(2023, 6, 1), m_bike->ID, 2.5);
+        auto loan = std::make_shared<ZRM_Loan>();
+        loan->ID = ZRData::GetUUID();
+        loan->itemID = m_bike->ID;
+        loan->name = QStringLiteral("Neighbour");
+        loan->loanDate = zrdate::dateWithYear(2024, 6, 1);
+        model.loans.append(loan);
+        auto event = store().insertNewEvent(QStringLiteral("Service"), QString(), zrdate::dateWithYear(2022, 3, 1), m_bike->ID);
+        event->repeats = true;
+        event->repeatPeriod = 1;
+
+        auto log = store().insertNewZRLog();
+        log->year = 2024;
+        log->month = 1;
+        auto value = std::make_shared<ZRM_CategoryLog>();
+        value->categoryID = m_bike->ID;
+        value->year = 2024;
+        value->month = 1;
+        value->value = 700;
+        log->assetLogs.append(value);
+
+        m_screen = std::make_unique<InventoryViewController>();
+        m_screen->resize(1280, 820);
+        m_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+        QCoreApplication::processEvents();
+    }
+
+    void cleanupTestCase()
+    {
+        m_screen.reset();
+        ZRThumbnailCache::shared().waitForDone();
+        ZRClock::reset();
+    }
+
+    void theSelectedItemFillsThePanelAndTheTabs()
+    {
+        InventoryViewController &items = *m_screen;
+        QTRY_COMPARE(items.selectedInventoryItem, m_bike);
+        ZRItemDetailPanel *panel = items.itemDetails->detailPanel;
+        QCOMPARE(panel->nameCtl->text(), QStringLiteral("Bicycle"));
+        QCOMPARE(panel->weightLabel->text(), QStringLiteral("17.5 kg"));
+        QCOMPARE(panel->warrantyTermCtl->text(), QStringLiteral("60 month(s)"));
+        QVERIFY(items.editButton->isVisible());
+
+        ZRItemTabsView *tabs = items.itemDetails->tabs;
+        QCOMPARE(items.journalTable->model()->rowCount(), 2);
+        QCOMPARE(tabs->totalJournalAmountPaid->text(), QStringLiteral("Total amount paid:    ") + zrtabtexts::moneyText(12.5));
+        QCOMPARE(items.documentListTable->model()->rowCount(), 1);
+        QVERIFY(tabs->documentPanel->hasPreview());
+        QVERIFY(items.editButtonD->isEnabled());
+        QVERIFY(!items.editButtonJ->isEnabled());
+
+        // The screen's command bars and sort controls sit in the tabs' pages.
+        QVERIFY(items.journalTabView->isAncestorOf(items.buttonViewJ));
+        QVERIFY(items.docTabView->isAncestorOf(items.documentSortOrderButton));
+
+        items.mainInventoryTabView->selectTabViewItemWithIdentifier(QStringLiteral("journalTabView"));
+        clickRow(items.journalTable, 0);
+        QVERIFY(items.editButtonJ->isEnabled());
+        QVERIFY(items.deleteButtonJ->isEnabled());
+
+        items.mainInventoryTabView->selectTabViewItemWithIdentifier(QStringLiteral("loanTabView"));
+        QCoreApplication::processEvents();
+        QVERIFY(!items.loanEditMenu->isEnabled());
+        clickRow(items.loanTable, 0);
+        QVERIFY(items.loanEditMenu->isEnabled());
+        QVERIFY(items.editButtonL->isEnabled());
+
+        items.mainInventoryTabView->selectTabViewItemWithIdentifier(QStringLiteral("docTabView"));
+        QCoreApplication::processEvents();
+        QVERIFY(items.editButtonD->isEnabled());
+        const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR", QDir::tempPath());
+        QVERIFY(m_screen->grab().save(QDir(folder).filePath(QStringLiteral("kavlo-items-screen-details.png"))));
+
+        // Another item: its own (empty) records, and the tab commands go off again.
+        clickRow(items.tableViewA, 1);
+        QCOMPARE(items.selectedInventoryItem, m_kettle);
+        QCOMPARE(panel->nameCtl->text(), QStringLiteral("Kettle"));
+        QCOMPARE(items.journalTable->model()->rowCount(), 0);
+        QVERIFY(!items.editButtonJ->isEnabled());
+        QVERIFY(!items.editButtonD->isEnabled());
+        QVERIFY(!tabs->documentPanel->hasPreview());
+    }
+
+    void valueHistoryOpensAndClosesFromThePanel()
+    {
+        InventoryViewController &items = *m_screen;
+        clickRow(items.tableViewA, 0);
+        QCOMPARE(items.selectedInventoryItem, m_bike);
+        ZRImageButton *history = items.itemDetails->detailPanel->assetLogsButton;
+        QTest::mouseClick(history, Qt::LeftButton);
+        QVERIFY(items.categoryLogPopover());
+        QTRY_VERIFY(items.categoryLogPopover()->isShown());
+        QTest::mouseClick(history, Qt::LeftButton);
+        QVERIFY(!items.categoryLogPopover());
+    }
+};
+
+KAVLO_TEST_MAIN(TestInventoryDetails)
+#include "tst_InventoryDetails.moc"

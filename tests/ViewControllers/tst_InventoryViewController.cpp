@@ -1,0 +1,968 @@
+// The Items screen as a user meets it: settings and sort menus, rows and cells, preselection,
+// the item commands (edit and add toggles, confirmed delete with its cascade and renumbering,
+// packing lists), drag reordering through the shown list, hover actions and failed saves.
+
+#include "AppDelegate.h"
+#include "GenericSelectionVC.h"
+#include "InventoryViewController.h"
+#include "KWTConfirmPopoverVC.h"
+#include "KWTMessagePopovers.h"
+#include "KWTPopover.h"
+#include "TestSupport.h"
+#include "TKNTokenField.h"
+#include "ZRCellViews.h"
+#include "ZRCurrencyFormatter.h"
+#include "ZRData.h"
+#include "ZRImageButton.h"
+#include "ZRItemTableView.h"
+#include "ZRMainWindow.h"
+#include "ZRNoiseGradientView.h"
+#include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
+#include "ZRRowActionButtons.h"
+#include "ZRThumbnailCache.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+ZRData &store()
+{
+    return ZRData::shared();
+}
+
+QV_InventoryItemPtr addItem(const QString &name, int sortOrder)
+{
+    auto item = std::make_shared<QV_InventoryItem>();
+    item->ID = name.toUpper();
+    item->Name = name;
+    item->sortOrder = sortOrder;
+    item->tags = ZRTextList::emptyList();
+    item->documentList = ZRTextList::emptyList();
+    store().appData->assetscat.append(item);
+    return item;
+}
+
+// A fake item editor: it records what the screen asked of it.
+class FakeEditor : public QWidget
+{
+public:
+    FakeEditor() { resize(300, 200); }
+    QV_InventoryItemPtr record;
+    bool recordSet = false;
+    int setValuesCalls = 0;
+    QString savedID;
+};
+
+QStringList postedNames(const QSignalSpy &spy)
+{
+    QStringList names;
+    for (const auto &arguments : spy)
+        names << arguments.at(0).toString();
+    return names;
+}
+
+QString screenshotFolder()
+{
+    const QString folder =
+        qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + QStringLiteral("/screenshots"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace
+
+class InventoryViewControllerTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<InventoryViewController> m_screen;
+    QList<FakeEditor *> m_editors;
+
+    InventoryViewController &screen()
+    {
+        if (!m_screen) {
+            m_screen = std::make_unique<InventoryViewController>();
+            m_screen->resize(1100, 700);
+            m_screen->show();
+            if (!QTest::qWaitForWindowExposed(m_screen.get()))
+                qWarning("The screen was not exposed");
+            QCoreApplication::processEvents();
+        }
+        return *m_screen;
+    }
+
+    // A new screen over the same data set and settings, as after a restart.
+    InventoryViewController &restartScreen()
+    {
+        m_screen.reset();
+        return screen();
+    }
+
+    ZRCategoryCellView *cell(int row)
+    {
+        QCoreApplication::processEvents();
+        return qobject_cast<ZRCategoryCellView *>(screen().tableViewA->viewAtColumn(0, row, true));
+    }
+
+    QStringList shownNames()
+    {
+        QStringList names;
+        for (const auto &item : screen().itemRows().rows())
+            names << item->Name;
+        return names;
+    }
+
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        auto *table = screen().tableViewA;
+        const QRect rect = table->visualRect(table->model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, QPoint(40, rect.center().y()));
+    }
+
+    void waitForSave(QSignalSpy &posted, const QString &last)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(postedNames(posted).contains(last), 5000);
+    }
+
+    QJsonObject dataFile() const
+    {
+        QFile file(store().dataFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return QJsonObject();
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    void installFakeEditor()
+    {
+        InventoryViewController::ItemEditorHooks hooks;
+        hooks.make = [this] {
+            auto *editor = new FakeEditor;
+            m_editors << editor;
+            return editor;
+        };
+        hooks.setAssetRecord = [](QWidget *editor, const QV_InventoryItemPtr &item) {
+            auto *fake = static_cast<FakeEditor *>(editor);
+            fake->record = item;
+            fake->recordSet = true;
+        };
+        hooks.setValues = [](QWidget *editor) { ++static_cast<FakeEditor *>(editor)->setValuesCalls; };
+        hooks.editedItemInventoryItemID = [](QWidget *editor) { return static_cast<FakeEditor *>(editor)->savedID; };
+        InventoryViewController::setItemEditorHooks(hooks);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        m_editors.clear();
+        store().appData = std::make_shared<ZRM_Model>();
+        auto &model = *store().appData;
+        model.assetscat.makePresent();
+        model.documents.makePresent();
+        model.loans.makePresent();
+        model.events.makePresent();
+        model.journal.makePresent();
+        model.tags.makePresent();
+        model.contacts.makePresent();
+        model.packing.makePresent();
+        model.zrLogArray.makePresent();
+        QDir(store().dataFolder()).removeRecursively();
+        store().dataFolder();
+    }
+
+    void cleanup()
+    {
+        m_screen.reset();
+        InventoryViewController::setItemEditorHooks({});
+        ZRThumbnailCache::shared().waitForDone();
+        QTest::qWait(50); // popovers fading out
+    }
+
+    // --- Frame, settings, sort menus -----------------------------------------------------------
+
+    void firstStartWritesTheDefaultsAndStartsWithCommandsOff()
+    {
+        InventoryViewController &items = screen();
+        QSettings settings;
+        for (const char *key : {"_itemsSortOrderKey", "_journalSortOrderKey", "_eventsSortOrderKey", "_loansSortOrderKey",
+                                "_socumentsSortOrderKey"})
+            QCOMPARE(settings.value(QStringLiteral("InventoryViewController") + key), QVariant(true));
+        for (const char *key : {"_journalSearchAllKey", "_eventsSearchAllKey", "_loansSearchAllKey", "_loansHideReturnedKey"})
+            QCOMPARE(settings.value(QStringLiteral("InventoryViewController") + key), QVariant(false));
+        QVERIFY(!settings.contains("sortInventoryBy"));
+        QVERIFY(!items.itemRows().hasFilter());
+        QVERIFY(items.itemsSortButton->isChecked());
+
+        for (ZRImageButton *button : {items.deleteButtonA, items.editButtonA, items.deleteButtonJ, items.editButtonJ,
+                                      items.deleteButtonE, items.editButtonE, items.deleteButtonL, items.editButtonL,
+                                      items.deleteButtonD, items.editButtonD})
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+        for (ZRImageButton *button : {items.addButtonA, items.addButtonJ, items.addButtonE, items.addButtonL, items.addButtonD})
+            QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+        QVERIFY(!items.addToPackingListButton->isVisible());
+
+        // The bar's buttons stand at their distances from the right end.
+        const int width = items.buttonViewA->width();
+        QCOMPARE(items.deleteButtonA->geometry(), QRect(width - 40, 9, 23, 23));
+        QCOMPARE(items.addButtonA->geometry(), QRect(width - 85, 9, 23, 23));
+        QCOMPARE(items.editButtonA->geometry(), QRect(width - 130, 9, 23, 23));
+        QCOMPARE(items.addToPackingListButton->geometry(), QRect(20, 9, 23, 23));
+    }
+
+    void storedDirectionsAndOptionsAreRestored()
+    {
+        QSettings settings;
+        settings.setValue("InventoryViewController_itemsSortOrderKey", false);
+        settings.setValue("InventoryViewController_loansHideReturnedKey", true);
+        InventoryViewController &items = screen();
+        QVERIFY(!items.itemsSortOrderAscending);
+        QVERIFY(!items.itemsSortButton->isChecked());
+        QVERIFY(items.loansHideReturnedIsON);
+        QVERIFY(items.loanHideReturned->isChecked());
+    }
+
+    void sortingByPurchaseDateIsStoredAndSurvivesARestart()
+    {
+        auto cup = addItem("Cup", 1);
+        cup->purchaseTS = QDateTime(QDate(2020, 5, 17), QTime(9, 0));
+        cup->purchasePrice = 12.5;
+        auto ax = addItem("Ax", 2);
+        ax->purchaseTS = QDateTime(QDate(2021, 1, 2), QTime(9, 0));
+        auto bell = addItem("Bell", 3); // no date, no price
+
+        InventoryViewController &items = screen();
+        QCOMPARE(shownNames(), QStringList({"Ax", "Bell", "Cup"}));
+        QCOMPARE(cell(2)->valueField->text(), ZRCurrencyFormatter::currencyFormattedString(12.5, false));
+        QCOMPARE(cell(1)->valueField->text(), ZRCurrencyFormatter::currencyFormattedString(0, false));
+
+        const QList<QAction *> actions = items.inventorySortMenu->actions();
+        actions[2]->trigger();
+        QCOMPARE(QSettings().value("sortInventoryBy").toInt(), 2);
+        QCOMPARE(items.sortInventoryBy, 2);
+        QVERIFY(!actions[0]->isChecked() && !actions[1]->isChecked() && actions[2]->isChecked());
+        QCOMPARE(shownNames(), QStringList({"Bell", "Cup", "Ax"}));
+        QCOMPARE(cell(1)->valueField->text(), QLocale().toString(QDate(2020, 5, 17), QLocale::ShortFormat));
+        QCOMPARE(cell(0)->valueField->text(), QString());
+
+        InventoryViewController &again = restartScreen();
+        QCOMPARE(again.sortInventoryBy, 2);
+        QVERIFY(again.inventorySortMenu->actions()[2]->isChecked());
+        QCOMPARE(shownNames(), QStringList({"Bell", "Cup", "Ax"}));
+
+        // A choice no menu item stands for checks none, and keeps the array's order.
+        QSettings().setValue("sortInventoryBy", 3);
+        InventoryViewController &odd = restartScreen();
+        for (QAction *action : odd.inventorySortMenu->actions())
+            QVERIFY(!action->isChecked());
+
+        // A sort action without a sender changes nothing.
+        odd.inventorySortByNameMenuHandler(nullptr);
+        QCOMPARE(odd.sortInventoryBy, 3);
+    }
+
+    void theDirectionButtonFlipsStoresAndReloads()
+    {
+        addItem("Ax", 1);
+        addItem("Bell", 2);
+        InventoryViewController &items = screen();
+        QTest::mouseClick(items.itemsSortButton, Qt::LeftButton);
+        QVERIFY(!items.itemsSortOrderAscending);
+        QCOMPARE(QSettings().value("InventoryViewController_itemsSortOrderKey"), QVariant(false));
+        QCOMPARE(shownNames(), QStringList({"Bell", "Ax"}));
+        QVERIFY(!items.loanEditMenu->isEnabled());
+    }
+
+    void setFilterButtonStatusKeepsTheTitle()
+    {
+        QToolButton button;
+        button.setText("Filter");
+        InventoryViewController::setFilterButtonStatus(&button, true);
+        QCOMPARE(button.text(), QString("Filter"));
+        QCOMPARE(button.palette().color(QPalette::ButtonText), QColor::fromRgbF(0.93f, 0.69f, 0.35f, 1.0f));
+        const QPalette once = button.palette();
+        InventoryViewController::setFilterButtonStatus(&button, true);
+        QCOMPARE(button.palette(), once);
+        InventoryViewController::setFilterButtonStatus(&button, false);
+        QCOMPARE(button.palette().color(QPalette::ButtonText), QColor::fromRgbF(0.3f, 0.3f, 0.3f, 1.0f));
+    }
+
+    // --- Rows and cells ---------------------------------------------------------------------------
+
+    void itemCellShowsNameMakeModelLoanTagTagsAndThumbnail()
+    {
+        auto &model = *store().appData;
+        auto tagA = std::make_shared<ZRM_Tags>();
+        tagA->ID = "TA";
+        tagA->name = "Garden";
+        tagA->hexColorString = "GREEN";
+        auto tagB = std::make_shared<ZRM_Tags>();
+        tagB->ID = "TB";
+        tagB->name = "Tools";
+        model.tags << tagA << tagB;
+        auto borrower = std::make_shared<ZRM_Contact>();
+        borrower->ID = "C1";
+        borrower->name = "Jonas Berg";
+        model.contacts << borrower;
+
+        auto lamp = addItem("Lamp", 1);
+        lamp->make = "Anglepoise";
+        lamp->model = "Type 75";
+        lamp->desc = "Desk lamp";
+        lamp->tags = ZRTextList({"TB", "gone", "TA"});
+        auto loan = std::make_shared<ZRM_Loan>();
+        loan->ID = "L1";
+        loan->itemID = lamp->ID;
+        loan->loanedToID = "C1";
+        model.loans << loan;
+        auto saw = addItem("Saw", 2);
+        saw->model = "X1";
+        auto loanToNobody = std::make_shared<ZRM_Loan>();
+        loanToNobody->ID = "L2";
+        loanToNobody->itemID = saw->ID;
+        loanToNobody->loanedToID = "no such contact";
+        model.loans << loanToNobody;
+        addItem("Vase", 3);
+
+        // A thumbnail on disk for the lamp's first document; the primary document names none.
+        const QString thumbnail = store().dataFolder() + "/D1_t.jpg";
+        QImage picture(60, 40, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(thumbnail, "JPG"));
+        auto document = std::make_shared<ZRM_InventoryDocument>();
+        document->ID = "D1";
+        document->itemID = lamp->ID;
+        document->thumbnail = thumbnail;
+        model.documents << document;
+        // The saw's primary document has no thumbnail: no other document is tried.
+        saw->PrimaryDocumentID = "D2";
+        auto primary = std::make_shared<ZRM_InventoryDocument>();
+        primary->ID = "D2";
+        primary->itemID = saw->ID;
+        auto other = std::make_shared<ZRM_InventoryDocument>(*document);
+        other->ID = "D3";
+        other->itemID = saw->ID;
+        model.documents << primary << other;
+
+        screen();
+        ZRCategoryCellView *lampCell = cell(0);
+        QCOMPARE(lampCell->nameField->text(), QString("Lamp"));
+        QCOMPARE(lampCell->descField->text(), QString("Anglepoise / Type 75"));
+        QCOMPARE(lampCell->descField->toolTip(), QString("Desk lamp"));
+        QVERIFY(lampCell->loanTagView->isVisible());
+        QVERIFY(lampCell->loanTagView->hasImage());
+        QCOMPARE(lampCell->loanTagView->toolTip(), QString("Item loaned to Jonas Berg"));
+        QCOMPARE(lampCell->tokenField->objectValue(), QStringList({"Tools", "Garden"}));
+        QCOMPARE(lampCell->tokenField->categoryTags().size(), 2);
+        // The picture arrives from a worker and is kept for the next time.
+        QTRY_VERIFY(cell(0)->thumbnailView->hasImage());
+        bool cached = false;
+        QVERIFY(!ZRThumbnailCache::shared().thumbnail(thumbnail, &cached).isNull());
+        QVERIFY(cached);
+
+        ZRCategoryCellView *sawCell = cell(1);
+        QCOMPARE(sawCell->descField->text(), QString("X1"));
+        QVERIFY(sawCell->loanTagView->isVisible());
+        QCOMPARE(sawCell->loanTagView->toolTip(), QString());
+        QVERIFY(!sawCell->thumbnailView->hasImage());
+        QCOMPARE(sawCell->tokenField->objectValue(), QStringList());
+
+        ZRCategoryCellView *vaseCell = cell(2);
+        QCOMPARE(vaseCell->descField->text(), QString());
+        QVERIFY(!vaseCell->loanTagView->isVisible());
+        QVERIFY(!vaseCell->loanTagView->hasImage());
+    }
+
+    void theFirstRowIsSelectedWhenNothingElseIs()
+    {
+        addItem("Ax", 1);
+        addItem("Bell", 2);
+        InventoryViewController &items = screen();
+        QTRY_COMPARE(items.tableViewA->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(items.tableViewA->selectionModel()->selectedRows().first().row(), 0);
+        QCOMPARE(items.selectedInventoryItem->Name, QString("Ax"));
+        QVERIFY(items.deleteButtonA->isEnabled());
+        QVERIFY(items.editButton->isVisible());
+    }
+
+    void selectedItemIsTheLowestSelectedRowElseTheClickedRow()
+    {
+        for (const char *name : {"Ax", "Bell", "Cup", "Desk"})
+            addItem(name, 1);
+        InventoryViewController &items = screen();
+        clickRow(3);
+        clickRow(1, Qt::ControlModifier);
+        int row = -1;
+        QCOMPARE(items.getSelectedInventoryItem(&row)->Name, QString("Bell"));
+        QCOMPARE(row, 1);
+        // Two rows: no single item, the packing-list button shows, the tabs' commands are off.
+        QVERIFY(!items.selectedInventoryItem);
+        QVERIFY(items.addToPackingListButton->isVisible());
+        QVERIFY(!items.addButtonJ->isEnabled());
+        QVERIFY(!items.deleteButtonA->isEnabled());
+
+        items.tableViewA->clearSelection();
+        row = -7;
+        QCOMPARE(items.getSelectedInventoryItem(&row)->Name, QString("Bell")); // the row clicked last
+        QCOMPARE(row, 1);
+
+        // A click below the rows: no clicked row, nothing selected, nothing returned.
+        QTest::mouseClick(items.tableViewA->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(40, items.tableViewA->viewport()->height() - 3));
+        items.tableViewA->clearSelection();
+        row = -7;
+        QVERIFY(!items.getSelectedInventoryItem(&row));
+        QCOMPARE(row, -7);
+    }
+
+    void rowsOfANarrowedListAreRowsOfThatList()
+    {
+        for (const char *name : {"Ax", "Bell", "Cup", "Desk", "Egg"})
+            addItem(name, 1);
+        InventoryViewController &items = screen();
+        items.itemRows().incSearchText = "e";
+        items.reloadData();
+        QCOMPARE(items.getInventoryItemInRow(1)->Name, QString("Desk"));
+        QVERIFY(!items.getInventoryItemInRow(3));
+        QCOMPARE(items.tableViewA->numberOfRows(), 3);
+    }
+
+    void preselectionSelectsTheItemOnceAndThenKeepsTheUsersChoice()
+    {
+        for (int i = 0; i < 40; ++i)
+            addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), i);
+        m_screen = std::make_unique<InventoryViewController>();
+        m_screen->resize(1100, 500);
+        m_screen->setPreselectedItemID("ITEM 33");
+        m_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+        QCoreApplication::processEvents();
+        InventoryViewController &items = *m_screen;
+        const auto selected = items.tableViewA->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().row(), 33);
+        QCOMPARE(items.selectedInventoryItem->ID, QString("ITEM 33"));
+        QVERIFY(items.tableViewA->viewport()->rect().intersects(
+            items.tableViewA->visualRect(items.tableViewA->model()->index(33, 0))));
+        QVERIFY(items.preselectedItemID().isNull());
+
+        clickRow(items.tableViewA->rowAt(10));
+        const int chosen = items.tableViewA->selectionModel()->selectedRows().first().row();
+        items.hide();
+        items.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(items.tableViewA->selectionModel()->selectedRows().first().row(), chosen);
+
+        // An ID no row shows selects nothing new and is forgotten.
+        items.hide();
+        items.setPreselectedItemID("NOBODY");
+        items.show();
+        QCOMPARE(items.tableViewA->selectionModel()->selectedRows().first().row(), chosen);
+        QVERIFY(items.preselectedItemID().isNull());
+    }
+
+    // --- Item commands --------------------------------------------------------------------------
+
+    void editTogglesAFreshEditorEachTime()
+    {
+        installFakeEditor();
+        addItem("Ax", 1);
+        auto bell = addItem("Bell", 2);
+        InventoryViewController &items = screen();
+        clickRow(1);
+        QTest::mouseDClick(items.tableViewA->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(40, items.tableViewA->visualRect(items.tableViewA->model()->index(1, 0)).center().y()));
+        QCOMPARE(m_editors.size(), 1);
+        QVERIFY(items.KWTEditCategoryPopover() && items.KWTEditCategoryPopover()->isShown());
+        QCOMPARE(m_editors[0]->record, bell);
+        QCOMPARE(m_editors[0]->setValuesCalls, 1);
+
+        items.inventoryItemDoubleClickHandler(items.tableViewA);
+        QVERIFY(!items.KWTEditCategoryPopover());
+        QCOMPARE(m_editors.size(), 1);
+
+        items.inventoryItemDoubleClickHandler(items.tableViewA);
+        QCOMPARE(m_editors.size(), 2);
+        QVERIFY(items.KWTEditCategoryPopover()->isShown());
+
+        // A double click reported by another table does nothing.
+        items.inventoryItemDoubleClickHandler(items.journalTable);
+        QVERIFY(items.KWTEditCategoryPopover()->isShown());
+
+        // The detail panel's edit button opens it by the button, the bar's at the row.
+        items.KWTEditCategoryPopover()->close();
+        QTest::qWait(400);
+        QTest::mouseClick(items.editButton, Qt::LeftButton);
+        QCOMPARE(m_editors.size(), 3);
+        QVERIFY(items.KWTEditCategoryPopover()->isShown());
+        const QRectF button(items.editButton->mapToGlobal(QPoint(0, 0)), QSizeF(items.editButton->size()));
+        QCOMPARE(items.KWTEditCategoryPopover()->backgroundView()->screenOriginRect(), button);
+
+        // The bar's edit button anchors it at the selected row.
+        items.KWTEditCategoryPopover()->close();
+        QTest::qWait(400);
+        QTest::mouseClick(items.editButtonA, Qt::LeftButton);
+        QCOMPARE(m_editors.size(), 4);
+        const QRect row = items.tableViewA->visualRect(items.tableViewA->model()->index(1, 0));
+        const QRectF rowOnScreen(items.tableViewA->viewport()->mapToGlobal(row.topLeft()), QSizeF(row.size()));
+        QCOMPARE(items.KWTEditCategoryPopover()->backgroundView()->screenOriginRect(), rowOnScreen);
+    }
+
+    void editWithoutAnEditorOpensNothing()
+    {
+        InventoryViewController::setItemEditorHooks({}); // the build's own editor is registered
+        addItem("Ax", 1);
+        InventoryViewController &items = screen();
+        clickRow(0);
+        items.inventoryItemDoubleClickHandler(items.tableViewA);
+        items.addNewInventoryItemHandler(items.addButtonA);
+        QVERIFY(!items.KWTEditCategoryPopover());
+    }
+
+    void addOpensAnEmptyEditorAndCancellingLeavesNoEditedItem()
+    {
+        installFakeEditor();
+        InventoryViewController &items = screen(); // no item at all
+        QTest::mouseClick(items.addButtonA, Qt::LeftButton);
+        QCOMPARE(m_editors.size(), 1);
+        QVERIFY(m_editors[0]->recordSet);
+        QVERIFY(!m_editors[0]->record);
+        QVERIFY(items.KWTEditCategoryPopover()->isShown());
+        QTest::mouseClick(items.addButtonA, Qt::LeftButton);
+        QVERIFY(!items.KWTEditCategoryPopover());
+        QTest::qWait(400);
+        QVERIFY(items.editedItemInventoryItemID().isNull());
+    }
+
+    void editorSaveCopiesTheEditedItemWhenItCloses()
+    {
+        installFakeEditor();
+        addItem("Ax", 1);
+        InventoryViewController &items = screen();
+        QTest::mouseClick(items.addButtonA, Qt::LeftButton);
+        m_editors[0]->savedID = "AX";
+        items.KWTEditCategoryPopover()->close();
+        QTRY_COMPARE(items.editedItemInventoryItemID(), QString("AX"));
+    }
+
+    void confirmedDeleteRemovesTheItemWithItsRecordsAndFilesAndRenumbers()
+    {
+        auto &model = *store().appData;
+        auto ax = addItem("Ax", 3);
+        auto bell = addItem("Bell", 7);
+        auto cup = addItem("Cup", 9);
+        const QString file = store().dataFolder() + "/DOC.jpg";
+        const QString thumb = store().dataFolder() + "/DOC_t.jpg";
+        for (const QString &path : {file, thumb}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        auto document = std::make_shared<ZRM_InventoryDocument>();
+        document->ID = "DOC";
+        document->itemID = bell->ID;
+        document->path = file;
+        document->thumbnail = thumb;
+        model.documents << document;
+        auto event = std::make_shared<ZRM_Event>();
+        event->ID = "E";
+        event->itemID = bell->ID;
+        model.events << event;
+        auto journal = std::make_shared<ZRM_Journal>();
+        journal->ID = "J";
+        journal->itemID = bell->ID;
+        model.journal << journal;
+        auto loan = std::make_shared<ZRM_Loan>();
+        loan->ID = "L";
+        loan->itemID = bell->ID;
+        model.loans << loan;
+        auto log = std::make_shared<ZRM_ZRLog>();
+        log->assets = 100.0;
+        log->zr = 100.0;
+        auto value = std::make_shared<ZRM_CategoryLog>();
+        value->categoryID = bell->ID;
+        value->value = 40.0;
+        log->assetLogs.append(value);
+        model.zrLogArray << log;
+
+        InventoryViewController &items = screen();
+        clickRow(1);
+        QTest::keyClick(items.tableViewA, Qt::Key_Delete);
+        KWTPopover *ask = items.KWTAskDeletePopover();
+        QVERIFY(ask->isShown());
+        auto *question = qobject_cast<KWTConfirmPopoverVC *>(ask->contentViewController());
+        QCOMPARE(question->itemNameCtl->text(), QString("Bell"));
+        QCOMPARE(items.deleteInventoryItem, bell);
+        // The Delete key asks at the bar's delete button.
+        const QRectF deleteButton(items.deleteButtonA->mapToGlobal(QPoint(0, 0)), QSizeF(items.deleteButtonA->size()));
+        QCOMPARE(ask->backgroundView()->screenOriginRect(), deleteButton);
+
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        QTest::mouseClick(question->okButton, Qt::LeftButton);
+        QVERIFY(!items.deleteInventoryItem);
+        QVERIFY(ZRProgressOverlay::overlayFor(&items));
+        QCOMPARE(ZRProgressOverlay::overlayFor(&items)->label(), QString("Saving ..."));
+        waitForSave(posted, ZRNotification::DashboardEventChange);
+        const QStringList names = postedNames(posted);
+        QCOMPARE(names.mid(names.indexOf("CategoryDelete") + 1), QStringList({"dataReFetched", "DashboardEventChange"}));
+        QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
+
+        QCOMPARE(shownNames(), QStringList({"Ax", "Cup"}));
+        QCOMPARE(ax->sortOrder, 0);
+        QCOMPARE(cup->sortOrder, 1);
+        QVERIFY(model.documents.isEmpty() && model.events.isEmpty() && model.journal.isEmpty() && model.loans.isEmpty());
+        QCOMPARE(log->zr.toDouble(), 60.0);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!QFile::exists(thumb));
+
+        const QJsonObject saved = dataFile();
+        const QJsonArray savedItems = saved.value("a_cat").toArray();
+        QCOMPARE(savedItems.size(), 2);
+        QCOMPARE(savedItems[0].toObject().value("name").toString(), QString("Ax"));
+        QCOMPARE(savedItems[0].toObject().value("sort_order").toInt(), 0);
+        QCOMPARE(savedItems[1].toObject().value("sort_order").toInt(), 1);
+        QCOMPARE(saved.value("events").toArray().size(), 0);
+        QCOMPARE(saved.value("loans").toArray().size(), 0);
+        QCOMPARE(saved.value("journal").toArray().size(), 0);
+        QCOMPARE(saved.value("documentsarray").toArray().size(), 0);
+    }
+
+    void aCancelledConfirmationForgetsTheItem()
+    {
+        addItem("Ax", 1);
+        addItem("Bell", 2);
+        InventoryViewController &items = screen();
+        clickRow(0);
+        QTest::mouseClick(items.deleteButtonA, Qt::LeftButton);
+        QVERIFY(items.KWTAskDeletePopover()->isShown());
+        // The delete button again closes it.
+        QTest::mouseClick(items.deleteButtonA, Qt::LeftButton);
+        QTRY_VERIFY(!items.KWTAskDeletePopover()->isShown());
+        QVERIFY(!items.deleteInventoryItem);
+
+        QTest::keyClick(items.tableViewA, Qt::Key_Backspace);
+        auto *question = qobject_cast<KWTConfirmPopoverVC *>(items.KWTAskDeletePopover()->contentViewController());
+        QTest::mouseClick(question->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(!items.KWTAskDeletePopover()->isShown());
+        QVERIFY(!items.deleteInventoryItem);
+
+        // A later OK elsewhere deletes nothing here.
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        ZRNotificationCenter::postNotification("CategoryDelete");
+        waitForSave(posted, ZRNotification::DashboardEventChange);
+        QCOMPARE(store().appData->assetscat.size(), 2);
+    }
+
+    void hoverButtonsAndTheContextMenuActOnTheirRow()
+    {
+        installFakeEditor();
+        addItem("Ax", 1);
+        addItem("Bell", 2);
+        addItem("Cup", 3);
+        InventoryViewController &items = screen();
+        ZRRowActionButtons *actions = items.itemRowActions;
+        actions->showForRow(2);
+        QVERIFY(actions->isVisible());
+        const QRect row2 = items.tableViewA->visualRect(items.tableViewA->model()->index(2, 0));
+        QCOMPARE(actions->geometry().top(), row2.top());
+        QCOMPARE(actions->geometry().right(), items.tableViewA->viewport()->width() - 1);
+        QCOMPARE(actions->editButton()->text(), QString("Edit ..."));
+        QCOMPARE(actions->deleteButton()->text(), QString("Delete"));
+
+        QTest::mouseClick(actions->deleteButton(), Qt::LeftButton);
+        QCOMPARE(items.tableViewA->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(items.tableViewA->selectionModel()->selectedRows().first().row(), 2);
+        QVERIFY(items.KWTAskDeletePopover()->isShown());
+        QCOMPARE(items.deleteInventoryItem->Name, QString("Cup"));
+        items.KWTAskDeletePopover()->close();
+        QTRY_VERIFY(!items.KWTAskDeletePopover()->isShown());
+
+        actions->showForRow(1);
+        QTest::mouseClick(actions->editButton(), Qt::LeftButton);
+        QCOMPARE(m_editors.size(), 1);
+        QCOMPARE(m_editors[0]->record->Name, QString("Bell"));
+        items.KWTEditCategoryPopover()->close();
+
+        // The context menu's delete acts on the row right-clicked.
+        QTest::qWait(400);
+        const QPoint at(40, row2.center().y());
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, items.tableViewA->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(items.tableViewA->viewport(), &menu);
+        items.inventiryItemsContextMenu->close();
+        QCOMPARE(items.tableViewA->clickedRow(), 2);
+        items.deleteAssetCategory();
+        QCOMPARE(items.deleteInventoryItem->Name, QString("Cup"));
+    }
+
+    void packingListPickerAddsTheSelectedItemsOnce()
+    {
+        auto &model = *store().appData;
+        addItem("Ax", 1);
+        auto bell = addItem("Bell", 2);
+        auto cup = addItem("Cup", 3);
+        auto trip = std::make_shared<ZRM_PackingList>();
+        trip->ID = "P1";
+        trip->name = "Camping";
+        trip->note = "Summer";
+        trip->itemList = ZRTextList({cup->ID});
+        auto empty = std::make_shared<ZRM_PackingList>();
+        empty->ID = "P2";
+        empty->name = "Empty";
+        model.packing << trip << empty;
+
+        InventoryViewController &items = screen();
+        clickRow(1);
+        clickRow(2, Qt::ShiftModifier);
+        QVERIFY(items.addToPackingListButton->isVisible());
+        QTest::mouseClick(items.addToPackingListButton, Qt::LeftButton);
+        KWTPopover *popover = items.KWTPackingSelectionPopover();
+        QVERIFY(popover && popover->isShown());
+        auto *picker = qobject_cast<GenericSelectionVC *>(popover->contentViewController());
+        QCOMPARE(picker->ViewTitle, QString("Packing Lists"));
+        QVERIFY(picker->multiSelect);
+        QCOMPARE(picker->selectionRecords.size(), 2);
+        QCOMPARE(picker->selectionRecords[0]->subtitle, QString("Summer"));
+
+        // Another picker's answer is not this screen's business.
+        GenericSelectionVC stranger;
+        ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(&stranger));
+        QVERIFY(popover->isShown());
+
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        picker->selectedRecords = {picker->selectionRecords[0]};
+        ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
+        QCOMPARE(trip->itemList, ZRTextList({cup->ID, bell->ID}));
+        waitForSave(posted, ZRNotification::DashboardEventChange);
+        QStringList names = postedNames(posted);
+        names.removeAll("GenericSelectSelected"); // reported after its observers ran
+        QCOMPARE(names, QStringList({"PListRecordSave", "dataReFetched", "DashboardEventChange"}));
+        QVERIFY(!items.KWTPackingSelectionPopover());
+
+        // Lists that already hold every selected item: nothing saved, nothing posted.
+        clickRow(1);
+        clickRow(2, Qt::ShiftModifier);
+        items.categoryAddToPackingListClickHandler();
+        picker = qobject_cast<GenericSelectionVC *>(items.KWTPackingSelectionPopover()->contentViewController());
+        picker->selectedRecords = {picker->selectionRecords[0]};
+        posted.clear();
+        ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
+        QTest::qWait(200);
+        QCOMPARE(postedNames(posted), QStringList({"GenericSelectSelected"}));
+        QVERIFY(!items.KWTPackingSelectionPopover());
+
+        // Closing from the picker closes it; the button toggles it.
+        items.categoryAddToPackingListClickHandler();
+        picker = qobject_cast<GenericSelectionVC *>(items.KWTPackingSelectionPopover()->contentViewController());
+        ZRNotificationCenter::postNotification(ZRNotification::GenericSelectClosed, QVariant::fromValue<QObject *>(picker));
+        QVERIFY(!items.KWTPackingSelectionPopover());
+        items.categoryAddToPackingListClickHandler();
+        items.categoryAddToPackingListClickHandler();
+        QVERIFY(!items.KWTPackingSelectionPopover());
+    }
+
+    // --- Drag reordering ------------------------------------------------------------------------
+
+    void dropRowsFollowTheHalvesOfTheRows()
+    {
+        for (const char *name : {"Ax", "Bell", "Cup"})
+            addItem(name, 1);
+        InventoryViewController &items = screen();
+        ZRItemTableView *table = items.tableViewA;
+        const QRect row1 = table->visualRect(table->model()->index(1, 0));
+        QCOMPARE(table->dropRowAt(QPoint(10, row1.top() + 2)), 1);
+        QCOMPARE(table->dropRowAt(QPoint(10, row1.bottom() - 2)), 2);
+        QCOMPARE(table->dropRowAt(QPoint(10, table->viewport()->height() - 2)), 3);
+        QCOMPARE(ZRItemTableView::decodeRows(ZRItemTableView::encodeRows({4, 1, 2})), QList<int>({1, 2, 4}));
+        QCOMPARE(ZRItemTableView::decodeRows("x,,3"), QList<int>({3}));
+    }
+
+    void aDropInANarrowedListMovesTheItemShownAndSaves()
+    {
+        int n = 0;
+        for (const char *name : {"Ax", "Bell", "Cup", "Desk", "Egg", "Fan"})
+            addItem(name, n++);
+        InventoryViewController &items = screen();
+        items.itemRows().incSearchText = "e"; // Bell, Desk, Egg
+        items.reloadData();
+
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        items.acceptDrop({2}, 0); // Egg onto Bell's row
+        waitForSave(posted, ZRNotification::dataReFetched);
+        QStringList numbering;
+        for (const auto &item : store().appData->assetscat)
+            numbering << QString("%1 %2").arg(item->Name).arg(item->sortOrder);
+        QCOMPARE(numbering.join(", "), QString("Ax 0, Bell 2, Cup 3, Desk 4, Egg 1, Fan 5")); // shown by name again
+        QCOMPARE(dataFile().value("a_cat").toArray().size(), 6);
+
+        // Right below its own row: nothing changes, nothing is saved.
+        posted.clear();
+        items.acceptDrop({0}, 1);
+        QTest::qWait(200);
+        QVERIFY(posted.isEmpty());
+    }
+
+    // --- Notifications -----------------------------------------------------------------------------
+
+    void aNewItemClearsTheFiltersAndIsSelected()
+    {
+        for (int i = 0; i < 30; ++i)
+            addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), 0);
+        // Filters of records that exist (an ID without its record filters nothing), held by no item.
+        auto &model = *store().appData;
+        auto location = std::make_shared<ZRMAssetLocation>();
+        location->ID = "L";
+        model.locationsArray.append(location);
+        for (const char *ID : {"T1", "T2"}) {
+            auto tag = std::make_shared<ZRM_Tags>();
+            tag->ID = QLatin1String(ID);
+            tag->name = QLatin1String(ID);
+            model.tags.append(tag);
+        }
+        QSettings settings;
+        settings.setValue("filterLocationID", "L");
+        settings.setValue("filterTagID", "T1,T2");
+        InventoryViewController &items = screen();
+        QCOMPARE(items.tableViewA->numberOfRows(), 0);
+
+        auto fresh = addItem("Item 27b", 0);
+        ZRNotificationCenter::postNotification(ZRNotification::NewInventoryRecordSave, QVariant::fromValue(fresh));
+        QVERIFY(!items.itemRows().hasFilter());
+        QVERIFY(!QSettings().contains("filterLocationID"));
+        QVERIFY(!QSettings().contains("filterTagID"));
+        QCOMPARE(items.tableViewA->numberOfRows(), 31);
+        QCoreApplication::processEvents();
+        const int row = items.itemRows().rowOfItemID(fresh->ID);
+        QCOMPARE(row, 28);
+        QTRY_COMPARE(items.tableViewA->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(items.tableViewA->selectionModel()->selectedRows().first().row(), row);
+        QCOMPARE(items.selectedInventoryItem, fresh);
+        QVERIFY(items.editedItemInventoryItemID().isNull()); // the selection change ends it
+    }
+
+    void anEditedItemStaysSelected()
+    {
+        installFakeEditor();
+        addItem("Ax", 1);
+        auto bell = addItem("Bell", 2);
+        InventoryViewController &items = screen();
+        clickRow(1);
+        items.inventoryItemDoubleClickHandler(items.tableViewA);
+        QVERIFY(items.KWTEditCategoryPopover()->isShown());
+        bell->Name = "Zither";
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        ZRNotificationCenter::postNotification(ZRNotification::AssetCategorySave, QVariant::fromValue(bell));
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!items.KWTEditCategoryPopover()->isShown());
+        QCOMPARE(items.selectedInventoryItem, bell);
+        QCOMPARE(shownNames(), QStringList({"Ax", "Zither"}));
+    }
+
+    void anItemDeletedElsewhereIsNoLongerActedOn()
+    {
+        addItem("Ax", 1);
+        auto bell = addItem("Bell", 2);
+        addItem("Cup", 3);
+        InventoryViewController &items = screen();
+        clickRow(1);
+        QCOMPARE(items.selectedInventoryItem, bell);
+        // Another screen deletes it and says so.
+        store().deleteInventoryItem(bell);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QVERIFY(items.selectedInventoryItem != bell);
+        QTest::mouseClick(items.deleteButtonA, Qt::LeftButton);
+        QVERIFY(items.deleteInventoryItem != bell);
+        QCOMPARE(shownNames(), QStringList({"Ax", "Cup"}));
+    }
+
+    void aFailedSaveIsShownWhereTheDeleteStarted()
+    {
+        addItem("Ax", 1);
+        addItem("Bell", 2);
+        // A folder where the data file should be: the write fails.
+        QDir().mkpath(store().dataFilePath());
+        InventoryViewController &items = screen();
+        clickRow(0);
+        QTest::mouseClick(items.deleteButtonA, Qt::LeftButton);
+        auto *question = qobject_cast<KWTConfirmPopoverVC *>(items.KWTAskDeletePopover()->contentViewController());
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(question->okButton, Qt::LeftButton);
+        waitForSave(posted, ZRNotification::DashboardEventChange);
+        QVERIFY(items.messagePopover() && items.messagePopover()->isShown());
+        auto *alert = qobject_cast<SimpleAlertViewController *>(items.messagePopover()->contentViewController());
+        QVERIFY(!alert->alertCtl->text().isEmpty());
+        QDir(store().dataFilePath()).removeRecursively();
+    }
+
+    // --- The sample data set in the shell ---------------------------------------------------------
+
+    void sampleDataInTheShell()
+    {
+        // The sample data set restored into the program's own data folder, the shell started,
+        // and the Items section chosen in the sidebar.
+        store().appData.reset();
+        QVERIFY(!store().restoreFromFilePath(ZRData::trialDataPath()).has_value());
+        QVERIFY(store().appData && store().appData->assetscat.size() > 5);
+        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        auto shell = std::make_unique<AppDelegate>(store());
+        shell->applicationWillFinishLaunching();
+        shell->applicationDidFinishLaunching();
+        QVERIFY(QTest::qWaitForWindowExposed(shell->window()));
+        QTest::mouseClick(shell->window()->sbCategoryBtn, Qt::LeftButton);
+        auto *items = qobject_cast<InventoryViewController *>(shell->currentView());
+        QVERIFY(items);
+        QCOMPARE(items->tableViewA->numberOfRows(), int(store().appData->assetscat.size()));
+
+        // A loaned item in sight, selected; the hover buttons over the next row.
+        int loaned = -1;
+        for (int row = 0; row < items->tableViewA->numberOfRows() && loaned < 0; ++row)
+            if (!store().loanedTo(items->getInventoryItemInRow(row)->ID).isNull())
+                loaned = row;
+        QVERIFY(loaned >= 0);
+        items->tableViewA->scrollTo(items->tableViewA->model()->index(loaned, 0));
+        QCoreApplication::processEvents();
+        auto *table = items->tableViewA;
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(40, table->visualRect(table->model()->index(loaned, 0)).center().y()));
+        QCOMPARE(items->selectedInventoryItem, items->getInventoryItemInRow(loaned));
+        auto *loanedCell = qobject_cast<ZRCategoryCellView *>(table->viewAtColumn(0, loaned, false));
+        QVERIFY(loanedCell && loanedCell->loanTagView->isVisible());
+        QVERIFY(loanedCell->loanTagView->toolTip().startsWith("Item loaned to "));
+        ZRThumbnailCache::shared().waitForDone();
+        QTest::qWait(200);
+        items->itemRowActions->showForRow(loaned + 1 < table->numberOfRows() ? loaned + 1 : 0);
+        QCoreApplication::processEvents();
+        const QString path = screenshotFolder() + "/items_screen.png";
+        QVERIFY(shell->window()->grab().save(path));
+        qInfo("Screenshot: %s", qPrintable(path));
+
+        // The confirmation at the bar's delete button, as the whole screen shows it.
+        QTest::mouseClick(items->deleteButtonA, Qt::LeftButton);
+        QVERIFY(items->KWTAskDeletePopover()->isShown());
+        QTest::qWait(500);
+        const QString confirm = screenshotFolder() + "/items_delete_confirm.png";
+        if (QScreen *screen = shell->window()->screen(); screen && screen->grabWindow(0).save(confirm))
+            qInfo("Screenshot: %s", qPrintable(confirm));
+        items->KWTAskDeletePopover()->close();
+        shell->applicationWillTerminate();
+    }
+};
+
+KAVLO_TEST_MAIN(InventoryViewControllerTest)
+#include "tst_InventoryViewController.moc"

@@ -1,0 +1,187 @@
+// The value history popover of an item: its rows in snapshot order, their texts, and closing.
+
+#include "HoverTableView.h"
+#include "KWTPopover.h"
+#include "TestSupport.h"
+#include "ZRCategoryLogsController.h"
+#include "ZRCellViews.h"
+#include "ZRData.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+ZRM_CategoryLogPtr value(const QString &itemID, int year, int month, ZRNumber amount)
+{
+    auto log = std::make_shared<ZRM_CategoryLog>();
+    log->categoryID = itemID;
+    log->year = year;
+    log->month = month;
+    log->value = amount;
+    return log;
+}
+
+ZRM_ZRLogPtr snapshot(int year, int month, QList<ZRM_CategoryLogPtr> values)
+{
+    auto log = std::make_shared<ZRM_ZRLog>();
+    log->year = year;
+    log->month = month;
+    log->assetLogs = ZRRecordList<ZRM_CategoryLog>(values);
+    return log;
+}
+
+struct Sample
+{
+    QV_InventoryItemPtr clock;
+    QV_InventoryItemPtr lamp;
+
+    Sample()
+    {
+        ZRData &store = ZRData::shared();
+        QFile::remove(store.dataFilePath());
+        if (store.getApplicationData())
+            qFatal("no fresh data set");
+        clock = store.insertNewAssetCategory(QStringLiteral("Grandfather clock"), QString());
+        lamp = store.insertNewAssetCategory(QStringLiteral("Lamp"), QString());
+        const QString id = clock->ID;
+        // Stored newest first. The per-item records carry their own months, which need not be
+        // their snapshot's, and the popover keeps the snapshots' order.
+        store.appData->zrLogArray = ZRRecordList<ZRM_ZRLog>{
+            snapshot(2016, 3, {value(lamp->ID, 2016, 3, 10), value(id, 2016, 3, 1234.56), value(id, 2016, 3, 999)}),
+            snapshot(2016, 2, {value(lamp->ID, 2016, 2, 11)}),
+            snapshot(2016, 1, {value(id, 2014, 7, -250.4)}),
+            snapshot(2015, 12, {value(id, 2015, 12, ZRNumber())}),
+            snapshot(2015, 11, {value(id, 2017, 5, 80)}),
+        };
+    }
+};
+
+struct Host
+{
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QPushButton *anchor = nullptr;
+
+    Host()
+    {
+        window->setGeometry(60, 60, 800, 700);
+        anchor = new QPushButton(QStringLiteral("History"), window.get());
+        anchor->setGeometry(300, 60, 100, 28);
+        window->show();
+    }
+};
+
+QList<QStringList> rowTexts(ZRCategoryLogsController *logs)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < logs->tableView->numberOfRows(); ++row) {
+        auto *cell = qobject_cast<CatLogCellView *>(logs->tableView->viewAtColumn(0, row, true));
+        rows << QStringList{cell ? cell->logDate->text() : QStringLiteral("?"),
+                            cell ? cell->logAmount->text() : QStringLiteral("?")};
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestZRCategoryLogsController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void showsOneRowPerSnapshotInStoredOrder();
+    void itemWithoutValuesAndNoItem();
+    void closeButtonClosesThePopover();
+};
+
+void TestZRCategoryLogsController::showsOneRowPerSnapshotInStoredOrder()
+{
+    Sample sample;
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(sample.clock));
+    popover->setAnimates(false);
+    popover->showRelativeToRect(QRectF(), host.anchor, 3);
+    QVERIFY(popover->isShown());
+    auto *logs = qobject_cast<ZRCategoryLogsController *>(popover->contentViewController());
+    QVERIFY(logs);
+
+    QCOMPARE(logs->categoryNameLbl->text(), QStringLiteral("Grandfather clock"));
+    // The first value of a snapshot only; whole units; negatives in parentheses; a missing value
+    // shows nothing; the dates are the records' own.
+    const QList<QStringList> expected = {
+        {"March 2016", "$1,235"},
+        {"July 2014", "($250)"},
+        {"December 2015", ""},
+        {"May 2017", "$80"},
+    };
+    QCOMPARE(rowTexts(logs), expected);
+
+    // Screenshot of the popover beside its button.
+    QCoreApplication::processEvents();
+    QImage shot(host.window->size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    {
+        QPainter painter(&shot);
+        host.window->render(&painter);
+        painter.drawImage(popover->popoverWindow()->pos() - host.window->pos(),
+                          popover->popoverWindow()->grab().toImage());
+    }
+    const QString path = QDir(qEnvironmentVariable("KAVLO_SCREENSHOT_DIR", QDir::tempPath()))
+                             .filePath(QStringLiteral("kavlo-value-history.png"));
+    QVERIFY(shot.save(path));
+    qInfo("value history saved to %s", qPrintable(path));
+}
+
+void TestZRCategoryLogsController::itemWithoutValuesAndNoItem()
+{
+    Sample sample;
+    auto newer = std::make_shared<QV_InventoryItem>();
+    newer->ID = QStringLiteral("NEW");
+    newer->Name = QStringLiteral("Bought today");
+
+    ZRCategoryLogsController logs;
+    logs.setCategory(newer, true);
+    logs.tableView->reloadData();
+    QCOMPARE(logs.categoryNameLbl->text(), QStringLiteral("Bought today"));
+    QCOMPARE(logs.tableView->numberOfRows(), 0);
+
+    // Without the asset flag only the name changes.
+    logs.setCategory(sample.clock, false);
+    logs.tableView->reloadData();
+    QCOMPARE(logs.categoryNameLbl->text(), QStringLiteral("Grandfather clock"));
+    QCOMPARE(logs.tableView->numberOfRows(), 0);
+
+    logs.setCategory(sample.clock, true);
+    logs.tableView->reloadData();
+    QCOMPARE(logs.tableView->numberOfRows(), 4);
+
+    // No item: no rows, the name stays.
+    logs.setCategory(nullptr, true);
+    logs.tableView->reloadData();
+    QCOMPARE(logs.tableView->numberOfRows(), 0);
+    QCOMPARE(logs.categoryNameLbl->text(), QStringLiteral("Grandfather clock"));
+}
+
+void TestZRCategoryLogsController::closeButtonClosesThePopover()
+{
+    Sample sample;
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(sample.lamp));
+    popover->setAnimates(false);
+    popover->showRelativeToRect(QRectF(), host.anchor, 3);
+    auto *logs = qobject_cast<ZRCategoryLogsController *>(popover->contentViewController());
+    QCOMPARE(logs->tableView->numberOfRows(), 2);
+    QTest::mouseClick(logs->closeButton, Qt::LeftButton);
+    QTRY_VERIFY(!popover->isShown());
+}
+
+KAVLO_TEST_MAIN(TestZRCategoryLogsController)
+#include "tst_ZRCategoryLogsController.moc"

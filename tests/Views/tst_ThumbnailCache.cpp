@@ -1,0 +1,122 @@
+// Thumbnails read off the main thread and kept: the first request answers at once without a
+// picture, the read reports back, later requests are served from memory, and a file written anew
+// is read again after the cache is told to check.
+
+#include "TestSupport.h"
+#include "ZRThumbnailCache.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class ThumbnailCacheTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString picture(const QString &name, const QSize &size, const QColor &colour)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = m_dir.filePath(name);
+        if (!image.save(path, "PNG"))
+            qWarning("could not write %s", qPrintable(path));
+        return path;
+    }
+
+private Q_SLOTS:
+    void aPictureIsReadInTheBackgroundScaledAndThenServedFromMemory()
+    {
+        ZRThumbnailCache cache(QSize(64, 64));
+        QSignalSpy loaded(&cache, &ZRThumbnailCache::thumbnailLoaded);
+        const QString path = picture("big.png", QSize(400, 200), Qt::blue);
+
+        bool cached = true;
+        QVERIFY(cache.thumbnail(path, &cached).isNull());
+        QVERIFY(!cached);
+        // Asking again while the read runs starts no second read.
+        QVERIFY(cache.thumbnail(path).isNull());
+        QTRY_COMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.first().first().toString(), path);
+
+        const QImage image = cache.thumbnail(path, &cached);
+        QVERIFY(cached);
+        QCOMPARE(image.size(), QSize(64, 32));
+        QCOMPARE(QColor(image.pixel(10, 10)), QColor(Qt::blue));
+        QTest::qWait(50);
+        QCOMPARE(loaded.count(), 1);
+    }
+
+    void aMissingOrUnreadableFileIsRememberedAsNoPicture()
+    {
+        ZRThumbnailCache cache(QSize(64, 64));
+        QSignalSpy loaded(&cache, &ZRThumbnailCache::thumbnailLoaded);
+        const QString missing = m_dir.filePath("nothing.jpg");
+        const QString junk = m_dir.filePath("junk.jpg");
+        QFile file(junk);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+        file.close();
+
+        cache.thumbnail(missing);
+        cache.thumbnail(junk);
+        QTRY_COMPARE(loaded.count(), 2);
+        bool cached = false;
+        QVERIFY(cache.thumbnail(missing, &cached).isNull());
+        QVERIFY(cached);
+        QVERIFY(cache.thumbnail(junk, &cached).isNull());
+        QVERIFY(cached);
+        QVERIFY(cache.thumbnail(QString(), &cached).isNull());
+        QVERIFY(!cached);
+    }
+
+    void afterInvalidationOnlyChangedFilesAreReadAgain()
+    {
+        ZRThumbnailCache cache(QSize(64, 64));
+        QSignalSpy loaded(&cache, &ZRThumbnailCache::thumbnailLoaded);
+        const QString same = picture("same.png", QSize(20, 20), Qt::red);
+        const QString changed = picture("changed.png", QSize(20, 20), Qt::red);
+        cache.thumbnail(same);
+        cache.thumbnail(changed);
+        QTRY_COMPARE(loaded.count(), 2);
+
+        // Written anew with a later time under the same name.
+        QTest::qWait(1100);
+        picture("changed.png", QSize(30, 10), Qt::green);
+        cache.invalidateAll();
+        loaded.clear();
+
+        // The old picture is still handed out while the file is checked.
+        bool cached = true;
+        QCOMPARE(cache.thumbnail(changed, &cached).size(), QSize(20, 20));
+        QVERIFY(!cached);
+        QCOMPARE(cache.thumbnail(same).size(), QSize(20, 20));
+        QTRY_COMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.first().first().toString(), changed);
+        QCOMPARE(cache.thumbnail(changed).size(), QSize(30, 10));
+        QTest::qWait(100);
+        QCOMPARE(loaded.count(), 1);
+        QVERIFY(cache.thumbnail(same, &cached).size() == QSize(20, 20) && cached);
+    }
+
+    void invalidatingOnePathForgetsIt()
+    {
+        ZRThumbnailCache cache(QSize(64, 64));
+        QSignalSpy loaded(&cache, &ZRThumbnailCache::thumbnailLoaded);
+        const QString path = picture("one.png", QSize(10, 10), Qt::red);
+        cache.thumbnail(path);
+        QTRY_COMPARE(loaded.count(), 1);
+        cache.invalidate(path);
+        bool cached = true;
+        QVERIFY(cache.thumbnail(path, &cached).isNull());
+        QVERIFY(!cached);
+        QTRY_COMPARE(loaded.count(), 2);
+    }
+};
+
+KAVLO_TEST_MAIN(ThumbnailCacheTest)
+#include "tst_ThumbnailCache.moc"
