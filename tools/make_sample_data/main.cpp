@@ -526,7 +526,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Kavlo"));
     QCoreApplication::setApplicationName(QStringLiteral("make_sample_data"));
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 2) {
+    if (arguments.size() != 2 || arguments.at(1).startsWith(QLatin1Char('-'))) {
         std::fprintf(stderr, "usage: make_sample_data OUTPUT.zip\n");
         return 2;
     }
