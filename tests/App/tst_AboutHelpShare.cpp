@@ -5,6 +5,7 @@
 #include "AppDelegate.h"
 #include "KWTMessagePopovers.h"
 #include "KWTPopover.h"
+#include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRAppLinks.h"
 #include "ZRData.h"
@@ -34,12 +35,7 @@
 
 namespace {
 
-QString screenshotFolder()
-{
-    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + "/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
+using kavlo::test::screenshotFolder;
 
 ZRDiagnostics sampleDiagnostics()
 {
@@ -74,22 +70,11 @@ public Q_SLOTS:
     void open(const QUrl &url) { opened << url; }
 };
 
-class AboutHelpShareTest : public QObject
+class AboutHelpShareTest : public QObject, protected ShellFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ZRData> m_store;
-    std::unique_ptr<AppDelegate> m_delegate;
     UrlCatcher m_catcher;
-
-    AppDelegate &launch()
-    {
-        m_delegate = std::make_unique<AppDelegate>(*m_store);
-        m_delegate->applicationWillFinishLaunching();
-        m_delegate->applicationDidFinishLaunching();
-        return *m_delegate;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -105,8 +90,7 @@ private Q_SLOTS:
         QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
         QCoreApplication::setApplicationVersion("2.4.1");
         m_catcher.opened.clear();
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
+        makeStore();
     }
 
     void cleanup()

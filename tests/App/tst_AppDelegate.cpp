@@ -91,12 +91,7 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString screenshotFolder()
-{
-    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + "/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
+using kavlo::test::screenshotFolder;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "CommLogWindowController.h"
 #include "DXTestView.h"
 #include "KWTPopover.h"
+#include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRData.h"
 #include "ZRKeychain.h"
@@ -31,12 +32,7 @@
 
 namespace {
 
-QString screenshotFolder()
-{
-    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + "/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
+using kavlo::test::screenshotFolder;
 
 const QColor kOrange = QColor::fromRgbF(1.0, 0.5, 0.0);
 const QColor kGreen = QColor::fromRgbF(0.05, 0.97, 0.04);
@@ -53,21 +49,10 @@ QTextCharFormat formatOfLine(QTextEdit *view, int index)
 
 } // namespace
 
-class CommLogAndTrustTest : public QObject
+class CommLogAndTrustTest : public QObject, protected ShellFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ZRData> m_store;
-    std::unique_ptr<AppDelegate> m_delegate;
-
-    AppDelegate &launch()
-    {
-        m_delegate = std::make_unique<AppDelegate>(*m_store);
-        m_delegate->applicationWillFinishLaunching();
-        m_delegate->applicationDidFinishLaunching();
-        return *m_delegate;
-    }
 
 private Q_SLOTS:
     void init()
@@ -75,8 +60,7 @@ private Q_SLOTS:
         QSettings().clear();
         ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
         QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
+        makeStore();
     }
 
     void cleanup()

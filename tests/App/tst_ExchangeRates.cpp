@@ -24,12 +24,7 @@
 
 namespace {
 
-QString screenshotFolder()
-{
-    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + "/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
+using kavlo::test::screenshotFolder;
 
 // The store as the program builds it for a user whose money is `code`.
 void useLocalCurrency(ZRData &store, const QString &code)

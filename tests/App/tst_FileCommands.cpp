@@ -4,6 +4,7 @@
 
 #include "AppDelegate.h"
 #include "KWTMessagePopovers.h"
+#include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRClock.h"
 #include "ZRConfirmationPopovers.h"
@@ -29,21 +30,10 @@
 
 #include <memory>
 
-class FileCommandsTest : public QObject
+class FileCommandsTest : public QObject, protected ShellFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ZRData> m_store;
-    std::unique_ptr<AppDelegate> m_delegate;
-
-    AppDelegate &launch()
-    {
-        m_delegate = std::make_unique<AppDelegate>(*m_store);
-        m_delegate->applicationWillFinishLaunching();
-        m_delegate->applicationDidFinishLaunching();
-        return *m_delegate;
-    }
 
     QString shownMessage() const
     {
@@ -91,14 +81,6 @@ class FileCommandsTest : public QObject
         QTRY_VERIFY(!popover || !popover->isShown());
     }
 
-    static QString screenshotFolder()
-    {
-        const QString folder =
-            qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + "/screenshots");
-        QDir().mkpath(folder);
-        return folder;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -110,8 +92,7 @@ private slots:
     {
         QSettings().clear();
         QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
+        makeStore();
         launch();
         QVERIFY(QTest::qWaitForWindowExposed(m_delegate->window()));
     }
@@ -237,8 +218,8 @@ private slots:
         m_delegate->useSampleDataClickHandler();
         QTRY_VERIFY(m_delegate->UseSampleDataWarningPopover() && m_delegate->UseSampleDataWarningPopover()->isShown());
         QTest::qWait(400);
-        m_delegate->window()->grab().save(screenshotFolder() + QStringLiteral("/sample-data-prompt-window.png"));
-        m_delegate->UseSampleDataWarningPopover()->popoverWindow()->grab().save(screenshotFolder()
+        m_delegate->window()->grab().save(kavlo::test::screenshotFolder() + QStringLiteral("/sample-data-prompt-window.png"));
+        m_delegate->UseSampleDataWarningPopover()->popoverWindow()->grab().save(kavlo::test::screenshotFolder()
                                                                                + QStringLiteral("/sample-data-prompt.png"));
         // A second click closes it; Cancel in a new one changes nothing.
         m_delegate->useSampleDataClickHandler();
@@ -283,7 +264,7 @@ private slots:
         QCOMPARE(m_store->appData->assetscat.size(), 2);
         QCOMPARE(m_store->appData->assetscat.at(0)->Name, QStringLiteral("Piano"));
         QTest::qWait(350); // the popover's fade-in, for the picture
-        m_delegate->simpleAlertPopover()->popoverWindow()->grab().save(screenshotFolder()
+        m_delegate->simpleAlertPopover()->popoverWindow()->grab().save(kavlo::test::screenshotFolder()
                                                                       + QStringLiteral("/restore-message.png"));
         bool refetched = false;
         for (const auto &call : posted)
@@ -368,7 +349,7 @@ private slots:
         QTest::mouseRelease(m_delegate->exportButton, Qt::LeftButton);
         QMenu *menu = m_delegate->backupMenu();
         QTRY_VERIFY(menu->isVisible());
-        menu->grab().save(screenshotFolder() + QStringLiteral("/backup-menu.png"));
+        menu->grab().save(kavlo::test::screenshotFolder() + QStringLiteral("/backup-menu.png"));
         menu->close();
     }
 };

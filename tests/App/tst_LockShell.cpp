@@ -4,6 +4,7 @@
 
 #include "AppDelegate.h"
 #include "PasswordOverlayWindowController.h"
+#include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
@@ -26,22 +27,11 @@
 
 #include <memory>
 
-class LockShellTest : public QObject
+class LockShellTest : public QObject, protected ShellFixture
 {
     Q_OBJECT
 
     ZRMemoryKeychain *keychain = nullptr;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ZRData> m_store;
-    std::unique_ptr<AppDelegate> m_delegate;
-
-    AppDelegate &launch()
-    {
-        m_delegate = std::make_unique<AppDelegate>(*m_store);
-        m_delegate->applicationWillFinishLaunching();
-        m_delegate->applicationDidFinishLaunching();
-        return *m_delegate;
-    }
 
     void storePassword(const QString &password, const QString &hint)
     {
@@ -57,14 +47,6 @@ class LockShellTest : public QObject
         QTest::keyClick(field, Qt::Key_Return);
     }
 
-    static QString screenshotFolder()
-    {
-        const QString folder =
-            qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + "/screenshots");
-        QDir().mkpath(folder);
-        return folder;
-    }
-
 private slots:
     void init()
     {
@@ -73,8 +55,7 @@ private slots:
         auto memory = std::make_unique<ZRMemoryKeychain>();
         keychain = memory.get();
         ZRLockPasswords::setKeychain(std::move(memory));
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
+        makeStore();
     }
 
     void cleanup()
@@ -107,7 +88,7 @@ private slots:
         type(QStringLiteral("TULIP"));
         QCOMPARE(delegate.passcodeOverlayWindowController()->hintLabel->text(), QStringLiteral("Password hint: a flower"));
         QTest::qWait(450); // let the shake settle for the picture
-        window->grab().save(screenshotFolder() + QStringLiteral("/lock-overlay.png"));
+        window->grab().save(kavlo::test::screenshotFolder() + QStringLiteral("/lock-overlay.png"));
         QVERIFY(!delegate.initializedAfterPwd);
 
         posted.clear();

@@ -5,6 +5,7 @@
 #include "KWTPopover.h"
 #include "OnboardingWinCtl.h"
 #include "ZRConfirmationPopovers.h"
+#include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRData.h"
 #include "ZRKeychain.h"
@@ -27,39 +28,21 @@
 
 namespace {
 
-QString screenshotFolder()
-{
-    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + "/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
+using kavlo::test::screenshotFolder;
 
 } // namespace
 
-class OnboardingTest : public QObject
+class OnboardingTest : public QObject, protected ShellFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ZRData> m_store;
-    std::unique_ptr<AppDelegate> m_delegate;
-
-    AppDelegate &launch()
-    {
-        m_delegate.reset();
-        m_delegate = std::make_unique<AppDelegate>(*m_store);
-        m_delegate->applicationWillFinishLaunching();
-        m_delegate->applicationDidFinishLaunching();
-        return *m_delegate;
-    }
 
 private Q_SLOTS:
     void init()
     {
         QSettings().clear();
         ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
+        makeStore();
     }
 
     void cleanup()

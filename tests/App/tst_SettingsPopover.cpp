@@ -4,6 +4,7 @@
 
 #include "AppDelegate.h"
 #include "KWTPopover.h"
+#include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
@@ -31,12 +32,7 @@
 
 namespace {
 
-QString screenshotFolder()
-{
-    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + "/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
+using kavlo::test::screenshotFolder;
 
 QJsonObject readJson(const QString &path)
 {
@@ -46,15 +42,12 @@ QJsonObject readJson(const QString &path)
 
 } // namespace
 
-class SettingsPopoverTest : public QObject
+class SettingsPopoverTest : public QObject, protected ShellFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ZRData> m_store;
     std::unique_ptr<QWidget> m_host;
     std::unique_ptr<KWTPopover> m_popover;
-    std::unique_ptr<AppDelegate> m_delegate;
     ZRMemoryKeychain *m_keychain = nullptr;
 
     QString dataFile() const { return m_store->dataFilePath(); }
@@ -81,14 +74,6 @@ class SettingsPopoverTest : public QObject
         return form;
     }
 
-    AppDelegate &launch()
-    {
-        m_delegate = std::make_unique<AppDelegate>(*m_store);
-        m_delegate->applicationWillFinishLaunching();
-        m_delegate->applicationDidFinishLaunching();
-        return *m_delegate;
-    }
-
     static QColor textColour(QLabel *label) { return label->palette().color(QPalette::WindowText); }
 
 private Q_SLOTS:
@@ -100,8 +85,7 @@ private Q_SLOTS:
         auto keychain = std::make_unique<ZRMemoryKeychain>();
         m_keychain = keychain.get();
         ZRLockPasswords::setKeychain(std::move(keychain));
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
+        makeStore();
         QVERIFY(!m_store->getApplicationData());
     }
 

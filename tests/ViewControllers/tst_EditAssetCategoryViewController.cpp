@@ -186,7 +186,7 @@ void choose(QComboBox *popup, int index)
 
 QString screenshotPath(const QString &name)
 {
-    return QDir(qEnvironmentVariable("KAVLO_SCREENSHOT_DIR", QDir::tempPath())).filePath(name);
+    return QDir(kavlo::test::screenshotFolder()).filePath(name);
 }
 
 } // namespace

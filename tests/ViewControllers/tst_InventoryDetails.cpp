@@ -1,7 +1,6 @@
 // The Items screen with its detail panel and tabs in place: the selected item fills the panel and
 // its tabs, the tabs' selections switch the screen's own commands, and the value history opens
-// and closes from the panel. A picture of the screen is saved (KAVLO_SCREENSHOT_DIR, else the
-// temporary folder).
+// and closes from the panel. A picture of the screen is saved (in KAVLO_SCREENSHOT_DIR when set).
 
 #include "CustomizableTabView.h"
 #include "InventoryViewController.h"
@@ -169,7 +168,7 @@ private Q_SLOTS:
         items.mainInventoryTabView->selectTabViewItemWithIdentifier(QStringLiteral("docTabView"));
         QCoreApplication::processEvents();
         QVERIFY(items.editButtonD->isEnabled());
-        const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR", QDir::tempPath());
+        const QString folder = kavlo::test::screenshotFolder();
         QVERIFY(m_screen->grab().save(QDir(folder).filePath(QStringLiteral("kavlo-items-screen-details.png"))));
 
         // Another item: its own (empty) records, and the tab commands go off again.

@@ -78,13 +78,7 @@ QStringList postedNames(const QSignalSpy &spy)
     return names;
 }
 
-QString screenshotFolder()
-{
-    const QString folder =
-        qEnvironmentVariable("KAVLO_SCREENSHOTS", kavlo::test::privateHome().path() + QStringLiteral("/screenshots"));
-    QDir().mkpath(folder);
-    return folder;
-}
+using kavlo::test::screenshotFolder;
 
 } // namespace
 
@@ -507,7 +501,7 @@ private Q_SLOTS:
 
         // The detail panel's edit button opens it by the button, the bar's at the row.
         items.KWTEditCategoryPopover()->close();
-        QTest::qWait(400);
+        QTRY_VERIFY(!items.KWTEditCategoryPopover()->isShown()); // faded out
         QTest::mouseClick(items.editButton, Qt::LeftButton);
         QCOMPARE(m_editors.size(), 3);
         QVERIFY(items.KWTEditCategoryPopover()->isShown());
@@ -516,7 +510,7 @@ private Q_SLOTS:
 
         // The bar's edit button anchors it at the selected row.
         items.KWTEditCategoryPopover()->close();
-        QTest::qWait(400);
+        QTRY_VERIFY(!items.KWTEditCategoryPopover()->isShown()); // faded out
         QTest::mouseClick(items.editButtonA, Qt::LeftButton);
         QCOMPARE(m_editors.size(), 4);
         const QRect row = items.tableViewA->visualRect(items.tableViewA->model()->index(1, 0));
@@ -698,9 +692,9 @@ private Q_SLOTS:
         QCOMPARE(m_editors.size(), 1);
         QCOMPARE(m_editors[0]->record->Name, QString("Bell"));
         items.KWTEditCategoryPopover()->close();
+        QTRY_VERIFY(!items.KWTEditCategoryPopover()->isShown()); // faded out
 
         // The context menu's delete acts on the row right-clicked.
-        QTest::qWait(400);
         const QPoint at(40, row2.center().y());
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, items.tableViewA->viewport()->mapToGlobal(at));
         QApplication::sendEvent(items.tableViewA->viewport(), &menu);

@@ -1,7 +1,7 @@
 // The Items screen's detail panel and tab tables, driven as the screen drives them: an item
 // selection, clicks on the tab rows and the document panel's buttons. A stand-in screen holds the
 // command buttons the selection turns on and off. Pictures of the panel and of each tab are saved
-// (KAVLO_SCREENSHOT_DIR, else the temporary folder) to look at.
+// (in KAVLO_SCREENSHOT_DIR when set) to look at.
 
 #include "CustomizableTabView.h"
 #include "EventsCellView.h"
@@ -58,7 +58,7 @@ QImage photo(const QColor &colour, int width = 400, int height = 300)
 
 QString saveScreenshot(QWidget *widget, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR", QDir::tempPath());
+    const QString folder = kavlo::test::screenshotFolder();
     const QString file = QDir(folder).filePath(name);
     widget->grab().save(file);
     qInfo("picture saved to %s", qPrintable(file));

@@ -133,7 +133,7 @@ void TestZRCategoryLogsController::showsOneRowPerSnapshotInStoredOrder()
         painter.drawImage(popover->popoverWindow()->pos() - host.window->pos(),
                           popover->popoverWindow()->grab().toImage());
     }
-    const QString path = QDir(qEnvironmentVariable("KAVLO_SCREENSHOT_DIR", QDir::tempPath()))
+    const QString path = QDir(kavlo::test::screenshotFolder())
                              .filePath(QStringLiteral("kavlo-value-history.png"));
     QVERIFY(shot.save(path));
     qInfo("value history saved to %s", qPrintable(path));

@@ -1,6 +1,6 @@
 // A demo item list built from the kit as a screen would build it: item cells with thumbnails and
 // coloured tag tokens, the item rows' look, a selected row, a hovered row and the separators
-// below the last row. It is saved as a picture (KAVLO_SCREENSHOT_DIR, else the temporary folder)
+// below the last row. It is saved as a picture (in KAVLO_SCREENSHOT_DIR when set)
 // to look at, and its pixels are checked.
 
 #include "HoverTableView.h"
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
 
         const QImage shot = table.grab().toImage();
-        const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR", QDir::tempPath());
+        const QString folder = kavlo::test::screenshotFolder();
         const QString path = QDir(folder).filePath(QStringLiteral("kavlo-list-kit-demo.png"));
         QVERIFY(shot.save(path));
         qInfo("demo list saved to %s", qPrintable(path));

@@ -130,7 +130,7 @@ private slots:
         bool done = false;
         ZRProgressOverlay::run(&window, QStringLiteral("Restoring ..."), [&] { release.acquire(); }, [&] { done = true; });
         QTest::qWait(200);
-        const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOTS");
+        const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR");
         if (!folder.isEmpty())
             window.grab().save(folder + QStringLiteral("/progress-overlay.png"));
         release.release();

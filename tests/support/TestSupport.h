@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QStandardPaths>
+#include <QString>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -27,6 +28,16 @@ inline void isolateHome()
     qputenv("XDG_STATE_HOME", home + "/.local/state");
     qunsetenv("XDG_DOCUMENTS_DIR");
     QStandardPaths::setTestModeEnabled(true);
+}
+
+// Where tests save the pictures they take: $KAVLO_SCREENSHOT_DIR when it is set (to look at them
+// afterwards), else a folder in the private home that goes with it.
+inline QString screenshotFolder()
+{
+    const QString folder =
+        qEnvironmentVariable("KAVLO_SCREENSHOT_DIR", privateHome().path() + QStringLiteral("/screenshots"));
+    QDir().mkpath(folder);
+    return folder;
 }
 
 } // namespace kavlo::test

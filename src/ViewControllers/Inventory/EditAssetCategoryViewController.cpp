@@ -10,6 +10,7 @@
 #include "ZRLenientNumbers.h"
 #include "ZRNotificationCenter.h"
 #include "ZRProgressOverlay.h"
+#include "ZRTagPicker.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -874,31 +875,17 @@ void EditAssetCategoryViewController::showTagSelection()
     QList<GenericSelectionRecordPtr> records;
     const ZRRecordList<ZRM_Tags> &given = tokenField->categoryTags();
     if (const ZRM_ModelPtr data = ZRData::shared().appData) {
-        for (const auto &tag : data->tags) {
-            if (!tag)
-                continue;
-            auto record = std::make_shared<GenericSelectionRecord>();
-            record->ID = tag->ID;
-            record->name = tag->name;
-            record->subtitle = tag->desc;
-            record->obj = QVariant::fromValue(tag);
-            record->isSelected = std::any_of(given.cbegin(), given.cend(),
-                                             [&tag](const ZRM_TagsPtr &t) { return t && t->ID == tag->ID; });
-            record->image = zrTagImage(tagImageName(tag->hexColorString));
-            records << record;
-        }
+        records = zrTagPickerRecords(
+            data->tags,
+            [&given](const ZRM_Tags &tag) {
+                return std::any_of(given.cbegin(), given.cend(),
+                                   [&tag](const ZRM_TagsPtr &t) { return t && t->ID == tag.ID; });
+            },
+            [](const ZRM_Tags &tag) { return zrTagImage(tagImageName(tag.hexColorString)); });
     }
     popover->willShowBlock = [records](KWTPopover *shown) {
-        auto *content = qobject_cast<GenericSelectionVC *>(shown->contentViewController());
-        if (!content)
-            return;
-        content->setSelectionRecords(records);
-        content->setUnknownImageName(QStringLiteral("Empty"));
-        content->setMultiSelect(true);
-        content->setRadius(0);
-        content->setBorderWidth(0);
-        content->setViewTitle(localized("Select tags"));
-        content->reloadData();
+        if (auto *content = qobject_cast<GenericSelectionVC *>(shown->contentViewController()))
+            zrSetUpTagPicker(*content, records, localized("Select tags"));
     };
     popover->showRelativeToRect(QRectF(selectTagsBtn->rect()), selectTagsBtn, 2);
 }

@@ -60,18 +60,15 @@ QString thumbnailPathFor(const ZRData &store, const QV_InventoryItem &item)
 
 } // namespace
 
-// --- Table operations shared by the five tables ----------------------------------------------------
+// --- Table operations of the item table -----------------------------------------------------------
 
 int InventoryViewController::heightOfRow(const ZRViewBasedTableView *table) const
 {
     if (!table)
         return 0;
+    // The screen is the delegate of its item table alone; the tab tables have the tabs view.
     if (table == tableViewA)
         return 67;
-    if (table == documentListTable)
-        return 58;
-    if (table == journalTable || table == loanTable || table == eventsTable)
-        return 45;
     return 0;
 }
 
@@ -79,14 +76,6 @@ std::optional<ZRRowViewKind> InventoryViewController::rowViewForRow(ZRViewBasedT
 {
     if (table == tableViewA)
         return ZRRowViewKind::ZRCategoryRowView;
-    if (table == documentListTable)
-        return ZRRowViewKind::ZRDocRowView;
-    if (table == journalTable)
-        return ZRRowViewKind::ZRJournalRowView;
-    if (table == loanTable)
-        return ZRRowViewKind::LoanRowView;
-    if (table == eventsTable)
-        return ZRRowViewKind::EventsRowView;
     return std::nullopt;
 }
 

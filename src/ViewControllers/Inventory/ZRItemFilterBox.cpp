@@ -5,6 +5,7 @@
 #include "KWTPopover.h"
 #include "ZRData.h"
 #include "ZRNotificationCenter.h"
+#include "ZRTagPicker.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -476,32 +477,15 @@ void ZRItemFilterBox::didClickOnToken(TKNTokenField *)
     // Whole IDs, never a part of the stored text.
     const QStringList chosenIDs = splitTagIDs(filterTagID);
     QList<GenericSelectionRecordPtr> records;
-    if (m_store.appData) {
-        for (const auto &tag : m_store.appData->tags) {
-            if (!tag)
-                continue;
-            auto record = std::make_shared<GenericSelectionRecord>();
-            record->ID = tag->ID;
-            record->name = tag->name;
-            record->subtitle = tag->desc;
-            record->obj = QVariant::fromValue(tag);
-            record->isSelected = chosenIDs.contains(tag->ID);
-            record->image = zrFilterImage(tagPickerImageName(tag->hexColorString));
-            records.append(record);
-        }
-    }
+    if (m_store.appData)
+        records = zrTagPickerRecords(
+            m_store.appData->tags, [&chosenIDs](const ZRM_Tags &tag) { return chosenIDs.contains(tag.ID); },
+            [](const ZRM_Tags &tag) { return zrFilterImage(tagPickerImageName(tag.hexColorString)); });
     QPointer<ZRItemFilterBox> self(this);
     KWTSelectionPopover->willShowBlock = [self, records](KWTPopover *popover) {
         auto *vc = qobject_cast<GenericSelectionVC *>(popover->contentViewController());
-        if (!self || !vc)
-            return;
-        vc->setSelectionRecords(records);
-        vc->setUnknownImageName(QStringLiteral("Empty"));
-        vc->setMultiSelect(true);
-        vc->setRadius(0);
-        vc->setBorderWidth(0);
-        vc->setViewTitle(zrText("Select tags"));
-        vc->reloadData();
+        if (self && vc)
+            zrSetUpTagPicker(*vc, records, zrText("Select tags"));
     };
     KWTSelectionPopover->showRelativeToRect(QRectF(filterTokenField->rect()), filterTokenField, KWTPopoverEdgeRight);
 }

@@ -526,7 +526,7 @@ void TestBulkImportPanel::screenshotPanelWithRows()
     panel.type(0, "Armchair");
     panel.type(1, "Desk");
     QTest::qWait(50);
-    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR", QDir::tempPath());
+    const QString folder = kavlo::test::screenshotFolder();
     const QImage shot = panel.vc.grab().toImage();
     QVERIFY(shot.save(folder + QStringLiteral("/bulk_import_panel.png")));
     QVERIFY(!shot.isNull());

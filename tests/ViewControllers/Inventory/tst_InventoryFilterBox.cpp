@@ -377,7 +377,7 @@ void TestInventoryFilterBox::screenshotOpenFilterBoxes()
     QVERIFY(isOpenAsStored(screen.box));
     QTest::keyClicks(screen.box->searchField, "chair");
     QTest::qWait(50);
-    const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR", QDir::tempPath());
+    const QString folder = kavlo::test::screenshotFolder();
     const QImage items = screen.window.grab().toImage();
     QVERIFY(items.save(folder + QStringLiteral("/items_filter_box_open.png")));
 

@@ -193,7 +193,7 @@ private Q_SLOTS:
         settings.sync();
         QCOMPARE(shownNames(), QStringList({"Chair", "Lamp"}));
         QTest::qWait(100);
-        const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR", QDir::tempPath());
+        const QString folder = kavlo::test::screenshotFolder();
         QVERIFY(screen().grab().toImage().save(folder + QStringLiteral("/items_screen_filter_box.png")));
     }
 };
