@@ -151,7 +151,7 @@ private Q_SLOTS:
         const QString unknown = path(QStringLiteral("notes.xyz"));
         QFile file(unknown);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\x01\x02\x03 not a picture", 20));
+        file.write(QByteArray("\x01\x02\x03 not a picture"));
         file.close();
 
         DocumentFileHandler handler;
