@@ -3,9 +3,11 @@
 // and closes from the panel. A picture of the screen is saved (in KAVLO_SCREENSHOT_DIR when set).
 
 #include "CustomizableTabView.h"
+#include "HoverTableView.h"
 #include "InventoryViewController.h"
 #include "KWTPopover.h"
 #include "TestSupport.h"
+#include "ZRCategoryLogsController.h"
 #include "ZRCellViews.h"
 #include "ZRClock.h"
 #include "ZRData.h"
@@ -187,6 +189,40 @@ private Q_SLOTS:
         clickRow(items.tableViewA, 0);
         QCOMPARE(items.selectedInventoryItem, m_bike);
         ZRImageButton *history = items.itemDetails->detailPanel->assetLogsButton;
+        QTest::mouseClick(history, Qt::LeftButton);
+        QVERIFY(items.categoryLogPopover());
+        QTRY_VERIFY(items.categoryLogPopover()->isShown());
+        QTest::mouseClick(history, Qt::LeftButton);
+        QVERIFY(!items.categoryLogPopover());
+
+        // A value recorded since: the next opening is a new popover that reads the values afresh,
+        // newest snapshot first.
+        auto log = std::make_shared<ZRM_ZRLog>();
+        log->year = 2024;
+        log->month = 6;
+        auto value = std::make_shared<ZRM_CategoryLog>();
+        value->categoryID = m_bike->ID;
+        value->year = 2024;
+        value->month = 6;
+        value->value = 650;
+        log->assetLogs.append(value);
+        store().appData->zrLogArray.prepend(log);
+        QTest::mouseClick(history, Qt::LeftButton);
+        QPointer<KWTPopover> reopened = items.categoryLogPopover();
+        QVERIFY(reopened);
+        QTRY_VERIFY(reopened->isShown());
+        auto *logs = qobject_cast<ZRCategoryLogsController *>(reopened->contentViewController());
+        QVERIFY(logs);
+        QCOMPARE(logs->categoryNameLbl->text(), QStringLiteral("Bicycle"));
+        QCOMPARE(logs->tableView->numberOfRows(), 2);
+        auto *newest = qobject_cast<CatLogCellView *>(logs->tableView->viewAtColumn(0, 0, true));
+        QVERIFY(newest);
+        QCOMPARE(newest->logDate->text(), QStringLiteral("June 2024"));
+        QCOMPARE(newest->logAmount->text(), QStringLiteral("$650"));
+
+        // Closed from outside (its own close button), the next choice opens it again.
+        QTest::mouseClick(logs->closeButton, Qt::LeftButton);
+        QTRY_VERIFY(!reopened || !reopened->isShown());
         QTest::mouseClick(history, Qt::LeftButton);
         QVERIFY(items.categoryLogPopover());
         QTRY_VERIFY(items.categoryLogPopover()->isShown());
