@@ -117,6 +117,25 @@ Job makeJob(const BulkImportItemPtr &row, const QString &dataFolder)
     return job;
 }
 
+namespace {
+
+// The picture a thumbnail is made from. A photo far larger than the thumbnail is scaled while it
+// is read: read whole, a photo of more than some 33 megapixels exceeds the image reader's memory
+// limit and would leave the document with the row's small preview. Still larger than the
+// thumbnail frame, so it is fitted into that frame like the whole picture.
+QImage pictureForThumbnail(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const int bound = 2 * std::max(ZRImage::kThumbnailSize.width(), ZRImage::kThumbnailSize.height());
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > bound || size.height() > bound))
+        reader.setScaledSize(size.scaled(QSize(bound, bound), Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return reader.read();
+}
+
+} // namespace
+
 void runJob(Job &job)
 {
     job.copied = QFile::copy(job.sourcePath, job.filePath);
@@ -124,12 +143,7 @@ void runJob(Job &job)
         qWarning("Could not copy %s to %s", qPrintable(job.sourcePath), qPrintable(job.filePath));
         return;
     }
-    QImage picture;
-    {
-        QImageReader reader(job.filePath);
-        reader.setAutoTransform(true);
-        picture = reader.read();
-    }
+    QImage picture = pictureForThumbnail(job.filePath);
     if (picture.isNull())
         picture = job.preview;
     job.thumbnailWritten = !picture.isNull() && ZRImage::writeToFilePath(ZRImage::thumbnailImage(picture), job.thumbnailPath);

@@ -199,6 +199,7 @@ private Q_SLOTS:
     void cancelledFolderChoiceEmptiesTheList();
     void typedNamesFollowTabAndPickedItemsTieRows();
     void importMakesItemsDocumentsAndFiles();
+    void largePhotoGetsAWholeThumbnail();
     void failedCopyIsSkippedCountedAndLeftToRetry();
     void failedSaveIsRetriedAloneAndImportsNothingTwice();
     void cancelPostsCloseAndSavesNothing();
@@ -419,6 +420,42 @@ void TestBulkImportPanel::importMakesItemsDocumentsAndFiles()
     QCOMPARE(saved.value("documentsarray").toArray().size(), 4);
     QCOMPARE(saved.value("a_cat").toArray().size(), itemsBefore + 2);
     QCOMPARE(dataFolderFiles(store.folder).size(), 1 + 4 + 4);
+}
+
+void TestBulkImportPanel::largePhotoGetsAWholeThumbnail()
+{
+    // The reader refuses pictures over its memory limit (128 MB, some 33 megapixels); lowered
+    // here, a 2000 x 1600 photo stands for a 48-megapixel one.
+    struct Limit
+    {
+        int saved = QImageReader::allocationLimit();
+        Limit() { QImageReader::setAllocationLimit(4); }
+        ~Limit() { QImageReader::setAllocationLimit(saved); }
+    } limit;
+    QTemporaryDir photos;
+    const QString photo = photos.path() + QStringLiteral("/camera.jpg");
+    writePicture(photo, QSize(2000, 1600), QColor(40, 90, 200), "JPG");
+    QVERIFY(QImageReader(photo).read().isNull()); // read whole, it is refused
+
+    Store store;
+    Panel panel(store.data);
+    panel.chooseFolder(photos.path());
+    QCOMPARE(panel.vc.imageArray->size(), 1);
+    panel.type(0, "Camera");
+    Posts posts;
+    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+    QTRY_COMPARE(posts.count(ZRNotification::BULKImporterImport), 1);
+
+    const auto camera = store.itemNamed("Camera");
+    QVERIFY(camera);
+    const auto documents = store.documentsOf(camera->ID);
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(bytesOf(documents[0]->path), bytesOf(photo));
+    // The photo fitted into the whole frame, not the row's small preview.
+    const QImage thumbnail(documents[0]->thumbnail);
+    QCOMPARE(thumbnail.size(), QSize(229, 280));
+    const QColor centre = thumbnail.pixelColor(114, 140);
+    QVERIFY2(centre.blue() > centre.red() + 40, qPrintable(centre.name()));
 }
 
 void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
