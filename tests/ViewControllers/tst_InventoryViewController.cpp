@@ -867,6 +867,51 @@ private Q_SLOTS:
         QCOMPARE(shownNames(), QStringList({"Ax", "Zither"}));
     }
 
+    // Only the rows in view build their cells, and the cells are what select the recorded item
+    // again after a reload: an item out of view must keep its row all the same.
+    void aSelectedItemOutOfViewStaysSelectedAcrossReloads()
+    {
+        for (int i = 0; i < 40; ++i)
+            addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), i + 1);
+        m_screen = std::make_unique<InventoryViewController>();
+        m_screen->resize(1100, 500);
+        m_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+        InventoryViewController &items = *m_screen;
+        auto *table = items.tableViewA;
+        clickRow(2);
+        const QV_InventoryItemPtr chosen = items.selectedInventoryItem;
+        QCOMPARE(chosen->Name, QString("Item 02"));
+        auto selectedRow = [table] {
+            const auto rows = table->selectionModel()->selectedRows();
+            return rows.size() == 1 ? rows.first().row() : -1;
+        };
+        auto inView = [table](int row) {
+            return table->viewport()->rect().intersects(table->visualRect(table->model()->index(row, 0)));
+        };
+
+        // Scrolled away, then the data set is reloaded.
+        table->scrollToBottom();
+        QCoreApplication::processEvents();
+        QVERIFY(!inView(2));
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCoreApplication::processEvents();
+        QCOMPARE(selectedRow(), 2);
+        QVERIFY(!inView(2)); // the view stays where the user left it
+        QCOMPARE(items.selectedInventoryItem, chosen);
+        QVERIFY(items.editButtonA->isEnabled());
+
+        // The direction flips and the item moves out of view.
+        table->scrollToTop();
+        QCoreApplication::processEvents();
+        items.itemsSortButtonAction();
+        QCoreApplication::processEvents();
+        QVERIFY(!inView(37));
+        QCOMPARE(selectedRow(), 37);
+        QCOMPARE(items.selectedInventoryItem, chosen);
+        QVERIFY(items.hasSelectedRecordA);
+    }
+
     void anItemDeletedElsewhereIsNoLongerActedOn()
     {
         addItem("Ax", 1);

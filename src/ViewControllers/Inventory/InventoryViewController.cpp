@@ -563,11 +563,24 @@ void InventoryViewController::reloadData()
 void InventoryViewController::reloadItemTable()
 {
     tableViewA->reloadData();
-    // A reload drops the table's selection; the cells select the recorded item again. When it is
-    // no longer shown (deleted, or filtered out), the screen's state follows the empty selection.
+    // A reload drops the table's selection; the cells select the recorded item again, but only
+    // the cells of rows in view are built: a recorded item shown further off gets its row back
+    // here. When it is no longer shown (deleted, or filtered out), the screen's state follows the
+    // empty selection.
+    if (!tableViewA->selectionModel()->selectedRows().isEmpty())
+        return;
     const bool awaitingEditedItem = !m_editedItemInventoryItemID.isNull();
-    if (!awaitingEditedItem && tableViewA->selectionModel()->selectedRows().isEmpty()
-        && (selectedInventoryItem || hasSelectedRecordA))
+    const QString recordedID = awaitingEditedItem ? m_editedItemInventoryItemID
+        : selectedInventoryItem                 ? selectedInventoryItem->ID
+                                                : QString();
+    const int recordedRow = recordedID.isNull() ? -1 : m_itemRows.rowOfItemID(recordedID);
+    if (recordedRow >= 0) {
+        // Selected where it stands: the view stays where the user left it.
+        const bool autoScroll = tableViewA->hasAutoScroll();
+        tableViewA->setAutoScroll(false);
+        tableViewA->selectRowAlone(recordedRow);
+        tableViewA->setAutoScroll(autoScroll);
+    } else if (!awaitingEditedItem && (selectedInventoryItem || hasSelectedRecordA))
         itemTableSelectionDidChange();
 }
 
