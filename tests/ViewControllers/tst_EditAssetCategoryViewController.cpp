@@ -317,6 +317,10 @@ void TestEditAssetCategoryViewController::unknownReferencesShowUndefinedAndAreDr
     QCOMPARE(e->locNamesPopup->currentIndex(), 0);
     QCOMPARE(e->roomNamesPopup->currentIndex(), 0);
 
+    // Filled again, as before a second showing: nothing doubles.
+    e->setValues();
+    QCOMPARE(e->tokenField->objectValue(), (QStringList{"Vintage", "Kitchen"}));
+
     // Choosing a collection entry and then the undefined one clears the collection.
     choose(e->collectionNamesPopup, 0);
     QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);

@@ -647,6 +647,10 @@ void EditAssetCategoryViewController::setValues()
         percentCtl->hide();
     }
 
+    // Filled again before a later showing, the tokens must not double (and be stored twice).
+    tokenObjectArray = ZRRecordList<ZRM_Tags>::emptyList();
+    tokenFieldArray.clear();
+    showTokens();
     if (!item.tags.isEmpty() && data) {
         for (const QString &id : item.tags) {
             for (const auto &tag : data->tags) {
