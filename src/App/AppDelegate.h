@@ -391,6 +391,7 @@ private:
     void addPanelMenuCommands();
     void watchSyncTrustRequests();
     void showSyncTrustPrompt(quint64 requestId, const QString &address);
+    void denySyncTrustPrompts();
     QPointer<OnboardingWinCtl> m_onboardingSheet;
     QPointer<KWTPopover> m_settingsPopover;
     QPointer<KWTPopover> m_privacyPolicyPopover;

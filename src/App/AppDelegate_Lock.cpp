@@ -56,6 +56,7 @@ void AppDelegate::setLockedChrome(bool locked)
     // The delegate's menu commands (all but Quit) are off while locked; exactly those that were
     // on come back.
     if (locked) {
+        denySyncTrustPrompts();
         QList<QAction *> actions = m_window->actions();
         QList<QMenu *> menus{m_window->mainMenu()};
         while (!menus.isEmpty()) {

@@ -501,6 +501,14 @@ void AppDelegate::showSyncTrustPrompt(quint64 requestId, const QString &address)
     prompt->raise();
 }
 
+void AppDelegate::denySyncTrustPrompts()
+{
+    // A question still open when the lock comes up would let a phone in from behind it.
+    const QList<ZRSyncTrustPrompt *> prompts = syncTrustPrompts();
+    for (ZRSyncTrustPrompt *prompt : prompts)
+        prompt->reject();
+}
+
 QList<ZRSyncTrustPrompt *> AppDelegate::syncTrustPrompts() const
 {
     QList<ZRSyncTrustPrompt *> prompts;

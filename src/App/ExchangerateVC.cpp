@@ -86,9 +86,16 @@ QString ExchangerateVC::toDecimalExchRateString(double rate, int decimals)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString point = locale.decimalPoint();
+    // A rate that needs no more digits than allowed is written in its shortest exact form:
+    // asking for more digits than a double holds would print binary noise.
+    const QString shortest = locale.toString(rate, 'f', QLocale::FloatingPointShortest);
+    const qsizetype pointAt = shortest.indexOf(point);
+    const qsizetype shortestDigits = pointAt < 0 ? 0 : shortest.size() - pointAt - point.size();
+    if (shortestDigits <= decimals)
+        return shortest;
     QString text = locale.toString(rate, 'f', std::max(decimals, 0));
     // At most that many digits: trailing zeros of the fraction go, and a bare decimal point.
-    const QString point = locale.decimalPoint();
     if (decimals > 0 && text.contains(point)) {
         const QString zero = locale.zeroDigit();
         while (text.endsWith(zero))

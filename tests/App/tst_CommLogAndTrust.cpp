@@ -242,6 +242,29 @@ private Q_SLOTS:
         QVERIFY(QVBonjourServer::trustedPeers().isEmpty());
     }
 
+    // A question open when the lock comes up used to stay answerable behind it.
+    void openTrustPromptRefusedWhenTheLockComesUp()
+    {
+        AppDelegate &delegate = launch();
+        QVBonjourServer *server = delegate.syncServer();
+        server->setTrustsLoopback(false);
+        QTcpSocket phone;
+        phone.connectToHost(QHostAddress::LocalHost, server->serverPort());
+        QVERIFY(phone.waitForConnected(5000));
+        QTRY_COMPARE(delegate.syncTrustPrompts().size(), 1);
+        QPointer<ZRSyncTrustPrompt> prompt = delegate.syncTrustPrompts().first();
+
+        QVERIFY(!ZRLockPasswords::setPassword("secret"));
+        QVERIFY(!ZRLockPasswords::setPasswordHint("the usual"));
+        delegate.showPwdWindow();
+        QVERIFY(delegate.isLockShown());
+        QVERIFY(delegate.syncTrustPrompts().isEmpty());
+        QTRY_VERIFY(!prompt);
+        QTRY_COMPARE(phone.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(phone.bytesAvailable(), 0);
+        QVERIFY(QVBonjourServer::trustedPeers().isEmpty());
+    }
+
     void trustPromptWithdrawnWhenThePhoneLeaves()
     {
         AppDelegate &delegate = launch();

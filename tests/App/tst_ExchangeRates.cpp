@@ -82,6 +82,9 @@ private Q_SLOTS:
         QTest::newRow("whole number") << us << 2.0 << 5 << "2";
         QTest::newRow("no digits") << us << 7.6 << 0 << "8";
         QTest::newRow("no grouping") << us << 1323.73 << 2 << "1323.73";
+        QTest::newRow("more digits than the rate has") << us << 0.912345678 << 20 << "0.912345678";
+        QTest::newRow("a tenth with many digits") << us << 0.1 << 17 << "0.1";
+        QTest::newRow("negative digits") << us << 7.6 << -3 << "8";
         QTest::newRow("locale's decimal mark") << QLocale(QLocale::German, QLocale::Germany) << 0.912345678 << 2
                                                << "0,91";
     }
