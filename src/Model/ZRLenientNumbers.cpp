@@ -73,7 +73,9 @@ std::optional<double> parseMoney(const QString &text, const QLocale &locale, con
     QString rest = text;
     for (const QString &sign : std::as_const(signs))
         rest.remove(sign);
-    rest.removeIf([](QChar c) { return c.category() == QChar::Symbol_Currency; });
+    // Another currency's sign would be read as this money: "£100" is not 100 dollars.
+    if (std::any_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.category() == QChar::Symbol_Currency; }))
+        return std::nullopt;
     rest = normalisedSigns(withoutWhiteSpace(rest), locale);
 
     bool negative = false;

@@ -21,8 +21,8 @@ std::optional<qint64> parseWholeNumber(const QString &text, const QLocale &local
 
 // An amount of money: a plain number, the locale's currency form ("$1,234.50", "1.234,50 €"),
 // or a negative one in parentheses ("($1,234.50)") or with a minus sign. The locale's symbol
-// and code, any currency sign character and the given `currencySigns` are ignored. None for
-// empty text.
+// and code and the given `currencySigns` are ignored; any other currency sign makes the text
+// unreadable (none), as does empty text.
 std::optional<double> parseMoney(const QString &text, const QLocale &locale,
                                  const QStringList &currencySigns = QStringList());
 

@@ -81,14 +81,17 @@ TEST(LenientNumbers, MoneyReadsBackWhatTheFormShows)
     QLocale::setDefault(QLocale::system());
 }
 
-TEST(LenientNumbers, ForeignCurrencySignsAreIgnoredOnlyWhenGiven)
+TEST(LenientNumbers, ForeignCurrencySignsAreReadOnlyWhenGiven)
 {
     EXPECT_FALSE(zrnumbers::parseMoney(QStringLiteral("HK$20"), english).has_value());
     const auto value = zrnumbers::parseMoney(QStringLiteral("HK$20"), english, {QStringLiteral("HKD"), QStringLiteral("HK$")});
     ASSERT_TRUE(value.has_value());
     EXPECT_DOUBLE_EQ(*value, 20.0);
-    // Any currency sign character goes, whatever the locale.
-    EXPECT_DOUBLE_EQ(zrnumbers::parseMoney(QString::fromUtf8("£7"), german).value_or(0), 7.0);
+    // Another currency's sign is no amount of this money.
+    EXPECT_FALSE(zrnumbers::parseMoney(QString::fromUtf8("£7"), german).has_value());
+    EXPECT_FALSE(zrnumbers::parseMoney(QString::fromUtf8("£100"), english).has_value());
+    EXPECT_FALSE(zrnumbers::parseMoney(QString::fromUtf8("7 €"), english).has_value());
+    EXPECT_DOUBLE_EQ(zrnumbers::parseMoney(QString::fromUtf8("7 €"), german).value_or(0), 7.0);
 }
 
 TEST(LenientNumbers, PercentagesAndWholeNumbers)
