@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "KWTPopover.h"
 #include "ZRData.h"
+#include "ZRFormWidgets.h"
 #include "ZRPlatformServices.h"
 #include "ZRConfirmationPopovers.h"
 #include "ZRLockPasswords.h"
@@ -41,20 +42,6 @@ void storeBool(const QString &key, bool value)
     QSettings settings;
     settings.setValue(key, value);
     settings.sync();
-}
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLineEdit *field(const QString &objectName, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(objectName);
-    return edit;
 }
 
 QCheckBox *switchBox(const QString &objectName, const QString &text, QWidget *parent)
@@ -103,14 +90,14 @@ ZRSettingsViewController::ZRSettingsViewController(ZRData &store, AppDelegate *d
 
     // Password.
     pwdCheck = switchBox(QStringLiteral("pwdCheck"), zrText("Protect Kavlo with a password"), this);
-    pwdLabel = caption(zrText("Password:"), this);
-    pwd2Label = caption(zrText("Repeat password:"), this);
-    hintLabel = caption(zrText("Password hint:"), this);
-    passwordCtl = field(QStringLiteral("passwordCtl"), this);
+    pwdLabel = zrFormCaption(zrText("Password:"), this);
+    pwd2Label = zrFormCaption(zrText("Repeat password:"), this);
+    hintLabel = zrFormCaption(zrText("Password hint:"), this);
+    passwordCtl = zrFormField(QStringLiteral("passwordCtl"), this);
     passwordCtl->setEchoMode(QLineEdit::Password);
-    password2Ctl = field(QStringLiteral("password2Ctl"), this);
+    password2Ctl = zrFormField(QStringLiteral("password2Ctl"), this);
     password2Ctl->setEchoMode(QLineEdit::Password);
-    hintCtl = field(QStringLiteral("hintCtl"), this);
+    hintCtl = zrFormField(QStringLiteral("hintCtl"), this);
     auto *passwords = new QGridLayout;
     passwords->setHorizontalSpacing(8);
     passwords->setVerticalSpacing(6);
@@ -123,27 +110,27 @@ ZRSettingsViewController::ZRSettingsViewController(ZRData &store, AppDelegate *d
     passwords->setColumnMinimumWidth(0, 120);
 
     // Custom field labels and the weight unit.
-    cAName = field(QStringLiteral("cAName"), this);
-    cBName = field(QStringLiteral("cBName"), this);
-    cCName = field(QStringLiteral("cCName"), this);
-    cDName = field(QStringLiteral("cDName"), this);
+    cAName = zrFormField(QStringLiteral("cAName"), this);
+    cBName = zrFormField(QStringLiteral("cBName"), this);
+    cCName = zrFormField(QStringLiteral("cCName"), this);
+    cDName = zrFormField(QStringLiteral("cDName"), this);
     cAName->setText(zrText("Custom A"));
     cBName->setText(zrText("Custom B"));
     cCName->setText(zrText("Custom C"));
     cDName->setText(zrText("Custom D"));
-    weightUnit = field(QStringLiteral("weightUnit"), this);
+    weightUnit = zrFormField(QStringLiteral("weightUnit"), this);
     auto *labels = new QGridLayout;
     labels->setHorizontalSpacing(8);
     labels->setVerticalSpacing(6);
-    labels->addWidget(caption(zrText("Field A:"), this), 0, 0);
+    labels->addWidget(zrFormCaption(zrText("Field A:"), this), 0, 0);
     labels->addWidget(cAName, 0, 1);
-    labels->addWidget(caption(zrText("Field B:"), this), 1, 0);
+    labels->addWidget(zrFormCaption(zrText("Field B:"), this), 1, 0);
     labels->addWidget(cBName, 1, 1);
-    labels->addWidget(caption(zrText("Field C:"), this), 2, 0);
+    labels->addWidget(zrFormCaption(zrText("Field C:"), this), 2, 0);
     labels->addWidget(cCName, 2, 1);
-    labels->addWidget(caption(zrText("Field D:"), this), 3, 0);
+    labels->addWidget(zrFormCaption(zrText("Field D:"), this), 3, 0);
     labels->addWidget(cDName, 3, 1);
-    labels->addWidget(caption(zrText("Weight unit:"), this), 4, 0);
+    labels->addWidget(zrFormCaption(zrText("Weight unit:"), this), 4, 0);
     labels->addWidget(weightUnit, 4, 1);
     labels->setColumnMinimumWidth(0, 120);
     for (QLineEdit *edit : {cAName, cBName, cCName, cDName, weightUnit})

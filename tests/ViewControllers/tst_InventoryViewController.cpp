@@ -5,6 +5,7 @@
 #include "AppDelegate.h"
 #include "GenericSelectionVC.h"
 #include "InventoryViewController.h"
+#include "ItemsScreenFixture.h"
 #include "KWTConfirmPopoverVC.h"
 #include "KWTMessagePopovers.h"
 #include "KWTPopover.h"
@@ -82,32 +83,11 @@ using kavlo::test::screenshotFolder;
 
 } // namespace
 
-class InventoryViewControllerTest : public QObject
+class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<InventoryViewController> m_screen;
     QList<FakeEditor *> m_editors;
-
-    InventoryViewController &screen()
-    {
-        if (!m_screen) {
-            m_screen = std::make_unique<InventoryViewController>();
-            m_screen->resize(1100, 700);
-            m_screen->show();
-            if (!QTest::qWaitForWindowExposed(m_screen.get()))
-                qWarning("The screen was not exposed");
-            QCoreApplication::processEvents();
-        }
-        return *m_screen;
-    }
-
-    // A new screen over the same data set and settings, as after a restart.
-    InventoryViewController &restartScreen()
-    {
-        m_screen.reset();
-        return screen();
-    }
 
     ZRCategoryCellView *cell(int row)
     {

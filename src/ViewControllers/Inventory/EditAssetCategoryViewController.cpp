@@ -6,6 +6,7 @@
 #include "ZRColorUtilities.h"
 #include "ZRCurrencyFormatter.h"
 #include "ZRData.h"
+#include "ZRFormWidgets.h"
 #include "ZRItemEditorImages.h"
 #include "ZRLenientNumbers.h"
 #include "ZRNotificationCenter.h"
@@ -104,18 +105,16 @@ QString decimalText(double value, int maxDigits)
     return text;
 }
 
-QLineEdit *newField(const QString &name, QWidget *parent)
+// A page of the editor's tabs: a grid of captions and fields.
+QGridLayout *newFormPage(QWidget *page, const char *name)
 {
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    return field;
-}
-
-QLabel *newLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
+    page->setObjectName(QLatin1String(name));
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(16, 12, 16, 12);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(1, 1);
+    return grid;
 }
 
 QComboBox *newPopup(const QString &name, QWidget *parent)
@@ -222,20 +221,15 @@ void EditAssetCategoryViewController::buildForm()
 
     // Page 1: what the item is and where it belongs.
     auto *general = new QWidget;
-    general->setObjectName(QStringLiteral("generalTab"));
-    auto *g = new QGridLayout(general);
-    g->setContentsMargins(16, 12, 16, 12);
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(6);
-    g->setColumnStretch(1, 1);
+    QGridLayout *g = newFormPage(general, "generalTab");
     g->setColumnStretch(3, 1);
-    categoryNameCtl = newField(QStringLiteral("categoryNameCtl"), general);
+    categoryNameCtl = zrFormField(QStringLiteral("categoryNameCtl"), general);
     categoryNameCtl->setPlaceholderText(localized("Name"));
-    categoryDescCtl = newField(QStringLiteral("categoryDescCtl"), general);
+    categoryDescCtl = zrFormField(QStringLiteral("categoryDescCtl"), general);
     categoryDescCtl->setPlaceholderText(localized("Description"));
-    g->addWidget(newLabel(localized("Name:"), general), 0, 0);
+    g->addWidget(zrFormCaption(localized("Name:"), general), 0, 0);
     g->addWidget(categoryNameCtl, 0, 1, 1, 3);
-    g->addWidget(newLabel(localized("Description:"), general), 1, 0);
+    g->addWidget(zrFormCaption(localized("Description:"), general), 1, 0);
     g->addWidget(categoryDescCtl, 1, 1, 1, 3);
 
     tokenField = new TKNTokenField(general);
@@ -247,7 +241,7 @@ void EditAssetCategoryViewController::buildForm()
     auto *tagRow = new QHBoxLayout;
     tagRow->addWidget(tokenField, 1);
     tagRow->addWidget(selectTagsBtn);
-    g->addWidget(newLabel(localized("Tags:"), general), 2, 0);
+    g->addWidget(zrFormCaption(localized("Tags:"), general), 2, 0);
     g->addLayout(tagRow, 2, 1, 1, 3);
 
     tokenNamesPopup = newPopup(QStringLiteral("tokenNamesPopup"), general);
@@ -262,33 +256,28 @@ void EditAssetCategoryViewController::buildForm()
     collectionNamesPopup = newPopup(QStringLiteral("collectionNamesPopup"), general);
     locNamesPopup = newPopup(QStringLiteral("locNamesPopup"), general);
     heirNamesPopup = newPopup(QStringLiteral("heirNamesPopup"), general);
-    g->addWidget(newLabel(localized("Category:"), general), 4, 0);
+    g->addWidget(zrFormCaption(localized("Category:"), general), 4, 0);
     g->addWidget(roomNamesPopup, 4, 1);
-    g->addWidget(newLabel(localized("Collection:"), general), 4, 2);
+    g->addWidget(zrFormCaption(localized("Collection:"), general), 4, 2);
     g->addWidget(collectionNamesPopup, 4, 3);
-    g->addWidget(newLabel(localized("Location:"), general), 5, 0);
+    g->addWidget(zrFormCaption(localized("Location:"), general), 5, 0);
     g->addWidget(locNamesPopup, 5, 1);
-    g->addWidget(newLabel(localized("Heir:"), general), 5, 2);
+    g->addWidget(zrFormCaption(localized("Heir:"), general), 5, 2);
     g->addWidget(heirNamesPopup, 5, 3);
 
-    serialNumber = newField(QStringLiteral("serialNumber"), general);
-    notes = newField(QStringLiteral("notes"), general);
-    g->addWidget(newLabel(localized("Serial number:"), general), 6, 0);
+    serialNumber = zrFormField(QStringLiteral("serialNumber"), general);
+    notes = zrFormField(QStringLiteral("notes"), general);
+    g->addWidget(zrFormCaption(localized("Serial number:"), general), 6, 0);
     g->addWidget(serialNumber, 6, 1, 1, 3);
-    g->addWidget(newLabel(localized("Notes:"), general), 7, 0);
+    g->addWidget(zrFormCaption(localized("Notes:"), general), 7, 0);
     g->addWidget(notes, 7, 1, 1, 3);
     g->setRowStretch(8, 1);
     tabView->addTabViewItem(general, localized("General"), QStringLiteral("general"));
 
     // Page 2: purchase, warranty and value.
     auto *purchase = new QWidget;
-    purchase->setObjectName(QStringLiteral("purchaseTab"));
-    auto *p = new QGridLayout(purchase);
-    p->setContentsMargins(16, 12, 16, 12);
-    p->setHorizontalSpacing(8);
-    p->setVerticalSpacing(6);
-    p->setColumnStretch(1, 1);
-    purchasePriceCtl = newField(QStringLiteral("purchasePriceCtl"), purchase);
+    QGridLayout *p = newFormPage(purchase, "purchaseTab");
+    purchasePriceCtl = zrFormField(QStringLiteral("purchasePriceCtl"), purchase);
     purchasePriceCtl->setMinimumWidth(150);
     foreignCurrencyCheck = new QCheckBox(localized("Foreign currency"), purchase);
     foreignCurrencyCheck->setObjectName(QStringLiteral("foreignCurrencyCheck"));
@@ -301,7 +290,7 @@ void EditAssetCategoryViewController::buildForm()
     auto *priceRow = new QHBoxLayout;
     priceRow->addWidget(purchasePriceCtl);
     priceRow->addStretch(1);
-    p->addWidget(newLabel(localized("Purchase price:"), purchase), 0, 0);
+    p->addWidget(zrFormCaption(localized("Purchase price:"), purchase), 0, 0);
     p->addLayout(priceRow, 0, 1);
     auto *currencyRow = new QHBoxLayout;
     currencyRow->addWidget(foreignCurrencyCheck);
@@ -310,7 +299,7 @@ void EditAssetCategoryViewController::buildForm()
     currencyRow->addStretch(1);
     p->addLayout(currencyRow, 1, 1);
 
-    purchaseDateCtl = newField(QStringLiteral("purchaseDateCtl"), purchase);
+    purchaseDateCtl = zrFormField(QStringLiteral("purchaseDateCtl"), purchase);
     // The date comes from the calendar; typing could not change it, so the field takes none.
     purchaseDateCtl->setReadOnly(true);
     dateButton = new QPushButton(localized("Date"), purchase);
@@ -318,24 +307,24 @@ void EditAssetCategoryViewController::buildForm()
     auto *dateRow = new QHBoxLayout;
     dateRow->addWidget(purchaseDateCtl, 1);
     dateRow->addWidget(dateButton);
-    p->addWidget(newLabel(localized("Purchase date:"), purchase), 2, 0);
+    p->addWidget(zrFormCaption(localized("Purchase date:"), purchase), 2, 0);
     p->addLayout(dateRow, 2, 1);
 
-    purchasedFrom = newField(QStringLiteral("purchasedFrom"), purchase);
-    warrantyIssuer = newField(QStringLiteral("warrantyIssuer"), purchase);
-    warrantyContract = newField(QStringLiteral("warrantyContract"), purchase);
-    warrantyTerm = newField(QStringLiteral("warrantyTerm"), purchase);
-    p->addWidget(newLabel(localized("Purchased from:"), purchase), 3, 0);
+    purchasedFrom = zrFormField(QStringLiteral("purchasedFrom"), purchase);
+    warrantyIssuer = zrFormField(QStringLiteral("warrantyIssuer"), purchase);
+    warrantyContract = zrFormField(QStringLiteral("warrantyContract"), purchase);
+    warrantyTerm = zrFormField(QStringLiteral("warrantyTerm"), purchase);
+    p->addWidget(zrFormCaption(localized("Purchased from:"), purchase), 3, 0);
     p->addWidget(purchasedFrom, 3, 1);
-    p->addWidget(newLabel(localized("Warranty issuer:"), purchase), 4, 0);
+    p->addWidget(zrFormCaption(localized("Warranty issuer:"), purchase), 4, 0);
     p->addWidget(warrantyIssuer, 4, 1);
-    p->addWidget(newLabel(localized("Warranty contract:"), purchase), 5, 0);
+    p->addWidget(zrFormCaption(localized("Warranty contract:"), purchase), 5, 0);
     p->addWidget(warrantyContract, 5, 1);
     auto *termRow = new QHBoxLayout;
     termRow->addWidget(warrantyTerm);
     termRow->addWidget(new QLabel(localized("months"), purchase));
     termRow->addStretch(1);
-    p->addWidget(newLabel(localized("Warranty term:"), purchase), 6, 0);
+    p->addWidget(zrFormCaption(localized("Warranty term:"), purchase), 6, 0);
     p->addLayout(termRow, 6, 1);
 
     trackValues = new QCheckBox(localized("Track the value of this item"), purchase);
@@ -344,7 +333,7 @@ void EditAssetCategoryViewController::buildForm()
     depreciableCtl->setObjectName(QStringLiteral("depreciableCtl"));
     depLabel = new QLabel(localized("Rate per year:"), purchase);
     depLabel->setObjectName(QStringLiteral("depLabel"));
-    percentCtl = newField(QStringLiteral("percentCtl"), purchase);
+    percentCtl = zrFormField(QStringLiteral("percentCtl"), purchase);
     percentCtl->setMaximumWidth(80);
     auto *depRow = new QHBoxLayout;
     depRow->addWidget(depreciableCtl);
@@ -359,48 +348,43 @@ void EditAssetCategoryViewController::buildForm()
 
     // Page 3: the item's particulars and the custom fields.
     auto *details = new QWidget;
-    details->setObjectName(QStringLiteral("detailsTab"));
-    auto *d = new QGridLayout(details);
-    d->setContentsMargins(16, 12, 16, 12);
-    d->setHorizontalSpacing(8);
-    d->setVerticalSpacing(6);
-    d->setColumnStretch(1, 1);
+    QGridLayout *d = newFormPage(details, "detailsTab");
     d->setColumnStretch(3, 1);
-    quantity = newField(QStringLiteral("quantity"), details);
-    weight = newField(QStringLiteral("weight"), details);
+    quantity = zrFormField(QStringLiteral("quantity"), details);
+    weight = zrFormField(QStringLiteral("weight"), details);
     weightUnitLabel = new QLabel(details);
     weightUnitLabel->setObjectName(QStringLiteral("weightUnitLabel"));
-    materialType = newField(QStringLiteral("materialType"), details);
-    condition = newField(QStringLiteral("condition"), details);
-    make = newField(QStringLiteral("make"), details);
-    model = newField(QStringLiteral("model"), details);
-    yearMade = newField(QStringLiteral("yearMade"), details);
-    d->addWidget(newLabel(localized("Quantity:"), details), 0, 0);
+    materialType = zrFormField(QStringLiteral("materialType"), details);
+    condition = zrFormField(QStringLiteral("condition"), details);
+    make = zrFormField(QStringLiteral("make"), details);
+    model = zrFormField(QStringLiteral("model"), details);
+    yearMade = zrFormField(QStringLiteral("yearMade"), details);
+    d->addWidget(zrFormCaption(localized("Quantity:"), details), 0, 0);
     d->addWidget(quantity, 0, 1);
     auto *weightRow = new QHBoxLayout;
     weightRow->addWidget(weight, 1);
     weightRow->addWidget(weightUnitLabel);
-    d->addWidget(newLabel(localized("Weight:"), details), 0, 2);
+    d->addWidget(zrFormCaption(localized("Weight:"), details), 0, 2);
     d->addLayout(weightRow, 0, 3);
-    d->addWidget(newLabel(localized("Make:"), details), 1, 0);
+    d->addWidget(zrFormCaption(localized("Make:"), details), 1, 0);
     d->addWidget(make, 1, 1);
-    d->addWidget(newLabel(localized("Model:"), details), 1, 2);
+    d->addWidget(zrFormCaption(localized("Model:"), details), 1, 2);
     d->addWidget(model, 1, 3);
-    d->addWidget(newLabel(localized("Material:"), details), 2, 0);
+    d->addWidget(zrFormCaption(localized("Material:"), details), 2, 0);
     d->addWidget(materialType, 2, 1);
-    d->addWidget(newLabel(localized("Condition:"), details), 2, 2);
+    d->addWidget(zrFormCaption(localized("Condition:"), details), 2, 2);
     d->addWidget(condition, 2, 3);
-    d->addWidget(newLabel(localized("Year made:"), details), 3, 0);
+    d->addWidget(zrFormCaption(localized("Year made:"), details), 3, 0);
     d->addWidget(yearMade, 3, 1);
 
-    aFieldName = newLabel(localized("Custom field A"), details);
-    bFieldName = newLabel(localized("Custom field B"), details);
-    cFieldName = newLabel(localized("Custom field C"), details);
-    dFieldName = newLabel(localized("Custom field D"), details);
-    aField = newField(QStringLiteral("aField"), details);
-    bField = newField(QStringLiteral("bField"), details);
-    cField = newField(QStringLiteral("cField"), details);
-    dField = newField(QStringLiteral("dField"), details);
+    aFieldName = zrFormCaption(localized("Custom field A"), details);
+    bFieldName = zrFormCaption(localized("Custom field B"), details);
+    cFieldName = zrFormCaption(localized("Custom field C"), details);
+    dFieldName = zrFormCaption(localized("Custom field D"), details);
+    aField = zrFormField(QStringLiteral("aField"), details);
+    bField = zrFormField(QStringLiteral("bField"), details);
+    cField = zrFormField(QStringLiteral("cField"), details);
+    dField = zrFormField(QStringLiteral("dField"), details);
     int row = 4;
     for (const auto &[label, field] : {std::pair{aFieldName, aField}, std::pair{bFieldName, bField},
                                        std::pair{cFieldName, cField}, std::pair{dFieldName, dField}}) {

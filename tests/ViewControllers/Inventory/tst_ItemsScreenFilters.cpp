@@ -5,6 +5,7 @@
 #include "DXHoverButton.h"
 #include "FilterFixture.h"
 #include "InventoryViewController.h"
+#include "ItemsScreenFixture.h"
 #include "ItemFilter.h"
 #include "TestSupport.h"
 #include "ZRInventoryFilterBox.h"
@@ -63,29 +64,10 @@ void makeItemsDataSet()
 
 } // namespace
 
-class ItemsScreenFiltersTest : public QObject
+class ItemsScreenFiltersTest : public QObject, protected ItemsScreenFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<InventoryViewController> m_screen;
-
-    InventoryViewController &screen()
-    {
-        if (!m_screen) {
-            m_screen = std::make_unique<InventoryViewController>();
-            m_screen->resize(1100, 700);
-            m_screen->show();
-            if (!QTest::qWaitForWindowExposed(m_screen.get()))
-                qWarning("The screen was not exposed");
-            QCoreApplication::processEvents();
-        }
-        return *m_screen;
-    }
-    InventoryViewController &restartScreen()
-    {
-        m_screen.reset();
-        return screen();
-    }
     ZRInventoryFilterBox &box() { return *screen().itemFilterBox; }
     QStringList shownNames()
     {

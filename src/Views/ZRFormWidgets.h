@@ -1,0 +1,22 @@
+#pragma once
+// The pieces of the program's label-and-field forms (the settings popover, the item editor).
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+
+// A caption set right against the field it names.
+inline QLabel *zrFormCaption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+// A text field, named so tests and styles can find it.
+inline QLineEdit *zrFormField(const QString &objectName, QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    return field;
+}
