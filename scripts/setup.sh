@@ -15,6 +15,10 @@ PACKAGES=(
   libspdlog-dev libfmt-dev
   libavahi-client-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The sanitizer build and the fuzz targets (scripts/sanitize.sh); llvm names the stack frames.
+  clang libclang-rt-14-dev llvm
+  # The checks of the desktop entry and the AppStream metadata.
+  desktop-file-utils appstream
   xvfb xauth fonts-dejavu-core dbus-x11 poppler-utils
   tzdata zip unzip
   # Services some tests run against, on loopback or in a private session only.
