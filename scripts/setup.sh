@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxkbcommon-dev
   qt6-charts-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev qt6-l10n-tools
   # Contact photos are stored as TIFF pictures.
