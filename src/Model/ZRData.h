@@ -56,6 +56,7 @@ public:
 
     // Replaces the snapshots by the given ones sorted newest first, and chartZrLogArray oldest first.
     void sortZRArray(const ZRRecordList<ZRM_ZRLog> &logs);
+    void sortZRArray(const QList<ZRM_ZRLogPtr> &logs) { sortZRArray(ZRRecordList<ZRM_ZRLog>(logs)); }
     void addTestValues();
 
     // The reason the data file could not be read, while that state lasts (every save refuses).
