@@ -9,6 +9,7 @@
 #include "ZRZipArchive.h"
 
 #include <QJsonArray>
+#include <QRandomGenerator>
 
 #include <cmath>
 #include <cstring>
@@ -104,10 +105,17 @@ TEST_F(Doors, DeepNestingIsRefusedAsUnreadableWithoutCrashing)
         // A refused file is never overwritten.
         EXPECT_EQ(store->saveData(false), failure);
     }
-    // The restore: a 1 MiB data set of brackets deflates to about a kilobyte.
+    // The restore: brackets with whitespace between them, which deflate too little for the
+    // restore's packing-ratio check to refuse them first.
     startAfresh();
     const ZRM_ModelPtr before = store->appData;
-    const auto restoreFailure = restoreDataSet(nested('[', 1 << 20));
+    QByteArray spaced;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 150000; ++i) {
+        spaced += '[';
+        spaced += QByteArray(random.bounded(4), " \t\r\n"[random.bounded(4)]);
+    }
+    const auto restoreFailure = restoreDataSet(spaced);
     ASSERT_TRUE(restoreFailure.has_value());
     EXPECT_TRUE(restoreFailure->contains(QStringLiteral("nested"))) << restoreFailure->toStdString();
     EXPECT_EQ(store->appData, before);
