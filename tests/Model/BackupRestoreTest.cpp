@@ -319,6 +319,11 @@ TEST_F(BackupFixture, UnreadableFilesAreLeftOutAndListed)
 // buffer would be copied by the in-place parse, and a growing one copied while it grows).
 TEST_F(BackupFixture, RestoreHoldsOneCopyOfTheDataSet)
 {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory resident, so the peak says nothing here";
+#endif
+#endif
     constexpr qint64 kPadding = 24 << 20;
     // Written and packed in small pieces, so that building it raises no peak of its own.
     const QString json = m_root.path() + "/big.json";
