@@ -14,6 +14,8 @@
 #include <QTcpSocket>
 #include <QtEndian>
 
+#include <limits>
+
 Q_LOGGING_CATEGORY(lcSync, "kavlo.sync", QtInfoMsg)
 
 namespace {
@@ -72,6 +74,8 @@ QVBonjourServer::QVBonjourServer(ZRData &store, QObject *parent) : QObject(paren
 {
     m_idleTimer.setSingleShot(true);
     connect(&m_idleTimer, &QTimer::timeout, this, &QVBonjourServer::onIdle);
+    m_itemTimer.setSingleShot(true);
+    connect(&m_itemTimer, &QTimer::timeout, this, &QVBonjourServer::onItemDeadline);
 }
 
 QVBonjourServer::~QVBonjourServer()
@@ -88,8 +92,11 @@ QVBonjourServer::~QVBonjourServer()
 void QVBonjourServer::logMessage(const QString &message)
 {
     qCDebug(lcSync).noquote() << message;
-    if (commLogArray)
-        commLogArray->append(message + QLatin1Char('\n'));
+    if (!commLogArray)
+        return;
+    commLogArray->append(message + QLatin1Char('\n'));
+    if (commLogArray->size() > kCommLogMaxLines)
+        commLogArray->remove(0, commLogArray->size() - kCommLogMaxLines);
 }
 
 void QVBonjourServer::logOnStartupMessage(const QString &message)
@@ -192,6 +199,19 @@ void QVBonjourServer::setSyncEnabled(bool enabled)
     stopBroadcasting();
 }
 
+void QVBonjourServer::endExchangeForLock()
+{
+    if (!socketCon)
+        return;
+    logMessage(QStringLiteral("    The app is locked: Disconnecting ..."));
+    endExchange(false);
+}
+
+bool QVBonjourServer::trustsLoopback()
+{
+    return QSettings().value(kTrustLoopbackKey, false).toBool();
+}
+
 QStringList QVBonjourServer::trustedPeers()
 {
     return QSettings().value(kTrustedPeersKey).toStringList();
@@ -271,7 +291,7 @@ void QVBonjourServer::acceptConnections()
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
         m_idleTimer.start(m_idleTimeoutMs);
 
-        if ((m_trustsLoopback && peer.isLoopback()) || trustedPeers().contains(address)) {
+        if ((peer.isLoopback() && trustsLoopback()) || trustedPeers().contains(address)) {
             beginExchange();
             continue;
         }
@@ -325,6 +345,7 @@ void QVBonjourServer::resetExchange()
     payloadBytesArray.clear();
     m_readTag = NoRead;
     m_pendingWrites.clear();
+    m_itemTimer.stop();
 }
 
 void QVBonjourServer::endExchange(bool abort)
@@ -366,6 +387,18 @@ void QVBonjourServer::onIdle()
     if (!socketCon)
         return;
     logMessage(QStringLiteral("    Idle for %1 s: Disconnecting ...").arg(m_idleTimeoutMs / 1000.0));
+    endExchange(true);
+}
+
+void QVBonjourServer::onItemDeadline()
+{
+    if (!socketCon)
+        return;
+    logMessage(QStringLiteral("    Item #%1 not received whole in %2 s (%3 of %4 bytes): Disconnecting ...")
+                   .arg(itemCounter + 1)
+                   .arg(m_itemTimer.interval() / 1000.0)
+                   .arg(receivedPayloadBytes)
+                   .arg(expectedPayloadBytes));
     endExchange(true);
 }
 
@@ -506,6 +539,8 @@ void QVBonjourServer::readHeader(const QByteArray &data)
     }
     expectedPayloadBytes = quint64(size);
     state = 5;
+    const qint64 mebibytes = (qint64(size) + (1 << 20) - 1) >> 20;
+    m_itemTimer.start(int(qMin<qint64>(m_itemDeadlineMs + mebibytes * m_itemDeadlinePerMiBMs, qint64(std::numeric_limits<int>::max()))));
     if (data.size() > 8) {
         const QByteArray first = data.mid(8);
         receivedPayloadBytes += quint64(first.size());
@@ -536,6 +571,7 @@ void QVBonjourServer::readPayload(const QByteArray &data)
 
 void QVBonjourServer::itemComplete()
 {
+    m_itemTimer.stop();
     ++itemCounter;
     logMessage(QStringLiteral("    Received full payload of item# %1, ready to decode").arg(itemCounter));
     QByteArray message;
@@ -550,6 +586,11 @@ void QVBonjourServer::itemComplete()
     // A message that cannot be used is still acknowledged: one broken item must not block the phone.
     if (!received) {
         logMessage(QStringLiteral("    [320] Error converting input from iOS: %1").arg(reason));
+    } else if (isLocked && isLocked()) {
+        // Nothing changes the data set behind the lock; the phone keeps the item.
+        logMessage(QStringLiteral("    The app is locked: the item is not stored. Disconnecting ..."));
+        endExchange(false);
+        return;
     } else if (received->ID.isEmpty()) {
         logMessage(QStringLiteral("    [321] Refused an item without an ID"));
     } else {
@@ -627,6 +668,15 @@ void QVBonjourServer::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_Invent
         return;
     }
 
+    // Only a picture is written: other bytes under a photo's name would be a file nothing shows.
+    const QImage preview = zrsyncthumb::previewOfBytes(photo.imageData.bytes);
+    if (preview.isNull()) {
+        logMessage(QStringLiteral("    [311] Skipped photo %1: its %2 bytes are not an image")
+                       .arg(photo.ID)
+                       .arg(photo.imageData.bytes.size()));
+        return;
+    }
+
     auto document = std::make_shared<ZRM_InventoryDocument>();
     document->ID = photo.ID;
     // Filed under the item it came in, whatever item the photo itself names.
@@ -648,14 +698,11 @@ void QVBonjourServer::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_Invent
     }
     document->path = imagePath;
 
-    const QImage preview = zrsyncthumb::previewOfFile(imagePath);
-    if (!preview.isNull()) {
-        const QString thumbnailPath = folder + QLatin1Char('/') + photo.ID + QStringLiteral("_t.jpg");
-        if (ZRImage::writeToFilePath(ZRImage::thumbnailImage(preview), thumbnailPath))
-            document->thumbnail = thumbnailPath;
-        else
-            logMessage(QStringLiteral("       Error: %1 ").arg(thumbnailPath));
-    }
+    const QString thumbnailPath = folder + QLatin1Char('/') + photo.ID + QStringLiteral("_t.jpg");
+    if (ZRImage::writeToFilePath(ZRImage::thumbnailImage(preview), thumbnailPath))
+        document->thumbnail = thumbnailPath;
+    else
+        logMessage(QStringLiteral("       Error: %1 ").arg(thumbnailPath));
 
     if (item.PrimaryDocumentID.isEmpty())
         item.PrimaryDocumentID = photo.ID;

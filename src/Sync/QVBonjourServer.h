@@ -40,11 +40,20 @@ public:
     static constexpr qint64 kMaxItemBytes = 128LL * 1024 * 1024;
     // A peer silent this long, or a trust question unanswered this long, ends the exchange.
     static constexpr int kDefaultIdleTimeoutMs = 5 * 60 * 1000;
+    // An item must arrive whole within this time plus kItemDeadlinePerMiBMs for every MiB it
+    // announces, so a peer that trickles bytes cannot hold the only exchange.
+    static constexpr int kDefaultItemDeadlineMs = 60 * 1000;
+    static constexpr int kItemDeadlinePerMiBMs = 1000;
+    // The communication log keeps this many of its newest lines.
+    static constexpr qsizetype kCommLogMaxLines = 1000;
 
     static inline const QString kServiceType = QStringLiteral("_dx_collection_kavlo._tcp.");
     // Settings: sync on or off (absent: on), and the addresses the user always allows.
     static inline const QString kSyncEnabledKey = QStringLiteral("syncEnabled");
     static inline const QString kTrustedPeersKey = QStringLiteral("syncTrustedPeers");
+    // Whether a peer on this computer is served without a question (absent: no). The listener
+    // is on every interface, so another account of the computer is a loopback peer too.
+    static inline const QString kTrustLoopbackKey = QStringLiteral("syncTrustLoopback");
 
     // Serves the store of the program, or `store` (tests).
     explicit QVBonjourServer(QObject *parent = nullptr);
@@ -55,7 +64,8 @@ public:
     // Withdraws the service and closes the listener; an open exchange runs on.
     void stopBroadcasting();
 
-    // The communication log, one line per entry, each ending in "\n"; none until started.
+    // The communication log, one line per entry, each ending in "\n"; none until started. Only
+    // the newest kCommLogMaxLines are kept.
     std::optional<QStringList> commLogArray;
     void logMessage(const QString &message);
     void logOnStartupMessage(const QString &message);
@@ -80,17 +90,25 @@ public:
     // Writes the setting and starts or stops serving; turning off also ends an open exchange.
     void setSyncEnabled(bool enabled);
 
+    // The lock came on: ends the open exchange. An item not yet stored gets no acknowledgement,
+    // so the phone keeps it for the next sync.
+    void endExchangeForLock();
+
     static QStringList trustedPeers();
+    static bool trustsLoopback();
     // The answer to peerTrustRequested; an answer to a request that has ended is ignored.
     void answerPeerTrust(quint64 requestId, QVBonjourServer::PeerTrust answer);
 
     // --- Settings for tests ---------------------------------------------------------------------
 
     void setIdleTimeout(int ms) { m_idleTimeoutMs = ms; }
+    void setItemDeadline(int baseMs, int perMiBMs)
+    {
+        m_itemDeadlineMs = baseMs;
+        m_itemDeadlinePerMiBMs = perMiBMs;
+    }
     void setListenAddress(const QHostAddress &address) { m_listenAddress = address; }
     void setPublishesService(bool publish) { m_publishesService = publish; }
-    // Loopback peers are this computer and need no question, unless a test says otherwise.
-    void setTrustsLoopback(bool trusts) { m_trustsLoopback = trusts; }
 
 Q_SIGNALS:
     // A peer not trusted yet waits, with nothing sent, until answerPeerTrust().
@@ -111,6 +129,7 @@ private:
     void onDisconnected(QTcpSocket *socket);
     void onBytesWritten(QTcpSocket *socket, qint64 bytes);
     void onIdle();
+    void onItemDeadline();
     void write(const QByteArray &bytes, WriteTag tag);
     void writeWord(quint64 word, WriteTag tag);
     void processInput();
@@ -130,9 +149,11 @@ private:
 
     QHostAddress m_listenAddress = QHostAddress::Any;
     bool m_publishesService = true;
-    bool m_trustsLoopback = true;
     int m_idleTimeoutMs = kDefaultIdleTimeoutMs;
     QTimer m_idleTimer;
+    int m_itemDeadlineMs = kDefaultItemDeadlineMs;
+    int m_itemDeadlinePerMiBMs = kItemDeadlinePerMiBMs;
+    QTimer m_itemTimer;
 
     int m_readTag = NoRead;
     struct PendingWrite
