@@ -33,6 +33,7 @@
 
 namespace {
 
+using State = QVBonjourServer::State;
 constexpr int kWaitMs = 5000;
 
 QByteArray le64(quint64 value)
@@ -227,17 +228,17 @@ private Q_SLOTS:
         const std::optional<QJsonObject> packet = phone.receivePacket();
         QVERIFY(packet);
         QCOMPARE(packet->value("a_cat").toArray().at(0).toObject().value("name").toString(), QStringLiteral("Piano"));
-        QTRY_COMPARE(m_server->state, 3);
+        QTRY_COMPARE(m_server->state(), State::AwaitingCommand);
 
         phone.send(le64(QVBonjourServer::bjCmdSendNew));
         QVERIFY(phone.receiveAck());
-        QCOMPARE(m_server->state, 6);
+        QCOMPARE(m_server->state(), State::AwaitingItemHeader);
 
         phone.send(le64(0));
         QVERIFY(phone.waitClosed());
         QTRY_COMPARE(log().last(), QStringLiteral("socketDidDisconnect CON\n"));
         QCOMPARE(log().at(log().size() - 2), QStringLiteral("    Disconnecting ... 2\n"));
-        QCOMPARE(m_server->state, 0);
+        QCOMPARE(m_server->state(), State::Idle);
         QCOMPARE(log().first(), QStringLiteral("==== didAcceptNewSocket ==========================================\n"));
     }
 
@@ -345,7 +346,7 @@ private Q_SLOTS:
         phone.send(le64(header) + QByteArray(64, 'x'));
         QVERIFY(phone.waitClosed());
         QVERIFY(logHas(logLine));
-        QCOMPARE(m_server->state, 0);
+        QCOMPARE(m_server->state(), State::Idle);
         QVERIFY(m_store->appData->assetscat.isEmpty());
     }
 
@@ -354,9 +355,9 @@ private Q_SLOTS:
         Phone phone;
         QVERIFY(phone.startExchange(port()));
         phone.send(le64(quint64(QVBonjourServer::kMaxItemBytes)));
-        QTRY_COMPARE(m_server->state, 5);
+        QTRY_COMPARE(m_server->state(), State::ReadingItem);
         QVERIFY(phone.staysQuiet());
-        QCOMPARE(m_server->expectedPayloadBytes, quint64(QVBonjourServer::kMaxItemBytes));
+        QCOMPARE(m_server->exchange()->expectedPayloadBytes(), quint64(QVBonjourServer::kMaxItemBytes));
     }
 
     void messagesThatCannotBeStoredAreAcknowledgedAndTheNextItemStillArrives_data()
@@ -515,11 +516,11 @@ private Q_SLOTS:
             Phone phone;
             QVERIFY(phone.startExchange(port()));
             phone.send(bytes.left(bytes.size() / 2));
-            QTRY_COMPARE(m_server->state, 5);
+            QTRY_COMPARE(m_server->state(), State::ReadingItem);
             phone.socket.abort();
         }
-        QTRY_COMPARE(m_server->state, 0);
-        QVERIFY(m_server->payloadBytesArray.isEmpty());
+        QTRY_COMPARE(m_server->state(), State::Idle);
+        QVERIFY(!m_server->exchange()); // the partial item went with it
         QVERIFY(logHas(QStringLiteral("socketDidDisconnect CON")));
 
         Phone again;
@@ -536,7 +537,7 @@ private Q_SLOTS:
         QVERIFY(first.startExchange(port()));
         const QByteArray bytes = framed(itemMessage(QStringLiteral("ONE"), QStringLiteral("First's")));
         first.send(bytes.left(20));
-        QTRY_COMPARE(m_server->state, 5);
+        QTRY_COMPARE(m_server->state(), State::ReadingItem);
 
         Phone second;
         QVERIFY(second.connectTo(port()));
@@ -546,7 +547,7 @@ private Q_SLOTS:
         QVERIFY(logHas(QStringLiteral("Busy with the exchange of 127.0.0.1: Disconnecting")));
 
         // The first exchange goes on untouched.
-        QCOMPARE(m_server->state, 5);
+        QCOMPARE(m_server->state(), State::ReadingItem);
         first.send(bytes.mid(20));
         QVERIFY(first.receiveAck());
         QCOMPARE(m_store->appData->assetscat.size(), 1);
@@ -560,28 +561,28 @@ private Q_SLOTS:
     void silentPeerIsCutAfterTheIdleTime_data()
     {
         QTest::addColumn<QByteArray>("sent");
-        QTest::addColumn<int>("state");
-        QTest::newRow("never sends the command") << QByteArray() << 3;
-        QTest::newRow("unknown command gets no answer") << le64(0xABCD) << 3;
+        QTest::addColumn<State>("state");
+        QTest::newRow("never sends the command") << QByteArray() << State::AwaitingCommand;
+        QTest::newRow("unknown command gets no answer") << le64(0xABCD) << State::AwaitingCommand;
         QTest::newRow("stops in the middle of an item") << le64(QVBonjourServer::bjCmdSendNew) + le64(100) + "{\"ID\""
-                                                        << 5;
+                                                        << State::ReadingItem;
     }
     void silentPeerIsCutAfterTheIdleTime()
     {
         QFETCH(QByteArray, sent);
-        QFETCH(int, state);
+        QFETCH(State, state);
         m_server->setIdleTimeout(400);
         Phone phone;
         QVERIFY(phone.connectTo(port()));
         QVERIFY(phone.receivePacket());
         phone.send(sent);
-        QTRY_COMPARE(m_server->state, state);
+        QTRY_COMPARE(m_server->state(), state);
         if (sent.startsWith(le64(QVBonjourServer::bjCmdSendNew)))
             QVERIFY(phone.receiveAck());
         QVERIFY(phone.staysQuiet(150));
         QVERIFY(phone.waitClosed());
         QVERIFY(logHas(QStringLiteral("Idle for 0.4 s: Disconnecting")));
-        QCOMPARE(m_server->state, 0);
+        QCOMPARE(m_server->state(), State::Idle);
 
         Phone next;
         QVERIFY(next.startExchange(port()));
@@ -614,8 +615,8 @@ private Q_SLOTS:
         QVERIFY(phone.waitClosed());
         QVERIFY(logHas(QStringLiteral("not received whole in %1").arg(deadline)));
         QVERIFY(!logHas(QStringLiteral("Idle for")));
-        QCOMPARE(m_server->state, 0);
-        QVERIFY(m_server->payloadBytesArray.isEmpty());
+        QCOMPARE(m_server->state(), State::Idle);
+        QVERIFY(!m_server->exchange()); // the partial item went with it
 
         // The deadline is per item: one that comes whole in time is stored, and the next waits anew.
         Phone next;
@@ -648,7 +649,7 @@ private Q_SLOTS:
         // Half an item is in when the lock comes on.
         const QByteArray after = framed(itemMessage(QStringLiteral("AFTER"), QStringLiteral("Locked out")));
         phone.send(after.left(30));
-        QTRY_COMPARE(m_server->state, 5);
+        QTRY_COMPARE(m_server->state(), State::ReadingItem);
 
         locked = true;
         if (toldOfTheLock) {
@@ -658,7 +659,7 @@ private Q_SLOTS:
         phone.send(after.mid(30));
         QVERIFY(phone.waitClosed());
         QCOMPARE(phone.socket.bytesAvailable(), 0);
-        QCOMPARE(m_server->state, 0);
+        QCOMPARE(m_server->state(), State::Idle);
         QVERIFY(item(QStringLiteral("BEFORE")));
         QVERIFY(!item(QStringLiteral("AFTER")));
         QCOMPARE(dataFile().value("a_cat").toArray().size(), 1);
@@ -711,7 +712,7 @@ private Q_SLOTS:
         QCOMPARE(QVBonjourServer::trustedPeers().contains(QStringLiteral("127.0.0.1")), remembered);
 
         phone.socket.abort();
-        QTRY_COMPARE(m_server->state, 0);
+        QTRY_COMPARE(m_server->state(), State::Idle);
         Phone again;
         QVERIFY(again.connectTo(port()));
         if (remembered) {
@@ -780,7 +781,7 @@ private Q_SLOTS:
         QVERIFY(phone.waitClosed());
         QCOMPARE(phone.socket.bytesAvailable(), 0);
         QVERIFY(logHas(QStringLiteral("didAcceptNewSocket:Disconnecting ... CON ")));
-        QCOMPARE(m_server->state, 0);
+        QCOMPARE(m_server->state(), State::Idle);
     }
 
     void unreadDataFileIsNotServed()
