@@ -14,6 +14,7 @@ inline const QString PListRecordSave = QStringLiteral("PListRecordSave");
 inline const QString EventsSave = QStringLiteral("EventsSave");
 inline const QString DashboardEventChange = QStringLiteral("DashboardEventChange");
 inline const QString AddNewRecord = QStringLiteral("AddNewRecord");
+inline const QString zrRecordSave = QStringLiteral("zrRecordSave");
 inline const QString JumpToItem = QStringLiteral("JumpToItem");
 
 // Pickers, editors and panels.
@@ -22,6 +23,7 @@ inline const QString GenericSelectClosed = QStringLiteral("GenericSelectClosed")
 inline const QString BULKImporterImport = QStringLiteral("BULKImporterImport");
 inline const QString BULKImporterClose = QStringLiteral("BULKImporterClose");
 inline const QString ExchangeRateParserDone = QStringLiteral("ExchangeRateParserDone");
+inline const QString ExchangeRateFetchAgain = QStringLiteral("ExchangeRateFetchAgain");
 inline const QString CategoryValueEditFinished = QStringLiteral("CategoryValueEditFinished");
 inline const QString TableTextFieldEditFinished = QStringLiteral("TableTextFieldEditFinished");
 inline const QString ItemFilterChangeEvent = QStringLiteral("ItemFilterChangeEvent");

@@ -13,6 +13,7 @@ static void initGuiResources()
     Q_INIT_RESOURCE(kavlo_app);
     Q_INIT_RESOURCE(kavlo_views);
     Q_INIT_RESOURCE(kavlo_inventory);
+    Q_INIT_RESOURCE(kavlo_dashboard);
 }
 
 namespace {
