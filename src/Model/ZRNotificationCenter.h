@@ -31,6 +31,9 @@ public:
     // Stops `context` observing `name`, or every name when `name` is empty.
     void removeObserver(const QObject *context, const QString &name = QString());
 
+    // Whether anything living observes `name` (a menu command whose screen is not made yet is off).
+    bool hasObservers(const QString &name) const;
+
     void post(const QString &name, const QVariant &object = QVariant());
     void post(const QString &name, const QVariant &object, const QVariantMap &userInfo);
 
@@ -54,7 +57,7 @@ private:
         quint64 serial;
     };
 
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     QHash<QString, QList<Observer>> m_observers;
     quint64 m_nextSerial = 0;
 };
