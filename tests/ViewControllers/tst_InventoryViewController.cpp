@@ -126,7 +126,7 @@ class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture
     void installFakeEditor()
     {
         InventoryViewController::ItemEditorHooks hooks;
-        hooks.make = [this] {
+        hooks.make = [this](ZRData &) {
             auto *editor = new FakeEditor;
             m_editors << editor;
             return editor;
@@ -421,7 +421,7 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 40; ++i)
             addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), i);
-        m_screen = std::make_unique<InventoryViewController>();
+        m_screen = std::make_unique<InventoryViewController>(store());
         m_screen->resize(1100, 500);
         m_screen->setPreselectedItemID("ITEM 33");
         m_screen->show();
@@ -638,7 +638,7 @@ private Q_SLOTS:
 
         // A later OK elsewhere deletes nothing here.
         QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
-        ZRNotificationCenter::postNotification("CategoryDelete");
+        ZRNotificationCenter::postNotification(ZRNotification::CategoryDelete);
         waitForSave(posted, ZRNotification::DashboardEventChange);
         QCOMPARE(store().appData->assetscat.size(), 2);
     }
@@ -682,6 +682,44 @@ private Q_SLOTS:
         QCOMPARE(items.tableViewA->clickedRow(), 2);
         items.deleteAssetCategory();
         QCOMPARE(items.deleteInventoryItem->Name, QString("Cup"));
+    }
+
+    void contextMenuEditActsOnTheSelection()
+    {
+        installFakeEditor();
+        addItem("Ax", 1);
+        addItem("Bell", 2);
+        addItem("Cup", 3);
+        InventoryViewController &items = screen();
+        clickRow(1);
+        auto *edit = items.inventiryItemsContextMenu->findChild<QAction *>("editInventoryItemMenuHandler");
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QString("Edit"));
+        edit->trigger();
+        QCOMPARE(m_editors.size(), 1);
+        QCOMPARE(m_editors[0]->record->Name, QString("Bell"));
+    }
+
+    // The hourly timer and the event editor post "EventsSave": the events tab shows the change.
+    void eventsSaveReloadsTheEventRows()
+    {
+        auto bell = addItem("Bell", 1);
+        auto oil = std::make_shared<ZRM_Event>();
+        oil->ID = "E1";
+        oil->itemID = bell->ID;
+        oil->name = "Oil";
+        store().appData->events << oil;
+        InventoryViewController &items = screen();
+        clickRow(0);
+        QCOMPARE(items.eventsTable->model()->rowCount(), 1);
+
+        auto tune = std::make_shared<ZRM_Event>();
+        tune->ID = "E2";
+        tune->itemID = bell->ID;
+        tune->name = "Tune";
+        store().appData->events << tune;
+        ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
+        QCOMPARE(items.eventsTable->model()->rowCount(), 2);
     }
 
     void packingListPickerAddsTheSelectedItemsOnce()
@@ -853,7 +891,7 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 40; ++i)
             addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), i + 1);
-        m_screen = std::make_unique<InventoryViewController>();
+        m_screen = std::make_unique<InventoryViewController>(store());
         m_screen->resize(1100, 500);
         m_screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
@@ -968,7 +1006,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
         QCoreApplication::processEvents();
         const QStringList names = postedNames(posted);
-        for (const QString &name : {QString(ZRInventoryNotification::PListRecordSave), QString(ZRNotification::dataReFetched),
+        for (const QString &name : {QString(ZRNotification::PListRecordSave), QString(ZRNotification::dataReFetched),
                                     QString(ZRNotification::DashboardEventChange)})
             QVERIFY2(!names.contains(name), qPrintable(names.join(", ")));
         QDir(store().dataFilePath()).removeRecursively();
