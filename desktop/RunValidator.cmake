@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Runs a validator; says "not installed: skipped" (a skip for CTest) when it is missing.
 if(NOT TOOL OR TOOL MATCHES "NOTFOUND$")
   message("validator not installed: skipped")
