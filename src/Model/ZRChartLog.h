@@ -34,8 +34,3 @@ public:
 
     bool operator==(const ZRDetailRecordInfo &) const = default;
 };
-
-// Asks the line chart to reread its settings.
-namespace ZRChartNotification {
-inline const QString LineChartSettingsChange = QStringLiteral("LineChartSettingsChange");
-} // namespace ZRChartNotification
