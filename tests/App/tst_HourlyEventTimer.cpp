@@ -8,7 +8,6 @@
 #include "ZRHourlyEventTimer.h"
 #include "ZRNotificationCenter.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -252,5 +251,5 @@ private Q_SLOTS:
     }
 };
 
-KAVLO_TEST_MAIN(HourlyEventTimerTest)
+KAVLO_TEST_GUILESS_MAIN(HourlyEventTimerTest)
 #include "tst_HourlyEventTimer.moc"

@@ -8,7 +8,6 @@
 #include "ZRData.h"
 #include "ZRNotificationCenter.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -755,5 +754,5 @@ private:
     }
 };
 
-KAVLO_TEST_MAIN(tst_QVBonjourServer)
+KAVLO_TEST_GUILESS_MAIN(tst_QVBonjourServer)
 #include "tst_QVBonjourServer.moc"

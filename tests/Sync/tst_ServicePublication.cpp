@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 #include "ZRData.h"
 
-#include <QApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -131,5 +130,5 @@ private Q_SLOTS:
     }
 };
 
-KAVLO_TEST_MAIN(tst_ServicePublication)
+KAVLO_TEST_GUILESS_MAIN(tst_ServicePublication)
 #include "tst_ServicePublication.moc"

@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 #include "ZRThumbnailCache.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
@@ -118,5 +117,5 @@ private Q_SLOTS:
     }
 };
 
-KAVLO_TEST_MAIN(ThumbnailCacheTest)
+KAVLO_TEST_GUILESS_MAIN(ThumbnailCacheTest)
 #include "tst_ThumbnailCache.moc"

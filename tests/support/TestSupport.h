@@ -3,6 +3,7 @@
 // XDG folders, so the data folder, settings and caches of a test never touch a real user's files.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QString>
@@ -42,16 +43,35 @@ inline QString screenshotFolder()
 
 } // namespace kavlo::test
 
-// A Qt Test main with a private HOME, for tests that need widgets.
+// The start of every test main: a private HOME, then the application.
+#define KAVLO_TEST_APPLICATION(Application)                                          \
+    kavlo::test::isolateHome();                                                      \
+    Application app(argc, argv);                                                     \
+    QCoreApplication::setOrganizationName(QStringLiteral("KavloTest"));              \
+    QCoreApplication::setApplicationName(QStringLiteral("KavloTest"))
+
+#define KAVLO_TEST_EXEC(TestObject)                                                  \
+    TestObject tc;                                                                   \
+    QTEST_SET_MAIN_SOURCE_PATH                                                       \
+    return QTest::qExec(&tc, argc, argv)
+
+// A Qt Test main for tests that use no widget and no window: no GUI is made at all.
+#define KAVLO_TEST_GUILESS_MAIN(TestObject)                                          \
+    int main(int argc, char *argv[])                                                 \
+    {                                                                                \
+        KAVLO_TEST_APPLICATION(QCoreApplication);                                    \
+        KAVLO_TEST_EXEC(TestObject);                                                 \
+    }
+
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+
+// A Qt Test main for tests that need widgets.
 #define KAVLO_TEST_MAIN(TestObject)                                                  \
     int main(int argc, char *argv[])                                                 \
     {                                                                                \
-        kavlo::test::isolateHome();                                                  \
-        QApplication app(argc, argv);                                                \
+        KAVLO_TEST_APPLICATION(QApplication);                                        \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                     \
-        QCoreApplication::setOrganizationName(QStringLiteral("KavloTest"));          \
-        QCoreApplication::setApplicationName(QStringLiteral("KavloTest"));           \
-        TestObject tc;                                                               \
-        QTEST_SET_MAIN_SOURCE_PATH                                                   \
-        return QTest::qExec(&tc, argc, argv);                                        \
+        KAVLO_TEST_EXEC(TestObject);                                                 \
     }
+#endif
