@@ -11,6 +11,7 @@
 #include "KWTMessagePopovers.h"
 #include "KWTPopover.h"
 #include "OnboardingWinCtl.h"
+#include "ZRAnimation.h"
 #include "ZRAppLinks.h"
 #include "ZRConfirmationPopovers.h"
 #include "ZRData.h"
@@ -76,7 +77,8 @@ void forgetPopover(QPointer<KWTPopover> &held)
         return;
     if (popover->isShown()) {
         popover->close();
-        QTimer::singleShot(int(popover->fadeDuration() * 1000) + 50, popover, &QObject::deleteLater);
+        QTimer::singleShot(ZRAnimation::durationMs(int(popover->fadeDuration() * 1000)) + 50, popover,
+                           &QObject::deleteLater);
         return;
     }
     popover->deleteLater();

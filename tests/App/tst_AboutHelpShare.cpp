@@ -232,7 +232,7 @@ private Q_SLOTS:
         // Yes opens the manual at the address of its setting.
         m_catcher.opened.clear();
         QSettings().setValue(AskManualDownload::kUserManualURLKey, "https://example.org/manual.pdf");
-        QTest::qWait(400); // the first popover's fade-out
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
         delegate.helpButtonHandler();
         auto *ask = qobject_cast<AskManualDownload *>(delegate.manualPopover()->contentViewController());
         QTest::mouseClick(ask->yesButton, Qt::LeftButton);
@@ -265,7 +265,7 @@ private Q_SLOTS:
         delegate.setHyperlinkWithTextField(&other);
         QVERIFY(other.text().isEmpty());
 
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
         sheet->grab().save(screenshotFolder() + "/about-sheet.png");
 
         // The tabs follow the segments.

@@ -176,7 +176,7 @@ private Q_SLOTS:
         QVERIFY(delegate.exchangeRatesPopover() && delegate.exchangeRatesPopover()->isShown());
         KWTPopover *popover = delegate.exchangeRatesPopover();
         QCOMPARE(popover->behavior(), quint64(1));
-        QTest::qWait(400); // the fade-in
+        QTRY_COMPARE(popover->popoverWindow()->windowOpacity(), 1.0);
         popover->popoverWindow()->grab().save(screenshotFolder() + "/exchange-rates-popover.png");
 
         command->trigger();

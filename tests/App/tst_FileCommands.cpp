@@ -194,7 +194,7 @@ private slots:
         answerPanel(QStringLiteral("backupSavePanel"), QString());
         choose("exportCSVAction");
         answerPanel(QStringLiteral("csvExportPanel"), QString());
-        QTest::qWait(50);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_delegate->window()));
         QCOMPARE(shownMessage(), QString());
         QVERIFY(!m_delegate->overlayWindow());
         QVERIFY(posted.isEmpty());
@@ -217,7 +217,7 @@ private slots:
 
         m_delegate->useSampleDataClickHandler();
         QTRY_VERIFY(m_delegate->UseSampleDataWarningPopover() && m_delegate->UseSampleDataWarningPopover()->isShown());
-        QTest::qWait(400);
+        QTRY_COMPARE(m_delegate->UseSampleDataWarningPopover()->popoverWindow()->windowOpacity(), 1.0);
         m_delegate->window()->grab().save(kavlo::test::screenshotFolder() + QStringLiteral("/sample-data-prompt-window.png"));
         m_delegate->UseSampleDataWarningPopover()->popoverWindow()->grab().save(kavlo::test::screenshotFolder()
                                                                                + QStringLiteral("/sample-data-prompt.png"));
@@ -263,7 +263,7 @@ private slots:
         QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully restored from the selected file."));
         QCOMPARE(m_store->appData->assetscat.size(), 2);
         QCOMPARE(m_store->appData->assetscat.at(0)->Name, QStringLiteral("Piano"));
-        QTest::qWait(350); // the popover's fade-in, for the picture
+        QTRY_COMPARE(m_delegate->simpleAlertPopover()->popoverWindow()->windowOpacity(), 1.0);
         m_delegate->simpleAlertPopover()->popoverWindow()->grab().save(kavlo::test::screenshotFolder()
                                                                       + QStringLiteral("/restore-message.png"));
         bool refetched = false;

@@ -87,7 +87,6 @@ private slots:
         QVERIFY(delegate.passcodeOverlayWindowController()->hintLabel->isHidden());
         type(QStringLiteral("TULIP"));
         QCOMPARE(delegate.passcodeOverlayWindowController()->hintLabel->text(), QStringLiteral("Password hint: a flower"));
-        QTest::qWait(450); // let the shake settle for the picture
         window->grab().save(kavlo::test::screenshotFolder() + QStringLiteral("/lock-overlay.png"));
         QVERIFY(!delegate.initializedAfterPwd);
 

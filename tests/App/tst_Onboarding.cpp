@@ -147,7 +147,6 @@ private Q_SLOTS:
         QVERIFY(sheet->isVisible());
         QTRY_VERIFY(!prompt->isShown());
 
-        QTest::qWait(400); // the prompt's fade-out
         QTest::mouseClick(sheet->useSampleDataBtn, Qt::LeftButton);
         ask = qobject_cast<AskSampleData *>(delegate.UseSampleDataWarningPopover()->contentViewController());
         QTest::mouseClick(ask->okButton, Qt::LeftButton);
@@ -200,7 +199,7 @@ private Q_SLOTS:
         OnboardingWinCtl *sheet = delegate.onboardingSheet();
         QVERIFY(sheet);
         sheet->onboardSliderView->setCurrentIndex(1);
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
         sheet->grab().save(screenshotFolder() + "/onboarding-sheet.png");
         sheet->onboardSliderView->setCurrentIndex(0);
         sheet->onboardSliderView->grab().save(screenshotFolder() + "/onboarding-slide-1.png");

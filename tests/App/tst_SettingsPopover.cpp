@@ -22,10 +22,12 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -143,7 +145,7 @@ private Q_SLOTS:
             QCOMPARE(m_keychain->writes, 0);
             QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), QString("old"));
             // Nothing was saved and the popover stays for a correction.
-            QTest::qWait(50);
+            QVERIFY(kavlo::test::backgroundWorkDone(form));
             QVERIFY(!QFile::exists(dataFile()));
             QVERIFY(m_popover->isShown());
             return;
@@ -213,7 +215,7 @@ private Q_SLOTS:
         QTest::mouseClick(form->saveButton, Qt::LeftButton); // switch off: removes the lock
         QCOMPARE(form->errorCtl->text(), QString("The secret store is locked."));
         QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
-        QTest::qWait(50);
+        QVERIFY(kavlo::test::backgroundWorkDone(form));
         QVERIFY(m_popover->isShown());
         QVERIFY(!QFile::exists(dataFile()));
     }
@@ -291,8 +293,12 @@ private Q_SLOTS:
         QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
         QVERIFY(m_popover->isShown());
         QVERIFY(form->saveButton->isEnabled());
-        // The success message's clean-up leaves the failure in place.
-        QTest::qWait(2200);
+        // The success message's clean-up, two seconds on, leaves the failure in place.
+        QPointer<QTimer> clearing = form->findChild<QTimer *>("savedMessageTimer");
+        QVERIFY(clearing && clearing->isActive());
+        QCOMPARE(clearing->interval(), 2000);
+        clearing->start(0);
+        QTRY_VERIFY(!clearing);
         QCOMPARE(form->errorCtl->text(), *failure);
         QCOMPARE(readJson(folder + "/appdatafile.json"), QJsonObject()); // the unreadable file is kept
     }
@@ -376,7 +382,7 @@ private Q_SLOTS:
         ZRSettingsViewController *form = openForm();
         QTest::keyClicks(form->passwordCtl, "pw");
         QTest::mouseClick(form->saveButton, Qt::LeftButton);
-        QTest::qWait(100);
+        QVERIFY(kavlo::test::backgroundWorkDone(form));
         m_popover->popoverWindow()->grab().save(screenshotFolder() + "/settings-popover.png");
     }
 };

@@ -3,6 +3,7 @@
 
 #include "ImportModel.h"
 #include "QVBonjourServer.h"
+#include "QuietPeer.h"
 #include "SYNC_Records.h"
 #include "TestSupport.h"
 #include "ZRData.h"
@@ -121,12 +122,8 @@ public:
     {
         return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, timeout);
     }
-    // Nothing arrives and the connection stays open for a while.
-    bool staysQuiet(int ms = 300)
-    {
-        QTest::qWait(ms);
-        return socket.bytesAvailable() == 0 && socket.state() == QAbstractSocket::ConnectedState;
-    }
+    // The server has taken in all that was sent and sent nothing back; the connection is open.
+    bool staysQuiet(const QObject &server) { return kavlo::test::staysQuiet(socket, server); }
     // Connects, takes the packet, sends the command and takes its acknowledgement.
     bool startExchange(quint16 port)
     {
@@ -291,7 +288,7 @@ private Q_SLOTS:
         int from = 0;
         for (int cut : cuts) {
             phone.send(bytes.mid(from, cut - from));
-            QVERIFY(phone.staysQuiet(100));              // not complete yet: no acknowledgement
+            QVERIFY(phone.staysQuiet(*m_server));              // not complete yet: no acknowledgement
             from = cut;
         }
         phone.send(bytes.mid(from));
@@ -342,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(phone.startExchange(port()));
         phone.send(le64(quint64(QVBonjourServer::kMaxItemBytes)));
         QTRY_COMPARE(m_server->state, 5);
-        QVERIFY(phone.staysQuiet());
+        QVERIFY(phone.staysQuiet(*m_server));
         QCOMPARE(m_server->expectedPayloadBytes, quint64(QVBonjourServer::kMaxItemBytes));
     }
 
@@ -558,7 +555,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->state, state);
         if (sent.startsWith(le64(QVBonjourServer::bjCmdSendNew)))
             QVERIFY(phone.receiveAck());
-        QVERIFY(phone.staysQuiet(150));
+        QVERIFY(phone.staysQuiet(*m_server));
         QVERIFY(phone.waitClosed());
         QVERIFY(logHas(QStringLiteral("Idle for 0.4 s: Disconnecting")));
         QCOMPARE(m_server->state, 0);
@@ -588,9 +585,9 @@ private Q_SLOTS:
         QVERIFY(phone.connectTo(port()));
         QTRY_COMPARE(asked.size(), 1);
         QCOMPARE(asked.at(0).at(1).toString(), QStringLiteral("127.0.0.1"));
-        QVERIFY(phone.staysQuiet());                   // nothing sent before the answer
+        QVERIFY(phone.staysQuiet(*m_server));                   // nothing sent before the answer
         phone.send(le64(QVBonjourServer::bjCmdSendNew));
-        QVERIFY(phone.staysQuiet());
+        QVERIFY(phone.staysQuiet(*m_server));
 
         m_server->answerPeerTrust(asked.at(0).at(0).value<quint64>(), answer);
         if (served) {
@@ -632,7 +629,7 @@ private Q_SLOTS:
         QVERIFY(next.connectTo(port()));
         QTRY_COMPARE(asked.size(), 2);
         m_server->answerPeerTrust(asked.at(0).at(0).value<quint64>(), QVBonjourServer::PeerTrust::AllowAlways);
-        QVERIFY(next.staysQuiet());
+        QVERIFY(next.staysQuiet(*m_server));
         QVERIFY(QVBonjourServer::trustedPeers().isEmpty());
     }
 

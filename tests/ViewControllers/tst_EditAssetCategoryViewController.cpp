@@ -588,7 +588,7 @@ void TestEditAssetCategoryViewController::savingNewItemPostsOnlyNewRecord()
     QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
     QTRY_COMPARE(spy.count(), 1);
-    QTest::qWait(50);
+    QVERIFY(kavlo::test::backgroundWorkDone(e));
     QCOMPARE(postedNames(spy), QStringList{"NewInventoryRecordSave"});
 
     const QV_InventoryItemPtr item = spy.at(0).at(1).value<QV_InventoryItemPtr>();
@@ -636,7 +636,7 @@ void TestEditAssetCategoryViewController::refusedInputChangesNothing()
         (e->*c.field)->setText(QString::fromUtf8(c.text));
         QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
         QTest::mouseClick(e->saveButton, Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(kavlo::test::backgroundWorkDone(e));
         QCOMPARE(e->errorLabel->text(), QString::fromUtf8(c.message));
         QVERIFY(!e->errorLabel->isHidden());
         QCOMPARE(spy.count(), 0);
@@ -668,7 +668,7 @@ void TestEditAssetCategoryViewController::failedWriteShowsStoreMessageAndPostsNo
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
     QTRY_VERIFY(!e->errorLabel->isHidden());
     QCOMPARE(e->errorLabel->text(), expected);
-    QTest::qWait(50);
+    QVERIFY(kavlo::test::backgroundWorkDone(e));
     QCOMPARE(spy.count(), 0);
     QVERIFY(shown.popover->isShown());
     // The new item is in memory, at the top.

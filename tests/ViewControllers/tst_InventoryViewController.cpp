@@ -166,7 +166,7 @@ private Q_SLOTS:
         m_screen.reset();
         InventoryViewController::setItemEditorHooks({});
         ZRThumbnailCache::shared().waitForDone();
-        QTest::qWait(50); // popovers fading out
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     // --- Frame, settings, sort menus -----------------------------------------------------------
@@ -520,7 +520,7 @@ private Q_SLOTS:
         QVERIFY(items.KWTEditCategoryPopover()->isShown());
         QTest::mouseClick(items.addButtonA, Qt::LeftButton);
         QVERIFY(!items.KWTEditCategoryPopover());
-        QTest::qWait(400);
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
         QVERIFY(items.editedItemInventoryItemID().isNull());
     }
 
@@ -736,7 +736,7 @@ private Q_SLOTS:
         picker->selectedRecords = {picker->selectionRecords[0]};
         posted.clear();
         ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
-        QTest::qWait(200);
+        QVERIFY(kavlo::test::backgroundWorkDone(&items));
         QCOMPARE(postedNames(posted), QStringList({"GenericSelectSelected"}));
         QVERIFY(!items.KWTPackingSelectionPopover());
 
@@ -787,7 +787,7 @@ private Q_SLOTS:
         // Right below its own row: nothing changes, nothing is saved.
         posted.clear();
         items.acceptDrop({0}, 1);
-        QTest::qWait(200);
+        QVERIFY(kavlo::test::backgroundWorkDone(&items));
         QVERIFY(posted.isEmpty());
     }
 
@@ -964,7 +964,6 @@ private Q_SLOTS:
         QVERIFY(loanedCell && loanedCell->loanTagView->isVisible());
         QVERIFY(loanedCell->loanTagView->toolTip().startsWith("Item loaned to "));
         ZRThumbnailCache::shared().waitForDone();
-        QTest::qWait(200);
         items->itemRowActions->showForRow(loaned + 1 < table->numberOfRows() ? loaned + 1 : 0);
         QCoreApplication::processEvents();
         const QString path = screenshotFolder() + "/items_screen.png";
@@ -974,7 +973,7 @@ private Q_SLOTS:
         // The confirmation at the bar's delete button, as the whole screen shows it.
         QTest::mouseClick(items->deleteButtonA, Qt::LeftButton);
         QVERIFY(items->KWTAskDeletePopover()->isShown());
-        QTest::qWait(500);
+        QVERIFY(QTest::qWaitForWindowExposed(items->KWTAskDeletePopover()->popoverWindow()));
         const QString confirm = screenshotFolder() + "/items_delete_confirm.png";
         if (QScreen *screen = shell->window()->screen(); screen && screen->grabWindow(0).save(confirm))
             qInfo("Screenshot: %s", qPrintable(confirm));

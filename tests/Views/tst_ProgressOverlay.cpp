@@ -129,7 +129,7 @@ private slots:
         QSemaphore release;
         bool done = false;
         ZRProgressOverlay::run(&window, QStringLiteral("Restoring ..."), [&] { release.acquire(); }, [&] { done = true; });
-        QTest::qWait(200);
+        QVERIFY(ZRProgressOverlay::overlayFor(&window) && ZRProgressOverlay::overlayFor(&window)->isVisible());
         const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR");
         if (!folder.isEmpty())
             window.grab().save(folder + QStringLiteral("/progress-overlay.png"));

@@ -396,7 +396,7 @@ void TestGenericSelectionVC::screenshotMultiSelectPicker()
         QDir().mkpath(folder);
         shot.save(folder + QStringLiteral("/picker-composed.png"));
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            QTest::qWait(300);
+            QVERIFY(QTest::qWaitForWindowExposed(popover.popoverWindow()));
             host.screen()->grabWindow(0).save(folder + QStringLiteral("/picker-screen.png"));
         }
     }

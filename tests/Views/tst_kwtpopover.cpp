@@ -162,7 +162,7 @@ void TestKWTPopover::takesKeyboardOnlyWhenAllowed()
     // A message leaves the keyboard where it was (the offscreen platform activates every window
     // it shows, so only a real window system can tell).
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(message.popoverWindow()));
         QVERIFY(host.window->isActiveWindow());
     }
     message.close();
@@ -353,6 +353,7 @@ void TestKWTPopover::contentSizeRestoredOnClose()
 
 void TestKWTPopover::fadesInAndOut()
 {
+    kavlo::test::RealAnimations fades;
     Host host;
     KWTPopover popover(makeContent());
     popover.setFadeDuration(0.05);
@@ -375,6 +376,7 @@ void TestKWTPopover::fadesInAndOut()
 
 void TestKWTPopover::closeDuringFadeOutRunsBlocksOnce()
 {
+    kavlo::test::RealAnimations fades;
     Host host;
     KWTPopover popover(makeContent());
     popover.setFadeDuration(0.05);
@@ -393,6 +395,7 @@ void TestKWTPopover::closeDuringFadeOutRunsBlocksOnce()
 
 void TestKWTPopover::showDuringFadeOutEndsShown()
 {
+    kavlo::test::RealAnimations fades;
     Host host;
     KWTPopover popover(makeContent());
     popover.setFadeDuration(0.05);
@@ -403,7 +406,8 @@ void TestKWTPopover::showDuringFadeOutEndsShown()
 
     popover.close();
     popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
-    QTest::qWait(150); // past the old fade-out's end
+    // The old fade-out began before the new fade-in, so it would have ended before this one does.
+    QTRY_COMPARE(log.size(), 6);
     QVERIFY(popover.isShown());
     QCOMPARE(popover.popoverWindow()->windowOpacity(), 1.0);
     QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose", "willShow", "didShow"}));
@@ -459,6 +463,7 @@ void TestKWTPopover::followsAnchorWindow()
 
 void TestKWTPopover::closesWithAnchorWindow()
 {
+    kavlo::test::RealAnimations fades;
     Host host;
     KWTPopover popover(makeContent());
     QStringList log;
@@ -522,7 +527,7 @@ void TestKWTPopover::screenshotBesideButton()
         QDir().mkpath(folder);
         shot.save(folder + QStringLiteral("/popover-composed.png"));
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            QTest::qWait(300);
+            QVERIFY(QTest::qWaitForWindowExposed(popover.popoverWindow()));
             host.window->screen()->grabWindow(0).save(folder + QStringLiteral("/popover-screen.png"));
         }
     }

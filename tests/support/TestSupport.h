@@ -64,14 +64,60 @@ inline QString screenshotFolder()
     }
 
 #ifdef QT_WIDGETS_LIB
-#include <QApplication>
+#include "KWTPopover.h"
+#include "ZRAnimation.h"
+#include "ZRProgressOverlay.h"
 
-// A Qt Test main for tests that need widgets.
+#include <QApplication>
+#include <QTest>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace kavlo::test {
+
+// No popover window is on screen.
+inline bool noPopoverShown()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::none_of(windows.begin(), windows.end(), [](QWidget *window) {
+        return window->isVisible() && qobject_cast<KWTPopoverWindow *>(window);
+    });
+}
+
+// Waits until the background work started over `view`'s window has ended and handed back its
+// results (no progress veil over the window, no worker busy): what has not happened by then is
+// not going to.
+[[nodiscard]] inline bool backgroundWorkDone(QWidget *view)
+{
+    const bool done = QTest::qWaitFor([view] {
+        const ZRProgressOverlay *veil = ZRProgressOverlay::overlayFor(view);
+        return (!veil || veil->isHidden()) && QThreadPool::globalInstance()->activeThreadCount() == 0;
+    });
+    QCoreApplication::sendPostedEvents();
+    return done;
+}
+
+// Popover and overlay fades running over time, for the tests of the fades themselves; every
+// other test has them end at once.
+class RealAnimations
+{
+public:
+    RealAnimations() { ZRAnimation::setInstant(false); }
+    ~RealAnimations() { ZRAnimation::setInstant(true); }
+    RealAnimations(const RealAnimations &) = delete;
+    RealAnimations &operator=(const RealAnimations &) = delete;
+};
+
+} // namespace kavlo::test
+
+// A Qt Test main for tests that need widgets; fades and slides end the moment they start.
 #define KAVLO_TEST_MAIN(TestObject)                                                  \
     int main(int argc, char *argv[])                                                 \
     {                                                                                \
         KAVLO_TEST_APPLICATION(QApplication);                                        \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                     \
+        ZRAnimation::setInstant(true);                                               \
         KAVLO_TEST_EXEC(TestObject);                                                 \
     }
 #endif

@@ -9,6 +9,7 @@
 #include "ZRItemFilterBox.h"
 #include "ZRNotificationCenter.h"
 
+#include <QAbstractAnimation>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -85,6 +86,16 @@ inline void chooseDown(QComboBox *popup, int steps = 1)
 inline void chooseAll(QComboBox *popup)
 {
     QTest::keyClick(popup, Qt::Key_Home);
+}
+
+// Runs the box's fades and springs to their ends, as if their time had passed.
+inline void finishAnimations(ZRItemFilterBox &box)
+{
+    for (const char *key : {"fade", "filtersBoxAnimate1", "filtersBoxAnimate2", "itemsTableAnimate1",
+                            "itemsTableAnimate2"})
+        if (QAbstractAnimation *animation = box.animationForKey(QLatin1String(key)))
+            animation->setCurrentTime(animation->totalDuration());
+    QCoreApplication::processEvents();
 }
 
 inline void clickToken(TKNTokenField *field, int index = 0)

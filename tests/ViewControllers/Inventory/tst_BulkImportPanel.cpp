@@ -547,7 +547,7 @@ void TestBulkImportPanel::cancelPostsCloseAndSavesNothing()
     QTest::mouseClick(panel.vc.cancelButton, Qt::LeftButton);
     QCOMPARE(posts.count(ZRNotification::BULKImporterClose), 1);
     QVERIFY(posts.object(ZRNotification::BULKImporterClose).isNull());
-    QTest::qWait(50);
+    QVERIFY(kavlo::test::backgroundWorkDone(&panel.vc));
     QCOMPARE(posts.count(ZRNotification::BULKImporterImport), 0);
     QVERIFY(store.data.appData->documents.isEmpty());
     QVERIFY(!QFile::exists(store.folder + QStringLiteral("/appdatafile.json")));
@@ -562,7 +562,7 @@ void TestBulkImportPanel::screenshotPanelWithRows()
     panel.chooseFolder(photos.dir.path());
     panel.type(0, "Armchair");
     panel.type(1, "Desk");
-    QTest::qWait(50);
+    QVERIFY(kavlo::test::backgroundWorkDone(&panel.vc));
     const QString folder = kavlo::test::screenshotFolder();
     const QImage shot = panel.vc.grab().toImage();
     QVERIFY(shot.save(folder + QStringLiteral("/bulk_import_panel.png")));

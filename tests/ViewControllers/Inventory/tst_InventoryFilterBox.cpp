@@ -66,15 +66,6 @@ struct ItemsScreen
     }
 };
 
-void finishAnimations(ZRItemFilterBox *box)
-{
-    for (const char *key : {"fade", "filtersBoxAnimate1", "filtersBoxAnimate2", "itemsTableAnimate1",
-                            "itemsTableAnimate2"})
-        if (QAbstractAnimation *animation = box->animationForKey(QLatin1String(key)))
-            animation->setCurrentTime(animation->totalDuration());
-    QCoreApplication::processEvents();
-}
-
 bool isOpenAsStored(const ZRInventoryFilterBox *box)
 {
     QCoreApplication::processEvents(); // the table follows the box
@@ -160,7 +151,7 @@ void TestInventoryFilterBox::closingKeepsTheFilters()
     QVERIFY(box->animationForKey("itemsTableAnimate2"));
     QVERIFY(box->animationForKey("fade"));
     QCOMPARE(box->filterOnOffbtn->property("imageName").toString(), QStringLiteral("FilterS"));
-    finishAnimations(box);
+    finishAnimations(*box);
     QCOMPARE(box->filterHeight(), 0);
     QCOMPARE(box->itemsTableTop(), ZRInventoryFilterBox::kTableTopClosed);
     QCOMPARE(box->filterBoxOpacity()->opacity(), 0.0);
@@ -178,7 +169,7 @@ void TestInventoryFilterBox::closingKeepsTheFilters()
     QTest::mouseClick(box->filterOnOffbtn, Qt::LeftButton);
     QVERIFY(box->animationForKey("itemsTableAnimate1"));
     QVERIFY(!box->animationForKey("itemsTableAnimate2"));
-    finishAnimations(box);
+    finishAnimations(*box);
     QVERIFY(isOpenAsStored(box));
 }
 
@@ -376,7 +367,7 @@ void TestInventoryFilterBox::screenshotOpenFilterBoxes()
     screen.window.resize(760, 200);
     QVERIFY(isOpenAsStored(screen.box));
     QTest::keyClicks(screen.box->searchField, "chair");
-    QTest::qWait(50);
+    finishAnimations(*screen.box);
     const QString folder = kavlo::test::screenshotFolder();
     const QImage items = screen.window.grab().toImage();
     QVERIFY(items.save(folder + QStringLiteral("/items_filter_box_open.png")));
@@ -388,7 +379,7 @@ void TestInventoryFilterBox::screenshotOpenFilterBoxes()
     embedded.show();
     QVERIFY(QTest::qWaitForWindowExposed(&embedded));
     QVERIFY(embedded.isFilterBoxOn);
-    QTest::qWait(50);
+    finishAnimations(embedded);
     QVERIFY(embedded.grab().toImage().save(folder + QStringLiteral("/embedded_item_filter_open.png")));
     TKNTokenField::setTagColorLookup({});
 }
