@@ -85,20 +85,14 @@ private Q_SLOTS:
 
     void init()
     {
-        QSettings().clear();
-        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        resetShell();
         QCoreApplication::setApplicationVersion("2.4.1");
         m_catcher.opened.clear();
-        makeStore();
     }
 
     void cleanup()
     {
-        ZRLockPasswords::setKeychain(nullptr);
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
+        dropShell();
     }
 
     void issueReportBody()

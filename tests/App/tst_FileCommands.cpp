@@ -4,6 +4,7 @@
 
 #include "AppDelegate.h"
 #include "KWTMessagePopovers.h"
+#include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRClock.h"
@@ -90,18 +91,14 @@ private slots:
 
     void init()
     {
-        QSettings().clear();
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
-        makeStore();
+        resetShell();
         launch();
         QVERIFY(QTest::qWaitForWindowExposed(m_delegate->window()));
     }
 
     void cleanup()
     {
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
+        dropShell();
         ZRClock::reset();
     }
 
@@ -145,7 +142,7 @@ private slots:
     {
         m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
         QVERIFY(!m_store->saveData(false));
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
 
         choose("deleteAllAction");
         confirm();
@@ -189,7 +186,7 @@ private slots:
 
     void cancelledPanelsDoNothing()
     {
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         choose("backupAction");
         answerPanel(QStringLiteral("backupSavePanel"), QString());
         choose("exportCSVAction");
@@ -215,7 +212,7 @@ private slots:
         int answered = 0;
         ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::AddNewRecord, &valueList,
                                                           [&answered](const QVariant &) { ++answered; });
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         choose("addNewRecordAction");
         QCOMPARE(posted.count(), 1);
         QCOMPARE(posted.at(0).at(0).toString(), ZRNotification::AddNewRecord);
@@ -239,7 +236,7 @@ private slots:
         m_delegate->useSampleDataClickHandler();
         QVERIFY(!m_delegate->UseSampleDataWarningPopover());
         m_delegate->useSampleDataClickHandler();
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         auto *ask = qobject_cast<AskSampleData *>(m_delegate->UseSampleDataWarningPopover()->contentViewController());
         QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
         QVERIFY(posted.isEmpty());
@@ -270,7 +267,7 @@ private slots:
         QTRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
         QVERIFY(m_store->appData->assetscat.isEmpty());
 
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         choose("restoreAction");
         confirm();
         answerPanel(QStringLiteral("restoreOpenPanel"), archive);
@@ -300,7 +297,7 @@ private slots:
         file.write("plain text, not a zip archive");
         file.close();
         m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         m_delegate->zrRestoreAllData();
         answerPanel(QStringLiteral("restoreOpenPanel"), notAZip);
         QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Restore failed: ")));
@@ -351,7 +348,7 @@ private slots:
         QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         m_delegate->laodSampleData();
         QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Sample data could not be loaded: ")));
         QCOMPARE(posted.last().at(0).toString(), ZRNotification::dataReFetched);

@@ -40,17 +40,13 @@ class OnboardingTest : public QObject, protected ShellFixture
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
-        makeStore();
+        resetShell();
+        QSettings().remove(AppDelegate::kHideOnboardingKey); // these tests are about it
     }
 
     void cleanup()
     {
-        ZRLockPasswords::setKeychain(nullptr);
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
+        dropShell();
     }
 
     void firstLaunchShowsTheSheetUntilTurnedOff()

@@ -81,13 +81,8 @@ class SettingsPopoverTest : public QObject, protected ShellFixture
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        m_keychain = &resetShell();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        auto keychain = std::make_unique<ZRMemoryKeychain>();
-        m_keychain = keychain.get();
-        ZRLockPasswords::setKeychain(std::move(keychain));
-        makeStore();
         QVERIFY(!m_store->getApplicationData());
     }
 
@@ -95,10 +90,7 @@ private Q_SLOTS:
     {
         m_popover.reset();
         m_host.reset();
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
-        ZRLockPasswords::setKeychain(nullptr);
+        dropShell();
     }
 
     void passwordMessages_data()

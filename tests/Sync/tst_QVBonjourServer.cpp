@@ -2,6 +2,7 @@
 // photos, failures, one exchange at a time, idle peers, trust and the lock.
 
 #include "ImportModel.h"
+#include "PostRecorder.h"
 #include "QVBonjourServer.h"
 #include "QuietPeer.h"
 #include "SYNC_Records.h"
@@ -227,7 +228,7 @@ private Q_SLOTS:
 
     void itemWithPhotosIsStoredSavedAndAcknowledged()
     {
-        QSignalSpy posts(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posts;
         const QByteArray tall = jpeg(600, 800);
         // The photos claim another item: they are filed under the one they came in.
         const QByteArray message = itemMessage(QStringLiteral("NEW-1"), QStringLiteral("Camera"),
@@ -263,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(document(QStringLiteral("P2"))->itemID, QStringLiteral("NEW-1"));
 
         // Saved with the notification, before the acknowledgement.
-        QCOMPARE(countPosts(posts), 1);
+        QCOMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
         const QJsonObject saved = dataFile();
         QCOMPARE(saved["a_cat"].toArray().last().toObject()["ID"].toString(), QStringLiteral("NEW-1"));
         QCOMPARE(saved["documentsarray"].toArray().size(), 2);
@@ -474,7 +475,7 @@ private Q_SLOTS:
     {
         // A folder where the data file goes makes every save fail.
         QVERIFY(QDir().mkpath(path(QStringLiteral("appdatafile.json"))));
-        QSignalSpy posts(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posts;
         Phone phone;
         QVERIFY(phone.startExchange(port()));
         phone.send(framed(itemMessage(QStringLiteral("F"), QStringLiteral("Unsaved"))));
@@ -482,7 +483,7 @@ private Q_SLOTS:
         QCOMPARE(phone.socket.bytesAvailable(), 0);    // no acknowledgement: the phone keeps the item
         QVERIFY(logHas(QStringLiteral("    Error saving the data set: ")));
         QVERIFY(!logHas(QStringLiteral("Wrote Payload ACK")));
-        QCOMPARE(countPosts(posts), 0);
+        QCOMPARE(posts.countOf(ZRNotification::dataReFetched), 0);
     }
 
     void reconnectAfterADropStartsClean()
@@ -738,16 +739,6 @@ private Q_SLOTS:
         server.startBroadCasting();
         server.logMessage(QStringLiteral("kept"));
         QCOMPARE(*server.commLogArray, QStringList({"kept\n"}));
-    }
-
-private:
-    static int countPosts(const QSignalSpy &spy)
-    {
-        int count = 0;
-        for (const auto &arguments : spy)
-            if (arguments.at(0).toString() == ZRNotification::dataReFetched)
-                ++count;
-        return count;
     }
 };
 

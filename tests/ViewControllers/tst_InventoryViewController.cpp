@@ -9,6 +9,8 @@
 #include "KWTConfirmPopoverVC.h"
 #include "KWTMessagePopovers.h"
 #include "KWTPopover.h"
+#include "PostRecorder.h"
+#include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TKNTokenField.h"
 #include "ZRCellViews.h"
@@ -71,19 +73,12 @@ public:
     QString savedID;
 };
 
-QStringList postedNames(const QSignalSpy &spy)
-{
-    QStringList names;
-    for (const auto &arguments : spy)
-        names << arguments.at(0).toString();
-    return names;
-}
 
 using kavlo::test::screenshotFolder;
 
 } // namespace
 
-class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture
+class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture, protected ShellFixture
 {
     Q_OBJECT
 
@@ -110,9 +105,9 @@ class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture
         QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, QPoint(40, rect.center().y()));
     }
 
-    void waitForSave(QSignalSpy &posted, const QString &last)
+    void waitForSave(const kavlo::test::PostRecorder &posted, const QString &last)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(postedNames(posted).contains(last), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(posted.names().contains(last), 5000);
     }
 
     QJsonObject dataFile() const
@@ -163,6 +158,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        m_delegate.reset();
         m_screen.reset();
         InventoryViewController::setItemEditorHooks({});
         ZRThumbnailCache::shared().waitForDone();
@@ -587,13 +583,13 @@ private Q_SLOTS:
         const QRectF deleteButton(items.deleteButtonA->mapToGlobal(QPoint(0, 0)), QSizeF(items.deleteButtonA->size()));
         QCOMPARE(ask->backgroundView()->screenOriginRect(), deleteButton);
 
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         QTest::mouseClick(question->okButton, Qt::LeftButton);
         QVERIFY(!items.deleteInventoryItem);
         QVERIFY(ZRProgressOverlay::overlayFor(&items));
         QCOMPARE(ZRProgressOverlay::overlayFor(&items)->label(), QString("Saving ..."));
         waitForSave(posted, ZRNotification::DashboardEventChange);
-        const QStringList names = postedNames(posted);
+        const QStringList names = posted.names();
         QCOMPARE(names.mid(names.indexOf("CategoryDelete") + 1), QStringList({"dataReFetched", "DashboardEventChange"}));
         QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
 
@@ -637,7 +633,7 @@ private Q_SLOTS:
         QVERIFY(!items.deleteInventoryItem);
 
         // A later OK elsewhere deletes nothing here.
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         ZRNotificationCenter::postNotification("CategoryDelete");
         waitForSave(posted, ZRNotification::DashboardEventChange);
         QCOMPARE(store().appData->assetscat.size(), 2);
@@ -718,12 +714,12 @@ private Q_SLOTS:
         ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(&stranger));
         QVERIFY(popover->isShown());
 
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         picker->selectedRecords = {picker->selectionRecords[0]};
         ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
         QCOMPARE(trip->itemList, ZRTextList({cup->ID, bell->ID}));
         waitForSave(posted, ZRNotification::DashboardEventChange);
-        QStringList names = postedNames(posted);
+        QStringList names = posted.names();
         names.removeAll("GenericSelectSelected"); // reported after its observers ran
         QCOMPARE(names, QStringList({"PListRecordSave", "dataReFetched", "DashboardEventChange"}));
         QVERIFY(!items.KWTPackingSelectionPopover());
@@ -737,7 +733,7 @@ private Q_SLOTS:
         posted.clear();
         ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
         QVERIFY(kavlo::test::backgroundWorkDone(&items));
-        QCOMPARE(postedNames(posted), QStringList({"GenericSelectSelected"}));
+        QCOMPARE(posted.names(), QStringList({"GenericSelectSelected"}));
         QVERIFY(!items.KWTPackingSelectionPopover());
 
         // Closing from the picker closes it; the button toggles it.
@@ -775,7 +771,7 @@ private Q_SLOTS:
         items.itemRows().incSearchText = "e"; // Bell, Desk, Egg
         items.reloadData();
 
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         items.acceptDrop({2}, 0); // Egg onto Bell's row
         waitForSave(posted, ZRNotification::dataReFetched);
         QStringList numbering;
@@ -919,7 +915,7 @@ private Q_SLOTS:
         clickRow(0);
         QTest::mouseClick(items.deleteButtonA, Qt::LeftButton);
         auto *question = qobject_cast<KWTConfirmPopoverVC *>(items.KWTAskDeletePopover()->contentViewController());
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         QTest::mouseClick(question->okButton, Qt::LeftButton);
         waitForSave(posted, ZRNotification::DashboardEventChange);
@@ -939,9 +935,7 @@ private Q_SLOTS:
         QVERIFY(!store().restoreFromFilePath(ZRData::trialDataPath()).has_value());
         QVERIFY(store().appData && store().appData->assetscat.size() > 5);
         QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
-        auto shell = std::make_unique<AppDelegate>(store());
-        shell->applicationWillFinishLaunching();
-        shell->applicationDidFinishLaunching();
+        AppDelegate *shell = &launch(store());
         QVERIFY(QTest::qWaitForWindowExposed(shell->window()));
         QTest::mouseClick(shell->window()->sbCategoryBtn, Qt::LeftButton);
         auto *items = qobject_cast<InventoryViewController *>(shell->currentView());

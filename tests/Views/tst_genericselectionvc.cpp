@@ -1,8 +1,10 @@
 // The selection picker: search, single and multi select, what it posts, its rows and avatars.
 
+#include "AnchorHost.h"
 #include "DXAvatarImageView.h"
 #include "GenericSelectionVC.h"
 #include "KWTPopover.h"
+#include "PostRecorder.h"
 #include "TestSupport.h"
 #include "ZRImageNamed.h"
 #include "ZRNotificationCenter.h"
@@ -93,20 +95,6 @@ struct Picker
     }
 };
 
-// The notifications of the picker, in order.
-struct Posts
-{
-    QSignalSpy spy{&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted};
-
-    QStringList names() const
-    {
-        QStringList list;
-        for (const auto &args : spy)
-            list << args.at(0).toString();
-        return list;
-    }
-    QObject *object(int i) const { return qvariant_cast<QObject *>(spy.at(i).at(1)); }
-};
 
 } // namespace
 
@@ -177,7 +165,7 @@ void TestGenericSelectionVC::ticksSurviveTheSearch()
     QVERIFY(list[0]->isSelected);
 
     // Select while Box is hidden by the search: both ticks count, in list order.
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(picker.vc.selectBtn, Qt::LeftButton);
     QCOMPARE(names(picker.vc.selectedRecords), QStringList({"Cable", "Box"}));
     QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
@@ -193,12 +181,12 @@ void TestGenericSelectionVC::singleSelectClickChooses()
     const auto list = records({"Kitchen", "Garage", "Attic"});
     Picker picker(list, false);
     Picker other(records({"Kitchen"}), false);
-    Posts posts;
+    kavlo::test::PostRecorder posts;
 
     picker.clickRow(1);
 
     QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
-    QCOMPARE(posts.object(0), &picker.vc); // the picker itself, so each screen knows its own
+    QCOMPARE(qvariant_cast<QObject *>(posts.object(0)), &picker.vc); // the picker itself, so each screen knows its own
     QCOMPARE(picker.vc.selectedRecords, QList<GenericSelectionRecordPtr>{list[1]});
     QVERIFY(picker.vc.selectionMade);
     QVERIFY(list[1]->isSelected);
@@ -208,14 +196,14 @@ void TestGenericSelectionVC::singleSelectClickChooses()
     // The empty area below the rows is no row.
     const QRect below = picker.vc.mainTableView->rectOfRow(3);
     QTest::mouseClick(picker.vc.mainTableView->viewport(), Qt::LeftButton, {}, below.center());
-    QCOMPARE(posts.spy.count(), 1);
+    QCOMPARE(posts.count(), 1);
 }
 
 void TestGenericSelectionVC::multiSelectClickToggles()
 {
     const auto list = records({"Kitchen", "Garage"});
     Picker picker(list, true);
-    Posts posts;
+    kavlo::test::PostRecorder posts;
 
     picker.clickRow(0);
     QVERIFY(picker.cell(0)->selectCtl->isChecked());
@@ -240,10 +228,10 @@ void TestGenericSelectionVC::selectAndCloseWithNothingTicked()
     const auto earlier = record(QStringLiteral("Chosen before"));
     Picker picker(records({"Kitchen", "Garage"}), true);
     picker.vc.selectedRecords = {earlier};
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(picker.vc.selectBtn, Qt::LeftButton);
     QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
-    QCOMPARE(posts.object(0), &picker.vc);
+    QCOMPARE(qvariant_cast<QObject *>(posts.object(0)), &picker.vc);
     QCOMPARE(picker.vc.selectedRecords, QList<GenericSelectionRecordPtr>{earlier});
 }
 
@@ -264,10 +252,10 @@ void TestGenericSelectionVC::buttonsOfEachMode()
     QCOMPARE(picker.vc.closeBtn2->isVisible(), !multi);
     QCOMPARE(picker.cell(0)->selectCtl->isVisible(), multi);
 
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(multi ? picker.vc.closeBtn : picker.vc.closeBtn2, Qt::LeftButton);
     QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectClosed});
-    QCOMPARE(posts.object(0), &picker.vc);
+    QCOMPARE(qvariant_cast<QObject *>(posts.object(0)), &picker.vc);
     QVERIFY(picker.vc.selectedRecords.isEmpty());
 }
 
@@ -351,11 +339,9 @@ void TestGenericSelectionVC::longListMakesCellsForVisibleRowsOnly()
 
 void TestGenericSelectionVC::screenshotMultiSelectPicker()
 {
-    QWidget host;
-    host.setGeometry(100, 50, 760, 540);
-    auto *button = new QPushButton(QStringLiteral("Tags"), &host);
-    button->setGeometry(40, 240, 100, 30);
-    host.show();
+    const kavlo::test::AnchorHost anchorHost({100, 50, 760, 540}, {"Tags", {40, 240, 100, 30}});
+    QWidget &host = *anchorHost.window;
+    QPushButton *button = anchorHost.anchor;
     QVERIFY(QTest::qWaitForWindowExposed(&host));
 
     auto *vc = new GenericSelectionVC;

@@ -1,5 +1,6 @@
 // The popover as a window: where it shows, which blocks run when, what closes it, its shape.
 
+#include "AnchorHost.h"
 #include "KWTPopover.h"
 #include "TestSupport.h"
 
@@ -19,24 +20,9 @@
 namespace {
 
 // A window with two buttons to anchor to and to click outside the popover.
-struct Host
+struct Host : kavlo::test::AnchorHost
 {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QPushButton *anchor = nullptr;
-    QPushButton *other = nullptr;
-
-    Host()
-    {
-        window->setObjectName(QStringLiteral("host"));
-        window->setGeometry(100, 100, 600, 400);
-        anchor = new QPushButton(QStringLiteral("Edit"), window.get());
-        anchor->setObjectName(QStringLiteral("anchorButton"));
-        anchor->setGeometry(250, 150, 100, 30);
-        other = new QPushButton(QStringLiteral("Other"), window.get());
-        other->setObjectName(QStringLiteral("otherButton"));
-        other->setGeometry(20, 340, 100, 30);
-        window->show();
-    }
+    Host() : AnchorHost({100, 100, 600, 400}, {"Edit", {250, 150, 100, 30}}, {"Other", {20, 340, 100, 30}}) {}
 };
 
 QWidget *makeContent(QSize size = QSize(300, 200))

@@ -5,6 +5,7 @@
 
 #include "GenericSelectionVC.h"
 #include "KWTPopover.h"
+#include "PostRecorder.h"
 #include "ZRData.h"
 #include "ZRItemFilterBox.h"
 #include "ZRNotificationCenter.h"
@@ -123,15 +124,3 @@ inline void tickAndSelect(GenericSelectionVC *picker, const QStringList &names)
     QTest::mouseClick(picker->selectBtn, Qt::LeftButton);
 }
 
-struct PostSpy
-{
-    QSignalSpy spy{&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted};
-
-    int count(const QString &name) const
-    {
-        int n = 0;
-        for (const auto &args : spy)
-            n += args.at(0).toString() == name ? 1 : 0;
-        return n;
-    }
-};

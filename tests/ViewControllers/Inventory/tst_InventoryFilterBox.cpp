@@ -179,10 +179,10 @@ void TestInventoryFilterBox::choicesStoreAllFiveKeysAndReload()
     setSetting("TagsSearchfilterTagID", "TAGG"); // the tags screen's filter is its own
     ItemsScreen screen(data.store);
     ZRInventoryFilterBox *box = screen.box;
-    PostSpy posts;
+    kavlo::test::PostRecorder posts;
 
     chooseDown(box->collectionNamesPopup, 2); // Stamps, then Coins
-    QCOMPARE(posts.count(ChangeEvent), 2);
+    QCOMPARE(posts.countOf(ChangeEvent), 2);
     QCOMPARE(screen.reloads, 2);
     QCOMPARE(setting("filterCollectionID").toString(), data.coins->ID);
     QVERIFY(box->filterClearBtn->isVisible());
@@ -193,7 +193,7 @@ void TestInventoryFilterBox::choicesStoreAllFiveKeysAndReload()
     QVERIFY(!picker->selectionRecords[2]->isSelected);
     tickAndSelect(picker, {"Blue", "Red"});
     QVERIFY(!box->KWTSelectionPopover);
-    QCOMPARE(posts.count(ChangeEvent), 3);
+    QCOMPARE(posts.countOf(ChangeEvent), 3);
     QCOMPARE(screen.reloads, 3);
     QCOMPARE(box->filterTagID, QStringLiteral("TAGAB,TAGA"));
     QCOMPARE(setting("filterTagID").toString(), QStringLiteral("TAGAB,TAGA"));
@@ -262,14 +262,14 @@ void TestInventoryFilterBox::foreignPickerLeavesTheFilters()
     ZRInventoryFilterBox *box = screen.box;
     clickToken(box->filterTokenField);
     QVERIFY(box->KWTSelectionPopover);
-    PostSpy posts;
+    kavlo::test::PostRecorder posts;
 
     // The loan editor's borrower picker answers while the tag picker is open.
     GenericSelectionVC borrowers;
     borrowers.selectedRecords = {std::make_shared<GenericSelectionRecord>()};
     ZRNotificationCenter::defaultCenter().post(ZRNotification::GenericSelectSelected,
                                                QVariant::fromValue<QObject *>(&borrowers));
-    QCOMPARE(posts.count(ChangeEvent), 0);
+    QCOMPARE(posts.countOf(ChangeEvent), 0);
     QCOMPARE(box->filterTagID, QStringLiteral("TAGG"));
     QVERIFY(box->KWTSelectionPopover && box->KWTSelectionPopover->isShown());
     QCOMPARE(screen.reloads, 0);
