@@ -56,8 +56,6 @@ public:
 
     // Fills the form from the settings, the keychain and the data set.
     void loadView();
-    // Nothing to do: the form was filled when it was made.
-    void setValues() {}
 
 public Q_SLOTS:
     void passCheckChanged();
@@ -78,4 +76,5 @@ private:
     ZRData &m_store;
     QPointer<AppDelegate> m_delegate;
     bool m_saving = false;
+    bool m_lockStored = false; // a lock password was stored (or unreadable) when the form was filled
 };

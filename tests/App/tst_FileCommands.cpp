@@ -8,7 +8,7 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRClock.h"
-#include "ZRConfirmationPopovers.h"
+#include "KWTConfirmPopoverVC.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
 #include "ZRLockPasswords.h"
@@ -77,7 +77,7 @@ class FileCommandsTest : public QObject, protected ShellFixture
     {
         KWTPopover *popover = m_delegate->DeleteAllPopover();
         QTRY_VERIFY(popover && popover->isShown());
-        auto *ask = qobject_cast<ZRConfirmationVC *>(popover->contentViewController());
+        auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController());
         QTest::mouseClick(ask->okButton, Qt::LeftButton);
         QTRY_VERIFY(!popover || !popover->isShown());
     }
@@ -181,7 +181,7 @@ private slots:
         QTRY_VERIFY(m_delegate->DeleteAllPopover() && m_delegate->DeleteAllPopover()->isShown());
         auto *ask = qobject_cast<AskDeleteAllData *>(m_delegate->DeleteAllPopover()->contentViewController());
         QVERIFY(ask->showRestoreWarning);
-        QCOMPARE(ask->titleCtl->text(), QStringLiteral("Confirm restoring of all application data"));
+        QCOMPARE(ask->formTitleCtl->text(), QStringLiteral("Confirm restoring of all application data"));
     }
 
     void cancelledPanelsDoNothing()
@@ -281,6 +281,28 @@ private slots:
         for (const auto &call : posted)
             refetched |= call.at(0).toString() == ZRNotification::dataReFetched;
         QVERIFY(refetched);
+    }
+
+    // A file that cannot be read does not cost the backup; the message names it and does not
+    // call the backup complete.
+    void aBackupWithUnreadableFilesSaysWhichAreMissing()
+    {
+        QVERIFY(!m_store->saveData(false));
+        // Reading /proc/self/mem at offset 0 fails with an I/O error, even for root.
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), m_store->dataFolder() + QStringLiteral("/scan.pdf")));
+        const QString archive = m_dir->path() + QStringLiteral("/partial.zip");
+        choose("backupAction");
+        answerPanel(QStringLiteral("backupSavePanel"), archive);
+        QTRY_VERIFY(shownMessage().contains(QStringLiteral("\"scan.pdf\"")));
+        QVERIFY(!shownMessage().contains(QStringLiteral("successfully")));
+        QVERIFY(shownMessage().startsWith(QStringLiteral("The backup is incomplete")));
+        QVERIFY(QFileInfo(archive).size() > 0);
+        QFile::remove(m_store->dataFolder() + QStringLiteral("/scan.pdf"));
+
+        const QStringList many = {"a", "b", "c", "d", "e", "f", "g"};
+        const QString text = AppDelegate::incompleteBackupMessage(many);
+        QVERIFY(text.contains(QStringLiteral("\"e\"")) && !text.contains(QStringLiteral("\"f\"")));
+        QVERIFY(text.contains(QStringLiteral("2 more")));
     }
 
     void failuresAreShownWithTheCommandsWords()

@@ -121,7 +121,7 @@ class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture
     void installFakeEditor()
     {
         InventoryViewController::ItemEditorHooks hooks;
-        hooks.make = [this] {
+        hooks.make = [this](ZRData &) {
             auto *editor = new FakeEditor;
             m_editors << editor;
             return editor;
@@ -417,7 +417,7 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 40; ++i)
             addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), i);
-        m_screen = std::make_unique<InventoryViewController>();
+        m_screen = std::make_unique<InventoryViewController>(store());
         m_screen->resize(1100, 500);
         m_screen->setPreselectedItemID("ITEM 33");
         m_screen->show();
@@ -634,7 +634,7 @@ private Q_SLOTS:
 
         // A later OK elsewhere deletes nothing here.
         kavlo::test::PostRecorder posted;
-        ZRNotificationCenter::postNotification("CategoryDelete");
+        ZRNotificationCenter::postNotification(ZRNotification::CategoryDelete);
         waitForSave(posted, ZRNotification::DashboardEventChange);
         QCOMPARE(store().appData->assetscat.size(), 2);
     }
@@ -849,7 +849,7 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 40; ++i)
             addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), i + 1);
-        m_screen = std::make_unique<InventoryViewController>();
+        m_screen = std::make_unique<InventoryViewController>(store());
         m_screen->resize(1100, 500);
         m_screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
@@ -907,8 +907,20 @@ private Q_SLOTS:
 
     void aFailedSaveIsShownWhereTheDeleteStarted()
     {
-        addItem("Ax", 1);
+        auto ax = addItem("Ax", 1);
         addItem("Bell", 2);
+        // Its photo stays while the data file still names it.
+        auto photo = std::make_shared<ZRM_InventoryDocument>();
+        photo->ID = "D1";
+        photo->itemID = ax->ID;
+        photo->path = store().dataFolder() + "/D1.jpg";
+        photo->thumbnail = store().dataFolder() + "/D1_t.jpg";
+        for (const QString &path : {photo->path, photo->thumbnail}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("picture");
+        }
+        store().appData->documents.append(photo);
         // A folder where the data file should be: the write fails.
         QDir().mkpath(store().dataFilePath());
         InventoryViewController &items = screen();
@@ -918,10 +930,43 @@ private Q_SLOTS:
         kavlo::test::PostRecorder posted;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         QTest::mouseClick(question->okButton, Qt::LeftButton);
-        waitForSave(posted, ZRNotification::DashboardEventChange);
-        QVERIFY(items.messagePopover() && items.messagePopover()->isShown());
+        QTRY_VERIFY(items.messagePopover() && items.messagePopover()->isShown());
         auto *alert = qobject_cast<SimpleAlertViewController *>(items.messagePopover()->contentViewController());
         QVERIFY(!alert->alertCtl->text().isEmpty());
+        // Nothing claims the delete was saved.
+        QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
+        QCoreApplication::processEvents();
+        const QStringList names = posted.names();
+        QVERIFY2(!names.contains(ZRNotification::dataReFetched) && !names.contains(ZRNotification::DashboardEventChange),
+                 qPrintable(names.join(", ")));
+        QVERIFY(QFile::exists(photo->path));
+        QVERIFY(QFile::exists(photo->thumbnail));
+        QDir(store().dataFilePath()).removeRecursively();
+    }
+
+    void aFailedSaveAnnouncesNoPackingListChange()
+    {
+        addItem("Ax", 1);
+        auto trip = std::make_shared<ZRM_PackingList>();
+        trip->ID = "P1";
+        trip->name = "Camping";
+        store().appData->packing << trip;
+        QDir().mkpath(store().dataFilePath());
+        InventoryViewController &items = screen();
+        clickRow(0);
+        QTest::mouseClick(items.addToPackingListButton, Qt::LeftButton);
+        auto *picker = qobject_cast<GenericSelectionVC *>(items.KWTPackingSelectionPopover()->contentViewController());
+        kavlo::test::PostRecorder posted;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        picker->selectedRecords = {picker->selectionRecords[0]};
+        ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
+        QTRY_VERIFY(items.messagePopover() && items.messagePopover()->isShown());
+        QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
+        QCoreApplication::processEvents();
+        const QStringList names = posted.names();
+        for (const QString &name : {QString(ZRNotification::PListRecordSave), QString(ZRNotification::dataReFetched),
+                                    QString(ZRNotification::DashboardEventChange)})
+            QVERIFY2(!names.contains(name), qPrintable(names.join(", ")));
         QDir(store().dataFilePath()).removeRecursively();
     }
 

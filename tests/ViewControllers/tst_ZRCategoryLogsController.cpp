@@ -97,7 +97,7 @@ void TestZRCategoryLogsController::showsOneRowPerSnapshotInStoredOrder()
     Sample sample;
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(sample.clock));
+    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(ZRData::shared(), sample.clock));
     popover->setAnimates(false);
     popover->showRelativeToRect(QRectF(), host.anchor, 3);
     QVERIFY(popover->isShown());
@@ -138,7 +138,7 @@ void TestZRCategoryLogsController::itemWithoutValuesAndNoItem()
     newer->ID = QStringLiteral("NEW");
     newer->Name = QStringLiteral("Bought today");
 
-    ZRCategoryLogsController logs;
+    ZRCategoryLogsController logs(ZRData::shared());
     logs.setCategory(newer, true);
     logs.tableView->reloadData();
     QCOMPARE(logs.categoryNameLbl->text(), QStringLiteral("Bought today"));
@@ -166,7 +166,7 @@ void TestZRCategoryLogsController::closeButtonClosesThePopover()
     Sample sample;
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(sample.lamp));
+    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(ZRData::shared(), sample.lamp));
     popover->setAnimates(false);
     popover->showRelativeToRect(QRectF(), host.anchor, 3);
     auto *logs = qobject_cast<ZRCategoryLogsController *>(popover->contentViewController());

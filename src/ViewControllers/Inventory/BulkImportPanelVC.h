@@ -34,8 +34,6 @@ class BulkImportPanelVC : public QWidget, public DXTableViewDelegate
     Q_OBJECT
 
 public:
-    explicit BulkImportPanelVC(QWidget *parent = nullptr);
-    // A panel over another store (tests).
     explicit BulkImportPanelVC(ZRData &store, QWidget *parent = nullptr);
     ~BulkImportPanelVC() override;
 
@@ -86,6 +84,19 @@ private:
     {
         int notCopied = 0;
         std::optional<QString> saveFailure;
+        std::optional<QString> workFailure; // the import itself broke off; nothing to save again
+    };
+    // What the import's background work hands back.
+    struct ImportResult
+    {
+        Outcome outcome;
+        QList<BulkImportFiles::Job> left;
+        static ImportResult fromFailure(const QString &message)
+        {
+            ImportResult result;
+            result.outcome.workFailure = message;
+            return result;
+        }
     };
     void runImport();
     void retrySave();
