@@ -368,10 +368,10 @@ void TestGenericSelectionVC::twinChoosesLikeThePicker()
     QCOMPARE(picker.vc.objectName(), QStringLiteral("GenericItemSelectionVC"));
     picker.search(QStringLiteral("ab"));
     QCOMPARE(names(picker.vc.shownRecords()), QStringList({"Cable", "ÁBC"}));
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     picker.clickRow(1);
     QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
-    QCOMPARE(posts.object(0), &picker.vc);
+    QCOMPARE(qvariant_cast<QObject *>(posts.object(0)), &picker.vc);
     QCOMPARE(picker.vc.selectedRecords, QList<GenericSelectionRecordPtr>{list[1]});
     QTest::mouseClick(picker.vc.closeBtn2, Qt::LeftButton);
     QCOMPARE(posts.names().last(), ZRNotification::GenericSelectClosed);
