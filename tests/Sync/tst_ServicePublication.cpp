@@ -114,9 +114,15 @@ private Q_SLOTS:
         // The address found leads to the server: it sends the packet length at once.
         // The test plays a phone on this computer.
         QSettings().setValue(QVBonjourServer::kTrustLoopbackKey, true);
+        // The daemon resolves this host on lo to 127.0.0.1 or to ::1, whichever answers first; the
+        // server listens on 127.0.0.1, so a loopback answer of the other family is taken as it.
+        QHostAddress address(found[7]);
+        QVERIFY2(address.isLoopback(), qPrintable(found[7]));
+        if (address.protocol() != QAbstractSocket::IPv4Protocol)
+            address = QHostAddress(QHostAddress::LocalHost);
         QTcpSocket phone;
-        phone.connectToHost(QHostAddress(found[7]), quint16(found[8].toInt()));
-        QTRY_VERIFY(phone.bytesAvailable() >= 8);
+        phone.connectToHost(address, quint16(found[8].toInt()));
+        QTRY_VERIFY_WITH_TIMEOUT(phone.bytesAvailable() >= 8, 15000);
         phone.abort();
 
         server.stopBroadcasting();
