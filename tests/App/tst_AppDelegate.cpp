@@ -219,6 +219,14 @@ private Q_SLOTS:
                 QVERIFY(screen->isVisible());
                 if (round == 0)
                     made.insert(section.className, screen);
+                // A section not built yet shows its own title and nothing of the program's insides.
+                if (qobject_cast<ZRSectionPlaceholder *>(screen)) {
+                    QStringList texts;
+                    for (QLabel *label : screen->findChildren<QLabel *>())
+                        if (label->isVisible() && !label->text().isEmpty())
+                            texts << label->text();
+                    QCOMPARE(texts, QStringList{section.tooltip});
+                }
                 else
                     QCOMPARE(screen, made.value(section.className)); // the same screen comes back
                 if (section.className == "ContactsVC" && round == 0)
