@@ -321,9 +321,10 @@ public:
     void bulkImageImport();
     void addNewZRRecord();
     void importFromCSV() {}
-    // Shows one line to the user at the Backup/Export button, cut to 70 characters.
+    // Shows a message to the user at the Backup/Export button, whole unless it is very long.
     void exportImportErrorMessage(const QString &text);
-    // The text as the message popover shows it: its first 70 characters.
+    // The text as the message popover shows it: whole, wrapped; a text too long for any popover
+    // is cut with an ellipsis (the log has it whole).
     static QString messageForPopover(const QString &text);
     // "kavloBackup_<day>_<month>_<year>.zip", without leading zeros.
     static QString defaultBackupFileName(const QDate &date);
