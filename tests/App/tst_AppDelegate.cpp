@@ -4,6 +4,7 @@
 
 #include "AppDelegate.h"
 #include "TestSupport.h"
+#include "TextFit.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
 #include "ZRImages.h"
@@ -16,6 +17,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -265,6 +267,31 @@ private Q_SLOTS:
             QCOMPARE(delegate.currentView()->geometry(), host.adjusted(72, 0, 0, 0));
             QCOMPARE(window()->sidebar()->geometry(), QRect(0, 0, 72, host.height()));
         }
+    }
+
+    void itemsScreenAtTheLeastWindowSizeShowsEverythingWhole()
+    {
+        launch();
+        QVERIFY(!ZRData::shared().getTrialApplicationData().has_value());
+        QTest::mouseClick(sectionButton("sbCategoryBtn"), Qt::LeftButton);
+        QWidget *items = m_delegate->currentView();
+        QCOMPARE(items->objectName(), QStringLiteral("InventoryViewController"));
+        window()->resize(300, 200); // held at its least size
+        QCoreApplication::processEvents();
+        QVERIFY(window()->width() > 300);
+        QCOMPARE(window()->size(), window()->minimumSize());
+        QVERIFY(items->width() >= items->minimumSizeHint().width());
+        QVERIFY(items->height() >= items->minimumSizeHint().height());
+
+        // A document of the first item selected: its preview shows beside the list.
+        auto *documents = items->findChild<QAbstractItemView *>("documentListTable");
+        QVERIFY(documents && documents->model()->rowCount() > 0);
+        QTRY_VERIFY(documents->selectionModel()->hasSelection());
+        QWidget *details = items->findChild<QWidget *>("detailArea");
+        QCOMPARE(kavlo::test::cutTexts(details), QStringList());
+        QCOMPARE(kavlo::test::overlappingWidgets(details), QStringList());
+        QCOMPARE(kavlo::test::overlappingWidgets(items->findChild<QWidget *>("itemArea")), QStringList());
+        window()->grab().save(screenshotFolder() + "/items-least-size.png");
     }
 
     void titleBarButtonsKeepTheirPlacesAndActOnMouseDown()

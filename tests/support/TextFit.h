@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -89,6 +90,37 @@ inline QStringList cutTexts(const QWidget *root)
         }
     }
     return cut;
+}
+
+// Widgets a layout placed over one another: pairs of visible widgets of one layout (nested
+// layouts included) whose frames intersect.
+inline QStringList overlappingWidgets(const QWidget *root)
+{
+    QStringList overlaps;
+    QList<const QWidget *> owners{root};
+    for (const QWidget *child : root->findChildren<QWidget *>())
+        owners << child;
+    for (const QWidget *owner : std::as_const(owners)) {
+        if (!owner->isVisible() || !owner->layout())
+            continue;
+        QList<const QWidget *> placed;
+        QList<const QLayout *> layouts{owner->layout()};
+        while (!layouts.isEmpty()) {
+            const QLayout *layout = layouts.takeFirst();
+            for (int i = 0; i < layout->count(); ++i) {
+                QLayoutItem *item = layout->itemAt(i);
+                if (item->layout())
+                    layouts << item->layout();
+                else if (item->widget() && item->widget()->isVisible())
+                    placed << item->widget();
+            }
+        }
+        for (int i = 0; i < placed.size(); ++i)
+            for (int j = i + 1; j < placed.size(); ++j)
+                if (placed[i]->geometry().intersects(placed[j]->geometry()))
+                    overlaps << QStringLiteral("%1 over %2").arg(placed[i]->objectName(), placed[j]->objectName());
+    }
+    return overlaps;
 }
 
 } // namespace kavlo::test
