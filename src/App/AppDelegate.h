@@ -321,8 +321,11 @@ public:
     void bulkImageImport();
     void addNewZRRecord();
     void importFromCSV() {}
-    // Shows a message to the user at the Backup/Export button, whole unless it is very long.
-    void exportImportErrorMessage(const QString &text);
+    // Shows a file command's outcome at the Backup/Export button: whole, unless it is very long
+    // and `cut` is true (a list of files the user must know about is never cut).
+    void exportImportErrorMessage(const QString &text, bool cut = true);
+    // What a backup that left out unreadable files says, naming them.
+    static QString incompleteBackupMessage(const QStringList &unreadable);
     // The text as the message popover shows it: whole, wrapped; a text too long for any popover
     // is cut with an ellipsis (the log has it whole).
     static QString messageForPopover(const QString &text);

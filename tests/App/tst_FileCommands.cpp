@@ -207,12 +207,26 @@ private slots:
         QVERIFY(posted.isEmpty());
     }
 
-    void addNewRecordIsPosted()
+    void addNewRecordIsPostedWhenAScreenAnswersIt()
     {
+        // No screen listing value records yet: the command is off.
+        QTest::mousePress(m_delegate->exportButton, Qt::LeftButton);
+        QTest::mouseRelease(m_delegate->exportButton, Qt::LeftButton);
+        QMenu *menu = m_delegate->backupMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(!menu->findChild<QAction *>(QStringLiteral("addNewRecordAction"))->isEnabled());
+        menu->close();
+        QTRY_VERIFY(!menu->isVisible());
+
+        QObject valueList;
+        int answered = 0;
+        ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::AddNewRecord, &valueList,
+                                                          [&answered](const QVariant &) { ++answered; });
         QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
         choose("addNewRecordAction");
         QCOMPARE(posted.count(), 1);
         QCOMPARE(posted.at(0).at(0).toString(), ZRNotification::AddNewRecord);
+        QCOMPARE(answered, 1);
     }
 
     void sampleDataPromptToggles()
@@ -277,6 +291,28 @@ private slots:
         for (const auto &call : posted)
             refetched |= call.at(0).toString() == ZRNotification::dataReFetched;
         QVERIFY(refetched);
+    }
+
+    // A file that cannot be read does not cost the backup; the message names it and does not
+    // call the backup complete.
+    void aBackupWithUnreadableFilesSaysWhichAreMissing()
+    {
+        QVERIFY(!m_store->saveData(false));
+        // Reading /proc/self/mem at offset 0 fails with an I/O error, even for root.
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), m_store->dataFolder() + QStringLiteral("/scan.pdf")));
+        const QString archive = m_dir->path() + QStringLiteral("/partial.zip");
+        choose("backupAction");
+        answerPanel(QStringLiteral("backupSavePanel"), archive);
+        QTRY_VERIFY(shownMessage().contains(QStringLiteral("\"scan.pdf\"")));
+        QVERIFY(!shownMessage().contains(QStringLiteral("successfully")));
+        QVERIFY(shownMessage().startsWith(QStringLiteral("The backup is incomplete")));
+        QVERIFY(QFileInfo(archive).size() > 0);
+        QFile::remove(m_store->dataFolder() + QStringLiteral("/scan.pdf"));
+
+        const QStringList many = {"a", "b", "c", "d", "e", "f", "g"};
+        const QString text = AppDelegate::incompleteBackupMessage(many);
+        QVERIFY(text.contains(QStringLiteral("\"e\"")) && !text.contains(QStringLiteral("\"f\"")));
+        QVERIFY(text.contains(QStringLiteral("2 more")));
     }
 
     void failuresAreShownWithTheCommandsWords()
