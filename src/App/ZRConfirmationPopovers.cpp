@@ -112,10 +112,9 @@ void AskSampleData::okActionClick()
 
 PrivacyPolicyVC::PrivacyPolicyVC(QWidget *parent)
     : ZRConfirmationVC(QStringLiteral("PrivacyPolicyVC"), zrTr("Usage data"),
-                       zrTr("With usage data on, the application may count how often and how long it is "
-                          "used. These counts never include your records, photos or documents, and this "
-                          "version of the application sends nothing over the network. You can turn the "
-                          "switch off at any time."),
+                       zrTr("Kavlo collects no usage data: it counts nothing about how you use it, so this "
+                            "switch stays off. Nothing goes over the network but the sync with the phone app "
+                            "on your local network."),
                        zrTr("OK"), parent)
 {
 }

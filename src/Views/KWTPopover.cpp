@@ -300,7 +300,10 @@ void KWTPopover::prepareContentSize()
     // A widget nobody sized has Qt's arbitrary default size; its size hint is what it wants.
     // Wrapped texts need the height they take at the width it gets, not at their own width.
     if (!content->testAttribute(Qt::WA_Resized)) {
-        QSize size = content->sizeHint().expandedTo(content->minimumSizeHint());
+        QSize size = content->sizeHint()
+                         .expandedTo(content->minimumSizeHint())
+                         .boundedTo(content->maximumSize())
+                         .expandedTo(content->minimumSize());
         if (content->hasHeightForWidth())
             size.setHeight(std::max(size.height(), content->heightForWidth(size.width())));
         content->resize(size);

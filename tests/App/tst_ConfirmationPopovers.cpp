@@ -1,7 +1,9 @@
 // The confirmation popovers of the file commands, the sample-data prompt and the privacy note:
 // what their OK posts, and that Cancel posts nothing.
 
+#include "KWTPopover.h"
 #include "TestSupport.h"
+#include "TextFit.h"
 #include "ZRConfirmationPopovers.h"
 #include "ZRNotificationCenter.h"
 
@@ -73,6 +75,25 @@ private slots:
         QCOMPARE(ask.messageCtl->text(),
                  QStringLiteral("This action will delete all of your current records and replace them with records "
                                 "saved in a previously saved backup file."));
+    }
+
+    // In its popover, each member shows its title and message whole: the popover takes the
+    // height the wrapped texts need at the member's width.
+    void textsShowWholeInTheirPopover()
+    {
+        QWidget host;
+        host.setGeometry(100, 300, 400, 200);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        for (ZRConfirmationVC *content : std::initializer_list<ZRConfirmationVC *>{
+                 new PrivacyPolicyVC, new AskSampleData, new AskDeleteAllData}) {
+            KWTPopover popover(content);
+            popover.setAnimates(false);
+            popover.showRelativeToRect(QRectF(), &host, KWTPopoverEdgeAbove);
+            QVERIFY(popover.isShown());
+            QCOMPARE(kavlo::test::cutTexts(content), QStringList());
+            QCOMPARE(kavlo::test::overlappingWidgets(content), QStringList());
+        }
     }
 };
 

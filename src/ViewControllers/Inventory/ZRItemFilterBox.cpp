@@ -258,6 +258,10 @@ void ZRItemFilterBox::buildControls()
     filterBox->setObjectName(QStringLiteral("filterBox"));
     filterBox->setFrameShape(QFrame::StyledPanel);
     filterBox->setFixedHeight(0);
+    // Its width counts while it is closed too, so opening it never widens the window.
+    QSizePolicy boxPolicy = filterBox->sizePolicy();
+    boxPolicy.setRetainSizeWhenHidden(true);
+    filterBox->setSizePolicy(boxPolicy);
     filterBox->hide();
     m_opacity = new QGraphicsOpacityEffect(filterBox);
     m_opacity->setOpacity(0.0);
