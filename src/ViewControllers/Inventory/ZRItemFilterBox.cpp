@@ -56,6 +56,7 @@ std::shared_ptr<R> recordOf(const QComboBox *popup)
 // A pop-up at least as wide as its "All" entry and its current choice, so both show whole.
 void fitPopupToText(QComboBox *popup)
 {
+    popup->ensurePolished(); // measured in the style and font it is shown with
     QStyleOptionComboBox option;
     option.initFrom(popup);
     int width = 0;
