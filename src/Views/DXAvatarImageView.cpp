@@ -1,6 +1,6 @@
 #include "DXAvatarImageView.h"
 
-#include "ZRImageNamed.h"
+#include "ZRImages.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -123,7 +123,7 @@ DXAvatarImageView::~DXAvatarImageView() = default;
 void DXAvatarImageView::setAVImage(const QImage &image, bool clear)
 {
     m_avImage = clear ? QImage() : image;
-    const QImage shown = image.isNull() ? zrImageNamed(QStringLiteral("EmptyImage")) : image;
+    const QImage shown = image.isNull() ? ZRImages::image(QStringLiteral("EmptyImage")) : image;
     // Every call adds a layer; one that covers the view hides all below it, so those are dropped
     // rather than piling up in a cell that is filled again and again.
     if (isOpaque(shown))

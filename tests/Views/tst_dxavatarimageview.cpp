@@ -2,7 +2,7 @@
 
 #include "DXAvatarImageView.h"
 #include "TestSupport.h"
-#include "ZRImageNamed.h"
+#include "ZRImages.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -100,7 +100,7 @@ void TestDXAvatarImageView::setAVImage()
 
     // Kept only when given with clear off; shown in either case, "EmptyImage" standing in.
     QCOMPARE(view.avImage().isNull(), !withPicture || clear);
-    const QImage expected = withPicture ? picture : zrImageNamed(QStringLiteral("EmptyImage"));
+    const QImage expected = withPicture ? picture : ZRImages::image(QStringLiteral("EmptyImage"));
     QVERIFY(!expected.isNull());
     QCOMPARE(view.contentLayers().constLast(), expected);
 }
@@ -120,7 +120,7 @@ void TestDXAvatarImageView::coveringLayerDropsThoseBelow()
         view.setAVImage(seeThrough, false);
     }
     QCOMPARE(view.contentLayers().size(), 2);
-    QCOMPARE(view.contentLayers().constFirst(), zrImageNamed(QStringLiteral("EmptyImage")));
+    QCOMPARE(view.contentLayers().constFirst(), ZRImages::image(QStringLiteral("EmptyImage")));
 }
 
 void TestDXAvatarImageView::rounding()

@@ -1,7 +1,7 @@
 #include "BulkImportFiles.h"
 
 #include "ZRData.h"
-#include "ZRImageNamed.h"
+#include "ZRImages.h"
 #include "ZRImageScaling.h"
 
 #include <QCollator>
@@ -70,7 +70,7 @@ QImage typeIcon(const QString &path)
             return image;
     }
     // No icon theme (a bare desktop): the program's picture placeholder stands for the file.
-    return fitted(zrImageNamed(QStringLiteral("Empty")), kIconSize);
+    return fitted(ZRImages::image(QStringLiteral("Empty")), kIconSize);
 }
 
 } // namespace

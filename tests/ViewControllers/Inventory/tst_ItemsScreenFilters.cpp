@@ -14,6 +14,7 @@
 #include "ZRItemDetailPanel.h"
 #include "ZRInventoryFilterBox.h"
 #include "ZRItemTableView.h"
+#include "ZRNotificationNames.h"
 
 #include <QComboBox>
 #include <QDir>
