@@ -275,7 +275,7 @@ private Q_SLOTS:
     void itemsScreenAtTheLeastWindowSizeShowsEverythingWhole()
     {
         launch();
-        QVERIFY(!ZRData::shared().getTrialApplicationData().has_value());
+        QVERIFY(!m_store->getTrialApplicationData().has_value());
         QTest::mouseClick(sectionButton("sbCategoryBtn"), Qt::LeftButton);
         QWidget *items = m_delegate->currentView();
         QCOMPARE(items->objectName(), QStringLiteral("InventoryViewController"));
