@@ -85,7 +85,7 @@ const KWTConfirmTraits Kinds[] = {
      QT_TRANSLATE_NOOP("zrpromac", "Usage data"),
      QT_TRANSLATE_NOOP("zrpromac", "Kavlo collects no usage data: it counts nothing about how you use it, so this "
                                    "switch stays off. Nothing goes over the network but the sync with the phone "
-                                   "app on your local network."),
+                                   "app on your local network, and a web search when you ask for one."),
      nullptr, false, false, nullptr, true},
 };
 // clang-format on

@@ -528,6 +528,10 @@ private Q_SLOTS:
     void reportFilesAreCleanedFromTheReportsFolderOnly()
     {
         const QString reports = ZRReportFiles::reportsFolder();
+        // The folder the README names: the application's name once, under the cache folder.
+        QCOMPARE(reports, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/"
+                              + QCoreApplication::applicationName() + "/reports");
+        QVERIFY(QFileInfo(reports).isDir());
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QVERIFY(!reports.startsWith(documents));
         QDir().mkpath(documents);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -31,6 +33,7 @@
 
 namespace {
 
+using State = QVBonjourServer::State;
 constexpr int kWaitMs = 5000;
 
 QByteArray le64(quint64 value)
@@ -73,6 +76,14 @@ QByteArray itemMessage(const QString &id, const QString &name, QList<BACKSYNC_In
     item.quantity = 1;
     item.photos = ZRRecordList<BACKSYNC_InventoryPhoto>(photos);
     return item.toJSON();
+}
+
+QByteArray randomBytes(int count)
+{
+    QByteArray bytes(count, '\0');
+    for (char &byte : bytes)
+        byte = char(QRandomGenerator::global()->bounded(256));
+    return bytes;
 }
 
 QByteArray framed(const QByteArray &message)
@@ -184,6 +195,8 @@ private Q_SLOTS:
     void init()
     {
         QSettings().clear();
+        // The tests play the phone on this computer.
+        QSettings().setValue(QVBonjourServer::kTrustLoopbackKey, true);
         m_root = std::make_unique<QTemporaryDir>();
         QVERIFY(m_root->isValid());
         m_folder = m_root->path() + QStringLiteral("/kavlo");
@@ -215,17 +228,17 @@ private Q_SLOTS:
         const std::optional<QJsonObject> packet = phone.receivePacket();
         QVERIFY(packet);
         QCOMPARE(packet->value("a_cat").toArray().at(0).toObject().value("name").toString(), QStringLiteral("Piano"));
-        QTRY_COMPARE(m_server->state, 3);
+        QTRY_COMPARE(m_server->state(), State::AwaitingCommand);
 
         phone.send(le64(QVBonjourServer::bjCmdSendNew));
         QVERIFY(phone.receiveAck());
-        QCOMPARE(m_server->state, 6);
+        QCOMPARE(m_server->state(), State::AwaitingItemHeader);
 
         phone.send(le64(0));
         QVERIFY(phone.waitClosed());
         QTRY_COMPARE(log().last(), QStringLiteral("socketDidDisconnect CON\n"));
         QCOMPARE(log().at(log().size() - 2), QStringLiteral("    Disconnecting ... 2\n"));
-        QCOMPARE(m_server->state, 0);
+        QCOMPARE(m_server->state(), State::Idle);
         QCOMPARE(log().first(), QStringLiteral("==== didAcceptNewSocket ==========================================\n"));
     }
 
@@ -333,7 +346,7 @@ private Q_SLOTS:
         phone.send(le64(header) + QByteArray(64, 'x'));
         QVERIFY(phone.waitClosed());
         QVERIFY(logHas(logLine));
-        QCOMPARE(m_server->state, 0);
+        QCOMPARE(m_server->state(), State::Idle);
         QVERIFY(m_store->appData->assetscat.isEmpty());
     }
 
@@ -342,9 +355,9 @@ private Q_SLOTS:
         Phone phone;
         QVERIFY(phone.startExchange(port()));
         phone.send(le64(quint64(QVBonjourServer::kMaxItemBytes)));
-        QTRY_COMPARE(m_server->state, 5);
+        QTRY_COMPARE(m_server->state(), State::ReadingItem);
         QVERIFY(phone.staysQuiet());
-        QCOMPARE(m_server->expectedPayloadBytes, quint64(QVBonjourServer::kMaxItemBytes));
+        QCOMPARE(m_server->exchange()->expectedPayloadBytes(), quint64(QVBonjourServer::kMaxItemBytes));
     }
 
     void messagesThatCannotBeStoredAreAcknowledgedAndTheNextItemStillArrives_data()
@@ -445,6 +458,8 @@ private Q_SLOTS:
             photo(QStringLiteral("DUP"), jpeg(10, 10)),
             photo(QStringLiteral("NODATA"), QByteArray()),
             photo(QStringLiteral("BLOCKED"), jpeg(10, 10)),
+            photo(QStringLiteral("NOISE"), randomBytes(64 * 1024)),
+            photo(QStringLiteral("CUT"), jpeg(40, 40).left(200) + randomBytes(2000)),
             photo(QStringLiteral("GOOD"), jpeg(30, 20)),
             photo(QStringLiteral("GOOD"), jpeg(99, 99, Qt::red)),
             photo(QStringLiteral("LATER"), jpeg(20, 30)),
@@ -467,6 +482,11 @@ private Q_SLOTS:
         QCOMPARE(QImage(path(QStringLiteral("GOOD.JPG"))).size(), QSize(30, 20)); // the first one kept
         QVERIFY(!QFileInfo::exists(m_root->path() + QStringLiteral("/escape.JPG")));
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("BLOCKED_t.jpg"))));
+        // Bytes that do not read as an image are not written at all.
+        for (const char *name : {"NOISE.JPG", "NOISE_t.jpg", "CUT.JPG", "CUT_t.jpg"})
+            QVERIFY2(!QFileInfo::exists(path(QLatin1String(name))), name);
+        QCOMPARE(log().filter(QStringLiteral("[311] Skipped photo NOISE: its 65536 bytes are not an image")).size(), 1);
+        QCOMPARE(log().filter(QStringLiteral("[311] Skipped photo CUT:")).size(), 1);
 
         QCOMPARE(log().filter(QStringLiteral("[305] Skipped a photo")).size(), 4);
         QCOMPARE(log().filter(QStringLiteral("[310] Error - no image data")).size(), 1);
@@ -496,11 +516,11 @@ private Q_SLOTS:
             Phone phone;
             QVERIFY(phone.startExchange(port()));
             phone.send(bytes.left(bytes.size() / 2));
-            QTRY_COMPARE(m_server->state, 5);
+            QTRY_COMPARE(m_server->state(), State::ReadingItem);
             phone.socket.abort();
         }
-        QTRY_COMPARE(m_server->state, 0);
-        QVERIFY(m_server->payloadBytesArray.isEmpty());
+        QTRY_COMPARE(m_server->state(), State::Idle);
+        QVERIFY(!m_server->exchange()); // the partial item went with it
         QVERIFY(logHas(QStringLiteral("socketDidDisconnect CON")));
 
         Phone again;
@@ -517,7 +537,7 @@ private Q_SLOTS:
         QVERIFY(first.startExchange(port()));
         const QByteArray bytes = framed(itemMessage(QStringLiteral("ONE"), QStringLiteral("First's")));
         first.send(bytes.left(20));
-        QTRY_COMPARE(m_server->state, 5);
+        QTRY_COMPARE(m_server->state(), State::ReadingItem);
 
         Phone second;
         QVERIFY(second.connectTo(port()));
@@ -527,7 +547,7 @@ private Q_SLOTS:
         QVERIFY(logHas(QStringLiteral("Busy with the exchange of 127.0.0.1: Disconnecting")));
 
         // The first exchange goes on untouched.
-        QCOMPARE(m_server->state, 5);
+        QCOMPARE(m_server->state(), State::ReadingItem);
         first.send(bytes.mid(20));
         QVERIFY(first.receiveAck());
         QCOMPARE(m_store->appData->assetscat.size(), 1);
@@ -541,31 +561,118 @@ private Q_SLOTS:
     void silentPeerIsCutAfterTheIdleTime_data()
     {
         QTest::addColumn<QByteArray>("sent");
-        QTest::addColumn<int>("state");
-        QTest::newRow("never sends the command") << QByteArray() << 3;
-        QTest::newRow("unknown command gets no answer") << le64(0xABCD) << 3;
+        QTest::addColumn<State>("state");
+        QTest::newRow("never sends the command") << QByteArray() << State::AwaitingCommand;
+        QTest::newRow("unknown command gets no answer") << le64(0xABCD) << State::AwaitingCommand;
         QTest::newRow("stops in the middle of an item") << le64(QVBonjourServer::bjCmdSendNew) + le64(100) + "{\"ID\""
-                                                        << 5;
+                                                        << State::ReadingItem;
     }
     void silentPeerIsCutAfterTheIdleTime()
     {
         QFETCH(QByteArray, sent);
-        QFETCH(int, state);
+        QFETCH(State, state);
         m_server->setIdleTimeout(400);
         Phone phone;
         QVERIFY(phone.connectTo(port()));
         QVERIFY(phone.receivePacket());
         phone.send(sent);
-        QTRY_COMPARE(m_server->state, state);
+        QTRY_COMPARE(m_server->state(), state);
         if (sent.startsWith(le64(QVBonjourServer::bjCmdSendNew)))
             QVERIFY(phone.receiveAck());
         QVERIFY(phone.staysQuiet(150));
         QVERIFY(phone.waitClosed());
         QVERIFY(logHas(QStringLiteral("Idle for 0.4 s: Disconnecting")));
-        QCOMPARE(m_server->state, 0);
+        QCOMPARE(m_server->state(), State::Idle);
 
         Phone next;
         QVERIFY(next.startExchange(port()));
+    }
+
+    // A peer that sends a byte now and then never goes idle, but its item must still come whole in
+    // time: the base plus a share for every MiB announced.
+    void tricklingPeerIsCutAtTheItemDeadline_data()
+    {
+        QTest::addColumn<qint32>("size");
+        QTest::addColumn<QString>("deadline");
+        QTest::newRow("small item") << qint32(100) << QStringLiteral("0.7 s");
+        QTest::newRow("three MiB") << qint32(3 << 20) << QStringLiteral("1.3 s");
+    }
+    void tricklingPeerIsCutAtTheItemDeadline()
+    {
+        QFETCH(qint32, size);
+        QFETCH(QString, deadline);
+        m_server->setIdleTimeout(1000);
+        m_server->setItemDeadline(400, 300);
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(le64(quint64(size)));
+        QElapsedTimer clock;
+        clock.start();
+        while (phone.socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < 10000) {
+            phone.send(QByteArray(1, 'x'));
+            QTest::qWait(100);
+        }
+        QVERIFY(phone.waitClosed());
+        QVERIFY(logHas(QStringLiteral("not received whole in %1").arg(deadline)));
+        QVERIFY(!logHas(QStringLiteral("Idle for")));
+        QCOMPARE(m_server->state(), State::Idle);
+        QVERIFY(!m_server->exchange()); // the partial item went with it
+
+        // The deadline is per item: one that comes whole in time is stored, and the next waits anew.
+        Phone next;
+        QVERIFY(next.startExchange(port()));
+        next.send(framed(itemMessage(QStringLiteral("T1"), QStringLiteral("In time"))));
+        QVERIFY(next.receiveAck());
+        QTest::qWait(500);
+        next.send(framed(itemMessage(QStringLiteral("T2"), QStringLiteral("Also in time"))));
+        QVERIFY(next.receiveAck());
+        QVERIFY(item(QStringLiteral("T2")));
+    }
+
+    // The lock ends the open exchange; an item that comes after it is neither stored nor
+    // acknowledged, so the phone keeps it for the next sync.
+    void lockEndsTheExchangeAndALaterItemIsNotStored_data()
+    {
+        QTest::addColumn<bool>("toldOfTheLock");
+        QTest::newRow("the shell ends the exchange") << true;
+        QTest::newRow("an item arrives while locked") << false;
+    }
+    void lockEndsTheExchangeAndALaterItemIsNotStored()
+    {
+        QFETCH(bool, toldOfTheLock);
+        bool locked = false;
+        m_server->isLocked = [&locked] { return locked; };
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(framed(itemMessage(QStringLiteral("BEFORE"), QStringLiteral("Stored"))));
+        QVERIFY(phone.receiveAck());
+        // Half an item is in when the lock comes on.
+        const QByteArray after = framed(itemMessage(QStringLiteral("AFTER"), QStringLiteral("Locked out")));
+        phone.send(after.left(30));
+        QTRY_COMPARE(m_server->state(), State::ReadingItem);
+
+        locked = true;
+        if (toldOfTheLock) {
+            m_server->endExchangeForLock();
+            QVERIFY(logHas(QStringLiteral("The app is locked: Disconnecting")));
+        }
+        phone.send(after.mid(30));
+        QVERIFY(phone.waitClosed());
+        QCOMPARE(phone.socket.bytesAvailable(), 0);
+        QCOMPARE(m_server->state(), State::Idle);
+        QVERIFY(item(QStringLiteral("BEFORE")));
+        QVERIFY(!item(QStringLiteral("AFTER")));
+        QCOMPARE(dataFile().value("a_cat").toArray().size(), 1);
+        QVERIFY(!QString::fromUtf8(QJsonDocument(dataFile()).toJson()).contains(QStringLiteral("AFTER")));
+    }
+
+    void commLogKeepsItsNewestLines()
+    {
+        for (int i = 0; i < QVBonjourServer::kCommLogMaxLines + 250; ++i)
+            m_server->logMessage(QStringLiteral("line %1").arg(i));
+        QCOMPARE(log().size(), QVBonjourServer::kCommLogMaxLines);
+        QCOMPARE(log().first(), QStringLiteral("line 250\n"));
+        QCOMPARE(log().last(), QStringLiteral("line %1\n").arg(QVBonjourServer::kCommLogMaxLines + 249));
     }
 
     void untrustedPeerWaitsForTheUsersAnswer_data()
@@ -582,7 +689,8 @@ private Q_SLOTS:
         QFETCH(QVBonjourServer::PeerTrust, answer);
         QFETCH(bool, served);
         QFETCH(bool, remembered);
-        m_server->setTrustsLoopback(false);
+        // Absent, the setting does not trust this computer's peers.
+        QSettings().remove(QVBonjourServer::kTrustLoopbackKey);
         QSignalSpy asked(m_server.get(), &QVBonjourServer::peerTrustRequested);
 
         Phone phone;
@@ -604,7 +712,7 @@ private Q_SLOTS:
         QCOMPARE(QVBonjourServer::trustedPeers().contains(QStringLiteral("127.0.0.1")), remembered);
 
         phone.socket.abort();
-        QTRY_COMPARE(m_server->state, 0);
+        QTRY_COMPARE(m_server->state(), State::Idle);
         Phone again;
         QVERIFY(again.connectTo(port()));
         if (remembered) {
@@ -617,7 +725,7 @@ private Q_SLOTS:
 
     void peerThatLeavesBeforeTheAnswerWithdrawsTheQuestion()
     {
-        m_server->setTrustsLoopback(false);
+        QSettings().setValue(QVBonjourServer::kTrustLoopbackKey, false);
         QSignalSpy asked(m_server.get(), &QVBonjourServer::peerTrustRequested);
         QSignalSpy ended(m_server.get(), &QVBonjourServer::peerTrustRequestEnded);
         {
@@ -673,7 +781,7 @@ private Q_SLOTS:
         QVERIFY(phone.waitClosed());
         QCOMPARE(phone.socket.bytesAvailable(), 0);
         QVERIFY(logHas(QStringLiteral("didAcceptNewSocket:Disconnecting ... CON ")));
-        QCOMPARE(m_server->state, 0);
+        QCOMPARE(m_server->state(), State::Idle);
     }
 
     void unreadDataFileIsNotServed()

@@ -113,6 +113,8 @@ private Q_SLOTS:
         QCOMPARE(found[5], QStringLiteral("local"));
 
         // The address found leads to the server: it sends the packet length at once.
+        // The test plays a phone on this computer.
+        QSettings().setValue(QVBonjourServer::kTrustLoopbackKey, true);
         QTcpSocket phone;
         phone.connectToHost(QHostAddress(found[7]), quint16(found[8].toInt()));
         QTRY_VERIFY(phone.bytesAvailable() >= 8);

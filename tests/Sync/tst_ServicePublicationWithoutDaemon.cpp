@@ -43,6 +43,8 @@ private Q_SLOTS:
             QStringLiteral("Failed to Publish Service: domain() type(_dx_collection_kavlo._tcp.) name() - ")));
         QVERIFY(server.isListening());
 
+        // The test plays a phone on this computer.
+        QSettings().setValue(QVBonjourServer::kTrustLoopbackKey, true);
         QTcpSocket phone;
         phone.connectToHost(QHostAddress::LocalHost, server.serverPort());
         QTRY_VERIFY(phone.bytesAvailable() >= 8);

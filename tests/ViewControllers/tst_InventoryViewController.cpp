@@ -751,6 +751,44 @@ private Q_SLOTS:
         QCOMPARE(items.deleteInventoryItem->Name, QString("Cup"));
     }
 
+    void contextMenuEditActsOnTheSelection()
+    {
+        installFakeEditor();
+        addItem("Ax", 1);
+        addItem("Bell", 2);
+        addItem("Cup", 3);
+        InventoryViewController &items = screen();
+        clickRow(1);
+        auto *edit = items.inventiryItemsContextMenu->findChild<QAction *>("editInventoryItemMenuHandler");
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QString("Edit"));
+        edit->trigger();
+        QCOMPARE(m_editors.size(), 1);
+        QCOMPARE(m_editors[0]->record->Name, QString("Bell"));
+    }
+
+    // The hourly timer and the event editor post "EventsSave": the events tab shows the change.
+    void eventsSaveReloadsTheEventRows()
+    {
+        auto bell = addItem("Bell", 1);
+        auto oil = std::make_shared<ZRM_Event>();
+        oil->ID = "E1";
+        oil->itemID = bell->ID;
+        oil->name = "Oil";
+        store().appData->events << oil;
+        InventoryViewController &items = screen();
+        clickRow(0);
+        QCOMPARE(items.eventsTable->model()->rowCount(), 1);
+
+        auto tune = std::make_shared<ZRM_Event>();
+        tune->ID = "E2";
+        tune->itemID = bell->ID;
+        tune->name = "Tune";
+        store().appData->events << tune;
+        ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
+        QCOMPARE(items.eventsTable->model()->rowCount(), 2);
+    }
+
     void packingListPickerAddsTheSelectedItemsOnce()
     {
         auto &model = *store().appData;
