@@ -5,6 +5,7 @@
 #include "CommLogWindowController.h"
 #include "DXTestView.h"
 #include "KWTPopover.h"
+#include "QuietPeer.h"
 #include "SYNC_Records.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
@@ -67,18 +68,12 @@ class CommLogAndTrustTest : public QObject, protected ShellFixture
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
-        makeStore();
+        resetShell();
     }
 
     void cleanup()
     {
-        ZRLockPasswords::setKeychain(nullptr);
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
+        dropShell();
     }
 
     void lineStyles_data()
@@ -133,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(formatOfLine(view, 3).foreground().color(), kGreen);
         QCOMPARE(formatOfLine(view, 3).font().pixelSize(), 12);
         QCOMPARE(formatOfLine(view, 3).font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
         sheet->grab().save(screenshotFolder() + "/communication-log-sheet.png");
 
         // Not refreshed while open.
@@ -221,8 +216,7 @@ private Q_SLOTS:
         QVERIFY(prompt->isVisible());
         QVERIFY(!prompt->isModal());
         QCOMPARE(prompt->questionLabel->text(), QString("Allow 127.0.0.1 to sync with Kavlo?"));
-        QTest::qWait(50);
-        QCOMPARE(phone.bytesAvailable(), 0); // nothing before the answer
+        QVERIFY(kavlo::test::staysQuiet(phone, *server)); // nothing before the answer
 
         if (button.isEmpty())
             prompt->close();
@@ -324,7 +318,7 @@ private Q_SLOTS:
             QVERIFY(phone.waitForConnected(5000));
             QTRY_COMPARE(delegate.syncTrustPrompts().size(), 1);
             prompt = delegate.syncTrustPrompts().first();
-            QTest::qWait(50);
+            QVERIFY(QTest::qWaitForWindowExposed(prompt));
             prompt->grab().save(screenshotFolder() + "/sync-trust-prompt.png");
         }
         QTRY_VERIFY(!prompt);

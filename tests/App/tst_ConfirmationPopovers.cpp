@@ -3,6 +3,7 @@
 
 #include "KWTConfirmPopoverVC.h"
 #include "KWTPopover.h"
+#include "PostRecorder.h"
 #include "TestSupport.h"
 #include "TextFit.h"
 #include "ZRNotificationCenter.h"
@@ -16,14 +17,6 @@
 class ConfirmationPopoversTest : public QObject
 {
     Q_OBJECT
-
-    static QStringList posted(const QSignalSpy &spy)
-    {
-        QStringList names;
-        for (const auto &call : spy)
-            names << call.at(0).toString();
-        return names;
-    }
 
 private slots:
     void okPostsItsMembersName_data()
@@ -54,7 +47,7 @@ private slots:
             popover = std::make_unique<PrivacyPolicyVC>();
         }
         popover->show();
-        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder spy;
 
         QTest::mouseClick(popover->cancelButton, Qt::LeftButton);
         QVERIFY(spy.isEmpty());
@@ -62,7 +55,7 @@ private slots:
 
         popover->show();
         QTest::mouseClick(popover->okButton, Qt::LeftButton);
-        QCOMPARE(posted(spy), expected);
+        QCOMPARE(spy.names(), expected);
         QVERIFY(!popover->isVisible());
     }
 

@@ -22,11 +22,13 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -89,13 +91,8 @@ class SettingsPopoverTest : public QObject, protected ShellFixture
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        m_keychain = &resetShell();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        auto keychain = std::make_unique<ZRMemoryKeychain>();
-        m_keychain = keychain.get();
-        ZRLockPasswords::setKeychain(std::move(keychain));
-        makeStore();
         QVERIFY(!m_store->getApplicationData());
     }
 
@@ -103,10 +100,7 @@ private Q_SLOTS:
     {
         m_popover.reset();
         m_host.reset();
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
-        ZRLockPasswords::setKeychain(nullptr);
+        dropShell();
     }
 
     void passwordMessages_data()
@@ -153,7 +147,7 @@ private Q_SLOTS:
             QCOMPARE(m_keychain->writes, 0);
             QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), QString("old"));
             // Nothing was saved and the popover stays for a correction.
-            QTest::qWait(50);
+            QVERIFY(kavlo::test::backgroundWorkDone(form));
             QVERIFY(!QFile::exists(dataFile()));
             QVERIFY(m_popover->isShown());
             return;
@@ -225,7 +219,7 @@ private Q_SLOTS:
         click(form->saveButton); // switch off: removes the lock
         QCOMPARE(form->errorCtl->text(), QString("The secret store is locked."));
         QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
-        QTest::qWait(50);
+        QVERIFY(kavlo::test::backgroundWorkDone(form));
         QVERIFY(m_popover->isShown());
         QVERIFY(!QFile::exists(dataFile()));
     }
@@ -330,8 +324,12 @@ private Q_SLOTS:
         QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
         QVERIFY(m_popover->isShown());
         QVERIFY(form->saveButton->isEnabled());
-        // The success message's clean-up leaves the failure in place.
-        QTest::qWait(2200);
+        // The success message's clean-up, two seconds on, leaves the failure in place.
+        QPointer<QTimer> clearing = form->findChild<QTimer *>("savedMessageTimer");
+        QVERIFY(clearing && clearing->isActive());
+        QCOMPARE(clearing->interval(), 2000);
+        clearing->start(0);
+        QTRY_VERIFY(!clearing);
         QCOMPARE(form->errorCtl->text(), *failure);
         QCOMPARE(readJson(folder + "/appdatafile.json"), QJsonObject()); // the unreadable file is kept
     }
@@ -416,7 +414,7 @@ private Q_SLOTS:
         ZRSettingsViewController *form = openForm();
         QTest::keyClicks(form->passwordCtl, "pw");
         click(form->saveButton);
-        QTest::qWait(100);
+        QVERIFY(kavlo::test::backgroundWorkDone(form));
         m_popover->popoverWindow()->grab().save(screenshotFolder() + "/settings-popover.png");
     }
 };

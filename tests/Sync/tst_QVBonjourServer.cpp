@@ -2,13 +2,14 @@
 // photos, failures, one exchange at a time, idle peers, trust and the lock.
 
 #include "ImportModel.h"
+#include "PostRecorder.h"
 #include "QVBonjourServer.h"
+#include "QuietPeer.h"
 #include "SYNC_Records.h"
 #include "TestSupport.h"
 #include "ZRData.h"
 #include "ZRNotificationCenter.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -133,12 +134,8 @@ public:
     {
         return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, timeout);
     }
-    // Nothing arrives and the connection stays open for a while.
-    bool staysQuiet(int ms = 300)
-    {
-        QTest::qWait(ms);
-        return socket.bytesAvailable() == 0 && socket.state() == QAbstractSocket::ConnectedState;
-    }
+    // The server has taken in all that was sent and sent nothing back; the connection is open.
+    bool staysQuiet(const QObject &server) { return kavlo::test::staysQuiet(socket, server); }
     // Connects, takes the packet, sends the command and takes its acknowledgement.
     bool startExchange(quint16 port)
     {
@@ -244,7 +241,7 @@ private Q_SLOTS:
 
     void itemWithPhotosIsStoredSavedAndAcknowledged()
     {
-        QSignalSpy posts(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posts;
         const QByteArray tall = jpeg(600, 800);
         // The photos claim another item: they are filed under the one they came in.
         const QByteArray message = itemMessage(QStringLiteral("NEW-1"), QStringLiteral("Camera"),
@@ -280,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(document(QStringLiteral("P2"))->itemID, QStringLiteral("NEW-1"));
 
         // Saved with the notification, before the acknowledgement.
-        QCOMPARE(countPosts(posts), 1);
+        QCOMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
         const QJsonObject saved = dataFile();
         QCOMPARE(saved["a_cat"].toArray().last().toObject()["ID"].toString(), QStringLiteral("NEW-1"));
         QCOMPARE(saved["documentsarray"].toArray().size(), 2);
@@ -305,7 +302,7 @@ private Q_SLOTS:
         int from = 0;
         for (int cut : cuts) {
             phone.send(bytes.mid(from, cut - from));
-            QVERIFY(phone.staysQuiet(100));              // not complete yet: no acknowledgement
+            QVERIFY(phone.staysQuiet(*m_server));              // not complete yet: no acknowledgement
             from = cut;
         }
         phone.send(bytes.mid(from));
@@ -356,7 +353,7 @@ private Q_SLOTS:
         QVERIFY(phone.startExchange(port()));
         phone.send(le64(quint64(QVBonjourServer::kMaxItemBytes)));
         QTRY_COMPARE(m_server->state(), State::ReadingItem);
-        QVERIFY(phone.staysQuiet());
+        QVERIFY(phone.staysQuiet(*m_server));
         QCOMPARE(m_server->exchange()->expectedPayloadBytes(), quint64(QVBonjourServer::kMaxItemBytes));
     }
 
@@ -498,7 +495,7 @@ private Q_SLOTS:
     {
         // A folder where the data file goes makes every save fail.
         QVERIFY(QDir().mkpath(path(QStringLiteral("appdatafile.json"))));
-        QSignalSpy posts(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posts;
         Phone phone;
         QVERIFY(phone.startExchange(port()));
         phone.send(framed(itemMessage(QStringLiteral("F"), QStringLiteral("Unsaved"))));
@@ -506,7 +503,7 @@ private Q_SLOTS:
         QCOMPARE(phone.socket.bytesAvailable(), 0);    // no acknowledgement: the phone keeps the item
         QVERIFY(logHas(QStringLiteral("    Error saving the data set: ")));
         QVERIFY(!logHas(QStringLiteral("Wrote Payload ACK")));
-        QCOMPARE(countPosts(posts), 0);
+        QCOMPARE(posts.countOf(ZRNotification::dataReFetched), 0);
     }
 
     void reconnectAfterADropStartsClean()
@@ -579,7 +576,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->state(), state);
         if (sent.startsWith(le64(QVBonjourServer::bjCmdSendNew)))
             QVERIFY(phone.receiveAck());
-        QVERIFY(phone.staysQuiet(150));
+        QVERIFY(phone.staysQuiet(*m_server));
         QVERIFY(phone.waitClosed());
         QVERIFY(logHas(QStringLiteral("Idle for 0.4 s: Disconnecting")));
         QCOMPARE(m_server->state(), State::Idle);
@@ -697,9 +694,9 @@ private Q_SLOTS:
         QVERIFY(phone.connectTo(port()));
         QTRY_COMPARE(asked.size(), 1);
         QCOMPARE(asked.at(0).at(1).toString(), QStringLiteral("127.0.0.1"));
-        QVERIFY(phone.staysQuiet());                   // nothing sent before the answer
+        QVERIFY(phone.staysQuiet(*m_server));                   // nothing sent before the answer
         phone.send(le64(QVBonjourServer::bjCmdSendNew));
-        QVERIFY(phone.staysQuiet());
+        QVERIFY(phone.staysQuiet(*m_server));
 
         m_server->answerPeerTrust(asked.at(0).at(0).value<quint64>(), answer);
         if (served) {
@@ -741,7 +738,7 @@ private Q_SLOTS:
         QVERIFY(next.connectTo(port()));
         QTRY_COMPARE(asked.size(), 2);
         m_server->answerPeerTrust(asked.at(0).at(0).value<quint64>(), QVBonjourServer::PeerTrust::AllowAlways);
-        QVERIFY(next.staysQuiet());
+        QVERIFY(next.staysQuiet(*m_server));
         QVERIFY(QVBonjourServer::trustedPeers().isEmpty());
     }
 
@@ -851,17 +848,7 @@ private Q_SLOTS:
         server.logMessage(QStringLiteral("kept"));
         QCOMPARE(*server.commLogArray, QStringList({"kept\n"}));
     }
-
-private:
-    static int countPosts(const QSignalSpy &spy)
-    {
-        int count = 0;
-        for (const auto &arguments : spy)
-            if (arguments.at(0).toString() == ZRNotification::dataReFetched)
-                ++count;
-        return count;
-    }
 };
 
-KAVLO_TEST_MAIN(tst_QVBonjourServer)
+KAVLO_TEST_GUILESS_MAIN(tst_QVBonjourServer)
 #include "tst_QVBonjourServer.moc"

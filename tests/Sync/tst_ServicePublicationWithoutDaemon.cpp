@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 #include "ZRData.h"
 
-#include <QApplication>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -54,5 +53,5 @@ private Q_SLOTS:
     }
 };
 
-KAVLO_TEST_MAIN(tst_ServicePublicationWithoutDaemon)
+KAVLO_TEST_GUILESS_MAIN(tst_ServicePublicationWithoutDaemon)
 #include "tst_ServicePublicationWithoutDaemon.moc"
