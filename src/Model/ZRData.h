@@ -151,6 +151,8 @@ public:
     void deleteLocationRecord(const ZRMAssetLocationPtr &location);
     // Deletes the document's file and thumbnail; its ID stays in its item's documentList.
     void deleteInventoryDocument(const ZRM_InventoryDocumentPtr &document);
+    // Removes a file a record named, when it lies inside the data folder and is not the data file.
+    void deleteFileInsideDataFolder(const QString &path) const;
     // The legacy document: its ID leaves every item's documentList; no file is touched.
     void deleteDocumentRecord(const ZRM_CategoryDocumentPtr &document);
 

@@ -74,4 +74,9 @@ inline const QString ExchangeRateParserDone = QStringLiteral("ExchangeRateParser
 inline const QString ExchangeRateFetchAgain = QStringLiteral("ExchangeRateFetchAgain");
 inline const QString CategoryValueEditFinished = QStringLiteral("CategoryValueEditFinished");
 inline const QString TableTextFieldEditFinished = QStringLiteral("TableTextFieldEditFinished");
+// A document popover or the image editor saved a document.
+inline const QString DocRecordSave = QStringLiteral("DocRecordSave");
+// The camera's still for a new document, and for the selected document's replacement.
+inline const QString imageCaptureDone = QStringLiteral("imageCaptureDone");
+inline const QString imageCaptureModifyDone = QStringLiteral("imageCaptureModifyDone");
 } // namespace ZRNotification

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
@@ -67,7 +69,7 @@ class TestDXAvatarImageView : public QObject
 private Q_SLOTS:
     void setAVImage_data();
     void setAVImage();
-    void coveringLayerDropsThoseBelow();
+    void eachPictureReplacesTheLastOne();
     void rounding();
     void drawsRoundPictureWithBorder();
     void clickEndsInside();
@@ -105,22 +107,24 @@ void TestDXAvatarImageView::setAVImage()
     QCOMPARE(view.contentLayers().constLast(), expected);
 }
 
-void TestDXAvatarImageView::coveringLayerDropsThoseBelow()
+void TestDXAvatarImageView::eachPictureReplacesTheLastOne()
 {
     DXAvatarImageView view;
+    view.resize(20, 20);
     const QImage seeThrough = filled(QColor(0, 0, 255, 100));
     view.setAVImage(filled(Qt::red), false);
     view.setAVImage(seeThrough, false);
-    view.setAVImage(seeThrough, false);
-    QCOMPARE(view.contentLayers().size(), 3); // the red still shows through the blue ones
+    QCOMPARE(view.contentLayers(), QList<QImage>{seeThrough});
+    // The red picture no longer shows through the see-through blue one.
+    const QColor middle(view.grab().toImage().pixel(10, 10));
+    QVERIFY2(middle.red() < 40, qPrintable(middle.name(QColor::HexArgb)));
 
-    // A cell filled again and again (clear, then the picture) does not pile up layers.
+    // A cell filled again and again (clear, then the picture) shows one picture.
     for (int i = 0; i < 200; ++i) {
         view.setAVImage(QImage(), true);
         view.setAVImage(seeThrough, false);
     }
-    QCOMPARE(view.contentLayers().size(), 2);
-    QCOMPARE(view.contentLayers().constFirst(), zrImageNamed(QStringLiteral("EmptyImage")));
+    QCOMPARE(view.contentLayers().size(), 1);
 }
 
 void TestDXAvatarImageView::rounding()
@@ -296,12 +300,17 @@ void TestDXAvatarImageView::dragOutCarriesPngFile()
     QCOMPARE(qvariant_cast<QImage>(first->imageData()), picture);
     QCOMPARE(first->urls().size(), 1);
     const QString file = first->urls().constFirst().toLocalFile();
-    QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("test.png"));
+    // A name of its own, never "test.png", and PNG bytes behind the ".png".
+    QVERIFY2(QFileInfo(file).fileName() != QStringLiteral("test.png"), qPrintable(file));
+    QCOMPARE(QFileInfo(file).suffix(), QStringLiteral("png"));
+    QCOMPARE(QImageReader(file).format(), QByteArray("png"));
     QImage written(file, "PNG");
     QCOMPARE(written.convertToFormat(picture.format()), picture);
 
     std::unique_ptr<QMimeData> second(view.dragOutMimeData());
-    QVERIFY(second->urls().constFirst().toLocalFile() != file);
+    const QString secondFile = second->urls().constFirst().toLocalFile();
+    QVERIFY(secondFile != file);
+    QVERIFY(QFileInfo(secondFile).fileName() != QFileInfo(file).fileName());
 }
 
 KAVLO_TEST_MAIN(TestDXAvatarImageView)
