@@ -164,7 +164,7 @@ private Q_SLOTS:
         m_screen->addDocumentMenu->hide();
         entries.at(1)->trigger(); // from the Pictures folder
 
-        KWTPopover *popover = m_screen->KWTImportMediaPopover();
+        QPointer<KWTPopover> popover = m_screen->KWTImportMediaPopover();
         QTRY_VERIFY(popover && popover->isShown());
         auto *browser = qobject_cast<ImageBrowserVC *>(popover->contentViewController());
         QVERIFY(browser);
@@ -204,7 +204,7 @@ private Q_SLOTS:
         const auto document = store().appData->documents.constFirst();
         selectDocument(document);
         QTest::mouseClick(m_screen->editButtonD, Qt::LeftButton);
-        KWTPopover *popover = m_screen->KWTImportMediaPopover();
+        QPointer<KWTPopover> popover = m_screen->KWTImportMediaPopover();
         QTRY_VERIFY(popover && popover->isShown());
         auto *browser = qobject_cast<ImageBrowserVC *>(popover->contentViewController());
         QCOMPARE(browser->documentRecord(), document);
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QTest::mouseClick(panel()->docReplaceFromFileButton, Qt::LeftButton);
         ImageBrowserVC::fileChooser() = before;
         QCOMPARE(askedTitle, QStringLiteral("Replace a document"));
-        KWTPopover *popover = m_screen->KWTImportMediaPopover();
+        QPointer<KWTPopover> popover = m_screen->KWTImportMediaPopover();
         QTRY_VERIFY(popover && popover->isShown());
         auto *browser = qobject_cast<ImageBrowserVC *>(popover->contentViewController());
         QCOMPARE(browser->documentRecord(), document);
