@@ -199,6 +199,29 @@ private Q_SLOTS:
         QVERIFY(!panel()->docImageEditButton->isEnabled());
     }
 
+    void addFromAFileAsksForTheFileAtOnce()
+    {
+        const QString scan = m_sources.filePath("scan.png");
+        QVERIFY(picture(Qt::gray, 300, 400).save(scan));
+        QString askedTitle;
+        const ImageBrowserVC::FileChooser before = ImageBrowserVC::fileChooser();
+        ImageBrowserVC::fileChooser() = [&](QWidget *, const QString &title) {
+            askedTitle = title;
+            return scan;
+        };
+        m_screen->addDocumentMenu->actions().at(0)->trigger();
+        QPointer<KWTPopover> popover = m_screen->KWTImportMediaPopover();
+        QTRY_COMPARE(askedTitle, QStringLiteral("Add a document"));
+        ImageBrowserVC::fileChooser() = before;
+        auto *browser = qobject_cast<ImageBrowserVC *>(popover->contentViewController());
+        QCOMPARE(browser->mediaSource(), ImageBrowserVC::MediaSource::Folder);
+        QCOMPARE(browser->sourceFilePath(), scan);
+        QVERIFY(!browser->documentRecord());
+        QTest::mouseClick(browser->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(!popover || !popover->isShown());
+        QCOMPARE(store().appData->documents.size(), 1); // cancelled: nothing added
+    }
+
     void editOpensThePopoverAndASecondPressClosesIt()
     {
         const auto document = store().appData->documents.constFirst();

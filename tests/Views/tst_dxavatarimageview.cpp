@@ -1,6 +1,8 @@
-// The avatar view: its stacked pictures, rounding and border, click, drops and drag out.
+// The avatar view: its picture, rounding and border, click, drops and drag out; and its twin, the
+// documents' drop preview, which shows what is dropped on it.
 
 #include "DXAvatarImageView.h"
+#include "DragDropImageView.h"
 #include "TestSupport.h"
 #include "ZRImageNamed.h"
 
@@ -45,7 +47,8 @@ struct DropResult
     bool dropped = false;
 };
 
-DropResult dragAndDrop(DXAvatarImageView &view, QMimeData *mime)
+template<class View>
+DropResult dragAndDrop(View &view, QMimeData *mime)
 {
     DropResult result;
     const QPoint at(10, 10);
@@ -80,6 +83,7 @@ private Q_SLOTS:
     void refusedWhenDropsAreOff();
     void leavingDragClearsHighlight();
     void dragOutCarriesPngFile();
+    void theTwinShowsTheDropAndDragsItOut();
 };
 
 void TestDXAvatarImageView::setAVImage_data()
@@ -311,6 +315,37 @@ void TestDXAvatarImageView::dragOutCarriesPngFile()
     const QString secondFile = second->urls().constFirst().toLocalFile();
     QVERIFY(secondFile != file);
     QVERIFY(QFileInfo(secondFile).fileName() != QFileInfo(file).fileName());
+}
+
+void TestDXAvatarImageView::theTwinShowsTheDropAndDragsItOut()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("dropped.png"));
+    QVERIFY(filled(Qt::green, QSize(30, 20)).save(path));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+
+    DragDropImageView refusing;
+    refusing.setAllowDrop(false);
+    QVERIFY(!dragAndDrop(refusing, &mime).entered);
+    QVERIFY(!refusing.hasImage());
+
+    DragDropImageView view;
+    view.resize(60, 60);
+    QSignalSpy reports(&view, &DragDropImageView::dropComplete);
+    const DropResult result = dragAndDrop(view, &mime);
+    QVERIFY(result.entered && result.highlighted && result.dropped);
+    QVERIFY(!view.highlight());
+    QCOMPARE(view.image().size(), QSize(30, 20)); // the dropped picture is what it shows
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(reports.at(0).at(0).toString(), path);
+
+    view.setDragFileBaseName(QStringLiteral("Receipt"));
+    std::unique_ptr<QMimeData> out(view.dragOutMimeData());
+    const QString file = out->urls().constFirst().toLocalFile();
+    QVERIFY2(QFileInfo(file).fileName().startsWith(QStringLiteral("Receipt-")), qPrintable(file));
+    QCOMPARE(QImageReader(file).format(), QByteArray("png"));
+    QCOMPARE(QImageReader(file).size(), QSize(30, 20));
 }
 
 KAVLO_TEST_MAIN(TestDXAvatarImageView)
