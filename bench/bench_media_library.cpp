@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "BulkImportFiles.h"
 
 namespace {
@@ -25,7 +27,8 @@ struct Pictures
 {
     Pictures()
     {
-        // One camera-sized photo, copied: the reads cost what real photos cost.
+        // One camera-sized photo under 5,000 names (hard links: the reads cost what real photos
+        // cost, the disk holds one).
         QImage photo(4000, 3000, QImage::Format_RGB32);
         photo.fill(QColor(90, 140, 200));
         QPainter painter(&photo);
@@ -35,7 +38,8 @@ struct Pictures
         const QString first = folder.filePath(QStringLiteral("photo-0.jpg"));
         photo.save(first, "JPEG", 85);
         for (int i = 1; i < kPhotos; ++i)
-            QFile::copy(first, folder.filePath(QStringLiteral("photo-%1.jpg").arg(i)));
+            std::filesystem::create_hard_link(first.toStdString(),
+                                              folder.filePath(QStringLiteral("photo-%1.jpg").arg(i)).toStdString());
         files = BulkImportFiles::imageFilesInFolder(folder.path());
     }
     QTemporaryDir folder;
