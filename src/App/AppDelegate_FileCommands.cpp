@@ -143,11 +143,16 @@ QMenu *AppDelegate::backupMenu()
     add("exportJSONAction", "Export Items to a JSON File…", &AppDelegate::exportToJSON);
     m_backupMenu->addSeparator();
     m_bulkImportAction = add("bulkImportAction", "Import Photos as New Items…", &AppDelegate::bulkImageImport);
-    add("addNewRecordAction", "Record Item Values…", &AppDelegate::addNewZRRecord);
+    QAction *recordValues = add("addNewRecordAction", "Record Item Values…", &AppDelegate::addNewZRRecord);
     m_backupMenu->addSeparator();
     add("deleteAllAction", "Delete All Records…", &AppDelegate::deleteAllDataClick);
     connect(m_backupMenu, &QMenu::aboutToShow, this,
-            [this] { m_bulkImportAction->setEnabled(bool(bulkImportPanelFactory)); });
+            [this, recordValues] {
+                m_bulkImportAction->setEnabled(bool(bulkImportPanelFactory));
+                // Only a screen that lists value records answers the command.
+                recordValues->setEnabled(
+                    ZRNotificationCenter::defaultCenter().hasObservers(ZRNotification::AddNewRecord));
+            });
     return m_backupMenu;
 }
 

@@ -1,5 +1,7 @@
 #include "ZRNotificationCenter.h"
 
+#include <algorithm>
+
 ZRNotificationCenter &ZRNotificationCenter::defaultCenter()
 {
     static ZRNotificationCenter center;
@@ -35,6 +37,15 @@ void ZRNotificationCenter::removeObserver(const QObject *context, const QString 
     }
     for (auto &list : m_observers)
         dropContext(list);
+}
+
+bool ZRNotificationCenter::hasObservers(const QString &name) const
+{
+    QMutexLocker locker(&m_mutex);
+    const auto it = m_observers.constFind(name);
+    if (it == m_observers.constEnd())
+        return false;
+    return std::any_of(it->cbegin(), it->cend(), [](const Observer &o) { return !o.context.isNull(); });
 }
 
 void ZRNotificationCenter::post(const QString &name, const QVariant &object)

@@ -29,6 +29,9 @@ public:
     // Stops `context` observing `name`, or every name when `name` is empty.
     void removeObserver(const QObject *context, const QString &name = QString());
 
+    // Whether anything living observes `name` (a menu command whose screen is not made yet is off).
+    bool hasObservers(const QString &name) const;
+
     void post(const QString &name, const QVariant &object = QVariant());
     void post(const QString &name, const QVariant &object, const QVariantMap &userInfo);
 
@@ -52,7 +55,7 @@ private:
         quint64 serial;
     };
 
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     QHash<QString, QList<Observer>> m_observers;
     quint64 m_nextSerial = 0;
 };
@@ -66,6 +69,7 @@ inline const QString JumpToItem = QStringLiteral("JumpToItem");
 inline const QString EventsSave = QStringLiteral("EventsSave");
 inline const QString DashboardEventChange = QStringLiteral("DashboardEventChange");
 inline const QString AddNewRecord = QStringLiteral("AddNewRecord");
+inline const QString zrRecordSave = QStringLiteral("zrRecordSave");
 inline const QString GenericSelectSelected = QStringLiteral("GenericSelectSelected");
 inline const QString GenericSelectClosed = QStringLiteral("GenericSelectClosed");
 inline const QString BULKImporterImport = QStringLiteral("BULKImporterImport");

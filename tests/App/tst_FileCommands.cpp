@@ -200,12 +200,26 @@ private slots:
         QVERIFY(posted.isEmpty());
     }
 
-    void addNewRecordIsPosted()
+    void addNewRecordIsPostedWhenAScreenAnswersIt()
     {
+        // No screen listing value records yet: the command is off.
+        QTest::mousePress(m_delegate->exportButton, Qt::LeftButton);
+        QTest::mouseRelease(m_delegate->exportButton, Qt::LeftButton);
+        QMenu *menu = m_delegate->backupMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(!menu->findChild<QAction *>(QStringLiteral("addNewRecordAction"))->isEnabled());
+        menu->close();
+        QTRY_VERIFY(!menu->isVisible());
+
+        QObject valueList;
+        int answered = 0;
+        ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::AddNewRecord, &valueList,
+                                                          [&answered](const QVariant &) { ++answered; });
         QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
         choose("addNewRecordAction");
         QCOMPARE(posted.count(), 1);
         QCOMPARE(posted.at(0).at(0).toString(), ZRNotification::AddNewRecord);
+        QCOMPARE(answered, 1);
     }
 
     void sampleDataPromptToggles()

@@ -1,0 +1,417 @@
+#include "ZREntryViewController.h"
+
+#include "HoverTableView.h"
+#include "KWTPopover.h"
+#include "ZRCellViews.h"
+#include "ZRClock.h"
+#include "ZRData.h"
+#include "ZRNotificationCenter.h"
+#include "ZRSaveFeedback.h"
+#include "ZRTableTextField.h"
+#include "ZRTextField.h"
+#include "ZRViewBasedTableView.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+const QString kDateCell = ZRDateCellView::cellIdentifier;
+const QString kValueCell = ZRCategoryLogCellView::cellIdentifier;
+
+ZRViewBasedTableView *newDateList(QWidget *parent, const char *name)
+{
+    auto *table = new ZRViewBasedTableView(parent);
+    table->setObjectName(QString::fromLatin1(name));
+    table->setFrameShape(QFrame::NoFrame);
+    table->horizontalHeader()->hide();
+    table->setColumnIdentifiers({kDateCell});
+    table->setRowHeight(22);
+    table->setFixedWidth(78);
+    // Overlay-style lists: they scroll by wheel and keys and show no bars.
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return table;
+}
+
+} // namespace
+
+ZREntryViewController::ZREntryViewController(ZRData &store, QWidget *parent)
+    : QWidget(parent), m_store(store),
+      m_formatter(2, ZRCurrencyFormatter::parenthesesNegativeFormat),
+      m_thisYear(ZRClock::today().year())
+{
+    setObjectName(QStringLiteral("ZREntryViewController"));
+    for (int i = 0; i < kYearCount; ++i)
+        yearArray.append(m_thisYear - kYearsBefore + i);
+    const QLocale locale;
+    for (int month = 1; month <= 12; ++month)
+        monthStrings.append(locale.monthName(month, QLocale::ShortFormat));
+    setUpView();
+    observeEdits();
+    if (!m_store.exchangeRateIsUpToDate)
+        ZRNotificationCenter::postNotification(ZRNotification::ExchangeRateFetchAgain);
+}
+
+ZREntryViewController::~ZREntryViewController()
+{
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void ZREntryViewController::setUpView()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(8);
+
+    titleLabel = new QLabel(this);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    titleLabel->setAlignment(Qt::AlignCenter);
+    QFont titleFont = titleLabel->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
+    titleLabel->setFont(titleFont);
+    layout->addWidget(titleLabel);
+
+    auto *lists = new QHBoxLayout;
+    lists->setSpacing(8);
+    monthTableView = newDateList(this, "monthTableView");
+    yearTableView = newDateList(this, "yearTableView");
+    assetsTableView = new HoverEditTableView2(this);
+    assetsTableView->setObjectName(QStringLiteral("assetsTableView"));
+    assetsTableView->setFrameShape(QFrame::NoFrame);
+    assetsTableView->horizontalHeader()->hide();
+    assetsTableView->setColumnIdentifiers({kValueCell});
+    assetsTableView->setRowHeight(30);
+    assetsTableView->setMinimumWidth(340);
+    assetsTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (ZRViewBasedTableView *table : {monthTableView, yearTableView, static_cast<ZRViewBasedTableView *>(assetsTableView)}) {
+        table->setDelegate(this);
+        lists->addWidget(table, table == assetsTableView ? 1 : 0);
+    }
+    layout->addLayout(lists, 1);
+
+    auto *totals = new QHBoxLayout;
+    auto *totalCaption = new QLabel(zrText("Total value:"), this);
+    totalAssetLabel = new QLabel(this);
+    totalAssetLabel->setObjectName(QStringLiteral("totalAssetLabel"));
+    totalAssetLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont totalFont = totalAssetLabel->font();
+    totalFont.setBold(true);
+    totalAssetLabel->setFont(totalFont);
+    totals->addWidget(totalCaption);
+    totals->addStretch(1);
+    totals->addWidget(totalAssetLabel);
+    layout->addLayout(totals);
+
+    noteLabel = new ZRTextField(this);
+    noteLabel->setObjectName(QStringLiteral("noteLabel"));
+    noteLabel->setPlaceholderText(zrText("Note"));
+    noteLabel->setZrBorderColor(QColor::fromRgbF(0.7f, 0.7f, 0.7f, 1.0f));
+    layout->addWidget(noteLabel);
+
+    errorLabel = new QLabel(this);
+    errorLabel->setObjectName(QStringLiteral("errorLabel"));
+    errorLabel->setWordWrap(true);
+    errorLabel->setTextFormat(Qt::PlainText);
+    errorLabel->setStyleSheet(QStringLiteral("color: #d0021b;"));
+    errorLabel->hide();
+    layout->addWidget(errorLabel);
+
+    auto *buttons = new QHBoxLayout;
+    cancelButton = new QPushButton(zrText("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    saveButton = new QPushButton(zrText("Save"), this);
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    saveButton->setDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(saveButton);
+    layout->addLayout(buttons);
+    connect(saveButton, &QPushButton::clicked, this, &ZREntryViewController::saveButtonHandler);
+    connect(cancelButton, &QPushButton::clicked, this, &ZREntryViewController::cancelButtonHandler);
+
+    resize(560, 440);
+}
+
+void ZREntryViewController::observeEdits()
+{
+    auto &center = ZRNotificationCenter::defaultCenter();
+    center.addObserverWithUserInfo(ZRNotification::CategoryValueEditFinished, this,
+                                   [this](const QVariant &object, const QVariantMap &userInfo) {
+                                       categoryValueEditFinished(object, userInfo);
+                                   });
+    center.addObserver(ZRNotification::TableTextFieldEditFinished, this,
+                       [this](const QVariant &object) { tableTextFieldEditFinished(object); });
+}
+
+KWTPopover *ZREntryViewController::newEditorPopover(ZRData &store, const ZRM_ZRLogPtr &snapshot, QObject *parent)
+{
+    auto *editor = new ZREntryViewController(store);
+    auto *popover = new KWTPopover(editor, parent);
+    popover->setCanBecomeKey(true);
+    popover->setFillColor(Qt::white);
+    popover->setBehavior(1);
+    ZRData *storePtr = &store;
+    popover->willShowBlock = [storePtr, snapshot](KWTPopover *shown) {
+        auto *content = qobject_cast<ZREntryViewController *>(shown->contentViewController());
+        if (!content)
+            return;
+        if (snapshot) {
+            content->setValuesForZRLog(snapshot, int(snapshot->year.toInt()), int(snapshot->month.toInt()));
+        } else {
+            const auto &logs = storePtr->appData ? storePtr->appData->zrLogArray : ZRRecordList<ZRM_ZRLog>();
+            content->setPreviousEntry(logs.isEmpty() ? ZRM_ZRLogPtr() : logs.first());
+            const QDate today = ZRClock::today();
+            content->setValuesForZRLog(nullptr, today.year(), today.month());
+        }
+    };
+    popover->willCloseBlock = [](KWTPopover *closing) {
+        if (QWidget *content = closing->contentViewController())
+            ZRNotificationCenter::defaultCenter().removeObserver(content);
+    };
+    return popover;
+}
+
+void ZREntryViewController::setValuesForZRLog(const ZRM_ZRLogPtr &snapshot, int, int)
+{
+    if (snapshot)
+        zrLogRecord = snapshot;
+    const ZRM_Model *model = m_store.appData.get();
+    if (zrLogRecord) {
+        titleLabel->setText(zrText("EDIT"));
+        assetRecords = zrsnapshot::rowsOfSnapshot(model, *zrLogRecord);
+        assetsTableView->reloadData();
+        updateTotals();
+        noteLabel->setText(zrLogRecord->note);
+        selectPeriod(int(zrLogRecord->year.toInt()), int(zrLogRecord->month.toInt()));
+    } else {
+        totalAssetLabel->setText(toCurrencyString(0));
+        titleLabel->setText(zrText("NEW"));
+        noteLabel->clear();
+        assetRecords = zrsnapshot::proposedRows(model, previousEntry.get(), ZRClock::today());
+        updateTotals();
+        assetsTableView->reloadData();
+        const QDate today = ZRClock::today();
+        selectPeriod(today.year(), today.month());
+    }
+}
+
+void ZREntryViewController::selectPeriod(int year, int month)
+{
+    monthTableView->reloadData();
+    yearTableView->reloadData();
+    if (month >= 1 && month <= 12)
+        monthTableView->selectRowAlone(month - 1);
+    const int yearRow = year - (m_thisYear - kYearsBefore);
+    if (yearRow >= 0 && yearRow < kYearCount) {
+        yearTableView->selectRowAlone(yearRow);
+        // Four later years show below the selection.
+        const int shown = std::min(yearRow + 4, kYearCount - 1);
+        yearTableView->scrollTo(yearTableView->model()->index(shown, 0));
+        yearTableView->scrollTo(yearTableView->model()->index(yearRow, 0));
+    } else {
+        yearTableView->clearSelection();
+    }
+    monthTableView->scrollTo(monthTableView->model()->index(std::max(0, month - 1), 0));
+}
+
+int ZREntryViewController::chosenYear() const
+{
+    const int row = yearTableView->selectedRow();
+    return row >= 0 && row < yearArray.size() ? yearArray.at(row) : 0;
+}
+
+int ZREntryViewController::chosenMonth() const
+{
+    const int row = monthTableView->selectedRow();
+    return row >= 0 && row < 12 ? row + 1 : 0;
+}
+
+void ZREntryViewController::updateTotals()
+{
+    const ZRM_Model *model = m_store.appData.get();
+    totalAssets = zrLogRecord ? zrsnapshot::totalOfEditedSnapshot(model, *zrLogRecord, assetRecords)
+                              : zrsnapshot::totalOfNewSnapshot(model, assetRecords);
+    totalLiabilities = zrLogRecord ? zrLogRecord->liabilities.toDouble() : 0;
+    totalZR = totalAssets - totalLiabilities;
+    updateTotalsLabels();
+}
+
+void ZREntryViewController::updateTotalsLabels()
+{
+    totalAssetLabel->setText(toCurrencyString(totalAssets));
+}
+
+QString ZREntryViewController::toCurrencyString(double value) const
+{
+    return m_formatter.stringFromNumber(value);
+}
+
+// --- Lists ---------------------------------------------------------------------------------------
+
+int ZREntryViewController::numberOfRowsInTableView(ZRViewBasedTableView *table)
+{
+    if (table == monthTableView)
+        return 12;
+    if (table == yearTableView)
+        return int(yearArray.size());
+    if (table == assetsTableView)
+        return int(zrsnapshot::trackedItems(m_store.appData.get()).size());
+    return 0;
+}
+
+QWidget *ZREntryViewController::viewForTableColumn(ZRViewBasedTableView *table, int column, int row)
+{
+    const QString identifier = table->columnIdentifier(column);
+    if (identifier == kDateCell && (table == monthTableView || table == yearTableView)) {
+        auto *cell = qobject_cast<ZRDateCellView *>(table->makeViewWithIdentifier(kDateCell));
+        if (cell && cell->valueLabel)
+            cell->valueLabel->setText(table == monthTableView ? monthStrings.value(row % monthStrings.size())
+                                                              : QString::number(m_thisYear - kYearsBefore + row));
+        return cell;
+    }
+    if (identifier == kValueCell && table == assetsTableView) {
+        auto *cell = qobject_cast<ZRCategoryLogCellView *>(table->makeViewWithIdentifier(kValueCell));
+        if (!cell)
+            return nullptr;
+        const bool hasRow = row >= 0 && row < assetRecords.size();
+        const EntryCategoryValue entry = hasRow ? assetRecords.at(row) : EntryCategoryValue();
+        cell->categoryLabel->setText(entry.categoryName);
+        cell->valueLabel->setText(toCurrencyString(entry.categoryValue));
+        cell->setAsAsset(true);
+        cell->setPrepulated(hasRow && entry.prePopulated);
+        return cell;
+    }
+    return nullptr;
+}
+
+std::optional<ZRRowViewKind> ZREntryViewController::rowViewForRow(ZRViewBasedTableView *table, int)
+{
+    return table == assetsTableView ? ZRRowViewKind::NSCategoryLogRowView : ZRRowViewKind::ZRDateRowView;
+}
+
+// --- Entering values -------------------------------------------------------------------------------
+
+bool ZREntryViewController::takeEditedValue()
+{
+    const int row = assetsTableView->selectedRow();
+    if (row < 0 || row >= assetRecords.size())
+        return true;
+    auto *cell = qobject_cast<ZRCategoryLogCellView *>(assetsTableView->viewAtColumn(0, row, false));
+    if (!cell || !cell->valueLabel)
+        return true;
+    EntryCategoryValue &entry = assetRecords[row];
+    if (cell->valueLabel->text() == toCurrencyString(entry.categoryValue))
+        return true; // unchanged
+    const std::optional<double> typed = zrsnapshot::readTypedValue(cell->valueLabel->text());
+    if (!typed) {
+        // The row keeps the value it had; the field shows it again.
+        showError(zrText("\"%1\" is not an amount of money: %2 keeps %3.")
+                      .arg(cell->valueLabel->text(), entry.categoryName, toCurrencyString(entry.categoryValue)));
+        cell->valueLabel->setText(toCurrencyString(entry.categoryValue));
+        return false;
+    }
+    entry.prePopulated = zrsnapshot::keepsProposedLook(*typed, entry.categoryValue);
+    entry.categoryValue = *typed;
+    entry.foreignValue = ZRNumber();
+    cell->setPrepulated(entry.prePopulated);
+    cell->valueLabel->setText(toCurrencyString(entry.categoryValue));
+    if (errorLabel->isVisible() && !m_saving)
+        errorLabel->hide();
+    return true;
+}
+
+void ZREntryViewController::categoryValueEditFinished(const QVariant &object, const QVariantMap &userInfo)
+{
+    const bool fromItems = qvariant_cast<QObject *>(object) == assetsTableView;
+    const int row = fromItems ? assetsTableView->selectedRow() : -1;
+    if (fromItems)
+        takeEditedValue();
+    updateTotals();
+    if (row >= 0) {
+        const int last = int(assetRecords.size()) - 1;
+        if (userInfo.contains(ZRTableTextFieldKey::TAB)) {
+            assetsTableView->startEditModeForRow(row + 1);
+            if (row < last)
+                return;
+        } else if (userInfo.contains(ZRTableTextFieldKey::SHIFTTAB) && row >= 1) {
+            assetsTableView->startEditModeForRow(row - 1);
+            return;
+        }
+    }
+    assetsTableView->reloadData();
+}
+
+void ZREntryViewController::tableTextFieldEditFinished(const QVariant &object)
+{
+    if (qvariant_cast<QObject *>(object) == assetsTableView)
+        takeEditedValue();
+    updateTotals();
+}
+
+// --- Save and Cancel ---------------------------------------------------------------------------------
+
+void ZREntryViewController::showError(const QString &message)
+{
+    errorLabel->setText(message);
+    errorLabel->show();
+}
+
+void ZREntryViewController::saveButtonHandler()
+{
+    if (m_saving)
+        return;
+    // A value still being typed in the items list is counted.
+    if (QWidget *focused = window()->focusWidget(); focused && assetsTableView->isAncestorOf(focused)) {
+        takeEditedValue();
+        updateTotals();
+    }
+    noteLabel->setFocus(Qt::OtherFocusReason);
+
+    const int year = chosenYear();
+    const int month = chosenMonth();
+    if (year == 0 || month == 0) {
+        showError(zrText("Please choose the month and year of the value record."));
+        return;
+    }
+    if (const auto refusal = zrsnapshot::writeSnapshot(m_store, zrLogRecord, year, month, noteLabel->text(),
+                                                        assetRecords)) {
+        showError(*refusal);
+        return;
+    }
+    errorLabel->hide();
+    m_saving = true;
+    QPointer<ZREntryViewController> self(this);
+    zrsave::saveBehindOverlay(this, m_store, [self](const std::optional<QString> &failure) {
+        if (self) {
+            self->m_saving = false;
+            if (failure)
+                self->showError(*failure);
+        }
+        if (!failure) {
+            ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+            ZRNotificationCenter::postNotification(ZRNotification::zrRecordSave);
+        }
+        if (self)
+            Q_EMIT self->saveFinished(failure);
+    });
+}
+
+void ZREntryViewController::cancelButtonHandler()
+{
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+    KWTPopover::closePopoverShowing(this);
+}

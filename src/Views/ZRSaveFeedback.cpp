@@ -1,0 +1,58 @@
+#include "ZRSaveFeedback.h"
+
+#include "KWTMessagePopovers.h"
+#include "KWTPopover.h"
+#include "ZRData.h"
+#include "ZRProgressOverlay.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace zrsave {
+
+void saveBehindOverlay(QWidget *host, ZRData &store, std::function<void(const std::optional<QString> &)> done)
+{
+    // The main thread never waits for the worker: saveData itself waits for the main thread to
+    // turn the data set into bytes.
+    ZRData *storePtr = &store;
+    ZRProgressOverlay::run(
+        host, QStringLiteral("Saving ..."),
+        [storePtr]() -> std::optional<QString> {
+            try {
+                return storePtr->saveData(false);
+            } catch (const std::exception &e) {
+                return QString::fromUtf8(e.what());
+            } catch (...) {
+                return QCoreApplication::translate("zrpromac", "The data could not be saved.");
+            }
+        },
+        [done = std::move(done)](const std::optional<QString> &failure) {
+            std::optional<QString> told = failure;
+            if (told && told->isEmpty())
+                told = QCoreApplication::translate("zrpromac", "The data file could not be written.");
+            if (told)
+                qWarning("The data file could not be saved: %s", qPrintable(*told));
+            if (done)
+                done(told);
+        });
+}
+
+void showMessage(QPointer<KWTPopover> &slot, QWidget *anchor, QWidget *fallback, const QString &text)
+{
+    if (slot && slot->isShown()) {
+        if (auto *alert = qobject_cast<SimpleAlertViewController *>(slot->contentViewController()))
+            alert->alertCtl->setText(text);
+        return;
+    }
+    if (slot)
+        slot->deleteLater();
+    auto *alert = new SimpleAlertViewController;
+    alert->alertCtl->setText(text);
+    slot = new KWTPopover(alert, fallback);
+    slot->setBehavior(1);
+    slot->setFillColor(Qt::white);
+    QWidget *target = anchor && anchor->isVisible() ? anchor : fallback;
+    slot->showRelativeToRect(QRectF(target->rect()), target, KWTPopoverEdgeAbove);
+}
+
+} // namespace zrsave

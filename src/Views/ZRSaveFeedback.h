@@ -1,0 +1,26 @@
+#pragma once
+// The save road every screen takes after changing records: the data set is written behind a
+// "Saving ..." overlay, and a failure is told in a message popover at the control that started
+// the action (nothing that claims success is posted then).
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class KWTPopover;
+class QWidget;
+class ZRData;
+
+namespace zrsave {
+
+// Writes the data set on a worker behind the overlay over `host`'s window; then, on the main
+// thread, calls `done` with none or the failure's text (logged). An exception is a failure.
+void saveBehindOverlay(QWidget *host, ZRData &store, std::function<void(const std::optional<QString> &)> done);
+
+// Shows `text` in a message popover at `anchor` (or `fallback` when the anchor is gone or
+// hidden), kept in `slot`; a message already shown there takes the new text.
+void showMessage(QPointer<KWTPopover> &slot, QWidget *anchor, QWidget *fallback, const QString &text);
+
+} // namespace zrsave

@@ -1,0 +1,510 @@
+// The value-record editor, the value-record tables and the value-log screen, driven through their
+// controls on a store of their own: proposed values, typing, saving, refusals, failed writes,
+// deleting with the confirmation, and the warning button.
+
+#include "HoverTableView.h"
+#include "KWTConfirmPopoverVC.h"
+#include "KWTMessagePopovers.h"
+#include "KWTPopover.h"
+#include "TableBaseViewController.h"
+#include "TestSupport.h"
+#include "ZRCellViews.h"
+#include "ZRClock.h"
+#include "ZRData.h"
+#include "ZREntryViewController.h"
+#include "ZRImageButton.h"
+#include "ZRNotificationCenter.h"
+#include "ZRTableTextField.h"
+#include "ZRTextField.h"
+#include "ZRValueLogTable.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList postedNames(const QSignalSpy &spy)
+{
+    QStringList names;
+    for (const auto &arguments : spy)
+        names << arguments.at(0).toString();
+    return names;
+}
+
+void saveShot(QWidget *window, KWTPopover *popover, const QString &name)
+{
+    QCoreApplication::processEvents();
+    QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    {
+        QPainter painter(&shot);
+        window->render(&painter);
+        if (popover && popover->popoverWindow())
+            painter.drawImage(popover->popoverWindow()->pos() - window->pos(),
+                              popover->popoverWindow()->grab().toImage());
+    }
+    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
+    if (shot.save(path))
+        qInfo("saved %s", qPrintable(path));
+}
+
+} // namespace
+
+class TestValueRecords : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    std::unique_ptr<ZRData> m_store;
+    QV_InventoryItemPtr m_camera, m_lamp, m_untracked;
+
+    ZRData &store() { return *m_store; }
+
+    ZRM_ZRLogPtr addSnapshot(int year, int month, double assets, double liabilities,
+                             const QList<QPair<QV_InventoryItemPtr, double>> &values, const QString &note = {})
+    {
+        auto log = store().insertNewZRLog();
+        log->year = year;
+        log->month = month;
+        log->assets = assets;
+        log->liabilities = liabilities;
+        log->zr = assets - liabilities;
+        log->note = note;
+        log->assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
+        for (const auto &[item, value] : values) {
+            auto record = std::make_shared<ZRM_CategoryLog>();
+            record->categoryID = item->ID;
+            record->year = year;
+            record->month = month;
+            record->value = value;
+            log->assetLogs.append(record);
+        }
+        log->TS = QDate(1900, 1, 1).daysTo(QDate(year, month, 1));
+        const QList<ZRM_ZRLogPtr> logs = store().appData->zrLogArray;
+        store().sortZRArray(logs);
+        return log;
+    }
+
+    QJsonArray savedLogs()
+    {
+        QFile file(store().dataFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("zr_logs")).toArray();
+    }
+
+    static ZRCategoryLogCellView *valueCell(ZREntryViewController *editor, int row)
+    {
+        return qobject_cast<ZRCategoryLogCellView *>(editor->assetsTableView->viewAtColumn(0, row, true));
+    }
+
+    // Types into a row's value field and ends the edit with `key`.
+    static void typeValue(ZREntryViewController *editor, int row, const QString &text, Qt::Key key)
+    {
+        editor->assetsTableView->startEditModeForRow(row);
+        ZRCategoryLogCellView *cell = valueCell(editor, row);
+        QVERIFY(cell);
+        QTRY_VERIFY(cell->valueLabel->hasFocus());
+        cell->valueLabel->selectAll();
+        QTest::keyClicks(cell->valueLabel, text);
+        if (key != Qt::Key_unknown) // Key_unknown: the edit stays open
+            QTest::keyClick(cell->valueLabel, key);
+    }
+
+    struct Host
+    {
+        std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+        QPushButton *anchor = nullptr;
+        Host()
+        {
+            window->setGeometry(40, 40, 1000, 760);
+            anchor = new QPushButton(QStringLiteral("Values"), window.get());
+            anchor->setGeometry(450, 700, 100, 28);
+            window->show();
+        }
+    };
+
+    KWTPopover *openEditor(Host &host, const ZRM_ZRLogPtr &snapshot)
+    {
+        KWTPopover *popover = ZREntryViewController::newEditorPopover(store(), snapshot, host.window.get());
+        popover->setAnimates(false);
+        popover->showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeAbove);
+        return popover;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(m_root.isValid());
+    }
+
+    void init()
+    {
+        ZRClock::setNow(QDateTime(QDate(2024, 7, 15), QTime(10, 0)));
+        const QString folder = m_root.path() + QStringLiteral("/kavlo-") + QString::number(qrand64());
+        m_store = std::make_unique<ZRData>(folder);
+        QVERIFY(!store().getApplicationData().has_value());
+        m_camera = store().insertNewAssetCategory(QStringLiteral("Camera"), QString());
+        m_camera->purchasePrice = 1300;
+        m_camera->trackValues = true;
+        m_camera->isDepreciable = true;
+        m_camera->depreciationRate = 0.1;
+        m_lamp = store().insertNewAssetCategory(QStringLiteral("Lamp"), QString());
+        m_lamp->purchasePrice = 50;
+        m_lamp->trackValues = true;
+        m_untracked = store().insertNewAssetCategory(QStringLiteral("Sofa"), QString());
+        m_untracked->purchasePrice = 40;
+        m_untracked->trackValues = false;
+    }
+
+    void cleanup()
+    {
+        m_store.reset();
+        ZRClock::reset();
+    }
+
+    static quint64 qrand64()
+    {
+        static quint64 n = 0;
+        return ++n;
+    }
+
+    // --- Editor --------------------------------------------------------------------------------------
+
+    void newSnapshotProposesValuesTakesTypedOnesAndSaves()
+    {
+        addSnapshot(2024, 1, 1240, 0, {{m_camera, 1200}}, QStringLiteral("January"));
+        Host host;
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        std::unique_ptr<KWTPopover> popover(openEditor(host, nullptr));
+        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        QVERIFY(editor && popover->isShown());
+
+        QCOMPARE(editor->titleLabel->text(), QStringLiteral("NEW"));
+        QCOMPARE(editor->chosenYear(), 2024);
+        QCOMPARE(editor->chosenMonth(), 7);
+        QCOMPARE(editor->assetsTableView->numberOfRows(), 2);
+        // 1,200 at 10 % a year over 6 months; the lamp starts at its purchase price.
+        QCOMPARE(valueCell(editor, 0)->valueLabel->text(), QStringLiteral("$1,140.00"));
+        QVERIFY(!valueCell(editor, 0)->isPrePopulated());
+        QCOMPARE(valueCell(editor, 1)->valueLabel->text(), QStringLiteral("$50.00"));
+        QVERIFY(valueCell(editor, 1)->isPrePopulated());
+        QCOMPARE(editor->totalAssetLabel->text(), QStringLiteral("$1,230.00")); // the sofa counts too
+        saveShot(host.window.get(), popover.get(), QStringLiteral("kavlo-value-record-editor-new.png"));
+
+        // Tab takes the value and moves on; text that is no money keeps the old value and says so.
+        typeValue(editor, 0, QStringLiteral("1,100"), Qt::Key_Tab);
+        QCOMPARE(editor->assetRecords[0].categoryValue, 1100.0);
+        QTRY_VERIFY(valueCell(editor, 1)->valueLabel->hasFocus());
+        typeValue(editor, 1, QStringLiteral("fifty"), Qt::Key_Return);
+        QVERIFY(editor->errorLabel->isVisible());
+        QCOMPARE(editor->assetRecords[1].categoryValue, 50.0);
+        QCOMPARE(editor->totalAssetLabel->text(), QStringLiteral("$1,190.00"));
+        // A value still being typed when Save is pressed counts.
+        typeValue(editor, 1, QStringLiteral("60"), Qt::Key_unknown);
+
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QTRY_COMPARE(finished.size(), 1);
+        QStringList saves = postedNames(posted);
+        saves.removeAll(QStringLiteral("CategoryValueEditFinished"));
+        QCOMPARE(saves, QStringList({"dataReFetched", "zrRecordSave"}));
+        QVERIFY(editor->errorLabel->isHidden());
+
+        const QJsonArray logs = savedLogs();
+        QCOMPARE(logs.size(), 2);
+        // The file keeps the order from before the save's sort; find July by its month.
+        const QJsonObject july = logs.at(0).toObject().value("month").toInt() == 7 ? logs.at(0).toObject()
+                                                                                    : logs.at(1).toObject();
+        QCOMPARE(july.value("year").toInt(), 2024);
+        QCOMPARE(july.value("month").toInt(), 7);
+        QCOMPARE(july.value("TS").toInteger(), QDate(1900, 1, 1).daysTo(QDate(2024, 7, 1)));
+        QCOMPARE(july.value("assets").toDouble(), 1100.0 + 60 + 40);
+        QCOMPARE(july.value("liabilities").toDouble(), 0.0);
+        QJsonArray values;
+        for (const auto &key : july.keys())
+            if (july.value(key).isArray())
+                values = july.value(key).toArray();
+        QCOMPARE(values.size(), 2);
+        QCOMPARE(values.at(0).toObject().value("value").toDouble(), 1100.0);
+        QCOMPARE(values.at(1).toObject().value("value").toDouble(), 60.0);
+
+        // The same month again is refused and adds nothing.
+        std::unique_ptr<KWTPopover> again(openEditor(host, nullptr));
+        auto *second = qobject_cast<ZREntryViewController *>(again->contentViewController());
+        QTest::mouseClick(second->saveButton, Qt::LeftButton);
+        QCOMPARE(second->errorLabel->text(),
+                 QStringLiteral("ERROR: A total value record for this period already exists."));
+        QCOMPARE(store().appData->zrLogArray.size(), 2);
+    }
+
+    void aFailedWriteIsShownInTheEditorAndPostsNothing()
+    {
+        Host host;
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        QVERIFY(QDir().mkpath(store().dataFilePath())); // a folder where the data file goes
+        std::unique_ptr<KWTPopover> popover(openEditor(host, nullptr));
+        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(editor->errorLabel->isVisible());
+        QVERIFY(!editor->errorLabel->text().isEmpty());
+        QVERIFY(!postedNames(posted).contains("dataReFetched"));
+        QVERIFY(!postedNames(posted).contains("zrRecordSave"));
+        QVERIFY(popover->isShown());
+        // The editor now edits the snapshot it added: a second Save updates it, adds no other.
+        QDir(store().dataFilePath()).removeRecursively();
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QTRY_COMPARE(finished.size(), 2);
+        QCOMPARE(savedLogs().size(), 1);
+    }
+
+    void anExistingSnapshotShowsItsOwnValuesAndMovesToAFreeMonth()
+    {
+        const auto old = addSnapshot(2023, 3, 1000, 0, {{m_camera, 900}, {m_untracked, 60}}, QStringLiteral("Spring"));
+        Host host;
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        std::unique_ptr<KWTPopover> popover(openEditor(host, old));
+        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        QCOMPARE(editor->titleLabel->text(), QStringLiteral("EDIT"));
+        QCOMPARE(editor->noteLabel->text(), QStringLiteral("Spring"));
+        QCOMPARE(editor->chosenYear(), 2023);
+        QCOMPARE(editor->chosenMonth(), 3);
+        QCOMPARE(valueCell(editor, 0)->valueLabel->text(), QStringLiteral("$900.00"));
+        QCOMPARE(valueCell(editor, 1)->valueLabel->text(), QStringLiteral("$0.00"));
+        QCOMPARE(editor->totalAssetLabel->text(), QStringLiteral("$1,000.00"));
+
+        editor->monthTableView->selectRowAlone(4); // May
+        QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(old->month.toInt(), 5);
+        QCOMPARE(old->assets.toDouble(), 1000.0);
+        // The no longer tracked sofa keeps its record, moved with the snapshot.
+        QCOMPARE(old->assetLogs.size(), 3);
+        for (const auto &record : old->assetLogs)
+            QCOMPARE(record->month.toInt(), 5);
+    }
+
+    // --- Tables ---------------------------------------------------------------------------------------
+
+    void cellsShowNetValueMonthAndNote()
+    {
+        addSnapshot(2016, 3, 1500, 2000, {}, QStringLiteral("After the move"));
+        ZRValueLogTable dashboard(store(), ZRValueLogTableTraits::dashboard);
+        ZRValueLogTable screen(store(), ZRValueLogTableTraits::valueLogScreen);
+        dashboard.resize(500, 300);
+        screen.resize(500, 300);
+        dashboard.show();
+        screen.show();
+        auto *a = qobject_cast<ZRCellView *>(dashboard.tableView->viewAtColumn(0, 0, true));
+        auto *b = qobject_cast<ZRCellView *>(screen.tableView->viewAtColumn(0, 0, true));
+        QVERIFY(a && b);
+        QCOMPARE(a->zrField->text(), QStringLiteral("($500)"));
+        QCOMPARE(a->monthField->text(), QStringLiteral("MAR"));
+        QCOMPARE(a->yearField->text(), QStringLiteral("2016"));
+        QCOMPARE(a->commentField->toolTip(), QStringLiteral("After the move"));
+        QVERIFY(a->asField->isHidden());
+        QCOMPARE(b->asField->text(), QStringLiteral("$1,500"));
+        QCOMPARE(b->lbField->text(), QStringLiteral("$2,000"));
+        QVERIFY(b->commentField->toolTip().isEmpty());
+        QCOMPARE(ZRValueLogTable::deleteLabel(*store().appData->zrLogArray.first()), QStringLiteral("Mar 2016"));
+    }
+
+    void addEditAndTheNoItemsWarningToggle()
+    {
+        addSnapshot(2024, 6, 1300, 0, {{m_camera, 1250}});
+        Host host;
+        auto *table = new ZRValueLogTable(store(), ZRValueLogTableTraits::dashboard, host.window.get());
+        table->setGeometry(20, 20, 600, 400);
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+
+        QVERIFY(!table->editButton->isEnabled());
+        QTest::mouseClick(table->addButton, Qt::LeftButton);
+        QTRY_VERIFY(table->KWTEditZRRecordPopover && table->KWTEditZRRecordPopover->isShown());
+        auto *editor = qobject_cast<ZREntryViewController *>(table->KWTEditZRRecordPopover->contentViewController());
+        QCOMPARE(editor->previousEntry, store().appData->zrLogArray.first());
+        saveShot(host.window.get(), table->KWTEditZRRecordPopover, QStringLiteral("kavlo-value-records-add.png"));
+        QTest::mouseClick(table->addButton, Qt::LeftButton);
+        QTRY_VERIFY(!table->KWTEditZRRecordPopover || !table->KWTEditZRRecordPopover->isShown());
+
+        // The menu command's notification opens the editor at the add button too.
+        ZRNotificationCenter::postNotification(ZRNotification::AddNewRecord);
+        QTRY_VERIFY(table->KWTEditZRRecordPopover && table->KWTEditZRRecordPopover->isShown());
+        table->KWTEditZRRecordPopover->close();
+        QTRY_VERIFY(!table->KWTEditZRRecordPopover->isShown());
+
+        // Double-clicking a row opens its editor; Escape does not close an existing snapshot's.
+        const QRect row = table->tableView->visualRect(table->tableView->model()->index(0, 0));
+        // A real double click: press and release, then the double-click press.
+        QTest::mouseClick(table->tableView->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QTest::mouseDClick(table->tableView->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QTRY_VERIFY(table->KWTEditZRRecordPopover && table->KWTEditZRRecordPopover->isShown());
+        editor = qobject_cast<ZREntryViewController *>(table->KWTEditZRRecordPopover->contentViewController());
+        QCOMPARE(editor->zrLogRecord, store().appData->zrLogArray.first());
+        QVERIFY(table->editButton->isEnabled());
+        QVERIFY(!table->KWTEditZRRecordPopover->closeOnESCKey());
+        // Saving closes it on "zrRecordSave".
+        QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QTRY_COMPARE(finished.size(), 1);
+        QTRY_VERIFY(!table->KWTEditZRRecordPopover->isShown());
+
+        // With no items the add command toggles the warning instead.
+        store().appData->assetscat.clear();
+        QTest::mouseClick(table->addButton, Qt::LeftButton);
+        QTRY_VERIFY(table->KWTCategoryWarningPopover && table->KWTCategoryWarningPopover->isShown());
+        QVERIFY(qobject_cast<NoCategoriesWarningViewController *>(table->KWTCategoryWarningPopover->contentViewController()));
+        QTest::mouseClick(table->addButton, Qt::LeftButton);
+        QTRY_VERIFY(!table->KWTCategoryWarningPopover || !table->KWTCategoryWarningPopover->isShown());
+    }
+
+    void deleteAsksAndOnlyTheConfirmedSnapshotGoes()
+    {
+        addSnapshot(2024, 5, 100, 0, {});
+        addSnapshot(2024, 6, 200, 0, {});
+        addSnapshot(2024, 7, 300, 0, {});
+        Host host;
+        auto *table = new ZRValueLogTable(store(), ZRValueLogTableTraits::dashboard, host.window.get());
+        table->setGeometry(20, 20, 600, 400);
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        table->KWTAskDeletePopover->setAnimates(false);
+
+        // Nothing selected: the menu's commands are off and Delete does nothing.
+        table->valueContextMenu->popup(QPoint(0, 0));
+        QVERIFY(!table->valueContextMenu->actions().at(0)->isEnabled());
+        table->valueContextMenu->close();
+
+        // Cancel forgets the July snapshot.
+        table->tableView->selectRowAlone(0);
+        table->tableView->setFocus();
+        QTest::keyClick(table->tableView, Qt::Key_Backspace);
+        QTRY_VERIFY(table->KWTAskDeletePopover->isShown());
+        auto *ask = qobject_cast<KWTConfirmPopoverVC *>(table->KWTAskDeletePopover->contentViewController());
+        QCOMPARE(ask->itemNameCtl->text(), QStringLiteral("Jul 2024"));
+        QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(!table->KWTAskDeletePopover->isShown());
+        // An OK from another screen's confirmation deletes nothing here.
+        ZRNotificationCenter::postNotification(ZRDeleteNotification::zrRecordDelete);
+        QCOMPARE(store().appData->zrLogArray.size(), 3);
+
+        // The June snapshot, asked for and confirmed, goes even if the selection moves meanwhile.
+        table->tableView->selectRowAlone(1);
+        QTest::mouseClick(table->deleteButton, Qt::LeftButton);
+        QTRY_VERIFY(table->KWTAskDeletePopover->isShown());
+        QCOMPARE(ask->itemNameCtl->text(), QStringLiteral("Jun 2024"));
+        table->tableView->selectRowAlone(2);
+        QSignalSpy finished(table, &ZRValueLogTable::deleteFinished);
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        QTest::mouseClick(ask->okButton, Qt::LeftButton);
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(!finished.at(0).at(0).value<std::optional<QString>>().has_value());
+        QVERIFY(postedNames(posted).contains("dataReFetched"));
+        const QJsonArray logs = savedLogs();
+        QCOMPARE(logs.size(), 2);
+        QCOMPARE(logs.at(0).toObject().value("month").toInt(), 7);
+        QCOMPARE(logs.at(1).toObject().value("month").toInt(), 5);
+        saveShot(host.window.get(), nullptr, QStringLiteral("kavlo-value-records-table.png"));
+    }
+
+    void aFailedSaveAfterADeleteIsShownAtTheDeleteButton()
+    {
+        addSnapshot(2024, 5, 100, 0, {});
+        Host host;
+        auto *table = new ZRValueLogTable(store(), ZRValueLogTableTraits::valueLogScreen, host.window.get());
+        table->setGeometry(20, 20, 600, 400);
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        QVERIFY(QDir().mkpath(store().dataFilePath()));
+        table->tableView->selectRowAlone(0);
+        QTest::mouseClick(table->deleteButton, Qt::LeftButton);
+        QTRY_VERIFY(table->KWTAskDeletePopover->isShown());
+        auto *ask = qobject_cast<KWTConfirmPopoverVC *>(table->KWTAskDeletePopover->contentViewController());
+        QSignalSpy finished(table, &ZRValueLogTable::deleteFinished);
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(ask->okButton, Qt::LeftButton);
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(finished.at(0).at(0).value<std::optional<QString>>().has_value());
+        QVERIFY(!postedNames(posted).contains("dataReFetched"));
+        auto popovers = table->findChildren<KWTPopover *>();
+        bool messageShown = false;
+        for (KWTPopover *popover : popovers)
+            if (auto *alert = qobject_cast<SimpleAlertViewController *>(popover->contentViewController()))
+                messageShown = popover->isShown() && !alert->alertCtl->text().isEmpty();
+        QVERIFY(messageShown);
+    }
+
+    void withTheSampleData()
+    {
+        ZRClock::reset();
+        store().appData.reset();
+        QVERIFY(!store().restoreFromFilePath(ZRData::trialDataPath()).has_value());
+        const qsizetype before = store().appData->zrLogArray.size();
+        Host host;
+        auto *table = new ZRValueLogTable(store(), ZRValueLogTableTraits::dashboard, host.window.get());
+        table->setGeometry(20, 20, 420, 560);
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        QCOMPARE(table->tableView->numberOfRows(), int(before));
+        QTest::mouseClick(table->addButton, Qt::LeftButton);
+        QTRY_VERIFY(table->KWTEditZRRecordPopover && table->KWTEditZRRecordPopover->isShown());
+        auto *editor = qobject_cast<ZREntryViewController *>(table->KWTEditZRRecordPopover->contentViewController());
+        QVERIFY(editor->assetsTableView->numberOfRows() > 0);
+        saveShot(host.window.get(), table->KWTEditZRRecordPopover, QStringLiteral("kavlo-sample-value-record-editor.png"));
+        if (store().haveZRLogWithYear(editor->chosenYear(), editor->chosenMonth()))
+            editor->monthTableView->selectRowAlone(editor->chosenMonth() % 12); // a free month
+        QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QTRY_COMPARE(finished.size(), 1);
+        QTRY_COMPARE(table->tableView->numberOfRows(), int(before + 1));
+        QCOMPARE(savedLogs().size(), before + 1);
+        QTRY_VERIFY(!table->KWTEditZRRecordPopover->isShown());
+        saveShot(host.window.get(), nullptr, QStringLiteral("kavlo-sample-value-records.png"));
+    }
+
+    // --- Value-log screen -----------------------------------------------------------------------------
+
+    void theWarningButtonShowsWhileRatesAreStale()
+    {
+        TableBaseViewController screen(store());
+        screen.resize(600, 400);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QVERIFY(screen.warningButton->isHidden());
+
+        store().exchangeRateIsUpToDate = false;
+        ZRNotificationCenter::postNotification(ZRNotification::ExchangeRateParserDone);
+        QVERIFY(screen.warningButton->isVisible());
+        QTest::mouseClick(screen.warningButton, Qt::LeftButton);
+        QTRY_VERIFY(screen.KWTSimpleAlert && screen.KWTSimpleAlert->isShown());
+        auto *alert = qobject_cast<SimpleAlertViewController *>(screen.KWTSimpleAlert->contentViewController());
+        QCOMPARE(alert->alertCtl->text(), QStringLiteral("Unable to refresh foreign currency exchange rates! (network?)"));
+        QVERIFY(screen.warningButton->isHidden());
+
+        store().exchangeRateIsUpToDate = true;
+        ZRNotificationCenter::postNotification(ZRNotification::ExchangeRateParserDone);
+        QVERIFY(screen.warningButton->isHidden());
+        QVERIFY(screen.warningMessage.isEmpty());
+    }
+};
+
+KAVLO_TEST_MAIN(TestValueRecords)
+#include "tst_ValueRecords.moc"
