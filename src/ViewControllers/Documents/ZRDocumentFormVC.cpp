@@ -7,7 +7,7 @@
 #include "ZRData.h"
 #include "ZRDocumentFiles.h"
 #include "ZRNotificationCenter.h"
-#include "ZRProgressOverlay.h"
+#include "ZRSaveFeedback.h"
 #include "ZRSegmentedControl.h"
 
 #include <QCalendarWidget>
@@ -383,15 +383,6 @@ void ZRDocumentFormVC::save()
 
     m_saving = true;
     QPointer<ZRDocumentFormVC> self(this);
-    auto work = [&store]() -> std::optional<QString> {
-        try {
-            return store.saveData(false);
-        } catch (const std::exception &e) {
-            return QString::fromUtf8(e.what());
-        } catch (...) {
-            return localized("The data could not be saved.");
-        }
-    };
     auto completion = [self, &store, pair, document, before, isNew, item, primaryChanged, primaryBefore,
                        documentsWereAbsent](const std::optional<QString> &failure) {
         if (failure) {
@@ -409,7 +400,6 @@ void ZRDocumentFormVC::save()
             } else {
                 *document = before;
             }
-            qWarning("The document could not be saved: %s", qPrintable(*failure));
             if (self) {
                 self->m_saving = false;
                 if (isNew)
@@ -425,7 +415,7 @@ void ZRDocumentFormVC::save()
             self->m_saving = false;
         ZRNotificationCenter::postNotification(ZRNotification::DocRecordSave);
     };
-    ZRProgressOverlay::run(this, localized("Saving ..."), work, completion);
+    zrsave::saveBehindOverlay(this, store, completion);
 }
 
 DocumentEditCtl::DocumentEditCtl(ZRData &store, QWidget *parent) : ZRDocumentFormVC(store, parent)

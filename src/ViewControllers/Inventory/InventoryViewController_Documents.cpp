@@ -17,7 +17,7 @@
 #include "ZRItemTabsView.h"
 #include "ZRNoiseGradientView.h"
 #include "ZRNotificationCenter.h"
-#include "ZRProgressOverlay.h"
+#include "ZRSaveFeedback.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -416,28 +416,14 @@ void InventoryViewController::mainDocumentChanged()
 
 void InventoryViewController::saveDocumentChange(QWidget *anchor, std::function<void(bool saved)> done)
 {
-    ZRData *store = &m_store;
     QPointer<InventoryViewController> self(this);
     QPointer<QWidget> anchorGuard(anchor);
-    ZRProgressOverlay::run(
-        this, zrText("Saving ..."),
-        [store]() -> std::optional<QString> {
-            try {
-                return store->saveData(false);
-            } catch (const std::exception &e) {
-                return QString::fromUtf8(e.what());
-            } catch (...) {
-                return zrText("The data could not be saved.");
-            }
-        },
-        [self, anchorGuard, done = std::move(done)](const std::optional<QString> &failure) {
-            if (!self)
-                return;
-            if (failure) {
-                qWarning("The data file could not be saved: %s", qPrintable(*failure));
-                self->showMessage(anchorGuard ? anchorGuard.data() : self->documentListTable, *failure);
-            }
-            if (done)
-                done(!failure);
-        });
+    zrsave::saveBehindOverlay(this, m_store, [self, anchorGuard, done = std::move(done)](const std::optional<QString> &failure) {
+        if (!self)
+            return;
+        if (failure)
+            zrsave::showMessage(self->m_messagePopover, anchorGuard, self->documentListTable, *failure);
+        if (done)
+            done(!failure);
+    });
 }
