@@ -321,8 +321,11 @@ public:
     void bulkImageImport();
     void addNewZRRecord();
     void importFromCSV() {}
-    // Shows one line to the user at the Backup/Export button, cut to 70 characters.
-    void exportImportErrorMessage(const QString &text);
+    // Shows a file command's outcome at the Backup/Export button, cut to 70 characters unless
+    // `cut` is false (a list of files the user must know about).
+    void exportImportErrorMessage(const QString &text, bool cut = true);
+    // What a backup that left out unreadable files says, naming them.
+    static QString incompleteBackupMessage(const QStringList &unreadable);
     // The text as the message popover shows it: its first 70 characters.
     static QString messageForPopover(const QString &text);
     // "kavloBackup_<day>_<month>_<year>.zip", without leading zeros.

@@ -106,9 +106,23 @@ void AppDelegate::toggleSimpleAlert(QWidget *anchor, const QString &text)
     m_simpleAlertPopover->showRelativeToRect(QRectF(), anchor, KWTPopoverEdgeBelow);
 }
 
-void AppDelegate::exportImportErrorMessage(const QString &text)
+QString AppDelegate::incompleteBackupMessage(const QStringList &unreadable)
 {
-    const QString message = messageForPopover(text);
+    // The popover names a few; the log has them all.
+    constexpr int kNamed = 5;
+    QStringList names;
+    for (const QString &file : unreadable.mid(0, kNamed))
+        names << QStringLiteral("\"%1\"").arg(file);
+    QString text = zrpromac("The backup is incomplete: these files could not be read and are not in it: %1")
+                       .arg(names.join(QStringLiteral(", ")));
+    if (unreadable.size() > kNamed)
+        text += zrpromac(" and %1 more (see the log)").arg(unreadable.size() - kNamed);
+    return text + QLatin1Char('.');
+}
+
+void AppDelegate::exportImportErrorMessage(const QString &text, bool cut)
+{
+    const QString message = cut ? messageForPopover(text) : text;
     if (message != text)
         qInfo("File command message in full: %s", qPrintable(text));
     if (!m_simpleAlertPopover)
@@ -281,18 +295,23 @@ void AppDelegate::backupClick()
         settings.setValue(kExportPathKey, path);
         settings.sync();
         ZRData *store = &m_store;
+        auto unreadable = std::make_shared<QStringList>();
         runBehindOverlay(
             QStringLiteral("Saving ..."),
-            [store, path]() -> std::optional<QString> {
+            [store, path, unreadable]() -> std::optional<QString> {
                 try {
-                    return ZRStoreFiles::backup(*store, path);
+                    return ZRStoreFiles::backup(*store, path, unreadable.get());
                 } catch (...) {
                     return exceptionReason(std::current_exception());
                 }
             },
-            [this](const std::optional<QString> &failure) {
-                exportImportErrorMessage(failure ? fill("Backup failed: %@", *failure)
-                                                 : QStringLiteral("Application data successfully saved to a file."));
+            [this, unreadable](const std::optional<QString> &failure) {
+                if (failure)
+                    exportImportErrorMessage(fill("Backup failed: %@", *failure));
+                else if (!unreadable->isEmpty())
+                    exportImportErrorMessage(incompleteBackupMessage(*unreadable), false);
+                else
+                    exportImportErrorMessage(QStringLiteral("Application data successfully saved to a file."));
             });
     });
     panel->open();

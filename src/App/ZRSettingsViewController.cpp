@@ -221,6 +221,7 @@ void ZRSettingsViewController::loadView()
     password2Ctl->clear();
     pwdCheck->setChecked(lock.locks());
     setPasswordFieldsEnabled(lock.locks());
+    m_lockStored = lock.locks();
     // A stored password the keychain cannot give back still counts: the switch stays on, and
     // the user learns why the hint is missing.
     if (lock.kind == ZRLockPasswords::LockState::Kind::Unreadable)
@@ -305,8 +306,9 @@ void ZRSettingsViewController::saveAction()
         keychainError = ZRLockPasswords::setPassword(password);
         if (!keychainError)
             keychainError = ZRLockPasswords::setPasswordHint(hintCtl->text());
-    } else {
-        // Empty values remove the lock.
+    } else if (m_lockStored || ZRLockPasswords::passwordStoredSetting()) {
+        // Empty values remove the lock. With no lock ever stored there is nothing to remove, and
+        // the keyring is left alone: a desktop without one can still save the labels.
         keychainError = ZRLockPasswords::setPassword(QString(""));
         if (!keychainError)
             keychainError = ZRLockPasswords::setPasswordHint(QString(""));

@@ -78,4 +78,5 @@ private:
     ZRData &m_store;
     QPointer<AppDelegate> m_delegate;
     bool m_saving = false;
+    bool m_lockStored = false; // a lock password was stored (or unreadable) when the form was filled
 };

@@ -4,9 +4,9 @@
 
 namespace ZRStoreFiles {
 
-std::optional<QString> backup(ZRData &store, const QString &path)
+std::optional<QString> backup(ZRData &store, const QString &path, QStringList *unreadable)
 {
-    return store.backupToFilePath(path);
+    return store.backupToFilePath(path, unreadable);
 }
 
 std::optional<QString> restore(ZRData &store, const QString &path)

@@ -3,6 +3,7 @@
 // the reason to show. Exceptions of the store pass through to the command.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -10,7 +11,8 @@ class ZRData;
 
 namespace ZRStoreFiles {
 
-std::optional<QString> backup(ZRData &store, const QString &path);
+// Files of the data folder that could not be read are left out and listed in *unreadable.
+std::optional<QString> backup(ZRData &store, const QString &path, QStringList *unreadable);
 std::optional<QString> restore(ZRData &store, const QString &path);
 std::optional<QString> exportCSV(ZRData &store, const QString &path);
 std::optional<QString> exportJSON(ZRData &store, const QString &path);

@@ -3,6 +3,7 @@
 #include "ImportModel.h"
 #include "ZRNotificationCenter.h"
 #include "ZRRecordSchemas.h"
+#include "ZRWriteFailures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -162,6 +164,11 @@ void ZRData::adoptLoadedModel(ZRM_ModelPtr model)
     }
     model->locationsArray.makePresent();
     model->documentsArray.makePresent();
+    // Files waiting for the old data set's save are no business of the new one.
+    {
+        QMutexLocker files(&m_filesMutex);
+        m_filesToRemove.clear();
+    }
     appData = model;
     sortZRArray(appData->zrLogArray);
 }
@@ -183,23 +190,28 @@ QByteArray ZRData::serializeForSave(quint64 *generation)
     return bytes;
 }
 
-std::optional<QString> ZRData::writeDataFile(const QByteArray &bytes, quint64 generation)
+std::optional<QString> ZRData::writeDataFile(const QByteArray &bytes, quint64 generation, bool *written)
 {
     QMutexLocker locker(&m_writeMutex);
+    *written = false;
     // Saves may finish out of order; a newer data set on disk is never replaced by an older one.
     if (generation <= m_lastWrittenGeneration)
         return std::nullopt;
-    QSaveFile file(dataFilePath());
+    const QString path = dataFilePath();
+    QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+        return zrwrite::failureText(file, path, errno);
+    if (!zrwrite::writeAll(file, bytes.constData(), bytes.size())) {
+        const QString reason = zrwrite::failureText(file, path, errno);
         file.cancelWriting();
         return reason;
     }
+    errno = 0;
     if (!file.commit())
-        return file.errorString();
+        return zrwrite::failureText(file, path, errno);
     m_lastWrittenGeneration = generation;
+    *written = true;
     return std::nullopt;
 }
 
@@ -213,18 +225,29 @@ std::optional<QString> ZRData::saveData(bool notify)
 
     QByteArray bytes;
     quint64 generation = 0;
+    bool written = false;
+    // Files of records deleted before this data set was made: no longer named once it is written.
+    QStringList files;
     std::optional<QString> failure;
     runOnMainThread([&] {
         try {
             bytes = serializeForSave(&generation);
+            files = takeFilesToRemove();
         } catch (const std::exception &e) {
             failure = QString::fromUtf8(e.what());
         }
     });
     if (failure)
         return failure;
-    if (auto writeFailure = writeDataFile(bytes, generation))
+    if (auto writeFailure = writeDataFile(bytes, generation, &written)) {
+        keepFilesToRemove(files);
         return writeFailure;
+    }
+    // A newer data set was written first: the next save checks these files against its own.
+    if (written)
+        removeFiles(files);
+    else
+        keepFilesToRemove(files);
     if (notify)
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
     return std::nullopt;

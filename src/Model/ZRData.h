@@ -149,7 +149,8 @@ public:
     void deletePackingRecord(const ZRM_PackingListPtr &packingList);
     // Clears locationID on the location's items first.
     void deleteLocationRecord(const ZRMAssetLocationPtr &location);
-    // Deletes the document's file and thumbnail; its ID stays in its item's documentList.
+    // Its file and thumbnail go once a save has written the data set without it; its ID stays in
+    // its item's documentList.
     void deleteInventoryDocument(const ZRM_InventoryDocumentPtr &document);
     // Removes a file a record named, when it lies inside the data folder and is not the data file.
     void deleteFileInsideDataFolder(const QString &path) const;
@@ -157,7 +158,8 @@ public:
     void deleteDocumentRecord(const ZRM_CategoryDocumentPtr &document);
 
     // Subtracts the item's value from every snapshot, removes its events, journal entries, loans
-    // and documents (with their files), then the item. Packing lists keep its ID.
+    // and documents, then the item. Packing lists keep its ID. The documents' files go once a
+    // save has written the data set without them.
     void deleteInventoryItem(const QV_InventoryItemPtr &item);
 
     // Empties every record list (labels, weight unit, version and the folder's files stay), saves,
@@ -168,9 +170,20 @@ public:
     // Reminders live in the interface: it is told the ID of every event that a delete removes.
     void setReminderWithdrawer(std::function<void(const QString &eventID)> withdrawer);
 
+    // Files of deleted records still waiting for a save that drops the records from the data file.
+    QStringList filesToRemove() const;
+
 private:
     void withdrawReminders(const QList<ZRM_EventPtr> &events) const;
     std::function<void(const QString &eventID)> m_reminderWithdrawer;
+    // A deleted record's files stay until the data file no longer names them: a failed save must
+    // not leave a data file that points to files already gone.
+    void removeFileAfterSave(const QString &path);
+    QStringList takeFilesToRemove();
+    void removeFiles(const QStringList &paths) const;
+    void keepFilesToRemove(const QStringList &paths);
+    mutable QMutex m_filesMutex;
+    QStringList m_filesToRemove;
 
 public:
 
@@ -226,8 +239,10 @@ public:
     static const QString &BACKUP_JSON_FILE_NAME();
     // Writes "appdata.json" (the data set in memory) and then every file under the data folder,
     // under its bare name, into a zip archive at `path`. An archive already there is replaced only
-    // by a complete new one. Runs on any thread. Returns none, or what failed.
-    std::optional<QString> backupToFilePath(const QString &path);
+    // by a complete new one. Runs on any thread. Returns none, or what failed. A file that cannot
+    // be read is no failure: the others are backed up, and its path (relative to the data folder)
+    // goes into *unreadableFiles for the caller to report.
+    std::optional<QString> backupToFilePath(const QString &path, QStringList *unreadableFiles = nullptr);
 
     // An archive read, checked and unpacked into a staging folder, not yet put in place.
     class StagedRestore;
@@ -276,7 +291,7 @@ protected:
 
 private:
     QByteArray serializeForSave(quint64 *generation);
-    std::optional<QString> writeDataFile(const QByteArray &bytes, quint64 generation);
+    std::optional<QString> writeDataFile(const QByteArray &bytes, quint64 generation, bool *written);
 
     QString m_dataFolderOverride;
     mutable QMutex m_stateMutex;   // guards m_loadFailure

@@ -5,6 +5,7 @@
 #include "ImportModel.h"
 #include "ZRJsonMapping.h"
 #include "ZRNotificationCenter.h"
+#include "ZRWriteFailures.h"
 #include "ZRZipArchive.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -69,10 +71,12 @@ bool isInside(const QString &path, const QString &folder)
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
-bool renameOver(const QString &from, const QString &to)
+bool renameOver(const QString &from, const QString &to, int *errorNumber = nullptr)
 {
     std::error_code code;
     std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), code);
+    if (code && errorNumber)
+        *errorNumber = code.value();
     return !code;
 }
 
@@ -107,8 +111,10 @@ const QString &ZRData::BACKUP_JSON_FILE_NAME()
     return name;
 }
 
-std::optional<QString> ZRData::backupToFilePath(const QString &path)
+std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList *unreadableFiles)
 {
+    if (unreadableFiles)
+        unreadableFiles->clear();
     const QString folder = dataFolder();
 
     // The data set becomes JSON while the files behind it are read and compressed. Records change
@@ -162,6 +168,23 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path)
     const QString targetPath = QFileInfo(path).absoluteFilePath();
     const QString temporaryPath = QFileInfo(writer.temporaryPath()).absoluteFilePath();
     const QString dataFile = QFileInfo(dataFilePath()).absoluteFilePath();
+    // One file that cannot be read costs that file, not the backup of all the others.
+    QStringList unreadable;
+    auto add = [&](const QString &name, const QString &file) {
+        QString reason;
+        switch (writer.addFile(name, file, &reason)) {
+        case ZRZipWriter::AddFile::Added:
+            return true;
+        case ZRZipWriter::AddFile::Unreadable:
+            qWarning("Backup: \"%s\" could not be read: %s", qPrintable(file), qPrintable(reason));
+            unreadable << QDir(folder).relativeFilePath(file);
+            return true;
+        case ZRZipWriter::AddFile::Failed:
+            error = reason;
+            return false;
+        }
+        return false;
+    };
     bool hasDataFile = false;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -173,17 +196,19 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path)
             hasDataFile = true;
             continue;
         }
-        if (!writer.addFile(it.fileName(), file, &error))
+        if (!add(it.fileName(), file))
             return error;
     }
     json.wait();
     if (helper.joinable())
         helper.join();
     heldForHelper.reset();
-    if (hasDataFile && !writer.addFile(QFileInfo(dataFile).fileName(), dataFile, &error))
+    if (hasDataFile && !add(QFileInfo(dataFile).fileName(), dataFile))
         return error;
     if (!writer.commit(&error))
         return error;
+    if (unreadableFiles)
+        *unreadableFiles = unreadable;
     return std::nullopt;
 }
 
@@ -214,18 +239,20 @@ std::shared_ptr<ZRData::StagedRestore> ZRData::stageRestore(const QString &path,
     QByteArray json;
     if (!reader.extract(int(jsonIndex), &json, kMaxDataSetBytes, &reason))
         return fail(reason);
+    // Handed over, not shared: the reader parses in place, and a shared buffer would be copied.
     ImportModel importer;
-    ZRM_ModelPtr model = importer.openFromData(json, &reason);
+    ZRM_ModelPtr model = importer.openFromData(std::move(json), &reason);
     if (!model)
         return fail(reason.isEmpty() ? QStringLiteral("Error opening data file.") : reason);
-    json.clear();
 
     auto staged = std::make_shared<StagedRestore>();
     staged->model = model;
     // Inside the data folder, so the files later move in by rename, on the same file system.
+    errno = 0;
     staged->staging = std::make_unique<QTemporaryDir>(folder + kStagingPattern);
     if (!staged->staging->isValid())
-        return fail(tr("The data folder cannot take the restored files: %1").arg(staged->staging->errorString()));
+        return fail(zrwrite::causeFirst(errno ? zrwrite::failureText(folder, errno) : staged->staging->errorString(),
+                                        tr("The data folder cannot take the restored files.")));
 
     const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
     QSet<QString> taken;
@@ -249,13 +276,21 @@ std::shared_ptr<ZRData::StagedRestore> ZRData::stageRestore(const QString &path,
 
         const QString stagedPath = staged->staging->filePath(QString::number(i));
         QFile out(stagedPath);
+        auto cannotWrite = [&] {
+            return fail(zrwrite::causeFirst(zrwrite::failureText(out, stagedPath, errno),
+                                            tr("\"%1\" cannot be restored.").arg(entry.name)));
+        };
+        errno = 0;
         if (!out.open(QIODevice::WriteOnly))
-            return fail(tr("\"%1\" cannot be restored: %2").arg(entry.name, out.errorString()));
+            return cannotWrite();
         if (!reader.extract(int(i), &out, kMaxFileBytes, &reason))
             return fail(reason);
+        errno = 0;
         if (!out.flush())
-            return fail(tr("\"%1\" cannot be restored: %2").arg(entry.name, out.errorString()));
+            return cannotWrite();
         out.close();
+        if (out.error() != QFileDevice::NoError)
+            return cannotWrite();
         staged->files.append({stagedPath, target});
         taken.insert(relative);
     }
@@ -288,16 +323,20 @@ std::optional<QString> ZRData::StagedRestore::apply(ZRData &store)
         Move move{file.staged, file.target, QString()};
         if (existsOrLinks(file.target)) {
             move.aside = staging->filePath(QStringLiteral("replaced-%1").arg(counter++));
-            if (!renameOver(file.target, move.aside)) {
+            int errorNumber = 0;
+            if (!renameOver(file.target, move.aside, &errorNumber)) {
                 rollBack();
-                return tr("\"%1\" in the data folder cannot be replaced.").arg(QFileInfo(file.target).fileName());
+                return zrwrite::causeFirst(zrwrite::failureText(file.target, errorNumber),
+                                           tr("\"%1\" in the data folder cannot be replaced.").arg(QFileInfo(file.target).fileName()));
             }
         }
-        if (!renameOver(file.staged, file.target)) {
+        int errorNumber = 0;
+        if (!renameOver(file.staged, file.target, &errorNumber)) {
             if (!move.aside.isEmpty())
                 renameOver(move.aside, file.target);
             rollBack();
-            return tr("\"%1\" cannot be moved into the data folder.").arg(QFileInfo(file.target).fileName());
+            return zrwrite::causeFirst(zrwrite::failureText(file.target, errorNumber),
+                                       tr("\"%1\" cannot be moved into the data folder.").arg(QFileInfo(file.target).fileName()));
         }
         moves.append(move);
     }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 using zrstore::sameText;
 
@@ -59,6 +60,68 @@ QList<std::shared_ptr<R>> takeEqual(ZRRecordList<R> &list, const R &record)
 }
 
 } // namespace
+
+void ZRData::removeFileAfterSave(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QMutexLocker locker(&m_filesMutex);
+    if (!m_filesToRemove.contains(path))
+        m_filesToRemove.append(path);
+}
+
+QStringList ZRData::filesToRemove() const
+{
+    QMutexLocker locker(&m_filesMutex);
+    return m_filesToRemove;
+}
+
+QStringList ZRData::takeFilesToRemove()
+{
+    QStringList paths;
+    {
+        QMutexLocker locker(&m_filesMutex);
+        paths.swap(m_filesToRemove);
+    }
+    if (paths.isEmpty() || !appData)
+        return paths;
+    // A file some record still names stays (another document sharing it, or a record put back).
+    QSet<QString> named;
+    auto name = [&named](const QString &path) {
+        if (!path.isEmpty())
+            named.insert(QDir::cleanPath(path));
+    };
+    for (const auto &document : appData->documents)
+        if (document) {
+            name(document->path);
+            name(document->thumbnail);
+        }
+    for (const auto &document : appData->documentsArray)
+        if (document) {
+            name(document->path);
+            name(document->thumbnail);
+        }
+    paths.removeIf([&named](const QString &path) { return named.contains(QDir::cleanPath(path)); });
+    return paths;
+}
+
+void ZRData::keepFilesToRemove(const QStringList &paths)
+{
+    QMutexLocker locker(&m_filesMutex);
+    for (const QString &path : paths)
+        if (!m_filesToRemove.contains(path))
+            m_filesToRemove.append(path);
+}
+
+void ZRData::removeFiles(const QStringList &paths) const
+{
+    if (paths.isEmpty())
+        return;
+    const QString folder = dataFolder();
+    const QString dataFile = dataFilePath();
+    for (const QString &path : paths)
+        deleteFileInDataFolder(folder, dataFile, path);
+}
 
 void ZRData::setReminderWithdrawer(std::function<void(const QString &eventID)> withdrawer)
 {
@@ -149,10 +212,8 @@ void ZRData::deleteInventoryDocument(const ZRM_InventoryDocumentPtr &document)
 {
     if (!appData || !document)
         return;
-    const QString folder = dataFolder();
-    const QString dataFile = dataFilePath();
-    deleteFileInDataFolder(folder, dataFile, document->path);
-    deleteFileInDataFolder(folder, dataFile, document->thumbnail);
+    removeFileAfterSave(document->path);
+    removeFileAfterSave(document->thumbnail);
     zrRemoveRecord(appData->documents, *document);
 }
 
@@ -203,12 +264,10 @@ void ZRData::deleteInventoryItem(const QV_InventoryItemPtr &item)
     takeWhere(appData->journal, ofItem);
     takeWhere(appData->loans, ofItem);
 
-    const QString folder = dataFolder();
-    const QString dataFile = dataFilePath();
     const auto documents = takeWhere(appData->documents, ofItem);
     for (const auto &document : documents) {
-        deleteFileInDataFolder(folder, dataFile, document->path);
-        deleteFileInDataFolder(folder, dataFile, document->thumbnail);
+        removeFileAfterSave(document->path);
+        removeFileAfterSave(document->thumbnail);
     }
 
     zrRemoveRecord(appData->assetscat, *item);

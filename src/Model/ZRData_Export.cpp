@@ -6,9 +6,12 @@
 
 #include "ZRExportRecords.h"
 #include "ZRStoreMatching.h"
+#include "ZRWriteFailures.h"
 
 #include <QLocale>
 #include <QSaveFile>
+
+#include <cerrno>
 
 
 namespace {
@@ -77,9 +80,11 @@ QString withoutLineFeeds(QString text)
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly) || !zrwrite::writeAll(file, bytes.constData(), bytes.size())
+        || !file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = zrwrite::failureText(file, path, errno);
         return false;
     }
     return true;

@@ -8,46 +8,122 @@ namespace zrnumbers {
 
 namespace {
 
-QString withoutWhiteSpace(const QString &text)
+constexpr QChar kMinusSign(0x2212);
+constexpr QChar kNoBreakSpace(0x00A0);
+constexpr QChar kNarrowNoBreakSpace(0x202F);
+constexpr QChar kRightSingleQuote(0x2019);
+
+bool isBlank(QChar c)
 {
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text)
-        if (!c.isSpace())
-            result.append(c);
-    return result;
+    return c.isSpace();
 }
 
-bool hasDigit(const QString &text)
+QString trimmedBlanks(const QString &text)
 {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
 }
 
-// A minus sign in any of its forms becomes the ASCII one that both readers take.
-QString normalisedSigns(QString text, const QLocale &locale)
+bool isMinus(const QString &text, qsizetype at, const QLocale &locale, qsizetype *length)
 {
-    text.replace(QChar(0x2212), QLatin1Char('-'));
-    if (!locale.negativeSign().isEmpty() && locale.negativeSign() != QLatin1String("-"))
-        text.replace(locale.negativeSign(), QStringLiteral("-"));
-    return text;
+    const QChar c = text.at(at);
+    if (c == QLatin1Char('-') || c == kMinusSign) {
+        *length = 1;
+        return true;
+    }
+    const QString sign = locale.negativeSign();
+    if (!sign.isEmpty() && QStringView(text).mid(at).startsWith(sign)) {
+        *length = sign.size();
+        return true;
+    }
+    return false;
+}
+
+bool isPlus(const QString &text, qsizetype at, const QLocale &locale, qsizetype *length)
+{
+    if (text.at(at) == QLatin1Char('+')) {
+        *length = 1;
+        return true;
+    }
+    const QString sign = locale.positiveSign();
+    if (!sign.isEmpty() && QStringView(text).mid(at).startsWith(sign)) {
+        *length = sign.size();
+        return true;
+    }
+    return false;
+}
+
+// The separators a user may type for the locale's group separator: the separator itself, any
+// blank where the locale groups with a blank (French), and the ASCII apostrophe for the Swiss one.
+bool isGroupSeparator(QChar c, const QString &group)
+{
+    if (group.size() != 1)
+        return false;
+    const QChar g = group.at(0);
+    if (c == g)
+        return true;
+    if (isBlank(g))
+        return c == QLatin1Char(' ') || c == kNoBreakSpace || c == kNarrowNoBreakSpace;
+    return g == kRightSingleQuote && c == QLatin1Char('\'');
+}
+
+// The unsigned digits of a number: digits, group separators before the decimal separator, and
+// at most one decimal separator. Returns the text with the locale's own separators, or none.
+// Where the groups fall is left to QLocale, which knows each locale's grouping.
+std::optional<QString> unsignedDigits(const QString &text, const QLocale &locale)
+{
+    const QString group = locale.groupSeparator();
+    const QString point = locale.decimalPoint();
+    QString out;
+    out.reserve(text.size());
+    bool digits = false;
+    bool fraction = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit()) {
+            digits = true;
+            out.append(c);
+        } else if (!fraction && !point.isEmpty() && QStringView(text).mid(i).startsWith(point)) {
+            fraction = true;
+            out.append(point);
+            i += point.size() - 1;
+        } else if (!fraction && digits && isGroupSeparator(c, group)) {
+            out.append(group);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    return out;
 }
 
 } // namespace
 
 std::optional<double> parseNumber(const QString &text, const QLocale &locale)
 {
-    const QString compact = normalisedSigns(withoutWhiteSpace(text), locale);
-    if (!hasDigit(compact))
+    const QString rest = trimmedBlanks(text);
+    if (rest.isEmpty())
         return std::nullopt;
-    // The locale's own form comes first, so "1.234" is a thousand and more in German; a number
-    // written the C way ("20.5" in German) is still read when the locale cannot read it.
+    bool negative = false;
+    qsizetype signLength = 0;
+    if (isMinus(rest, 0, locale, &signLength))
+        negative = true;
+    else if (!isPlus(rest, 0, locale, &signLength))
+        signLength = 0;
+    const std::optional<QString> digits = unsignedDigits(rest.mid(signLength), locale);
+    if (!digits)
+        return std::nullopt;
     bool ok = false;
-    double value = locale.toDouble(compact, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(compact, &ok);
+    const double value = locale.toDouble(*digits, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
-    return value;
+    return negative ? -value : value;
 }
 
 std::optional<qint64> parseWholeNumber(const QString &text, const QLocale &locale)
@@ -70,34 +146,62 @@ std::optional<double> parseMoney(const QString &text, const QLocale &locale, con
     // Longer signs first, so "HK$" goes whole before "$" would leave "HK" behind.
     std::sort(signs.begin(), signs.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
 
-    QString rest = text;
-    for (const QString &sign : std::as_const(signs))
-        rest.remove(sign);
-    // Another currency's sign would be read as this money: "£100" is not 100 dollars.
-    if (std::any_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.category() == QChar::Symbol_Currency; }))
-        return std::nullopt;
-    rest = normalisedSigns(withoutWhiteSpace(rest), locale);
-
-    bool negative = false;
+    QString rest = trimmedBlanks(text);
+    bool parenthesised = false;
     if (rest.size() >= 2 && rest.startsWith(QLatin1Char('(')) && rest.endsWith(QLatin1Char(')'))) {
-        rest = rest.mid(1, rest.size() - 2);
-        // "(-5)" says negative twice: no reading of it is safe.
-        if (rest.startsWith(QLatin1Char('-')) || rest.startsWith(QLatin1Char('+')))
-            return std::nullopt;
-        negative = true;
+        rest = trimmedBlanks(rest.mid(1, rest.size() - 2));
+        parenthesised = true;
     }
+
+    // A sign may come before the currency sign ("-$20"); it then moves behind it.
+    qsizetype signLength = 0;
+    const bool leadingMinus = !rest.isEmpty() && isMinus(rest, 0, locale, &signLength);
+    const QString unsignedRest = leadingMinus ? trimmedBlanks(rest.mid(signLength)) : rest;
+    for (const QString &currency : std::as_const(signs)) {
+        QString number;
+        if (unsignedRest.startsWith(currency))
+            number = trimmedBlanks(unsignedRest.mid(currency.size()));
+        else if (unsignedRest.endsWith(currency))
+            number = trimmedBlanks(unsignedRest.left(unsignedRest.size() - currency.size()));
+        else
+            continue;
+        if (leadingMinus) {
+            // "-$-20" says negative twice.
+            if (number.isEmpty() || isMinus(number, 0, locale, &signLength) || isPlus(number, 0, locale, &signLength))
+                return std::nullopt;
+            number.prepend(QLatin1Char('-'));
+        }
+        rest = number;
+        break;
+    }
+    // "(-5)" says negative twice: no reading of it is safe.
+    if (parenthesised && !rest.isEmpty()
+        && (isMinus(rest, 0, locale, &signLength) || isPlus(rest, 0, locale, &signLength)))
+        return std::nullopt;
+    // Another currency's sign is no amount of this money ("£100" is not 100 dollars); parseNumber
+    // refuses it as it refuses any letter.
     const std::optional<double> value = parseNumber(rest, locale);
     if (!value)
         return std::nullopt;
-    return negative ? -*value : *value;
+    return parenthesised ? -*value : *value;
 }
 
 std::optional<double> parsePercent(const QString &text, const QLocale &locale)
 {
-    QString rest = text;
-    rest.remove(locale.percent());
-    rest.remove(QLatin1Char('%'));
-    rest.remove(QChar(0x066A)); // Arabic percent sign
+    QString rest = trimmedBlanks(text);
+    const QString percents[] = {locale.percent(), QStringLiteral("%"), QString(QChar(0x066A))};
+    for (const QString &percent : percents) {
+        if (percent.isEmpty())
+            continue;
+        if (rest.endsWith(percent)) {
+            rest.chop(percent.size());
+            break;
+        }
+        if (rest.startsWith(percent)) {
+            rest.remove(0, percent.size());
+            break;
+        }
+    }
     const std::optional<double> value = parseNumber(rest, locale);
     if (!value)
         return std::nullopt;

@@ -1,8 +1,10 @@
 #pragma once
 // Reading numbers the user typed into a form. The forms show amounts in the locale's currency
 // form, negatives in parentheses, and percentages with a sign; the user may type any of those
-// back, or a plain number. Each reader answers none for text it cannot read, so the caller can
-// say so instead of storing a wrong value.
+// back, or a plain number in the locale's form. Nothing else reads: no exponent ("1e5"), no
+// blank inside a number ("10 20") unless the locale groups digits with one, no separators of
+// another locale. Each reader answers none for text it cannot read, so the caller can say so
+// instead of storing a wrong value.
 
 #include <QLocale>
 #include <QString>
@@ -12,21 +14,23 @@
 
 namespace zrnumbers {
 
-// A plain number in the locale's form ("1.234,5" in German), else in the C form ("1234.5").
-// White space (the French group separator among it) is ignored. None for empty text.
+// A number in the locale's form: an optional sign, digits grouped with the locale's group
+// separator in the locale's places ("1.234,5" in German, "1,234.5" in English), and the
+// locale's decimal separator. Blanks around it are ignored. None for empty text.
 std::optional<double> parseNumber(const QString &text, const QLocale &locale);
 
 // A whole number, read as parseNumber does; none when the text has a fraction.
 std::optional<qint64> parseWholeNumber(const QString &text, const QLocale &locale);
 
-// An amount of money: a plain number, the locale's currency form ("$1,234.50", "1.234,50 €"),
-// or a negative one in parentheses ("($1,234.50)") or with a minus sign. The locale's symbol
-// and code and the given `currencySigns` are ignored; any other currency sign makes the text
-// unreadable (none), as does empty text.
+// An amount of money: a number as parseNumber reads it, with at most one currency sign before
+// or after it ("$1,234.50", "1.234,50 €", "USD 20"), negative with a minus sign or in
+// parentheses ("($1,234.50)"). The signs read are the locale's symbol and code and the given
+// `currencySigns`; any other currency sign makes the text unreadable (none), as does empty text.
 std::optional<double> parseMoney(const QString &text, const QLocale &locale,
                                  const QStringList &currencySigns = QStringList());
 
-// A percentage as a fraction: "7.5%", "7,5 %" in German or a plain "7.5" all give 0.075.
+// A percentage as a fraction: "7.5%", "7,5 %" in German or a plain "7.5" all give 0.075. The
+// percent sign may stand before or after the number, once.
 std::optional<double> parsePercent(const QString &text, const QLocale &locale);
 
 } // namespace zrnumbers

@@ -1,6 +1,7 @@
 #include "ZRZipArchive.h"
 
 #include "ZRClock.h"
+#include "ZRWriteFailures.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -47,6 +48,7 @@ struct IoStream
 {
     QIODevice *device = nullptr;
     bool failed = false;
+    int errorNumber = 0; // errno of the first failed write
 };
 
 voidpf ZCALLBACK ioOpen(voidpf, const void *filename, int)
@@ -68,10 +70,14 @@ uLong ZCALLBACK ioRead(voidpf, voidpf stream, void *buffer, uLong size)
 uLong ZCALLBACK ioWrite(voidpf, voidpf stream, const void *buffer, uLong size)
 {
     auto *io = static_cast<IoStream *>(stream);
-    const qint64 n = io->device->write(static_cast<const char *>(buffer), qint64(size));
-    if (n != qint64(size))
+    errno = 0;
+    if (!zrwrite::writeAll(*io->device, static_cast<const char *>(buffer), qint64(size))) {
+        if (!io->failed)
+            io->errorNumber = errno;
         io->failed = true;
-    return n < 0 ? 0 : uLong(n);
+        return 0;
+    }
+    return size;
 }
 
 ZPOS64_T ZCALLBACK ioTell(voidpf, voidpf stream)
@@ -246,7 +252,7 @@ struct ZRZipWriter::Private
             if (fd < 0) {
                 if (errno == EEXIST)
                     continue;
-                openError = QString::fromLocal8Bit(std::strerror(errno));
+                openError = zrwrite::failureText(name, errno);
                 return false;
             }
             temporaryPath = name;
@@ -330,8 +336,8 @@ struct ZRZipWriter::Private
                                                Z_DEFLATED, kDeflateLevel, 1, -MAX_WBITS, kMemLevel,
                                                Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, flags, 1);
         if (rc != ZIP_OK)
-            return fail(tr("The entry \"%1\" could not be added to the archive: %2")
-                            .arg(QString::fromUtf8(name), writeError()));
+            return fail(zrwrite::causeFirst(writeError(), tr("The entry \"%1\" could not be added to the archive.")
+                                                              .arg(QString::fromUtf8(name))));
         entryCrc = 0;
         entrySize = 0;
         return true;
@@ -340,14 +346,14 @@ struct ZRZipWriter::Private
     bool writeCompressed(const QByteArray &name, const QByteArray &bytes)
     {
         if (!bytes.isEmpty() && zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())) != ZIP_OK)
-            return fail(tr("The entry \"%1\" could not be written: %2").arg(QString::fromUtf8(name), writeError()));
+            return fail(zrwrite::causeFirst(writeError(), tr("The entry \"%1\" could not be written.").arg(QString::fromUtf8(name))));
         return true;
     }
 
     bool closeEntry(const QByteArray &name)
     {
         if (zipCloseFileInZipRaw64(zip, entrySize, entryCrc) != ZIP_OK)
-            return fail(tr("The entry \"%1\" could not be closed: %2").arg(QString::fromUtf8(name), writeError()));
+            return fail(zrwrite::causeFirst(writeError(), tr("The entry \"%1\" could not be closed.").arg(QString::fromUtf8(name))));
         return true;
     }
 
@@ -408,8 +414,7 @@ struct ZRZipWriter::Private
 
     QString writeError() const
     {
-        const QString reason = file.errorString();
-        return reason.isEmpty() || file.error() == QFileDevice::NoError ? tr("the file could not be written.") : reason;
+        return zrwrite::failureText(file, path, io.errorNumber ? io.errorNumber : errno);
     }
 
     void waitForPending()
@@ -479,7 +484,7 @@ bool ZRZipWriter::open(QString *error)
 {
     if (!d->createTemporary()) {
         if (error)
-            *error = tr("The backup file \"%1\" could not be created: %2").arg(d->path, d->openError);
+            *error = zrwrite::causeFirst(d->openError, tr("The backup file \"%1\" could not be created.").arg(d->path));
         cancel();
         return false;
     }
@@ -519,26 +524,38 @@ bool ZRZipWriter::addEntry(const QString &name, std::shared_future<QByteArray> d
     return true;
 }
 
-bool ZRZipWriter::addFile(const QString &name, const QString &filePath, QString *error)
+ZRZipWriter::AddFile ZRZipWriter::addFile(const QString &name, const QString &filePath, QString *error)
 {
     QFile file(filePath);
+    const QByteArray encoded = name.toUtf8();
+    bool queued = false; // blocks of this entry are on their way into the archive
+    QByteArray previous;
     auto readFailure = [&] {
         if (error)
-            *error = tr("The file \"%1\" could not be read: %2").arg(filePath, file.errorString());
-        // Blocks of this entry already queued are dropped with the archive.
-        d->fail(tr("The file \"%1\" could not be read.").arg(filePath));
-        return false;
+            *error = file.errorString();
+        if (queued) {
+            // The entry is already in the archive: end it with what was read, so the archive stays
+            // sound; the caller reports the file as not backed up.
+            d->pending.push_back(d->block(encoded, QByteArray(), 0, 0, previous, false, true, false));
+            if (!d->drain(d->maxPending)) {
+                if (error)
+                    *error = d->failure;
+                return AddFile::Failed;
+            }
+        }
+        return AddFile::Unreadable;
     };
     auto writeFailure = [&] {
         if (error)
             *error = d->failure;
-        return false;
+        return AddFile::Failed;
     };
+    if (!d->failure.isEmpty())
+        return writeFailure();
     if (!file.open(QIODevice::ReadOnly))
         return readFailure();
-    const QByteArray encoded = name.toUtf8();
     if (d->addAsKeptCopy(encoded, file))
-        return true;
+        return AddFile::Added;
     if (!d->failure.isEmpty())
         return writeFailure();
     if (file.error() != QFileDevice::NoError || !file.seek(0))
@@ -547,21 +564,22 @@ bool ZRZipWriter::addFile(const QString &name, const QString &filePath, QString 
     QByteArray current = file.read(kBlockSize);
     if (file.error() != QFileDevice::NoError)
         return readFailure();
-    QByteArray previous;
     bool first = true;
     for (;;) {
         QByteArray next = current.size() == kBlockSize ? file.read(kBlockSize) : QByteArray();
-        if (file.error() != QFileDevice::NoError)
-            return readFailure();
-        const bool last = next.isEmpty();
+        const bool failed = file.error() != QFileDevice::NoError;
+        const bool last = next.isEmpty() && !failed;
         const qint64 length = current.size();
         d->pending.push_back(d->block(encoded, current, 0, length, previous, first, last, false));
+        queued = true;
         first = false;
         if (!d->drain(d->maxPending))
             return writeFailure();
-        if (last)
-            return true;
         previous = std::move(current);
+        if (failed)
+            return readFailure();
+        if (last)
+            return AddFile::Added;
         current = std::move(next);
     }
 }
@@ -582,10 +600,11 @@ bool ZRZipWriter::commit(QString *error)
     const int rc = zipClose(d->zip, nullptr);
     d->zip = nullptr;
     // On disk before it replaces anything: a crash then leaves the old archive or the whole new one.
+    errno = 0;
     const bool flushed = rc == ZIP_OK && !d->io.failed && d->file.flush() && ::fsync(d->file.handle()) == 0;
     if (!flushed) {
         if (error)
-            *error = tr("The backup file \"%1\" could not be completed: %2").arg(d->path, d->writeError());
+            *error = zrwrite::causeFirst(d->writeError(), tr("The backup file \"%1\" could not be completed.").arg(d->path));
         cancel();
         return false;
     }
@@ -596,8 +615,8 @@ bool ZRZipWriter::commit(QString *error)
                             QFile::encodeName(d->path).toStdString(), code);
     if (code) {
         if (error)
-            *error = tr("The backup file \"%1\" could not be saved: %2")
-                         .arg(d->path, QString::fromLocal8Bit(code.message().c_str()));
+            *error = zrwrite::causeFirst(zrwrite::failureText(d->path, code.value()),
+                                         tr("The backup file \"%1\" could not be saved.").arg(d->path));
         cancel();
         return false;
     }
@@ -620,6 +639,17 @@ void ZRZipWriter::cancel()
 }
 
 // --- Reader ---------------------------------------------------------------------------------
+
+namespace {
+
+// More than kMaxInflation bytes out for each byte in (written so that nothing overflows).
+bool inflatesTooFar(const ZRZipReader::Entry &entry)
+{
+    const quint64 leastIn = entry.size / ZRZipReader::kMaxInflation + (entry.size % ZRZipReader::kMaxInflation ? 1 : 0);
+    return entry.compressedSize < leastIn;
+}
+
+} // namespace
 
 struct ZRZipReader::Private
 {
@@ -687,6 +717,7 @@ bool ZRZipReader::open(const QString &path, QString *error)
         Entry entry;
         entry.name = QString::fromUtf8(name.constData(), qsizetype(qMin<uLong>(info.size_filename, 65535)));
         entry.size = info.uncompressed_size;
+        entry.compressedSize = info.compressed_size;
         entry.isDirectory = entry.name.endsWith(QLatin1Char('/'));
         const tm_unz &date = info.tmu_date;
         entry.modified = QDateTime(QDate(int(date.tm_year), int(date.tm_mon) + 1, int(date.tm_mday)),
@@ -716,6 +747,14 @@ bool ZRZipReader::extract(int index, QIODevice *out, qint64 maxSize, QString *er
         return failed(tr("The entry \"%1\" is protected by a password.").arg(entry.name));
     if (entry.size > quint64(maxSize))
         return failed(tr("The entry \"%1\" is too large to restore (%2 bytes).").arg(entry.name).arg(entry.size));
+    // A few bytes that claim to unpack into gigabytes are a trap, not a backup.
+    if (inflatesTooFar(entry))
+        return failed(tr("The entry \"%1\" would unpack to more than %2 times its packed size (%3 bytes from %4); "
+                         "no backup holds such an entry.")
+                          .arg(entry.name)
+                          .arg(kMaxInflation)
+                          .arg(entry.size)
+                          .arg(entry.compressedSize));
     unz64_file_pos position = d->positions.at(index);
     if (unzGoToFilePos64(d->unz, &position) != UNZ_OK || unzOpenCurrentFile(d->unz) != UNZ_OK)
         return damaged();
@@ -736,9 +775,13 @@ bool ZRZipReader::extract(int index, QIODevice *out, qint64 maxSize, QString *er
             unzCloseCurrentFile(d->unz);
             return damaged();
         }
-        if (out->write(buffer.constData(), n) != n) {
+        errno = 0;
+        if (!zrwrite::writeAll(*out, buffer.constData(), n)) {
+            const int errorNumber = errno;
             unzCloseCurrentFile(d->unz);
-            return failed(tr("The entry \"%1\" could not be written: %2").arg(entry.name, out->errorString()));
+            const auto *file = qobject_cast<const QFileDevice *>(out);
+            const QString reason = file ? zrwrite::failureText(*file, file->fileName(), errorNumber) : out->errorString();
+            return failed(zrwrite::causeFirst(reason, tr("\"%1\" could not be written.").arg(entry.name)));
         }
     }
     if (unzCloseCurrentFile(d->unz) != UNZ_OK || total != entry.size)
@@ -749,10 +792,18 @@ bool ZRZipReader::extract(int index, QIODevice *out, qint64 maxSize, QString *er
 bool ZRZipReader::extract(int index, QByteArray *out, qint64 maxSize, QString *error)
 {
     QByteArray bytes;
+    // Room for the stated size at once (the checks in extract() come first): a growing buffer
+    // would hold its old and its new copy while it moves.
+    if (index >= 0 && index < d->entries.size()) {
+        const Entry &entry = d->entries.at(index);
+        if (entry.size <= quint64(maxSize) && !inflatesTooFar(entry))
+            bytes.reserve(qsizetype(entry.size));
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!extract(index, &buffer, maxSize, error))
         return false;
-    *out = bytes;
+    buffer.close();
+    *out = std::move(bytes);
     return true;
 }

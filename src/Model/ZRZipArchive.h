@@ -32,8 +32,11 @@ public:
     // An entry whose bytes are still being made: the entries added after it are read and compressed
     // meanwhile, and written behind it. A failure of the future fails the archive with its message.
     bool addEntry(const QString &name, std::shared_future<QByteArray> data, QString *error);
-    // Streams the file in; a file that cannot be read fails the entry and names the file.
-    bool addFile(const QString &name, const QString &filePath, QString *error);
+    enum class AddFile { Added, Unreadable, Failed };
+    // Streams the file in. A file that cannot be read leaves the archive sound and gives
+    // Unreadable, with the reason in *error: left out when it failed at once, else its entry holds
+    // the part read before the failure. Failed means the archive itself failed (*error).
+    AddFile addFile(const QString &name, const QString &filePath, QString *error);
 
     // Writes the central directory and moves the archive into place.
     bool commit(QString *error);
@@ -51,6 +54,7 @@ public:
     {
         QString name;           // as stored (UTF-8)
         quint64 size = 0;       // uncompressed size the archive claims
+        quint64 compressedSize = 0;
         bool isDirectory = false;
         QDateTime modified;     // local time, to the even second
     };
@@ -64,8 +68,12 @@ public:
     bool open(const QString &path, QString *error);
     const QList<Entry> &entries() const;
 
+    // No entry of a real backup inflates further than this (deflate itself tops out near 1,032).
+    static constexpr quint64 kMaxInflation = 1000;
+
     // Streams entry `index` into `out` in chunks. Fails, without reading further, when the entry
-    // is larger than maxSize, differs from its stated size, or its checksum does not match.
+    // is larger than maxSize or inflates to more than kMaxInflation times its compressed size,
+    // differs from its stated size, or its checksum does not match.
     bool extract(int index, QIODevice *out, qint64 maxSize, QString *error);
     bool extract(int index, QByteArray *out, qint64 maxSize, QString *error);
 

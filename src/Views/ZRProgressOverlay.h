@@ -7,6 +7,7 @@
 // so nothing can change the data set under the work. The main thread never waits for the work:
 // a worker may itself wait for the main thread (saveData does).
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QWidget>
@@ -14,11 +15,26 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
 class QLabel;
 class QTimer;
+
+// How a work result says "failed with this message". Results that are not a failure text give
+// the overlay a static `fromFailure(const QString &)` of their own.
+template <typename Result>
+struct ZRWorkFailure
+{
+    static Result make(const QString &message) { return Result::fromFailure(message); }
+};
+
+template <>
+struct ZRWorkFailure<std::optional<QString>>
+{
+    static std::optional<QString> make(const QString &message) { return message; }
+};
 
 class ZRProgressOverlay : public QWidget
 {
@@ -36,9 +52,10 @@ public:
     static ZRProgressOverlay *overlayFor(QWidget *view);
 
     // Shows the overlay over `view`'s window, runs `work` on a worker thread, then removes the
-    // overlay and calls `completion` with what `work` returned (nothing for void work) on the main
-    // thread. `work` must catch its own exceptions; one that escapes is logged and the completion
-    // gets a default result.
+    // overlay and calls `completion` with what `work` returned on the main thread. An exception
+    // that escapes `work` is a failure with its message: the completion gets the result that
+    // ZRWorkFailure<Result> makes of it (std::optional<QString>: the message itself). Void work
+    // hands its completion a std::optional<QString>: none, or the exception's message.
     template <typename Work, typename Completion>
     static void run(QWidget *view, const QString &label, Work work, Completion completion);
 
@@ -65,27 +82,33 @@ template <typename Work, typename Completion>
 void ZRProgressOverlay::run(QWidget *view, const QString &label, Work work, Completion completion)
 {
     using Result = std::invoke_result_t<Work>;
+    // Void work reports its exception (or none) as the completion's one argument.
+    using Outcome = std::conditional_t<std::is_void_v<Result>, std::optional<QString>, Result>;
     QPointer<ZRProgressOverlay> overlay = view ? new ZRProgressOverlay(view, label) : nullptr;
-    auto guarded = [work = std::move(work)]() mutable -> Result {
+    auto guarded = [work = std::move(work)]() mutable -> Outcome {
+        QString message;
         try {
-            return work();
+            if constexpr (std::is_void_v<Result>) {
+                work();
+                return std::nullopt;
+            } else {
+                return work();
+            }
         } catch (const std::exception &e) {
-            qWarning("Background work failed: %s", e.what());
+            message = QString::fromUtf8(e.what());
         } catch (...) {
-            qWarning("Background work failed");
         }
-        if constexpr (!std::is_void_v<Result>)
-            return Result{};
+        if (message.isEmpty())
+            message = QCoreApplication::translate("zrpromac", "The work could not be finished.");
+        qWarning("Background work failed: %s", qPrintable(message));
+        return ZRWorkFailure<Outcome>::make(message);
     };
-    auto *watcher = new QFutureWatcher<Result>();
+    auto *watcher = new QFutureWatcher<Outcome>();
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
                      [watcher, overlay, completion = std::move(completion)]() mutable {
                          if (overlay)
                              overlay->finish();
-                         if constexpr (std::is_void_v<Result>)
-                             completion();
-                         else
-                             completion(watcher->future().result());
+                         completion(watcher->future().result());
                          watcher->deleteLater();
                      });
     watcher->setFuture(QtConcurrent::run(std::move(guarded)));

@@ -286,6 +286,28 @@ private slots:
         QVERIFY(refetched);
     }
 
+    // A file that cannot be read does not cost the backup; the message names it and does not
+    // call the backup complete.
+    void aBackupWithUnreadableFilesSaysWhichAreMissing()
+    {
+        QVERIFY(!m_store->saveData(false));
+        // Reading /proc/self/mem at offset 0 fails with an I/O error, even for root.
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), m_store->dataFolder() + QStringLiteral("/scan.pdf")));
+        const QString archive = m_dir->path() + QStringLiteral("/partial.zip");
+        choose("backupAction");
+        answerPanel(QStringLiteral("backupSavePanel"), archive);
+        QTRY_VERIFY(shownMessage().contains(QStringLiteral("\"scan.pdf\"")));
+        QVERIFY(!shownMessage().contains(QStringLiteral("successfully")));
+        QVERIFY(shownMessage().startsWith(QStringLiteral("The backup is incomplete")));
+        QVERIFY(QFileInfo(archive).size() > 0);
+        QFile::remove(m_store->dataFolder() + QStringLiteral("/scan.pdf"));
+
+        const QStringList many = {"a", "b", "c", "d", "e", "f", "g"};
+        const QString text = AppDelegate::incompleteBackupMessage(many);
+        QVERIFY(text.contains(QStringLiteral("\"e\"")) && !text.contains(QStringLiteral("\"f\"")));
+        QVERIFY(text.contains(QStringLiteral("2 more")));
+    }
+
     void failuresAreShownWithTheCommandsWords()
     {
         // A backup into a folder that does not exist.

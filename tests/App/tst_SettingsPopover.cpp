@@ -208,14 +208,43 @@ private Q_SLOTS:
 
     void keychainWriteFailureIsShown()
     {
+        storePassword("old", "old hint");
         m_keychain->writeError = QString("The secret store is locked.");
         ZRSettingsViewController *form = openForm();
+        QTest::mouseClick(form->pwdCheck, Qt::LeftButton);
         QTest::mouseClick(form->saveButton, Qt::LeftButton); // switch off: removes the lock
         QCOMPARE(form->errorCtl->text(), QString("The secret store is locked."));
         QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
         QTest::qWait(50);
         QVERIFY(m_popover->isShown());
         QVERIFY(!QFile::exists(dataFile()));
+    }
+
+    // A desktop without a secret store: every keyring call fails. With no lock ever set, Save
+    // leaves the keyring alone and the labels reach the data file.
+    void withoutAKeyringTheLabelsStillSave()
+    {
+        m_keychain->readError = QString("The name org.freedesktop.secrets was not provided by any .service files");
+        m_keychain->writeError = m_keychain->readError;
+        ZRSettingsViewController *form = openForm();
+        QVERIFY(!form->pwdCheck->isChecked());
+        form->cAName->selectAll();
+        QTest::keyClicks(form->cAName, "Insured by");
+        m_keychain->writes = 0;
+        QTest::mouseClick(form->saveButton, Qt::LeftButton);
+        QCOMPARE(m_keychain->writes, 0);
+        QCOMPARE(form->errorCtl->text(), QString("Password information saved successfully."));
+        QTRY_VERIFY(QFile::exists(dataFile()));
+        QCOMPARE(readJson(dataFile()).value("custom_a").toString(), QString("Insured by"));
+        QTRY_VERIFY(!m_popover->isShown());
+
+        // The same with a keyring that works and holds no lock: still nothing written to it.
+        m_keychain->readError.reset();
+        m_keychain->writeError.reset();
+        form = openForm();
+        QTest::mouseClick(form->saveButton, Qt::LeftButton);
+        QCOMPARE(m_keychain->writes, 0);
+        QTRY_VERIFY(!m_popover->isShown());
     }
 
     void labelsChangeTheDataSetAsTyped()

@@ -12,6 +12,10 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -256,14 +260,6 @@ TEST_F(BackupFixture, FailedBackupNamesTheCauseAndKeepsTheEarlierBackup)
     ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
     const Files before = snapshot(outside(), folder);
 
-    // Reading /proc/self/mem at offset 0 fails with an I/O error, even for root.
-    ASSERT_TRUE(QFile::link("/proc/self/mem", folder + "/broken.jpg"));
-    const auto unreadable = store->backupToFilePath(archive());
-    ASSERT_TRUE(unreadable.has_value());
-    EXPECT_TRUE(unreadable->contains("broken.jpg")) << unreadable->toStdString();
-    EXPECT_EQ(snapshot(outside(), folder), before); // same archive, no temporary file left
-    QFile::remove(folder + "/broken.jpg");
-
     // A value JSON cannot hold: the data set cannot be converted.
     store->appData->assetscat.first()->purchasePrice = std::nan("");
     const auto unconvertible = store->backupToFilePath(archive());
@@ -282,6 +278,89 @@ TEST_F(BackupFixture, FailedBackupNamesTheCauseAndKeepsTheEarlierBackup)
     ASSERT_TRUE(noFolder.has_value());
     EXPECT_TRUE(noFolder->contains("backup.zip")) << noFolder->toStdString();
     EXPECT_EQ(snapshot(outside(), folder), before);
+}
+
+// One file that cannot be read costs that file, not the backup: every other file is in the
+// archive, and the caller learns which were left out.
+TEST_F(BackupFixture, UnreadableFilesAreLeftOutAndListed)
+{
+    fillDataFolder();
+    // Reading /proc/self/mem at offset 0 fails with an I/O error, even for root.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", folder + "/broken.jpg"));
+    ASSERT_TRUE(QDir().mkpath(folder + "/LOGS"));
+    ASSERT_TRUE(QFile::link("/proc/self/mem", folder + "/LOGS/old.log"));
+    // A file of no permissions (unreadable unless the tests run as root).
+    writeFile(folder + "/locked.pdf", "secret");
+    QFile::setPermissions(folder + "/locked.pdf", QFileDevice::Permissions());
+    const bool lockedReadable = QFile(folder + "/locked.pdf").open(QIODevice::ReadOnly);
+
+    QStringList unreadable;
+    ASSERT_EQ(store->backupToFilePath(archive(), &unreadable), std::nullopt);
+    QStringList expected = {"LOGS/old.log", "broken.jpg"};
+    if (!lockedReadable)
+        expected << "locked.pdf";
+    unreadable.sort();
+    expected.sort();
+    EXPECT_EQ(unreadable, expected);
+
+    const QStringList names = entryNames(archive());
+    for (const char *name : {"appdata.json", "appdatafile.json", "DOC-1.jpg", "DOC-1_t.jpg", "kavlo.log", ".hidden"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+    EXPECT_FALSE(names.contains("broken.jpg"));
+    EXPECT_FALSE(names.contains("old.log"));
+    EXPECT_EQ(entryBytes(archive(), "DOC-1.jpg"), "photo bytes");
+    QFile::setPermissions(folder + "/locked.pdf", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // The archive restores.
+    ASSERT_EQ(store->restoreFromFilePath(archive()), std::nullopt);
+}
+
+// A backup's data set may be large; the restore holds it once while it is parsed (a shared
+// buffer would be copied by the in-place parse, and a growing one copied while it grows).
+TEST_F(BackupFixture, RestoreHoldsOneCopyOfTheDataSet)
+{
+    constexpr qint64 kPadding = 24 << 20;
+    // Written and packed in small pieces, so that building it raises no peak of its own.
+    const QString json = m_root.path() + "/big.json";
+    {
+        QFile file(json);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"version":"1.0.0","padding":")");
+        QByteArray chunk(1 << 16, Qt::Uninitialized);
+        quint32 state = 7;
+        for (qint64 written = 0; written < kPadding; written += chunk.size()) {
+            for (char &c : chunk) {
+                state = state * 1664525u + 1013904223u;
+                c = char('a' + (state >> 24) % 26);
+            }
+            file.write(chunk);
+        }
+        file.write(R"("})");
+    }
+    const QString path = m_root.path() + "/big.zip";
+    {
+        ZRZipWriter writer(path);
+        QString error;
+        ASSERT_TRUE(writer.open(&error));
+        ASSERT_EQ(writer.addFile("appdata.json", json, &error), ZRZipWriter::AddFile::Added);
+        ASSERT_TRUE(writer.commit(&error)) << error.toStdString();
+    }
+    QFile::remove(json);
+
+    // A child process of its own, so that its peak memory is the restore's alone.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            struct rusage usage;
+            getrusage(RUSAGE_SELF, &usage);
+            const long before = usage.ru_maxrss;
+            const auto failure = store->restoreFromFilePath(path);
+            getrusage(RUSAGE_SELF, &usage);
+            const long grownKiB = usage.ru_maxrss - before;
+            std::fprintf(stderr, "restore: %s, peak grew by %ld KiB\n", failure ? "failed" : "done", grownKiB);
+            std::_Exit(!failure && grownKiB < kPadding * 3 / 2 / 1024 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "restore: done");
 }
 
 TEST_F(BackupFixture, RestoreIntoAnEmptyFolderGivesBackTheDataSetAndFiles)
@@ -357,7 +436,7 @@ TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
 
 namespace {
 
-enum class Damage { None, NotAZip, Truncated, CorruptEntry, HugeStatedSize, SmallStatedSize };
+enum class Damage { None, NotAZip, Truncated, CorruptEntry, HugeStatedSize, InflatedStatedSize, SmallStatedSize };
 
 struct FailureCase
 {
@@ -408,6 +487,8 @@ TEST_P(RestoreFailure, LeavesDataFolderAndDataSetAsTheyWere)
         }
         if (c.damage == Damage::HugeStatedSize)
             bytes = withStatedSize(bytes, "appdata.json", 0xFFFFFFF0u);
+        if (c.damage == Damage::InflatedStatedSize) // within the size limit, far beyond the ratio
+            bytes = withStatedSize(bytes, "appdata.json", 500u << 20);
         if (c.damage == Damage::SmallStatedSize)
             bytes = withStatedSize(bytes, "DOC-1.jpg", 10);
         ASSERT_FALSE(bytes.isEmpty());
@@ -443,6 +524,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"appdata.json", validJson()}, {"new.jpg", "new"}, {"DOC-1.jpg", incompressible(300000)}},
                     Damage::CorruptEntry, "DOC-1.jpg"},
         FailureCase{"HugeStatedSize", {{"appdata.json", validJson()}}, Damage::HugeStatedSize, "too large"},
+        // A few kilobytes that unpack into megabytes: refused before anything is unpacked.
+        FailureCase{"InflatesTooFar", {{"appdata.json", validJson()}, {"DOC-1.jpg", QByteArray(8 << 20, '\0')}},
+                    Damage::None, "1000 times"},
+        FailureCase{"DataSetInflatesTooFar", {{"appdata.json", validJson()}}, Damage::InflatedStatedSize,
+                    "1000 times"},
         FailureCase{"EntryLongerThanStated", {{"appdata.json", validJson()}, {"DOC-1.jpg", incompressible(5000)}},
                     Damage::SmallStatedSize, "DOC-1.jpg"},
         FailureCase{"MissingSubfolder",

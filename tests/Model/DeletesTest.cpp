@@ -254,6 +254,8 @@ TEST_F(StoreDeletes, ADocumentTakesItsFilesAndLeavesItsIDOnTheItem)
     document->thumbnail = touch(inFolder("D_t.jpg"));
     model().documents.append(document);
     store->deleteInventoryDocument(document);
+    EXPECT_TRUE(QFileInfo::exists(document->path)); // until a save drops the record from the file
+    ASSERT_FALSE(store->saveData(false).has_value());
     EXPECT_FALSE(QFileInfo::exists(document->path));
     EXPECT_FALSE(QFileInfo::exists(document->thumbnail));
     EXPECT_TRUE(QFileInfo::exists(unrelated));
@@ -293,15 +295,16 @@ TEST_P(DocumentFile, OnlyFilesInsideTheDataFolderAreDeleted)
     document->path = path;
     document->thumbnail = QString("");
     model().documents.append(document);
-    const QByteArray dataFileBefore = readDataFile();
     store->deleteInventoryDocument(document);
+    ASSERT_FALSE(store->saveData(false).has_value());
 
     EXPECT_TRUE(model().documents.isEmpty()); // the record goes whatever happens to the file
     if (survivor.isEmpty())
         EXPECT_FALSE(QFileInfo::exists(path));
     else
         EXPECT_TRUE(QFileInfo::exists(survivor)) << survivor.toStdString();
-    EXPECT_EQ(readDataFile(), dataFileBefore);
+    EXPECT_FALSE(QFileInfo(dataFile()).isDir());
+    EXPECT_TRUE(dataFileObject().contains("documents")); // the data file is whole
     QDir::setCurrent(workingFolder);
 }
 
@@ -356,6 +359,42 @@ INSTANTIATE_TEST_SUITE_P(
                  }}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A failed save leaves the data file naming the deleted records: their files must still be there.
+// They go with the first save that succeeds, unless a record names them again by then.
+TEST_F(StoreDeletes, FilesOfDeletedRecordsGoOnlyAfterASuccessfulSave)
+{
+    ASSERT_FALSE(store->saveData(false).has_value());
+    auto owner = item("I");
+    model().assetscat.append(owner);
+    auto photo = ofItem<ZRM_InventoryDocument>("P", "I");
+    photo->path = touch(inFolder("P.jpg"));
+    photo->thumbnail = touch(inFolder("P_t.jpg"));
+    auto scan = ofItem<ZRM_InventoryDocument>("S", "X");
+    scan->path = touch(inFolder("S.pdf"));
+    scan->thumbnail = touch(inFolder("S_t.jpg"));
+    model().documents = {photo, scan};
+    ASSERT_FALSE(store->saveData(false).has_value());
+
+    store->deleteInventoryItem(owner);
+    store->deleteInventoryDocument(scan);
+    // A folder where the data file should be: the write fails.
+    QFile::remove(dataFile());
+    ASSERT_TRUE(QDir().mkpath(dataFile()));
+    ASSERT_TRUE(store->saveData(false).has_value());
+    for (const QString &path : {photo->path, photo->thumbnail, scan->path, scan->thumbnail})
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+
+    // The scan's record comes back before the next save: its files stay.
+    model().documents.append(scan);
+    ASSERT_TRUE(QDir(dataFile()).removeRecursively());
+    ASSERT_FALSE(store->saveData(false).has_value());
+    EXPECT_FALSE(QFileInfo::exists(photo->path));
+    EXPECT_FALSE(QFileInfo::exists(photo->thumbnail));
+    EXPECT_TRUE(QFileInfo::exists(scan->path));
+    EXPECT_TRUE(QFileInfo::exists(scan->thumbnail));
+    EXPECT_TRUE(store->filesToRemove().isEmpty());
+}
+
 // --- Items ----------------------------------------------------------------------------------------
 
 TEST_F(StoreDeletes, AnItemLeavesTheSnapshotsTotalsAndTakesItsRecordsAndFiles)
@@ -385,6 +424,7 @@ TEST_F(StoreDeletes, AnItemLeavesTheSnapshotsTotalsAndTakesItsRecordsAndFiles)
     model().packing.append(packing);
 
     store->deleteInventoryItem(model().assetscat[0]);
+    ASSERT_FALSE(store->saveData(false).has_value());
 
     struct Expected
     {

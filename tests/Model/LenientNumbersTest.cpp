@@ -13,6 +13,7 @@ namespace {
 const QLocale english(QLocale::English, QLocale::UnitedStates);
 const QLocale german(QLocale::German, QLocale::Germany);
 const QLocale french(QLocale::French, QLocale::France);
+const QLocale c = QLocale::c();
 
 struct MoneyCase
 {
@@ -31,7 +32,7 @@ TEST(LenientNumbers, MoneyInTwoLocales)
         {german, "20", 20.0},
         {german, "20,5", 20.5},
         {german, "1.234,56", 1234.56},
-        {german, "20.5", 20.5},          // the C form still reads where the locale's does not
+        {german, "20.5", std::nullopt},  // another locale's form is refused, not guessed at
         {french, "1 234,5", 1234.5},
         // the locale's currency form and the form's own negative form
         {english, "$1,234.50", 1234.5},
@@ -63,6 +64,83 @@ TEST(LenientNumbers, MoneyInTwoLocales)
             EXPECT_DOUBLE_EQ(*value, *c.expected) << c.text << " in " << c.locale.name().toStdString();
         }
     }
+}
+
+// Only digits in the locale's form read: no exponent, no blank inside a number, no separators
+// of another locale, no words a general number reader takes.
+TEST(LenientNumbers, NumbersReadOnlyInTheLocalesForm)
+{
+    struct Case
+    {
+        QLocale locale;
+        const char *text;
+        std::optional<double> number;  // parseNumber
+        std::optional<double> money;   // parseMoney
+        std::optional<double> percent; // parsePercent, as a fraction
+    };
+    const std::nullopt_t no = std::nullopt;
+    const Case cases[] = {
+        {english, "1e5", no, no, no},
+        {english, "1E5", no, no, no},
+        {english, "10 20", no, no, no},
+        {english, "1,234.5", 1234.5, 1234.5, 12.345},
+        {english, "1,2345", no, no, no},          // a group of four is no group
+        {english, "1.234,5", no, no, no},
+        {english, "12.5", 12.5, 12.5, 0.125},
+        {english, "-12.5", -12.5, -12.5, -0.125},
+        {english, "+12", 12.0, 12.0, 0.12},
+        {english, "inf", no, no, no},
+        {english, "nan", no, no, no},
+        {english, "0x10", no, no, no},
+        {english, "1 2", no, no, no},
+        {english, "5-", no, no, no},
+        {english, "--5", no, no, no},
+        {english, "1,234,567", 1234567.0, 1234567.0, 12345.67},
+        {english, ",5", no, no, no},
+        {english, "$12$", no, no, no},
+        {english, "12$3", no, no, no},
+        {english, "7%5", no, no, no},
+        {english, "%7", no, no, 0.07}, // the sign before the number (as in Turkish)
+        {german, "1e5", no, no, no},
+        {german, "10 20", no, no, no},
+        {german, "1.234,5", 1234.5, 1234.5, 12.345},
+        {german, "1,234", 1.234, 1.234, 0.01234},  // the decimal comma
+        {german, "1.234.567", 1234567.0, 1234567.0, 12345.67},
+        {german, "12.34", no, no, no},            // misplaced group separator
+        {german, "1,234.5", no, no, no},
+        {german, "1.234,50 €", no, 1234.5, no},
+        {german, "(1.234,50 €)", no, -1234.5, no},
+        {german, "€ 5", no, 5.0, no},
+        {german, "5 € 5", no, no, no},
+        {c, "1e5", no, no, no},
+        {c, "10 20", no, no, no},
+        {c, "1234.5", 1234.5, 1234.5, 12.345},
+        {c, "1,234.5", 1234.5, 1234.5, 12.345},
+        {c, "1234,5", no, no, no},
+        {c, "(12)", no, -12.0, no},
+        {c, "-0.5", -0.5, -0.5, -0.005},
+        {french, "1 234,5", 1234.5, 1234.5, 12.345},   // typed with a plain blank for the group
+        {french, "10 20", no, no, no},
+        {QLocale(QLocale::German, QLocale::Switzerland), "1'234.5", 1234.5, 1234.5, 12.345},
+        {QLocale(QLocale::English, QLocale::India), "12,34,567", 1234567.0, 1234567.0, 12345.67},
+    };
+    auto same = [](std::optional<double> got, std::optional<double> want) {
+        return got.has_value() == want.has_value() && (!got || std::abs(*got - *want) < 1e-9);
+    };
+    auto show = [](std::optional<double> v) { return v ? std::to_string(*v) : std::string("none"); };
+    for (const Case &row : cases) {
+        const QString text = QString::fromUtf8(row.text);
+        const std::string where = std::string(row.text) + " in " + row.locale.name().toStdString();
+        const auto number = zrnumbers::parseNumber(text, row.locale);
+        const auto money = zrnumbers::parseMoney(text, row.locale);
+        const auto percent = zrnumbers::parsePercent(text, row.locale);
+        EXPECT_TRUE(same(number, row.number)) << "number " << where << ": " << show(number);
+        EXPECT_TRUE(same(money, row.money)) << "money " << where << ": " << show(money);
+        EXPECT_TRUE(same(percent, row.percent)) << "percent " << where << ": " << show(percent);
+    }
+    EXPECT_FALSE(zrnumbers::parseWholeNumber(QStringLiteral("1e3"), english).has_value());
+    EXPECT_FALSE(zrnumbers::parseWholeNumber(QStringLiteral("19 98"), english).has_value());
+    EXPECT_EQ(zrnumbers::parseWholeNumber(QStringLiteral(" 1998 "), c), 1998);
 }
 
 TEST(LenientNumbers, MoneyReadsBackWhatTheFormShows)

@@ -911,8 +911,20 @@ private Q_SLOTS:
 
     void aFailedSaveIsShownWhereTheDeleteStarted()
     {
-        addItem("Ax", 1);
+        auto ax = addItem("Ax", 1);
         addItem("Bell", 2);
+        // Its photo stays while the data file still names it.
+        auto photo = std::make_shared<ZRM_InventoryDocument>();
+        photo->ID = "D1";
+        photo->itemID = ax->ID;
+        photo->path = store().dataFolder() + "/D1.jpg";
+        photo->thumbnail = store().dataFolder() + "/D1_t.jpg";
+        for (const QString &path : {photo->path, photo->thumbnail}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("picture");
+        }
+        store().appData->documents.append(photo);
         // A folder where the data file should be: the write fails.
         QDir().mkpath(store().dataFilePath());
         InventoryViewController &items = screen();
@@ -922,10 +934,43 @@ private Q_SLOTS:
         QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         QTest::mouseClick(question->okButton, Qt::LeftButton);
-        waitForSave(posted, ZRNotification::DashboardEventChange);
-        QVERIFY(items.messagePopover() && items.messagePopover()->isShown());
+        QTRY_VERIFY(items.messagePopover() && items.messagePopover()->isShown());
         auto *alert = qobject_cast<SimpleAlertViewController *>(items.messagePopover()->contentViewController());
         QVERIFY(!alert->alertCtl->text().isEmpty());
+        // Nothing claims the delete was saved.
+        QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
+        QCoreApplication::processEvents();
+        const QStringList names = postedNames(posted);
+        QVERIFY2(!names.contains(ZRNotification::dataReFetched) && !names.contains(ZRNotification::DashboardEventChange),
+                 qPrintable(names.join(", ")));
+        QVERIFY(QFile::exists(photo->path));
+        QVERIFY(QFile::exists(photo->thumbnail));
+        QDir(store().dataFilePath()).removeRecursively();
+    }
+
+    void aFailedSaveAnnouncesNoPackingListChange()
+    {
+        addItem("Ax", 1);
+        auto trip = std::make_shared<ZRM_PackingList>();
+        trip->ID = "P1";
+        trip->name = "Camping";
+        store().appData->packing << trip;
+        QDir().mkpath(store().dataFilePath());
+        InventoryViewController &items = screen();
+        clickRow(0);
+        QTest::mouseClick(items.addToPackingListButton, Qt::LeftButton);
+        auto *picker = qobject_cast<GenericSelectionVC *>(items.KWTPackingSelectionPopover()->contentViewController());
+        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        picker->selectedRecords = {picker->selectionRecords[0]};
+        ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
+        QTRY_VERIFY(items.messagePopover() && items.messagePopover()->isShown());
+        QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
+        QCoreApplication::processEvents();
+        const QStringList names = postedNames(posted);
+        for (const QString &name : {QString(ZRInventoryNotification::PListRecordSave), QString(ZRNotification::dataReFetched),
+                                    QString(ZRNotification::DashboardEventChange)})
+            QVERIFY2(!names.contains(name), qPrintable(names.join(", ")));
         QDir(store().dataFilePath()).removeRecursively();
     }
 

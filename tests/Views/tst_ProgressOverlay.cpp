@@ -31,18 +31,18 @@ private slots:
         auto unblock = qScopeGuard([&] { release.release(); }); // a failed check must not leave the worker waiting
         QThread *workThread = nullptr;
         QThread *completionThread = nullptr;
-        int result = 0;
+        QString result;
         bool overlayGoneAtCompletion = false;
         ZRProgressOverlay::run(
             button, QStringLiteral("Saving ..."),
-            [&] {
+            [&]() -> std::optional<QString> {
                 workThread = QThread::currentThread();
                 release.acquire();
-                return 42;
+                return QStringLiteral("42");
             },
-            [&](int value) {
+            [&](const std::optional<QString> &value) {
                 completionThread = QThread::currentThread();
-                result = value;
+                result = value.value_or(QString());
                 overlayGoneAtCompletion = !ZRProgressOverlay::overlayFor(&window)
                                           || !ZRProgressOverlay::overlayFor(&window)->isVisible();
             });
@@ -65,7 +65,7 @@ private slots:
 
         unblock.dismiss();
         release.release();
-        QTRY_COMPARE(result, 42);
+        QTRY_COMPARE(result, QStringLiteral("42"));
         QVERIFY(workThread != QThread::currentThread());
         QCOMPARE(completionThread, QThread::currentThread());
         QVERIFY(overlayGoneAtCompletion);
@@ -85,38 +85,61 @@ private slots:
         view.show();
         QObject mainThreadObject;
         bool done = false;
+        QThread *ranOn = nullptr;
         ZRProgressOverlay::run(
             &view, QStringLiteral("Saving ..."),
             [&] {
-                QThread *ranOn = nullptr;
                 QMetaObject::invokeMethod(&mainThreadObject, [&] { ranOn = QThread::currentThread(); },
                                           Qt::BlockingQueuedConnection);
-                return ranOn;
             },
-            [&](QThread *ranOn) {
+            [&](const std::optional<QString> &failure) {
+                QVERIFY(!failure);
                 QCOMPARE(ranOn, QThread::currentThread());
                 done = true;
             });
         QTRY_VERIFY(done);
     }
 
-    void escapingExceptionStillCompletes()
+    // An exception that escapes the work is a failure with its message, never a result that
+    // reads as success (an empty failure text, a default outcome).
+    void anEscapingExceptionIsAFailureWithItsMessage()
     {
         QWidget view;
         view.show();
-        bool completed = false;
-        QString received = QStringLiteral("unset");
+
+        std::optional<std::optional<QString>> saved;
         QTest::ignoreMessage(QtWarningMsg, "Background work failed: disk on fire");
         ZRProgressOverlay::run(
-            &view, QStringLiteral("Restoring ..."),
-            []() -> QString { throw std::runtime_error("disk on fire"); },
-            [&](const QString &value) {
-                received = value;
-                completed = true;
-            });
-        QTRY_VERIFY(completed);
-        QCOMPARE(received, QString());
+            &view, QStringLiteral("Saving ..."),
+            []() -> std::optional<QString> { throw std::runtime_error("disk on fire"); },
+            [&](const std::optional<QString> &failure) { saved = failure; });
+        QTRY_VERIFY(saved.has_value());
+        QCOMPARE(saved->value_or(QString()), QStringLiteral("disk on fire"));
         QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&view));
+
+        // Void work hands its completion the failure, or none.
+        std::optional<std::optional<QString>> voidFailure;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Background work failed: .+"));
+        ZRProgressOverlay::run(
+            &view, QStringLiteral("Restoring ..."), [] { throw 42; },
+            [&](const std::optional<QString> &failure) { voidFailure = failure; });
+        QTRY_VERIFY(voidFailure.has_value());
+        QVERIFY(voidFailure->has_value() && !(*voidFailure)->isEmpty());
+
+        // A result of its own kind says how it carries a failure.
+        struct Outcome
+        {
+            int saved = 0;
+            QString failure;
+            static Outcome fromFailure(const QString &message) { return {0, message}; }
+        };
+        std::optional<Outcome> outcome;
+        QTest::ignoreMessage(QtWarningMsg, "Background work failed: no room");
+        ZRProgressOverlay::run(
+            &view, QStringLiteral("Saving ..."), []() -> Outcome { throw std::length_error("no room"); },
+            [&](const Outcome &value) { outcome = value; });
+        QTRY_VERIFY(outcome.has_value());
+        QCOMPARE(outcome->failure, QStringLiteral("no room"));
     }
 
     void screenshot()
@@ -128,7 +151,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QSemaphore release;
         bool done = false;
-        ZRProgressOverlay::run(&window, QStringLiteral("Restoring ..."), [&] { release.acquire(); }, [&] { done = true; });
+        ZRProgressOverlay::run(&window, QStringLiteral("Restoring ..."), [&] { release.acquire(); },
+                               [&](const std::optional<QString> &) { done = true; });
         QTest::qWait(200);
         const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR");
         if (!folder.isEmpty())

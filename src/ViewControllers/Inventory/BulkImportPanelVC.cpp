@@ -420,26 +420,28 @@ void BulkImportPanelVC::runImport()
             QList<BulkImportFiles::Job> left;
             QMetaObject::invokeMethod(
                 qApp, [&] { left = recordPhotos(*store, jobs); }, Qt::BlockingQueuedConnection);
-            Outcome outcome;
+            ImportResult result;
             for (const auto &job : left)
-                outcome.notCopied += job.copied ? 0 : 1;
-            outcome.saveFailure = store->saveData(false);
-            return std::make_pair(outcome, left);
+                result.outcome.notCopied += job.copied ? 0 : 1;
+            result.outcome.saveFailure = store->saveData(false);
+            result.left = left;
+            return result;
         },
-        [self, rows](const std::pair<Outcome, QList<BulkImportFiles::Job>> &result) {
+        [self, rows](const ImportResult &result) {
             QList<BulkImportItemPtr> notImported;
-            for (const auto &job : result.second)
+            for (const auto &job : result.left)
                 notImported.append(job.row);
+            const Outcome &outcome = result.outcome;
             if (!self) {
                 // The panel was closed meanwhile: the records are in and saved all the same.
-                if (!result.first.saveFailure || result.first.saveFailure->isEmpty())
+                if (!outcome.workFailure && (!outcome.saveFailure || outcome.saveFailure->isEmpty()))
                     ZRNotificationCenter::defaultCenter().post(ZRNotification::BULKImporterImport,
                                                                QVariant::fromValue(rows));
                 return;
             }
             self->m_importRunning = false;
             self->m_notImported = notImported;
-            self->finishImport(result.first, rows);
+            self->finishImport(outcome, rows);
         });
 }
 
@@ -464,6 +466,11 @@ void BulkImportPanelVC::retrySave()
 
 void BulkImportPanelVC::finishImport(const Outcome &outcome, const QList<BulkImportItemPtr> &rows)
 {
+    if (outcome.workFailure) {
+        qWarning("Bulk import failed: %s", qPrintable(*outcome.workFailure));
+        showMessage(*outcome.workFailure);
+        return;
+    }
     if (outcome.saveFailure && !outcome.saveFailure->isEmpty()) {
         m_savePending = true;
         m_pendingNotCopied = outcome.notCopied;

@@ -86,6 +86,19 @@ private:
     {
         int notCopied = 0;
         std::optional<QString> saveFailure;
+        std::optional<QString> workFailure; // the import itself broke off; nothing to save again
+    };
+    // What the import's background work hands back.
+    struct ImportResult
+    {
+        Outcome outcome;
+        QList<BulkImportFiles::Job> left;
+        static ImportResult fromFailure(const QString &message)
+        {
+            ImportResult result;
+            result.outcome.workFailure = message;
+            return result;
+        }
     };
     void runImport();
     void retrySave();

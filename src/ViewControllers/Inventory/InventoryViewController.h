@@ -339,8 +339,9 @@ private:
     // Commands.
     QRect anchorRectForRow(int row) const;
     KWTPopover *makeItemEditorPopover(const QV_InventoryItemPtr &item);
-    // Saves on a worker behind the "Saving ..." overlay; on the main thread afterwards shows a
-    // failure at `anchor` and then runs `then`.
+    // Saves on a worker behind the "Saving ..." overlay; on the main thread afterwards runs `then`
+    // (the posts that announce the change) after a successful save, or shows the failure at
+    // `anchor` and posts nothing.
     void saveBehindOverlay(QWidget *anchor, std::function<void()> then);
     void showMessage(QWidget *anchor, const QString &text);
 

@@ -270,8 +270,8 @@ void InventoryViewController::genericSelectSelected(const QVariant &object)
             list->itemList = itemList;
         }
         if (added) {
-            ZRNotificationCenter::postNotification(ZRInventoryNotification::PListRecordSave);
             saveBehindOverlay(addToPackingListButton, [this] {
+                ZRNotificationCenter::postNotification(ZRInventoryNotification::PListRecordSave);
                 m_editedItemInventoryItemID = QString();
                 ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
                 ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
@@ -316,11 +316,13 @@ void InventoryViewController::saveBehindOverlay(QWidget *anchor, std::function<v
         [self, anchorGuard, then = std::move(then)](const std::optional<QString> &failure) {
             if (!self)
                 return;
+            // A failed save claims nothing: the message says what happened, and no screen is told
+            // of a change the data file does not hold.
             if (failure) {
                 qWarning("The data file could not be saved: %s", qPrintable(*failure));
                 self->showMessage(anchorGuard ? anchorGuard.data() : self->tableViewA, *failure);
+                return;
             }
-            // The records changed in memory whatever the write did: the screens reload from them.
             if (then)
                 then();
         });

@@ -1,0 +1,110 @@
+#include "ZRWriteFailures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zrwrite {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+QString systemText(int errorNumber)
+{
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+// The folder the user would have to free or unlock: the file's own when it is a file, else the
+// nearest one that exists.
+QString folderOf(const QString &path)
+{
+    QFileInfo info(QFileInfo(path).absolutePath());
+    while (!info.exists() && !info.isRoot() && info.absoluteFilePath() != info.absolutePath())
+        info = QFileInfo(info.absolutePath());
+    return QDir::toNativeSeparators(info.absoluteFilePath());
+}
+
+bool isDiskFull(int errorNumber)
+{
+    return errorNumber == ENOSPC || errorNumber == EDQUOT;
+}
+
+bool isNotWritable(int errorNumber)
+{
+    return errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS;
+}
+
+// The error number behind a device's text, for the causes this file words itself.
+int errorNumberOfText(const QString &text)
+{
+    for (int number : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS})
+        if (text == systemText(number))
+            return number;
+    return 0;
+}
+
+bool isBlankReason(const QString &text)
+{
+    return text.isEmpty() || text == QLatin1String("Unknown error") || text == systemText(0);
+}
+
+} // namespace
+
+QString failureText(const QString &path, int errorNumber)
+{
+    if (isDiskFull(errorNumber))
+        return tr("The disk is full.");
+    if (isNotWritable(errorNumber))
+        return tr("\"%1\" is not writable.").arg(folderOf(path));
+    if (errorNumber != 0)
+        return systemText(errorNumber);
+    // No cause known: a folder without room is the likely one.
+    const QStorageInfo storage(folderOf(path));
+    if (storage.isValid() && storage.isReady() && storage.bytesAvailable() == 0)
+        return tr("The disk is full.");
+    if (storage.isValid() && storage.isReadOnly())
+        return tr("\"%1\" is not writable.").arg(folderOf(path));
+    return tr("\"%1\" could not be written.").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
+QString failureText(const QFileDevice &file, const QString &path, int errorNumber)
+{
+    // The file's own text comes from the call that failed; errno may be older.
+    const QString reason = file.errorString();
+    if (const int number = errorNumberOfText(reason))
+        return failureText(path, number);
+    if (file.error() != QFileDevice::NoError && !isBlankReason(reason))
+        return reason;
+    return failureText(path, errorNumber);
+}
+
+QString causeFirst(const QString &cause, const QString &what)
+{
+    QString text = cause.trimmed();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text.isEmpty() ? what : text + QLatin1Char(' ') + what;
+}
+
+bool writeAll(QIODevice &device, const char *data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = device.write(data + done, size - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace zrwrite

@@ -1,0 +1,29 @@
+#pragma once
+// Why a write failed, in words the user can act on. Every path that writes the user's files
+// (saves, backups, restores, exports, pictures) reports through here, so a full disk reads "The
+// disk is full." and a read-only folder names the folder, never "Unknown error".
+
+#include <QString>
+
+class QFileDevice;
+class QIODevice;
+
+namespace zrwrite {
+
+// The cause of a failed write at `path` from the system's error number: "The disk is full.",
+// "\"<folder>\" is not writable.", or the system's own text.
+QString failureText(const QString &path, int errorNumber);
+
+// The same for a file whose open, write, flush or commit failed. `errorNumber` is errno read
+// right after the failing call (set it to 0 before; 0 when unknown); it serves when the file's
+// own error says nothing (a short write leaves "Unknown error").
+QString failureText(const QFileDevice &file, const QString &path, int errorNumber);
+
+// "<cause>. <what failed>": the cause first, so that a message cut short still names it.
+QString causeFirst(const QString &cause, const QString &what);
+
+// Writes all `size` bytes. A short write (a disk filling up) is repeated, so that a failure
+// leaves the device's error and errno set to its cause instead of a bare short count.
+bool writeAll(QIODevice &device, const char *data, qint64 size);
+
+} // namespace zrwrite

@@ -1,0 +1,154 @@
+// A write that fails names its cause ("The disk is full.", "... is not writable." or the system's
+// text), in the helper and in every path that writes the user's files: save, backup, restore and
+// export. A file size limit makes writes fail for real part-way (root included); /dev/full fails
+// them with a full disk.
+
+#include "StoreFixture.h"
+#include "ZRWriteFailures.h"
+#include "ZRZipArchive.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+
+namespace {
+
+QString systemText(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+TEST(WriteFailures, TheCauseIsNamedFromTheErrorNumber)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/kavlo/appdatafile.json"; // its folder does not exist yet
+    const QString folder = QDir::toNativeSeparators(dir.path());
+    const struct
+    {
+        int number;
+        QString text;
+    } cases[] = {
+        {ENOSPC, "The disk is full."},
+        {EDQUOT, "The disk is full."},
+        {EROFS, "\"" + folder + "\" is not writable."},
+        {EACCES, "\"" + folder + "\" is not writable."},
+        {EPERM, "\"" + folder + "\" is not writable."},
+        {EFBIG, systemText(EFBIG)},
+        {EIO, systemText(EIO)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(zrwrite::failureText(path, c.number), c.text) << c.number;
+    // No number: never "Unknown error".
+    const QString unknown = zrwrite::failureText(path, 0);
+    EXPECT_FALSE(unknown.contains("Unknown error")) << unknown.toStdString();
+    EXPECT_TRUE(unknown.contains("appdatafile.json")) << unknown.toStdString();
+
+    EXPECT_EQ(zrwrite::causeFirst("The disk is full.", "The entry \"a\" could not be written."),
+              "The disk is full. The entry \"a\" could not be written.");
+    EXPECT_EQ(zrwrite::causeFirst("File too large", "X."), "File too large. X.");
+}
+
+TEST(WriteFailures, AFullDeviceReadsAsAFullDisk)
+{
+    QFile full("/dev/full");
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        GTEST_SKIP() << "no /dev/full";
+    const QByteArray bytes(100000, 'x');
+    errno = 0;
+    ASSERT_FALSE(zrwrite::writeAll(full, bytes.constData(), bytes.size()));
+    EXPECT_EQ(zrwrite::failureText(full, full.fileName(), errno), "The disk is full.");
+}
+
+// Writes beyond a file size limit fail with EFBIG after a short write, which Qt reports as
+// "Unknown error" unless the rest is written again.
+class FileSizeLimit : public StoreFixture
+{
+protected:
+    void limit(rlim_t bytes)
+    {
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &m_old), 0);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = m_old;
+        small.rlim_cur = bytes;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        m_limited = true;
+    }
+    void unlimit()
+    {
+        if (!m_limited)
+            return;
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+        m_limited = false;
+    }
+    void TearDown() override { unlimit(); }
+
+    static void expectCause(const std::optional<QString> &failure, const char *what)
+    {
+        ASSERT_TRUE(failure.has_value()) << what;
+        EXPECT_TRUE(failure->startsWith(systemText(EFBIG))) << what << ": " << failure->toStdString();
+        EXPECT_FALSE(failure->contains("Unknown error")) << what << ": " << failure->toStdString();
+    }
+
+    struct rlimit m_old {};
+    void (*m_oldHandler)(int) = SIG_DFL;
+    bool m_limited = false;
+};
+
+TEST_F(FileSizeLimit, SaveBackupRestoreAndExportNameTheCause)
+{
+    loadFresh();
+    for (int i = 0; i < 400; ++i) {
+        auto item = std::make_shared<QV_InventoryItem>();
+        item->ID = ZRData::GetUUID();
+        item->Name = QStringLiteral("An item whose name fills the data file and the export %1").arg(i).repeated(3);
+        store->appData->assetscat.append(item);
+    }
+    // A photo that does not compress, larger than the limit.
+    QByteArray photo(256 * 1024, Qt::Uninitialized);
+    quint32 state = 1;
+    for (char &c : photo) {
+        state = state * 1664525u + 1013904223u;
+        c = char(state >> 24);
+    }
+    {
+        QFile file(folder + "/photo.jpg");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(photo);
+    }
+    const QString archive = m_root.path() + "/backup.zip";
+    {
+        // An archive to restore from, made before the limit.
+        ZRZipWriter writer(archive);
+        QString error;
+        ASSERT_TRUE(writer.open(&error));
+        ASSERT_TRUE(writer.addEntry("appdata.json", store->serializeAppData(), &error));
+        ASSERT_EQ(writer.addFile("photo.jpg", folder + "/photo.jpg", &error), ZRZipWriter::AddFile::Added);
+        ASSERT_TRUE(writer.commit(&error));
+    }
+    QFile::remove(folder + "/photo.jpg");
+
+    limit(16 * 1024);
+    expectCause(store->saveData(false), "save");
+    expectCause(store->restoreFromFilePath(archive), "restore");
+    unlimit();
+    {
+        QFile file(folder + "/photo.jpg");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(photo);
+    }
+    limit(16 * 1024);
+    expectCause(store->backupToFilePath(m_root.path() + "/new-backup.zip"), "backup");
+    QString error;
+    EXPECT_FALSE(store->exportToCSV(m_root.path() + "/items.csv", &error));
+    expectCause(error, "CSV export");
+    unlimit();
+    EXPECT_FALSE(QFileInfo::exists(m_root.path() + "/new-backup.zip"));
+}
+
+} // namespace
