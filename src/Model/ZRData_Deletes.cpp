@@ -217,11 +217,6 @@ void ZRData::deleteInventoryDocument(const ZRM_InventoryDocumentPtr &document)
     zrRemoveRecord(appData->documents, *document);
 }
 
-void ZRData::deleteFileInsideDataFolder(const QString &path) const
-{
-    deleteFileInDataFolder(dataFolder(), dataFilePath(), path);
-}
-
 void ZRData::deleteDocumentRecord(const ZRM_CategoryDocumentPtr &document)
 {
     if (!appData || !document)

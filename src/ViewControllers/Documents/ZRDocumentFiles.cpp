@@ -185,7 +185,7 @@ std::optional<QString> ZRDocumentPair::swapIn(const QString &oldPath, const QStr
     return std::nullopt;
 }
 
-QStringList ZRDocumentPair::commit()
+void ZRDocumentPair::commit()
 {
     for (Slot *slot : {&m_file, &m_thumbnail}) {
         if (!slot->asidePath.isEmpty())
@@ -193,9 +193,7 @@ QStringList ZRDocumentPair::commit()
         if (!slot->swapped && !slot->stagedPath.isEmpty())
             QFile::remove(slot->stagedPath);
     }
-    const QStringList superseded = m_superseded;
     clear();
-    return superseded;
 }
 
 void ZRDocumentPair::rollBack()

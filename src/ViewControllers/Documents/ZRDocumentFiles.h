@@ -58,9 +58,12 @@ public:
     // everything is as it was before the call.
     std::optional<QString> swapIn(const QString &oldPath, const QString &oldThumbnail);
 
-    // The change is kept: the set-aside files are removed. Returns the old files under other
-    // names, which the caller removes through the store (only inside the data folder).
-    QStringList commit();
+    // The old files under other names than the new ones (an old extension, an old thumbnail
+    // name): no longer the document's once the change is kept. The caller has the store remove
+    // them after the save that records the change.
+    QStringList supersededFiles() const { return m_superseded; }
+    // The change is kept: the set-aside files are removed.
+    void commit();
     // The change is dropped: the new files go and the set-aside ones come back. Also what the
     // destructor does with a pair that was neither committed nor rolled back.
     void rollBack();

@@ -379,6 +379,10 @@ void ZRDocumentFormVC::save()
         document->path = pair->filePath();
         if (!pair->thumbnailPath().isEmpty())
             document->thumbnail = pair->thumbnailPath();
+        // Old files under other names go with the save that records the new ones; a failed save
+        // puts the record back, and a file a record names is never removed.
+        for (const QString &old : pair->supersededFiles())
+            store.removeFileAfterSave(old);
     }
 
     m_saving = true;
@@ -409,8 +413,7 @@ void ZRDocumentFormVC::save()
             return;
         }
         if (pair)
-            for (const QString &old : pair->commit())
-                store.deleteFileInsideDataFolder(old);
+            pair->commit();
         if (self)
             self->m_saving = false;
         ZRNotificationCenter::postNotification(ZRNotification::DocRecordSave);

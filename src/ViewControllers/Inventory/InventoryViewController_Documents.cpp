@@ -376,21 +376,20 @@ void InventoryViewController::retakeMenuDeleteCommand()
 
 void InventoryViewController::deleteDocumentFile(const ZRM_InventoryDocumentPtr &document)
 {
-    // The record forgets its files first; they go only once the data file says so.
+    // The record forgets its files; they go with the save that writes it so. A failed save puts
+    // the paths back, and a file a record names is never removed.
     const QString path = document->path;
     const QString thumbnail = document->thumbnail;
     document->path = QString();
     document->thumbnail = QString();
+    m_store.removeFileAfterSave(path);
+    m_store.removeFileAfterSave(thumbnail);
     itemDetails->tabs->documentPanel->clearPreview();
     itemDetails->tabs->reloadDocuments();
-    ZRData *store = &m_store;
     saveDocumentChange(itemDetails->tabs->documentPanel->docImageDeleteButton,
-                       [this, store, document, path, thumbnail](bool saved) {
-                           if (saved) {
-                               store->deleteFileInsideDataFolder(path);
-                               store->deleteFileInsideDataFolder(thumbnail);
+                       [this, document, path, thumbnail](bool saved) {
+                           if (saved)
                                return;
-                           }
                            document->path = path;
                            document->thumbnail = thumbnail;
                            itemDetails->tabs->reloadDocuments();

@@ -81,7 +81,8 @@ private Q_SLOTS:
         ZRDocumentPair pair(m_folder, "D1");
         QCOMPARE(pair.stage(ZRDocumentSource{source, QImage()}, filled(Qt::red, QSize(1200, 800))), std::nullopt);
         QCOMPARE(pair.swapIn(QString(), QString()), std::nullopt);
-        QCOMPARE(pair.commit(), QStringList());
+        QCOMPARE(pair.supersededFiles(), QStringList());
+        pair.commit();
 
         QCOMPARE(namesIn(m_folder), QStringList({"D1.JPG", "D1_t.jpg"}));
         QCOMPARE(contents(m_folder + "/D1.JPG"), contents(source));
@@ -129,7 +130,8 @@ private Q_SLOTS:
         QCOMPARE(contents(pair.filePath()), QByteArray("new file"));
 
         if (keep) {
-            const QStringList superseded = pair.commit();
+            const QStringList superseded = pair.supersededFiles();
+            pair.commit();
             for (const QString &old : superseded)
                 QFile::remove(old);
             QCOMPARE(namesIn(m_folder), QStringList({QFileInfo(pair.filePath()).fileName(), "D1_t.jpg"}));
