@@ -253,18 +253,19 @@ std::optional<QString> ZRData::saveData(bool notify)
     return std::nullopt;
 }
 
-void ZRData::sortZRArray(const QList<ZRM_ZRLogPtr> &logs)
+void ZRData::sortZRArray(const ZRRecordList<ZRM_ZRLog> &logs)
 {
-    QList<ZRM_ZRLogPtr> ascending = logs;
+    // An absent list stays absent: the data file keeps "zr_logs" out, as it does other lists.
+    ZRRecordList<ZRM_ZRLog> ascending = logs;
     std::stable_sort(ascending.begin(), ascending.end(),
                      [](const ZRM_ZRLogPtr &a, const ZRM_ZRLogPtr &b) { return timestampOf(a) < timestampOf(b); });
-    QList<ZRM_ZRLogPtr> descending = logs;
+    ZRRecordList<ZRM_ZRLog> descending = logs;
     std::stable_sort(descending.begin(), descending.end(),
                      [](const ZRM_ZRLogPtr &a, const ZRM_ZRLogPtr &b) { return timestampOf(a) > timestampOf(b); });
     QMutexLocker locker(&m_storeLock);
     if (appData)
-        appData->zrLogArray = ZRRecordList<ZRM_ZRLog>(descending);
-    chartZrLogArray = ZRRecordList<ZRM_ZRLog>(ascending);
+        appData->zrLogArray = descending;
+    chartZrLogArray = ascending;
 }
 
 void ZRData::addTestValues()

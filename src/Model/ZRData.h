@@ -55,7 +55,8 @@ public:
     QByteArray serializeAppData() const;
 
     // Replaces the snapshots by the given ones sorted newest first, and chartZrLogArray oldest first.
-    void sortZRArray(const QList<ZRM_ZRLogPtr> &logs);
+    void sortZRArray(const ZRRecordList<ZRM_ZRLog> &logs);
+    void sortZRArray(const QList<ZRM_ZRLogPtr> &logs) { sortZRArray(ZRRecordList<ZRM_ZRLog>(logs)); }
     void addTestValues();
 
     // The reason the data file could not be read, while that state lasts (every save refuses).

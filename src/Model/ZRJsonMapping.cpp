@@ -1,7 +1,10 @@
 #include "ZRJsonMapping.h"
 
 #include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -44,6 +47,41 @@ bool textIsTrue(const char *text, size_t length)
         return false;
     const char c = text[i];
     return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
+// The power of ten of a decimal number's leading digit: 0 for 1.5, -3 for 0.00123, 2 for 1e2.
+// Only its sign is used, to tell an underflow from an overflow; the exponent is clamped.
+long decimalMagnitude(const char *text, const char *end)
+{
+    const char *p = text;
+    if (p < end && *p == '-')
+        ++p;
+    long position = 0; // digits before the point, minus leading zeros
+    bool seenPoint = false, seenDigit = false;
+    long leadingFractionZeros = 0;
+    for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            seenPoint = true;
+        } else if (!seenDigit && *p == '0') {
+            if (seenPoint)
+                ++leadingFractionZeros;
+        } else if (!seenPoint) {
+            seenDigit = true;
+            ++position;
+        } else {
+            seenDigit = true;
+        }
+    }
+    long magnitude = position > 0 ? position - 1 : -(leadingFractionZeros + 1);
+    if (p < end) {
+        long exponent = 0;
+        const bool negative = p + 1 < end && p[1] == '-';
+        for (const char *q = p + 1; q < end; ++q)
+            if (*q >= '0' && *q <= '9')
+                exponent = qMin(exponent * 10 + (*q - '0'), 100000000L);
+        magnitude += negative ? -exponent : exponent;
+    }
+    return magnitude;
 }
 
 } // namespace
@@ -204,17 +242,137 @@ void Codec<ZRTextList>::read(ZRTextList &v, const rapidjson::Value &j)
     }
 }
 
+std::optional<JsonNumber> readNumber(const char *text, size_t length)
+{
+    const char *const end = text + length;
+    if (length == 0)
+        return std::nullopt;
+    const bool integral = std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;
+    if (integral) {
+        int64_t i = 0;
+        auto [at, ec] = std::from_chars(text, end, i);
+        if (ec == std::errc() && at == end)
+            return JsonNumber{JsonNumber::Int64, i, 0, 0.0};
+        if (text[0] != '-') {
+            uint64_t u = 0;
+            const auto unsignedResult = std::from_chars(text, end, u);
+            if (unsignedResult.ec == std::errc() && unsignedResult.ptr == end)
+                return JsonNumber{JsonNumber::Uint64, 0, u, 0.0};
+        }
+    }
+    double d = 0.0;
+    auto [at, ec] = std::from_chars(text, end, d, std::chars_format::general);
+    if (at != end)
+        return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Too small for a double rounds to zero; too large cannot be held.
+        if (decimalMagnitude(text, end) >= 0)
+            return std::nullopt;
+        d = text[0] == '-' ? -0.0 : 0.0;
+    } else if (ec != std::errc()) {
+        return std::nullopt;
+    }
+    return JsonNumber{JsonNumber::Double, 0, 0, d};
+}
+
+namespace {
+
+// Forwards the reader's events to a document, refusing nesting deeper than kMaxDepth and turning
+// each number's text into its exact value.
+class GuardedHandler
+{
+public:
+    using Ch = char;
+    explicit GuardedHandler(rapidjson::Document &document) : m_document(document) {}
+
+    bool Null() { return m_document.Null(); }
+    bool Bool(bool b) { return m_document.Bool(b); }
+    bool Int(int i) { return m_document.Int(i); }
+    bool Uint(unsigned u) { return m_document.Uint(u); }
+    bool Int64(int64_t i) { return m_document.Int64(i); }
+    bool Uint64(uint64_t u) { return m_document.Uint64(u); }
+    bool Double(double d) { return m_document.Double(d); }
+    bool RawNumber(const char *text, rapidjson::SizeType length, bool)
+    {
+        const auto number = readNumber(text, length);
+        if (!number) {
+            failure = QStringLiteral("A number cannot be held: %1").arg(QString::fromUtf8(text, qsizetype(qMin(length, 40u))));
+            return false;
+        }
+        switch (number->kind) {
+        case JsonNumber::Int64:
+            return m_document.Int64(number->i);
+        case JsonNumber::Uint64:
+            return m_document.Uint64(number->u);
+        case JsonNumber::Double:
+            break;
+        }
+        return m_document.Double(number->d);
+    }
+    bool String(const char *text, rapidjson::SizeType length, bool copy) { return m_document.String(text, length, copy); }
+    bool Key(const char *text, rapidjson::SizeType length, bool copy) { return m_document.Key(text, length, copy); }
+    bool StartObject() { return enter() && m_document.StartObject(); }
+    bool EndObject(rapidjson::SizeType count)
+    {
+        --m_depth;
+        return m_document.EndObject(count);
+    }
+    bool StartArray() { return enter() && m_document.StartArray(); }
+    bool EndArray(rapidjson::SizeType count)
+    {
+        --m_depth;
+        return m_document.EndArray(count);
+    }
+
+    QString failure;
+
+private:
+    bool enter()
+    {
+        if (++m_depth <= kMaxDepth)
+            return true;
+        failure = QStringLiteral("The data is nested more than %1 levels deep.").arg(kMaxDepth);
+        return false;
+    }
+
+    rapidjson::Document &m_document;
+    unsigned m_depth = 0;
+};
+
+} // namespace
+
+QString formatError(size_t offset, const QString &what)
+{
+    return QStringLiteral("The data couldn't be read because it isn't in the correct format "
+                          "(JSON error at offset %1: %2)")
+        .arg(offset)
+        .arg(what);
+}
+
 bool parse(rapidjson::Document &document, QByteArray &text, QString *error)
 {
-    // Parsed in place: strings point into the buffer, which outlives the document's use here.
-    document.ParseInsitu<rapidjson::kParseFullPrecisionFlag>(text.data());
-    if (!document.HasParseError())
+    // Parsed in place (strings point into the buffer, which outlives the document's use here),
+    // without recursion, and with numbers read from their text.
+    constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag
+        | rapidjson::kParseNumbersAsStringsFlag;
+    rapidjson::InsituStringStream stream(text.data());
+    GuardedHandler handler(document);
+    rapidjson::Reader reader;
+    rapidjson::ParseResult result;
+    auto fill = [&](rapidjson::Document &) {
+        result = reader.Parse<flags>(stream, handler);
+        return !result.IsError();
+    };
+    document.Populate(fill);
+    if (!result.IsError())
         return true;
-    if (error)
-        *error = QStringLiteral("The data couldn't be read because it isn't in the correct format "
-                                "(JSON error at offset %1: %2)")
-                     .arg(document.GetErrorOffset())
-                     .arg(QString::fromUtf8(rapidjson::GetParseError_En(document.GetParseError())));
+    if (error) {
+        const QString what = !handler.failure.isEmpty()
+            ? handler.failure
+            : QString::fromUtf8(rapidjson::GetParseError_En(result.Code()));
+        *error = formatError(result.Offset(), what);
+    }
+    document.SetNull();
     return false;
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -210,7 +211,26 @@ QByteArray toJson(const R &record)
     return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize()));
 }
 
-// Parses JSON text; on failure returns false with a readable description in *error.
+// Deeper nesting than this makes a document unreadable (the data file needs five levels).
+constexpr unsigned kMaxDepth = 64;
+
+// A JSON number read exactly from its text.
+struct JsonNumber
+{
+    enum Kind { Int64, Uint64, Double } kind;
+    int64_t i;
+    uint64_t u;
+    double d;
+};
+// The value of a JSON number's text, correctly rounded; none when it cannot be held (a double's
+// range exceeded, or not a number). Too small a magnitude reads as zero.
+std::optional<JsonNumber> readNumber(const char *text, size_t length);
+
+// "The data couldn't be read because it isn't in the correct format (JSON error at offset …: …)"
+QString formatError(size_t offset, const QString &what);
+
+// Parses JSON text in place, with a depth limit and exact numbers; on failure returns false with a
+// readable description in *error.
 bool parse(rapidjson::Document &document, QByteArray &text, QString *error);
 
 // Builds a record from JSON text, which must hold an object. Returns none with *error set otherwise.
