@@ -181,6 +181,7 @@ private:
     // A deleted record's files stay until the data file no longer names them: a failed save must
     // not leave a data file that points to files already gone.
     QStringList takeFilesToRemove();
+    QStringList filesNamedByNoRecord(QStringList paths) const;
     void removeFiles(const QStringList &paths) const;
     void keepFilesToRemove(const QStringList &paths);
     mutable QMutex m_filesMutex;
