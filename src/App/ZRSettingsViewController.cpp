@@ -5,7 +5,7 @@
 #include "ZRData.h"
 #include "ZRFormWidgets.h"
 #include "ZRPlatformServices.h"
-#include "ZRConfirmationPopovers.h"
+#include "KWTConfirmPopoverVC.h"
 #include "ZRLockPasswords.h"
 #include "ZRProgressOverlay.h"
 
@@ -390,14 +390,8 @@ void ZRSettingsViewController::syncEnabledClick()
 
 void ZRSettingsViewController::collectDataHelpClick()
 {
-    if (privacyPolicyPopover && privacyPolicyPopover->isShown()) {
-        privacyPolicyPopover->close();
-        privacyPolicyPopover->deleteLater();
-        privacyPolicyPopover = nullptr;
+    if (KWTPopover::toggleOff(privacyPolicyPopover))
         return;
-    }
-    if (privacyPolicyPopover)
-        privacyPolicyPopover->deleteLater();
     privacyPolicyPopover = AppDelegate::makePrivacyPolicyPopover();
     privacyPolicyPopover->setParent(this);
     privacyPolicyPopover->showRelativeToRect(QRectF(), collectDataHelpButton, KWTPopoverEdgeAbove);

@@ -25,7 +25,3 @@ public:
     bool operator==(const ZRChartLog &) const = default;
 };
 
-// Asks the line chart to reread its settings.
-namespace ZRChartNotification {
-inline const QString LineChartSettingsChange = QStringLiteral("LineChartSettingsChange");
-} // namespace ZRChartNotification

@@ -387,7 +387,7 @@ QString ZRData::trialDataPath()
 std::optional<QString> ZRData::getTrialApplicationData()
 {
     // The resource lives in this static library; a program that links it must register it.
-    Q_INIT_RESOURCE(trial_dataset);
+    Q_INIT_RESOURCE(kavlo_model);
     const QString path = trialDataPath();
     std::optional<QString> failure;
     if (!QFile::exists(path)) {

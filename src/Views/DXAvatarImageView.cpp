@@ -1,7 +1,7 @@
 #include "DXAvatarImageView.h"
 
 #include "ZRImageDragDrop.h"
-#include "ZRImageNamed.h"
+#include "ZRImages.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -41,7 +41,7 @@ DXAvatarImageView::~DXAvatarImageView() = default;
 void DXAvatarImageView::setAVImage(const QImage &image, bool clear)
 {
     m_avImage = clear ? QImage() : image;
-    const QImage shown = image.isNull() ? zrImageNamed(QStringLiteral("EmptyImage")) : image;
+    const QImage shown = image.isNull() ? ZRImages::image(QStringLiteral("EmptyImage")) : image;
     // The new picture replaces the one shown: a see-through one must not show the last one
     // through it, and a cell filled again and again must not pile up pictures.
     m_layers = {shown};

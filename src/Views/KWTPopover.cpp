@@ -345,7 +345,7 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
     if (!m_content)
         return;
 
-    if (m_behavior != 0)
+    if (m_behavior != KWTPopoverBehaviorApplicationDefined)
         installEventMonitor();
 
     auto *background = KWTPopoverBackgroundView::backgroundViewForContentSize(contentSize, placement.edge, anchor);
@@ -463,6 +463,40 @@ void KWTPopover::close()
     }
 }
 
+bool KWTPopover::closeIfShown()
+{
+    if (!isShown())
+        return false;
+    close();
+    return true;
+}
+
+bool KWTPopover::toggleOff(QPointer<KWTPopover> &held)
+{
+    const bool shown = held && held->isShown();
+    release(held);
+    return shown;
+}
+
+void KWTPopover::release(QPointer<KWTPopover> &held)
+{
+    KWTPopover *popover = held;
+    held = nullptr;
+    if (!popover)
+        return;
+    if (!popover->isShown()) {
+        popover->deleteLater();
+        return;
+    }
+    Block closed = popover->didCloseBlock;
+    popover->didCloseBlock = [closed](KWTPopover *p) {
+        if (closed)
+            closed(p);
+        p->deleteLater();
+    };
+    popover->close();
+}
+
 void KWTPopover::closeNow()
 {
     if (!isShown())
@@ -564,7 +598,7 @@ bool KWTPopover::handleMonitoredEvent(QObject *receiver, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton && mouse->button() != Qt::RightButton)
             return false;
-        if (m_behavior != 1 || !isShown())
+        if (m_behavior != KWTPopoverBehaviorTransient || !isShown())
             return false;
         // Menus and drop-down lists opened from the content are windows of their own; a click in
         // one is not a click outside the popover.

@@ -21,6 +21,13 @@
 class KWTPopover;
 class QPropertyAnimation;
 
+// What closes a shown popover besides the program.
+enum KWTPopoverBehavior : quint64 {
+    KWTPopoverBehaviorApplicationDefined = 0, // nothing: only the program closes it
+    KWTPopoverBehaviorTransient = 1,          // a click outside it, and Escape
+    KWTPopoverBehaviorSemitransient = 2,      // Escape only (as any other value)
+};
+
 // The window's content: fills itself with the fill colour and knows the sizes around the content.
 class KWTPopoverBackgroundView : public QWidget
 {
@@ -117,6 +124,15 @@ public:
     void showRelativeToRect(const QRectF &rect, QWidget *view, quint32 preferredEdge);
     // Closes the popover when shown; otherwise does nothing.
     void close();
+    // A second click on the control that opened a popover closes it: closes it when shown and
+    // says whether it was. The caller keeps the popover.
+    bool closeIfShown();
+    // The same for a popover made afresh for each showing: true when `held` was shown and is now
+    // closing. Either way `held` lets go of it (see release), so on false the caller makes a new one.
+    static bool toggleOff(QPointer<KWTPopover> &held);
+    // Lets go of a held popover: `held` becomes null, the popover closes and is deleted once its
+    // close has finished (at once when it is not shown).
+    static void release(QPointer<KWTPopover> &held);
     void removeEventMonitor();
     // Drops the content widget (deleted later).
     void removeContentVC();
@@ -134,8 +150,7 @@ public:
     void setContentSize(const QSizeF &size) { m_contentSize = size; }
     bool animates() const { return m_animates; }
     void setAnimates(bool animates) { m_animates = animates; }
-    // 0: only the program closes the popover; 1: also a click outside it and Escape; any other
-    // value: Escape only.
+    // A KWTPopoverBehavior; any value other than those named closes on Escape only.
     quint64 behavior() const { return m_behavior; }
     void setBehavior(quint64 behavior) { m_behavior = behavior; }
     bool isShown() const;
@@ -183,7 +198,7 @@ private:
     QSize m_originalViewSize;
     QColor m_fillColor;
     double m_fadeDuration = 0.3;
-    quint64 m_behavior = 0;
+    quint64 m_behavior = KWTPopoverBehaviorApplicationDefined;
     quint64 m_showing = 0; // counts showings, so a late fade-in end of an old one is ignored
     bool m_animates = true;
     bool m_canBecomeKey = false;

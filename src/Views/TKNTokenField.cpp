@@ -22,7 +22,7 @@ TKNTokenField::ColorLookup &colourLookup()
     return lookup;
 }
 
-// Until the store's tag colour table is wired in: white tokens, grey outline, dark text.
+// Without a tag colour table (none set): white tokens, grey outline, dark text.
 QColor neutralColour(const QString &name)
 {
     if (name.endsWith(QLatin1String("_LINE")))

@@ -3,6 +3,9 @@
 // the window frame kept across runs, the report clean-up and an unreadable data file.
 
 #include "AppDelegate.h"
+#include "EditAssetCategoryViewController.h"
+#include "InventoryViewController.h"
+#include "ZRItemTableView.h"
 #include "TestSupport.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
@@ -354,6 +357,27 @@ private Q_SLOTS:
         QCOMPARE(delegate.mainViews().size(), 2);
     }
 
+    // The screens the shell makes read and write the shell's own store, not the program's one.
+    void itemsScreenAndEditorWorkOnTheShellsStore()
+    {
+        SpyDelegate &delegate = launch();
+        QVERIFY(m_store->appData);
+        const QV_InventoryItemPtr kettle = m_store->insertNewAssetCategory("Kettle only here", "");
+        QTest::mouseClick(sectionButton("sbCategoryBtn"), Qt::LeftButton);
+        auto *items = qobject_cast<InventoryViewController *>(delegate.sectionScreen("InventoryViewController"));
+        QVERIFY(items);
+        QCOMPARE(items->tableViewA->numberOfRows(), 1);
+        QCOMPARE(items->getInventoryItemInRow(0), kettle);
+
+        // The editor the screen opens is made on the same store.
+        const auto hooks = InventoryViewController::itemEditorHooks();
+        QVERIFY(hooks.make);
+        std::unique_ptr<QWidget> editor(hooks.make(*m_store));
+        auto *itemEditor = qobject_cast<EditAssetCategoryViewController *>(editor.get());
+        QVERIFY(itemEditor);
+        QCOMPARE(&itemEditor->store(), m_store.get());
+    }
+
     void jumpToItemOpensItems()
     {
         SpyDelegate &delegate = launch();
@@ -415,7 +439,7 @@ private Q_SLOTS:
     void aScreenThatCannotBeMadeLeavesItsSectionEmpty()
     {
         m_delegate = std::make_unique<SpyDelegate>(*m_store);
-        m_delegate->sectionTable()["TagsViewController"].make = []() -> QWidget * {
+        m_delegate->sectionTable()["TagsViewController"].make = [](ZRData &) -> QWidget * {
             throw std::runtime_error("interface definition missing");
         };
         m_delegate->applicationWillFinishLaunching();
@@ -563,7 +587,7 @@ private Q_SLOTS:
             QCOMPARE(delegate.calls, QStringList{handler});
         }
         delegate.calls.clear();
-        ZRNotificationCenter::postNotification("PrintNotification", 3);
+        ZRNotificationCenter::postNotification(ZRNotification::PrintNotification, 3);
         QCOMPARE(delegate.calls, QStringList{"printNotificationHandler:3"});
 
         // The import closes its popover, then the screens reload.

@@ -2,7 +2,7 @@
 // what their OK posts, and that Cancel posts nothing.
 
 #include "TestSupport.h"
-#include "ZRConfirmationPopovers.h"
+#include "KWTConfirmPopoverVC.h"
 #include "ZRNotificationCenter.h"
 
 #include <QApplication>
@@ -28,10 +28,10 @@ private slots:
     {
         QTest::addColumn<QString>("member");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("delete all") << "delete" << QStringList{ZRFileCommandNotification::DeleteAllZRPROData};
-        QTest::newRow("delete all, told no restore") << "delete-no" << QStringList{ZRFileCommandNotification::DeleteAllZRPROData};
-        QTest::newRow("restore") << "restore" << QStringList{ZRFileCommandNotification::RestoreAllZRPROData};
-        QTest::newRow("sample data") << "sample" << QStringList{ZRFileCommandNotification::LoadSampleData};
+        QTest::newRow("delete all") << "delete" << QStringList{ZRNotification::DeleteAllZRPROData};
+        QTest::newRow("delete all, told no restore") << "delete-no" << QStringList{ZRNotification::DeleteAllZRPROData};
+        QTest::newRow("restore") << "restore" << QStringList{ZRNotification::RestoreAllZRPROData};
+        QTest::newRow("sample data") << "sample" << QStringList{ZRNotification::LoadSampleData};
         QTest::newRow("privacy note") << "privacy" << QStringList{};
     }
 
@@ -39,12 +39,12 @@ private slots:
     {
         QFETCH(QString, member);
         QFETCH(QStringList, expected);
-        std::unique_ptr<ZRConfirmationVC> popover;
+        std::unique_ptr<KWTConfirmPopoverVC> popover;
         if (member.startsWith(QStringLiteral("delete")) || member == QStringLiteral("restore")) {
             auto ask = std::make_unique<AskDeleteAllData>();
-            const QString title = ask->titleCtl->text();
+            const QString title = ask->formTitleCtl->text();
             ask->changeWarningType(member == QStringLiteral("restore"));
-            QCOMPARE(ask->titleCtl->text() == title, member != QStringLiteral("restore"));
+            QCOMPARE(ask->formTitleCtl->text() == title, member != QStringLiteral("restore"));
             popover = std::move(ask);
         } else if (member == QStringLiteral("sample")) {
             popover = std::make_unique<AskSampleData>();
@@ -69,8 +69,8 @@ private slots:
         AskDeleteAllData ask;
         ask.changeWarningType(true);
         QVERIFY(ask.showRestoreWarning);
-        QCOMPARE(ask.titleCtl->text(), QStringLiteral("Confirm restoring of all application data"));
-        QCOMPARE(ask.messageCtl->text(),
+        QCOMPARE(ask.formTitleCtl->text(), QStringLiteral("Confirm restoring of all application data"));
+        QCOMPARE(ask.formDescCtl->text(),
                  QStringLiteral("This action will delete all of your current records and replace them with records "
                                 "saved in a previously saved backup file."));
     }

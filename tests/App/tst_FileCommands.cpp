@@ -7,7 +7,7 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRClock.h"
-#include "ZRConfirmationPopovers.h"
+#include "KWTConfirmPopoverVC.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
 #include "ZRLockPasswords.h"
@@ -76,7 +76,7 @@ class FileCommandsTest : public QObject, protected ShellFixture
     {
         KWTPopover *popover = m_delegate->DeleteAllPopover();
         QTRY_VERIFY(popover && popover->isShown());
-        auto *ask = qobject_cast<ZRConfirmationVC *>(popover->contentViewController());
+        auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController());
         QTest::mouseClick(ask->okButton, Qt::LeftButton);
         QTRY_VERIFY(!popover || !popover->isShown());
     }
@@ -184,7 +184,7 @@ private slots:
         QTRY_VERIFY(m_delegate->DeleteAllPopover() && m_delegate->DeleteAllPopover()->isShown());
         auto *ask = qobject_cast<AskDeleteAllData *>(m_delegate->DeleteAllPopover()->contentViewController());
         QVERIFY(ask->showRestoreWarning);
-        QCOMPARE(ask->titleCtl->text(), QStringLiteral("Confirm restoring of all application data"));
+        QCOMPARE(ask->formTitleCtl->text(), QStringLiteral("Confirm restoring of all application data"));
     }
 
     void cancelledPanelsDoNothing()

@@ -4,7 +4,7 @@
 #include "AppDelegate.h"
 #include "KWTPopover.h"
 #include "OnboardingWinCtl.h"
-#include "ZRConfirmationPopovers.h"
+#include "KWTConfirmPopoverVC.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRData.h"

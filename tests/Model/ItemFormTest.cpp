@@ -4,6 +4,7 @@
 #include "StoreFixture.h"
 #include "ZRItemForm.h"
 #include "ZRRecordSchemas.h"
+#include "ZRNotificationNames.h"
 
 #include <QEventLoop>
 #include <QThread>

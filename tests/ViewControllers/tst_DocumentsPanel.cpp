@@ -139,7 +139,7 @@ private Q_SLOTS:
         m_bike = store().insertNewAssetCategory("Bicycle", "City bike");
         QVERIFY(!store().saveData(false));
 
-        m_screen = std::make_unique<InventoryViewController>();
+        m_screen = std::make_unique<InventoryViewController>(store());
         m_screen->resize(1280, 820);
         m_screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
@@ -295,7 +295,7 @@ private Q_SLOTS:
         QTest::mouseClick(m_screen->deleteButtonD, Qt::LeftButton);
         confirm(m_screen->KWTAskDeleteDocumentPopover(), false);
         // A later OK elsewhere cannot delete it either.
-        ZRNotificationCenter::postNotification(ZRDeleteNotification::DocDelete);
+        ZRNotificationCenter::postNotification(ZRNotification::DocDelete);
         QCOMPARE(store().appData->documents.size(), count);
         QVERIFY(QFile::exists(document->path));
 

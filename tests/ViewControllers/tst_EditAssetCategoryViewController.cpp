@@ -6,6 +6,7 @@
 #include "InventoryViewController.h"
 #include "KWTPopover.h"
 #include "TestSupport.h"
+#include "ZRClock.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
 #include "ZRNotificationCenter.h"
@@ -21,8 +22,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTextCharFormat>
 #include <QTest>
 
 #include "CustomizableTabView.h"
@@ -135,7 +138,7 @@ struct Shown
     explicit Shown(const QV_InventoryItemPtr &item)
     {
         QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-        popover.reset(EditAssetCategoryViewController::newEditorPopover(item));
+        popover.reset(EditAssetCategoryViewController::newEditorPopover(ZRData::shared(), item));
         popover->setAnimates(false);
         editor = qobject_cast<EditAssetCategoryViewController *>(popover->contentViewController());
         popover->showRelativeToRect(QRectF(), host.anchor, 2);
@@ -296,15 +299,25 @@ void TestEditAssetCategoryViewController::formShowsEveryFieldOfAnItem()
 void TestEditAssetCategoryViewController::newItemFormIsEmptyWithTheMomentItOpened()
 {
     Sample sample;
-    const QDateTime before = QDateTime::currentDateTime();
+    // "Now" is the program's clock: the purchase date and the calendar's today follow it.
+    const QDateTime fixed(QDate(2019, 7, 4), QTime(8, 0), Qt::LocalTime);
+    ZRClock::setNow(fixed);
+    auto resetClock = qScopeGuard([] { ZRClock::reset(); });
     Shown shown(nullptr);
     auto *e = shown.editor;
     QCOMPARE(e->titleLabel->text(), QStringLiteral("Add a new Inventory Item"));
     QVERIFY(e->categoryNameCtl->text().isEmpty());
     QVERIFY(e->categoryDescCtl->text().isEmpty());
-    QCOMPARE(e->purchaseDateCtl->text(), QLocale().toString(before.date(), QLocale::LongFormat));
+    QCOMPARE(e->purchaseDateCtl->text(), QLocale().toString(fixed.date(), QLocale::LongFormat));
     QVERIFY(e->tokenField->objectValue().isEmpty());
     QCOMPARE(e->locNamesPopup->currentIndex(), 0);
+
+    shown.showPage(QStringLiteral("purchase"));
+    QTest::mouseClick(e->dateButton, Qt::LeftButton);
+    QTRY_VERIFY(e->calendarPopover && e->calendarPopover->isVisible());
+    QCOMPARE(e->calendarView->selectedDate(), fixed.date());
+    QVERIFY(e->calendarView->dateTextFormat(fixed.date()).background().style() != Qt::NoBrush);
+    e->calendarPopover->hide();
 }
 
 void TestEditAssetCategoryViewController::unknownReferencesShowUndefinedAndAreDroppedOnSave()
@@ -703,7 +716,7 @@ void TestEditAssetCategoryViewController::cancelClosesThePopover()
 void TestEditAssetCategoryViewController::itemsScreenOpensTheEditorAndClosesItAfterSave()
 {
     Sample sample;
-    InventoryViewController items;
+    InventoryViewController items(ZRData::shared());
     items.resize(1100, 700);
     items.show();
     QVERIFY(QTest::qWaitForWindowExposed(&items));

@@ -126,7 +126,7 @@ class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture
     void installFakeEditor()
     {
         InventoryViewController::ItemEditorHooks hooks;
-        hooks.make = [this] {
+        hooks.make = [this](ZRData &) {
             auto *editor = new FakeEditor;
             m_editors << editor;
             return editor;
@@ -421,7 +421,7 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 40; ++i)
             addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), i);
-        m_screen = std::make_unique<InventoryViewController>();
+        m_screen = std::make_unique<InventoryViewController>(store());
         m_screen->resize(1100, 500);
         m_screen->setPreselectedItemID("ITEM 33");
         m_screen->show();
@@ -638,7 +638,7 @@ private Q_SLOTS:
 
         // A later OK elsewhere deletes nothing here.
         QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
-        ZRNotificationCenter::postNotification("CategoryDelete");
+        ZRNotificationCenter::postNotification(ZRNotification::CategoryDelete);
         waitForSave(posted, ZRNotification::DashboardEventChange);
         QCOMPARE(store().appData->assetscat.size(), 2);
     }
@@ -853,7 +853,7 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 40; ++i)
             addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), i + 1);
-        m_screen = std::make_unique<InventoryViewController>();
+        m_screen = std::make_unique<InventoryViewController>(store());
         m_screen->resize(1100, 500);
         m_screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
@@ -968,7 +968,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
         QCoreApplication::processEvents();
         const QStringList names = postedNames(posted);
-        for (const QString &name : {QString(ZRInventoryNotification::PListRecordSave), QString(ZRNotification::dataReFetched),
+        for (const QString &name : {QString(ZRNotification::PListRecordSave), QString(ZRNotification::dataReFetched),
                                     QString(ZRNotification::DashboardEventChange)})
             QVERIFY2(!names.contains(name), qPrintable(names.join(", ")));
         QDir(store().dataFilePath()).removeRecursively();

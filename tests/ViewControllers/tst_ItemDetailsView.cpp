@@ -13,7 +13,7 @@
 #include "ZRDateUtilities.h"
 #include "ZRDocumentPanelView.h"
 #include "ZRImageButton.h"
-#include "ZRImageNamed.h"
+#include "ZRImages.h"
 #include "ZRInventoryImages.h"
 #include "ZRItemDetailPanel.h"
 #include "ZRItemDetailsView.h"
@@ -481,7 +481,7 @@ private Q_SLOTS:
         QVERIFY(ben->rdayField->isHidden());
         QVERIFY(ben->rcalendarImageView->isHidden());
         QCOMPARE(zrShownImageName(ben->calendarImageView), QStringLiteral("ZRCalendar3_OFF"));
-        QCOMPARE(ben->photoField->contentLayers().last(), zrImageNamed(QStringLiteral("UnknownContact")));
+        QCOMPARE(ben->photoField->contentLayers().last(), ZRImages::image(QStringLiteral("UnknownContact")));
         QVERIFY(ben->photoField->avImage().isNull());
         QCOMPARE(ben->photoField->borderWidth(), 2.0f);
         QCOMPARE(ben->photoField->borderColor(), QColor::fromRgbF(1, 149 / 255.0, 0, 0.5));

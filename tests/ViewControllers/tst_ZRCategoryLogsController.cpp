@@ -105,7 +105,7 @@ void TestZRCategoryLogsController::showsOneRowPerSnapshotInStoredOrder()
     Sample sample;
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(sample.clock));
+    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(ZRData::shared(), sample.clock));
     popover->setAnimates(false);
     popover->showRelativeToRect(QRectF(), host.anchor, 3);
     QVERIFY(popover->isShown());
@@ -146,7 +146,7 @@ void TestZRCategoryLogsController::itemWithoutValuesAndNoItem()
     newer->ID = QStringLiteral("NEW");
     newer->Name = QStringLiteral("Bought today");
 
-    ZRCategoryLogsController logs;
+    ZRCategoryLogsController logs(ZRData::shared());
     logs.setCategory(newer, true);
     logs.tableView->reloadData();
     QCOMPARE(logs.categoryNameLbl->text(), QStringLiteral("Bought today"));
@@ -174,7 +174,7 @@ void TestZRCategoryLogsController::closeButtonClosesThePopover()
     Sample sample;
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(sample.lamp));
+    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(ZRData::shared(), sample.lamp));
     popover->setAnimates(false);
     popover->showRelativeToRect(QRectF(), host.anchor, 3);
     auto *logs = qobject_cast<ZRCategoryLogsController *>(popover->contentViewController());

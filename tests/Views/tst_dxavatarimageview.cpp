@@ -4,7 +4,7 @@
 #include "DXAvatarImageView.h"
 #include "DragDropImageView.h"
 #include "TestSupport.h"
-#include "ZRImageNamed.h"
+#include "ZRImages.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -106,7 +106,7 @@ void TestDXAvatarImageView::setAVImage()
 
     // Kept only when given with clear off; shown in either case, "EmptyImage" standing in.
     QCOMPARE(view.avImage().isNull(), !withPicture || clear);
-    const QImage expected = withPicture ? picture : zrImageNamed(QStringLiteral("EmptyImage"));
+    const QImage expected = withPicture ? picture : ZRImages::image(QStringLiteral("EmptyImage"));
     QVERIFY(!expected.isNull());
     QCOMPARE(view.contentLayers().constLast(), expected);
 }

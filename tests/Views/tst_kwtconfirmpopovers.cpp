@@ -76,14 +76,14 @@ QList<Member> members()
          [] {
              auto *vc = new KWTAskDeleteItemVC;
              vc->formTitle = QStringLiteral("Confirm deleting selected collection");
-             vc->notificationName = ZRDeleteNotification::CollectionsDelete;
+             vc->notificationName = ZRNotification::CollectionsDelete;
              return vc;
          },
          "itemNameCtl", "CollectionsDelete"},
         {"document's file",
          [] {
              auto *vc = new KWTAskDeleteFileViewController;
-             vc->setPropertiesWithNotificationName(ZRDeleteNotification::DeleteDocAssociatedFile,
+             vc->setPropertiesWithNotificationName(ZRNotification::DeleteDocAssociatedFile,
                                                    QStringLiteral("receipt.pdf"), {});
              return vc;
          },
@@ -91,7 +91,7 @@ QList<Member> members()
         {"album document",
          [] {
              auto *vc = new KWTAskDeleteDocumentViewController;
-             vc->setPropertiesWithNotificationName(ZRDeleteNotification::DocDeleteFromAlbum,
+             vc->setPropertiesWithNotificationName(ZRNotification::DocDeleteFromAlbum,
                                                    QStringLiteral("Front view"), {});
              return vc;
          },
@@ -113,7 +113,7 @@ struct Screen
         popover.setAnimates(false);
         popover.setBehavior(1);
         popover.willCloseBlock = [this](KWTPopover *) { pending.clear(); };
-        ZRNotificationCenter::defaultCenter().addObserver(ZRDeleteNotification::TagDelete, &context,
+        ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::TagDelete, &context,
                                                           [this](const QVariant &) {
                                                               if (pending.isEmpty())
                                                                   return;
@@ -244,7 +244,7 @@ void TestKWTConfirmPopovers::recordTextsCopiedWhenFirstLoaded()
     vc->formTitle = QStringLiteral("Confirm deleting selected collection");
     vc->formDescription = QStringLiteral("Please confirm that you want to delete the selected collection. "
                                          "Deleting this record will remove it from all assigned items!");
-    vc->notificationName = ZRDeleteNotification::CollectionsDelete;
+    vc->notificationName = ZRNotification::CollectionsDelete;
     KWTPopover popover(vc);
     popover.setAnimates(false);
     popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
@@ -264,7 +264,7 @@ void TestKWTConfirmPopovers::fileAndDocumentConfirmation()
     Posts posts;
     KWTAskDeleteFileViewController file;
     file.itemNameCtl->setText(QStringLiteral("old name"));
-    file.setPropertiesWithNotificationName(ZRDeleteNotification::DeleteDocAssociatedFile, QString(), {});
+    file.setPropertiesWithNotificationName(ZRNotification::DeleteDocAssociatedFile, QString(), {});
     QCOMPARE(file.itemNameCtl->text(), QString(""));
     QVERIFY(!file.confirmed);
     file.okButtonClick();
@@ -280,10 +280,10 @@ void TestKWTConfirmPopovers::fileAndDocumentConfirmation()
 
     KWTAskDeleteDocumentViewController document;
     QVERIFY(!document.confirmed);
-    document.setPropertiesWithNotificationName(ZRDeleteNotification::DocDelete, QStringLiteral("Invoice"), {});
+    document.setPropertiesWithNotificationName(ZRNotification::DocDelete, QStringLiteral("Invoice"), {});
     document.okButtonClick();
     QVERIFY(document.confirmed);
-    document.setPropertiesWithNotificationName(ZRDeleteNotification::DocDelete, QStringLiteral("Invoice"), {});
+    document.setPropertiesWithNotificationName(ZRNotification::DocDelete, QStringLiteral("Invoice"), {});
     QVERIFY(!document.confirmed); // each showing starts unconfirmed
     QCOMPARE(posts.names(), QStringList({"DeleteDocAssociatedFile", "DocDelete"}));
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void fadesInAndOut();
     void closeDuringFadeOutRunsBlocksOnce();
     void showDuringFadeOutEndsShown();
+    void toggleOffClosesShownAndLetsGo();
     void windowIsTransparentOutsideOutline();
     void fillColourFillsOutline();
     void followsAnchorWindow();
@@ -407,6 +409,43 @@ void TestKWTPopover::showDuringFadeOutEndsShown()
     QVERIFY(popover.isShown());
     QCOMPARE(popover.popoverWindow()->windowOpacity(), 1.0);
     QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose", "willShow", "didShow"}));
+}
+
+// The second click on an opener: a shown popover closes through its fade and is deleted only
+// after it; one not shown is let go at once and the caller makes a new one.
+void TestKWTPopover::toggleOffClosesShownAndLetsGo()
+{
+    Host host;
+    QStringList log;
+    QPointer<KWTPopover> held = new KWTPopover(makeContent());
+    held->setFadeDuration(0.05);
+    recordBlocks(*held, log);
+    QPointer<KWTPopover> watch = held;
+
+    QVERIFY(!watch->closeIfShown());
+    held->showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QTRY_COMPARE(log.size(), 2);
+
+    QVERIFY(KWTPopover::toggleOff(held));
+    QVERIFY(!held);
+    QVERIFY(watch);
+    QVERIFY(watch->isShown()); // fading out, not cut off
+    QTRY_VERIFY(!watch);
+    QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
+
+    held = new KWTPopover(makeContent());
+    watch = held;
+    QVERIFY(!KWTPopover::toggleOff(held));
+    QVERIFY(!held);
+    QTRY_VERIFY(!watch);
+    QVERIFY(!KWTPopover::toggleOff(held)); // nothing held
+
+    KWTPopover kept(makeContent());
+    kept.setAnimates(false);
+    kept.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QVERIFY(kept.closeIfShown());
+    QVERIFY(!kept.isShown());
+    QVERIFY(!kept.closeIfShown());
 }
 
 void TestKWTPopover::windowIsTransparentOutsideOutline()

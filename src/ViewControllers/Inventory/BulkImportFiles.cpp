@@ -2,7 +2,7 @@
 
 #include "ZRData.h"
 #include "ZRDocumentFiles.h"
-#include "ZRImageNamed.h"
+#include "ZRImages.h"
 #include "ZRImageScaling.h"
 
 #include <QCollator>
@@ -71,7 +71,7 @@ QImage typeIcon(const QString &path)
             return image;
     }
     // No icon theme (a bare desktop): the program's picture placeholder stands for the file.
-    return fitted(zrImageNamed(QStringLiteral("Empty")), kIconSize);
+    return fitted(ZRImages::image(QStringLiteral("Empty")), kIconSize);
 }
 
 } // namespace

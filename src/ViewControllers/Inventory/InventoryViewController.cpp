@@ -12,6 +12,7 @@
 #include "ZRCategoryLogsController.h"
 #include "ZRControlStatesApply.h"
 #include "ZRImageButton.h"
+#include "ZRImages.h"
 #include "ZRItemDetailPanel.h"
 #include "ZRItemDetailsView.h"
 #include "ZRItemEditorHooks.h"
@@ -35,11 +36,6 @@
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-static void initInventoryResources()
-{
-    Q_INIT_RESOURCE(inventory_images);
-}
 
 namespace {
 
@@ -118,8 +114,8 @@ const InventoryViewController::ItemEditorHooks &InventoryViewController::itemEdi
     return editorHooks();
 }
 
-InventoryViewController::InventoryViewController(const QString &itemID, QWidget *parent)
-    : QWidget(parent), m_store(ZRData::shared()), m_itemRows(m_store)
+InventoryViewController::InventoryViewController(ZRData &store, const QString &itemID, QWidget *parent)
+    : QWidget(parent), m_store(store), m_itemRows(m_store)
 {
     setObjectName(kClassName);
     m_preselectedItemID = itemID;
@@ -130,11 +126,11 @@ InventoryViewController::InventoryViewController(const QString &itemID, QWidget 
     rowToAnimateTo = 0;
 
     QSettings settings;
-    sortInventoryBy = settings.value(ZRInventorySettings::sortInventoryBy, 0).toInt();
-    sortDocumentBy = settings.value(ZRInventorySettings::sortDocumentBy, 0).toInt();
-    sortJournalBy = settings.value(ZRInventorySettings::sortJournalBy, 0).toInt();
-    sortEventBy = settings.value(ZRInventorySettings::sortEventBy, 0).toInt();
-    sortLoanBy = settings.value(ZRInventorySettings::sortLoanBy, 0).toInt();
+    sortInventoryBy = settings.value(ZRInventorySettings::sortInventoryBy, int(ZRItemRowSource::SortByName)).toInt();
+    sortDocumentBy = settings.value(ZRInventorySettings::sortDocumentBy, int(ZRItemTabRows::DocumentByName)).toInt();
+    sortJournalBy = settings.value(ZRInventorySettings::sortJournalBy, int(ZRItemTabRows::JournalByName)).toInt();
+    sortEventBy = settings.value(ZRInventorySettings::sortEventBy, int(ZRItemTabRows::EventByName)).toInt();
+    sortLoanBy = settings.value(ZRInventorySettings::sortLoanBy, int(ZRItemTabRows::LoanByName)).toInt();
     m_itemRows.readSettings(settings);
 
     m_itemRows.incSearchText.clear();
@@ -152,7 +148,7 @@ InventoryViewController::InventoryViewController(const QString &itemID, QWidget 
 
     m_editedItemInventoryItemID = QString();
 
-    initInventoryResources();
+    ZRImages::initResources();
     loadView();
 }
 
@@ -524,7 +520,7 @@ void InventoryViewController::registerObservers()
                        [this](const QVariant &object) { reloadAssetCategory(object); });
     center.addObserver(ZRNotification::NewInventoryRecordSave, this,
                        [this](const QVariant &object) { addedNewInventoryItemNotifHandler(object); });
-    center.addObserver(ZRDeleteNotification::CategoryDelete, this,
+    center.addObserver(ZRNotification::CategoryDelete, this,
                        [this](const QVariant &) { inventoryItemDeleteNotifHandler(); });
     center.addObserver(ZRNotification::GenericSelectSelected, this,
                        [this](const QVariant &object) { genericSelectSelected(object); });
@@ -714,67 +710,77 @@ void InventoryViewController::chooseSort(QAction *sender, int &field, int value,
 
 void InventoryViewController::inventorySortByNameMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortInventoryBy, 0, ZRInventorySettings::sortInventoryBy, [this] { reloadItemTable(); }, true);
+    chooseSort(sender, sortInventoryBy, ZRItemRowSource::SortByName, ZRInventorySettings::sortInventoryBy,
+               [this] { reloadItemTable(); }, true);
 }
 
 void InventoryViewController::inventorySortByPriceMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortInventoryBy, 1, ZRInventorySettings::sortInventoryBy, [this] { reloadItemTable(); }, true);
+    chooseSort(sender, sortInventoryBy, ZRItemRowSource::SortByPrice, ZRInventorySettings::sortInventoryBy,
+               [this] { reloadItemTable(); }, true);
 }
 
 void InventoryViewController::inventorySortByPurchceDateMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortInventoryBy, 2, ZRInventorySettings::sortInventoryBy, [this] { reloadItemTable(); }, true);
+    chooseSort(sender, sortInventoryBy, ZRItemRowSource::SortByPurchaseDate, ZRInventorySettings::sortInventoryBy,
+               [this] { reloadItemTable(); }, true);
 }
 
 void InventoryViewController::documentSortByNameMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortDocumentBy, 0, ZRInventorySettings::sortDocumentBy,
+    chooseSort(sender, sortDocumentBy, ZRItemTabRows::DocumentByName, ZRInventorySettings::sortDocumentBy,
                [this] { reloadTabTable(documentListTable); }, false);
 }
 
 void InventoryViewController::documentSortByDateMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortDocumentBy, 1, ZRInventorySettings::sortDocumentBy,
+    chooseSort(sender, sortDocumentBy, ZRItemTabRows::DocumentByDate, ZRInventorySettings::sortDocumentBy,
                [this] { reloadTabTable(documentListTable); }, false);
 }
 
 void InventoryViewController::journalSortByNameMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortJournalBy, 0, ZRInventorySettings::sortJournalBy, [this] { reloadTabTable(journalTable); },
+    chooseSort(sender, sortJournalBy, ZRItemTabRows::JournalByName, ZRInventorySettings::sortJournalBy,
+               [this] { reloadTabTable(journalTable); },
                false);
 }
 
 void InventoryViewController::journalSortByDateMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortJournalBy, 1, ZRInventorySettings::sortJournalBy, [this] { reloadTabTable(journalTable); },
+    chooseSort(sender, sortJournalBy, ZRItemTabRows::JournalByDate, ZRInventorySettings::sortJournalBy,
+               [this] { reloadTabTable(journalTable); },
                false);
 }
 
 void InventoryViewController::journalSortByAmountMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortJournalBy, 2, ZRInventorySettings::sortJournalBy, [this] { reloadTabTable(journalTable); },
+    chooseSort(sender, sortJournalBy, ZRItemTabRows::JournalByAmount, ZRInventorySettings::sortJournalBy,
+               [this] { reloadTabTable(journalTable); },
                false);
 }
 
 void InventoryViewController::loanSortByNameMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortLoanBy, 0, ZRInventorySettings::sortLoanBy, [this] { reloadTabTable(loanTable); }, true);
+    chooseSort(sender, sortLoanBy, ZRItemTabRows::LoanByName, ZRInventorySettings::sortLoanBy,
+               [this] { reloadTabTable(loanTable); }, true);
 }
 
 void InventoryViewController::loanSortByDateMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortLoanBy, 1, ZRInventorySettings::sortLoanBy, [this] { reloadTabTable(loanTable); }, true);
+    chooseSort(sender, sortLoanBy, ZRItemTabRows::LoanByDate, ZRInventorySettings::sortLoanBy,
+               [this] { reloadTabTable(loanTable); }, true);
 }
 
 void InventoryViewController::eventSortByNameMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortEventBy, 0, ZRInventorySettings::sortEventBy, [this] { reloadTabTable(eventsTable); }, false);
+    chooseSort(sender, sortEventBy, ZRItemTabRows::EventByName, ZRInventorySettings::sortEventBy,
+               [this] { reloadTabTable(eventsTable); }, false);
 }
 
 void InventoryViewController::eventSortByDateMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortEventBy, 1, ZRInventorySettings::sortEventBy, [this] { reloadTabTable(eventsTable); }, false);
+    chooseSort(sender, sortEventBy, ZRItemTabRows::EventByDate, ZRInventorySettings::sortEventBy,
+               [this] { reloadTabTable(eventsTable); }, false);
 }
 
 void InventoryViewController::flipSortDirection(bool &flag, const QString &key, QAbstractButton *control,
@@ -876,14 +882,9 @@ void InventoryViewController::showAssetLogs()
     tableViewA->selectRowAlone(row);
     const QV_InventoryItemPtr item = getInventoryItemInRow(row);
     // The command toggles: a second choice closes the history it opened.
-    if (m_categoryLogPopover && m_categoryLogPopover->isShown()) {
-        m_categoryLogPopover->close();
-        m_categoryLogPopover = nullptr;
+    if (KWTPopover::toggleOff(m_categoryLogPopover))
         return;
-    }
-    if (m_categoryLogPopover)
-        m_categoryLogPopover->deleteLater();
-    m_categoryLogPopover = ZRCategoryLogsController::newLogsPopover(item, this);
+    m_categoryLogPopover = ZRCategoryLogsController::newLogsPopover(m_store, item, this);
     m_categoryLogPopover->showRelativeToRect(tableViewA->visualRect(tableViewA->model()->index(row, 0)),
                                              tableViewA->viewport(), 3);
 }

@@ -11,6 +11,7 @@
 #include "QV_InventoryItem.h"
 #include "ZRM_DocumentRecords.h"
 #include "ZRItemRowSource.h"
+#include "ZRItemTabRows.h"
 
 #include <QImage>
 #include <QMenu>
@@ -40,13 +41,6 @@ class ZRNoiseGradientView;
 class ZRRowActionButtons;
 class ZRViewBasedTableView;
 
-// Names the Items screen posts or observes besides the common ones.
-namespace ZRInventoryNotification {
-inline const QString JournalCategorySave = QStringLiteral("JournalCategorySave");
-inline const QString LoanCategorySave = QStringLiteral("LoanCategorySave");
-inline const QString PListRecordSave = QStringLiteral("PListRecordSave");
-inline const QString ItemFilterChangeEvent = QStringLiteral("ItemFilterChangeEvent");
-} // namespace ZRInventoryNotification
 
 class InventoryViewController : public QWidget,
                                 public DXTableViewDelegate,
@@ -59,7 +53,7 @@ public:
     // commands open nothing.
     struct ItemEditorHooks
     {
-        std::function<QWidget *()> make;                                      // a new editor
+        std::function<QWidget *(ZRData &)> make;                              // a new editor on the store
         std::function<void(QWidget *, const QV_InventoryItemPtr &)> setAssetRecord; // none: a new item
         std::function<void(QWidget *)> setValues;                             // fills the form
         std::function<QString(QWidget *)> editedItemInventoryItemID;          // after it saved, else null
@@ -68,16 +62,17 @@ public:
     static const ItemEditorHooks &itemEditorHooks();
 
     // `itemID`: the item to select when the screen is first shown, or null.
-    explicit InventoryViewController(const QString &itemID = QString(), QWidget *parent = nullptr);
+    explicit InventoryViewController(ZRData &store, const QString &itemID = QString(), QWidget *parent = nullptr);
     ~InventoryViewController() override;
 
     // --- State ----------------------------------------------------------------------------------
 
-    int sortInventoryBy = 0; // 0 name, 1 purchase price, 2 purchase date
-    int sortDocumentBy = 0;  // 0 name, 1 date
-    int sortJournalBy = 0;   // 0 name, 1 date, 2 amount
-    int sortLoanBy = 0;      // 0 name, 1 date
-    int sortEventBy = 0;     // 0 name, 1 date
+    // The sort choices; each is also the index of its entry in the sort menu.
+    int sortInventoryBy = ZRItemRowSource::SortByName;
+    int sortDocumentBy = ZRItemTabRows::DocumentByName;
+    int sortJournalBy = ZRItemTabRows::JournalByName;
+    int sortLoanBy = ZRItemTabRows::LoanByName;
+    int sortEventBy = ZRItemTabRows::EventByName;
 
     bool itemsSortOrderAscending = true;
     bool sortOrderAscending = true; // the journal's

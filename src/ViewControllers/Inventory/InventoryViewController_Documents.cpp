@@ -34,8 +34,6 @@ QString zrText(const char *text)
     return QCoreApplication::translate("zrpromac", text);
 }
 
-constexpr quint32 kMaxYEdge = 3;
-
 int firstSelectedRow(const QAbstractItemView *table)
 {
     if (!table || !table->selectionModel())
@@ -114,7 +112,7 @@ void InventoryViewController::buildDocumentCommands()
 
     auto &center = ZRNotificationCenter::defaultCenter();
     center.addObserver(ZRNotification::DocRecordSave, this, [this](const QVariant &) { documentSavedNotifHandler(); });
-    center.addObserver(ZRDeleteNotification::DocDelete, this, [this](const QVariant &) { documentDeleteNotifHandler(); });
+    center.addObserver(ZRNotification::DocDelete, this, [this](const QVariant &) { documentDeleteNotifHandler(); });
     center.addObserver(ZRNotification::imageCaptureDone, this,
                        [this](const QVariant &object) { imageCaptureNotifHandler(object); });
     center.addObserver(ZRNotification::imageCaptureModifyDone, this,
@@ -164,28 +162,22 @@ void InventoryViewController::addOrEditDocument(QWidget *sender, bool isDoubleCl
     content->setValues();
     if (auto *button = qobject_cast<ZRImageButton *>(sender); button || row < 0) {
         QWidget *anchor = button ? static_cast<QWidget *>(button) : addButtonD;
-        m_importMediaPopover->showRelativeToRect(QRectF(anchor->rect()), anchor, kMaxYEdge);
+        m_importMediaPopover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeAbove);
     } else {
         m_importMediaPopover->showRelativeToRect(QRectF(anchorRectForDocumentRow(row)), documentListTable->viewport(),
-                                                 kMaxYEdge);
+                                                 KWTPopoverEdgeAbove);
     }
 }
 
 ImageBrowserVC *InventoryViewController::toggleDocumentPopover()
 {
-    if (m_importMediaPopover && m_importMediaPopover->isShown()) {
-        m_importMediaPopover->close();
-        m_importMediaPopover = nullptr;
+    if (KWTPopover::toggleOff(m_importMediaPopover))
         return nullptr;
-    }
-    if (m_importMediaPopover)
-        m_importMediaPopover->deleteLater();
     auto *content = new ImageBrowserVC(m_store);
     m_importMediaPopover = new KWTPopover(content, this);
     m_importMediaPopover->setCanBecomeKey(true);
     m_importMediaPopover->setFillColor(Qt::white);
-    m_importMediaPopover->setBehavior(0);
-    m_importMediaPopover->didCloseBlock = [](KWTPopover *popover) { popover->deleteLater(); };
+    m_importMediaPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
     return content;
 }
 
@@ -213,12 +205,12 @@ void InventoryViewController::mediaAction(QWidget *sender)
     content->setInventoryItemName(selectedInventoryItem ? selectedInventoryItem->Name : QString());
     content->setValues();
     if (auto *button = qobject_cast<ZRImageButton *>(sender)) {
-        m_importMediaPopover->showRelativeToRect(QRectF(button->rect()), button, kMaxYEdge);
+        m_importMediaPopover->showRelativeToRect(QRectF(button->rect()), button, KWTPopoverEdgeAbove);
     } else {
         const QRectF bar(docButtonView->rect());
         const QRectF anchor(bar.x() + bar.width() * 0.6, bar.y() + bar.height() * 0.2, bar.width() * 0.3,
                             bar.height() * 0.1);
-        m_importMediaPopover->showRelativeToRect(anchor, docButtonView, kMaxYEdge);
+        m_importMediaPopover->showRelativeToRect(anchor, docButtonView, KWTPopoverEdgeAbove);
     }
 }
 
@@ -267,10 +259,7 @@ void InventoryViewController::documentSavedNotifHandler()
 {
     deleteDocumentItem = nullptr;
     itemDetails->tabs->documentPanel->clearPreview();
-    if (m_importMediaPopover && m_importMediaPopover->isShown()) {
-        m_importMediaPopover->close();
-        m_importMediaPopover = nullptr;
-    }
+    KWTPopover::release(m_importMediaPopover);
     itemDetails->tabs->reloadDocuments();
     reloadItemTable();
     disableLoanMenuCommands(true);
@@ -289,17 +278,17 @@ void InventoryViewController::deleteDOCHandler(QObject *sender)
         m_askDeleteDocumentPopover->close();
         return;
     }
-    m_askDeleteDocumentPopover->setBehavior(1);
+    m_askDeleteDocumentPopover->setBehavior(KWTPopoverBehaviorTransient);
     const QString name = document->name;
     m_askDeleteDocumentPopover->willShowBlock = [name](KWTPopover *popover) {
         if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
-            ask->setPropertiesWithNotificationName(ZRDeleteNotification::DocDelete, name, {});
+            ask->setPropertiesWithNotificationName(ZRNotification::DocDelete, name, {});
     };
     if (auto *button = qobject_cast<ZRImageButton *>(sender))
-        m_askDeleteDocumentPopover->showRelativeToRect(QRectF(button->rect()), button, kMaxYEdge);
+        m_askDeleteDocumentPopover->showRelativeToRect(QRectF(button->rect()), button, KWTPopoverEdgeAbove);
     else
         m_askDeleteDocumentPopover->showRelativeToRect(QRectF(anchorRectForDocumentRow(row)),
-                                                       documentListTable->viewport(), kMaxYEdge);
+                                                       documentListTable->viewport(), KWTPopoverEdgeAbove);
     // Set after showing: a showing still fading out ends when the new one starts, and its close
     // forgets the pending document.
     deleteDocumentItem = document;
@@ -349,7 +338,7 @@ void InventoryViewController::retakeMenuDeleteCommand()
         m_askDeleteFilePopover->setCanBecomeKey(true);
         m_askDeleteFilePopover->setFillColor(QColor());
         ZRNotificationCenter::defaultCenter().addObserver(
-            ZRDeleteNotification::DeleteDocAssociatedFile, m_askDeleteFilePopover, [this](const QVariant &) {
+            ZRNotification::DeleteDocAssociatedFile, m_askDeleteFilePopover, [this](const QVariant &) {
                 if (m_askDeleteFilePopover && m_askDeleteFilePopover->isShown())
                     m_askDeleteFilePopover->close();
             });
@@ -364,14 +353,14 @@ void InventoryViewController::retakeMenuDeleteCommand()
         m_askDeleteFilePopover->close();
         return;
     }
-    m_askDeleteFilePopover->setBehavior(1);
+    m_askDeleteFilePopover->setBehavior(KWTPopoverBehaviorTransient);
     const QString name = retakeDocumentItem->name;
     m_askDeleteFilePopover->willShowBlock = [name](KWTPopover *popover) {
         if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
-            ask->setPropertiesWithNotificationName(ZRDeleteNotification::DeleteDocAssociatedFile, name, {});
+            ask->setPropertiesWithNotificationName(ZRNotification::DeleteDocAssociatedFile, name, {});
     };
     QWidget *anchor = itemDetails->tabs->documentPanel->docImageDeleteButton;
-    m_askDeleteFilePopover->showRelativeToRect(QRectF(anchor->rect()), anchor, kMaxYEdge);
+    m_askDeleteFilePopover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeAbove);
 }
 
 void InventoryViewController::deleteDocumentFile(const ZRM_InventoryDocumentPtr &document)

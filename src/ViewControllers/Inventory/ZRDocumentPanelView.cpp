@@ -3,6 +3,7 @@
 #include "DocumentFileHandler.h"
 #include "ZRImageButton.h"
 #include "ZRImageView.h"
+#include "ZRImages.h"
 #include "ZRInventoryImages.h"
 #include "ZRWorkspace.h"
 
@@ -62,7 +63,7 @@ ZRImageButton *imageButton(QWidget *parent, const char *name, const QString &ste
 
 ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
 {
-    zrInitInventoryImages();
+    ZRImages::initResources();
     setObjectName(QStringLiteral("documentPanel"));
 
     documentPreview = new ZRPreviewWell(this);

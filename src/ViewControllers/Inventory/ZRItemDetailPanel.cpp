@@ -3,6 +3,7 @@
 #include "ZRCellViews.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
+#include "ZRImages.h"
 #include "ZRInventoryImages.h"
 #include "ZRItemDetailTexts.h"
 
@@ -61,7 +62,7 @@ void setValue(QLabel *field, const QString &text)
 ZRItemDetailPanel::ZRItemDetailPanel(ZRData &store, QWidget *parent)
     : QWidget(parent), m_store(store)
 {
-    zrInitInventoryImages();
+    ZRImages::initResources();
     build();
     clearInventoryDetails();
 }

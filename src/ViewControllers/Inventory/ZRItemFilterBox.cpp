@@ -4,6 +4,7 @@
 #include "GenericSelectionVC.h"
 #include "KWTPopover.h"
 #include "ZRData.h"
+#include "ZRImages.h"
 #include "ZRNotificationCenter.h"
 #include "ZRTagPicker.h"
 
@@ -25,16 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-static void initFilterResources()
-{
-    // The drawings sit in a static library: without this reference the linker may drop them.
-    static const bool done = [] {
-        Q_INIT_RESOURCE(item_filter_images);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
 
 namespace {
 
@@ -107,16 +98,9 @@ ZRSpring ZRSpring::withSpeed(double speed, double bounciness)
 
 QImage zrFilterImage(const QString &name)
 {
-    initFilterResources();
-    const QString svg = QStringLiteral(":/images/%1.svg").arg(name);
-    if (QFile::exists(svg)) {
-        QSvgRenderer renderer(svg);
-        QImage image(renderer.defaultSize() * 2, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(&painter);
-        return image;
-    }
+    const QImage drawn = ZRImages::image(name);
+    if (!drawn.isNull())
+        return drawn;
     // Tag colours come from the tag colour table, so the pictures match the tokens.
     QString colour;
     bool button = false;
@@ -452,27 +436,19 @@ void ZRItemFilterBox::searchAction()
 
 void ZRItemFilterBox::dropTagPicker()
 {
-    if (!KWTSelectionPopover)
-        return;
-    KWTPopover *old = KWTSelectionPopover;
-    KWTSelectionPopover = nullptr;
-    old->close();
-    old->deleteLater();
+    KWTPopover::release(KWTSelectionPopover);
 }
 
 void ZRItemFilterBox::didClickOnToken(TKNTokenField *)
 {
-    if (KWTSelectionPopover && KWTSelectionPopover->isShown()) {
-        dropTagPicker();
+    if (KWTPopover::toggleOff(KWTSelectionPopover))
         return;
-    }
-    dropTagPicker();
 
     auto *picker = new GenericSelectionVC;
     KWTSelectionPopover = new KWTPopover(picker, this);
     KWTSelectionPopover->setCanBecomeKey(true);
     KWTSelectionPopover->setFillColor(Qt::white);
-    KWTSelectionPopover->setBehavior(0);
+    KWTSelectionPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
 
     // Whole IDs, never a part of the stored text.
     const QStringList chosenIDs = splitTagIDs(filterTagID);

@@ -7,7 +7,7 @@
 #include "ZRControlStatesApply.h"
 #include "ZRData.h"
 #include "ZRDocumentPanelView.h"
-#include "ZRImageNamed.h"
+#include "ZRImages.h"
 #include "ZRInventoryImages.h"
 
 #include <QCoreApplication>
@@ -91,7 +91,7 @@ Cell *makeCell(ZRViewBasedTableView *table)
 ZRItemTabsView::ZRItemTabsView(ZRData &store, QWidget *parent)
     : QWidget(parent), m_store(store), m_rows(store)
 {
-    zrInitInventoryImages();
+    ZRImages::initResources();
     build();
 }
 
@@ -486,7 +486,7 @@ QWidget *ZRItemTabsView::fillLoanCell(HoverTableView *table, int row)
 {
     auto *cell = makeCell<LoanCellView>(table);
     DXAvatarImageView *avatar = cell->photoField;
-    const QImage unknownContact = zrImageNamed(QStringLiteral("UnknownContact"));
+    const QImage unknownContact = ZRImages::image(QStringLiteral("UnknownContact"));
     avatar->setBorderWidth(2);
     avatar->setBorderColor(QColor::fromRgbF(1, 149 / 255.0, 0, 0.5));
     avatar->setAVImage(unknownContact, true);

@@ -402,7 +402,7 @@ private Q_SLOTS:
         QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
         QTRY_VERIFY(!table->KWTAskDeletePopover->isShown());
         // An OK from another screen's confirmation deletes nothing here.
-        ZRNotificationCenter::postNotification(ZRDeleteNotification::zrRecordDelete);
+        ZRNotificationCenter::postNotification(ZRNotification::zrRecordDelete);
         QCOMPARE(store().appData->zrLogArray.size(), 3);
 
         // The June snapshot, asked for and confirmed, goes even if the selection moves meanwhile.

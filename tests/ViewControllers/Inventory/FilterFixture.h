@@ -104,7 +104,7 @@ inline void tickAndSelect(GenericSelectionVC *picker, const QStringList &names)
         for (int row = 0; row < picker->shownRecords().size(); ++row) {
             if (picker->shownRecords().at(row)->name != name)
                 continue;
-            auto *cell = qobject_cast<GenericSelCellView *>(picker->mainTableView->viewAtRow(row));
+            GenericSelCellView *cell = picker->cellAtRow(row);
             QVERIFY(cell);
             QTest::mouseClick(cell->nameField, Qt::LeftButton);
         }

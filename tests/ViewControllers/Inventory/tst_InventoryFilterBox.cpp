@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "ZRColorUtilities.h"
 #include "ZRInventoryFilterBox.h"
+#include "ZRNotificationNames.h"
 
 #include <QAbstractAnimation>
 #include <QDir>

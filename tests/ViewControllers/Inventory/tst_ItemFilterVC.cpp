@@ -6,6 +6,7 @@
 #include "FilterFixture.h"
 #include "ItemFilterVC.h"
 #include "TestSupport.h"
+#include "ZRNotificationNames.h"
 
 #include <QAbstractAnimation>
 #include <QFrame>

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "ZRInventoryFilterBox.h"
 #include "ZRItemTableView.h"
+#include "ZRNotificationNames.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -1,19 +1,19 @@
 #include "ZRImages.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QPixmapCache>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
 
-// The images live in a static library: the resource must be pulled in by name or the linker drops it.
-static void initShellResources()
+static void initGuiResources()
 {
-    static const bool done = [] {
-        Q_INIT_RESOURCE(kavlo_shell);
-        return true;
-    }();
-    Q_UNUSED(done);
+    Q_INIT_RESOURCE(kavlo_app);
+    Q_INIT_RESOURCE(kavlo_views);
+    Q_INIT_RESOURCE(kavlo_inventory);
+    Q_INIT_RESOURCE(kavlo_dashboard);
 }
 
 namespace {
@@ -33,7 +33,7 @@ Resolved resolve(const QString &name)
 {
     if (name.isEmpty())
         return {};
-    initShellResources();
+    ZRImages::initResources();
     if (QFile::exists(resourcePath(name)))
         return {resourcePath(name), QChar()};
     const QChar last = name.back();
@@ -48,6 +48,41 @@ Resolved resolve(const QString &name)
 } // namespace
 
 namespace ZRImages {
+
+void initResources()
+{
+    static const bool done = (initGuiResources(), true);
+    Q_UNUSED(done);
+}
+
+QImage image(const QString &name)
+{
+    if (name.isEmpty())
+        return QImage();
+    initResources();
+    static QMutex mutex;
+    static QHash<QString, QImage> cache;
+    QMutexLocker locker(&mutex);
+    auto it = cache.constFind(name);
+    if (it != cache.constEnd())
+        return *it;
+    QImage loaded;
+    const QString svgPath = resourcePath(name);
+    if (QFile::exists(svgPath)) {
+        QSvgRenderer renderer(svgPath);
+        if (renderer.isValid()) {
+            loaded = QImage(renderer.defaultSize() * 2, QImage::Format_ARGB32_Premultiplied);
+            loaded.fill(Qt::transparent);
+            QPainter painter(&loaded);
+            renderer.render(&painter);
+        }
+    } else {
+        const QString pngPath = QStringLiteral(":/images/%1.png").arg(name);
+        if (QFile::exists(pngPath))
+            loaded = QImage(pngPath);
+    }
+    return *cache.insert(name, loaded);
+}
 
 QColor stateColor(QChar state)
 {

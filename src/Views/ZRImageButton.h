@@ -18,7 +18,7 @@ class ZRImageButton : public QAbstractButton
     Q_OBJECT
 
 public:
-    // The button types of the original kit; only whether the button keeps an on state matters here.
+    // The button types callers name; only whether the button keeps an on state matters here.
     enum ButtonType {
         MomentaryLight = 0,
         PushOnPushOff = 1,

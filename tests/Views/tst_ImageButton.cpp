@@ -55,6 +55,31 @@ private Q_SLOTS:
         QCOMPARE(ZRImages::naturalSize("TitleImage"), QSize(317, 40));
     }
 
+    // One loader for the resource files of every folder: a drawing of each folder loads at twice
+    // its own size; an unknown or empty name gives a null image.
+    void namedImagesOfEveryFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("shell") << "TitleImage" << true;
+        QTest::newRow("panels") << "Slide_1" << true;
+        QTest::newRow("views") << "EmptyImage" << true;
+        QTest::newRow("items screen") << "AddN" << true;
+        QTest::newRow("item filter") << "FilterN" << true;
+        QTest::newRow("unknown") << "NoSuchImage" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void namedImagesOfEveryFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, found);
+        const QImage image = ZRImages::image(name);
+        QCOMPARE(!image.isNull(), found);
+        if (found)
+            QCOMPARE(image.size(), ZRImages::naturalSize(name) * 2);
+    }
+
     void sendsItsActionOnClickOrOnMouseDown()
     {
         ZRImageButton button;
