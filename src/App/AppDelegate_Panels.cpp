@@ -279,7 +279,11 @@ void AppDelegate::setHyperlinkWithTextField(QLabel *field)
         } else if (field == m_aboutSheet->privacyPolicyHyperlink) {
             link = zrstring::hyperlinkFromString(zrText("Privacy policy"), ZRAppLinks::privacyPolicyPage());
         } else {
-            const qsizetype index = m_aboutSheet->components.indexOf(static_cast<ZRTrackedHyperlinkView *>(field));
+            // Compared as labels: the field need not be a link view, so it is never cast down to one.
+            qsizetype index = -1;
+            for (qsizetype i = 0; i < m_aboutSheet->components.size(); ++i)
+                if (static_cast<QLabel *>(m_aboutSheet->components.at(i)) == field)
+                    index = i;
             const QList<ZRAppLinks::Component> components = ZRAppLinks::acknowledgedComponents();
             if (index >= 0 && index < components.size())
                 link = zrstring::hyperlinkFromString(components[index].name, components[index].projectPage);

@@ -1,5 +1,7 @@
 #include "PasswordOverlayWindowController.h"
 
+#include "ZRAnimation.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -160,7 +162,7 @@ void PasswordOverlayWindowController::unlockBtnPress()
         auto *spin = new QPropertyAnimation(safeLockImage, "rotation", this);
         spin->setStartValue(0.0);
         spin->setEndValue(2 * M_PI);
-        spin->setDuration(500);
+        spin->setDuration(ZRAnimation::durationMs(500));
         spin->setEasingCurve(QEasingCurve::OutBack);
         connect(spin, &QPropertyAnimation::finished, this, [this] {
             safeLockImage->setRotation(0);

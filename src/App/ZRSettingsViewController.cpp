@@ -321,11 +321,16 @@ void ZRSettingsViewController::saveAction()
 
     const QString saved = zrText("Password information saved successfully.");
     showMessage(saved, kInfoColour);
-    QTimer::singleShot(2000, this, [this, saved] {
+    auto *clearing = new QTimer(this);
+    clearing->setObjectName(QStringLiteral("savedMessageTimer"));
+    clearing->setSingleShot(true);
+    connect(clearing, &QTimer::timeout, this, [this, saved, clearing] {
         // A save error shown meanwhile stays.
         if (errorCtl->text() == saved)
             errorCtl->clear();
+        clearing->deleteLater();
     });
+    clearing->start(2000);
 
     m_saving = true;
     QPointer<ZRSettingsViewController> self(this);

@@ -1,5 +1,7 @@
 #include "KWTPopover.h"
 
+#include "ZRAnimation.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -384,7 +386,7 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
     if (m_animates) {
         stopFade();
         auto *fade = new QPropertyAnimation(window, "windowOpacity", this);
-        fade->setDuration(int(m_fadeDuration * 1000));
+        fade->setDuration(ZRAnimation::durationMs(int(m_fadeDuration * 1000)));
         fade->setStartValue(0.0);
         fade->setEndValue(1.0);
         const quint64 showing = m_showing;
@@ -449,7 +451,7 @@ void KWTPopover::close()
     if (m_animates) {
         stopFade();
         auto *fade = new QPropertyAnimation(m_window.data(), "windowOpacity", this);
-        fade->setDuration(int(m_fadeDuration * 1000));
+        fade->setDuration(ZRAnimation::durationMs(int(m_fadeDuration * 1000)));
         fade->setStartValue(m_window->windowOpacity());
         fade->setEndValue(0.0);
         connect(fade, &QPropertyAnimation::finished, this, [this] {

@@ -5,6 +5,8 @@
 #include "AppDelegate.h"
 #include "EditAssetCategoryViewController.h"
 #include "InventoryViewController.h"
+#include "PostRecorder.h"
+#include "ShellFixture.h"
 #include "ZRItemTableView.h"
 #include "TestSupport.h"
 #include "ZRData.h"
@@ -98,21 +100,13 @@ using kavlo::test::screenshotFolder;
 
 } // namespace
 
-class AppDelegateTest : public QObject
+class AppDelegateTest : public QObject, protected BasicShellFixture<SpyDelegate>
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ZRData> m_store;
-    std::unique_ptr<SpyDelegate> m_delegate;
-
     SpyDelegate &launch(const QString &password = QString())
     {
-        m_delegate = std::make_unique<SpyDelegate>(*m_store);
-        m_delegate->password = password;
-        m_delegate->applicationWillFinishLaunching();
-        m_delegate->applicationDidFinishLaunching();
-        return *m_delegate;
+        return BasicShellFixture::launch([&](SpyDelegate &delegate) { delegate.password = password; });
     }
 
     ZRMainWindow *window() const { return m_delegate->window(); }
@@ -139,18 +133,10 @@ class AppDelegateTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
+        resetShell();
     }
 
-    void cleanup()
-    {
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
-    }
+    void cleanup() { dropShell(); }
 
     void firstStartBuildsTheWindowWithTheDashboardShown()
     {
@@ -339,7 +325,7 @@ private Q_SLOTS:
         ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, QString("ITEM-1"));
         QVERIFY(!delegate.sectionScreen("InventoryViewController"));
 
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         delegate.initAfterPwdCompleted();
         QVERIFY(delegate.initializedAfterPwd);
         QCOMPARE(shownSection(), QString("DashboardController2"));
@@ -438,12 +424,11 @@ private Q_SLOTS:
 
     void aScreenThatCannotBeMadeLeavesItsSectionEmpty()
     {
-        m_delegate = std::make_unique<SpyDelegate>(*m_store);
-        m_delegate->sectionTable()["TagsViewController"].make = [](ZRData &) -> QWidget * {
-            throw std::runtime_error("interface definition missing");
-        };
-        m_delegate->applicationWillFinishLaunching();
-        m_delegate->applicationDidFinishLaunching();
+        BasicShellFixture::launch([](SpyDelegate &delegate) {
+            delegate.sectionTable()["TagsViewController"].make = [](ZRData &) -> QWidget * {
+                throw std::runtime_error("interface definition missing");
+            };
+        });
         QTest::mouseClick(sectionButton("sbTagsBtn"), Qt::LeftButton);
         QCOMPARE(shownSection(), QString("TagsViewController"));
         QCOMPARE(checkedSectionButtons(), QStringList{"sbTagsBtn"});
@@ -493,6 +478,10 @@ private Q_SLOTS:
     void reportFilesAreCleanedFromTheReportsFolderOnly()
     {
         const QString reports = ZRReportFiles::reportsFolder();
+        // The folder the README names: the application's name once, under the cache folder.
+        QCOMPARE(reports, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/"
+                              + QCoreApplication::applicationName() + "/reports");
+        QVERIFY(QFileInfo(reports).isDir());
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QVERIFY(!reports.startsWith(documents));
         QDir().mkpath(documents);
@@ -592,7 +581,7 @@ private Q_SLOTS:
 
         // The import closes its popover, then the screens reload.
         delegate.calls.clear();
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         ZRNotificationCenter::postNotification(ZRNotification::BULKImporterImport);
         QCOMPARE(delegate.calls, QStringList{"bulkImporterClose"});
         QCOMPARE(posted.count(), 2);

@@ -1,6 +1,7 @@
 // The confirmation popovers of the file commands, the sample-data prompt and the privacy note:
 // what their OK posts, and that Cancel posts nothing.
 
+#include "PostRecorder.h"
 #include "TestSupport.h"
 #include "KWTConfirmPopoverVC.h"
 #include "ZRNotificationCenter.h"
@@ -14,14 +15,6 @@
 class ConfirmationPopoversTest : public QObject
 {
     Q_OBJECT
-
-    static QStringList posted(const QSignalSpy &spy)
-    {
-        QStringList names;
-        for (const auto &call : spy)
-            names << call.at(0).toString();
-        return names;
-    }
 
 private slots:
     void okPostsItsMembersName_data()
@@ -52,7 +45,7 @@ private slots:
             popover = std::make_unique<PrivacyPolicyVC>();
         }
         popover->show();
-        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder spy;
 
         QTest::mouseClick(popover->cancelButton, Qt::LeftButton);
         QVERIFY(spy.isEmpty());
@@ -60,7 +53,7 @@ private slots:
 
         popover->show();
         QTest::mouseClick(popover->okButton, Qt::LeftButton);
-        QCOMPARE(posted(spy), expected);
+        QCOMPARE(spy.names(), expected);
         QVERIFY(!popover->isVisible());
     }
 

@@ -5,6 +5,7 @@
 #include "DXTableView.h"
 #include "ExchangerateVC.h"
 #include "KWTPopover.h"
+#include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRCellViews.h"
 #include "ZRData.h"
@@ -38,12 +39,9 @@ void useLocalCurrency(ZRData &store, const QString &code)
 
 } // namespace
 
-class ExchangeRatesTest : public QObject
+class ExchangeRatesTest : public QObject, protected ShellFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ZRData> m_store;
 
     XchLogCellView *cell(ExchangerateVC &popover, int row)
     {
@@ -53,20 +51,14 @@ class ExchangeRatesTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        resetShell();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
         useLocalCurrency(*m_store, "USD");
     }
 
     void cleanup()
     {
-        ZRLockPasswords::setKeychain(nullptr);
-        m_store.reset();
-        m_dir.reset();
+        dropShell();
     }
 
     void rateText_data()
@@ -165,9 +157,7 @@ private Q_SLOTS:
 
     void menuCommandToggles()
     {
-        AppDelegate delegate(*m_store);
-        delegate.applicationWillFinishLaunching();
-        delegate.applicationDidFinishLaunching();
+        AppDelegate &delegate = launch();
         useLocalCurrency(*m_store, "USD");
         auto *command = delegate.window()->findChild<QAction *>("exchangeRatesAction");
         QVERIFY(command);
@@ -176,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(delegate.exchangeRatesPopover() && delegate.exchangeRatesPopover()->isShown());
         KWTPopover *popover = delegate.exchangeRatesPopover();
         QCOMPARE(popover->behavior(), quint64(1));
-        QTest::qWait(400); // the fade-in
+        QTRY_COMPARE(popover->popoverWindow()->windowOpacity(), 1.0);
         popover->popoverWindow()->grab().save(screenshotFolder() + "/exchange-rates-popover.png");
 
         command->trigger();

@@ -4,6 +4,7 @@
 
 #include "AppDelegate.h"
 #include "KWTMessagePopovers.h"
+#include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRClock.h"
@@ -90,18 +91,14 @@ private slots:
 
     void init()
     {
-        QSettings().clear();
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
-        makeStore();
+        resetShell();
         launch();
         QVERIFY(QTest::qWaitForWindowExposed(m_delegate->window()));
     }
 
     void cleanup()
     {
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
+        dropShell();
         ZRClock::reset();
     }
 
@@ -145,7 +142,7 @@ private slots:
     {
         m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
         QVERIFY(!m_store->saveData(false));
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
 
         choose("deleteAllAction");
         confirm();
@@ -189,12 +186,12 @@ private slots:
 
     void cancelledPanelsDoNothing()
     {
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         choose("backupAction");
         answerPanel(QStringLiteral("backupSavePanel"), QString());
         choose("exportCSVAction");
         answerPanel(QStringLiteral("csvExportPanel"), QString());
-        QTest::qWait(50);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_delegate->window()));
         QCOMPARE(shownMessage(), QString());
         QVERIFY(!m_delegate->overlayWindow());
         QVERIFY(posted.isEmpty());
@@ -215,7 +212,7 @@ private slots:
         int answered = 0;
         ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::AddNewRecord, &valueList,
                                                           [&answered](const QVariant &) { ++answered; });
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         choose("addNewRecordAction");
         QCOMPARE(posted.count(), 1);
         QCOMPARE(posted.at(0).at(0).toString(), ZRNotification::AddNewRecord);
@@ -231,7 +228,7 @@ private slots:
 
         m_delegate->useSampleDataClickHandler();
         QTRY_VERIFY(m_delegate->UseSampleDataWarningPopover() && m_delegate->UseSampleDataWarningPopover()->isShown());
-        QTest::qWait(400);
+        QTRY_COMPARE(m_delegate->UseSampleDataWarningPopover()->popoverWindow()->windowOpacity(), 1.0);
         m_delegate->window()->grab().save(kavlo::test::screenshotFolder() + QStringLiteral("/sample-data-prompt-window.png"));
         m_delegate->UseSampleDataWarningPopover()->popoverWindow()->grab().save(kavlo::test::screenshotFolder()
                                                                                + QStringLiteral("/sample-data-prompt.png"));
@@ -239,7 +236,7 @@ private slots:
         m_delegate->useSampleDataClickHandler();
         QVERIFY(!m_delegate->UseSampleDataWarningPopover());
         m_delegate->useSampleDataClickHandler();
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         auto *ask = qobject_cast<AskSampleData *>(m_delegate->UseSampleDataWarningPopover()->contentViewController());
         QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
         QVERIFY(posted.isEmpty());
@@ -270,14 +267,14 @@ private slots:
         QTRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
         QVERIFY(m_store->appData->assetscat.isEmpty());
 
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         choose("restoreAction");
         confirm();
         answerPanel(QStringLiteral("restoreOpenPanel"), archive);
         QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully restored from the selected file."));
         QCOMPARE(m_store->appData->assetscat.size(), 2);
         QCOMPARE(m_store->appData->assetscat.at(0)->Name, QStringLiteral("Piano"));
-        QTest::qWait(350); // the popover's fade-in, for the picture
+        QTRY_COMPARE(m_delegate->simpleAlertPopover()->popoverWindow()->windowOpacity(), 1.0);
         m_delegate->simpleAlertPopover()->popoverWindow()->grab().save(kavlo::test::screenshotFolder()
                                                                       + QStringLiteral("/restore-message.png"));
         bool refetched = false;
@@ -322,7 +319,7 @@ private slots:
         file.write("plain text, not a zip archive");
         file.close();
         m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         m_delegate->zrRestoreAllData();
         answerPanel(QStringLiteral("restoreOpenPanel"), notAZip);
         QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Restore failed: ")));
@@ -373,7 +370,7 @@ private slots:
         QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         m_delegate->laodSampleData();
         QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Sample data could not be loaded: ")));
         QCOMPARE(posted.last().at(0).toString(), ZRNotification::dataReFetched);

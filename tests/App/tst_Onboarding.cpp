@@ -40,17 +40,13 @@ class OnboardingTest : public QObject, protected ShellFixture
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
-        makeStore();
+        resetShell();
+        QSettings().remove(AppDelegate::kHideOnboardingKey); // these tests are about it
     }
 
     void cleanup()
     {
-        ZRLockPasswords::setKeychain(nullptr);
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
+        dropShell();
     }
 
     void firstLaunchShowsTheSheetUntilTurnedOff()
@@ -147,7 +143,6 @@ private Q_SLOTS:
         QVERIFY(sheet->isVisible());
         QTRY_VERIFY(!prompt->isShown());
 
-        QTest::qWait(400); // the prompt's fade-out
         QTest::mouseClick(sheet->useSampleDataBtn, Qt::LeftButton);
         ask = qobject_cast<AskSampleData *>(delegate.UseSampleDataWarningPopover()->contentViewController());
         QTest::mouseClick(ask->okButton, Qt::LeftButton);
@@ -200,7 +195,7 @@ private Q_SLOTS:
         OnboardingWinCtl *sheet = delegate.onboardingSheet();
         QVERIFY(sheet);
         sheet->onboardSliderView->setCurrentIndex(1);
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
         sheet->grab().save(screenshotFolder() + "/onboarding-sheet.png");
         sheet->onboardSliderView->setCurrentIndex(0);
         sheet->onboardSliderView->grab().save(screenshotFolder() + "/onboarding-slide-1.png");

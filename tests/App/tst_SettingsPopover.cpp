@@ -22,10 +22,12 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -79,13 +81,8 @@ class SettingsPopoverTest : public QObject, protected ShellFixture
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        m_keychain = &resetShell();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        auto keychain = std::make_unique<ZRMemoryKeychain>();
-        m_keychain = keychain.get();
-        ZRLockPasswords::setKeychain(std::move(keychain));
-        makeStore();
         QVERIFY(!m_store->getApplicationData());
     }
 
@@ -93,10 +90,7 @@ private Q_SLOTS:
     {
         m_popover.reset();
         m_host.reset();
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
-        ZRLockPasswords::setKeychain(nullptr);
+        dropShell();
     }
 
     void passwordMessages_data()
@@ -143,7 +137,7 @@ private Q_SLOTS:
             QCOMPARE(m_keychain->writes, 0);
             QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), QString("old"));
             // Nothing was saved and the popover stays for a correction.
-            QTest::qWait(50);
+            QVERIFY(kavlo::test::backgroundWorkDone(form));
             QVERIFY(!QFile::exists(dataFile()));
             QVERIFY(m_popover->isShown());
             return;
@@ -215,7 +209,7 @@ private Q_SLOTS:
         QTest::mouseClick(form->saveButton, Qt::LeftButton); // switch off: removes the lock
         QCOMPARE(form->errorCtl->text(), QString("The secret store is locked."));
         QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
-        QTest::qWait(50);
+        QVERIFY(kavlo::test::backgroundWorkDone(form));
         QVERIFY(m_popover->isShown());
         QVERIFY(!QFile::exists(dataFile()));
     }
@@ -320,8 +314,12 @@ private Q_SLOTS:
         QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
         QVERIFY(m_popover->isShown());
         QVERIFY(form->saveButton->isEnabled());
-        // The success message's clean-up leaves the failure in place.
-        QTest::qWait(2200);
+        // The success message's clean-up, two seconds on, leaves the failure in place.
+        QPointer<QTimer> clearing = form->findChild<QTimer *>("savedMessageTimer");
+        QVERIFY(clearing && clearing->isActive());
+        QCOMPARE(clearing->interval(), 2000);
+        clearing->start(0);
+        QTRY_VERIFY(!clearing);
         QCOMPARE(form->errorCtl->text(), *failure);
         QCOMPARE(readJson(folder + "/appdatafile.json"), QJsonObject()); // the unreadable file is kept
     }
@@ -405,7 +403,7 @@ private Q_SLOTS:
         ZRSettingsViewController *form = openForm();
         QTest::keyClicks(form->passwordCtl, "pw");
         QTest::mouseClick(form->saveButton, Qt::LeftButton);
-        QTest::qWait(100);
+        QVERIFY(kavlo::test::backgroundWorkDone(form));
         m_popover->popoverWindow()->grab().save(screenshotFolder() + "/settings-popover.png");
     }
 };

@@ -1,6 +1,7 @@
 // Backup to a zip archive, restore from one (crafted and damaged archives included), sample data.
 
 #include "ImportModel.h"
+#include "PostRecorder.h"
 #include "StoreFixture.h"
 #include "ZRClock.h"
 #include "ZRRecordSchemas.h"
@@ -375,7 +376,7 @@ TEST_F(BackupFixture, RestoreIntoAnEmptyFolderGivesBackTheDataSetAndFiles)
     ASSERT_TRUE(other.getApplicationData().has_value());
     ASSERT_TRUE(other.loadFailure().has_value());
 
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     ASSERT_EQ(other.restoreFromFilePath(archive()), std::nullopt);
     EXPECT_EQ(spy.count(), 0);
     EXPECT_FALSE(other.loadFailure().has_value());
@@ -595,9 +596,9 @@ TEST_F(BackupFixture, SampleDataReplacesTheDataSetAndNotifies)
 {
     fillDataFolder();
     writeFile(folder + "/mine.txt", "kept");
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     store->getTrialApplicationData();
-    EXPECT_EQ(countPosts(spy, "dataReFetched"), 1);
+    EXPECT_EQ(spy.countOf("dataReFetched"), 1);
     EXPECT_FALSE(store->loadFailure().has_value());
 
     const ZRM_Model &model = *store->appData;

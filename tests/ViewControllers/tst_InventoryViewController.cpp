@@ -9,6 +9,8 @@
 #include "KWTConfirmPopoverVC.h"
 #include "KWTMessagePopovers.h"
 #include "KWTPopover.h"
+#include "PostRecorder.h"
+#include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TKNTokenField.h"
 #include "ZRCellViews.h"
@@ -71,19 +73,12 @@ public:
     QString savedID;
 };
 
-QStringList postedNames(const QSignalSpy &spy)
-{
-    QStringList names;
-    for (const auto &arguments : spy)
-        names << arguments.at(0).toString();
-    return names;
-}
 
 using kavlo::test::screenshotFolder;
 
 } // namespace
 
-class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture
+class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture, protected ShellFixture
 {
     Q_OBJECT
 
@@ -110,9 +105,9 @@ class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture
         QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, QPoint(40, rect.center().y()));
     }
 
-    void waitForSave(QSignalSpy &posted, const QString &last)
+    void waitForSave(const kavlo::test::PostRecorder &posted, const QString &last)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(postedNames(posted).contains(last), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(posted.names().contains(last), 5000);
     }
 
     QJsonObject dataFile() const
@@ -163,10 +158,11 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        m_delegate.reset();
         m_screen.reset();
         InventoryViewController::setItemEditorHooks({});
         ZRThumbnailCache::shared().waitForDone();
-        QTest::qWait(50); // popovers fading out
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     // --- Frame, settings, sort menus -----------------------------------------------------------
@@ -520,7 +516,7 @@ private Q_SLOTS:
         QVERIFY(items.KWTEditCategoryPopover()->isShown());
         QTest::mouseClick(items.addButtonA, Qt::LeftButton);
         QVERIFY(!items.KWTEditCategoryPopover());
-        QTest::qWait(400);
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
         QVERIFY(items.editedItemInventoryItemID().isNull());
     }
 
@@ -587,13 +583,13 @@ private Q_SLOTS:
         const QRectF deleteButton(items.deleteButtonA->mapToGlobal(QPoint(0, 0)), QSizeF(items.deleteButtonA->size()));
         QCOMPARE(ask->backgroundView()->screenOriginRect(), deleteButton);
 
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         QTest::mouseClick(question->okButton, Qt::LeftButton);
         QVERIFY(!items.deleteInventoryItem);
         QVERIFY(ZRProgressOverlay::overlayFor(&items));
         QCOMPARE(ZRProgressOverlay::overlayFor(&items)->label(), QString("Saving ..."));
         waitForSave(posted, ZRNotification::DashboardEventChange);
-        const QStringList names = postedNames(posted);
+        const QStringList names = posted.names();
         QCOMPARE(names.mid(names.indexOf("CategoryDelete") + 1), QStringList({"dataReFetched", "DashboardEventChange"}));
         QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
 
@@ -637,7 +633,7 @@ private Q_SLOTS:
         QVERIFY(!items.deleteInventoryItem);
 
         // A later OK elsewhere deletes nothing here.
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         ZRNotificationCenter::postNotification(ZRNotification::CategoryDelete);
         waitForSave(posted, ZRNotification::DashboardEventChange);
         QCOMPARE(store().appData->assetscat.size(), 2);
@@ -684,6 +680,44 @@ private Q_SLOTS:
         QCOMPARE(items.deleteInventoryItem->Name, QString("Cup"));
     }
 
+    void contextMenuEditActsOnTheSelection()
+    {
+        installFakeEditor();
+        addItem("Ax", 1);
+        addItem("Bell", 2);
+        addItem("Cup", 3);
+        InventoryViewController &items = screen();
+        clickRow(1);
+        auto *edit = items.inventiryItemsContextMenu->findChild<QAction *>("editInventoryItemMenuHandler");
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QString("Edit"));
+        edit->trigger();
+        QCOMPARE(m_editors.size(), 1);
+        QCOMPARE(m_editors[0]->record->Name, QString("Bell"));
+    }
+
+    // The hourly timer and the event editor post "EventsSave": the events tab shows the change.
+    void eventsSaveReloadsTheEventRows()
+    {
+        auto bell = addItem("Bell", 1);
+        auto oil = std::make_shared<ZRM_Event>();
+        oil->ID = "E1";
+        oil->itemID = bell->ID;
+        oil->name = "Oil";
+        store().appData->events << oil;
+        InventoryViewController &items = screen();
+        clickRow(0);
+        QCOMPARE(items.eventsTable->model()->rowCount(), 1);
+
+        auto tune = std::make_shared<ZRM_Event>();
+        tune->ID = "E2";
+        tune->itemID = bell->ID;
+        tune->name = "Tune";
+        store().appData->events << tune;
+        ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
+        QCOMPARE(items.eventsTable->model()->rowCount(), 2);
+    }
+
     void packingListPickerAddsTheSelectedItemsOnce()
     {
         auto &model = *store().appData;
@@ -718,12 +752,12 @@ private Q_SLOTS:
         ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(&stranger));
         QVERIFY(popover->isShown());
 
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         picker->selectedRecords = {picker->selectionRecords[0]};
         ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
         QCOMPARE(trip->itemList, ZRTextList({cup->ID, bell->ID}));
         waitForSave(posted, ZRNotification::DashboardEventChange);
-        QStringList names = postedNames(posted);
+        QStringList names = posted.names();
         names.removeAll("GenericSelectSelected"); // reported after its observers ran
         QCOMPARE(names, QStringList({"PListRecordSave", "dataReFetched", "DashboardEventChange"}));
         QVERIFY(!items.KWTPackingSelectionPopover());
@@ -736,8 +770,8 @@ private Q_SLOTS:
         picker->selectedRecords = {picker->selectionRecords[0]};
         posted.clear();
         ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
-        QTest::qWait(200);
-        QCOMPARE(postedNames(posted), QStringList({"GenericSelectSelected"}));
+        QVERIFY(kavlo::test::backgroundWorkDone(&items));
+        QCOMPARE(posted.names(), QStringList({"GenericSelectSelected"}));
         QVERIFY(!items.KWTPackingSelectionPopover());
 
         // Closing from the picker closes it; the button toggles it.
@@ -775,7 +809,7 @@ private Q_SLOTS:
         items.itemRows().incSearchText = "e"; // Bell, Desk, Egg
         items.reloadData();
 
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         items.acceptDrop({2}, 0); // Egg onto Bell's row
         waitForSave(posted, ZRNotification::dataReFetched);
         QStringList numbering;
@@ -787,7 +821,7 @@ private Q_SLOTS:
         // Right below its own row: nothing changes, nothing is saved.
         posted.clear();
         items.acceptDrop({0}, 1);
-        QTest::qWait(200);
+        QVERIFY(kavlo::test::backgroundWorkDone(&items));
         QVERIFY(posted.isEmpty());
     }
 
@@ -931,7 +965,7 @@ private Q_SLOTS:
         clickRow(0);
         QTest::mouseClick(items.deleteButtonA, Qt::LeftButton);
         auto *question = qobject_cast<KWTConfirmPopoverVC *>(items.KWTAskDeletePopover()->contentViewController());
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         QTest::mouseClick(question->okButton, Qt::LeftButton);
         QTRY_VERIFY(items.messagePopover() && items.messagePopover()->isShown());
@@ -940,7 +974,7 @@ private Q_SLOTS:
         // Nothing claims the delete was saved.
         QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
         QCoreApplication::processEvents();
-        const QStringList names = postedNames(posted);
+        const QStringList names = posted.names();
         QVERIFY2(!names.contains(ZRNotification::dataReFetched) && !names.contains(ZRNotification::DashboardEventChange),
                  qPrintable(names.join(", ")));
         QVERIFY(QFile::exists(photo->path));
@@ -960,14 +994,14 @@ private Q_SLOTS:
         clickRow(0);
         QTest::mouseClick(items.addToPackingListButton, Qt::LeftButton);
         auto *picker = qobject_cast<GenericSelectionVC *>(items.KWTPackingSelectionPopover()->contentViewController());
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         picker->selectedRecords = {picker->selectionRecords[0]};
         ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
         QTRY_VERIFY(items.messagePopover() && items.messagePopover()->isShown());
         QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
         QCoreApplication::processEvents();
-        const QStringList names = postedNames(posted);
+        const QStringList names = posted.names();
         for (const QString &name : {QString(ZRNotification::PListRecordSave), QString(ZRNotification::dataReFetched),
                                     QString(ZRNotification::DashboardEventChange)})
             QVERIFY2(!names.contains(name), qPrintable(names.join(", ")));
@@ -984,9 +1018,7 @@ private Q_SLOTS:
         QVERIFY(!store().restoreFromFilePath(ZRData::trialDataPath()).has_value());
         QVERIFY(store().appData && store().appData->assetscat.size() > 5);
         QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
-        auto shell = std::make_unique<AppDelegate>(store());
-        shell->applicationWillFinishLaunching();
-        shell->applicationDidFinishLaunching();
+        AppDelegate *shell = &launch(store());
         QVERIFY(QTest::qWaitForWindowExposed(shell->window()));
         QTest::mouseClick(shell->window()->sbCategoryBtn, Qt::LeftButton);
         auto *items = qobject_cast<InventoryViewController *>(shell->currentView());
@@ -1009,7 +1041,6 @@ private Q_SLOTS:
         QVERIFY(loanedCell && loanedCell->loanTagView->isVisible());
         QVERIFY(loanedCell->loanTagView->toolTip().startsWith("Item loaned to "));
         ZRThumbnailCache::shared().waitForDone();
-        QTest::qWait(200);
         items->itemRowActions->showForRow(loaned + 1 < table->numberOfRows() ? loaned + 1 : 0);
         QCoreApplication::processEvents();
         const QString path = screenshotFolder() + "/items_screen.png";
@@ -1019,7 +1050,7 @@ private Q_SLOTS:
         // The confirmation at the bar's delete button, as the whole screen shows it.
         QTest::mouseClick(items->deleteButtonA, Qt::LeftButton);
         QVERIFY(items->KWTAskDeletePopover()->isShown());
-        QTest::qWait(500);
+        QVERIFY(QTest::qWaitForWindowExposed(items->KWTAskDeletePopover()->popoverWindow()));
         const QString confirm = screenshotFolder() + "/items_delete_confirm.png";
         if (QScreen *screen = shell->window()->screen(); screen && screen->grabWindow(0).save(confirm))
             qInfo("Screenshot: %s", qPrintable(confirm));

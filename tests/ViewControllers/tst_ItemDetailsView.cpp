@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QUrlQuery>
+#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -323,6 +324,40 @@ private Q_SLOTS:
         QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded),
                  QStringLiteral("C++ Primer & 100% cotton #2 Addison"));
         QVERIFY(url.fragment().isEmpty());
+    }
+
+    // The search address is a setting; only a web address is taken, and its own query stays.
+    void webLookUpGoesToTheAddressOfTheSetting_data()
+    {
+        QTest::addColumn<QVariant>("setting");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("otherQuery");
+        QTest::newRow("absent: the default") << QVariant() << "https://duckduckgo.com/" << "";
+        QTest::newRow("another engine") << QVariant("https://search.example.org/find?lang=en&q=old")
+                                        << "https://search.example.org/find" << "lang=en";
+        QTest::newRow("not a web address") << QVariant("file:///etc/passwd") << "https://duckduckgo.com/" << "";
+        QTest::newRow("script") << QVariant("javascript:alert(1)") << "https://duckduckgo.com/" << "";
+        QTest::newRow("empty") << QVariant("") << "https://duckduckgo.com/" << "";
+    }
+    void webLookUpGoesToTheAddressOfTheSetting()
+    {
+        QFETCH(QVariant, setting);
+        QFETCH(QString, address);
+        QFETCH(QString, otherQuery);
+        if (setting.isValid())
+            QSettings().setValue(ZRItemDetailPanel::kWebSearchAddressKey, setting);
+        else
+            QSettings().remove(ZRItemDetailPanel::kWebSearchAddressKey);
+        QV_InventoryItem item;
+        item.Name = QStringLiteral("Bike");
+        item.model = QStringLiteral("X1");
+        const QUrl url = ZRItemDetailPanel::webSearchUrl(item);
+        QSettings().remove(ZRItemDetailPanel::kWebSearchAddressKey);
+        QCOMPARE(url.adjusted(QUrl::RemoveQuery).toString(), address);
+        QUrlQuery query(url);
+        QCOMPARE(query.allQueryItemValues(QStringLiteral("q")), QStringList{QStringLiteral("Bike X1")});
+        query.removeAllQueryItems(QStringLiteral("q"));
+        QCOMPARE(query.toString(), otherQuery);
     }
 
     void documentSelectionShowsThePreviewAndTheFileCommands()

@@ -1,5 +1,6 @@
 // The value history popover of an item: its rows in snapshot order, their texts, and closing.
 
+#include "AnchorHost.h"
 #include "HoverTableView.h"
 #include "KWTPopover.h"
 #include "TestSupport.h"
@@ -62,18 +63,9 @@ struct Sample
     }
 };
 
-struct Host
+struct Host : kavlo::test::AnchorHost
 {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QPushButton *anchor = nullptr;
-
-    Host()
-    {
-        window->setGeometry(60, 60, 800, 700);
-        anchor = new QPushButton(QStringLiteral("History"), window.get());
-        anchor->setGeometry(300, 60, 100, 28);
-        window->show();
-    }
+    Host() : AnchorHost({60, 60, 800, 700}, {"History", {300, 60, 100, 28}}) {}
 };
 
 QList<QStringList> rowTexts(ZRCategoryLogsController *logs)

@@ -3,7 +3,6 @@
 #include "TestSupport.h"
 #include "ZRColorUtilities.h"
 
-#include <QApplication>
 #include <QtTest>
 
 class ColorUtilitiesTest : public QObject
@@ -99,5 +98,5 @@ private slots:
     }
 };
 
-KAVLO_TEST_MAIN(ColorUtilitiesTest)
+KAVLO_TEST_GUILESS_MAIN(ColorUtilitiesTest)
 #include "tst_ColorUtilities.moc"

@@ -1,9 +1,11 @@
 // The selection picker: search, single and multi select, what it posts, its rows and avatars.
 
+#include "AnchorHost.h"
 #include "DXAvatarImageView.h"
 #include "GenericSelectionVC.h"
 #include "HoverTableView.h"
 #include "KWTPopover.h"
+#include "PostRecorder.h"
 #include "TestSupport.h"
 #include "ZRImages.h"
 #include "ZRNotificationCenter.h"
@@ -100,20 +102,6 @@ struct Picker
     }
 };
 
-// The notifications of the picker, in order.
-struct Posts
-{
-    QSignalSpy spy{&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted};
-
-    QStringList names() const
-    {
-        QStringList list;
-        for (const auto &args : spy)
-            list << args.at(0).toString();
-        return list;
-    }
-    QObject *object(int i) const { return qvariant_cast<QObject *>(spy.at(i).at(1)); }
-};
 
 } // namespace
 
@@ -187,7 +175,7 @@ void TestGenericSelectionVC::ticksSurviveTheSearch()
     QVERIFY(list[0]->isSelected);
 
     // Select while Box is hidden by the search: both ticks count, in list order.
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(picker.vc.selectBtn, Qt::LeftButton);
     QCOMPARE(names(picker.vc.selectedRecords), QStringList({"Cable", "Box"}));
     QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
@@ -203,12 +191,12 @@ void TestGenericSelectionVC::singleSelectClickChooses()
     const auto list = records({"Kitchen", "Garage", "Attic"});
     Picker picker(list, false);
     Picker other(records({"Kitchen"}), false);
-    Posts posts;
+    kavlo::test::PostRecorder posts;
 
     picker.clickRow(1);
 
     QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
-    QCOMPARE(posts.object(0), &picker.vc); // the picker itself, so each screen knows its own
+    QCOMPARE(qvariant_cast<QObject *>(posts.object(0)), &picker.vc); // the picker itself, so each screen knows its own
     QCOMPARE(picker.vc.selectedRecords, QList<GenericSelectionRecordPtr>{list[1]});
     QVERIFY(picker.vc.selectionMade);
     QVERIFY(list[1]->isSelected);
@@ -218,14 +206,14 @@ void TestGenericSelectionVC::singleSelectClickChooses()
     // The empty area below the rows is no row.
     const QRectF below = picker.vc.mainTableView->rowBounds(2).translated(0, picker.vc.mainTableView->rowHeight());
     QTest::mouseClick(picker.vc.mainTableView->viewport(), Qt::LeftButton, {}, below.center().toPoint());
-    QCOMPARE(posts.spy.count(), 1);
+    QCOMPARE(posts.count(), 1);
 }
 
 void TestGenericSelectionVC::multiSelectClickToggles()
 {
     const auto list = records({"Kitchen", "Garage"});
     Picker picker(list, true);
-    Posts posts;
+    kavlo::test::PostRecorder posts;
 
     picker.clickRow(0);
     QVERIFY(picker.cell(0)->selectCtl->isChecked());
@@ -250,10 +238,10 @@ void TestGenericSelectionVC::selectAndCloseWithNothingTicked()
     const auto earlier = record(QStringLiteral("Chosen before"));
     Picker picker(records({"Kitchen", "Garage"}), true);
     picker.vc.selectedRecords = {earlier};
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(picker.vc.selectBtn, Qt::LeftButton);
     QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
-    QCOMPARE(posts.object(0), &picker.vc);
+    QCOMPARE(qvariant_cast<QObject *>(posts.object(0)), &picker.vc);
     QCOMPARE(picker.vc.selectedRecords, QList<GenericSelectionRecordPtr>{earlier});
 }
 
@@ -274,10 +262,10 @@ void TestGenericSelectionVC::buttonsOfEachMode()
     QCOMPARE(picker.vc.closeBtn2->isVisible(), !multi);
     QCOMPARE(picker.cell(0)->selectCtl->isVisible(), multi);
 
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(multi ? picker.vc.closeBtn : picker.vc.closeBtn2, Qt::LeftButton);
     QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectClosed});
-    QCOMPARE(posts.object(0), &picker.vc);
+    QCOMPARE(qvariant_cast<QObject *>(posts.object(0)), &picker.vc);
     QVERIFY(picker.vc.selectedRecords.isEmpty());
 }
 
@@ -380,10 +368,10 @@ void TestGenericSelectionVC::twinChoosesLikeThePicker()
     QCOMPARE(picker.vc.objectName(), QStringLiteral("GenericItemSelectionVC"));
     picker.search(QStringLiteral("ab"));
     QCOMPARE(names(picker.vc.shownRecords()), QStringList({"Cable", "ÁBC"}));
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     picker.clickRow(1);
     QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
-    QCOMPARE(posts.object(0), &picker.vc);
+    QCOMPARE(qvariant_cast<QObject *>(posts.object(0)), &picker.vc);
     QCOMPARE(picker.vc.selectedRecords, QList<GenericSelectionRecordPtr>{list[1]});
     QTest::mouseClick(picker.vc.closeBtn2, Qt::LeftButton);
     QCOMPARE(posts.names().last(), ZRNotification::GenericSelectClosed);
@@ -412,11 +400,9 @@ void TestGenericSelectionVC::twinDiffersInItsTwoPoints()
 
 void TestGenericSelectionVC::screenshotMultiSelectPicker()
 {
-    QWidget host;
-    host.setGeometry(100, 50, 760, 540);
-    auto *button = new QPushButton(QStringLiteral("Tags"), &host);
-    button->setGeometry(40, 240, 100, 30);
-    host.show();
+    const kavlo::test::AnchorHost anchorHost({100, 50, 760, 540}, {"Tags", {40, 240, 100, 30}});
+    QWidget &host = *anchorHost.window;
+    QPushButton *button = anchorHost.anchor;
     QVERIFY(QTest::qWaitForWindowExposed(&host));
 
     auto *vc = new GenericSelectionVC;
@@ -457,7 +443,7 @@ void TestGenericSelectionVC::screenshotMultiSelectPicker()
         QDir().mkpath(folder);
         shot.save(folder + QStringLiteral("/picker-composed.png"));
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            QTest::qWait(300);
+            QVERIFY(QTest::qWaitForWindowExposed(popover.popoverWindow()));
             host.screen()->grabWindow(0).save(folder + QStringLiteral("/picker-screen.png"));
         }
     }

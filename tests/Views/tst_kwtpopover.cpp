@@ -1,5 +1,6 @@
 // The popover as a window: where it shows, which blocks run when, what closes it, its shape.
 
+#include "AnchorHost.h"
 #include "KWTPopover.h"
 #include "TestSupport.h"
 
@@ -20,24 +21,9 @@
 namespace {
 
 // A window with two buttons to anchor to and to click outside the popover.
-struct Host
+struct Host : kavlo::test::AnchorHost
 {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QPushButton *anchor = nullptr;
-    QPushButton *other = nullptr;
-
-    Host()
-    {
-        window->setObjectName(QStringLiteral("host"));
-        window->setGeometry(100, 100, 600, 400);
-        anchor = new QPushButton(QStringLiteral("Edit"), window.get());
-        anchor->setObjectName(QStringLiteral("anchorButton"));
-        anchor->setGeometry(250, 150, 100, 30);
-        other = new QPushButton(QStringLiteral("Other"), window.get());
-        other->setObjectName(QStringLiteral("otherButton"));
-        other->setGeometry(20, 340, 100, 30);
-        window->show();
-    }
+    Host() : AnchorHost({100, 100, 600, 400}, {"Edit", {250, 150, 100, 30}}, {"Other", {20, 340, 100, 30}}) {}
 };
 
 QWidget *makeContent(QSize size = QSize(300, 200))
@@ -164,7 +150,7 @@ void TestKWTPopover::takesKeyboardOnlyWhenAllowed()
     // A message leaves the keyboard where it was (the offscreen platform activates every window
     // it shows, so only a real window system can tell).
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(message.popoverWindow()));
         QVERIFY(host.window->isActiveWindow());
     }
     message.close();
@@ -355,6 +341,7 @@ void TestKWTPopover::contentSizeRestoredOnClose()
 
 void TestKWTPopover::fadesInAndOut()
 {
+    kavlo::test::RealAnimations fades;
     Host host;
     KWTPopover popover(makeContent());
     popover.setFadeDuration(0.05);
@@ -377,6 +364,7 @@ void TestKWTPopover::fadesInAndOut()
 
 void TestKWTPopover::closeDuringFadeOutRunsBlocksOnce()
 {
+    kavlo::test::RealAnimations fades;
     Host host;
     KWTPopover popover(makeContent());
     popover.setFadeDuration(0.05);
@@ -395,6 +383,7 @@ void TestKWTPopover::closeDuringFadeOutRunsBlocksOnce()
 
 void TestKWTPopover::showDuringFadeOutEndsShown()
 {
+    kavlo::test::RealAnimations fades;
     Host host;
     KWTPopover popover(makeContent());
     popover.setFadeDuration(0.05);
@@ -405,7 +394,8 @@ void TestKWTPopover::showDuringFadeOutEndsShown()
 
     popover.close();
     popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
-    QTest::qWait(150); // past the old fade-out's end
+    // The old fade-out began before the new fade-in, so it would have ended before this one does.
+    QTRY_COMPARE(log.size(), 6);
     QVERIFY(popover.isShown());
     QCOMPARE(popover.popoverWindow()->windowOpacity(), 1.0);
     QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose", "willShow", "didShow"}));
@@ -498,6 +488,7 @@ void TestKWTPopover::followsAnchorWindow()
 
 void TestKWTPopover::closesWithAnchorWindow()
 {
+    kavlo::test::RealAnimations fades;
     Host host;
     KWTPopover popover(makeContent());
     QStringList log;
@@ -561,7 +552,7 @@ void TestKWTPopover::screenshotBesideButton()
         QDir().mkpath(folder);
         shot.save(folder + QStringLiteral("/popover-composed.png"));
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            QTest::qWait(300);
+            QVERIFY(QTest::qWaitForWindowExposed(popover.popoverWindow()));
             host.window->screen()->grabWindow(0).save(folder + QStringLiteral("/popover-screen.png"));
         }
     }

@@ -5,7 +5,6 @@
 #include "KWTPopoverGeometry.h"
 #include "TestSupport.h"
 
-#include <QApplication>
 #include <QTest>
 
 using namespace KWTPopoverGeometry;
@@ -239,5 +238,5 @@ void TestKWTPopoverGeometry::unknownEdge()
     QVERIFY(!fits(QRectF(), Screen));
 }
 
-KAVLO_TEST_MAIN(TestKWTPopoverGeometry)
+KAVLO_TEST_GUILESS_MAIN(TestKWTPopoverGeometry)
 #include "tst_kwtpopovergeometry.moc"

@@ -326,6 +326,10 @@ void InventoryViewController::buildItemList(QWidget *area)
     QAction *edit = inventiryItemsContextMenu->addAction(zrText("Edit Item ..."));
     edit->setObjectName(QStringLiteral("editAssetCategory"));
     connect(edit, &QAction::triggered, this, [this] { editAssetCategory(); });
+    // "Edit" acts on the selection, whichever row the menu was opened on.
+    QAction *editSelection = inventiryItemsContextMenu->addAction(zrText("Edit"));
+    editSelection->setObjectName(QStringLiteral("editInventoryItemMenuHandler"));
+    connect(editSelection, &QAction::triggered, this, [this] { editInventoryItemMenuHandler(); });
     QAction *remove = inventiryItemsContextMenu->addAction(zrText("Delete Item"));
     remove->setObjectName(QStringLiteral("deleteAssetCategory"));
     connect(remove, &QAction::triggered, this, [this] { deleteAssetCategory(); });
@@ -522,6 +526,8 @@ void InventoryViewController::registerObservers()
                        [this](const QVariant &object) { addedNewInventoryItemNotifHandler(object); });
     center.addObserver(ZRNotification::CategoryDelete, this,
                        [this](const QVariant &) { inventoryItemDeleteNotifHandler(); });
+    // An event editor saved, or the hourly timer moved a repeating event's next date.
+    center.addObserver(ZRNotification::EventsSave, this, [this](const QVariant &) { reloadEvent(); });
     center.addObserver(ZRNotification::GenericSelectSelected, this,
                        [this](const QVariant &object) { genericSelectSelected(object); });
     center.addObserver(ZRNotification::GenericSelectClosed, this,
@@ -595,6 +601,11 @@ bool InventoryViewController::applyItemFilters()
     rows.filterTagID = box.filterTagID;
     rows.incSearchText = box.incSearchText;
     return changed;
+}
+
+void InventoryViewController::reloadEvent()
+{
+    reloadTabTable(eventsTable);
 }
 
 void InventoryViewController::reloadTabTable(HoverTableView *table)

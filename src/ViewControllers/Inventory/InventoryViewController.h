@@ -325,6 +325,7 @@ private:
 
     // Notifications.
     void zrDataReFetchedHandler();
+    void reloadEvent();
     void reloadAssetCategory(const QVariant &object);
     void addedNewInventoryItemNotifHandler(const QVariant &object);
     void inventoryItemDeleteNotifHandler();

@@ -128,10 +128,12 @@ void ZRItemTabsView::build()
         if (!m_reloading)
             documentSelectionDidChange();
     });
-    for (auto [table, tab] : {std::pair{journalTable.data(), ZRItemTab::Journal},
+    for (const auto &entry : {std::pair{journalTable.data(), ZRItemTab::Journal},
                               std::pair{loanTable.data(), ZRItemTab::Loans},
                               std::pair{eventsTable.data(), ZRItemTab::Events}}) {
-        connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, tab] {
+        // A named copy, not a structured binding: clang 14 cannot capture one.
+        const ZRItemTab tab = entry.second;
+        connect(entry.first->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, tab] {
             if (!m_reloading)
                 recordSelectionDidChange(tab);
         });

@@ -6,6 +6,7 @@
 #include "GenericSelectionVC.h"
 #include "HoverTableView.h"
 #include "KWTPopover.h"
+#include "PostRecorder.h"
 #include "TestSupport.h"
 #include "ZRCellViews.h"
 #include "ZRData.h"
@@ -158,26 +159,6 @@ struct Panel
         QTest::keyClick(cell(row)->mapTo, Qt::Key_Backspace);
         QTest::keyClicks(cell(row)->mapTo, name);
         QTest::keyClick(cell(row)->mapTo, Qt::Key_Return);
-    }
-};
-
-struct Posts
-{
-    QSignalSpy spy{&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted};
-
-    int count(const QString &name) const
-    {
-        int n = 0;
-        for (const auto &args : spy)
-            n += args.at(0).toString() == name ? 1 : 0;
-        return n;
-    }
-    QVariant object(const QString &name) const
-    {
-        for (const auto &args : spy)
-            if (args.at(0).toString() == name)
-                return args.at(1);
-        return QVariant();
     }
 };
 
@@ -354,7 +335,7 @@ void TestBulkImportPanel::importMakesItemsDocumentsAndFiles()
     panel.type(broken, "lamp");       // other letter case: a new item
     const int itemsBefore = int(store.data.appData->assetscat.size());
 
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
     // The work runs behind the overlay; a second press meanwhile starts nothing.
     ZRProgressOverlay *overlay = ZRProgressOverlay::overlayFor(&panel.vc);
@@ -362,7 +343,7 @@ void TestBulkImportPanel::importMakesItemsDocumentsAndFiles()
     QCOMPARE(overlay->label(), QStringLiteral("Saving ..."));
     QVERIFY(panel.vc.importIsRunning());
     panel.vc.importClick();
-    QTRY_COMPARE(posts.count(ZRNotification::BULKImporterImport), 1);
+    QTRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
     QCOMPARE(qvariant_cast<QList<BulkImportItemPtr>>(posts.object(ZRNotification::BULKImporterImport)), rows);
     QVERIFY(panel.vc.messageLabel->isHidden());
 
@@ -442,9 +423,9 @@ void TestBulkImportPanel::largePhotoGetsAWholeThumbnail()
     panel.chooseFolder(photos.path());
     QCOMPARE(panel.vc.imageArray->size(), 1);
     panel.type(0, "Camera");
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    QTRY_COMPARE(posts.count(ZRNotification::BULKImporterImport), 1);
+    QTRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
 
     const auto camera = store.itemNamed("Camera");
     QVERIFY(camera);
@@ -472,10 +453,10 @@ void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
     const QByteArray stoolBytes = bytesOf(photos.path("rooms/stool.png"));
     QVERIFY(QFile::remove(photos.path("rooms/stool.png")));
 
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    QTRY_COMPARE(posts.count(ZRNotification::dataReFetched), 1);
-    QCOMPARE(posts.count(ZRNotification::BULKImporterImport), 0);
+    QTRY_COMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
+    QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
     QVERIFY(panel.vc.messageLabel->isVisible());
     QVERIFY2(panel.vc.messageLabel->text().contains("1 photo could not be copied"),
              qPrintable(panel.vc.messageLabel->text()));
@@ -496,7 +477,7 @@ void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
     // Once the file is back, importing again brings that photo alone.
     writeBytes(photos.path("rooms/stool.png"), stoolBytes);
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    QTRY_COMPARE(posts.count(ZRNotification::BULKImporterImport), 1);
+    QTRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
     QCOMPARE(store.data.appData->documents.size(), 2);
     QCOMPARE(store.documentsOf(chair->ID).size(), 1);
     QVERIFY(store.itemNamed("Stool"));
@@ -515,11 +496,11 @@ void TestBulkImportPanel::failedSaveIsRetriedAloneAndImportsNothingTwice()
     QFile::remove(dataFile);
     QVERIFY(QDir().mkpath(dataFile));
 
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
     QTRY_VERIFY(panel.vc.saveIsPending());
     QVERIFY(!panel.vc.importIsRunning());
-    QCOMPARE(posts.count(ZRNotification::BULKImporterImport), 0);
+    QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
     QVERIFY(panel.vc.messageLabel->isVisible());
     QVERIFY(!panel.vc.messageLabel->text().isEmpty());
     QCOMPARE(panel.vc.messageLabel->palette().color(QPalette::Window).red(), 0xd9);
@@ -528,7 +509,7 @@ void TestBulkImportPanel::failedSaveIsRetriedAloneAndImportsNothingTwice()
 
     QVERIFY(QDir(dataFile).removeRecursively());
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    QTRY_COMPARE(posts.count(ZRNotification::BULKImporterImport), 1);
+    QTRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
     QVERIFY(!panel.vc.saveIsPending());
     QCOMPARE(store.data.appData->documents.size(), 2);
     QCOMPARE(store.data.appData->assetscat.size(), 2);
@@ -543,12 +524,12 @@ void TestBulkImportPanel::cancelPostsCloseAndSavesNothing()
     Panel panel(store.data);
     panel.chooseFolder(photos.dir.path());
     panel.type(0, "Chair");
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(panel.vc.cancelButton, Qt::LeftButton);
-    QCOMPARE(posts.count(ZRNotification::BULKImporterClose), 1);
+    QCOMPARE(posts.countOf(ZRNotification::BULKImporterClose), 1);
     QVERIFY(posts.object(ZRNotification::BULKImporterClose).isNull());
-    QTest::qWait(50);
-    QCOMPARE(posts.count(ZRNotification::BULKImporterImport), 0);
+    QVERIFY(kavlo::test::backgroundWorkDone(&panel.vc));
+    QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
     QVERIFY(store.data.appData->documents.isEmpty());
     QVERIFY(!QFile::exists(store.folder + QStringLiteral("/appdatafile.json")));
 }
@@ -562,7 +543,7 @@ void TestBulkImportPanel::screenshotPanelWithRows()
     panel.chooseFolder(photos.dir.path());
     panel.type(0, "Armchair");
     panel.type(1, "Desk");
-    QTest::qWait(50);
+    QVERIFY(kavlo::test::backgroundWorkDone(&panel.vc));
     const QString folder = kavlo::test::screenshotFolder();
     const QImage shot = panel.vc.grab().toImage();
     QVERIFY(shot.save(folder + QStringLiteral("/bulk_import_panel.png")));

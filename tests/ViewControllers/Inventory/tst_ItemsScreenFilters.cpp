@@ -88,7 +88,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_screen.reset();
-        QTest::qWait(50); // popovers fading out
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     void twoTagsKeepOnlyItemsCarryingBoth()
@@ -175,7 +175,7 @@ private Q_SLOTS:
         settings.setValue("filterTagID", "ANTIQUE");
         settings.sync();
         QCOMPARE(shownNames(), QStringList({"Chair", "Lamp"}));
-        QTest::qWait(100);
+        finishAnimations(box());
         const QString folder = kavlo::test::screenshotFolder();
         QVERIFY(screen().grab().toImage().save(folder + QStringLiteral("/items_screen_filter_box.png")));
     }
