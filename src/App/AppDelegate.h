@@ -311,12 +311,13 @@ public:
     void exportToJSON();
     void bulkImageImport();
     void addNewZRRecord();
-    // Shows a file command's outcome at the Backup/Export button, cut to 70 characters unless
-    // `cut` is false (a list of files the user must know about).
+    // Shows a file command's outcome at the Backup/Export button: whole, unless it is very long
+    // and `cut` is true (a list of files the user must know about is never cut).
     void exportImportErrorMessage(const QString &text, bool cut = true);
     // What a backup that left out unreadable files says, naming them.
     static QString incompleteBackupMessage(const QStringList &unreadable);
-    // The text as the message popover shows it: its first 70 characters.
+    // The text as the message popover shows it: whole, wrapped; a text too long for any popover
+    // is cut with an ellipsis (the log has it whole).
     static QString messageForPopover(const QString &text);
     // "kavloBackup_<day>_<month>_<year>.zip", without leading zeros.
     static QString defaultBackupFileName(const QDate &date);

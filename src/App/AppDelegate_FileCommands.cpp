@@ -31,7 +31,9 @@
 
 namespace {
 
-constexpr int kMessageLength = 70;
+// A message names the cause and often a file's path: that is read whole. Only a text longer
+// than any message of ours (a runaway path or system text) is cut.
+constexpr int kMessageLength = 400;
 
 QString zrpromac(const char *text)
 {
@@ -62,11 +64,11 @@ QString AppDelegate::messageForPopover(const QString &text)
 {
     if (text.size() <= kMessageLength)
         return text;
-    int length = kMessageLength;
+    int length = kMessageLength - 1;
     // Never leave half of a character made of two UTF-16 units.
     if (text.at(length - 1).isHighSurrogate())
         --length;
-    return text.left(length);
+    return text.left(length) + QChar(0x2026);
 }
 
 QWidget *AppDelegate::simpleAlert() const
@@ -87,7 +89,10 @@ KWTPopover *makeSimpleAlert(QObject *owner)
 void setAlertText(KWTPopover *popover, const QString &text)
 {
     auto *content = static_cast<SimpleAlertViewController *>(popover->contentViewController());
-    content->alertCtl->setText(text);
+    // A path wraps at its separators rather than running out of the popover.
+    QString wrappable = text;
+    wrappable.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    content->alertCtl->setText(wrappable);
     content->adjustSize();
 }
 

@@ -134,8 +134,7 @@ void AppDelegate::showOnboardingView()
 
     QSettings settings;
     sheet->hideWelcomeWindow->setChecked(!settings.value(kHideOnboardingKey, false).toBool());
-    sheet->notifyOnUpdatesCheck->setChecked(!settings.value(kDontNotifyOnUpdateKey, false).toBool());
-    sheet->collectDataCheck->setChecked(!settings.value(ZRCrashReporter::kMetricsOffKey, false).toBool());
+    ZRPlatform::showServiceSwitchesInert(sheet->notifyOnUpdatesCheck, sheet->collectDataCheck);
 
     sheet->onboardingtextCtl->setText(
         zrText("Welcome to Kavlo, the easy way to keep track of everything you own. ") +

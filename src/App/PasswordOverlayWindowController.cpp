@@ -3,6 +3,7 @@
 #include "ZRAnimation.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace {
 
@@ -97,7 +100,11 @@ PasswordOverlayWindowController::PasswordOverlayWindowController(QWidget *parent
     fieldFont.setPointSizeF(20);
     fieldFont.setWeight(QFont::Light);
     pwdEditCtl->setFont(fieldFont);
-    pwdEditCtl->setPlaceholderText(QCoreApplication::translate("zrpromac", "Enter Your Password"));
+    const QString placeholder = QCoreApplication::translate("zrpromac", "Enter Your Password");
+    pwdEditCtl->setPlaceholderText(placeholder);
+    // The field is as wide as its placeholder (with its padding, frame and text margins).
+    const int fieldWidth = QFontMetrics(fieldFont).horizontalAdvance(placeholder) + 2 * 8 + 2 + 2 * 6;
+    pwdEditCtl->setMinimumWidth(fieldWidth);
     QPalette fieldPalette = pwdEditCtl->palette();
     fieldPalette.setColor(QPalette::PlaceholderText, QColor(0xbf, 0xbf, 0xbf));
     pwdEditCtl->setPalette(fieldPalette);
@@ -111,6 +118,7 @@ PasswordOverlayWindowController::PasswordOverlayWindowController(QWidget *parent
             [this](QMouseEvent *event, MRSubtleButton *) { subtleButtonEvent(event->type()); });
     row->addWidget(customUnlockButton);
     layout->addLayout(row);
+    setFixedWidth(std::max(width(), 30 + fieldWidth + row->spacing() + customUnlockButton->width() + 30));
 
     hintLabel = new QLabel(this);
     hintLabel->setObjectName(QStringLiteral("hintLabel"));

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+class QAbstractButton;
+
 class ZRCrashReporter
 {
 public:
@@ -65,5 +67,9 @@ namespace ZRPlatform {
 
 // Linux has no Applications folder, so the updater's background check at start-up never runs.
 inline bool runsFromApplicationsFolder() { return false; }
+
+// The update and usage-data switches of the welcome sheet and the settings: off and disabled, with
+// a tooltip saying why, as nothing checks for updates or sends anything. Their settings keys stay.
+void showServiceSwitchesInert(QAbstractButton *notifyOnUpdates, QAbstractButton *collectData);
 
 } // namespace ZRPlatform

@@ -209,8 +209,7 @@ void ZRSettingsViewController::loadView()
         control->show();
 
     QSettings settings;
-    notifyOnUpdateCheck->setChecked(!settings.value(AppDelegate::kDontNotifyOnUpdateKey, false).toBool());
-    collectDataCheck->setChecked(!settings.value(ZRCrashReporter::kMetricsOffKey, false).toBool());
+    ZRPlatform::showServiceSwitchesInert(notifyOnUpdateCheck, collectDataCheck);
     showWelcomeScreenButton->setChecked(!settings.value(AppDelegate::kHideOnboardingKey, false).toBool());
     syncCheck->setChecked(QVBonjourServer::syncEnabled());
 

@@ -83,10 +83,9 @@ const KWTConfirmTraits Kinds[] = {
      nullptr, false, false, QT_TRANSLATE_NOOP("zrpromac", "Use Sample Data"), true},
     {KWTConfirmKind::PrivacyNote, "PrivacyPolicyVC", nullptr,
      QT_TRANSLATE_NOOP("zrpromac", "Usage data"),
-     QT_TRANSLATE_NOOP("zrpromac", "With usage data on, the application may count how often and how long it is "
-                                   "used. These counts never include your records, photos or documents, and this "
-                                   "version of the application sends nothing over the network. You can turn the "
-                                   "switch off at any time."),
+     QT_TRANSLATE_NOOP("zrpromac", "Kavlo collects no usage data: it counts nothing about how you use it, so this "
+                                   "switch stays off. Nothing goes over the network but the sync with the phone "
+                                   "app on your local network, and a web search when you ask for one."),
      nullptr, false, false, nullptr, true},
 };
 // clang-format on

@@ -145,6 +145,8 @@ public:
     void setContentViewController(QWidget *content);
     KWTPopoverBackgroundView *backgroundView() const { return m_backgroundView; }
     KWTPopoverWindow *popoverWindow() const { return m_window; }
+    // The scroll area around the content while the screen's room shortens the popover, else null.
+    QWidget *scrollArea() const { return m_scroller; }
 
     QSizeF contentSize() const { return m_contentSize; }
     void setContentSize(const QSizeF &size) { m_contentSize = size; }
@@ -185,11 +187,14 @@ private:
     void stopFade();
     void watchAnchorWindow(QWidget *anchorWindow);
     void rebuildOutline();
+    // A scroll area around the content, for a showing shortened to the screen's room.
+    QWidget *scrollerFor(QWidget *content);
 
     QPointer<QWidget> m_content;
     QPointer<KWTPopoverBackgroundView> m_backgroundView;
     QPointer<KWTPopoverWindow> m_window;
     QPointer<KWTPopoverClippingView> m_clippingView;
+    QPointer<QWidget> m_scroller; // the content's scroll area while a showing is shortened
     QPointer<QWidget> m_anchorWindow;
     QPointer<QObject> m_monitor;   // watches the application's clicks and keys
     QPointer<QObject> m_anchorTap; // watches the anchor's window

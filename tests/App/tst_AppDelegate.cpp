@@ -9,6 +9,7 @@
 #include "ShellFixture.h"
 #include "ZRItemTableView.h"
 #include "TestSupport.h"
+#include "TextFit.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
 #include "ZRImages.h"
@@ -21,6 +22,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -208,6 +210,14 @@ private Q_SLOTS:
                 QVERIFY(screen->isVisible());
                 if (round == 0)
                     made.insert(section.className, screen);
+                // A section not built yet shows its own title and nothing of the program's insides.
+                if (qobject_cast<ZRSectionPlaceholder *>(screen)) {
+                    QStringList texts;
+                    for (QLabel *label : screen->findChildren<QLabel *>())
+                        if (label->isVisible() && !label->text().isEmpty())
+                            texts << label->text();
+                    QCOMPARE(texts, QStringList{section.tooltip});
+                }
                 else
                     QCOMPARE(screen, made.value(section.className)); // the same screen comes back
                 if (section.className == "ContactsVC" && round == 0)
@@ -246,6 +256,31 @@ private Q_SLOTS:
             QCOMPARE(delegate.currentView()->geometry(), host.adjusted(72, 0, 0, 0));
             QCOMPARE(window()->sidebar()->geometry(), QRect(0, 0, 72, host.height()));
         }
+    }
+
+    void itemsScreenAtTheLeastWindowSizeShowsEverythingWhole()
+    {
+        launch();
+        QVERIFY(!m_store->getTrialApplicationData().has_value());
+        QTest::mouseClick(sectionButton("sbCategoryBtn"), Qt::LeftButton);
+        QWidget *items = m_delegate->currentView();
+        QCOMPARE(items->objectName(), QStringLiteral("InventoryViewController"));
+        window()->resize(300, 200); // held at its least size
+        QCoreApplication::processEvents();
+        QVERIFY(window()->width() > 300);
+        QCOMPARE(window()->size(), window()->minimumSize());
+        QVERIFY(items->width() >= items->minimumSizeHint().width());
+        QVERIFY(items->height() >= items->minimumSizeHint().height());
+
+        // A document of the first item selected: its preview shows beside the list.
+        auto *documents = items->findChild<QAbstractItemView *>("documentListTable");
+        QVERIFY(documents && documents->model()->rowCount() > 0);
+        QTRY_VERIFY(documents->selectionModel()->hasSelection());
+        QWidget *details = items->findChild<QWidget *>("detailArea");
+        QCOMPARE(kavlo::test::cutTexts(details), QStringList());
+        QCOMPARE(kavlo::test::overlappingWidgets(details), QStringList());
+        QCOMPARE(kavlo::test::overlappingWidgets(items->findChild<QWidget *>("itemArea")), QStringList());
+        window()->grab().save(screenshotFolder() + "/items-least-size.png");
     }
 
     void titleBarButtonsKeepTheirPlacesAndActOnMouseDown()

@@ -1,9 +1,11 @@
 // The confirmation popovers of the file commands, the sample-data prompt and the privacy note:
 // what their OK posts, and that Cancel posts nothing.
 
+#include "KWTConfirmPopoverVC.h"
+#include "KWTPopover.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
-#include "KWTConfirmPopoverVC.h"
+#include "TextFit.h"
 #include "ZRNotificationCenter.h"
 
 #include <QApplication>
@@ -66,6 +68,25 @@ private slots:
         QCOMPARE(ask.formDescCtl->text(),
                  QStringLiteral("This action will delete all of your current records and replace them with records "
                                 "saved in a previously saved backup file."));
+    }
+
+    // In its popover, each member shows its title and message whole: the popover takes the
+    // height the wrapped texts need at the member's width.
+    void textsShowWholeInTheirPopover()
+    {
+        QWidget host;
+        host.setGeometry(100, 300, 400, 200);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        for (KWTConfirmPopoverVC *content : std::initializer_list<KWTConfirmPopoverVC *>{
+                 new PrivacyPolicyVC, new AskSampleData, new AskDeleteAllData}) {
+            KWTPopover popover(content);
+            popover.setAnimates(false);
+            popover.showRelativeToRect(QRectF(), &host, KWTPopoverEdgeAbove);
+            QVERIFY(popover.isShown());
+            QCOMPARE(kavlo::test::cutTexts(content), QStringList());
+            QCOMPARE(kavlo::test::overlappingWidgets(content), QStringList());
+        }
     }
 };
 

@@ -153,6 +153,23 @@ private Q_SLOTS:
         ExchangerateVC popover(*m_store);
         QVERIFY(popover.hostCurrencyLbl->text().isEmpty());
         QCOMPARE(popover.tableView->numberOfRows(), 0);
+        // The popover says why it is empty rather than showing an empty box.
+        popover.show();
+        QVERIFY(!popover.tableView->isVisible());
+        QVERIFY(popover.emptyLabel->isVisible());
+        QVERIFY(popover.emptyLabel->text().contains("(ISK)"));
+
+        // A locale that names no currency at all (C.UTF-8) says so.
+        useLocalCurrency(*m_store, QString());
+        ExchangerateVC bare(*m_store);
+        QVERIFY(bare.emptyLabel->text().contains("name no currency"));
+
+        // With rates, the table shows and the reason does not.
+        useLocalCurrency(*m_store, "USD");
+        ExchangerateVC rates(*m_store);
+        rates.show();
+        QVERIFY(rates.tableView->isVisible());
+        QVERIFY(!rates.emptyLabel->isVisible());
     }
 
     void menuCommandToggles()

@@ -41,7 +41,10 @@ class FileCommandsTest : public QObject, protected ShellFixture
         KWTPopover *popover = m_delegate->simpleAlertPopover();
         if (!popover || !popover->isShown())
             return QString();
-        return static_cast<SimpleAlertViewController *>(popover->contentViewController())->alertCtl->text();
+        // The label may break a path after its separators (zero-width spaces).
+        return static_cast<SimpleAlertViewController *>(popover->contentViewController())
+            ->alertCtl->text()
+            .remove(QChar(0x200B));
     }
 
     // Chooses a command of the Backup/Export menu the way a user does.
@@ -102,20 +105,25 @@ private slots:
         ZRClock::reset();
     }
 
-    void messagesAreCutTo70Characters_data()
+    void messagesShowWholeUnlessRunaway_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        const QString seventy(70, QLatin1Char('x'));
-        QTest::newRow("70 shown whole") << seventy << seventy;
-        QTest::newRow("71 cut to 70") << seventy + QLatin1Char('y') << seventy;
+        const QString restore = QStringLiteral("Restore failed: The file \"kavloBackup_1_1_2026.zip\" is not a zip "
+                                               "archive, or it is damaged.");
+        QTest::newRow("a failed restore, whole") << restore << restore;
         QTest::newRow("short") << QStringLiteral("Done.") << QStringLiteral("Done.");
+        const QString most(400, QLatin1Char('x'));
+        QTest::newRow("400 shown whole") << most << most;
+        const QString ellipsis(QChar(0x2026));
+        QTest::newRow("401 cut with an ellipsis") << most + QLatin1Char('y') << QString(399, QLatin1Char('x')) + ellipsis;
         // A character of two UTF-16 units across the cut is dropped whole, not halved.
         const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xA6");
-        QTest::newRow("no half character") << QString(69, QLatin1Char('x')) + emoji << QString(69, QLatin1Char('x'));
+        QTest::newRow("no half character") << QString(398, QLatin1Char('x')) + emoji + QLatin1Char('z')
+                                           << QString(398, QLatin1Char('x')) + ellipsis;
     }
 
-    void messagesAreCutTo70Characters()
+    void messagesShowWholeUnlessRunaway()
     {
         QFETCH(QString, text);
         QFETCH(QString, shown);
@@ -167,7 +175,6 @@ private slots:
 
         m_delegate->zrDeleteAllData();
         QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Delete all failed: ")));
-        QCOMPARE(shownMessage().size() <= 70, true);
     }
 
     void restoreWhileTheDeleteConfirmationShowsClosesIt()

@@ -57,8 +57,12 @@ private Q_SLOTS:
         QCOMPARE(sheet->windowModality(), Qt::WindowModal);
         QCOMPARE(sheet->parentWidget(), first.window());
         QVERIFY(sheet->hideWelcomeWindow->isChecked());
-        QVERIFY(sheet->notifyOnUpdatesCheck->isChecked());
-        QVERIFY(sheet->collectDataCheck->isChecked());
+        // Nothing checks for updates or sends usage data: their switches say so and take no click.
+        for (QCheckBox *inert : {sheet->notifyOnUpdatesCheck, sheet->collectDataCheck}) {
+            QVERIFY(!inert->isChecked());
+            QVERIFY(!inert->isEnabled());
+            QVERIFY(inert->toolTip().startsWith("Kavlo "));
+        }
         QCOMPARE(sheet->onboardingtextCtl->text().count("\n 'Use Sample Data' button. "), 1);
         QVERIFY(sheet->onboardingtextCtl->text().endsWith("To start with a sample dataset please click on the \n "
                                                           "'Use Sample Data' button. "));
@@ -111,17 +115,19 @@ private Q_SLOTS:
         QSettings().setValue(ZRCrashReporter::kMetricsOffKey, true);
         delegate.showOnboardingView();
         QVERIFY(!sheet->hideWelcomeWindow->isChecked());
-        QVERIFY(!sheet->notifyOnUpdatesCheck->isChecked());
-        QVERIFY(!sheet->collectDataCheck->isChecked());
 
-        // The sheet's twins of the settings switches.
+        // The update and usage-data switches stay off and disabled; their settings are kept.
+        QSettings().setValue(AppDelegate::kDontNotifyOnUpdateKey, false);
+        delegate.closeOnboardingSheet();
+        delegate.showOnboardingView();
+        QVERIFY(!sheet->notifyOnUpdatesCheck->isChecked() && !sheet->notifyOnUpdatesCheck->isEnabled());
+        QVERIFY(!sheet->collectDataCheck->isChecked() && !sheet->collectDataCheck->isEnabled());
         const int checks = delegate.softwareUpdater().backgroundChecksRequested();
         QTest::mouseClick(sheet->notifyOnUpdatesCheck, Qt::LeftButton);
-        QCOMPARE(QSettings().value(AppDelegate::kDontNotifyOnUpdateKey).toBool(), false);
-        QCOMPARE(delegate.softwareUpdater().backgroundChecksRequested(), checks + 1);
         QTest::mouseClick(sheet->collectDataCheck, Qt::LeftButton);
-        QCOMPARE(QSettings().value(ZRCrashReporter::kMetricsOffKey).toBool(), false);
-        QVERIFY(!delegate.crashReporter().metricsDisabled());
+        QCOMPARE(QSettings().value(AppDelegate::kDontNotifyOnUpdateKey).toBool(), false);
+        QCOMPARE(QSettings().value(ZRCrashReporter::kMetricsOffKey).toBool(), true);
+        QCOMPARE(delegate.softwareUpdater().backgroundChecksRequested(), checks);
 
         QTest::mouseClick(sheet->collectDataHelpButton, Qt::LeftButton);
         QVERIFY(delegate.privacyPolicyPopover() && delegate.privacyPolicyPopover()->isShown());

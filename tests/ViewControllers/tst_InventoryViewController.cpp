@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QWindow>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
@@ -494,6 +495,51 @@ private Q_SLOTS:
         QCOMPARE(items.KWTEditCategoryPopover()->backgroundView()->screenOriginRect(), rowOnScreen);
     }
 
+    void doubleClickOnARowOpensTheEditorThereAndASecondClosesIt()
+    {
+        installFakeEditor();
+        addItem("Ax", 1);
+        auto bell = addItem("Bell", 2);
+        auto tag = std::make_shared<ZRM_Tags>();
+        tag->ID = "T1";
+        tag->name = "Brass";
+        tag->hexColorString = "ORANGE";
+        store().appData->tags.append(tag);
+        bell->tags = ZRTextList({"T1"}); // a token in the row, which takes clicks of its own
+        InventoryViewController &items = screen();
+        items.reloadData();
+        ZRItemTableView *table = items.tableViewA;
+        const QRect row = table->visualRect(table->model()->index(1, 0));
+        // The row as the user meets it: clicks reach its cell view and the labels on it, not the
+        // bare table, and come through the window, where the clicks are told apart from doubles.
+        QWidget *cell = table->viewAtColumn(0, 1, false);
+        QVERIFY(cell);
+        QWindow *window = items.window()->windowHandle();
+        QVERIFY(window);
+        for (const QPoint at : {QPoint(120, row.top() + 14), QPoint(row.width() / 2, row.center().y()),
+                                QPoint(150, row.bottom() - 10)}) {
+            QWidget *target = table->viewport()->childAt(at);
+            QVERIFY2(target && (target == cell || cell->isAncestorOf(target)), qPrintable(QString::number(at.y())));
+            const QPoint local = table->viewport()->mapTo(items.window(), at);
+            const int before = int(m_editors.size());
+
+            QTest::mouseClick(window, Qt::LeftButton, {}, local); // a first click selects
+            QCOMPARE(table->selectionModel()->selectedRows().value(0).row(), 1);
+            QTest::mouseDClick(window, Qt::LeftButton, {}, local);
+            QCOMPARE(m_editors.size(), before + 1);
+            QVERIFY(items.KWTEditCategoryPopover() && items.KWTEditCategoryPopover()->isShown());
+            QCOMPARE(m_editors.last()->record, bell);
+            // At the row.
+            const QRectF rowOnScreen(table->viewport()->mapToGlobal(row.topLeft()), QSizeF(row.size()));
+            QCOMPARE(items.KWTEditCategoryPopover()->backgroundView()->screenOriginRect(), rowOnScreen);
+
+            // A second double click closes it.
+            QTest::mouseDClick(window, Qt::LeftButton, {}, local);
+            QVERIFY(!items.KWTEditCategoryPopover() || !items.KWTEditCategoryPopover()->isShown());
+            QCOMPARE(m_editors.size(), before + 1);
+        }
+    }
+
     void editWithoutAnEditorOpensNothing()
     {
         InventoryViewController::setItemEditorHooks({}); // the build's own editor is registered
@@ -654,6 +700,18 @@ private Q_SLOTS:
         QCOMPARE(actions->geometry().right(), items.tableViewA->viewport()->width() - 1);
         QCOMPARE(actions->editButton()->text(), QString("Edit ..."));
         QCOMPARE(actions->deleteButton()->text(), QString("Delete"));
+        // The row's cell makes room for them: its price shows whole beside them.
+        auto *cell = qobject_cast<ZRCategoryCellView *>(items.tableViewA->viewAtColumn(0, 2, false));
+        QVERIFY(cell && cell->valueField);
+        QCoreApplication::processEvents();
+        const QRect price(cell->valueField->mapTo(items.tableViewA->viewport(), QPoint(0, 0)), cell->valueField->size());
+        QVERIFY(!price.isEmpty());
+        QVERIFY(!price.intersects(actions->geometry()));
+        QVERIFY(cell->geometry().right() < actions->geometry().left());
+        // Another row gets its whole width back.
+        actions->showForRow(0);
+        QCOMPARE(cell->geometry().right(), row2.right());
+        actions->showForRow(2);
 
         QTest::mouseClick(actions->deleteButton(), Qt::LeftButton);
         QCOMPARE(items.tableViewA->selectionModel()->selectedRows().size(), 1);
@@ -672,9 +730,18 @@ private Q_SLOTS:
 
         // The context menu's delete acts on the row right-clicked.
         const QPoint at(40, row2.center().y());
+        actions->showForRow(2);
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, items.tableViewA->viewport()->mapToGlobal(at));
         QApplication::sendEvent(items.tableViewA->viewport(), &menu);
+        // Not beside the open menu, not even for a row the mouse reaches meanwhile.
+        QTRY_VERIFY(items.inventiryItemsContextMenu->isVisible());
+        QVERIFY(!actions->isVisible());
+        actions->showForRow(1);
+        QVERIFY(!actions->isVisible());
         items.inventiryItemsContextMenu->close();
+        QCoreApplication::processEvents();
+        actions->showForRow(1);
+        QVERIFY(actions->isVisible());
         QCOMPARE(items.tableViewA->clickedRow(), 2);
         items.deleteAssetCategory();
         QCOMPARE(items.deleteInventoryItem->Name, QString("Cup"));

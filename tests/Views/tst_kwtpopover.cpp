@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -74,6 +76,7 @@ class TestKWTPopover : public QObject
 private Q_SLOTS:
     void showsBesideAnchorWithContentInPlace();
     void nullRectAnchorsWholeView();
+    void tooTallForTheScreenScrollsBesideItsAnchor();
     void takesKeyboardOnlyWhenAllowed();
     void blocksRunAroundShowAndClose();
     void closeFromWillCloseBlockRunsOnce();
@@ -121,6 +124,40 @@ void TestKWTPopover::showsBesideAnchorWithContentInPlace()
     QVERIFY(window->testAttribute(Qt::WA_TranslucentBackground));
     QVERIFY(window->windowFlags() & Qt::WindowDoesNotAcceptFocus); // canBecomeKey is off
     QCOMPARE(window->windowHandle()->transientParent(), host.window->windowHandle());
+}
+
+void TestKWTPopover::tooTallForTheScreenScrollsBesideItsAnchor()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    const QRect screen = host.window->screen()->availableGeometry();
+    // Taller than the screen and wider than the room on either side of the anchor.
+    const QSize tall(std::max(300, screen.width() / 2), screen.height() + 400);
+    QWidget *content = makeContent(tall);
+    KWTPopover popover(content);
+    popover.setAnimates(false);
+
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeAbove);
+    KWTPopoverWindow *window = popover.popoverWindow();
+    const QRect anchor(host.anchor->mapToGlobal(QPoint(0, 0)), host.anchor->size());
+    QVERIFY(!window->geometry().intersects(anchor));
+    QVERIFY(screen.contains(window->geometry()));
+    // The content keeps its size and scrolls inside the room there is.
+    auto *scroller = qobject_cast<QScrollArea *>(popover.scrollArea());
+    QVERIFY(scroller);
+    QCOMPARE(content->parentWidget(), scroller->viewport());
+    QCOMPARE(content->size(), tall);
+    QVERIFY(scroller->height() < tall.height());
+    QVERIFY(scroller->verticalScrollBar()->maximum() > 0);
+
+    // Closed, and shown again with room: no scroll area any more, and the size is given back.
+    popover.close();
+    QCOMPARE(content->size(), tall);
+    content->resize(300, 200);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeAbove);
+    QVERIFY(!popover.scrollArea());
+    QCOMPARE(content->parentWidget(), popover.backgroundView());
+    QCOMPARE(popover.popoverWindow()->size(), QSize(302, 219));
 }
 
 void TestKWTPopover::nullRectAnchorsWholeView()

@@ -81,11 +81,19 @@ QImage rowPreview(const QString &path)
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > kPreviewSize.width() || size.height() > kPreviewSize.height()))
+    // A picture of one bit or a palette per pixel is scaled as indices by the reader, which draws
+    // noise: it is read whole and made full colour before it is scaled.
+    const QImage::Format format = reader.imageFormat();
+    const bool paletted = format == QImage::Format_Mono || format == QImage::Format_MonoLSB
+                          || format == QImage::Format_Indexed8;
+    if (!paletted && size.isValid() && (size.width() > kPreviewSize.width() || size.height() > kPreviewSize.height()))
         reader.setScaledSize(size.scaled(kPreviewSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     QImage image = reader.read();
-    if (!image.isNull())
+    if (!image.isNull()) {
+        if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
+            image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         return fitted(image, kPreviewSize); // a format that cannot scale while reading
+    }
     return typeIcon(path);
 }
 

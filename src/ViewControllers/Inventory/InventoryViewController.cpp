@@ -31,9 +31,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShowEvent>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,6 +49,9 @@ QString zrText(const char *text)
 const QString kClassName = QStringLiteral("InventoryViewController");
 constexpr int kItemsTableTop = 66;  // the item table's distance from the top of its area
 constexpr int kCommandBarHeight = 41;
+// The details' room: their values whole beside their captions, and the documents tab with its
+// list, preview and tool row one under the other.
+constexpr QSize kDetailAreaMinimum(600, 660);
 
 InventoryViewController::ItemEditorHooks &editorHooks()
 {
@@ -185,12 +190,23 @@ void InventoryViewController::loadView()
     QPalette line = divider->palette();
     line.setColor(QPalette::Window, QColor(0xd4, 0xd4, 0xd4));
     divider->setPalette(line);
-    auto *detailArea = new QWidget(this);
+    // The details keep the room their values and the documents' preview need; a shorter window
+    // scrolls them rather than squeezing one over another.
+    auto *detailScroller = new QScrollArea(this);
+    detailScroller->setObjectName(QStringLiteral("detailScroller"));
+    detailScroller->setFrameShape(QFrame::NoFrame);
+    detailScroller->setWidgetResizable(true);
+    detailScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *detailArea = new QWidget;
     detailArea->setObjectName(QStringLiteral("detailArea"));
     buildDetailArea(detailArea);
+    detailArea->setMinimumSize(kDetailAreaMinimum);
+    detailScroller->setWidget(detailArea);
+    detailScroller->setMinimumWidth(kDetailAreaMinimum.width()
+                                    + detailScroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     root->addWidget(itemArea, 5);
     root->addWidget(divider);
-    root->addWidget(detailArea, 6);
+    root->addWidget(detailScroller, 6);
 
     hasSelectedRecordA = false;
 
@@ -568,8 +584,8 @@ void InventoryViewController::reloadItemTable()
     tableViewA->reloadData();
     // A reload drops the table's selection; the cells select the recorded item again, but only
     // the cells of rows in view are built: a recorded item shown further off gets its row back
-    // here. When it is no longer shown (deleted, or filtered out), the screen's state follows the
-    // empty selection.
+    // here. When it is no longer shown (deleted, or filtered out), the first row is selected, as
+    // a first showing does; with no row at all the screen's state follows the empty selection.
     if (!tableViewA->selectionModel()->selectedRows().isEmpty())
         return;
     const bool awaitingEditedItem = !m_editedItemInventoryItemID.isNull();
@@ -583,8 +599,11 @@ void InventoryViewController::reloadItemTable()
         tableViewA->setAutoScroll(false);
         tableViewA->selectRowAlone(recordedRow);
         tableViewA->setAutoScroll(autoScroll);
-    } else if (!awaitingEditedItem && (selectedInventoryItem || hasSelectedRecordA))
+    } else if (!awaitingEditedItem && tableViewA->numberOfRows() > 0) {
+        tableViewA->selectRowAlone(0);
+    } else if (!awaitingEditedItem && (selectedInventoryItem || hasSelectedRecordA)) {
         itemTableSelectionDidChange();
+    }
 }
 
 bool InventoryViewController::applyItemFilters()

@@ -9,6 +9,8 @@
 #include "ZRTagPicker.h"
 
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
@@ -42,6 +44,20 @@ std::shared_ptr<R> recordOf(const QComboBox *popup)
     return popup->currentData().value<std::shared_ptr<R>>();
 }
 
+// A pop-up at least as wide as its "All" entry and its current choice, so both show whole.
+void fitPopupToText(QComboBox *popup)
+{
+    popup->ensurePolished(); // measured in the style and font it is shown with
+    QStyleOptionComboBox option;
+    option.initFrom(popup);
+    int width = 0;
+    for (const QString &text : {popup->itemText(0), popup->currentText()}) {
+        const QSize content(popup->fontMetrics().horizontalAdvance(text), popup->fontMetrics().height());
+        width = std::max(width, popup->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, popup).width());
+    }
+    popup->setMinimumWidth(width);
+}
+
 // Empties the pop-up, adds its "All" entry and one entry per record (in stored order), and
 // selects the record whose ID is `storedID`. Returns that record, or none (the "All" entry).
 template<class R>
@@ -64,6 +80,7 @@ std::shared_ptr<R> fillPopup(QComboBox *popup, const QString &allTitle, const ZR
         }
     }
     popup->setCurrentIndex(chosenIndex >= 0 ? chosenIndex : 0);
+    fitPopupToText(popup);
     return chosen;
 }
 
@@ -195,6 +212,8 @@ void ZRItemFilterBox::buildControls()
     searchField->setObjectName(QStringLiteral("searchField"));
     searchField->setPlaceholderText(zrText("Search"));
     searchField->setClearButtonEnabled(true);
+    // Wide enough for its placeholder beside the clear button, with the frame and text margins.
+    searchField->setMinimumWidth(searchField->fontMetrics().horizontalAdvance(searchField->placeholderText()) + 48);
     connect(searchField, &QLineEdit::textChanged, this, &ZRItemFilterBox::searchAction);
 
     filterOnOffbtn = new DXHoverButton(this);
@@ -212,6 +231,11 @@ void ZRItemFilterBox::buildControls()
     filterClearBtn->setToolTip(zrText("Clear all filters"));
     filterClearBtn->setLineWidth(1);
     filterClearBtn->setLineColor(QColor(0xf5, 0xa6, 0x23));
+    // Its room is kept while it is hidden, so the controls beside it (and a popover's arrow on
+    // one of them) stay where they are when it appears.
+    QSizePolicy clearPolicy = filterClearBtn->sizePolicy();
+    clearPolicy.setRetainSizeWhenHidden(true);
+    filterClearBtn->setSizePolicy(clearPolicy);
     filterClearBtn->hide();
     connect(filterClearBtn, &QPushButton::clicked, this, &ZRItemFilterBox::filterClearAllAction);
 
@@ -219,6 +243,10 @@ void ZRItemFilterBox::buildControls()
     filterBox->setObjectName(QStringLiteral("filterBox"));
     filterBox->setFrameShape(QFrame::StyledPanel);
     filterBox->setFixedHeight(0);
+    // Its width counts while it is closed too, so opening it never widens the window.
+    QSizePolicy boxPolicy = filterBox->sizePolicy();
+    boxPolicy.setRetainSizeWhenHidden(true);
+    filterBox->setSizePolicy(boxPolicy);
     filterBox->hide();
     m_opacity = new QGraphicsOpacityEffect(filterBox);
     m_opacity->setOpacity(0.0);
@@ -230,6 +258,7 @@ void ZRItemFilterBox::buildControls()
         popup->setMinimumContentsLength(8);
         popup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         connect(popup, &QComboBox::activated, this, action);
+        connect(popup, &QComboBox::currentIndexChanged, popup, [popup] { fitPopupToText(popup); });
         return popup;
     };
     locNamesPopup = makePopup("locNamesPopup", &ZRItemFilterBox::locationChangeAction);

@@ -2,6 +2,7 @@
 // the import into a store over a prepared folder (items, documents, files and thumbnails), a copy
 // that fails, a save that fails and its retry, and a picture of the panel with rows.
 
+#include "BulkImportFiles.h"
 #include "BulkImportPanelVC.h"
 #include "GenericSelectionVC.h"
 #include "HoverTableView.h"
@@ -181,6 +182,7 @@ private Q_SLOTS:
     void typedNamesFollowTabAndPickedItemsTieRows();
     void importMakesItemsDocumentsAndFiles();
     void largePhotoGetsAWholeThumbnail();
+    void palettedPicturesHaveTrueRowPreviews();
     void failedCopyIsSkippedCountedAndLeftToRetry();
     void failedSaveIsRetriedAloneAndImportsNothingTwice();
     void cancelPostsCloseAndSavesNothing();
@@ -437,6 +439,34 @@ void TestBulkImportPanel::largePhotoGetsAWholeThumbnail()
     QCOMPARE(thumbnail.size(), QSize(229, 280));
     const QColor centre = thumbnail.pixelColor(114, 140);
     QVERIFY2(centre.blue() > centre.red() + 40, qPrintable(centre.name()));
+}
+
+void TestBulkImportPanel::palettedPicturesHaveTrueRowPreviews()
+{
+    // Black on the left, white on the right, in one bit and in a palette per pixel.
+    QTemporaryDir photos;
+    QImage mono(400, 300, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.fill(1);
+    for (int y = 0; y < mono.height(); ++y)
+        for (int x = 0; x < mono.width() / 2; ++x)
+            mono.setPixel(x, y, 0);
+    const QString monoPath = photos.path() + QStringLiteral("/scan.png");
+    QVERIFY(mono.save(monoPath, "PNG"));
+    QCOMPARE(QImageReader(monoPath).imageFormat(), QImage::Format_Mono);
+    const QString indexedPath = photos.path() + QStringLiteral("/drawing.png");
+    QVERIFY(mono.convertToFormat(QImage::Format_Indexed8).save(indexedPath, "PNG"));
+
+    for (const QString &path : {monoPath, indexedPath}) {
+        const QImage preview = BulkImportFiles::rowPreview(path);
+        QCOMPARE(preview.size(), QSize(80, 60));
+        for (int y : {2, 30, 57}) {
+            for (int x = 0; x < 36; ++x)
+                QVERIFY2(qGray(preview.pixel(x, y)) < 40, qPrintable(QStringLiteral("%1 at %2,%3").arg(path).arg(x).arg(y)));
+            for (int x = 44; x < 80; ++x)
+                QVERIFY2(qGray(preview.pixel(x, y)) > 215, qPrintable(QStringLiteral("%1 at %2,%3").arg(path).arg(x).arg(y)));
+        }
+    }
 }
 
 void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
