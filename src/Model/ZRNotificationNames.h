@@ -16,6 +16,11 @@ inline const QString DashboardEventChange = QStringLiteral("DashboardEventChange
 inline const QString AddNewRecord = QStringLiteral("AddNewRecord");
 inline const QString zrRecordSave = QStringLiteral("zrRecordSave");
 inline const QString JumpToItem = QStringLiteral("JumpToItem");
+// A document popover or the image editor saved a document.
+inline const QString DocRecordSave = QStringLiteral("DocRecordSave");
+// The camera's still for a new document, and for the selected document's replacement.
+inline const QString imageCaptureDone = QStringLiteral("imageCaptureDone");
+inline const QString imageCaptureModifyDone = QStringLiteral("imageCaptureModifyDone");
 
 // Pickers, editors and panels.
 inline const QString GenericSelectSelected = QStringLiteral("GenericSelectSelected");

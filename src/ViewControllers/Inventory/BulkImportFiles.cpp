@@ -1,6 +1,7 @@
 #include "BulkImportFiles.h"
 
 #include "ZRData.h"
+#include "ZRDocumentFiles.h"
 #include "ZRImages.h"
 #include "ZRImageScaling.h"
 
@@ -119,8 +120,10 @@ Job makeJob(const BulkImportItemPtr &row, const QString &dataFolder)
     job.row = row;
     job.documentID = ZRData::GetUUID();
     job.sourcePath = row->imagePath;
-    job.filePath = QStringLiteral("%1/%2.%3").arg(dataFolder, job.documentID, QFileInfo(row->imagePath).suffix());
-    job.thumbnailPath = dataFolder + QLatin1Char('/') + ZRImage::thumbnailFileName(job.documentID);
+    job.dataFolder = dataFolder;
+    job.filePath = ZRDocumentFiles::documentFilePath(dataFolder, job.documentID,
+                                                     ZRDocumentFiles::extensionOf(row->imagePath));
+    job.thumbnailPath = ZRDocumentFiles::thumbnailFilePath(dataFolder, job.documentID);
     job.preview = row->imageThumbnail;
     return job;
 }
@@ -146,15 +149,22 @@ QImage pictureForThumbnail(const QString &path)
 
 void runJob(Job &job)
 {
-    job.copied = QFile::copy(job.sourcePath, job.filePath);
-    if (!job.copied) {
-        qWarning("Could not copy %s to %s", qPrintable(job.sourcePath), qPrintable(job.filePath));
-        return;
-    }
-    QImage picture = pictureForThumbnail(job.filePath);
+    QImage picture = pictureForThumbnail(job.sourcePath);
     if (picture.isNull())
         picture = job.preview;
-    job.thumbnailWritten = !picture.isNull() && ZRImage::writeToFilePath(ZRImage::thumbnailImage(picture), job.thumbnailPath);
+    // The document is new: its pair goes in under its final names at once.
+    ZRDocumentPair pair(job.dataFolder, job.documentID);
+    std::optional<QString> failure = pair.stage(ZRDocumentSource{job.sourcePath, QImage()}, picture);
+    if (!failure)
+        failure = pair.swapIn(QString(), QString());
+    if (failure) {
+        qWarning("Could not copy %s: %s", qPrintable(job.sourcePath), qPrintable(*failure));
+        return;
+    }
+    pair.commit();
+    job.copied = true;
+    job.filePath = pair.filePath();
+    job.thumbnailWritten = !pair.thumbnailPath().isEmpty();
 }
 
 void discardJobFiles(const Job &job)

@@ -273,6 +273,7 @@ void InventoryViewController::loadView()
                    zrText("Add a new loan record"), zrText("Edit selected loan record"));
     fillCommandBar(docButtonView, QStringLiteral("D"), deleteButtonD, addButtonD, editButtonD, zrText("Delete selected document"),
                    zrText("Add a new document"), zrText("Edit selected document"));
+    buildDocumentCommands();
 
     restoreListOption(journalSearchAllIsON, journalSearchAllKey, journalSearchAllCheck);
     restoreListOption(eventsSearchAllIsON, eventsSearchAllKey, eventSearchAllCheck);

@@ -9,10 +9,13 @@
 #include "DXTableViewDelegate.h"
 #include "KWTPopover.h"
 #include "QV_InventoryItem.h"
+#include "ZRM_DocumentRecords.h"
 #include "ZRItemRowSource.h"
 #include "ZRItemTabRows.h"
 
+#include <QImage>
 #include <QMenu>
+#include <QUrl>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -22,6 +25,7 @@
 
 class CustomizableTabView;
 class HoverTableView;
+class ImageBrowserVC;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -258,6 +262,35 @@ public:
     void showAssetLogs();
     KWTPopover *categoryLogPopover() const { return m_categoryLogPopover; }
 
+    // --- Documents ------------------------------------------------------------------------------
+
+    QMenu *addDocumentMenu = nullptr;
+    QMenu *documentContextMenu = nullptr;
+    // The document a confirmed deletion removes; forgotten when its confirmation closes.
+    ZRM_InventoryDocumentPtr deleteDocumentItem;
+    // The document whose file a confirmed "delete the file" removes.
+    ZRM_InventoryDocumentPtr retakeDocumentItem;
+
+    // The document of the first selected row of the document table or, with none, of the row
+    // its menu was opened on; `row` gets that row. None (and `row` untouched) without either.
+    ZRM_InventoryDocumentPtr getSelectedInventoryDocument(int *row = nullptr) const;
+    // Opens the document popover (or closes the one shown): a new document when adding, else the
+    // selected one, with a file or a still to store as its file.
+    void addOrEditDocument(QWidget *sender, bool isDoubleClick, const QUrl &fileURL, const QImage &image,
+                           bool isAdding);
+    void addNewDOCHandler();
+    void addDOCFileMenuHandler();
+    void mediaAction(QWidget *sender);
+    void editDOCHandler();
+    void documentDoubleClickHandler(QObject *sender, int row);
+    void deleteDOCHandler(QObject *sender);
+    void retakeMenuDeleteCommand();
+    void retakeMenuAddFromFileCommand();
+    void mainDocumentChanged();
+    KWTPopover *KWTImportMediaPopover() const { return m_importMediaPopover; }
+    KWTPopover *KWTAskDeleteDocumentPopover() const { return m_askDeleteDocumentPopover; }
+    KWTPopover *KWTAskDeleteFilePopover() const { return m_askDeleteFilePopover; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -308,6 +341,18 @@ private:
     void saveBehindOverlay(QWidget *anchor, std::function<void()> then);
     void showMessage(QWidget *anchor, const QString &text);
 
+    // Documents.
+    void buildDocumentCommands();
+    QRect anchorRectForDocumentRow(int row) const;
+    ImageBrowserVC *toggleDocumentPopover();
+    void documentSavedNotifHandler();
+    void documentDeleteNotifHandler();
+    void imageCaptureNotifHandler(const QVariant &object);
+    void imageCaptureModifyNotifHandler(const QVariant &object);
+    void deleteDocumentFile(const ZRM_InventoryDocumentPtr &document);
+    // Saves behind the overlay; a failure is shown at `anchor`. `done` learns whether it saved.
+    void saveDocumentChange(QWidget *anchor, std::function<void(bool saved)> done);
+
     ZRData &m_store;
     ZRItemRowSource m_itemRows;
     QString m_preselectedItemID;
@@ -318,4 +363,8 @@ private:
     QPointer<KWTPopover> m_packingSelectionPopover;
     QPointer<KWTPopover> m_messagePopover;
     QPointer<KWTPopover> m_categoryLogPopover;
+    QPointer<KWTPopover> m_importMediaPopover;
+    QPointer<KWTPopover> m_askDeleteDocumentPopover;
+    QPointer<KWTPopover> m_askDeleteFilePopover;
+    int m_clickedDocumentRow = -1;
 };

@@ -237,7 +237,9 @@ ZRItemTab ZRItemTabsView::tabOf(const QAbstractItemView *table) const
 
 void ZRItemTabsView::apply(const ZRControlStates &states)
 {
-    zrApplyControlStates(this, states);
+    ZRControlStates shown = states;
+    ZRDocumentPanelView::withholdUnavailableCommands(shown);
+    zrApplyControlStates(this, shown);
 }
 
 // --- Reloads --------------------------------------------------------------------------------
@@ -339,6 +341,7 @@ void ZRItemTabsView::documentSelectionDidChange()
         states = zritemselection::forDocumentRows(false);
         apply(states);
     }
+    ZRDocumentPanelView::withholdUnavailableCommands(states);
     emit controlStatesChanged(states);
     emit documentSelectionChanged(m_rows.selectedDocumentRecord);
 }
