@@ -127,10 +127,12 @@ private Q_SLOTS:
 
         server.stopBroadcasting();
         QVERIFY(!lastLineWith(server, QStringLiteral("Service stopped")).isEmpty());
+        // Another Kavlo on this computer may take the freed name: only this server's port counts.
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-                for (const QStringList &fields : browse(false))
-                    if (fields.size() > 3 && unescaped(fields[3]) == name)
+                for (const QStringList &fields : browse(true))
+                    if (fields.size() >= 9 && fields[0] == QLatin1String("=") && unescaped(fields[3]) == name
+                        && fields[8].toInt() == server.serverPort())
                         return false;
                 return true;
             }(),
