@@ -182,24 +182,13 @@ void DXAvatarImageView::startDragOut()
 
 void DXAvatarImageView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!m_allowDrop) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    if (ZRImageDragDrop::canReadImage(event->mimeData()) && (event->possibleActions() & Qt::CopyAction))
+    if (ZRImageDragDrop::acceptDragEnter(event, m_allowDrop))
         setHighlight(true);
 }
 
 void DXAvatarImageView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!m_allowDrop) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    ZRImageDragDrop::acceptDragMove(event, m_allowDrop);
 }
 
 void DXAvatarImageView::dragLeaveEvent(QDragLeaveEvent *)
@@ -210,14 +199,8 @@ void DXAvatarImageView::dragLeaveEvent(QDragLeaveEvent *)
 void DXAvatarImageView::dropEvent(QDropEvent *event)
 {
     setHighlight(false);
-    if (!m_allowDrop) {
-        event->ignore();
+    if (!ZRImageDragDrop::acceptDrop(event, m_allowDrop, this))
         return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    if (event->source() == this)
-        return; // our own picture dropped back changes nothing
     const QMimeData *mime = event->mimeData();
     m_image = ZRImageDragDrop::imageOfDrop(mime);
     Q_EMIT dropComplete(ZRImageDragDrop::droppedPath(mime));

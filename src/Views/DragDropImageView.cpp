@@ -84,24 +84,13 @@ void DragDropImageView::mouseReleaseEvent(QMouseEvent *event)
 
 void DragDropImageView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!m_allowDrop) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    if (ZRImageDragDrop::canReadImage(event->mimeData()) && (event->possibleActions() & Qt::CopyAction))
+    if (ZRImageDragDrop::acceptDragEnter(event, m_allowDrop))
         setHighlight(true);
 }
 
 void DragDropImageView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!m_allowDrop) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    ZRImageDragDrop::acceptDragMove(event, m_allowDrop);
 }
 
 void DragDropImageView::dragLeaveEvent(QDragLeaveEvent *)
@@ -112,14 +101,8 @@ void DragDropImageView::dragLeaveEvent(QDragLeaveEvent *)
 void DragDropImageView::dropEvent(QDropEvent *event)
 {
     setHighlight(false);
-    if (!m_allowDrop) {
-        event->ignore();
+    if (!ZRImageDragDrop::acceptDrop(event, m_allowDrop, this))
         return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    if (event->source() == this)
-        return; // our own picture dropped back changes nothing
     const QMimeData *mime = event->mimeData();
     setImage(ZRImageDragDrop::imageOfDrop(mime));
     Q_EMIT dropComplete(ZRImageDragDrop::droppedPath(mime));

@@ -1,5 +1,7 @@
 #include "ZRImageDragDrop.h"
 
+#include <QDropEvent>
+
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QImageReader>
@@ -123,6 +125,38 @@ QPixmap dragPixmap(const QImage &image, const QSize &size)
     painter.setOpacity(0.5);
     painter.drawPixmap(0, 0, picture);
     return faded;
+}
+
+bool acceptDragEnter(QDragEnterEvent *event, bool allowDrop)
+{
+    if (!allowDrop) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return canReadImage(event->mimeData()) && (event->possibleActions() & Qt::CopyAction);
+}
+
+void acceptDragMove(QDragMoveEvent *event, bool allowDrop)
+{
+    if (!allowDrop) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+bool acceptDrop(QDropEvent *event, bool allowDrop, const QObject *view)
+{
+    if (!allowDrop) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return event->source() != view; // our own picture dropped back changes nothing
 }
 
 } // namespace ZRImageDragDrop

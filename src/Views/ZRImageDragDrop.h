@@ -12,6 +12,11 @@
 class QMimeData;
 class QTemporaryDir;
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QObject;
+
 namespace ZRImageDragDrop {
 
 // A dropped file that is not a picture shows as this: a PDF's first page fitted into 100 x 140,
@@ -32,5 +37,12 @@ QString droppedPath(const QMimeData *mime);
 QMimeData *dragOutMimeData(const QImage &image, const QString &baseName, std::unique_ptr<QTemporaryDir> &folder);
 // The picture at half opacity, fitted to `size`, as the drag shows it.
 QPixmap dragPixmap(const QImage &image, const QSize &size);
+
+// The answers of every view that takes dropped pictures. A drag is accepted as a copy only while
+// the view allows drops; acceptDragEnter says whether the view should light up for it, and
+// acceptDrop whether the view takes the drop (never its own picture dropped back).
+bool acceptDragEnter(QDragEnterEvent *event, bool allowDrop);
+void acceptDragMove(QDragMoveEvent *event, bool allowDrop);
+bool acceptDrop(QDropEvent *event, bool allowDrop, const QObject *view);
 
 } // namespace ZRImageDragDrop
