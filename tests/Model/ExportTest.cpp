@@ -1,5 +1,6 @@
 // The CSV and JSON exports of the items, on a small data set.
 
+#include "LocalZone.h"
 #include "StoreFixture.h"
 
 #include <QJsonArray>
@@ -311,4 +312,31 @@ TEST_F(ExportFixture, CsvOfAVariedDataSetKeepsItsBytes)
     ASSERT_EQ(lines.size(), expectedLines.size());
     for (qsizetype i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines.at(i), expectedLines.at(i)) << "line " << i;
+}
+
+// The purchase date column is the local day, however the moment was stored.
+TEST_F(ExportFixture, CsvDateIsTheLocalDayOfTheMoment)
+{
+    const kavlo::test::LocalZone zone("America/New_York");
+    const QList<QDateTime> moments = {
+        QDateTime(QDate(2021, 6, 1), QTime(23, 30)),
+        QDateTime(QDate(2021, 6, 2), QTime(2, 30), Qt::UTC),           // the evening before in New York
+        QDateTime(QDate(2021, 1, 1), QTime(1, 0), Qt::OffsetFromUTC, 14 * 3600),
+        QDateTime(QDate(2021, 3, 14), QTime(2, 30)),                           // in the spring gap
+        QDateTime(QDate(999, 12, 31), QTime(12, 0)),
+        QDateTime(QDate(12345, 1, 2), QTime(12, 0)),
+        QDateTime(),
+    };
+    for (const QDateTime &moment : moments) {
+        auto record = std::make_shared<QV_InventoryItem>();
+        record->ID = QStringLiteral("I");
+        record->purchaseTS = moment;
+        store->appData->assetscat = {record};
+        QString error;
+        ASSERT_TRUE(store->exportToCSV(path("dates.csv"), &error));
+        const QByteArray line = read(path("dates.csv")).split('\n').at(2);
+        const QString expected =
+            moment.isValid() ? QLocale::c().toString(moment.toLocalTime(), QStringLiteral("yyyy-MM-dd")) : QString();
+        EXPECT_EQ(QString::fromUtf8(line.split(',').at(12)), expected) << moment.toString(Qt::ISODate).toStdString();
+    }
 }
