@@ -77,6 +77,9 @@ QFont ZRReportPrintView::font(ZRReportStyle style)
     const StyleRow row = styleRow(style);
     QFont font(QStringLiteral("sans-serif"));
     font.setStyleHint(QFont::SansSerif);
+    // No ligatures: "fi" drawn as one glyph reads back from the PDF as a single odd character,
+    // and a search for "Office" would not find it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPointSizeF(row.size);
     font.setWeight(row.face == Face::Bold ? QFont::Bold : row.face == Face::Thin ? QFont::Light : QFont::Normal);
     return font;

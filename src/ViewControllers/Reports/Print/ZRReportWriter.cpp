@@ -3,6 +3,7 @@
 #include "ZRReportPrintView.h"
 #include "ZRWriteFailures.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -27,12 +28,12 @@ QString zrText(const char *text)
 
 std::optional<QString> writePdf(const ZRReportPrintView &view, const QString &path, const QString &title)
 {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return zrwrite::causeFirst(zrwrite::failureText(file, path, errno), zrText("The report could not be written."));
+    // The pages are made in memory and then written in one go, so a failing disk is seen by
+    // our own write, with its cause, rather than somewhere inside the PDF writer.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setResolution(72); // one unit per point
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Kavlo"));
@@ -40,10 +41,8 @@ std::optional<QString> writePdf(const ZRReportPrintView &view, const QString &pa
                                          QMarginsF(kLeftMargin, kTopMargin, kRightMargin, kBottomMargin),
                                          QPageLayout::Point));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
+        if (!painter.begin(&writer))
             return zrText("The report could not be written.");
-        }
         for (int page = 0; page < view.totalPages(); ++page) {
             if (page > 0)
                 writer.newPage();
@@ -51,8 +50,18 @@ std::optional<QString> writePdf(const ZRReportPrintView &view, const QString &pa
         }
         painter.end();
     }
+    QSaveFile file(path);
     errno = 0;
-    if (file.error() != QFileDevice::NoError || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
+        return zrwrite::causeFirst(zrwrite::failureText(file, path, errno), zrText("The report could not be written."));
+    errno = 0;
+    if (!zrwrite::writeAll(file, pdf.data().constData(), pdf.data().size())) {
+        const QString cause = zrwrite::failureText(file, path, errno);
+        file.cancelWriting();
+        return zrwrite::causeFirst(cause, zrText("The report could not be written."));
+    }
+    errno = 0;
+    if (!file.commit())
         return zrwrite::causeFirst(zrwrite::failureText(file, path, errno), zrText("The report could not be written."));
     return std::nullopt;
 }
