@@ -3,12 +3,15 @@
 // the window frame kept across runs, the report clean-up and an unreadable data file.
 
 #include "AppDelegate.h"
+#include "InventoryViewController.h"
+#include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
 #include "ZRImages.h"
 #include "ZRMainWindow.h"
 #include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
 #include "ZRReportFiles.h"
 #include "ZRSectionHost.h"
 #include "ZRSectionPlaceholder.h"
@@ -109,6 +112,7 @@ class AppDelegateTest : public QObject
         m_delegate->password = password;
         m_delegate->applicationWillFinishLaunching();
         m_delegate->applicationDidFinishLaunching();
+        waitForDataLoad(*m_delegate);
         return *m_delegate;
     }
 
@@ -204,6 +208,47 @@ private Q_SLOTS:
         QVERIFY(ZRImages::exists("TitleImage"));
 
         window()->grab().save(screenshotFolder() + "/main-window.png");
+    }
+
+    void theDataFileLoadsOnAWorkerBehindAVeilThatShowsItsProgress()
+    {
+        // A data file large enough to take a while: 3,000 items.
+        QByteArray items;
+        for (int i = 0; i < 3000; ++i)
+            items += QStringLiteral("{\"ID\":\"ITEM-%1\",\"name\":\"Item %1\",\"tags\":[],\"document_list\":[]},")
+                         .arg(i)
+                         .toUtf8();
+        items.chop(1);
+        QDir().mkpath(m_store->dataFolder());
+        QFile file(m_store->dataFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"version\":\"1\",\"a_cat\":[" + items + "],\"zr_logs\":[]}");
+        file.close();
+        const QByteArray before = readFile(m_store->dataFilePath());
+
+        m_delegate = std::make_unique<SpyDelegate>(*m_store);
+        m_delegate->applicationWillFinishLaunching();
+        m_delegate->applicationDidFinishLaunching();
+        // Launch returns at once: the window is built and shows the veil with the load's progress.
+        QVERIFY(m_delegate->isLoadingData());
+        QVERIFY(window()->isVisible());
+        ZRProgressOverlay *veil = ZRProgressOverlay::overlayFor(window());
+        QVERIFY(veil);
+        QVERIFY(veil->label().startsWith("Loading data"));
+        // Nothing is saved over the file while it loads.
+        QVERIFY(m_store->saveData(false).has_value());
+
+        QVERIFY(waitForDataLoad(*m_delegate));
+        QCOMPARE(m_store->appData->assetscat.size(), 3000);
+        QCOMPARE(m_store->appData->assetscat.last()->Name, QString("Item 2999"));
+        QCOMPARE(readFile(m_store->dataFilePath()), before);
+        QVERIFY(!m_store->saveData(false).has_value());
+
+        // The Items screen starts from the loaded set.
+        QTest::mouseClick(sectionButton("sbCategoryBtn"), Qt::LeftButton);
+        auto *itemsScreen = qobject_cast<InventoryViewController *>(m_delegate->currentView());
+        QVERIFY(itemsScreen);
+        QCOMPARE(itemsScreen->tableViewA->numberOfRows(), 3000);
     }
 
     void everySectionIsMadeOnceAndKept()
@@ -420,6 +465,7 @@ private Q_SLOTS:
         };
         m_delegate->applicationWillFinishLaunching();
         m_delegate->applicationDidFinishLaunching();
+        QVERIFY(waitForDataLoad(*m_delegate));
         QTest::mouseClick(sectionButton("sbTagsBtn"), Qt::LeftButton);
         QCOMPARE(shownSection(), QString("TagsViewController"));
         QCOMPARE(checkedSectionButtons(), QStringList{"sbTagsBtn"});

@@ -5,6 +5,7 @@
 #include "DXTableView.h"
 #include "ExchangerateVC.h"
 #include "KWTPopover.h"
+#include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRCellViews.h"
 #include "ZRData.h"
@@ -168,6 +169,7 @@ private Q_SLOTS:
         AppDelegate delegate(*m_store);
         delegate.applicationWillFinishLaunching();
         delegate.applicationDidFinishLaunching();
+        QVERIFY(waitForDataLoad(delegate));
         useLocalCurrency(*m_store, "USD");
         auto *command = delegate.window()->findChild<QAction *>("exchangeRatesAction");
         QVERIFY(command);

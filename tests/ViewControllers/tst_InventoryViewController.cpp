@@ -9,6 +9,7 @@
 #include "KWTConfirmPopoverVC.h"
 #include "KWTMessagePopovers.h"
 #include "KWTPopover.h"
+#include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TKNTokenField.h"
 #include "ZRCellViews.h"
@@ -987,6 +988,7 @@ private Q_SLOTS:
         auto shell = std::make_unique<AppDelegate>(store());
         shell->applicationWillFinishLaunching();
         shell->applicationDidFinishLaunching();
+        QVERIFY(waitForDataLoad(*shell));
         QVERIFY(QTest::qWaitForWindowExposed(shell->window()));
         QTest::mouseClick(shell->window()->sbCategoryBtn, Qt::LeftButton);
         auto *items = qobject_cast<InventoryViewController *>(shell->currentView());

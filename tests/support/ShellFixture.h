@@ -5,9 +5,20 @@
 #include "AppDelegate.h"
 #include "ZRData.h"
 
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
+
+// Waits until the launch's load of the data file has been put in place.
+inline bool waitForDataLoad(const AppDelegate &delegate, int timeoutMs = 60000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (delegate.isLoadingData() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return !delegate.isLoadingData();
+}
 
 class ShellFixture
 {
@@ -30,6 +41,7 @@ protected:
         m_delegate = std::make_unique<AppDelegate>(*m_store);
         m_delegate->applicationWillFinishLaunching();
         m_delegate->applicationDidFinishLaunching();
+        waitForDataLoad(*m_delegate);
         return *m_delegate;
     }
 };
