@@ -273,7 +273,7 @@ std::optional<QString> ZRData::saveData(bool notify)
     }
     // A newer data set was written first: the next save checks these files against its own.
     if (written)
-        removeFiles(files);
+        runOnMainThread([&] { removeFiles(files); });
     else
         keepFilesToRemove(files);
     if (notify)

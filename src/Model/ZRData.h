@@ -197,6 +197,7 @@ private:
     // not leave a data file that points to files already gone.
     void removeFileAfterSave(const QString &path);
     QStringList takeFilesToRemove();
+    QStringList filesNamedByNoRecord(QStringList paths) const;
     void removeFiles(const QStringList &paths) const;
     void keepFilesToRemove(const QStringList &paths);
     mutable QMutex m_filesMutex;

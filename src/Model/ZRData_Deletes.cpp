@@ -79,10 +79,13 @@ QStringList ZRData::filesToRemove() const
 QStringList ZRData::takeFilesToRemove()
 {
     QStringList paths;
-    {
-        QMutexLocker locker(&m_filesMutex);
-        paths.swap(m_filesToRemove);
-    }
+    QMutexLocker locker(&m_filesMutex);
+    paths.swap(m_filesToRemove);
+    return paths;
+}
+
+QStringList ZRData::filesNamedByNoRecord(QStringList paths) const
+{
     if (paths.isEmpty() || !appData)
         return paths;
     // A file some record still names stays (another document sharing it, or a record put back).
@@ -115,11 +118,13 @@ void ZRData::keepFilesToRemove(const QStringList &paths)
 
 void ZRData::removeFiles(const QStringList &paths) const
 {
-    if (paths.isEmpty())
+    // On the main thread, where records change: what the data set names at this moment stays.
+    const QStringList unnamed = filesNamedByNoRecord(paths);
+    if (unnamed.isEmpty())
         return;
     const QString folder = dataFolder();
     const QString dataFile = dataFilePath();
-    for (const QString &path : paths)
+    for (const QString &path : unnamed)
         deleteFileInDataFolder(folder, dataFile, path);
 }
 

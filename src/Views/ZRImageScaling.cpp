@@ -1,5 +1,7 @@
 #include "ZRImageScaling.h"
 
+#include "ZRWriteFailures.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -8,6 +10,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace ZRImageGeometry {
 
@@ -168,19 +171,26 @@ bool writeToFilePath(const QImage &image, const QString &path)
         return false;
     }
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        logWriteFailure(path, file.errorString());
+        logWriteFailure(path, zrwrite::failureText(file, path, errno));
         return false;
     }
     QImageWriter writer(&file, "jpeg");
     writer.setQuality(50);
+    errno = 0;
     if (!writer.write(flattened(image))) {
-        logWriteFailure(path, writer.errorString());
+        // The JPEG writer reports a failed device as an unknown error: the file knows better.
+        const int errorNumber = errno;
+        const bool device = errorNumber != 0 || file.error() != QFileDevice::NoError
+                            || writer.error() == QImageWriter::DeviceError;
+        logWriteFailure(path, device ? zrwrite::failureText(file, path, errorNumber) : writer.errorString());
         file.cancelWriting();
         return false;
     }
+    errno = 0;
     if (!file.commit()) {
-        logWriteFailure(path, file.errorString());
+        logWriteFailure(path, zrwrite::failureText(file, path, errno));
         return false;
     }
     return true;

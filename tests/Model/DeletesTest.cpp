@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
 
@@ -393,6 +395,15 @@ TEST_F(StoreDeletes, FilesOfDeletedRecordsGoOnlyAfterASuccessfulSave)
     EXPECT_TRUE(QFileInfo::exists(scan->path));
     EXPECT_TRUE(QFileInfo::exists(scan->thumbnail));
     EXPECT_TRUE(store->filesToRemove().isEmpty());
+
+    // A save on a worker, as the screens run it, removes them too.
+    store->deleteInventoryDocument(scan);
+    QFuture<std::optional<QString>> save = QtConcurrent::run([this] { return store->saveData(false); });
+    while (!save.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(save.result().has_value());
+    EXPECT_FALSE(QFileInfo::exists(scan->path));
+    EXPECT_FALSE(QFileInfo::exists(scan->thumbnail));
 }
 
 // --- Items ----------------------------------------------------------------------------------------

@@ -12,6 +12,12 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+
 namespace {
 
 // Left half red, right half blue.
@@ -206,6 +212,30 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, errorLine);
         QVERIFY(!ZRImage::writeToFilePath(QImage(), dir.filePath("null.jpg")));
         QVERIFY(!QFileInfo::exists(dir.filePath("null.jpg")));
+
+        // A disk that fills up half-way (a file size limit, which binds root too): the cause is
+        // named, not "Unknown error".
+        QImage noise(800, 800, QImage::Format_RGB32);
+        quint32 state = 3;
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                noise.setPixel(x, y, state >> 8);
+            }
+        struct rlimit old;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 8 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ error => .*" + QRegularExpression::escape(tooLarge)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ error => " + QRegularExpression::escape(tooLarge)));
+        const bool written = ZRImage::writeToFilePath(noise, dir.filePath("noise.jpg"));
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!written);
+        QVERIFY(!QFileInfo::exists(dir.filePath("noise.jpg")));
     }
 
     void workersScaleAndWriteAtTheSameTime()
