@@ -56,6 +56,7 @@ public:
         ZRM_ModelPtr model;               // none when the file could not be read
         QString failure;                  // why, when there is no model
         bool noFile = false;              // there is no data file yet: a fresh data set starts
+        static DecodedData fromFailure(const QString &message) { return DecodedData{nullptr, message, false}; }
     };
     // The slow half of a load, for a worker: reads and decodes the data file, changing nothing.
     // `progress`, when given, is kept at the share read so far, in thousandths.

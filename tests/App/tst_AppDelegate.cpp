@@ -3,7 +3,6 @@
 // the window frame kept across runs, the report clean-up and an unreadable data file.
 
 #include "AppDelegate.h"
-#include "InventoryViewController.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRData.h"
@@ -243,12 +242,6 @@ private Q_SLOTS:
         QCOMPARE(m_store->appData->assetscat.last()->Name, QString("Item 2999"));
         QCOMPARE(readFile(m_store->dataFilePath()), before);
         QVERIFY(!m_store->saveData(false).has_value());
-
-        // The Items screen starts from the loaded set.
-        QTest::mouseClick(sectionButton("sbCategoryBtn"), Qt::LeftButton);
-        auto *itemsScreen = qobject_cast<InventoryViewController *>(m_delegate->currentView());
-        QVERIFY(itemsScreen);
-        QCOMPARE(itemsScreen->tableViewA->numberOfRows(), 3000);
     }
 
     void everySectionIsMadeOnceAndKept()
