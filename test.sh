@@ -12,5 +12,7 @@ if [ -x "$mdns" ] && [ "$(id -u)" -eq 0 ]; then
   "$mdns" start || echo "test.sh: no loopback Avahi daemon; the DNS-SD test will skip"
 fi
 
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600)
+
+# The core again, built by clang with sanitizers, and a minute of fuzzing for each outside format.
+./scripts/sanitize.sh

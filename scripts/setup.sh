@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxkbcommon-dev
   qt6-charts-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev qt6-l10n-tools
   # Contact photos are stored as TIFF pictures.
@@ -15,6 +15,10 @@ PACKAGES=(
   libspdlog-dev libfmt-dev
   libavahi-client-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The sanitizer build and the fuzz targets (scripts/sanitize.sh); llvm names the stack frames.
+  clang libclang-rt-14-dev llvm
+  # The checks of the desktop entry and the AppStream metadata.
+  desktop-file-utils appstream
   xvfb xauth fonts-dejavu-core dbus-x11 poppler-utils
   tzdata zip unzip
   # Services some tests run against, on loopback or in a private session only.

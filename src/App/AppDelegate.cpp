@@ -83,7 +83,6 @@ void AppDelegate::awakeFromNib()
 void AppDelegate::applicationWillFinishLaunching()
 {
     titleImageSet = false;
-    ZRPlatform::moveToApplicationsFolderIfNecessary();
     ZRLogging::addConsoleAndSystemLog();
     const QString dataFolder = m_store.dataFolder(); // made when missing
     ZRLogging::addRollingFileLog(dataFolder + QStringLiteral("/LOGS"));
@@ -276,15 +275,13 @@ void AppDelegate::cleanupOldReportFiles()
 void AppDelegate::registerObservers()
 {
     auto &center = ZRNotificationCenter::defaultCenter();
-    center.addObserver(ZRShellNotification::zrPrintClose, this, [this](const QVariant &) { zrPrintPopupClosed(); });
-    center.addObserver(ZRShellNotification::DeleteAllZRPROData, this, [this](const QVariant &) { zrDeleteAllData(); });
-    center.addObserver(ZRShellNotification::RestoreAllZRPROData, this, [this](const QVariant &) { zrRestoreAllData(); });
-    center.addObserver(ZRShellNotification::LoadSampleData, this, [this](const QVariant &) { laodSampleData(); });
-    center.addObserver(ZRNotification::ExchangeRateFetchAgain, this,
-                       [this](const QVariant &) { exchangeRateFetchAGainHandler(); });
+    center.addObserver(ZRNotification::zrPrintClose, this, [this](const QVariant &) { zrPrintPopupClosed(); });
+    center.addObserver(ZRNotification::DeleteAllZRPROData, this, [this](const QVariant &) { zrDeleteAllData(); });
+    center.addObserver(ZRNotification::RestoreAllZRPROData, this, [this](const QVariant &) { zrRestoreAllData(); });
+    center.addObserver(ZRNotification::LoadSampleData, this, [this](const QVariant &) { laodSampleData(); });
     center.addObserver(ZRNotification::BULKImporterClose, this, [this](const QVariant &) { bulkImporterClose(); });
     center.addObserver(ZRNotification::BULKImporterImport, this, [this](const QVariant &) { bulkImporterImport(); });
-    center.addObserver(ZRShellNotification::PrintNotification, this,
+    center.addObserver(ZRNotification::PrintNotification, this,
                        [this](const QVariant &object) { printNotificationHandler(object); });
     center.addObserver(ZRNotification::JumpToItem, this, [this](const QVariant &object) { jumpHandler(object); });
 }
@@ -344,7 +341,7 @@ void AppDelegate::didActivateNotification(const ZRUserNotification &notification
     ZRUserNotificationCenter::defaultUserNotificationCenter().removeDeliveredNotification(notification);
 }
 
-// --- Sync server stand-in ---------------------------------------------------------------------
+// --- Sync server --------------------------------------------------------------------------------
 
 void AppDelegate::startSyncServer()
 {

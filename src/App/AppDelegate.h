@@ -3,8 +3,8 @@
 // section sidebar, the section screens (made on first use, kept until quit), the application-wide
 // notification observers and the hourly event timer.
 //
-// Pieces that other parts of the program provide are reached through the virtual methods under
-// "Provided elsewhere": each holds a stand-in until the real piece is wired in there.
+// The lock, the panels and the title-bar commands are virtual, so a test can watch the shell call
+// them without opening them.
 
 #include "KWTPopover.h"
 #include "ZRHourlyEventTimer.h"
@@ -44,14 +44,6 @@ class ZRData;
 class ZRImageButton;
 class ZRMainWindow;
 
-// Names observed application-wide besides the common ones of ZRNotificationCenter.h.
-namespace ZRShellNotification {
-inline const QString zrPrintClose = QStringLiteral("zrPrintClose");
-inline const QString DeleteAllZRPROData = QStringLiteral("DeleteAllZRPROData");
-inline const QString RestoreAllZRPROData = QStringLiteral("RestoreAllZRPROData");
-inline const QString LoadSampleData = QStringLiteral("LoadSampleData");
-inline const QString PrintNotification = QStringLiteral("PrintNotification");
-} // namespace ZRShellNotification
 
 class AppDelegate : public QObject, public ZRUserNotificationCenterDelegate
 {
@@ -164,7 +156,7 @@ public:
     void timerHandler(QTimer *timer) { m_eventTimer->timerHandler(timer); }
     QTimer *repeatingTimer() const { return m_eventTimer->repeatingTimer(); }
 
-    // --- Platform stand-ins ---------------------------------------------------------------------
+    // --- Crash reports and updates (switches only, no service) ----------------------------------
 
     ZRCrashReporter &crashReporter() { return m_crashReporter; }
     ZRSoftwareUpdater &softwareUpdater() { return m_softwareUpdater; }
@@ -179,7 +171,6 @@ public:
 
     // --- Application-wide observers ------------------------------------------------------------
 
-    void exchangeRateFetchAGainHandler() {} // nothing to do: rates are fetched elsewhere
     void bulkImporterImport();
 
     // --- State -----------------------------------------------------------------------------------
@@ -250,7 +241,7 @@ public:
     // The open questions of the sync server about phones it does not know, by request.
     QList<ZRSyncTrustPrompt *> syncTrustPrompts() const;
 
-    // --- Provided elsewhere ------------------------------------------------------------------------
+    // --- Lock, panels and title-bar commands --------------------------------------------------------
 
     // What the keychain says about the lock: a password, none, or a stored one it cannot read.
     virtual ZRLockPasswords::LockState lockState() const;
@@ -322,13 +313,13 @@ public:
     void exportToJSON();
     void bulkImageImport();
     void addNewZRRecord();
-    void importFromCSV() {}
-    // Shows a file command's outcome at the Backup/Export button, cut to 70 characters unless
-    // `cut` is false (a list of files the user must know about).
+    // Shows a file command's outcome at the Backup/Export button: whole, unless it is very long
+    // and `cut` is true (a list of files the user must know about is never cut).
     void exportImportErrorMessage(const QString &text, bool cut = true);
     // What a backup that left out unreadable files says, naming them.
     static QString incompleteBackupMessage(const QStringList &unreadable);
-    // The text as the message popover shows it: its first 70 characters.
+    // The text as the message popover shows it: whole, wrapped; a text too long for any popover
+    // is cut with an ellipsis (the log has it whole).
     static QString messageForPopover(const QString &text);
     // "kavloBackup_<day>_<month>_<year>.zip", without leading zeros.
     static QString defaultBackupFileName(const QDate &date);
@@ -339,7 +330,7 @@ public:
     // Set while a backup or restore runs.
     ZRProgressOverlay *overlayWindow() const { return m_overlayWindow; }
     // Makes the bulk photo import panel; the command is offered once it is set.
-    std::function<QWidget *()> bulkImportPanelFactory;
+    std::function<QWidget *(ZRData &)> bulkImportPanelFactory;
 
     // --- Sample data prompt --------------------------------------------------------------------
 

@@ -7,7 +7,7 @@
 #include "KWTMessagePopovers.h"
 #include "KWTPopover.h"
 #include "ZRClock.h"
-#include "ZRConfirmationPopovers.h"
+#include "KWTConfirmPopoverVC.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
 #include "ZRMainWindow.h"
@@ -31,7 +31,9 @@
 
 namespace {
 
-constexpr int kMessageLength = 70;
+// A message names the cause and often a file's path: that is read whole. Only a text longer
+// than any message of ours (a runaway path or system text) is cut.
+constexpr int kMessageLength = 400;
 
 QString zrpromac(const char *text)
 {
@@ -62,11 +64,11 @@ QString AppDelegate::messageForPopover(const QString &text)
 {
     if (text.size() <= kMessageLength)
         return text;
-    int length = kMessageLength;
+    int length = kMessageLength - 1;
     // Never leave half of a character made of two UTF-16 units.
     if (text.at(length - 1).isHighSurrogate())
         --length;
-    return text.left(length);
+    return text.left(length) + QChar(0x2026);
 }
 
 QWidget *AppDelegate::simpleAlert() const
@@ -87,7 +89,10 @@ KWTPopover *makeSimpleAlert(QObject *owner)
 void setAlertText(KWTPopover *popover, const QString &text)
 {
     auto *content = static_cast<SimpleAlertViewController *>(popover->contentViewController());
-    content->alertCtl->setText(text);
+    // A path wraps at its separators rather than running out of the popover.
+    QString wrappable = text;
+    wrappable.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    content->alertCtl->setText(wrappable);
     content->adjustSize();
 }
 
@@ -97,11 +102,9 @@ void AppDelegate::toggleSimpleAlert(QWidget *anchor, const QString &text)
 {
     if (!m_simpleAlertPopover)
         m_simpleAlertPopover = makeSimpleAlert(this);
-    if (m_simpleAlertPopover->isShown()) {
-        m_simpleAlertPopover->close();
+    if (m_simpleAlertPopover->closeIfShown())
         return;
-    }
-    m_simpleAlertPopover->setBehavior(1);
+    m_simpleAlertPopover->setBehavior(KWTPopoverBehaviorTransient);
     setAlertText(m_simpleAlertPopover, text);
     m_simpleAlertPopover->showRelativeToRect(QRectF(), anchor, KWTPopoverEdgeBelow);
 }
@@ -128,7 +131,7 @@ void AppDelegate::exportImportErrorMessage(const QString &text, bool cut)
     if (!m_simpleAlertPopover)
         m_simpleAlertPopover = makeSimpleAlert(this);
     // A message that arrives while an earlier one is still shown takes its place.
-    m_simpleAlertPopover->setBehavior(1);
+    m_simpleAlertPopover->setBehavior(KWTPopoverBehaviorTransient);
     setAlertText(m_simpleAlertPopover, message);
     if (exportButton && exportButton->isVisible())
         m_simpleAlertPopover->showRelativeToRect(QRectF(), exportButton, KWTPopoverEdgeBelow);
@@ -182,15 +185,7 @@ void AppDelegate::exportButtonHandler()
 void AppDelegate::togglePopover(QPointer<KWTPopover> &popover, const std::function<QWidget *()> &makeContent,
                                 quint64 behavior, QWidget *anchor, const std::function<void(QWidget *)> &willShow)
 {
-    if (popover && popover->isShown()) {
-        popover->close();
-        popover->deleteLater();
-        popover = nullptr;
-        return;
-    }
-    if (popover)
-        popover->deleteLater();
-    if (!anchor)
+    if (KWTPopover::toggleOff(popover) || !anchor)
         return;
     popover = new KWTPopover(makeContent(), this);
     popover->setCanBecomeKey(true);
@@ -208,13 +203,13 @@ void AppDelegate::togglePopover(QPointer<KWTPopover> &popover, const std::functi
 
 void AppDelegate::restoreClick()
 {
-    togglePopover(m_deleteAllPopover, [] { return new AskDeleteAllData; }, 1, exportButton,
+    togglePopover(m_deleteAllPopover, [] { return new AskDeleteAllData; }, KWTPopoverBehaviorTransient, exportButton,
                   [](QWidget *content) { static_cast<AskDeleteAllData *>(content)->changeWarningType(true); });
 }
 
 void AppDelegate::deleteAllDataClick()
 {
-    togglePopover(m_deleteAllPopover, [] { return new AskDeleteAllData; }, 1, exportButton,
+    togglePopover(m_deleteAllPopover, [] { return new AskDeleteAllData; }, KWTPopoverBehaviorTransient, exportButton,
                   [](QWidget *content) { static_cast<AskDeleteAllData *>(content)->changeWarningType(false); });
 }
 
@@ -222,16 +217,13 @@ void AppDelegate::bulkImageImport()
 {
     if (!bulkImportPanelFactory)
         return;
-    togglePopover(m_bulkImportPopover, bulkImportPanelFactory, 0, exportButton, nullptr);
+    togglePopover(m_bulkImportPopover, [this] { return bulkImportPanelFactory(m_store); },
+                  KWTPopoverBehaviorApplicationDefined, exportButton, nullptr);
 }
 
 void AppDelegate::bulkImporterClose()
 {
-    if (m_bulkImportPopover && m_bulkImportPopover->isShown()) {
-        m_bulkImportPopover->close();
-        m_bulkImportPopover->deleteLater();
-        m_bulkImportPopover = nullptr;
-    }
+    KWTPopover::release(m_bulkImportPopover);
 }
 
 void AppDelegate::addNewZRRecord()
@@ -241,7 +233,8 @@ void AppDelegate::addNewZRRecord()
 
 void AppDelegate::useSampleDataClickHandler()
 {
-    togglePopover(m_sampleDataPopover, [] { return new AskSampleData; }, 1, useSampleDataBtn, nullptr);
+    togglePopover(m_sampleDataPopover, [] { return new AskSampleData; }, KWTPopoverBehaviorTransient, useSampleDataBtn,
+                  nullptr);
 }
 
 // --- Panels and background work -----------------------------------------------------------------

@@ -57,6 +57,8 @@ void AppDelegate::setLockedChrome(bool locked)
     // on come back.
     if (locked) {
         denySyncTrustPrompts();
+        if (m_syncServer)
+            m_syncServer->endExchangeForLock();
         QList<QAction *> actions = m_window->actions();
         QList<QMenu *> menus{m_window->mainMenu()};
         while (!menus.isEmpty()) {

@@ -264,7 +264,7 @@ QWidget *AppDelegate::makeSectionScreen(const QString &className)
     QWidget *screen = nullptr;
     try {
         if (kind.make)
-            screen = kind.make();
+            screen = kind.make(m_store);
         else
             spdlog::error("No screen is known for the section {}.", className.toStdString());
     } catch (const std::exception &e) {

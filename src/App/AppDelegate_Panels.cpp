@@ -12,7 +12,7 @@
 #include "KWTPopover.h"
 #include "OnboardingWinCtl.h"
 #include "ZRAppLinks.h"
-#include "ZRConfirmationPopovers.h"
+#include "KWTConfirmPopoverVC.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
 #include "ZRImages.h"
@@ -40,18 +40,7 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
-
-static void initPanelResources()
-{
-    // The pictures sit in a static library: without this reference the linker may drop them.
-    static const bool done = [] {
-        Q_INIT_RESOURCE(kavlo_panels);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
 
 namespace {
 
@@ -67,28 +56,13 @@ void storeBool(const QString &key, bool value)
     settings.sync();
 }
 
-// A popover the delegate lets go of: closed (its fade may run) and then deleted.
-void forgetPopover(QPointer<KWTPopover> &held)
-{
-    KWTPopover *popover = held;
-    held = nullptr;
-    if (!popover)
-        return;
-    if (popover->isShown()) {
-        popover->close();
-        QTimer::singleShot(int(popover->fadeDuration() * 1000) + 50, popover, &QObject::deleteLater);
-        return;
-    }
-    popover->deleteLater();
-}
-
 // A popover of the delegate's kind: may take the keyboard, white, closes on a click outside.
 KWTPopover *makeTransientPopover(QWidget *content, QObject *owner)
 {
     auto *popover = new KWTPopover(content, owner);
     popover->setCanBecomeKey(true);
     popover->setFillColor(Qt::white);
-    popover->setBehavior(1);
+    popover->setBehavior(KWTPopoverBehaviorTransient);
     return popover;
 }
 
@@ -105,7 +79,7 @@ void openMail(const QUrl &url)
 
 void AppDelegate::addPanelMenuCommands()
 {
-    initPanelResources();
+    ZRImages::initResources();
     QMenu *menu = m_window->mainMenu();
     QAction *quit = m_window->findChild<QAction *>(QStringLiteral("quitAction"));
     const auto add = [this, menu, quit](const char *objectName, const QString &title, void (AppDelegate::*command)()) {
@@ -137,7 +111,7 @@ void AppDelegate::showOnboardingView()
     // Without a main window on screen there is nothing to hang the sheet on.
     if (!m_window || !m_window->isVisible())
         return;
-    initPanelResources();
+    ZRImages::initResources();
     const bool firstLoad = !m_onboardingSheet;
     if (firstLoad) {
         auto *sheet = new OnboardingWinCtl(m_window);
@@ -160,8 +134,7 @@ void AppDelegate::showOnboardingView()
 
     QSettings settings;
     sheet->hideWelcomeWindow->setChecked(!settings.value(kHideOnboardingKey, false).toBool());
-    sheet->notifyOnUpdatesCheck->setChecked(!settings.value(kDontNotifyOnUpdateKey, false).toBool());
-    sheet->collectDataCheck->setChecked(!settings.value(ZRCrashReporter::kMetricsOffKey, false).toBool());
+    ZRPlatform::showServiceSwitchesInert(sheet->notifyOnUpdatesCheck, sheet->collectDataCheck);
 
     sheet->onboardingtextCtl->setText(
         zrText("Welcome to Kavlo, the easy way to keep track of everything you own. ") +
@@ -205,16 +178,9 @@ void AppDelegate::showPreferences()
 {
     if (isLockShown())
         return;
-    if (m_settingsPopover && m_settingsPopover->isShown()) {
-        forgetPopover(m_settingsPopover);
+    if (KWTPopover::toggleOff(m_settingsPopover))
         return;
-    }
-    forgetPopover(m_settingsPopover);
     auto *popover = makeTransientPopover(new ZRSettingsViewController(m_store, this), this);
-    popover->willShowBlock = [](KWTPopover *shown) {
-        if (auto *settings = qobject_cast<ZRSettingsViewController *>(shown->contentViewController()))
-            settings->setValues();
-    };
     m_settingsPopover = popover;
     // Title-bar buttons count from the top, so their minimum-Y edge is the one below them.
     popover->showRelativeToRect(QRectF(), settingsButton ? static_cast<QWidget *>(settingsButton) : m_window,
@@ -248,11 +214,8 @@ void AppDelegate::collectDataChenged()
 
 void AppDelegate::collectDataHelpClicked()
 {
-    if (m_privacyPolicyPopover && m_privacyPolicyPopover->isShown()) {
-        forgetPopover(m_privacyPolicyPopover);
+    if (KWTPopover::toggleOff(m_privacyPolicyPopover))
         return;
-    }
-    forgetPopover(m_privacyPolicyPopover);
     if (!m_onboardingSheet)
         return;
     m_privacyPolicyPopover = makePrivacyPolicyPopover();
@@ -271,11 +234,8 @@ void AppDelegate::showExchangeRates()
 {
     if (isLockShown())
         return;
-    if (m_exchangeRatesPopover && m_exchangeRatesPopover->isShown()) {
-        forgetPopover(m_exchangeRatesPopover);
+    if (KWTPopover::toggleOff(m_exchangeRatesPopover))
         return;
-    }
-    forgetPopover(m_exchangeRatesPopover);
     m_exchangeRatesPopover = makeTransientPopover(new ExchangerateVC(m_store), this);
     m_exchangeRatesPopover->showRelativeToRect(
         QRectF(), settingsButton ? static_cast<QWidget *>(settingsButton) : m_window, KWTPopoverEdgeAbove);
@@ -318,7 +278,11 @@ void AppDelegate::setHyperlinkWithTextField(QLabel *field)
         } else if (field == m_aboutSheet->privacyPolicyHyperlink) {
             link = zrstring::hyperlinkFromString(zrText("Privacy policy"), ZRAppLinks::privacyPolicyPage());
         } else {
-            const qsizetype index = m_aboutSheet->components.indexOf(static_cast<ZRTrackedHyperlinkView *>(field));
+            // Compared as labels: the field need not be a link view, so it is never cast down to one.
+            qsizetype index = -1;
+            for (qsizetype i = 0; i < m_aboutSheet->components.size(); ++i)
+                if (static_cast<QLabel *>(m_aboutSheet->components.at(i)) == field)
+                    index = i;
             const QList<ZRAppLinks::Component> components = ZRAppLinks::acknowledgedComponents();
             if (index >= 0 && index < components.size())
                 link = zrstring::hyperlinkFromString(components[index].name, components[index].projectPage);
@@ -352,7 +316,7 @@ QString AppDelegate::shareText()
 
 void AppDelegate::shareButtonHandler()
 {
-    initPanelResources();
+    ZRImages::initResources();
     // Linux has no sharing-service picker: the menu copies the text and picture, and offers the
     // program's own two entries.
     if (m_shareMenu)
@@ -408,11 +372,8 @@ void AppDelegate::featureRequest()
 
 void AppDelegate::helpButtonHandler()
 {
-    if (m_manualPopover && m_manualPopover->isShown()) {
-        forgetPopover(m_manualPopover);
+    if (KWTPopover::toggleOff(m_manualPopover))
         return;
-    }
-    forgetPopover(m_manualPopover);
     m_manualPopover = makeTransientPopover(new AskManualDownload, this);
     m_manualPopover->showRelativeToRect(QRectF(), helpButton ? static_cast<QWidget *>(helpButton) : m_window,
                                         KWTPopoverEdgeBelow);
@@ -461,11 +422,8 @@ void AppDelegate::showTestView()
 {
     if (isLockShown())
         return;
-    if (m_testingPopover && m_testingPopover->isShown()) {
-        forgetPopover(m_testingPopover);
+    if (KWTPopover::toggleOff(m_testingPopover))
         return;
-    }
-    forgetPopover(m_testingPopover);
     m_testingPopover = makeTransientPopover(new DXTestView, this);
     m_testingPopover->showRelativeToRect(QRectF(), lockButton ? static_cast<QWidget *>(lockButton) : m_window,
                                          KWTPopoverEdgeBelow);

@@ -1,6 +1,5 @@
 #include "DXTestView.h"
 
-#include "ZRImageNamed.h"
 #include "ZRImageScaling.h"
 #include "ZRImageView.h"
 #include "ZRImages.h"
@@ -50,7 +49,7 @@ DXTestView::DXTestView(QWidget *parent) : QWidget(parent)
 
 QImage DXTestView::namedImage(const QString &name)
 {
-    const QImage image = zrImageNamed(name);
+    const QImage image = ZRImages::image(name);
     if (!image.isNull())
         return image;
     const QSize size = ZRImages::naturalSize(name);

@@ -63,14 +63,40 @@ ExchangerateVC::ExchangerateVC(ZRData &store, QWidget *parent) : QWidget(parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(closeButton);
+    emptyLabel = new QLabel(this);
+    emptyLabel->setObjectName(QStringLiteral("emptyLabel"));
+    emptyLabel->setTextFormat(Qt::PlainText);
+    emptyLabel->setWordWrap(true);
+    emptyLabel->setAlignment(Qt::AlignCenter);
+    emptyLabel->setStyleSheet(QStringLiteral("color: #6b6b6b;"));
+    emptyLabel->setText(noRatesReason(m_store));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 10);
     layout->addLayout(heading);
     layout->addWidget(tableView, 1);
+    layout->addWidget(emptyLabel, 1);
     layout->addLayout(buttons);
-    resize(400, 440);
 
     tableView->reloadData();
+    const bool empty = tableView->numberOfRows() == 0;
+    tableView->setVisible(!empty);
+    emptyLabel->setVisible(empty);
+    resize(400, empty ? 200 : 440);
+}
+
+QString ExchangerateVC::noRatesReason(const ZRData &store)
+{
+    if (!store.exchangeRates.isEmpty())
+        return QString();
+    if (store.localCurrencyCode.isEmpty())
+        return QCoreApplication::translate("zrpromac",
+                                           "There are no exchange rates to show: your system's region settings "
+                                           "name no currency. Choose a region with a currency (LC_MONETARY) and "
+                                           "start Kavlo again.");
+    return QCoreApplication::translate("zrpromac",
+                                       "There are no exchange rates to show: Kavlo has no rates for your "
+                                       "region's currency (%1).")
+        .arg(store.localCurrencyCode);
 }
 
 QStringList ExchangerateVC::codesSortedByFullName(const ZRData &store)

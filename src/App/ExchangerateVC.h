@@ -27,6 +27,8 @@ public:
 
     DXTableView *tableView;
     QLabel *hostCurrencyLbl;
+    // Shown instead of the empty table: why there are no rates.
+    QLabel *emptyLabel;
     QPushButton *closeButton;
 
     QStringList sortedCurrency; // every supported code, by full name
@@ -36,6 +38,8 @@ public:
     static QString toDecimalExchRateString(double rate, int decimals);
     // Every code of the table, ordered by full name (plain, case-sensitive comparison).
     static QStringList codesSortedByFullName(const ZRData &store);
+    // Why a store without exchange rates shows none; null when it has rates.
+    static QString noRatesReason(const ZRData &store);
     // The currency's badge: its code on a coloured plate.
     static QPixmap currencyBadge(const QString &code, const QSize &size, qreal devicePixelRatio = 1.0);
 

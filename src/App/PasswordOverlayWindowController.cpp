@@ -1,6 +1,9 @@
 #include "PasswordOverlayWindowController.h"
 
+#include "ZRAnimation.h"
+
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +15,8 @@
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,18 +93,20 @@ PasswordOverlayWindowController::PasswordOverlayWindowController(QWidget *parent
 
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    pwdEditCtl = new QLineEdit(this);
+    pwdEditCtl = new ZR_SecureTextField(this);
     pwdEditCtl->setObjectName(QStringLiteral("pwdEditCtl"));
-    pwdEditCtl->setEchoMode(QLineEdit::Password);
     pwdEditCtl->setMinimumHeight(40);
     QFont fieldFont = pwdEditCtl->font();
     fieldFont.setPointSizeF(20);
     fieldFont.setWeight(QFont::Light);
     pwdEditCtl->setFont(fieldFont);
-    pwdEditCtl->setPlaceholderText(QCoreApplication::translate("zrpromac", "Enter Your Password"));
+    const QString placeholder = QCoreApplication::translate("zrpromac", "Enter Your Password");
+    pwdEditCtl->setPlaceholderText(placeholder);
+    // The field is as wide as its placeholder (with its padding, frame and text margins).
+    const int fieldWidth = QFontMetrics(fieldFont).horizontalAdvance(placeholder) + 2 * 8 + 2 + 2 * 6;
+    pwdEditCtl->setMinimumWidth(fieldWidth);
     QPalette fieldPalette = pwdEditCtl->palette();
     fieldPalette.setColor(QPalette::PlaceholderText, QColor(0xbf, 0xbf, 0xbf));
-    fieldPalette.setColor(QPalette::Text, grey(80));
     pwdEditCtl->setPalette(fieldPalette);
     pwdEditCtl->installEventFilter(new ReturnFilter(this));
     row->addWidget(pwdEditCtl, 1);
@@ -107,10 +114,11 @@ PasswordOverlayWindowController::PasswordOverlayWindowController(QWidget *parent
     customUnlockButton = new ZRUnlockButton(this);
     customUnlockButton->setObjectName(QStringLiteral("customUnlockButton"));
     customUnlockButton->setFixedSize(48, 40);
-    connect(customUnlockButton, &ZRUnlockButton::mouseEvent, this,
-            [this](QEvent::Type type) { subtleButtonEvent(type); });
+    connect(customUnlockButton, &MRSubtleButton::subtleButtonEvent, this,
+            [this](QMouseEvent *event, MRSubtleButton *) { subtleButtonEvent(event->type()); });
     row->addWidget(customUnlockButton);
     layout->addLayout(row);
+    setFixedWidth(std::max(width(), 30 + fieldWidth + row->spacing() + customUnlockButton->width() + 30));
 
     hintLabel = new QLabel(this);
     hintLabel->setObjectName(QStringLiteral("hintLabel"));
@@ -162,7 +170,7 @@ void PasswordOverlayWindowController::unlockBtnPress()
         auto *spin = new QPropertyAnimation(safeLockImage, "rotation", this);
         spin->setStartValue(0.0);
         spin->setEndValue(2 * M_PI);
-        spin->setDuration(500);
+        spin->setDuration(ZRAnimation::durationMs(500));
         spin->setEasingCurve(QEasingCurve::OutBack);
         connect(spin, &QPropertyAnimation::finished, this, [this] {
             safeLockImage->setRotation(0);
@@ -251,10 +259,14 @@ void ZRLockPicture::paintEvent(QPaintEvent *)
     drawPadlock(p, QRectF(-r * 0.45, -r * 0.55, r * 0.9, r * 1.05), false, grey(70), grey(95), grey(225));
 }
 
-ZRUnlockButton::ZRUnlockButton(QWidget *parent) : QWidget(parent)
+ZRUnlockButton::ZRUnlockButton(QWidget *parent) : MRSubtleButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    setGradientWithStartColor(grey(162), grey(208));
+    setHighlightGradientWithStartColor(grey(208), grey(162));
+    setFontAttributesWithFont(std::nullopt, grey(32), grey(192));
+    setTitleAlignment(AlignCenter);
 }
 
 void ZRUnlockButton::setShowsOpenLock(bool open)
@@ -263,37 +275,12 @@ void ZRUnlockButton::setShowsOpenLock(bool open)
     update();
 }
 
-void ZRUnlockButton::paintEvent(QPaintEvent *)
+void ZRUnlockButton::paintEvent(QPaintEvent *event)
 {
+    MRSubtleButton::paintEvent(event);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QLinearGradient gradient(face.topLeft(), face.bottomLeft());
-    // Light at the top at rest; pressed, the gradient turns over.
-    gradient.setColorAt(0, m_down ? grey(162) : grey(208));
-    gradient.setColorAt(1, m_down ? grey(208) : grey(162));
-    p.setPen(QPen(grey(140), 1));
-    p.setBrush(gradient);
-    p.drawRoundedRect(face, 4, 4);
     const QRectF glyph(width() / 2.0 - 10, height() / 2.0 - 12, 20, 24);
-    drawPadlock(p, glyph.translated(0, 1), m_open, grey(192), grey(192), grey(192));
-    drawPadlock(p, glyph, m_open, grey(32), grey(32), grey(200));
-}
-
-void ZRUnlockButton::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_down = true;
-    update();
-    Q_EMIT mouseEvent(QEvent::MouseButtonPress);
-}
-
-void ZRUnlockButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_down = false;
-    update();
-    Q_EMIT mouseEvent(QEvent::MouseButtonRelease);
+    drawPadlock(p, glyph.translated(0, 1), m_open, fontShadowColor(), fontShadowColor(), fontShadowColor());
+    drawPadlock(p, glyph, m_open, fontColor(), fontColor(), grey(200));
 }

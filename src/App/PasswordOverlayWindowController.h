@@ -3,7 +3,9 @@
 // the hint line. It is shown inside the modal overlay laid over the main window. The rules of a
 // try live in ZRPasswordLock; this screen types, shows and animates.
 
+#include "MRSubtleButton.h"
 #include "ZRPasswordLock.h"
+#include "ZR_SecureTextField.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -12,7 +14,6 @@
 #include <functional>
 
 class QLabel;
-class QLineEdit;
 class QPropertyAnimation;
 class ZRLockPicture;
 class ZRUnlockButton;
@@ -50,7 +51,7 @@ public:
     // The tiled background of the overlay behind this screen.
     static QPixmap passcodeBackground();
 
-    QLineEdit *pwdEditCtl;
+    ZR_SecureTextField *pwdEditCtl;
     QLabel *hintLabel;
     ZRLockPicture *safeLockImage;
     ZRUnlockButton *customUnlockButton;
@@ -81,8 +82,9 @@ private:
     qreal m_rotation = 0;
 };
 
-// The grey gradient button with a padlock: closed-looking at rest, open while pressed.
-class ZRUnlockButton : public QWidget
+// The unlock button: the grey gradient subtle button, its title a padlock drawn in the title's
+// colours (no icon font here), closed at rest and open while the controller says so.
+class ZRUnlockButton : public MRSubtleButton
 {
     Q_OBJECT
 
@@ -92,15 +94,9 @@ public:
     void setShowsOpenLock(bool open);
     QSize sizeHint() const override { return {48, 40}; }
 
-Q_SIGNALS:
-    void mouseEvent(QEvent::Type type);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     bool m_open = false;
-    bool m_down = false;
 };

@@ -33,8 +33,6 @@ ZRMainWindow::ZRMainWindow(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Kavlo"));
     resize(kDefaultSize);
-    setMinimumSize(960, ZRShellGeometry::kTitleBarHeight + kSectionButtonTop + 10 * kSectionButtonStep + 20);
-
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
     auto *column = new QVBoxLayout(central);
@@ -49,6 +47,9 @@ ZRMainWindow::ZRMainWindow(QWidget *parent) : QMainWindow(parent)
     auto *contentLayout = new QVBoxLayout(m_windowContent);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     m_mainView = new ZRSectionHost(m_windowContent);
+    // At least the sidebar's buttons; the window's minimum follows its layout, so it also keeps
+    // the room the shown section needs.
+    m_mainView->setLeastSize(QSize(960, kSectionButtonTop + 10 * kSectionButtonStep + 20));
     contentLayout->addWidget(m_mainView);
     column->addWidget(m_windowContent, 1);
     // Takes the room of the hidden content, so the strip stays at the top.

@@ -1,10 +1,12 @@
 #pragma once
-// Stand-ins for the crash-report client and the software updater of the desktop original. There is
+// The crash-report client and the software updater without a service behind them. There is
 // no crash-report or update service here: both keep their settings and switches so that the
 // settings screen and start-up can steer them, and neither makes a network call.
 
 #include <QString>
 #include <QUrl>
+
+class QAbstractButton;
 
 class ZRCrashReporter
 {
@@ -63,10 +65,11 @@ private:
 
 namespace ZRPlatform {
 
-// Moving the program into an Applications folder has no meaning on Linux: nothing happens.
-inline void moveToApplicationsFolderIfNecessary() {}
-
 // Linux has no Applications folder, so the updater's background check at start-up never runs.
 inline bool runsFromApplicationsFolder() { return false; }
+
+// The update and usage-data switches of the welcome sheet and the settings: off and disabled, with
+// a tooltip saying why, as nothing checks for updates or sends anything. Their settings keys stay.
+void showServiceSwitchesInert(QAbstractButton *notifyOnUpdates, QAbstractButton *collectData);
 
 } // namespace ZRPlatform

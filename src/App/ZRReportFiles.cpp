@@ -1,5 +1,6 @@
 #include "ZRReportFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +25,9 @@ QStringList reportFileNames()
 
 QString reportsFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/reports");
+    // ~/.cache/<application>/reports: the cache location proper would name the organisation too.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/')
+        + QCoreApplication::applicationName() + QStringLiteral("/reports");
     QDir().mkpath(folder);
     return folder;
 }

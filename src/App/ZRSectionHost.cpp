@@ -39,6 +39,7 @@ void ZRSectionHost::pin(QWidget *child, Qt::Edge edge, int distance)
     }
     pins.edges |= edge;
     layoutChild(child);
+    updateGeometry();
 }
 
 bool ZRSectionHost::isPinned(QWidget *child) const
@@ -60,6 +61,22 @@ void ZRSectionHost::layoutChild(QWidget *child)
     child->setGeometry(ZRShellGeometry::pinnedFrame(rect(), m_pins.value(child).insets));
 }
 
+QSize ZRSectionHost::minimumSizeHint() const
+{
+    QSize least = m_leastSize.expandedTo(QSize(m_sidebarWidth, 0));
+    for (QObject *object : children()) {
+        if (!object->isWidgetType())
+            continue;
+        auto *child = static_cast<QWidget *>(object);
+        if (child->isHidden() || !isPinned(child))
+            continue;
+        const QMargins insets = m_pins.value(child).insets;
+        const QSize own = child->minimumSizeHint().expandedTo(child->minimumSize());
+        least = least.expandedTo(own.grownBy(insets));
+    }
+    return least;
+}
+
 void ZRSectionHost::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -77,4 +94,13 @@ void ZRSectionHost::childEvent(QChildEvent *event)
     if (event->removed())
         m_pins.remove(event->child());
     QWidget::childEvent(event);
+    updateGeometry(); // another section, another minimum
+}
+
+bool ZRSectionHost::event(QEvent *event)
+{
+    // A section's own minimum changed.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::event(event);
 }

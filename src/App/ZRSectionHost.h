@@ -25,9 +25,19 @@ public:
     bool isPinned(QWidget *child) const;
     QMargins pinnedInsets(QWidget *child) const;
 
+    // The room the shown section needs: its own minimum within its pinned distances, so the
+    // window is never made smaller than a section can lay out in; at least `leastSize`.
+    QSize minimumSizeHint() const override;
+    void setLeastSize(const QSize &size)
+    {
+        m_leastSize = size;
+        updateGeometry();
+    }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void childEvent(QChildEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     struct Pins
@@ -39,5 +49,6 @@ private:
 
     QPointer<QWidget> m_sidebar;
     int m_sidebarWidth = 0;
+    QSize m_leastSize;
     QHash<const QObject *, Pins> m_pins;
 };

@@ -20,16 +20,9 @@ ZRSectionPlaceholder::ZRSectionPlaceholder(const QString &className, const QStri
     heading->setAlignment(Qt::AlignCenter);
     heading->setStyleSheet(QStringLiteral("color: #50555d;"));
 
-    m_detail = new QLabel(className, this);
-    m_detail->setObjectName(QStringLiteral("placeholderDetail"));
-    m_detail->setAlignment(Qt::AlignCenter);
-    m_detail->setStyleSheet(QStringLiteral("color: #9a9fa8;"));
-
     auto *layout = new QVBoxLayout(this);
     layout->addStretch(1);
     layout->addWidget(heading);
-    layout->addSpacing(6);
-    layout->addWidget(m_detail);
     layout->addStretch(1);
 }
 

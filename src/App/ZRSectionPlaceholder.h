@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in screen of a section whose own screen is not there yet: it shows the section's
-// name and answers the calls the shell makes on section screens, keeping what it was told.
+// title (its sidebar tooltip), nothing else, and answers the calls the shell makes on section
+// screens, keeping what it was told.
 
 #include <QString>
 #include <QWidget>
@@ -38,7 +39,6 @@ public:
 private:
     QString m_className;
     QString m_title;
-    QLabel *m_detail = nullptr;
     bool m_canSort = false;
     bool m_canReorder = false;
     QString m_preselectedItemID;

@@ -16,8 +16,8 @@ class ZRData;
 
 struct ZRSectionKind
 {
-    // Makes the screen (the first time its section is shown).
-    std::function<QWidget *()> make;
+    // Makes the screen (the first time its section is shown) on the shell's store.
+    std::function<QWidget *(ZRData &)> make;
     // Settings given once, right after it is made, before it is first shown.
     std::function<void(QWidget *)> configureOnFirstUse;
     // The Items screen only: the item to select when it is next shown.
@@ -51,24 +51,24 @@ inline const QString CompareChart = QStringLiteral("CompareViewController");
 double currentNetValue(ZRData &store);
 
 template<class Screen>
-std::function<QWidget *()> make()
+std::function<QWidget *(ZRData &)> make()
 {
-    return [] { return new Screen(); };
+    return [](ZRData &store) { return new Screen(store); };
 }
 
-inline std::function<QWidget *()> placeholder(const QString &className, const QString &title)
+inline std::function<QWidget *(ZRData &)> placeholder(const QString &className, const QString &title)
 {
-    return [className, title] { return new ZRSectionPlaceholder(className, title); };
+    return [className, title](ZRData &) { return new ZRSectionPlaceholder(className, title); };
 }
 
-inline ZRSectionKind plain(std::function<QWidget *()> create)
+inline ZRSectionKind plain(std::function<QWidget *(ZRData &)> create)
 {
     return ZRSectionKind{std::move(create), {}, {}, {}, {}};
 }
 
 // Categories, collections and contacts: sorting on, reordering off, before the view loads.
 template<class Screen>
-ZRSectionKind sortableList(std::function<QWidget *()> create)
+ZRSectionKind sortableList(std::function<QWidget *(ZRData &)> create)
 {
     ZRSectionKind kind = plain(std::move(create));
     kind.configureOnFirstUse = [](QWidget *screen) {
@@ -80,7 +80,7 @@ ZRSectionKind sortableList(std::function<QWidget *()> create)
 }
 
 template<class Screen>
-ZRSectionKind items(std::function<QWidget *()> create)
+ZRSectionKind items(std::function<QWidget *(ZRData &)> create)
 {
     ZRSectionKind kind = plain(std::move(create));
     kind.setPreselectedItemID = [](QWidget *screen, const QString &itemID) {
@@ -90,7 +90,7 @@ ZRSectionKind items(std::function<QWidget *()> create)
 }
 
 template<class Screen>
-ZRSectionKind lineChart(std::function<QWidget *()> create)
+ZRSectionKind lineChart(std::function<QWidget *(ZRData &)> create)
 {
     ZRSectionKind kind = plain(std::move(create));
     kind.afterShow = [](QWidget *screen) { static_cast<Screen *>(screen)->refreshView(); };
@@ -98,7 +98,7 @@ ZRSectionKind lineChart(std::function<QWidget *()> create)
 }
 
 template<class Screen>
-ZRSectionKind annualChart(std::function<QWidget *()> create)
+ZRSectionKind annualChart(std::function<QWidget *(ZRData &)> create)
 {
     ZRSectionKind kind = plain(std::move(create));
     kind.afterShow = [](QWidget *screen) { static_cast<Screen *>(screen)->updateChart(); };
@@ -106,7 +106,7 @@ ZRSectionKind annualChart(std::function<QWidget *()> create)
 }
 
 template<class Screen>
-ZRSectionKind compareChart(std::function<QWidget *()> create)
+ZRSectionKind compareChart(std::function<QWidget *(ZRData &)> create)
 {
     ZRSectionKind kind = plain(std::move(create));
     kind.beforeShow = [](QWidget *screen, ZRData &store) {

@@ -5,7 +5,7 @@
 #include "ZRData.h"
 #include "ZRFormWidgets.h"
 #include "ZRPlatformServices.h"
-#include "ZRConfirmationPopovers.h"
+#include "KWTConfirmPopoverVC.h"
 #include "ZRLockPasswords.h"
 #include "ZRProgressOverlay.h"
 
@@ -209,8 +209,7 @@ void ZRSettingsViewController::loadView()
         control->show();
 
     QSettings settings;
-    notifyOnUpdateCheck->setChecked(!settings.value(AppDelegate::kDontNotifyOnUpdateKey, false).toBool());
-    collectDataCheck->setChecked(!settings.value(ZRCrashReporter::kMetricsOffKey, false).toBool());
+    ZRPlatform::showServiceSwitchesInert(notifyOnUpdateCheck, collectDataCheck);
     showWelcomeScreenButton->setChecked(!settings.value(AppDelegate::kHideOnboardingKey, false).toBool());
     syncCheck->setChecked(QVBonjourServer::syncEnabled());
 
@@ -321,11 +320,16 @@ void ZRSettingsViewController::saveAction()
 
     const QString saved = zrText("Password information saved successfully.");
     showMessage(saved, kInfoColour);
-    QTimer::singleShot(2000, this, [this, saved] {
+    auto *clearing = new QTimer(this);
+    clearing->setObjectName(QStringLiteral("savedMessageTimer"));
+    clearing->setSingleShot(true);
+    connect(clearing, &QTimer::timeout, this, [this, saved, clearing] {
         // A save error shown meanwhile stays.
         if (errorCtl->text() == saved)
             errorCtl->clear();
+        clearing->deleteLater();
     });
+    clearing->start(2000);
 
     m_saving = true;
     QPointer<ZRSettingsViewController> self(this);
@@ -390,14 +394,8 @@ void ZRSettingsViewController::syncEnabledClick()
 
 void ZRSettingsViewController::collectDataHelpClick()
 {
-    if (privacyPolicyPopover && privacyPolicyPopover->isShown()) {
-        privacyPolicyPopover->close();
-        privacyPolicyPopover->deleteLater();
-        privacyPolicyPopover = nullptr;
+    if (KWTPopover::toggleOff(privacyPolicyPopover))
         return;
-    }
-    if (privacyPolicyPopover)
-        privacyPolicyPopover->deleteLater();
     privacyPolicyPopover = AppDelegate::makePrivacyPolicyPopover();
     privacyPolicyPopover->setParent(this);
     privacyPolicyPopover->showRelativeToRect(QRectF(), collectDataHelpButton, KWTPopoverEdgeAbove);

@@ -56,8 +56,6 @@ public:
 
     // Fills the form from the settings, the keychain and the data set.
     void loadView();
-    // Nothing to do: the form was filled when it was made.
-    void setValues() {}
 
 public Q_SLOTS:
     void passCheckChanged();

@@ -1,6 +1,6 @@
 #pragma once
 // Numbers of the main window's layout, kept in pure functions so that they can be checked on
-// known examples. AppKit's y grows upward from the bottom of a view, Qt's downward from the top.
+// known examples. Qt's y grows downward from the top of a view.
 
 #include <QList>
 #include <QMargins>

@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(ZRImages::pixmap(QStringLiteral("KavloIcon"), QSize(256, 256))));
 
     AppDelegate delegate(ZRData::shared());
-    delegate.bulkImportPanelFactory = [] { return new BulkImportPanelVC; };
+    delegate.bulkImportPanelFactory = [](ZRData &store) { return new BulkImportPanelVC(store); };
     QObject::connect(&instance, &ZRSingleInstance::reopenRequested, &delegate, [&delegate] {
         ZRMainWindow *window = delegate.window();
         delegate.applicationShouldHandleReopen(window->isVisible() && !window->isMinimized());

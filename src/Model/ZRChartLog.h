@@ -25,7 +25,12 @@ public:
     bool operator==(const ZRChartLog &) const = default;
 };
 
-// Asks the line chart to reread its settings.
-namespace ZRChartNotification {
-inline const QString LineChartSettingsChange = QStringLiteral("LineChartSettingsChange");
-} // namespace ZRChartNotification
+// The year and month of a value snapshot that a chart's point details ask to open.
+class ZRDetailRecordInfo
+{
+public:
+    qint32 year = 0;
+    qint32 month = 0; // 1 to 12
+
+    bool operator==(const ZRDetailRecordInfo &) const = default;
+};

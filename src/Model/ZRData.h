@@ -172,6 +172,9 @@ public:
     // Its file and thumbnail go once a save has written the data set without it; its ID stays in
     // its item's documentList.
     void deleteInventoryDocument(const ZRM_InventoryDocumentPtr &document);
+    // A file no record is to name any more (a document's file deleted alone, a replaced one):
+    // it goes once a save has written a data set in which no record names it.
+    void removeFileAfterSave(const QString &path);
     // The legacy document: its ID leaves every item's documentList; no file is touched.
     void deleteDocumentRecord(const ZRM_CategoryDocumentPtr &document);
 
@@ -196,7 +199,6 @@ private:
     std::function<void(const QString &eventID)> m_reminderWithdrawer;
     // A deleted record's files stay until the data file no longer names them: a failed save must
     // not leave a data file that points to files already gone.
-    void removeFileAfterSave(const QString &path);
     QStringList takeFilesToRemove();
     QStringList filesNamedByNoRecord(QStringList paths) const;
     void removeFiles(const QStringList &paths) const;

@@ -66,6 +66,34 @@ bool isRestorableName(const QString &name)
     return clean != QLatin1String(".") && clean != kDataFileName;
 }
 
+// Log files belong to the program that wrote them, not to the data set: a restore writes none,
+// unless the restored data set names the file as one of its documents.
+bool isLogFile(const QString &name)
+{
+    return name.startsWith(QLatin1String("LOGS/"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".log"), Qt::CaseInsensitive);
+}
+
+QSet<QString> documentFileNames(const ZRM_Model &model)
+{
+    QSet<QString> names;
+    auto add = [&names](const QString &path) {
+        if (!path.isEmpty())
+            names.insert(QFileInfo(path).fileName());
+    };
+    auto addFiles = [&add](const auto &list) {
+        for (const auto &document : list) {
+            if (document) {
+                add(document->path);
+                add(document->thumbnail);
+            }
+        }
+    };
+    addFiles(model.documents);
+    addFiles(model.documentsArray);
+    return names;
+}
+
 bool isInside(const QString &path, const QString &folder)
 {
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
@@ -256,9 +284,12 @@ std::shared_ptr<ZRData::StagedRestore> ZRData::stageRestore(const QString &path,
 
     const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
     QSet<QString> taken;
+    const QSet<QString> documentFiles = documentFileNames(*model);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const ZRZipReader::Entry &entry = entries.at(i);
         if (i == jsonIndex || entry.isDirectory || !isRestorableName(entry.name))
+            continue;
+        if (isLogFile(entry.name) && !documentFiles.contains(entry.name))
             continue;
         const QString relative = QDir::cleanPath(entry.name);
         if (taken.contains(relative))
@@ -387,7 +418,7 @@ QString ZRData::trialDataPath()
 std::optional<QString> ZRData::getTrialApplicationData()
 {
     // The resource lives in this static library; a program that links it must register it.
-    Q_INIT_RESOURCE(trial_dataset);
+    Q_INIT_RESOURCE(kavlo_model);
     const QString path = trialDataPath();
     std::optional<QString> failure;
     if (!QFile::exists(path)) {

@@ -304,6 +304,6 @@ std::optional<QString> ZRData::deleteAllRecords()
     // Posted even when the save failed: the data set in memory is empty either way, and the
     // screens must not go on showing records that are gone.
     ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
-    ZRNotificationCenter::postNotification(ZRChartNotification::LineChartSettingsChange);
+    ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
     return failure;
 }

@@ -19,7 +19,7 @@ bool containsFolded(const QString &text, const QString &foldedSearch)
     return !text.isEmpty() && zrsearch::foldForSearch(text).contains(foldedSearch);
 }
 
-// Absent values sort first, as "no value" does in the original order.
+// Absent values sort first.
 int compareNames(const QString &a, const QString &b)
 {
     return QString::compare(a, b, Qt::CaseInsensitive);

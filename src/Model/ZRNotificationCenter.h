@@ -1,6 +1,8 @@
 #pragma once
 // Named notifications between screens. A notification is delivered to every observer of its
-// name on the thread that posts it, like the default notification centre of the original design.
+// name on the thread that posts it.
+
+#include "ZRNotificationNames.h"
 
 #include <QHash>
 #include <QMutex>
@@ -59,23 +61,3 @@ private:
     QHash<QString, QList<Observer>> m_observers;
     quint64 m_nextSerial = 0;
 };
-
-// Names that several parts of the program post or observe.
-namespace ZRNotification {
-inline const QString dataReFetched = QStringLiteral("dataReFetched");
-inline const QString AssetCategorySave = QStringLiteral("AssetCategorySave");
-inline const QString NewInventoryRecordSave = QStringLiteral("NewInventoryRecordSave");
-inline const QString JumpToItem = QStringLiteral("JumpToItem");
-inline const QString EventsSave = QStringLiteral("EventsSave");
-inline const QString DashboardEventChange = QStringLiteral("DashboardEventChange");
-inline const QString AddNewRecord = QStringLiteral("AddNewRecord");
-inline const QString zrRecordSave = QStringLiteral("zrRecordSave");
-inline const QString GenericSelectSelected = QStringLiteral("GenericSelectSelected");
-inline const QString GenericSelectClosed = QStringLiteral("GenericSelectClosed");
-inline const QString BULKImporterImport = QStringLiteral("BULKImporterImport");
-inline const QString BULKImporterClose = QStringLiteral("BULKImporterClose");
-inline const QString ExchangeRateParserDone = QStringLiteral("ExchangeRateParserDone");
-inline const QString ExchangeRateFetchAgain = QStringLiteral("ExchangeRateFetchAgain");
-inline const QString CategoryValueEditFinished = QStringLiteral("CategoryValueEditFinished");
-inline const QString TableTextFieldEditFinished = QStringLiteral("TableTextFieldEditFinished");
-} // namespace ZRNotification

@@ -1,12 +1,14 @@
 #include "ZRSyncThumbnail.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 namespace zrsyncthumb {
 
-QImage previewOfFile(const QString &path)
+namespace {
+
+QImage previewFrom(QImageReader &reader)
 {
-    QImageReader reader(path);
     reader.setAutoTransform(true);
     QSize stored = reader.size();
     if (stored.isValid() && !stored.isEmpty()) {
@@ -25,6 +27,24 @@ QImage previewOfFile(const QString &path)
     if (image.width() > kPreviewSize.width() || image.height() > kPreviewSize.height())
         image = image.scaled(kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
+}
+
+} // namespace
+
+QImage previewOfFile(const QString &path)
+{
+    QImageReader reader(path);
+    return previewFrom(reader);
+}
+
+QImage previewOfBytes(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    return previewFrom(reader);
 }
 
 } // namespace zrsyncthumb

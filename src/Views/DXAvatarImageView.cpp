@@ -1,44 +1,19 @@
 #include "DXAvatarImageView.h"
 
-#include "ZRImageNamed.h"
+#include "ZRImageDragDrop.h"
+#include "ZRImages.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
-#include <QFileIconProvider>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QMetaMethod>
 #include <QMimeData>
-#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfDocument>
 #include <QTemporaryDir>
-#include <QUrl>
 
 namespace {
-
-const QSize FilePreviewSize(100, 140);
-const int FileIconSize = 128;
-
-bool isOpaque(const QImage &image)
-{
-    if (image.isNull())
-        return false;
-    if (!image.hasAlphaChannel())
-        return true;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            if (qAlpha(line[x]) != 255)
-                return false;
-        }
-    }
-    return true;
-}
 
 // Draws `image` filling `target`, keeping its proportions and cutting what overhangs.
 void drawCovering(QPainter &painter, const QImage &image, const QRectF &target)
@@ -50,63 +25,6 @@ void drawCovering(QPainter &painter, const QImage &image, const QRectF &target)
     const QSizeF shown = target.size() / scale;
     const QRectF cut(QPointF((source.width() - shown.width()) / 2, (source.height() - shown.height()) / 2), shown);
     painter.drawImage(target, image, cut);
-}
-
-QString localImageFile(const QMimeData *mime)
-{
-    if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
-        return QString();
-    const QUrl url = mime->urls().constFirst();
-    if (!url.isLocalFile())
-        return QString();
-    const QString path = url.toLocalFile();
-    return QImageReader(path).canRead() ? path : QString();
-}
-
-bool canReadImage(const QMimeData *mime)
-{
-    return mime && (mime->hasImage() || !localImageFile(mime).isEmpty());
-}
-
-QImage imageFromMime(const QMimeData *mime)
-{
-    if (mime->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(mime->imageData());
-        if (!image.isNull())
-            return image;
-    }
-    const QString path = localImageFile(mime);
-    return path.isEmpty() ? QImage() : QImageReader(path).read();
-}
-
-// A picture of a dropped file that is not an image: the first page of a PDF fitted into 100 x 140,
-// otherwise the file's icon at 128 x 128.
-QImage previewOfFile(const QString &path)
-{
-    if (!path.isEmpty() && QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"))) {
-        QPdfDocument document;
-        if (document.load(path) == QPdfDocument::Error::None && document.pageCount() > 0) {
-            const QSize page = document.pagePointSize(0).toSize().scaled(FilePreviewSize, Qt::KeepAspectRatio);
-            const QImage rendered = document.render(0, page.expandedTo(QSize(1, 1)));
-            if (!rendered.isNull()) {
-                QImage preview(FilePreviewSize, QImage::Format_ARGB32_Premultiplied);
-                preview.fill(Qt::transparent);
-                QPainter painter(&preview);
-                painter.drawImage((FilePreviewSize.width() - rendered.width()) / 2,
-                                  (FilePreviewSize.height() - rendered.height()) / 2, rendered);
-                return preview;
-            }
-        }
-    }
-    return QFileIconProvider().icon(QFileInfo(path)).pixmap(FileIconSize, FileIconSize).toImage();
-}
-
-QString droppedPath(const QMimeData *mime)
-{
-    if (!mime->hasUrls() || mime->urls().isEmpty())
-        return QString();
-    const QUrl url = mime->urls().constFirst();
-    return url.isLocalFile() ? url.toLocalFile() : url.path();
 }
 
 } // namespace
@@ -123,12 +41,10 @@ DXAvatarImageView::~DXAvatarImageView() = default;
 void DXAvatarImageView::setAVImage(const QImage &image, bool clear)
 {
     m_avImage = clear ? QImage() : image;
-    const QImage shown = image.isNull() ? zrImageNamed(QStringLiteral("EmptyImage")) : image;
-    // Every call adds a layer; one that covers the view hides all below it, so those are dropped
-    // rather than piling up in a cell that is filled again and again.
-    if (isOpaque(shown))
-        m_layers.clear();
-    m_layers.append(shown);
+    const QImage shown = image.isNull() ? ZRImages::image(QStringLiteral("EmptyImage")) : image;
+    // The new picture replaces the one shown: a see-through one must not show the last one
+    // through it, and a cell filled again and again must not pile up pictures.
+    m_layers = {shown};
     m_composed = QPixmap();
     update();
 }
@@ -249,19 +165,7 @@ void DXAvatarImageView::mouseReleaseEvent(QMouseEvent *event)
 
 QMimeData *DXAvatarImageView::dragOutMimeData()
 {
-    if (m_image.isNull())
-        return nullptr;
-    auto *mime = new QMimeData;
-    mime->setImageData(m_image);
-    // The picture also travels as a file "test.png", for file managers and other programs. Each
-    // drag gets a fresh folder, so no file of an earlier drag is written over while being copied.
-    m_dragFolder = std::make_unique<QTemporaryDir>();
-    if (m_dragFolder->isValid()) {
-        const QString path = m_dragFolder->filePath(QStringLiteral("test.png"));
-        if (m_image.save(path, "PNG"))
-            mime->setUrls({QUrl::fromLocalFile(path)});
-    }
-    return mime;
+    return ZRImageDragDrop::dragOutMimeData(m_image, QStringLiteral("Picture"), m_dragFolder);
 }
 
 void DXAvatarImageView::startDragOut()
@@ -269,42 +173,22 @@ void DXAvatarImageView::startDragOut()
     QMimeData *mime = dragOutMimeData();
     if (!mime)
         return;
-
-    QPixmap picture = QPixmap::fromImage(m_image.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    QPixmap faded(picture.size());
-    faded.fill(Qt::transparent);
-    {
-        QPainter painter(&faded);
-        painter.setOpacity(0.5);
-        painter.drawPixmap(0, 0, picture);
-    }
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
-    drag->setPixmap(faded);
+    drag->setPixmap(ZRImageDragDrop::dragPixmap(m_image, size()));
     drag->setHotSpot(m_pressPos);
     drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 void DXAvatarImageView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!m_allowDrop) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    if (canReadImage(event->mimeData()) && (event->possibleActions() & Qt::CopyAction))
+    if (ZRImageDragDrop::acceptDragEnter(event, m_allowDrop))
         setHighlight(true);
 }
 
 void DXAvatarImageView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!m_allowDrop) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    ZRImageDragDrop::acceptDragMove(event, m_allowDrop);
 }
 
 void DXAvatarImageView::dragLeaveEvent(QDragLeaveEvent *)
@@ -315,18 +199,9 @@ void DXAvatarImageView::dragLeaveEvent(QDragLeaveEvent *)
 void DXAvatarImageView::dropEvent(QDropEvent *event)
 {
     setHighlight(false);
-    if (!m_allowDrop) {
-        event->ignore();
+    if (!ZRImageDragDrop::acceptDrop(event, m_allowDrop, this))
         return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    if (event->source() == this)
-        return; // our own picture dropped back changes nothing
     const QMimeData *mime = event->mimeData();
-    QImage image = imageFromMime(mime);
-    if (image.isNull())
-        image = previewOfFile(droppedPath(mime));
-    m_image = image;
-    Q_EMIT dropComplete(droppedPath(mime));
+    m_image = ZRImageDragDrop::imageOfDrop(mime);
+    Q_EMIT dropComplete(ZRImageDragDrop::droppedPath(mime));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The round, bordered picture of a contact, a borrower or a picker row. It shows its pictures as
-// a stack of content layers (setAVImage), each the size of the view; a newer layer lies on top.
+// The round, bordered picture of a contact, a borrower or a picker row. It shows the picture last
+// given to setAVImage, covering the view.
 // It keeps a separate plain `image`, which a drop sets and a drag out reads, and which is not
 // drawn. It takes dropped pictures and files, drags its plain image out as a PNG file, and
 // reports a click. Main thread only.
@@ -26,7 +26,7 @@ public:
     explicit DXAvatarImageView(QWidget *parent = nullptr);
     ~DXAvatarImageView() override;
 
-    // Adds a content layer on top showing `image`, or the image "EmptyImage" when it is null.
+    // Shows `image` in place of the picture shown, or the image "EmptyImage" when it is null.
     // `avImage` becomes `image`, or null when `clear` is true.
     void setAVImage(const QImage &image, bool clear);
     QImage avImage() const { return m_avImage; }
@@ -56,13 +56,13 @@ public:
 
     // True while a drag carrying a picture is over the view.
     bool highlight() const { return m_highlight; }
-    // The pictures being drawn, bottom first; an opaque layer hides, and so drops, those below.
+    // The picture being drawn (one, once setAVImage was called).
     QList<QImage> contentLayers() const { return m_layers; }
 
     QSize sizeHint() const override { return QSize(48, 48); }
 
-    // What a drag out carries: the plain image, also as the PNG file "test.png" in a folder of
-    // its own. Null when there is no image. The caller owns it.
+    // What a drag out carries: the plain image, also as a PNG file of a name of its own in a
+    // folder of its own. Null when there is no image. The caller owns it.
     QMimeData *dragOutMimeData();
 
 Q_SIGNALS:

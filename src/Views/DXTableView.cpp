@@ -7,7 +7,8 @@
 bool DX_performKeyPressFromKeyDown(QAbstractItemView *view, QObject *delegate, bool hasSelectedRow,
                                    const QKeyEvent *event)
 {
-    // Modifiers do not matter: Ctrl-Backspace counts as Delete.
+    // Modifiers do not matter: Ctrl-Backspace counts as Delete. Backspace and the Delete key both
+    // delete, so every list answers the key a Linux keyboard labels "Delete".
     switch (event->key()) {
     case Qt::Key_Left:
         if (auto *left = dynamic_cast<DXGoLeftDelegate *>(delegate)) {
@@ -21,6 +22,7 @@ bool DX_performKeyPressFromKeyDown(QAbstractItemView *view, QObject *delegate, b
             return true;
         }
         return false;
+    case Qt::Key_Delete:
     case Qt::Key_Backspace: {
         auto *deleter = dynamic_cast<DXDeleteSelectionDelegate *>(delegate);
         if (!deleter)

@@ -1,20 +1,17 @@
 #include "GenericSelectionVC.h"
 
 #include "DXAvatarImageView.h"
-#include "ZRImageNamed.h"
+#include "HoverTableView.h"
+#include "ZRImages.h"
 #include "ZRNotificationCenter.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,30 +23,7 @@ QString zrText(const char *text)
     return QCoreApplication::translate("zrpromac", text);
 }
 
-// The rows' accent colours, shared with the other lists of the program.
-const QColor HoverGlow = QColor::fromRgbF(1.0f, 0.67f, 0.0f, 0.2f);
-const QColor SelectionOutline = QColor::fromRgbF(1.0f, 0.67f, 0.0f, 1.0f);
-const QColor SelectionFill = QColor::fromRgbF(0.82f, 0.82f, 0.82f, 0.3f);
-const QColor SeparatorColor = QColor::fromRgbF(0.8f, 0.8f, 0.8f, 1.0f);
 const QColor AvatarBorder = QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.5f);
-
-// Transparent at both ends, full colour in the middle, left to right.
-QLinearGradient edgeFade(const QRectF &rect, const QColor &color)
-{
-    QColor clear = color;
-    clear.setAlphaF(0);
-    QLinearGradient gradient(rect.topLeft(), rect.topRight());
-    gradient.setColorAt(0.0, clear);
-    gradient.setColorAt(0.35, color);
-    gradient.setColorAt(0.65, color);
-    gradient.setColorAt(1.0, clear);
-    return gradient;
-}
-
-void drawSeparator(QPainter &painter, const QRectF &line)
-{
-    painter.fillRect(line, edgeFade(line, SeparatorColor));
-}
 
 // Canonical decomposition without the combining marks, case-folded: "ÁBC" -> "abc".
 QString foldForSearch(const QString &text)
@@ -65,206 +39,6 @@ QString foldForSearch(const QString &text)
 }
 
 } // namespace
-
-// --- GenericSelTableView ---------------------------------------------------------------------
-
-GenericSelTableView::GenericSelTableView(QWidget *parent)
-    : QAbstractScrollArea(parent)
-{
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::StrongFocus);
-    viewport()->setAutoFillBackground(false);
-    verticalScrollBar()->setSingleStep(m_rowHeight / 2);
-}
-
-void GenericSelTableView::setRowHeight(int height)
-{
-    m_rowHeight = std::max(1, height);
-    verticalScrollBar()->setSingleStep(m_rowHeight / 2);
-    reloadData();
-}
-
-void GenericSelTableView::reloadData()
-{
-    const QList<int> rows = m_cells.keys();
-    for (int row : rows)
-        recycle(row);
-    m_rowCount = numberOfRows ? std::max(0, numberOfRows()) : 0;
-    if (m_selectedRow >= m_rowCount)
-        m_selectedRow = -1;
-    m_hoveredRow = -1;
-    updateScrollRange();
-    layoutCells();
-    viewport()->update();
-}
-
-QWidget *GenericSelTableView::makeViewWithIdentifier(const QString &identifier)
-{
-    for (int i = 0; i < m_reusable.size(); ++i) {
-        if (m_reusable.at(i)->objectName() == identifier)
-            return m_reusable.takeAt(i);
-    }
-    return nullptr;
-}
-
-QWidget *GenericSelTableView::viewAtRow(int row) const
-{
-    return m_cells.value(row, nullptr);
-}
-
-int GenericSelTableView::rowForView(const QWidget *view) const
-{
-    for (const QWidget *w = view; w; w = w->parentWidget()) {
-        if (w->parentWidget() == viewport()) {
-            for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-                if (it.value() == w)
-                    return it.key();
-            }
-            return -1;
-        }
-    }
-    return -1;
-}
-
-int GenericSelTableView::rowAt(int y) const
-{
-    const int contentY = y + verticalScrollBar()->value();
-    if (contentY < 0)
-        return -1;
-    const int row = contentY / m_rowHeight;
-    return row < m_rowCount ? row : -1;
-}
-
-QRect GenericSelTableView::rectOfRow(int row) const
-{
-    return QRect(0, row * m_rowHeight - verticalScrollBar()->value(), viewport()->width(), m_rowHeight);
-}
-
-void GenericSelTableView::recycle(int row)
-{
-    QWidget *cell = m_cells.take(row);
-    if (!cell)
-        return;
-    cell->hide();
-    m_reusable.append(cell);
-}
-
-void GenericSelTableView::updateScrollRange()
-{
-    const int content = m_rowCount * m_rowHeight;
-    verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
-}
-
-void GenericSelTableView::layoutCells()
-{
-    const int top = verticalScrollBar()->value();
-    const int first = m_rowCount > 0 ? top / m_rowHeight : 0;
-    const int last = std::min(m_rowCount - 1, (top + viewport()->height() - 1) / m_rowHeight);
-
-    const QList<int> shown = m_cells.keys();
-    for (int row : shown) {
-        if (row < first || row > last)
-            recycle(row);
-    }
-    for (int row = first; row <= last; ++row) {
-        QWidget *cell = m_cells.value(row, nullptr);
-        if (!cell) {
-            cell = viewForRow ? viewForRow(row) : nullptr;
-            if (!cell)
-                continue;
-            m_reusable.removeAll(cell);
-            if (cell->parentWidget() != viewport()) {
-                cell->setParent(viewport());
-                cell->installEventFilter(this);
-            }
-            m_cells.insert(row, cell);
-        }
-        cell->setGeometry(rectOfRow(row).adjusted(0, 0, 0, -1)); // the last line is the separator's
-        cell->show();
-    }
-}
-
-void GenericSelTableView::resizeEvent(QResizeEvent *event)
-{
-    QAbstractScrollArea::resizeEvent(event);
-    updateScrollRange();
-    layoutCells();
-}
-
-void GenericSelTableView::scrollContentsBy(int, int)
-{
-    layoutCells();
-    viewport()->update();
-}
-
-bool GenericSelTableView::eventFilter(QObject *watched, QEvent *event)
-{
-    // Hover follows the cells, which cover the rows.
-    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-        const int row = rowForView(qobject_cast<QWidget *>(watched));
-        const int hovered = event->type() == QEvent::Enter ? row : (m_hoveredRow == row ? -1 : m_hoveredRow);
-        if (hovered != m_hoveredRow) {
-            m_hoveredRow = hovered;
-            viewport()->update();
-        }
-    }
-    return QAbstractScrollArea::eventFilter(watched, event);
-}
-
-bool GenericSelTableView::viewportEvent(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
-            break;
-        setFocus(Qt::MouseFocusReason);
-        const int row = rowAt(int(mouse->position().y()));
-        if (row != m_selectedRow) {
-            m_selectedRow = row;
-            viewport()->update();
-        }
-        if (row >= 0)
-            Q_EMIT didClickedRow(row);
-        return true;
-    }
-    default:
-        break;
-    }
-    return QAbstractScrollArea::viewportEvent(event);
-}
-
-void GenericSelTableView::paintEvent(QPaintEvent *)
-{
-    QPainter painter(viewport());
-    const int width = viewport()->width();
-    painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
-
-    const int top = verticalScrollBar()->value();
-    const int first = top / m_rowHeight;
-    const int last = std::min(m_rowCount - 1, (top + viewport()->height()) / m_rowHeight);
-    for (int row = first; row <= last; ++row) {
-        const QRectF r = rectOfRow(row);
-        if (row == m_hoveredRow)
-            painter.fillRect(r, edgeFade(r, HoverGlow));
-        if (row == m_selectedRow) {
-            painter.save();
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(SelectionOutline, 1.0));
-            painter.setBrush(SelectionFill);
-            painter.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 1.0, 1.0);
-            painter.restore();
-        }
-        drawSeparator(painter, QRectF(0, r.bottom() - 1, width, 1));
-    }
-    // Below the last row the separators go on, one row height apart.
-    const int pastLast = m_rowCount * m_rowHeight - top;
-    for (int y = std::max(pastLast, 0) + m_rowHeight; y < viewport()->height(); y += m_rowHeight)
-        drawSeparator(painter, QRectF(0, y, width, 1));
-}
 
 // --- GenericSelCellView ----------------------------------------------------------------------
 
@@ -310,9 +84,20 @@ GenericSelCellView::GenericSelCellView(QWidget *parent)
 // --- GenericSelectionVC ----------------------------------------------------------------------
 
 GenericSelectionVC::GenericSelectionVC(QWidget *parent)
-    : QWidget(parent)
+    : GenericSelectionVC(Variant{"GenericSelectionVC", false, false}, parent)
 {
-    setObjectName(QStringLiteral("GenericSelectionVC"));
+}
+
+GenericItemSelectionVC::GenericItemSelectionVC(QWidget *parent)
+    : GenericSelectionVC(Variant{"GenericItemSelectionVC", true, true}, parent)
+{
+}
+
+GenericSelectionVC::GenericSelectionVC(const Variant &variant, QWidget *parent)
+    : QWidget(parent)
+    , m_variant(variant)
+{
+    setObjectName(QString::fromLatin1(variant.className));
 
     titleLabel = new QLabel(this);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
@@ -328,11 +113,15 @@ GenericSelectionVC::GenericSelectionVC(QWidget *parent)
     searchField->setClearButtonEnabled(true);
     connect(searchField, &QLineEdit::textChanged, this, &GenericSelectionVC::searchAction);
 
-    mainTableView = new GenericSelTableView(this);
+    mainTableView = new HoverTableView(this);
     mainTableView->setObjectName(QStringLiteral("mainTableView"));
-    mainTableView->numberOfRows = [this] { return numberOfRows(); };
-    mainTableView->viewForRow = [this](int row) { return viewForRow(row); };
-    connect(mainTableView, &GenericSelTableView::didClickedRow, this, &GenericSelectionVC::tableViewDidClickedRow);
+    mainTableView->setColumnIdentifiers({CellIdentifier});
+    mainTableView->setRowHeight(48);
+    mainTableView->horizontalHeader()->hide();
+    mainTableView->setFrameShape(QFrame::NoFrame);
+    mainTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mainTableView->setDelegate(this);
+    mainTableView->setExtendedDelegate(this);
     mainScrollView = mainTableView;
 
     selectBtn = new QPushButton(zrText("Select"), this);
@@ -385,8 +174,10 @@ bool GenericSelectionVC::nameMatches(const QString &name, const QString &search)
     return foldForSearch(name).contains(foldForSearch(search));
 }
 
-int GenericSelectionVC::numberOfRows()
+int GenericSelectionVC::numberOfRowsInTableView(ZRViewBasedTableView *table)
 {
+    if (table != mainTableView)
+        return 0;
     if (m_searchText.isEmpty()) {
         m_filtered.reset();
         return int(selectionRecords.size());
@@ -406,8 +197,20 @@ QList<GenericSelectionRecordPtr> GenericSelectionVC::shownRecords() const
     return m_filtered ? *m_filtered : selectionRecords;
 }
 
-QWidget *GenericSelectionVC::viewForRow(int row)
+GenericSelCellView *GenericSelectionVC::cellAtRow(int row) const
 {
+    return qobject_cast<GenericSelCellView *>(mainTableView->viewAtColumn(0, row, false));
+}
+
+std::optional<ZRRowViewKind> GenericSelectionVC::rowViewForRow(ZRViewBasedTableView *, int)
+{
+    return ZRRowViewKind::GenericSelRowView;
+}
+
+QWidget *GenericSelectionVC::viewForTableColumn(ZRViewBasedTableView *table, int column, int row)
+{
+    if (table != mainTableView || table->columnIdentifier(column) != CellIdentifier)
+        return nullptr;
     const QList<GenericSelectionRecordPtr> shown = shownRecords();
     if (row < 0 || row >= shown.size() || !shown.at(row))
         return nullptr;
@@ -416,6 +219,7 @@ QWidget *GenericSelectionVC::viewForRow(int row)
     auto *cell = qobject_cast<GenericSelCellView *>(mainTableView->makeViewWithIdentifier(CellIdentifier));
     if (!cell) {
         cell = new GenericSelCellView;
+        cell->setProperty(ZRViewBasedTableView::identifierProperty, CellIdentifier);
         QCheckBox *box = cell->selectCtl;
         connect(box, &QCheckBox::clicked, this, [this, box] { selectionCheckBoxHandler(box); });
     }
@@ -435,12 +239,12 @@ QWidget *GenericSelectionVC::viewForRow(int row)
         avatar->setAVImage(record->image, false);
     } else {
         avatar->setAVImage(QImage(), true);
-        avatar->setAVImage(zrImageNamed(unknownImageName), true);
+        avatar->setAVImage(ZRImages::image(unknownImageName), true);
     }
     avatar->setBorderWidth(BorderWidth);
     avatar->setBorderColor(AvatarBorder);
     // Cells are reused, so the flag is set both ways.
-    avatar->setVisible(!(record->image.isNull() && BorderWidth == 0));
+    avatar->setVisible(m_variant.placeholderAlwaysShown || !(record->image.isNull() && BorderWidth == 0));
     return cell;
 }
 
@@ -454,7 +258,7 @@ void GenericSelectionVC::selectionCheckBoxHandler(QAbstractButton *sender)
 {
     if (!multiSelect || !sender)
         return;
-    const int row = mainTableView->rowForView(sender);
+    const int row = m_variant.checkBoxRowFromTag ? sender->property("tag").toInt() : mainTableView->rowForView(sender);
     const QList<GenericSelectionRecordPtr> shown = shownRecords();
     if (row >= 0 && row < shown.size() && shown.at(row))
         shown.at(row)->isSelected = sender->isChecked();
@@ -473,12 +277,18 @@ void GenericSelectionVC::tableViewDidClickedRow(int row)
         post(ZRNotification::GenericSelectSelected);
         return;
     }
-    auto *cell = qobject_cast<GenericSelCellView *>(mainTableView->viewAtRow(row));
+    GenericSelCellView *cell = cellAtRow(row);
     if (!cell)
         return;
     const bool tick = !cell->selectCtl->isChecked();
     cell->selectCtl->setChecked(tick);
     record->isSelected = tick;
+}
+
+void GenericSelectionVC::tableView(QTableView *table, int row)
+{
+    if (table == mainTableView)
+        tableViewDidClickedRow(row);
 }
 
 void GenericSelectionVC::selectAndClose()

@@ -7,20 +7,24 @@
 //
 // Callers configure it in their popover's will-show block: setSelectionRecords, setUnknownImageName,
 // setMultiSelect, optionally setBorderWidth and setRadius, setViewTitle, then reloadData.
+//
+// The list is a HoverTableView that reports each click on a row; every row is drawn as a
+// GenericSelRowView. GenericItemSelectionVC is the same picker with two differences (see there).
+
+#include "DXTableViewDelegate.h"
 
 #include <QAbstractScrollArea>
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 class DXAvatarImageView;
+class HoverTableView;
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
@@ -40,57 +44,6 @@ public:
 };
 using GenericSelectionRecordPtr = std::shared_ptr<GenericSelectionRecord>;
 
-// The picker's table: fixed-height rows whose cells are widgets made on demand for the visible
-// rows and reused as the list scrolls. Reports every mouse-down on a row (a double click twice).
-class GenericSelTableView : public QAbstractScrollArea
-{
-    Q_OBJECT
-
-public:
-    explicit GenericSelTableView(QWidget *parent = nullptr);
-
-    std::function<int()> numberOfRows;
-    std::function<QWidget *(int row)> viewForRow; // null: the row shows no cell
-
-    int rowHeight() const { return m_rowHeight; }
-    void setRowHeight(int height);
-    int rowCount() const { return m_rowCount; }
-    int selectedRow() const { return m_selectedRow; }
-
-    void reloadData();
-    // A cell put aside for reuse under `identifier` (its object name), or null.
-    QWidget *makeViewWithIdentifier(const QString &identifier);
-    // The cell shown for `row`, or null; never makes one.
-    QWidget *viewAtRow(int row) const;
-    // The row whose cell holds `view`, or -1.
-    int rowForView(const QWidget *view) const;
-    // The row at `y` in the viewport, or -1 below the last row.
-    int rowAt(int y) const;
-    QRect rectOfRow(int row) const;
-
-Q_SIGNALS:
-    void didClickedRow(int row);
-
-protected:
-    bool viewportEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void layoutCells();
-    void recycle(int row);
-    void updateScrollRange();
-
-    QHash<int, QWidget *> m_cells;
-    QList<QWidget *> m_reusable;
-    int m_rowCount = 0;
-    int m_rowHeight = 48;
-    int m_selectedRow = -1;
-    int m_hoveredRow = -1;
-};
-
 // The row's cell.
 class GenericSelCellView : public QWidget
 {
@@ -105,7 +58,7 @@ public:
     QCheckBox *selectCtl;
 };
 
-class GenericSelectionVC : public QWidget
+class GenericSelectionVC : public QWidget, public DXTableViewDelegate, public HoverTableViewDelegate
 {
     Q_OBJECT
 
@@ -139,13 +92,22 @@ public:
     // Whether `name` contains `search`, ignoring case and accents.
     static bool nameMatches(const QString &name, const QString &search);
 
+    // The row's cell when it is in sight, else null.
+    GenericSelCellView *cellAtRow(int row) const;
+
     QLabel *titleLabel;
     QLineEdit *searchField;
     QAbstractScrollArea *mainScrollView;
-    GenericSelTableView *mainTableView;
+    HoverTableView *mainTableView;
     QPushButton *selectBtn;
     QPushButton *closeBtn;
     QPushButton *closeBtn2;
+
+    // The table's questions and its click report.
+    int numberOfRowsInTableView(ZRViewBasedTableView *table) override;
+    QWidget *viewForTableColumn(ZRViewBasedTableView *table, int column, int row) override;
+    std::optional<ZRRowViewKind> rowViewForRow(ZRViewBasedTableView *table, int row) override;
+    void tableView(QTableView *table, int row) override;
 
 public Q_SLOTS:
     void searchAction();
@@ -156,13 +118,31 @@ public Q_SLOTS:
     void tableViewDidClickedRow(int row);
 
 protected:
+    // How a picker differs from the standard one.
+    struct Variant
+    {
+        const char *className;
+        bool checkBoxRowFromTag;         // the check box's row is the one stored when its cell was filled
+        bool placeholderAlwaysShown;     // a record without image always shows the placeholder avatar
+    };
+    GenericSelectionVC(const Variant &variant, QWidget *parent);
     void showEvent(QShowEvent *event) override;
 
 private:
-    int numberOfRows();
-    QWidget *viewForRow(int row);
     void post(const QString &name);
 
+    Variant m_variant;
     QString m_searchText;
     std::optional<QList<GenericSelectionRecordPtr>> m_filtered;
+};
+
+// The twin picker: the same properties, buttons, notifications and behaviour, except that its
+// check box finds its record by the row stored in the box when the cell was filled, and that a
+// record without image always shows the placeholder avatar, whatever the border width.
+class GenericItemSelectionVC : public GenericSelectionVC
+{
+    Q_OBJECT
+
+public:
+    explicit GenericItemSelectionVC(QWidget *parent = nullptr);
 };

@@ -18,53 +18,75 @@ const int Margin = 14;
 
 // clang-format off
 const KWTConfirmTraits Kinds[] = {
-    // kind, class, posts, title, question, name field, tracks confirmed, OK needs a name
-    {KWTConfirmKind::PackingList, "PackingAskDeleteControl", "PListDelete",
+    // kind, class, posts, title, question, name field, tracks confirmed, OK needs a name,
+    // OK title, OK closes
+    {KWTConfirmKind::PackingList, "PackingAskDeleteControl", &ZRNotification::PListDelete,
      QT_TRANSLATE_NOOP("zrpromac", "Delete packing list"),
      QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected packing list:"),
-     "itemNameCtl", false, false},
-    {KWTConfirmKind::InventoryItem, "KWTAskDeleteCategoryViewController", "CategoryDelete",
+     "itemNameCtl", false, false, nullptr, false},
+    {KWTConfirmKind::InventoryItem, "KWTAskDeleteCategoryViewController", &ZRNotification::CategoryDelete,
      QT_TRANSLATE_NOOP("zrpromac", "Delete item"),
      QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected item:"),
-     "itemNameCtl", false, false},
-    {KWTConfirmKind::Journal, "KWTAskDeleteJournalViewController", "JournalDelete",
+     "itemNameCtl", false, false, nullptr, false},
+    {KWTConfirmKind::Journal, "KWTAskDeleteJournalViewController", &ZRNotification::JournalDelete,
      QT_TRANSLATE_NOOP("zrpromac", "Delete journal entry"),
      QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected journal entry:"),
-     "itemNameCtl", false, false},
-    {KWTConfirmKind::Event, "KWTAskDeleteEventViewController", "EventsDelete",
+     "itemNameCtl", false, false, nullptr, false},
+    {KWTConfirmKind::Event, "KWTAskDeleteEventViewController", &ZRNotification::EventsDelete,
      QT_TRANSLATE_NOOP("zrpromac", "Delete event"),
      QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected event:"),
-     "itemName", false, false},
-    {KWTConfirmKind::Loan, "KWTAskDeleteLoanVC", "LoanDeleteRequest",
+     "itemName", false, false, nullptr, false},
+    {KWTConfirmKind::Loan, "KWTAskDeleteLoanVC", &ZRNotification::LoanDeleteRequest,
      QT_TRANSLATE_NOOP("zrpromac", "Delete loan"),
      QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected loan:"),
-     "itemNameCtl", false, false},
-    {KWTConfirmKind::Location, "LocAskDeleteControl", "LocDelete",
+     "itemNameCtl", false, false, nullptr, false},
+    {KWTConfirmKind::Location, "LocAskDeleteControl", &ZRNotification::LocDelete,
      QT_TRANSLATE_NOOP("zrpromac", "Delete location"),
      QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected location:"),
-     "itemNameCtl", false, false},
-    {KWTConfirmKind::Tag, "TagAskDeleteControl", "TagDelete",
+     "itemNameCtl", false, false, nullptr, false},
+    {KWTConfirmKind::Tag, "TagAskDeleteControl", &ZRNotification::TagDelete,
      QT_TRANSLATE_NOOP("zrpromac", "Delete tag"),
      QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected tag:"),
-     "itemNameCtl", false, false},
-    {KWTConfirmKind::ValueRecord, "AskDeleteContentViewController", "zrRecordDelete",
+     "itemNameCtl", false, false, nullptr, false},
+    {KWTConfirmKind::ValueRecord, "AskDeleteContentViewController", &ZRNotification::zrRecordDelete,
      QT_TRANSLATE_NOOP("zrpromac", "Delete value record"),
      QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected value record:"),
-     "itemsNameCtl", false, false},
-    {KWTConfirmKind::ImageEditClose, "ImageEditAskClose", "ImageCLoseConfirm",
+     "itemsNameCtl", false, false, nullptr, false},
+    {KWTConfirmKind::ImageEditClose, "ImageEditAskClose", &ZRNotification::ImageCLoseConfirm,
      QT_TRANSLATE_NOOP("zrpromac", "Close without saving?"),
      QT_TRANSLATE_NOOP("zrpromac", "The changes made to the image will be lost."),
-     nullptr, false, false},
+     nullptr, false, false, nullptr, false},
     {KWTConfirmKind::Record, "KWTAskDeleteItemVC", nullptr, nullptr, nullptr,
-     "itemNameCtl", false, false},
+     "itemNameCtl", false, false, nullptr, false},
     {KWTConfirmKind::File, "KWTAskDeleteFileViewController", nullptr,
      QT_TRANSLATE_NOOP("zrpromac", "Delete file"),
      QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the file:"),
-     "itemNameCtl", true, true},
+     "itemNameCtl", true, true, nullptr, false},
     {KWTConfirmKind::Document, "KWTAskDeleteDocumentViewController", nullptr,
      QT_TRANSLATE_NOOP("zrpromac", "Delete document"),
      QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected document:"),
-     "itemNameCtl", true, false},
+     "itemNameCtl", true, false, nullptr, false},
+    {KWTConfirmKind::DeleteAllData, "AskDeleteAllData", &ZRNotification::DeleteAllZRPROData,
+     QT_TRANSLATE_NOOP("zrpromac", "Confirm deleting of all application data"),
+     QT_TRANSLATE_NOOP("zrpromac", "This action will delete all of your records. They cannot be brought back "
+                                   "unless you have saved them to a backup file."),
+     nullptr, false, false, QT_TRANSLATE_NOOP("zrpromac", "Delete All"), true},
+    {KWTConfirmKind::RestoreAllData, "AskDeleteAllData", &ZRNotification::RestoreAllZRPROData,
+     QT_TRANSLATE_NOOP("zrpromac", "Confirm restoring of all application data"),
+     QT_TRANSLATE_NOOP("zrpromac", "This action will delete all of your current records and replace them with "
+                                   "records saved in a previously saved backup file."),
+     nullptr, false, false, QT_TRANSLATE_NOOP("zrpromac", "Restore"), true},
+    {KWTConfirmKind::SampleData, "AskSampleData", &ZRNotification::LoadSampleData,
+     QT_TRANSLATE_NOOP("zrpromac", "Use the sample data?"),
+     QT_TRANSLATE_NOOP("zrpromac", "The sample data set will replace all of your current records. "
+                                   "Make a backup first if you want to keep them."),
+     nullptr, false, false, QT_TRANSLATE_NOOP("zrpromac", "Use Sample Data"), true},
+    {KWTConfirmKind::PrivacyNote, "PrivacyPolicyVC", nullptr,
+     QT_TRANSLATE_NOOP("zrpromac", "Usage data"),
+     QT_TRANSLATE_NOOP("zrpromac", "Kavlo collects no usage data: it counts nothing about how you use it, so this "
+                                   "switch stays off. Nothing goes over the network but the sync with the phone "
+                                   "app on your local network, and a web search when you ask for one."),
+     nullptr, false, false, nullptr, true},
 };
 // clang-format on
 
@@ -101,25 +123,22 @@ const KWTConfirmTraits &KWTConfirmPopoverVC::traitsFor(KWTConfirmKind kind)
 
 KWTConfirmPopoverVC::KWTConfirmPopoverVC(KWTConfirmKind kind, QWidget *parent)
     : QWidget(parent)
-    , m_traits(traitsFor(kind))
+    , m_traits(&traitsFor(kind))
 {
-    setObjectName(QString::fromLatin1(m_traits.className));
+    setObjectName(QString::fromLatin1(m_traits->className));
 
     formTitleCtl = makeLabel(this, QStringLiteral("formTitleCtl"), true);
     formDescCtl = makeLabel(this, QStringLiteral("formDescCtl"), false);
-    itemNameCtl = m_traits.nameFieldName ? makeLabel(this, QString::fromLatin1(m_traits.nameFieldName), true) : nullptr;
-    if (m_traits.title)
-        formTitleCtl->setText(zrText(m_traits.title));
-    if (m_traits.question)
-        formDescCtl->setText(zrText(m_traits.question));
+    itemNameCtl = m_traits->nameFieldName ? makeLabel(this, QString::fromLatin1(m_traits->nameFieldName), true) : nullptr;
 
     cancelButton = new QPushButton(zrText("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(cancelButton, &QPushButton::clicked, this, &KWTConfirmPopoverVC::cancelButtonClick);
-    okButton = new QPushButton(zrText("OK"), this);
+    okButton = new QPushButton(this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &KWTConfirmPopoverVC::okButtonClick);
+    applyTexts();
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -139,6 +158,23 @@ KWTConfirmPopoverVC::KWTConfirmPopoverVC(KWTConfirmKind kind, QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void KWTConfirmPopoverVC::applyTexts()
+{
+    if (m_traits->title)
+        formTitleCtl->setText(zrText(m_traits->title));
+    if (m_traits->question)
+        formDescCtl->setText(zrText(m_traits->question));
+    okButton->setText(zrText(m_traits->okTitle ? m_traits->okTitle : "OK"));
+}
+
+void KWTConfirmPopoverVC::setKind(KWTConfirmKind kind)
+{
+    m_traits = &traitsFor(kind);
+    applyTexts();
+    if (m_loaded)
+        viewDidLoad();
+}
+
 bool KWTConfirmPopoverVC::event(QEvent *event)
 {
     // The first polish is this view's "loaded" moment: the popover polishes its content before
@@ -152,9 +188,9 @@ bool KWTConfirmPopoverVC::event(QEvent *event)
 
 void KWTConfirmPopoverVC::viewDidLoad()
 {
-    if (!m_traits.title)
+    if (!m_traits->title)
         formTitleCtl->setText(formTitle);
-    if (!m_traits.question)
+    if (!m_traits->question)
         formDescCtl->setText(formDescription);
     formTitleCtl->setVisible(!formTitleCtl->text().isEmpty());
     formDescCtl->setVisible(!formDescCtl->text().isEmpty());
@@ -171,13 +207,15 @@ void KWTConfirmPopoverVC::setPropertiesWithNotificationName(const QString &name,
 
 void KWTConfirmPopoverVC::okButtonClick()
 {
-    const QString name = m_traits.notificationName ? QString::fromLatin1(m_traits.notificationName) : notificationName;
-    if (m_traits.okNeedsNotificationName && name.isEmpty())
+    const QString name = m_traits->notificationName ? *m_traits->notificationName : notificationName;
+    if (m_traits->okNeedsNotificationName && name.isEmpty())
         return;
-    if (m_traits.tracksConfirmed)
+    if (m_traits->tracksConfirmed)
         confirmed = true;
     if (!name.isEmpty())
         ZRNotificationCenter::defaultCenter().post(name);
+    if (m_traits->okCloses)
+        KWTPopover::closePopoverShowing(this);
 }
 
 void KWTConfirmPopoverVC::cancelButtonClick()

@@ -1,7 +1,8 @@
 #pragma once
-// The small popovers that ask the user to confirm a deletion (or, once, closing the image editor
-// without saving). One class serves the whole family; each member differs only by a row of the
-// kinds table in the .cpp: the notification its OK posts, its texts and the name of its name field.
+// The small popovers that ask the user to confirm a deletion (or closing the image editor without
+// saving, replacing the whole data set, loading the sample data) and the usage-data note. One class
+// serves the whole family; each member differs only by a row of the kinds table in the .cpp: the
+// notification its OK posts, its texts, its OK button's title and the name of its name field.
 //
 // A confirm popover deletes nothing and knows no record. The screen that opens it keeps the
 // record as its pending record, writes its name into the name field and shows the popover. OK
@@ -9,6 +10,9 @@
 // only when it holds a pending record of its own, deletes it, and closes its popover. Cancel
 // closes the popover through its own close steps, so the opener's close block runs and it can
 // forget its pending record: a later OK elsewhere can then not delete it.
+//
+// The questions about the data set as a whole (delete all, restore, sample data) and the note
+// close their popover on OK as well: nothing else is pending for them.
 
 #include <QList>
 #include <QString>
@@ -18,25 +22,6 @@
 class QLabel;
 class QPushButton;
 
-// The names the confirm popovers post.
-namespace ZRDeleteNotification {
-inline const QString PListDelete = QStringLiteral("PListDelete");
-inline const QString CategoryDelete = QStringLiteral("CategoryDelete");
-inline const QString JournalDelete = QStringLiteral("JournalDelete");
-inline const QString EventsDelete = QStringLiteral("EventsDelete");
-inline const QString LoanDeleteRequest = QStringLiteral("LoanDeleteRequest");
-inline const QString LocDelete = QStringLiteral("LocDelete");
-inline const QString TagDelete = QStringLiteral("TagDelete");
-inline const QString zrRecordDelete = QStringLiteral("zrRecordDelete");
-inline const QString ImageCLoseConfirm = QStringLiteral("ImageCLoseConfirm");
-// Set by the openers of the kinds whose name comes from the opener.
-inline const QString CollectionsDelete = QStringLiteral("CollectionsDelete");
-inline const QString RoomsDelete = QStringLiteral("RoomsDelete");
-inline const QString ContactsDelete = QStringLiteral("ContactsDelete");
-inline const QString DeleteDocAssociatedFile = QStringLiteral("DeleteDocAssociatedFile");
-inline const QString DocDelete = QStringLiteral("DocDelete");
-inline const QString DocDeleteFromAlbum = QStringLiteral("DocDeleteFromAlbum");
-} // namespace ZRDeleteNotification
 
 enum class KWTConfirmKind {
     PackingList,
@@ -51,6 +36,10 @@ enum class KWTConfirmKind {
     Record,   // collections, rooms, contacts, events screens: texts and name from the opener
     File,     // a document's file
     Document, // a document
+    DeleteAllData,
+    RestoreAllData,
+    SampleData,
+    PrivacyNote, // what the usage-data switch means; OK only closes it
 };
 
 // What sets one member of the family apart.
@@ -58,12 +47,14 @@ struct KWTConfirmTraits
 {
     KWTConfirmKind kind;
     const char *className;
-    const char *notificationName; // null: the opener's `notificationName`
+    const QString *notificationName; // null: the opener's `notificationName`
     const char *title;            // null: the opener's `formTitle`
     const char *question;         // null: the opener's `formDescription`
     const char *nameFieldName;    // object name of the name field; null: the kind shows no name
     bool tracksConfirmed;         // keeps `confirmed` for its opener
     bool okNeedsNotificationName; // OK does nothing while no name is set
+    const char *okTitle;          // null: "OK"
+    bool okCloses;                // OK closes the popover after posting
 };
 
 class KWTConfirmPopoverVC : public QWidget
@@ -73,7 +64,7 @@ class KWTConfirmPopoverVC : public QWidget
 public:
     static const KWTConfirmTraits &traitsFor(KWTConfirmKind kind);
 
-    const KWTConfirmTraits &traits() const { return m_traits; }
+    const KWTConfirmTraits &traits() const { return *m_traits; }
 
     // The title and explanation ("Confirm deleting selected collection" ...) and the name to
     // post, for the kinds that take them from the opener. Set them before the popover is first
@@ -104,11 +95,14 @@ public Q_SLOTS:
 protected:
     explicit KWTConfirmPopoverVC(KWTConfirmKind kind, QWidget *parent = nullptr);
     bool event(QEvent *event) override;
+    // Turns this question into another member of the family (texts, OK title, what OK posts).
+    void setKind(KWTConfirmKind kind);
 
 private:
     void viewDidLoad();
+    void applyTexts();
 
-    const KWTConfirmTraits &m_traits;
+    const KWTConfirmTraits *m_traits;
     bool m_loaded = false;
 };
 
@@ -192,4 +186,38 @@ class KWTAskDeleteDocumentViewController : public KWTConfirmPopoverVC
 public:
     explicit KWTAskDeleteDocumentViewController(QWidget *parent = nullptr)
         : KWTConfirmPopoverVC(KWTConfirmKind::Document, parent) {}
+};
+
+// Asks before a delete-all, or, after changeWarningType(true), before a restore.
+class AskDeleteAllData : public KWTConfirmPopoverVC
+{
+    Q_OBJECT
+
+public:
+    explicit AskDeleteAllData(QWidget *parent = nullptr) : KWTConfirmPopoverVC(KWTConfirmKind::DeleteAllData, parent) {}
+    bool showRestoreWarning = false;
+    // true: the restore question; false changes nothing.
+    void changeWarningType(bool restore)
+    {
+        if (!restore)
+            return;
+        showRestoreWarning = true;
+        setKind(KWTConfirmKind::RestoreAllData);
+    }
+};
+
+class AskSampleData : public KWTConfirmPopoverVC
+{
+    Q_OBJECT
+
+public:
+    explicit AskSampleData(QWidget *parent = nullptr) : KWTConfirmPopoverVC(KWTConfirmKind::SampleData, parent) {}
+};
+
+class PrivacyPolicyVC : public KWTConfirmPopoverVC
+{
+    Q_OBJECT
+
+public:
+    explicit PrivacyPolicyVC(QWidget *parent = nullptr) : KWTConfirmPopoverVC(KWTConfirmKind::PrivacyNote, parent) {}
 };

@@ -1,5 +1,7 @@
 #include "KWTPopover.h"
 
+#include "ZRAnimation.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -7,9 +9,11 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QScrollArea>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <algorithm>
 #include <cmath>
 
 #if __has_include(<xcb/xcb.h>) && __has_include(<dlfcn.h>)
@@ -296,8 +300,16 @@ void KWTPopover::prepareContentSize()
     if (QLayout *layout = content->layout())
         layout->activate();
     // A widget nobody sized has Qt's arbitrary default size; its size hint is what it wants.
-    if (!content->testAttribute(Qt::WA_Resized))
-        content->resize(content->sizeHint().expandedTo(content->minimumSizeHint()));
+    // Wrapped texts need the height they take at the width it gets, not at their own width.
+    if (!content->testAttribute(Qt::WA_Resized)) {
+        QSize size = content->sizeHint()
+                         .expandedTo(content->minimumSizeHint())
+                         .boundedTo(content->maximumSize())
+                         .expandedTo(content->minimumSize());
+        if (content->hasHeightForWidth())
+            size.setHeight(std::max(size.height(), content->heightForWidth(size.width())));
+        content->resize(size);
+    }
 }
 
 void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 preferredEdge)
@@ -325,9 +337,10 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
         KWTPopoverGeometry::place(anchor, contentSize, preferredEdge, visible);
     const QRect frame(QPoint(int(std::floor(placement.frame.x())), int(std::floor(placement.frame.y()))),
                       placement.frame.size().toSize());
+    const bool shortened = placement.shortened(contentSize);
 
     if (isShown()) {
-        if (m_backgroundView && m_backgroundView->popoverEdge() == placement.edge) {
+        if (m_backgroundView && m_backgroundView->popoverEdge() == placement.edge && shortened == bool(m_scroller)) {
             const bool resized = m_window->size() != frame.size();
             m_window->setGeometry(frame);
             if (resized) { // a stale outline would leave the grown part unclipped
@@ -345,10 +358,11 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
     if (!m_content)
         return;
 
-    if (m_behavior != 0)
+    if (m_behavior != KWTPopoverBehaviorApplicationDefined)
         installEventMonitor();
 
-    auto *background = KWTPopoverBackgroundView::backgroundViewForContentSize(contentSize, placement.edge, anchor);
+    auto *background =
+        KWTPopoverBackgroundView::backgroundViewForContentSize(placement.contentSize, placement.edge, anchor);
     if (m_fillColor.isValid())
         background->setFillColor(m_fillColor);
     m_backgroundView = background;
@@ -357,7 +371,9 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
     window->setGeometry(frame);
     background->setParent(window);
     background->move(0, 0);
-    background->setContentView(m_content);
+    background->setContentView(shortened ? scrollerFor(m_content) : m_content.data());
+    if (!shortened)
+        m_scroller = nullptr;
     if (m_animates)
         window->setWindowOpacity(0.0);
     m_window = window;
@@ -384,7 +400,7 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
     if (m_animates) {
         stopFade();
         auto *fade = new QPropertyAnimation(window, "windowOpacity", this);
-        fade->setDuration(int(m_fadeDuration * 1000));
+        fade->setDuration(ZRAnimation::durationMs(int(m_fadeDuration * 1000)));
         fade->setStartValue(0.0);
         fade->setEndValue(1.0);
         const quint64 showing = m_showing;
@@ -397,6 +413,23 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
     } else if (didShowBlock) {
         didShowBlock(this);
     }
+}
+
+QWidget *KWTPopover::scrollerFor(QWidget *content)
+{
+    // The screen has less room than the content wants on every side of the anchor: the content
+    // keeps its size and scrolls inside the room there is, rather than covering the anchor.
+    auto *scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("KWTPopoverScrollArea"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(false);
+    scroller->setAutoFillBackground(false);
+    scroller->viewport()->setAutoFillBackground(false);
+    const bool filled = content->autoFillBackground();
+    scroller->setWidget(content);
+    content->setAutoFillBackground(filled); // the popover's fill shows through, as without scrolling
+    m_scroller = scroller;
+    return scroller;
 }
 
 void KWTPopover::rebuildOutline()
@@ -449,7 +482,7 @@ void KWTPopover::close()
     if (m_animates) {
         stopFade();
         auto *fade = new QPropertyAnimation(m_window.data(), "windowOpacity", this);
-        fade->setDuration(int(m_fadeDuration * 1000));
+        fade->setDuration(ZRAnimation::durationMs(int(m_fadeDuration * 1000)));
         fade->setStartValue(m_window->windowOpacity());
         fade->setEndValue(0.0);
         connect(fade, &QPropertyAnimation::finished, this, [this] {
@@ -461,6 +494,40 @@ void KWTPopover::close()
     } else {
         finishClose();
     }
+}
+
+bool KWTPopover::closeIfShown()
+{
+    if (!isShown())
+        return false;
+    close();
+    return true;
+}
+
+bool KWTPopover::toggleOff(QPointer<KWTPopover> &held)
+{
+    const bool shown = held && held->isShown();
+    release(held);
+    return shown;
+}
+
+void KWTPopover::release(QPointer<KWTPopover> &held)
+{
+    KWTPopover *popover = held;
+    held = nullptr;
+    if (!popover)
+        return;
+    if (!popover->isShown()) {
+        popover->deleteLater();
+        return;
+    }
+    Block closed = popover->didCloseBlock;
+    popover->didCloseBlock = [closed](KWTPopover *p) {
+        if (closed)
+            closed(p);
+        p->deleteLater();
+    };
+    popover->close();
 }
 
 void KWTPopover::closeNow()
@@ -564,7 +631,7 @@ bool KWTPopover::handleMonitoredEvent(QObject *receiver, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton && mouse->button() != Qt::RightButton)
             return false;
-        if (m_behavior != 1 || !isShown())
+        if (m_behavior != KWTPopoverBehaviorTransient || !isShown())
             return false;
         // Menus and drop-down lists opened from the content are windows of their own; a click in
         // one is not a click outside the popover.

@@ -21,6 +21,13 @@
 class KWTPopover;
 class QPropertyAnimation;
 
+// What closes a shown popover besides the program.
+enum KWTPopoverBehavior : quint64 {
+    KWTPopoverBehaviorApplicationDefined = 0, // nothing: only the program closes it
+    KWTPopoverBehaviorTransient = 1,          // a click outside it, and Escape
+    KWTPopoverBehaviorSemitransient = 2,      // Escape only (as any other value)
+};
+
 // The window's content: fills itself with the fill colour and knows the sizes around the content.
 class KWTPopoverBackgroundView : public QWidget
 {
@@ -117,6 +124,15 @@ public:
     void showRelativeToRect(const QRectF &rect, QWidget *view, quint32 preferredEdge);
     // Closes the popover when shown; otherwise does nothing.
     void close();
+    // A second click on the control that opened a popover closes it: closes it when shown and
+    // says whether it was. The caller keeps the popover.
+    bool closeIfShown();
+    // The same for a popover made afresh for each showing: true when `held` was shown and is now
+    // closing. Either way `held` lets go of it (see release), so on false the caller makes a new one.
+    static bool toggleOff(QPointer<KWTPopover> &held);
+    // Lets go of a held popover: `held` becomes null, the popover closes and is deleted once its
+    // close has finished (at once when it is not shown).
+    static void release(QPointer<KWTPopover> &held);
     void removeEventMonitor();
     // Drops the content widget (deleted later).
     void removeContentVC();
@@ -129,13 +145,14 @@ public:
     void setContentViewController(QWidget *content);
     KWTPopoverBackgroundView *backgroundView() const { return m_backgroundView; }
     KWTPopoverWindow *popoverWindow() const { return m_window; }
+    // The scroll area around the content while the screen's room shortens the popover, else null.
+    QWidget *scrollArea() const { return m_scroller; }
 
     QSizeF contentSize() const { return m_contentSize; }
     void setContentSize(const QSizeF &size) { m_contentSize = size; }
     bool animates() const { return m_animates; }
     void setAnimates(bool animates) { m_animates = animates; }
-    // 0: only the program closes the popover; 1: also a click outside it and Escape; any other
-    // value: Escape only.
+    // A KWTPopoverBehavior; any value other than those named closes on Escape only.
     quint64 behavior() const { return m_behavior; }
     void setBehavior(quint64 behavior) { m_behavior = behavior; }
     bool isShown() const;
@@ -170,11 +187,14 @@ private:
     void stopFade();
     void watchAnchorWindow(QWidget *anchorWindow);
     void rebuildOutline();
+    // A scroll area around the content, for a showing shortened to the screen's room.
+    QWidget *scrollerFor(QWidget *content);
 
     QPointer<QWidget> m_content;
     QPointer<KWTPopoverBackgroundView> m_backgroundView;
     QPointer<KWTPopoverWindow> m_window;
     QPointer<KWTPopoverClippingView> m_clippingView;
+    QPointer<QWidget> m_scroller; // the content's scroll area while a showing is shortened
     QPointer<QWidget> m_anchorWindow;
     QPointer<QObject> m_monitor;   // watches the application's clicks and keys
     QPointer<QObject> m_anchorTap; // watches the anchor's window
@@ -183,7 +203,7 @@ private:
     QSize m_originalViewSize;
     QColor m_fillColor;
     double m_fadeDuration = 0.3;
-    quint64 m_behavior = 0;
+    quint64 m_behavior = KWTPopoverBehaviorApplicationDefined;
     quint64 m_showing = 0; // counts showings, so a late fade-in end of an old one is ignored
     bool m_animates = true;
     bool m_canBecomeKey = false;

@@ -1,5 +1,8 @@
 #include "KWTPopoverGeometry.h"
 
+#include <QList>
+
+#include <algorithm>
 #include <cmath>
 
 namespace KWTPopoverGeometry {
@@ -159,19 +162,81 @@ bool fits(const QRectF &frame, const QRectF &visible)
         && frame.top() >= visible.top() && frame.bottom() <= visible.bottom();
 }
 
-Placement place(const QRectF &anchor, const QSizeF &contentSize, quint32 preferred, const QRectF &visible)
+qreal roomBeside(quint32 edge, const QRectF &anchor, const QRectF &visible)
 {
-    // Five trials: the preferred edge and four steps, the last of which repeats an earlier edge.
+    qreal room = 0;
+    switch (edge) {
+    case KWTPopoverEdgeLeft:
+        room = anchor.left() - visible.left();
+        break;
+    case KWTPopoverEdgeRight:
+        room = visible.right() - anchor.right();
+        break;
+    case KWTPopoverEdgeAbove:
+        room = anchor.top() - visible.top();
+        break;
+    case KWTPopoverEdgeBelow:
+        room = visible.bottom() - anchor.bottom();
+        break;
+    default:
+        break;
+    }
+    return std::max<qreal>(0, room);
+}
+
+QRectF slideAlongSide(const QRectF &frame, quint32 edge, const QRectF &visible)
+{
+    QRectF f = frame;
+    if (isVerticalArrowEdge(edge)) {
+        if (f.bottom() > visible.bottom())
+            f.moveBottom(visible.bottom());
+        if (f.top() < visible.top())
+            f.moveTop(visible.top());
+    } else {
+        if (f.right() > visible.right())
+            f.moveRight(visible.right());
+        if (f.left() < visible.left())
+            f.moveLeft(visible.left());
+    }
+    return f;
+}
+
+namespace {
+
+// The four edges in the order of trial for `preferred`, each once.
+QList<quint32> trialEdges(quint32 preferred)
+{
+    QList<quint32> edges;
     quint32 edge = preferred;
     for (int trial = 0; trial < 5; ++trial) {
-        const QRectF frame = frameForEdge(edge, anchor, contentSize);
-        if (fits(frame, visible))
-            return Placement{edge, frame, true};
+        if (!edges.contains(edge))
+            edges.append(edge);
         edge = nextEdge(edge, preferred);
     }
+    return edges;
+}
 
-    // Nothing fits: move the preferred frame into the visible one. The later rules win, so a
-    // popover larger than the screen keeps its top and its right side visible.
+// The content that fits beside the anchor on `edge`: the room on that side, the visible frame's
+// extent along it.
+QSizeF contentInRoom(quint32 edge, const QSizeF &contentSize, const QRectF &anchor, const QRectF &visible)
+{
+    const QSizeF around = backgroundSize(QSizeF(0, 0), edge); // margins and the arrow's strip
+    const qreal room = roomBeside(edge, anchor, visible);
+    QSizeF fit = contentSize;
+    if (isVerticalArrowEdge(edge)) {
+        fit.setWidth(std::min(fit.width(), room - around.width()));
+        fit.setHeight(std::min(fit.height(), visible.height() - around.height()));
+    } else {
+        fit.setWidth(std::min(fit.width(), visible.width() - around.width()));
+        fit.setHeight(std::min(fit.height(), room - around.height()));
+    }
+    return QSizeF(std::floor(std::max<qreal>(0, fit.width())), std::floor(std::max<qreal>(0, fit.height())));
+}
+
+// The preferred edge's frame moved into the visible frame; the later rules win, so a popover
+// larger than the screen keeps its top and its right side visible.
+QRectF movedIntoVisible(quint32 preferred, const QRectF &anchor, const QSizeF &contentSize, const QRectF &visible)
+{
     QRectF f = flipped(frameForEdge(preferred, anchor, contentSize));
     const QRectF v = flipped(visible);
     if (f.top() < v.top()) // below the visible bottom (y-up)
@@ -182,7 +247,52 @@ Placement place(const QRectF &anchor, const QSizeF &contentSize, quint32 preferr
         f.moveTop(v.bottom() - f.height());
     if (f.right() > v.right())
         f.moveLeft(v.right() - f.width());
-    return Placement{preferred, flipped(f), false};
+    return flipped(f);
+}
+
+} // namespace
+
+Placement place(const QRectF &anchor, const QSizeF &contentSize, quint32 preferred, const QRectF &visible)
+{
+    // Five trials: the preferred edge and four steps, the last of which repeats an earlier edge.
+    quint32 edge = preferred;
+    for (int trial = 0; trial < 5; ++trial) {
+        const QRectF frame = frameForEdge(edge, anchor, contentSize);
+        if (fits(frame, visible))
+            return Placement{edge, frame, true, contentSize};
+        edge = nextEdge(edge, preferred);
+    }
+    if (visible.isEmpty()) // no screen: nothing to fit into
+        return Placement{preferred, frameForEdge(preferred, anchor, contentSize), false, contentSize};
+
+    const QList<quint32> edges = trialEdges(preferred);
+    for (quint32 side : edges) {
+        const QRectF frame = slideAlongSide(frameForEdge(side, anchor, contentSize), side, visible);
+        if (fits(frame, visible))
+            return Placement{side, frame, false, contentSize};
+    }
+
+    // Shortened: the side that shows the largest part of the content (the first of equals).
+    quint32 best = preferred;
+    QSizeF bestContent;
+    qreal bestShare = -1;
+    for (quint32 side : edges) {
+        const QSizeF fit = contentInRoom(side, contentSize, anchor, visible);
+        if (fit.width() < std::min(MinShortenedExtent, contentSize.width())
+            || fit.height() < std::min(MinShortenedExtent, contentSize.height()))
+            continue;
+        const qreal share = (fit.width() / std::max<qreal>(1, contentSize.width()))
+                            * (fit.height() / std::max<qreal>(1, contentSize.height()));
+        if (share > bestShare) {
+            best = side;
+            bestContent = fit;
+            bestShare = share;
+        }
+    }
+    if (bestShare < 0)
+        return Placement{preferred, movedIntoVisible(preferred, anchor, contentSize, visible), false, contentSize};
+    const QRectF frame = slideAlongSide(frameForEdge(best, anchor, bestContent), best, visible);
+    return Placement{best, frame, false, bestContent};
 }
 
 ArrowBase arrowBase(qreal mid, qreal upperLimit, bool horizontalSide)

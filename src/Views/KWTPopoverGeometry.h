@@ -50,11 +50,34 @@ struct Placement
 {
     quint32 edge = KWTPopoverEdgeLeft;
     QRectF frame;
-    bool fitted = false; // false: no edge fitted, the preferred edge's frame was moved into `visible`
+    bool fitted = false;  // one of the trial edges fitted as it stands
+    QSizeF contentSize;   // the content's room: smaller than asked when the popover was shortened
+
+    bool shortened(const QSizeF &asked) const
+    {
+        return contentSize.width() < asked.width() || contentSize.height() < asked.height();
+    }
 };
 
-// Chooses the edge and frame of a popover: the preferred edge, then the fallbacks, then the
-// preferred edge moved into the visible frame keeping its top and right inside.
+// The smallest content extent a shortened popover is given; with less room on every side the
+// popover keeps its size and may cover its anchor, as nothing better is possible.
+inline constexpr qreal MinShortenedExtent = 60.0;
+
+// The free extent between the anchor's side facing `edge` and the same side of `visible`.
+qreal roomBeside(quint32 edge, const QRectF &anchor, const QRectF &visible);
+
+// `frame` moved along the anchor's side (x for above and below, y for left and right) into
+// `visible`; a frame longer than `visible` keeps its start (left or top) inside.
+QRectF slideAlongSide(const QRectF &frame, quint32 edge, const QRectF &visible);
+
+// Chooses the edge and frame of a popover, never covering the anchor where the screen allows:
+// 1. the preferred edge, then the fallback edges, as they stand;
+// 2. else the first of them with room for the whole popover, slid along the anchor's side into
+//    the visible frame (the arrow keeps pointing at the anchor);
+// 3. else the side where most of the content shows, the popover shortened to the room there
+//    (the caller scrolls the content);
+// 4. with no room anywhere (an anchor as large as the screen, or no screen), the preferred edge
+//    moved into the visible frame keeping its top and right inside.
 Placement place(const QRectF &anchor, const QSizeF &contentSize, quint32 preferred, const QRectF &visible);
 
 struct ArrowBase

@@ -1,5 +1,7 @@
 #include "TKNTokenField.h"
 
+#include "ZRColorUtilities.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -22,7 +24,7 @@ TKNTokenField::ColorLookup &colourLookup()
     return lookup;
 }
 
-// Until the store's tag colour table is wired in: white tokens, grey outline, dark text.
+// Without a tag colour table (none set): white tokens, grey outline, dark text.
 QColor neutralColour(const QString &name)
 {
     if (name.endsWith(QLatin1String("_LINE")))
@@ -32,12 +34,13 @@ QColor neutralColour(const QString &name)
     return QColor(Qt::white);
 }
 
-// The tokens' fonts: the desktop's sans-serif at 11 points, light or bold.
+// The tokens' fonts: the desktop's sans-serif at 11 points, regular or bold (a light weight
+// is too thin to read on the coloured tokens).
 QFont tokenFont(bool bold)
 {
     QFont font = QApplication::font();
     font.setPixelSize(11);
-    font.setWeight(bold ? QFont::Bold : QFont::Light);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
     return font;
 }
 
@@ -81,7 +84,7 @@ TKNTokenAttachmentCell TKNTokenField::tokenFieldCell(const QString &representedO
     cell.font = tokenFont(isSelectedToken);
     cell.fillColor = tagColor(QStringLiteral("WHITE"));
     cell.outlineColor = tagColor(QStringLiteral("WHITE_LINE"));
-    cell.textColor = tagColor(QStringLiteral("WHITE_TEXT"));
+    cell.textColor = zrcolor::readableTextColor(cell.fillColor);
     cell.outlineWeight = 1.0f;
     cell.selectable = true;
     cell.selected = true;
@@ -93,18 +96,17 @@ TKNTokenAttachmentCell TKNTokenField::tokenFieldCell(const QString &representedO
             continue;
         const QString name = tag->hexColorString;
         const QColor fill = tagColor(name);
-        const QColor text = tagColor(QStringLiteral("%1_TEXT").arg(name));
         const QColor line = tagColor(QStringLiteral("%1_LINE").arg(name));
         // A colour name the table does not know keeps the plain look rather than drawing nothing.
         if (fill.isValid())
             cell.fillColor = fill;
-        if (text.isValid())
-            cell.textColor = text;
         if (line.isValid())
             cell.outlineColor = line;
         cell.outlineWeight = isSelectedToken ? 3.0f : 1.0f;
         break;
     }
+    // The text stands out by the fill's lightness, whatever colour the tag table names for it.
+    cell.textColor = zrcolor::readableTextColor(cell.fillColor);
     return cell;
 }
 

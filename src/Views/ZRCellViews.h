@@ -201,7 +201,7 @@ public:
     QPointer<ZRCellLabel> lbField;  // liabilities
     QPointer<ZRCellLabel> yearField;
     QPointer<ZRCellLabel> monthField;
-    // Stand-ins for the image buttons of the title-bar kit until that kit is merged.
+    // The row's edit and delete buttons.
     QPointer<QToolButton> editButton;
     QPointer<QToolButton> deleteButton;
     QPointer<ZRImageView> calendarImageView;

@@ -3,6 +3,7 @@
 #include <QRgba64>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace zrcolor {
@@ -87,6 +88,29 @@ QString hexColor(const QColor &color)
 QColor fromRgba(const ZRRgba &rgba)
 {
     return QColor::fromRgbF(float(rgba.red), float(rgba.green), float(rgba.blue), float(rgba.alpha));
+}
+
+qreal relativeLuminance(const QColor &color)
+{
+    auto linear = [](qreal channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+qreal contrastRatio(const QColor &a, const QColor &b)
+{
+    const qreal la = relativeLuminance(a);
+    const qreal lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableTextColor(const QColor &background)
+{
+    const QColor light(Qt::white);
+    const QColor dark(34, 34, 34);
+    return contrastRatio(background, light) > contrastRatio(background, dark) ? light : dark;
 }
 
 } // namespace zrcolor

@@ -23,4 +23,11 @@ QString hexColor(const QColor &color);
 
 QColor fromRgba(const ZRRgba &rgba);
 
+// The relative luminance of a colour (0 black, 1 white), as contrast rules measure it.
+qreal relativeLuminance(const QColor &color);
+// The contrast ratio of two colours, from 1 (none) to 21 (black on white).
+qreal contrastRatio(const QColor &a, const QColor &b);
+// White or a near-black, whichever stands out more against `background`.
+QColor readableTextColor(const QColor &background);
+
 } // namespace zrcolor

@@ -74,7 +74,7 @@ ResizePlan resizePlan(const QSizeF &source, const QSizeF &target, int scalingMod
     }
     const double x = std::floor((w - part.width()) * 0.5);
     const double yFromBottom = std::floor((h - part.height()) * 0.5);
-    // Measured from the bottom edge in the original drawing model; Qt's y grows downward.
+    // The offset is measured from the bottom edge; Qt's y grows downward.
     const double y = h - yFromBottom - part.height();
     return {canvas, QRectF(QPointF(x, y), part)};
 }

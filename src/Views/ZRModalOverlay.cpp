@@ -1,5 +1,7 @@
 #include "ZRModalOverlay.h"
 
+#include "ZRAnimation.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,7 +66,7 @@ void ZRModalOverlay::showInWindow(QWidget *window, QWidget *titleBar)
             default: start.setX(-m_content->width()); break;
             }
             auto *push = new QPropertyAnimation(m_content, "pos", this);
-            push->setDuration(350);
+            push->setDuration(ZRAnimation::durationMs(350));
             push->setStartValue(start);
             push->setEndValue(rest);
             push->setEasingCurve(QEasingCurve::OutCubic);
@@ -101,7 +103,7 @@ void ZRModalOverlay::shake()
         m_animation->stop();
     const QPoint rest = restingContentPos();
     auto *shake = new QPropertyAnimation(m_content, "pos", this);
-    shake->setDuration(400);
+    shake->setDuration(ZRAnimation::durationMs(400));
     const int offsets[] = {0, -14, 14, -10, 10, -6, 6, -2, 0};
     const int steps = int(std::size(offsets)) - 1;
     for (int i = 0; i <= steps; ++i)

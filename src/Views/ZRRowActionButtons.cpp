@@ -2,11 +2,14 @@
 
 #include "ZRViewBasedTableView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -18,7 +21,7 @@ QPushButton *makeButton(QWidget *parent, const QString &title, const QColor &col
     button->setObjectName(QLatin1String(name));
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding); // the row's whole height
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding); // half the row's height each
     // The colour is laid over white so the row's own texts do not show through.
     const QColor shown = QColor::fromRgbF(1 - color.alphaF() * (1 - color.redF()), 1 - color.alphaF() * (1 - color.greenF()),
                                           1 - color.alphaF() * (1 - color.blueF()));
@@ -39,7 +42,8 @@ ZRRowActionButtons::ZRRowActionButtons(ZRViewBasedTableView *table, RowAction ed
     setObjectName(QStringLiteral("rowActionButtons"));
     m_edit = makeButton(this, QCoreApplication::translate("zrpromac", "Edit ..."), editColor(), "rowEditButton");
     m_delete = makeButton(this, QCoreApplication::translate("zrpromac", "Delete"), deleteColor(), "rowDeleteButton");
-    auto *layout = new QHBoxLayout(this);
+    // One above the other: the row gives up only one button's width.
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_edit);
@@ -71,30 +75,64 @@ QColor ZRRowActionButtons::deleteColor()
 
 QRect ZRRowActionButtons::frameForRow(const QRect &rowRect)
 {
-    const int width = 2 * kButtonWidth;
+    const int width = kButtonWidth;
     // The bottom point is the row's separator.
     return QRect(rowRect.right() + 1 - width, rowRect.top(), width, qMax(0, rowRect.height() - 1));
 }
 
 void ZRRowActionButtons::showForRow(int row)
 {
-    if (!m_table || row < 0 || row >= m_table->numberOfRows()) {
+    // Not beside an open menu (the row's context menu, say): the menu is what the user is using.
+    if (!m_table || row < 0 || row >= m_table->numberOfRows() || m_menuOpen || QApplication::activePopupWidget()) {
         m_row = -1;
         hide();
+        if (m_table)
+            m_table->setTrailingInset(-1, 0);
         return;
     }
     m_row = row;
     const QRect rowRect(0, m_table->rowViewportPosition(row), m_table->viewport()->width(), m_table->rowHeight(row));
-    setGeometry(frameForRow(rowRect));
+    const QRect frame = frameForRow(rowRect);
+    // The row's cell gives up the buttons' room, so they cover none of its values.
+    m_table->setTrailingInset(row, frame.width());
+    setGeometry(frame);
     raise();
     show();
 }
 
 bool ZRRowActionButtons::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize && m_row >= 0)
-        showForRow(m_row);
+    if (m_table && watched == m_table->viewport()) {
+        if (event->type() == QEvent::Resize && m_row >= 0)
+            showForRow(m_row);
+        else if (event->type() == QEvent::ContextMenu)
+            watchMenu();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void ZRRowActionButtons::watchMenu()
+{
+    m_menuOpen = true;
+    showForRow(-1);
+    // The menu opens while the event is handled; once it closes the buttons come back for the
+    // row then under the mouse.
+    QTimer::singleShot(0, this, [this] {
+        QWidget *menu = QApplication::activePopupWidget();
+        if (!menu) {
+            m_menuOpen = false;
+            return;
+        }
+        auto ended = [this] {
+            m_menuOpen = false;
+            if (m_table)
+                showForRow(m_table->hoveredRow());
+        };
+        if (auto *qmenu = qobject_cast<QMenu *>(menu))
+            connect(qmenu, &QMenu::aboutToHide, this, ended, Qt::SingleShotConnection);
+        else
+            connect(menu, &QObject::destroyed, this, ended, Qt::SingleShotConnection);
+    });
 }
 
 void ZRRowActionButtons::send(const RowAction &action)

@@ -1,7 +1,8 @@
 #pragma once
-// "Edit ..." and "Delete" buttons over the right end of the row under the mouse, the desktop's
-// stand-in for the swipe actions of a trackpad. A click first selects that row alone, then sends
-// the action with the row.
+// "Edit ..." and "Delete" buttons at the right end of the row under the mouse, the desktop's
+// stand-in for the swipe actions of a trackpad: the row's cell makes room for them, as a swipe
+// slides the row aside. They do not show while a menu is open. A click first selects that row
+// alone, then sends the action with the row.
 
 #include <QColor>
 #include <QPointer>
@@ -32,7 +33,8 @@ public:
     QPushButton *editButton() const { return m_edit; }
     QPushButton *deleteButton() const { return m_delete; }
 
-    // Shows the buttons over `row`, or hides them for -1 or a row outside the table.
+    // Shows the buttons at `row`, or hides them for -1, a row outside the table, or while a menu
+    // is open.
     void showForRow(int row);
 
 protected:
@@ -40,6 +42,8 @@ protected:
 
 private:
     void send(const RowAction &action);
+    // A context menu opens: the buttons hide until it closes.
+    void watchMenu();
 
     QPointer<ZRViewBasedTableView> m_table;
     RowAction m_editAction;
@@ -47,4 +51,5 @@ private:
     QPushButton *m_edit;
     QPushButton *m_delete;
     int m_row = -1;
+    bool m_menuOpen = false;
 };

@@ -49,7 +49,7 @@ void showMessage(QPointer<KWTPopover> &slot, QWidget *anchor, QWidget *fallback,
     auto *alert = new SimpleAlertViewController;
     alert->alertCtl->setText(text);
     slot = new KWTPopover(alert, fallback);
-    slot->setBehavior(1);
+    slot->setBehavior(KWTPopoverBehaviorTransient);
     slot->setFillColor(Qt::white);
     QWidget *target = anchor && anchor->isVisible() ? anchor : fallback;
     slot->showRelativeToRect(QRectF(target->rect()), target, KWTPopoverEdgeAbove);

@@ -15,6 +15,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <algorithm>
+
 // The row model of a table whose delegate gives the row count: rows without data of their own,
 // shown through cell views.
 class ZRTableRowsModel : public QAbstractTableModel
@@ -343,10 +345,26 @@ void ZRViewBasedTableView::layoutCellViews()
             }
             if (!view)
                 continue;
-            view->setGeometry(visualRect(model()->index(row, column, rootIndex())));
+            QRect frame = visualRect(model()->index(row, column, rootIndex()));
+            if (row == m_insetRow && column == columns - 1)
+                frame.setRight(std::max(frame.left(), frame.right() - m_insetWidth));
+            view->setGeometry(frame);
             view->show();
         }
     }
+}
+
+void ZRViewBasedTableView::setTrailingInset(int row, int width)
+{
+    if (width <= 0)
+        row = -1;
+    if (row < 0)
+        width = 0;
+    if (row == m_insetRow && width == m_insetWidth)
+        return;
+    m_insetRow = row;
+    m_insetWidth = width;
+    layoutCellViews();
 }
 
 void ZRViewBasedTableView::adoptCellView(QWidget *view)
@@ -433,6 +451,9 @@ void ZRViewBasedTableView::forwardMouseEvent(QWidget *from, QMouseEvent *event)
     const QPointF local = from->mapTo(viewport(), event->position());
     QMouseEvent forwarded(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
                           event->buttons(), event->modifiers(), event->pointingDevice());
+    // A new event of the same device updates the device's record of the last press; with its
+    // own time left at zero, the next press would be too late for a double click.
+    forwarded.setTimestamp(event->timestamp());
     QCoreApplication::sendEvent(viewport(), &forwarded);
 }
 

@@ -72,6 +72,11 @@ public:
     int rowForView(const QWidget *view) const;
     // Places the cell views of the rows in sight, asking the delegate for missing ones.
     void layoutCellViews();
+    // Narrows the last cell of `row` by `width` at its right end, so something laid over that
+    // end of the row covers none of the cell's values; -1 (or a width of 0) gives every row
+    // its whole width back.
+    void setTrailingInset(int row, int width);
+    int trailingInsetRow() const { return m_insetRow; }
 
     SelectionHighlightStyle selectionHighlightStyle() const { return m_highlightStyle; }
     void setSelectionHighlightStyle(SelectionHighlightStyle style);
@@ -122,6 +127,8 @@ private:
     QList<QMetaObject::Connection> m_modelConnections;
     SelectionHighlightStyle m_highlightStyle = SelectionHighlightStyle::Regular;
     int m_hoveredRow = -1;
+    int m_insetRow = -1;
+    int m_insetWidth = 0;
     bool m_inLayout = false;
     bool m_layoutScheduled = false;
     bool m_mouseGoesToCell = false;

@@ -141,7 +141,7 @@ QFont sansFont(qreal pointSize, QFont::Weight weight)
 {
     QFont font = QApplication::font();
     font.setStyleHint(QFont::SansSerif);
-    // Sizes are in the original's points, which are our logical pixels.
+    // Sizes are in points, which are our logical pixels.
     font.setPixelSize(qMax(1, qRound(pointSize)));
     font.setWeight(weight);
     return font;

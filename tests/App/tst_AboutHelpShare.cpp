@@ -85,20 +85,14 @@ private Q_SLOTS:
 
     void init()
     {
-        QSettings().clear();
-        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        resetShell();
         QCoreApplication::setApplicationVersion("2.4.1");
         m_catcher.opened.clear();
-        makeStore();
     }
 
     void cleanup()
     {
-        ZRLockPasswords::setKeychain(nullptr);
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
+        dropShell();
     }
 
     void issueReportBody()
@@ -232,7 +226,7 @@ private Q_SLOTS:
         // Yes opens the manual at the address of its setting.
         m_catcher.opened.clear();
         QSettings().setValue(AskManualDownload::kUserManualURLKey, "https://example.org/manual.pdf");
-        QTest::qWait(400); // the first popover's fade-out
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
         delegate.helpButtonHandler();
         auto *ask = qobject_cast<AskManualDownload *>(delegate.manualPopover()->contentViewController());
         QTest::mouseClick(ask->yesButton, Qt::LeftButton);
@@ -265,7 +259,7 @@ private Q_SLOTS:
         delegate.setHyperlinkWithTextField(&other);
         QVERIFY(other.text().isEmpty());
 
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
         sheet->grab().save(screenshotFolder() + "/about-sheet.png");
 
         // The tabs follow the segments.

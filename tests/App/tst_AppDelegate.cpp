@@ -3,8 +3,13 @@
 // the window frame kept across runs, the report clean-up and an unreadable data file.
 
 #include "AppDelegate.h"
+#include "EditAssetCategoryViewController.h"
+#include "InventoryViewController.h"
+#include "PostRecorder.h"
 #include "ShellFixture.h"
+#include "ZRItemTableView.h"
 #include "TestSupport.h"
+#include "TextFit.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
 #include "ZRImages.h"
@@ -18,6 +23,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -97,22 +103,13 @@ using kavlo::test::screenshotFolder;
 
 } // namespace
 
-class AppDelegateTest : public QObject
+class AppDelegateTest : public QObject, protected BasicShellFixture<SpyDelegate>
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ZRData> m_store;
-    std::unique_ptr<SpyDelegate> m_delegate;
-
     SpyDelegate &launch(const QString &password = QString())
     {
-        m_delegate = std::make_unique<SpyDelegate>(*m_store);
-        m_delegate->password = password;
-        m_delegate->applicationWillFinishLaunching();
-        m_delegate->applicationDidFinishLaunching();
-        waitForDataLoad(*m_delegate);
-        return *m_delegate;
+        return BasicShellFixture::launch([&](SpyDelegate &delegate) { delegate.password = password; });
     }
 
     ZRMainWindow *window() const { return m_delegate->window(); }
@@ -139,18 +136,10 @@ class AppDelegateTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
+        resetShell();
     }
 
-    void cleanup()
-    {
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
-    }
+    void cleanup() { dropShell(); }
 
     void firstStartBuildsTheWindowWithTheDashboardShown()
     {
@@ -257,6 +246,14 @@ private Q_SLOTS:
                 QVERIFY(screen->isVisible());
                 if (round == 0)
                     made.insert(section.className, screen);
+                // A section not built yet shows its own title and nothing of the program's insides.
+                if (qobject_cast<ZRSectionPlaceholder *>(screen)) {
+                    QStringList texts;
+                    for (QLabel *label : screen->findChildren<QLabel *>())
+                        if (label->isVisible() && !label->text().isEmpty())
+                            texts << label->text();
+                    QCOMPARE(texts, QStringList{section.tooltip});
+                }
                 else
                     QCOMPARE(screen, made.value(section.className)); // the same screen comes back
                 if (section.className == "ContactsVC" && round == 0)
@@ -295,6 +292,31 @@ private Q_SLOTS:
             QCOMPARE(delegate.currentView()->geometry(), host.adjusted(72, 0, 0, 0));
             QCOMPARE(window()->sidebar()->geometry(), QRect(0, 0, 72, host.height()));
         }
+    }
+
+    void itemsScreenAtTheLeastWindowSizeShowsEverythingWhole()
+    {
+        launch();
+        QVERIFY(!m_store->getTrialApplicationData().has_value());
+        QTest::mouseClick(sectionButton("sbCategoryBtn"), Qt::LeftButton);
+        QWidget *items = m_delegate->currentView();
+        QCOMPARE(items->objectName(), QStringLiteral("InventoryViewController"));
+        window()->resize(300, 200); // held at its least size
+        QCoreApplication::processEvents();
+        QVERIFY(window()->width() > 300);
+        QCOMPARE(window()->size(), window()->minimumSize());
+        QVERIFY(items->width() >= items->minimumSizeHint().width());
+        QVERIFY(items->height() >= items->minimumSizeHint().height());
+
+        // A document of the first item selected: its preview shows beside the list.
+        auto *documents = items->findChild<QAbstractItemView *>("documentListTable");
+        QVERIFY(documents && documents->model()->rowCount() > 0);
+        QTRY_VERIFY(documents->selectionModel()->hasSelection());
+        QWidget *details = items->findChild<QWidget *>("detailArea");
+        QCOMPARE(kavlo::test::cutTexts(details), QStringList());
+        QCOMPARE(kavlo::test::overlappingWidgets(details), QStringList());
+        QCOMPARE(kavlo::test::overlappingWidgets(items->findChild<QWidget *>("itemArea")), QStringList());
+        window()->grab().save(screenshotFolder() + "/items-least-size.png");
     }
 
     void titleBarButtonsKeepTheirPlacesAndActOnMouseDown()
@@ -374,7 +396,7 @@ private Q_SLOTS:
         ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, QString("ITEM-1"));
         QVERIFY(!delegate.sectionScreen("InventoryViewController"));
 
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         delegate.initAfterPwdCompleted();
         QVERIFY(delegate.initializedAfterPwd);
         QCOMPARE(shownSection(), QString("DashboardController2"));
@@ -390,6 +412,27 @@ private Q_SLOTS:
         QCOMPARE(posted.count(), 1);
         QCOMPARE(delegate.currentView(), dashboard);
         QCOMPARE(delegate.mainViews().size(), 2);
+    }
+
+    // The screens the shell makes read and write the shell's own store, not the program's one.
+    void itemsScreenAndEditorWorkOnTheShellsStore()
+    {
+        SpyDelegate &delegate = launch();
+        QVERIFY(m_store->appData);
+        const QV_InventoryItemPtr kettle = m_store->insertNewAssetCategory("Kettle only here", "");
+        QTest::mouseClick(sectionButton("sbCategoryBtn"), Qt::LeftButton);
+        auto *items = qobject_cast<InventoryViewController *>(delegate.sectionScreen("InventoryViewController"));
+        QVERIFY(items);
+        QCOMPARE(items->tableViewA->numberOfRows(), 1);
+        QCOMPARE(items->getInventoryItemInRow(0), kettle);
+
+        // The editor the screen opens is made on the same store.
+        const auto hooks = InventoryViewController::itemEditorHooks();
+        QVERIFY(hooks.make);
+        std::unique_ptr<QWidget> editor(hooks.make(*m_store));
+        auto *itemEditor = qobject_cast<EditAssetCategoryViewController *>(editor.get());
+        QVERIFY(itemEditor);
+        QCOMPARE(&itemEditor->store(), m_store.get());
     }
 
     void jumpToItemOpensItems()
@@ -452,13 +495,11 @@ private Q_SLOTS:
 
     void aScreenThatCannotBeMadeLeavesItsSectionEmpty()
     {
-        m_delegate = std::make_unique<SpyDelegate>(*m_store);
-        m_delegate->sectionTable()["TagsViewController"].make = []() -> QWidget * {
-            throw std::runtime_error("interface definition missing");
-        };
-        m_delegate->applicationWillFinishLaunching();
-        m_delegate->applicationDidFinishLaunching();
-        QVERIFY(waitForDataLoad(*m_delegate));
+        BasicShellFixture::launch([](SpyDelegate &delegate) {
+            delegate.sectionTable()["TagsViewController"].make = [](ZRData &) -> QWidget * {
+                throw std::runtime_error("interface definition missing");
+            };
+        });
         QTest::mouseClick(sectionButton("sbTagsBtn"), Qt::LeftButton);
         QCOMPARE(shownSection(), QString("TagsViewController"));
         QCOMPARE(checkedSectionButtons(), QStringList{"sbTagsBtn"});
@@ -508,6 +549,10 @@ private Q_SLOTS:
     void reportFilesAreCleanedFromTheReportsFolderOnly()
     {
         const QString reports = ZRReportFiles::reportsFolder();
+        // The folder the README names: the application's name once, under the cache folder.
+        QCOMPARE(reports, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/"
+                              + QCoreApplication::applicationName() + "/reports");
+        QVERIFY(QFileInfo(reports).isDir());
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QVERIFY(!reports.startsWith(documents));
         QDir().mkpath(documents);
@@ -602,12 +647,12 @@ private Q_SLOTS:
             QCOMPARE(delegate.calls, QStringList{handler});
         }
         delegate.calls.clear();
-        ZRNotificationCenter::postNotification("PrintNotification", 3);
+        ZRNotificationCenter::postNotification(ZRNotification::PrintNotification, 3);
         QCOMPARE(delegate.calls, QStringList{"printNotificationHandler:3"});
 
         // The import closes its popover, then the screens reload.
         delegate.calls.clear();
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         ZRNotificationCenter::postNotification(ZRNotification::BULKImporterImport);
         QCOMPARE(delegate.calls, QStringList{"bulkImporterClose"});
         QCOMPARE(posted.count(), 2);

@@ -5,11 +5,14 @@
 #include "CommLogWindowController.h"
 #include "DXTestView.h"
 #include "KWTPopover.h"
+#include "QuietPeer.h"
+#include "SYNC_Records.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRData.h"
 #include "ZRKeychain.h"
 #include "ZRLockPasswords.h"
+#include "ZRImageButton.h"
 #include "ZRImageView.h"
 #include "ZRMainWindow.h"
 #include "ZRSyncTrustPrompt.h"
@@ -26,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QtEndian>
 #include <QtTest>
 
 #include <memory>
@@ -47,6 +51,13 @@ QTextCharFormat formatOfLine(QTextEdit *view, int index)
     return cursor.charFormat();
 }
 
+QByteArray le64(quint64 value)
+{
+    QByteArray bytes(8, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
 } // namespace
 
 class CommLogAndTrustTest : public QObject, protected ShellFixture
@@ -57,18 +68,12 @@ class CommLogAndTrustTest : public QObject, protected ShellFixture
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
-        makeStore();
+        resetShell();
     }
 
     void cleanup()
     {
-        ZRLockPasswords::setKeychain(nullptr);
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
+        dropShell();
     }
 
     void lineStyles_data()
@@ -123,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(formatOfLine(view, 3).foreground().color(), kGreen);
         QCOMPARE(formatOfLine(view, 3).font().pixelSize(), 12);
         QCOMPARE(formatOfLine(view, 3).font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
         sheet->grab().save(screenshotFolder() + "/communication-log-sheet.png");
 
         // Not refreshed while open.
@@ -202,7 +207,6 @@ private Q_SLOTS:
         AppDelegate &delegate = launch();
         QVBonjourServer *server = delegate.syncServer();
         QVERIFY(server && server->isListening());
-        server->setTrustsLoopback(false);
 
         QTcpSocket phone;
         phone.connectToHost(QHostAddress::LocalHost, server->serverPort());
@@ -212,8 +216,7 @@ private Q_SLOTS:
         QVERIFY(prompt->isVisible());
         QVERIFY(!prompt->isModal());
         QCOMPARE(prompt->questionLabel->text(), QString("Allow 127.0.0.1 to sync with Kavlo?"));
-        QTest::qWait(50);
-        QCOMPARE(phone.bytesAvailable(), 0); // nothing before the answer
+        QVERIFY(kavlo::test::staysQuiet(phone, *server)); // nothing before the answer
 
         if (button.isEmpty())
             prompt->close();
@@ -231,7 +234,6 @@ private Q_SLOTS:
     {
         AppDelegate &delegate = launch();
         QVBonjourServer *server = delegate.syncServer();
-        server->setTrustsLoopback(false);
         delegate.pwdWinDisplayed = true; // as after the Lock button
         QTcpSocket phone;
         phone.connectToHost(QHostAddress::LocalHost, server->serverPort());
@@ -247,7 +249,6 @@ private Q_SLOTS:
     {
         AppDelegate &delegate = launch();
         QVBonjourServer *server = delegate.syncServer();
-        server->setTrustsLoopback(false);
         QTcpSocket phone;
         phone.connectToHost(QHostAddress::LocalHost, server->serverPort());
         QVERIFY(phone.waitForConnected(5000));
@@ -265,11 +266,51 @@ private Q_SLOTS:
         QVERIFY(QVBonjourServer::trustedPeers().isEmpty());
     }
 
+    // An exchange open when Lock is pressed ends; the item the phone sends after it is not stored.
+    void lockEndsTheOpenExchange()
+    {
+        QSettings().setValue(QVBonjourServer::kTrustLoopbackKey, true);
+        AppDelegate &delegate = launch();
+        QVERIFY(!ZRLockPasswords::setPassword("secret"));
+        QVERIFY(!ZRLockPasswords::setPasswordHint("the usual"));
+        QVBonjourServer *server = delegate.syncServer();
+        QVERIFY(server && server->isListening());
+
+        QTcpSocket phone;
+        phone.connectToHost(QHostAddress::LocalHost, server->serverPort());
+        QVERIFY(phone.waitForConnected(5000));
+        QTRY_VERIFY(phone.bytesAvailable() >= 8);
+        const quint64 length = qFromLittleEndian<quint64>(phone.read(8).constData());
+        QTRY_VERIFY(phone.bytesAvailable() >= qint64(length));
+        phone.read(qint64(length));
+        phone.write(le64(QVBonjourServer::bjCmdSendNew));
+        QTRY_VERIFY(phone.bytesAvailable() >= 8);
+        QCOMPARE(qFromLittleEndian<quint64>(phone.read(8).constData()), QVBonjourServer::bjAck);
+
+        QTest::mousePress(delegate.lockButton, Qt::LeftButton);
+        QTest::mouseRelease(delegate.lockButton, Qt::LeftButton);
+        QVERIFY(delegate.isLockShown());
+        BACKSYNC_InventoryItem item;
+        item.ID = "AFTER-LOCK";
+        item.Name = "Sent behind the lock";
+        const QByteArray message = item.toJSON();
+        phone.write(le64(quint64(message.size())) + message);
+        QTRY_COMPARE(phone.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(phone.bytesAvailable(), 0);
+        // Ended by the lock itself, not only refused when the item came.
+        QVERIFY(server->commLogArray->contains("    The app is locked: Disconnecting ...\n"));
+
+        QFile dataFile(m_store->dataFolder() + "/appdatafile.json");
+        if (dataFile.open(QIODevice::ReadOnly))
+            QVERIFY(!dataFile.readAll().contains("AFTER-LOCK"));
+        for (const auto &stored : m_store->appData->assetscat)
+            QVERIFY(stored->ID != "AFTER-LOCK");
+    }
+
     void trustPromptWithdrawnWhenThePhoneLeaves()
     {
         AppDelegate &delegate = launch();
         QVBonjourServer *server = delegate.syncServer();
-        server->setTrustsLoopback(false);
         QPointer<ZRSyncTrustPrompt> prompt;
         {
             QTcpSocket phone;
@@ -277,7 +318,7 @@ private Q_SLOTS:
             QVERIFY(phone.waitForConnected(5000));
             QTRY_COMPARE(delegate.syncTrustPrompts().size(), 1);
             prompt = delegate.syncTrustPrompts().first();
-            QTest::qWait(50);
+            QVERIFY(QTest::qWaitForWindowExposed(prompt));
             prompt->grab().save(screenshotFolder() + "/sync-trust-prompt.png");
         }
         QTRY_VERIFY(!prompt);

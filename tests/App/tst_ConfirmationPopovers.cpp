@@ -1,8 +1,11 @@
 // The confirmation popovers of the file commands, the sample-data prompt and the privacy note:
 // what their OK posts, and that Cancel posts nothing.
 
+#include "KWTConfirmPopoverVC.h"
+#include "KWTPopover.h"
+#include "PostRecorder.h"
 #include "TestSupport.h"
-#include "ZRConfirmationPopovers.h"
+#include "TextFit.h"
 #include "ZRNotificationCenter.h"
 
 #include <QApplication>
@@ -15,23 +18,15 @@ class ConfirmationPopoversTest : public QObject
 {
     Q_OBJECT
 
-    static QStringList posted(const QSignalSpy &spy)
-    {
-        QStringList names;
-        for (const auto &call : spy)
-            names << call.at(0).toString();
-        return names;
-    }
-
 private slots:
     void okPostsItsMembersName_data()
     {
         QTest::addColumn<QString>("member");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("delete all") << "delete" << QStringList{ZRFileCommandNotification::DeleteAllZRPROData};
-        QTest::newRow("delete all, told no restore") << "delete-no" << QStringList{ZRFileCommandNotification::DeleteAllZRPROData};
-        QTest::newRow("restore") << "restore" << QStringList{ZRFileCommandNotification::RestoreAllZRPROData};
-        QTest::newRow("sample data") << "sample" << QStringList{ZRFileCommandNotification::LoadSampleData};
+        QTest::newRow("delete all") << "delete" << QStringList{ZRNotification::DeleteAllZRPROData};
+        QTest::newRow("delete all, told no restore") << "delete-no" << QStringList{ZRNotification::DeleteAllZRPROData};
+        QTest::newRow("restore") << "restore" << QStringList{ZRNotification::RestoreAllZRPROData};
+        QTest::newRow("sample data") << "sample" << QStringList{ZRNotification::LoadSampleData};
         QTest::newRow("privacy note") << "privacy" << QStringList{};
     }
 
@@ -39,12 +34,12 @@ private slots:
     {
         QFETCH(QString, member);
         QFETCH(QStringList, expected);
-        std::unique_ptr<ZRConfirmationVC> popover;
+        std::unique_ptr<KWTConfirmPopoverVC> popover;
         if (member.startsWith(QStringLiteral("delete")) || member == QStringLiteral("restore")) {
             auto ask = std::make_unique<AskDeleteAllData>();
-            const QString title = ask->titleCtl->text();
+            const QString title = ask->formTitleCtl->text();
             ask->changeWarningType(member == QStringLiteral("restore"));
-            QCOMPARE(ask->titleCtl->text() == title, member != QStringLiteral("restore"));
+            QCOMPARE(ask->formTitleCtl->text() == title, member != QStringLiteral("restore"));
             popover = std::move(ask);
         } else if (member == QStringLiteral("sample")) {
             popover = std::make_unique<AskSampleData>();
@@ -52,7 +47,7 @@ private slots:
             popover = std::make_unique<PrivacyPolicyVC>();
         }
         popover->show();
-        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder spy;
 
         QTest::mouseClick(popover->cancelButton, Qt::LeftButton);
         QVERIFY(spy.isEmpty());
@@ -60,7 +55,7 @@ private slots:
 
         popover->show();
         QTest::mouseClick(popover->okButton, Qt::LeftButton);
-        QCOMPARE(posted(spy), expected);
+        QCOMPARE(spy.names(), expected);
         QVERIFY(!popover->isVisible());
     }
 
@@ -69,10 +64,29 @@ private slots:
         AskDeleteAllData ask;
         ask.changeWarningType(true);
         QVERIFY(ask.showRestoreWarning);
-        QCOMPARE(ask.titleCtl->text(), QStringLiteral("Confirm restoring of all application data"));
-        QCOMPARE(ask.messageCtl->text(),
+        QCOMPARE(ask.formTitleCtl->text(), QStringLiteral("Confirm restoring of all application data"));
+        QCOMPARE(ask.formDescCtl->text(),
                  QStringLiteral("This action will delete all of your current records and replace them with records "
                                 "saved in a previously saved backup file."));
+    }
+
+    // In its popover, each member shows its title and message whole: the popover takes the
+    // height the wrapped texts need at the member's width.
+    void textsShowWholeInTheirPopover()
+    {
+        QWidget host;
+        host.setGeometry(100, 300, 400, 200);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        for (KWTConfirmPopoverVC *content : std::initializer_list<KWTConfirmPopoverVC *>{
+                 new PrivacyPolicyVC, new AskSampleData, new AskDeleteAllData}) {
+            KWTPopover popover(content);
+            popover.setAnimates(false);
+            popover.showRelativeToRect(QRectF(), &host, KWTPopoverEdgeAbove);
+            QVERIFY(popover.isShown());
+            QCOMPARE(kavlo::test::cutTexts(content), QStringList());
+            QCOMPARE(kavlo::test::overlappingWidgets(content), QStringList());
+        }
     }
 };
 

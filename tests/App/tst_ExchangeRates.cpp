@@ -39,12 +39,9 @@ void useLocalCurrency(ZRData &store, const QString &code)
 
 } // namespace
 
-class ExchangeRatesTest : public QObject
+class ExchangeRatesTest : public QObject, protected ShellFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ZRData> m_store;
 
     XchLogCellView *cell(ExchangerateVC &popover, int row)
     {
@@ -54,20 +51,14 @@ class ExchangeRatesTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        resetShell();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<ZRData>(m_dir->path() + "/kavlo");
         useLocalCurrency(*m_store, "USD");
     }
 
     void cleanup()
     {
-        ZRLockPasswords::setKeychain(nullptr);
-        m_store.reset();
-        m_dir.reset();
+        dropShell();
     }
 
     void rateText_data()
@@ -162,14 +153,29 @@ private Q_SLOTS:
         ExchangerateVC popover(*m_store);
         QVERIFY(popover.hostCurrencyLbl->text().isEmpty());
         QCOMPARE(popover.tableView->numberOfRows(), 0);
+        // The popover says why it is empty rather than showing an empty box.
+        popover.show();
+        QVERIFY(!popover.tableView->isVisible());
+        QVERIFY(popover.emptyLabel->isVisible());
+        QVERIFY(popover.emptyLabel->text().contains("(ISK)"));
+
+        // A locale that names no currency at all (C.UTF-8) says so.
+        useLocalCurrency(*m_store, QString());
+        ExchangerateVC bare(*m_store);
+        QVERIFY(bare.emptyLabel->text().contains("name no currency"));
+
+        // With rates, the table shows and the reason does not.
+        useLocalCurrency(*m_store, "USD");
+        ExchangerateVC rates(*m_store);
+        rates.show();
+        QVERIFY(rates.tableView->isVisible());
+        QVERIFY(!rates.emptyLabel->isVisible());
     }
 
     void menuCommandToggles()
     {
-        AppDelegate delegate(*m_store);
-        delegate.applicationWillFinishLaunching();
-        delegate.applicationDidFinishLaunching();
-        QVERIFY(waitForDataLoad(delegate));
+        AppDelegate &delegate = launch();
+        QVERIFY(!delegate.isLoadingData());
         useLocalCurrency(*m_store, "USD");
         auto *command = delegate.window()->findChild<QAction *>("exchangeRatesAction");
         QVERIFY(command);
@@ -178,7 +184,7 @@ private Q_SLOTS:
         QVERIFY(delegate.exchangeRatesPopover() && delegate.exchangeRatesPopover()->isShown());
         KWTPopover *popover = delegate.exchangeRatesPopover();
         QCOMPARE(popover->behavior(), quint64(1));
-        QTest::qWait(400); // the fade-in
+        QTRY_COMPARE(popover->popoverWindow()->windowOpacity(), 1.0);
         popover->popoverWindow()->grab().save(screenshotFolder() + "/exchange-rates-popover.png");
 
         command->trigger();

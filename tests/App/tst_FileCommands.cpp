@@ -4,10 +4,11 @@
 
 #include "AppDelegate.h"
 #include "KWTMessagePopovers.h"
+#include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRClock.h"
-#include "ZRConfirmationPopovers.h"
+#include "KWTConfirmPopoverVC.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
 #include "ZRLockPasswords.h"
@@ -40,7 +41,10 @@ class FileCommandsTest : public QObject, protected ShellFixture
         KWTPopover *popover = m_delegate->simpleAlertPopover();
         if (!popover || !popover->isShown())
             return QString();
-        return static_cast<SimpleAlertViewController *>(popover->contentViewController())->alertCtl->text();
+        // The label may break a path after its separators (zero-width spaces).
+        return static_cast<SimpleAlertViewController *>(popover->contentViewController())
+            ->alertCtl->text()
+            .remove(QChar(0x200B));
     }
 
     // Chooses a command of the Backup/Export menu the way a user does.
@@ -76,7 +80,7 @@ class FileCommandsTest : public QObject, protected ShellFixture
     {
         KWTPopover *popover = m_delegate->DeleteAllPopover();
         QTRY_VERIFY(popover && popover->isShown());
-        auto *ask = qobject_cast<ZRConfirmationVC *>(popover->contentViewController());
+        auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController());
         QTest::mouseClick(ask->okButton, Qt::LeftButton);
         QTRY_VERIFY(!popover || !popover->isShown());
     }
@@ -90,35 +94,36 @@ private slots:
 
     void init()
     {
-        QSettings().clear();
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
-        makeStore();
+        resetShell();
         launch();
         QVERIFY(QTest::qWaitForWindowExposed(m_delegate->window()));
     }
 
     void cleanup()
     {
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
+        dropShell();
         ZRClock::reset();
     }
 
-    void messagesAreCutTo70Characters_data()
+    void messagesShowWholeUnlessRunaway_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        const QString seventy(70, QLatin1Char('x'));
-        QTest::newRow("70 shown whole") << seventy << seventy;
-        QTest::newRow("71 cut to 70") << seventy + QLatin1Char('y') << seventy;
+        const QString restore = QStringLiteral("Restore failed: The file \"kavloBackup_1_1_2026.zip\" is not a zip "
+                                               "archive, or it is damaged.");
+        QTest::newRow("a failed restore, whole") << restore << restore;
         QTest::newRow("short") << QStringLiteral("Done.") << QStringLiteral("Done.");
+        const QString most(400, QLatin1Char('x'));
+        QTest::newRow("400 shown whole") << most << most;
+        const QString ellipsis(QChar(0x2026));
+        QTest::newRow("401 cut with an ellipsis") << most + QLatin1Char('y') << QString(399, QLatin1Char('x')) + ellipsis;
         // A character of two UTF-16 units across the cut is dropped whole, not halved.
         const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xA6");
-        QTest::newRow("no half character") << QString(69, QLatin1Char('x')) + emoji << QString(69, QLatin1Char('x'));
+        QTest::newRow("no half character") << QString(398, QLatin1Char('x')) + emoji + QLatin1Char('z')
+                                           << QString(398, QLatin1Char('x')) + ellipsis;
     }
 
-    void messagesAreCutTo70Characters()
+    void messagesShowWholeUnlessRunaway()
     {
         QFETCH(QString, text);
         QFETCH(QString, shown);
@@ -145,7 +150,7 @@ private slots:
     {
         m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
         QVERIFY(!m_store->saveData(false));
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
 
         choose("deleteAllAction");
         confirm();
@@ -170,7 +175,6 @@ private slots:
 
         m_delegate->zrDeleteAllData();
         QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Delete all failed: ")));
-        QCOMPARE(shownMessage().size() <= 70, true);
     }
 
     void restoreWhileTheDeleteConfirmationShowsClosesIt()
@@ -184,17 +188,17 @@ private slots:
         QTRY_VERIFY(m_delegate->DeleteAllPopover() && m_delegate->DeleteAllPopover()->isShown());
         auto *ask = qobject_cast<AskDeleteAllData *>(m_delegate->DeleteAllPopover()->contentViewController());
         QVERIFY(ask->showRestoreWarning);
-        QCOMPARE(ask->titleCtl->text(), QStringLiteral("Confirm restoring of all application data"));
+        QCOMPARE(ask->formTitleCtl->text(), QStringLiteral("Confirm restoring of all application data"));
     }
 
     void cancelledPanelsDoNothing()
     {
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         choose("backupAction");
         answerPanel(QStringLiteral("backupSavePanel"), QString());
         choose("exportCSVAction");
         answerPanel(QStringLiteral("csvExportPanel"), QString());
-        QTest::qWait(50);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_delegate->window()));
         QCOMPARE(shownMessage(), QString());
         QVERIFY(!m_delegate->overlayWindow());
         QVERIFY(posted.isEmpty());
@@ -215,7 +219,7 @@ private slots:
         int answered = 0;
         ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::AddNewRecord, &valueList,
                                                           [&answered](const QVariant &) { ++answered; });
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         choose("addNewRecordAction");
         QCOMPARE(posted.count(), 1);
         QCOMPARE(posted.at(0).at(0).toString(), ZRNotification::AddNewRecord);
@@ -231,7 +235,7 @@ private slots:
 
         m_delegate->useSampleDataClickHandler();
         QTRY_VERIFY(m_delegate->UseSampleDataWarningPopover() && m_delegate->UseSampleDataWarningPopover()->isShown());
-        QTest::qWait(400);
+        QTRY_COMPARE(m_delegate->UseSampleDataWarningPopover()->popoverWindow()->windowOpacity(), 1.0);
         m_delegate->window()->grab().save(kavlo::test::screenshotFolder() + QStringLiteral("/sample-data-prompt-window.png"));
         m_delegate->UseSampleDataWarningPopover()->popoverWindow()->grab().save(kavlo::test::screenshotFolder()
                                                                                + QStringLiteral("/sample-data-prompt.png"));
@@ -239,7 +243,7 @@ private slots:
         m_delegate->useSampleDataClickHandler();
         QVERIFY(!m_delegate->UseSampleDataWarningPopover());
         m_delegate->useSampleDataClickHandler();
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         auto *ask = qobject_cast<AskSampleData *>(m_delegate->UseSampleDataWarningPopover()->contentViewController());
         QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
         QVERIFY(posted.isEmpty());
@@ -270,14 +274,14 @@ private slots:
         QTRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
         QVERIFY(m_store->appData->assetscat.isEmpty());
 
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         choose("restoreAction");
         confirm();
         answerPanel(QStringLiteral("restoreOpenPanel"), archive);
         QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully restored from the selected file."));
         QCOMPARE(m_store->appData->assetscat.size(), 2);
         QCOMPARE(m_store->appData->assetscat.at(0)->Name, QStringLiteral("Piano"));
-        QTest::qWait(350); // the popover's fade-in, for the picture
+        QTRY_COMPARE(m_delegate->simpleAlertPopover()->popoverWindow()->windowOpacity(), 1.0);
         m_delegate->simpleAlertPopover()->popoverWindow()->grab().save(kavlo::test::screenshotFolder()
                                                                       + QStringLiteral("/restore-message.png"));
         bool refetched = false;
@@ -322,7 +326,7 @@ private slots:
         file.write("plain text, not a zip archive");
         file.close();
         m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         m_delegate->zrRestoreAllData();
         answerPanel(QStringLiteral("restoreOpenPanel"), notAZip);
         QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Restore failed: ")));
@@ -373,7 +377,7 @@ private slots:
         QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         m_delegate->laodSampleData();
         QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Sample data could not be loaded: ")));
         QCOMPARE(posted.last().at(0).toString(), ZRNotification::dataReFetched);

@@ -2,13 +2,13 @@
 // it posts "EventsSave" then "DashboardEventChange" only when some repeating event's next date
 // moved, touches nothing else, holds the events lock while it works and saves nothing.
 
+#include "PostRecorder.h"
 #include "TestSupport.h"
 #include "ZRClock.h"
 #include "ZRData.h"
 #include "ZRHourlyEventTimer.h"
 #include "ZRNotificationCenter.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -44,14 +44,13 @@ ZRM_EventPtr makeEvent(const QString &id, const QDate &date, bool repeats, const
     return event;
 }
 
-QStringList postedNames(const QSignalSpy &spy)
+// The posts of the events' save, in order.
+QStringList eventPosts(const kavlo::test::PostRecorder &posts)
 {
-    QStringList names;
-    for (const auto &arguments : spy) {
-        const QString name = arguments.at(0).toString();
-        if (name == ZRNotification::EventsSave || name == ZRNotification::DashboardEventChange)
-            names.append(name);
-    }
+    QStringList names = posts.names();
+    names.removeIf([](const QString &name) {
+        return name != ZRNotification::EventsSave && name != ZRNotification::DashboardEventChange;
+    });
     return names;
 }
 
@@ -77,9 +76,9 @@ class HourlyEventTimerTest : public QObject
     // One tick of the current timer; returns what it posted.
     QStringList tick()
     {
-        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder spy;
         m_timer->timerHandler(m_timer->repeatingTimer());
-        return postedNames(spy);
+        return eventPosts(spy);
     }
 
 private Q_SLOTS:
@@ -176,11 +175,11 @@ private Q_SLOTS:
         m_timer->startApplicationTimer();
         QVERIFY(m_timer->repeatingTimer() != old);
 
-        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder spy;
         QTimer stranger;
         m_timer->timerHandler(&stranger);
         m_timer->timerHandler(nullptr);
-        QCOMPARE(postedNames(spy), QStringList());
+        QCOMPARE(eventPosts(spy), QStringList());
         QVERIFY(!m_store->appData->events.first()->nextDate.isValid());
     }
 
@@ -252,5 +251,5 @@ private Q_SLOTS:
     }
 };
 
-KAVLO_TEST_MAIN(HourlyEventTimerTest)
+KAVLO_TEST_GUILESS_MAIN(HourlyEventTimerTest)
 #include "tst_HourlyEventTimer.moc"

@@ -4,6 +4,7 @@
 
 #include "AppDelegate.h"
 #include "PasswordOverlayWindowController.h"
+#include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRData.h"
@@ -50,25 +51,18 @@ class LockShellTest : public QObject, protected ShellFixture
 private slots:
     void init()
     {
-        QSettings().clear();
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
-        auto memory = std::make_unique<ZRMemoryKeychain>();
-        keychain = memory.get();
-        ZRLockPasswords::setKeychain(std::move(memory));
-        makeStore();
+        keychain = &resetShell();
     }
 
     void cleanup()
     {
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
+        dropShell();
     }
 
     void lockedStartOpensOnlyForTheRightPassword()
     {
         storePassword(QStringLiteral("Tulip"), QStringLiteral("a flower"));
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         AppDelegate &delegate = launch();
         ZRMainWindow *window = delegate.window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -87,7 +81,6 @@ private slots:
         QVERIFY(delegate.passcodeOverlayWindowController()->hintLabel->isHidden());
         type(QStringLiteral("TULIP"));
         QCOMPARE(delegate.passcodeOverlayWindowController()->hintLabel->text(), QStringLiteral("Password hint: a flower"));
-        QTest::qWait(450); // let the shake settle for the picture
         window->grab().save(kavlo::test::screenshotFolder() + QStringLiteral("/lock-overlay.png"));
         QVERIFY(!delegate.initializedAfterPwd);
 

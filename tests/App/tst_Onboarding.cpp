@@ -4,7 +4,7 @@
 #include "AppDelegate.h"
 #include "KWTPopover.h"
 #include "OnboardingWinCtl.h"
-#include "ZRConfirmationPopovers.h"
+#include "KWTConfirmPopoverVC.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ZRData.h"
@@ -40,17 +40,13 @@ class OnboardingTest : public QObject, protected ShellFixture
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        ZRLockPasswords::setKeychain(std::make_unique<ZRMemoryKeychain>());
-        makeStore();
+        resetShell();
+        QSettings().remove(AppDelegate::kHideOnboardingKey); // these tests are about it
     }
 
     void cleanup()
     {
-        ZRLockPasswords::setKeychain(nullptr);
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
+        dropShell();
     }
 
     void firstLaunchShowsTheSheetUntilTurnedOff()
@@ -61,8 +57,12 @@ private Q_SLOTS:
         QCOMPARE(sheet->windowModality(), Qt::WindowModal);
         QCOMPARE(sheet->parentWidget(), first.window());
         QVERIFY(sheet->hideWelcomeWindow->isChecked());
-        QVERIFY(sheet->notifyOnUpdatesCheck->isChecked());
-        QVERIFY(sheet->collectDataCheck->isChecked());
+        // Nothing checks for updates or sends usage data: their switches say so and take no click.
+        for (QCheckBox *inert : {sheet->notifyOnUpdatesCheck, sheet->collectDataCheck}) {
+            QVERIFY(!inert->isChecked());
+            QVERIFY(!inert->isEnabled());
+            QVERIFY(inert->toolTip().startsWith("Kavlo "));
+        }
         QCOMPARE(sheet->onboardingtextCtl->text().count("\n 'Use Sample Data' button. "), 1);
         QVERIFY(sheet->onboardingtextCtl->text().endsWith("To start with a sample dataset please click on the \n "
                                                           "'Use Sample Data' button. "));
@@ -115,17 +115,19 @@ private Q_SLOTS:
         QSettings().setValue(ZRCrashReporter::kMetricsOffKey, true);
         delegate.showOnboardingView();
         QVERIFY(!sheet->hideWelcomeWindow->isChecked());
-        QVERIFY(!sheet->notifyOnUpdatesCheck->isChecked());
-        QVERIFY(!sheet->collectDataCheck->isChecked());
 
-        // The sheet's twins of the settings switches.
+        // The update and usage-data switches stay off and disabled; their settings are kept.
+        QSettings().setValue(AppDelegate::kDontNotifyOnUpdateKey, false);
+        delegate.closeOnboardingSheet();
+        delegate.showOnboardingView();
+        QVERIFY(!sheet->notifyOnUpdatesCheck->isChecked() && !sheet->notifyOnUpdatesCheck->isEnabled());
+        QVERIFY(!sheet->collectDataCheck->isChecked() && !sheet->collectDataCheck->isEnabled());
         const int checks = delegate.softwareUpdater().backgroundChecksRequested();
         QTest::mouseClick(sheet->notifyOnUpdatesCheck, Qt::LeftButton);
-        QCOMPARE(QSettings().value(AppDelegate::kDontNotifyOnUpdateKey).toBool(), false);
-        QCOMPARE(delegate.softwareUpdater().backgroundChecksRequested(), checks + 1);
         QTest::mouseClick(sheet->collectDataCheck, Qt::LeftButton);
-        QCOMPARE(QSettings().value(ZRCrashReporter::kMetricsOffKey).toBool(), false);
-        QVERIFY(!delegate.crashReporter().metricsDisabled());
+        QCOMPARE(QSettings().value(AppDelegate::kDontNotifyOnUpdateKey).toBool(), false);
+        QCOMPARE(QSettings().value(ZRCrashReporter::kMetricsOffKey).toBool(), true);
+        QCOMPARE(delegate.softwareUpdater().backgroundChecksRequested(), checks);
 
         QTest::mouseClick(sheet->collectDataHelpButton, Qt::LeftButton);
         QVERIFY(delegate.privacyPolicyPopover() && delegate.privacyPolicyPopover()->isShown());
@@ -147,7 +149,6 @@ private Q_SLOTS:
         QVERIFY(sheet->isVisible());
         QTRY_VERIFY(!prompt->isShown());
 
-        QTest::qWait(400); // the prompt's fade-out
         QTest::mouseClick(sheet->useSampleDataBtn, Qt::LeftButton);
         ask = qobject_cast<AskSampleData *>(delegate.UseSampleDataWarningPopover()->contentViewController());
         QTest::mouseClick(ask->okButton, Qt::LeftButton);
@@ -200,7 +201,7 @@ private Q_SLOTS:
         OnboardingWinCtl *sheet = delegate.onboardingSheet();
         QVERIFY(sheet);
         sheet->onboardSliderView->setCurrentIndex(1);
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
         sheet->grab().save(screenshotFolder() + "/onboarding-sheet.png");
         sheet->onboardSliderView->setCurrentIndex(0);
         sheet->onboardSliderView->grab().save(screenshotFolder() + "/onboarding-slide-1.png");

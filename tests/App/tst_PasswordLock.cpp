@@ -3,6 +3,7 @@
 
 #include "PasswordOverlayWindowController.h"
 #include "TestSupport.h"
+#include "TextFit.h"
 #include "ZRLockPasswords.h"
 #include "ZRPasswordLock.h"
 
@@ -182,6 +183,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         screen.setFocusOnPasswordField();
         QVERIFY(screen.hintLabel->isHidden());
+        // The empty field shows its whole placeholder, "Enter Your Password".
+        QCOMPARE(kavlo::test::cutTexts(&screen), QStringList());
 
         QTest::keyClicks(screen.pwdEditCtl, QStringLiteral("tulip"));
         QTest::keyClick(screen.pwdEditCtl, Qt::Key_Return);

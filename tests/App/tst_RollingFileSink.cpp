@@ -9,7 +9,6 @@
 #include <spdlog/logger.h>
 #include <spdlog/spdlog.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -185,5 +184,5 @@ private Q_SLOTS:
     }
 };
 
-KAVLO_TEST_MAIN(RollingFileSinkTest)
+KAVLO_TEST_GUILESS_MAIN(RollingFileSinkTest)
 #include "tst_RollingFileSink.moc"

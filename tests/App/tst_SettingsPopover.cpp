@@ -22,10 +22,13 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -74,18 +77,22 @@ class SettingsPopoverTest : public QObject, protected ShellFixture
         return form;
     }
 
+    // A click on a control of the form, scrolled into sight first when the screen is too small
+    // for the whole form (the offscreen test screen is).
+    void click(QWidget *control)
+    {
+        if (auto *scroller = qobject_cast<QScrollArea *>(m_popover ? m_popover->scrollArea() : nullptr))
+            scroller->ensureWidgetVisible(control);
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
+
     static QColor textColour(QLabel *label) { return label->palette().color(QPalette::WindowText); }
 
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
-        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        m_keychain = &resetShell();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        auto keychain = std::make_unique<ZRMemoryKeychain>();
-        m_keychain = keychain.get();
-        ZRLockPasswords::setKeychain(std::move(keychain));
-        makeStore();
         QVERIFY(!m_store->getApplicationData());
     }
 
@@ -93,10 +100,7 @@ private Q_SLOTS:
     {
         m_popover.reset();
         m_host.reset();
-        m_delegate.reset();
-        m_store.reset();
-        m_dir.reset();
-        ZRLockPasswords::setKeychain(nullptr);
+        dropShell();
     }
 
     void passwordMessages_data()
@@ -130,12 +134,12 @@ private Q_SLOTS:
         ZRSettingsViewController *form = openForm();
         QVERIFY(form->pwdCheck->isChecked());
         if (!switchOn)
-            QTest::mouseClick(form->pwdCheck, Qt::LeftButton);
+            click(form->pwdCheck);
         QTest::keyClicks(form->passwordCtl, password);
         QTest::keyClicks(form->password2Ctl, again);
         form->hintCtl->clear();
         QTest::keyClicks(form->hintCtl, hint);
-        QTest::mouseClick(form->saveButton, Qt::LeftButton);
+        click(form->saveButton);
 
         QCOMPARE(form->errorCtl->text(), message);
         if (!stored) {
@@ -143,7 +147,7 @@ private Q_SLOTS:
             QCOMPARE(m_keychain->writes, 0);
             QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), QString("old"));
             // Nothing was saved and the popover stays for a correction.
-            QTest::qWait(50);
+            QVERIFY(kavlo::test::backgroundWorkDone(form));
             QVERIFY(!QFile::exists(dataFile()));
             QVERIFY(m_popover->isShown());
             return;
@@ -167,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(form->passwordCtl->isEnabled());
 
         // Save without typing: refused, nothing stored, nothing saved.
-        QTest::mouseClick(form->saveButton, Qt::LeftButton);
+        click(form->saveButton);
         QCOMPARE(form->errorCtl->text(), QString("Please enter a password."));
         QCOMPARE(m_keychain->writes, 0);
         QVERIFY(!QFile::exists(dataFile()));
@@ -192,7 +196,7 @@ private Q_SLOTS:
         const QColor grey = textColour(form->pwdLabel);
 
         QTest::keyClicks(form->hintCtl, "ignored while disabled");
-        QTest::mouseClick(form->pwdCheck, Qt::LeftButton);
+        click(form->pwdCheck);
         for (QLineEdit *field : {form->passwordCtl, form->password2Ctl, form->hintCtl})
             QVERIFY(field->isEnabled());
         QVERIFY(textColour(form->pwdLabel) != grey);
@@ -200,7 +204,7 @@ private Q_SLOTS:
 
         // Off again: texts stay, fields and captions grey out.
         QTest::keyClicks(form->passwordCtl, "abc");
-        QTest::mouseClick(form->pwdCheck, Qt::LeftButton);
+        click(form->pwdCheck);
         QVERIFY(!form->passwordCtl->isEnabled());
         QCOMPARE(form->passwordCtl->text(), QString("abc"));
         QCOMPARE(textColour(form->pwd2Label), grey);
@@ -211,11 +215,11 @@ private Q_SLOTS:
         storePassword("old", "old hint");
         m_keychain->writeError = QString("The secret store is locked.");
         ZRSettingsViewController *form = openForm();
-        QTest::mouseClick(form->pwdCheck, Qt::LeftButton);
-        QTest::mouseClick(form->saveButton, Qt::LeftButton); // switch off: removes the lock
+        click(form->pwdCheck);
+        click(form->saveButton); // switch off: removes the lock
         QCOMPARE(form->errorCtl->text(), QString("The secret store is locked."));
         QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
-        QTest::qWait(50);
+        QVERIFY(kavlo::test::backgroundWorkDone(form));
         QVERIFY(m_popover->isShown());
         QVERIFY(!QFile::exists(dataFile()));
     }
@@ -231,7 +235,7 @@ private Q_SLOTS:
         form->cAName->selectAll();
         QTest::keyClicks(form->cAName, "Insured by");
         m_keychain->writes = 0;
-        QTest::mouseClick(form->saveButton, Qt::LeftButton);
+        click(form->saveButton);
         QCOMPARE(m_keychain->writes, 0);
         QCOMPARE(form->errorCtl->text(), QString("Password information saved successfully."));
         QTRY_VERIFY(QFile::exists(dataFile()));
@@ -242,7 +246,7 @@ private Q_SLOTS:
         m_keychain->readError.reset();
         m_keychain->writeError.reset();
         form = openForm();
-        QTest::mouseClick(form->saveButton, Qt::LeftButton);
+        click(form->saveButton);
         QCOMPARE(m_keychain->writes, 0);
         QTRY_VERIFY(!m_popover->isShown());
     }
@@ -264,7 +268,7 @@ private Q_SLOTS:
         QVERIFY(m_store->appData->customA.isNull()); // untouched fields stay absent
         QVERIFY(!QFile::exists(dataFile()));          // memory only until a save
 
-        QTest::mouseClick(form->saveButton, Qt::LeftButton);
+        click(form->saveButton);
         ZRProgressOverlay *overlay = ZRProgressOverlay::overlayFor(form);
         QVERIFY(overlay);
         QCOMPARE(overlay->label(), QString("Saving ..."));
@@ -314,14 +318,18 @@ private Q_SLOTS:
         QVERIFY(failure);
 
         ZRSettingsViewController *form = openForm();
-        QTest::mouseClick(form->saveButton, Qt::LeftButton);
+        click(form->saveButton);
         QCOMPARE(form->errorCtl->text(), QString("Password information saved successfully."));
         QTRY_COMPARE(form->errorCtl->text(), *failure);
         QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
         QVERIFY(m_popover->isShown());
         QVERIFY(form->saveButton->isEnabled());
-        // The success message's clean-up leaves the failure in place.
-        QTest::qWait(2200);
+        // The success message's clean-up, two seconds on, leaves the failure in place.
+        QPointer<QTimer> clearing = form->findChild<QTimer *>("savedMessageTimer");
+        QVERIFY(clearing && clearing->isActive());
+        QCOMPARE(clearing->interval(), 2000);
+        clearing->start(0);
+        QTRY_VERIFY(!clearing);
         QCOMPARE(form->errorCtl->text(), *failure);
         QCOMPARE(readJson(folder + "/appdatafile.json"), QJsonObject()); // the unreadable file is kept
     }
@@ -332,33 +340,34 @@ private Q_SLOTS:
         QSettings().setValue(ZRSettingsViewController::kShowStartFormKey, false);
         QSettings().setValue(AppDelegate::kDontNotifyOnUpdateKey, true);
         ZRSettingsViewController *form = openForm(&delegate);
-        QVERIFY(!form->notifyOnUpdateCheck->isChecked());
-        QVERIFY(form->collectDataCheck->isChecked());
+        // Nothing checks for updates or sends usage data: their switches say so and take no click.
+        for (QCheckBox *inert : {form->notifyOnUpdateCheck, form->collectDataCheck}) {
+            QVERIFY(!inert->isChecked());
+            QVERIFY(!inert->isEnabled());
+            QVERIFY(inert->toolTip().startsWith("Kavlo "));
+        }
         QVERIFY(form->showWelcomeScreenButton->isChecked() == false); // "hideOnboarding" is set
         QVERIFY(!form->showWelcomePage->isChecked());
         QVERIFY(form->syncCheck->isChecked());
 
         const int checks = delegate.softwareUpdater().backgroundChecksRequested();
-        QTest::mouseClick(form->notifyOnUpdateCheck, Qt::LeftButton);
-        QCOMPARE(QSettings().value(AppDelegate::kDontNotifyOnUpdateKey).toBool(), false);
-        QVERIFY(delegate.softwareUpdater().automaticallyChecksForUpdates);
-        QCOMPARE(delegate.softwareUpdater().backgroundChecksRequested(), checks + 1);
+        click(form->notifyOnUpdateCheck);
+        click(form->collectDataCheck);
+        QCOMPARE(QSettings().value(AppDelegate::kDontNotifyOnUpdateKey).toBool(), true);
+        QVERIFY(!QSettings().contains(ZRCrashReporter::kMetricsOffKey));
+        QCOMPARE(delegate.softwareUpdater().backgroundChecksRequested(), checks);
 
-        QTest::mouseClick(form->collectDataCheck, Qt::LeftButton);
-        QCOMPARE(QSettings().value(ZRCrashReporter::kMetricsOffKey).toBool(), true);
-        QVERIFY(delegate.crashReporter().metricsDisabled());
-
-        QTest::mouseClick(form->showWelcomeScreenButton, Qt::LeftButton);
+        click(form->showWelcomeScreenButton);
         QCOMPARE(QSettings().value(AppDelegate::kHideOnboardingKey).toBool(), false);
-        QTest::mouseClick(form->showWelcomePage, Qt::LeftButton);
+        click(form->showWelcomePage);
         QCOMPARE(QSettings().value(ZRSettingsViewController::kShowStartFormKey).toBool(), true);
 
         // Sync off stops serving at once; on starts it again.
         QVERIFY(delegate.syncServer()->isListening());
-        QTest::mouseClick(form->syncCheck, Qt::LeftButton);
+        click(form->syncCheck);
         QCOMPARE(QSettings().value(QVBonjourServer::kSyncEnabledKey).toBool(), false);
         QVERIFY(!delegate.syncServer()->isListening());
-        QTest::mouseClick(form->syncCheck, Qt::LeftButton);
+        click(form->syncCheck);
         QVERIFY(QVBonjourServer::syncEnabled());
         QVERIFY(delegate.syncServer()->isListening());
     }
@@ -366,9 +375,9 @@ private Q_SLOTS:
     void privacyNoteToggles()
     {
         ZRSettingsViewController *form = openForm();
-        QTest::mouseClick(form->collectDataHelpButton, Qt::LeftButton);
+        click(form->collectDataHelpButton);
         QVERIFY(form->privacyPolicyPopover && form->privacyPolicyPopover->isShown());
-        QTest::mouseClick(form->collectDataHelpButton, Qt::LeftButton);
+        click(form->collectDataHelpButton);
         QVERIFY(!form->privacyPolicyPopover);
     }
 
@@ -404,8 +413,8 @@ private Q_SLOTS:
         storePassword("pw", "the usual");
         ZRSettingsViewController *form = openForm();
         QTest::keyClicks(form->passwordCtl, "pw");
-        QTest::mouseClick(form->saveButton, Qt::LeftButton);
-        QTest::qWait(100);
+        click(form->saveButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(form));
         m_popover->popoverWindow()->grab().save(screenshotFolder() + "/settings-popover.png");
     }
 };

@@ -4,7 +4,6 @@
 #include "TestSupport.h"
 #include "ZRShellGeometry.h"
 
-#include <QApplication>
 #include <QtTest>
 
 using namespace ZRShellGeometry;
@@ -70,5 +69,5 @@ private Q_SLOTS:
     }
 };
 
-KAVLO_TEST_MAIN(ShellGeometryTest)
+KAVLO_TEST_GUILESS_MAIN(ShellGeometryTest)
 #include "tst_ShellGeometry.moc"

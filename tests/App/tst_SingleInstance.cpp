@@ -3,7 +3,6 @@
 #include "TestSupport.h"
 #include "ZRSingleInstance.h"
 
-#include <QApplication>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -37,5 +36,5 @@ private Q_SLOTS:
     }
 };
 
-KAVLO_TEST_MAIN(SingleInstanceTest)
+KAVLO_TEST_GUILESS_MAIN(SingleInstanceTest)
 #include "tst_SingleInstance.moc"

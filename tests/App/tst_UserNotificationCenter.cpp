@@ -5,7 +5,6 @@
 #include "ZRClock.h"
 #include "ZRUserNotificationCenter.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -137,5 +136,5 @@ private Q_SLOTS:
     }
 };
 
-KAVLO_TEST_MAIN(UserNotificationCenterTest)
+KAVLO_TEST_GUILESS_MAIN(UserNotificationCenterTest)
 #include "tst_UserNotificationCenter.moc"

@@ -1,6 +1,7 @@
 // Backup to a zip archive, restore from one (crafted and damaged archives included), sample data.
 
 #include "ImportModel.h"
+#include "PostRecorder.h"
 #include "StoreFixture.h"
 #include "ZRClock.h"
 #include "ZRRecordSchemas.h"
@@ -319,6 +320,11 @@ TEST_F(BackupFixture, UnreadableFilesAreLeftOutAndListed)
 // buffer would be copied by the in-place parse, and a growing one copied while it grows).
 TEST_F(BackupFixture, RestoreHoldsOneCopyOfTheDataSet)
 {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory resident, so the peak says nothing here";
+#endif
+#endif
     constexpr qint64 kPadding = 24 << 20;
     // Written and packed in small pieces, so that building it raises no peak of its own.
     const QString json = m_root.path() + "/big.json";
@@ -375,7 +381,7 @@ TEST_F(BackupFixture, RestoreIntoAnEmptyFolderGivesBackTheDataSetAndFiles)
     ASSERT_TRUE(other.getApplicationData().has_value());
     ASSERT_TRUE(other.loadFailure().has_value());
 
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     ASSERT_EQ(other.restoreFromFilePath(archive()), std::nullopt);
     EXPECT_EQ(spy.count(), 0);
     EXPECT_FALSE(other.loadFailure().has_value());
@@ -391,11 +397,11 @@ TEST_F(BackupFixture, RestoreIntoAnEmptyFolderGivesBackTheDataSetAndFiles)
     EXPECT_EQ(readFile(otherFolder + "/DOC-1.jpg"), "photo bytes");
     EXPECT_EQ(readFile(otherFolder + "/DOC-1_t.jpg"), "thumbnail bytes");
     EXPECT_EQ(readFile(otherFolder + "/.hidden"), "hidden");
-    // A file from a subfolder comes back into the data folder itself.
-    EXPECT_EQ(readFile(otherFolder + "/kavlo.log"), "log line\n");
+    // The log file of the subfolder, stored under its bare name, is not written anywhere.
+    EXPECT_FALSE(QFileInfo::exists(otherFolder + "/kavlo.log"));
     EXPECT_FALSE(QFileInfo::exists(otherFolder + "/LOGS"));
     // No staging folder is left behind.
-    EXPECT_EQ(QDir(otherFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 5);
+    EXPECT_EQ(QDir(otherFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
 }
 
 TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
@@ -427,11 +433,36 @@ TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
     EXPECT_FALSE(QFileInfo::exists(folder + "/dir"));
     // The first entry of a name is the one restored.
     EXPECT_EQ(readFile(folder + "/DOC-1.jpg"), "first");
-    EXPECT_EQ(readFile(folder + "/LOGS/restored.log"), "into an existing subfolder");
+    // Nothing is written into the log folder.
+    EXPECT_FALSE(QFileInfo::exists(folder + "/LOGS/restored.log"));
+    EXPECT_EQ(readFile(folder + "/LOGS/kavlo.log"), "log line\n");
     // The data file holds the restored data set, not the archive's stale copy.
     EXPECT_EQ(readFile(dataFile()), store->serializeAppData());
     EXPECT_EQ(store->appData->documents.first()->path, folder + "/DOC-1.jpg");
     EXPECT_EQ(store->appData->documents.first()->thumbnail, folder + "/DOC-1_t.jpg");
+}
+
+TEST_F(BackupFixture, RestoreWritesNoLogFileButKeepsADocumentOfThatKind)
+{
+    fillDataFolder();
+    ZRM_ModelPtr model = sampleModel("/elsewhere/kavlo");
+    model->documents.first()->path = "/elsewhere/kavlo/DOC-1.log"; // the user attached a log
+    makeArchive(m_root.path() + "/logs.zip",
+                {{"appdata.json", zrjson::toJson(*model)},
+                 {"DOC-1.log", "attached"},
+                 {"kavlo_2026-01-01_09-00-00.log", "their log"},
+                 {"Kavlo 2019-02-03.LOG", "an older program's log"},
+                 {"LOGS/kavlo_2026-01-02_09-00-00.log", "their log, in its folder"},
+                 {"LOGS/notes.txt", "anything in the log folder"},
+                 {"DOC-1_t.jpg", "thumbnail"}});
+
+    ASSERT_EQ(store->restoreFromFilePath(m_root.path() + "/logs.zip"), std::nullopt);
+    EXPECT_EQ(readFile(folder + "/DOC-1.log"), "attached");
+    EXPECT_EQ(readFile(folder + "/DOC-1_t.jpg"), "thumbnail");
+    EXPECT_FALSE(QFileInfo::exists(folder + "/kavlo_2026-01-01_09-00-00.log"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Kavlo 2019-02-03.LOG"));
+    EXPECT_EQ(QDir(folder + "/LOGS").entryList(QDir::Files), QStringList{"kavlo.log"});
+    EXPECT_EQ(readFile(folder + "/LOGS/kavlo.log"), "log line\n");
 }
 
 namespace {
@@ -595,9 +626,9 @@ TEST_F(BackupFixture, SampleDataReplacesTheDataSetAndNotifies)
 {
     fillDataFolder();
     writeFile(folder + "/mine.txt", "kept");
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     store->getTrialApplicationData();
-    EXPECT_EQ(countPosts(spy, "dataReFetched"), 1);
+    EXPECT_EQ(spy.countOf("dataReFetched"), 1);
     EXPECT_FALSE(store->loadFailure().has_value());
 
     const ZRM_Model &model = *store->appData;
@@ -608,6 +639,17 @@ TEST_F(BackupFixture, SampleDataReplacesTheDataSetAndNotifies)
     EXPECT_FALSE(model.events.isEmpty());
     EXPECT_FALSE(model.journal.isEmpty());
     EXPECT_FALSE(model.packing.isEmpty());
+    // Depreciation rates are fractions a year (0.096 is 9.6 %), as the item editor reads them.
+    int depreciable = 0;
+    for (const auto &item : model.assetscat) {
+        if (!item->isDepreciable)
+            continue;
+        ++depreciable;
+        const double rate = item->depreciationRate.toDouble();
+        EXPECT_GT(rate, 0.0) << item->Name.toStdString();
+        EXPECT_LT(rate, 1.0) << item->Name.toStdString();
+    }
+    EXPECT_GT(depreciable, 0);
     ASSERT_FALSE(model.documents.isEmpty());
     for (const auto &document : model.documents) {
         EXPECT_TRUE(QFileInfo(document->path).isFile()) << document->path.toStdString();

@@ -1,5 +1,6 @@
 // Deletes with their cascades, the files they take along, reminders, and delete-all.
 
+#include "PostRecorder.h"
 #include "StoreFixture.h"
 #include "StoreOperationsSupport.h"
 
@@ -517,7 +518,7 @@ TEST_F(StoreDeletes, DeleteAllEmptiesTheDataSetKeepsLabelsAndFilesAndNotifiesInO
     store->sortZRArray(m.zrLogArray);
     store->selectedTagIDs = {"T"};
 
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     EXPECT_FALSE(store->deleteAllRecords().has_value());
 
     const ZRM_Model &after = *store->appData;
@@ -541,10 +542,7 @@ TEST_F(StoreDeletes, DeleteAllEmptiesTheDataSetKeepsLabelsAndFilesAndNotifiesInO
     EXPECT_EQ(saved["custom_a"].toString(), "Insured");
     EXPECT_EQ(saved["weight_unit"].toString(), "lb");
 
-    QStringList posted;
-    for (const auto &arguments : spy)
-        posted << arguments.at(0).toString();
-    EXPECT_EQ(posted, QStringList({"dataReFetched", "LineChartSettingsChange"}));
+    EXPECT_EQ(spy.names(), QStringList({"dataReFetched", "LineChartSettingsChange"}));
     for (const QString &path : {document->path, document->thumbnail, log})
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }
@@ -553,13 +551,13 @@ TEST_F(StoreDeletes, DeleteAllReportsAFailedSave)
 {
     writeDataFile("not a data file");
     ASSERT_TRUE(store->getApplicationData().has_value());
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     const auto failure = store->deleteAllRecords();
     ASSERT_TRUE(failure.has_value());
     EXPECT_FALSE(failure->isEmpty());
     EXPECT_EQ(readDataFile(), "not a data file");
     // The screens still reload: what they show is gone from memory.
-    EXPECT_EQ(countPosts(spy, "dataReFetched"), 1);
+    EXPECT_EQ(spy.countOf("dataReFetched"), 1);
 }
 
 } // namespace

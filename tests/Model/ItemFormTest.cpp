@@ -1,9 +1,11 @@
 // The item editor's save apart from its widgets: reading the number fields, writing the form
 // into a new or existing item, and what is posted once the data file was written.
 
+#include "PostRecorder.h"
 #include "StoreFixture.h"
 #include "ZRItemForm.h"
 #include "ZRRecordSchemas.h"
+#include "ZRNotificationNames.h"
 
 #include <QEventLoop>
 #include <QThread>
@@ -282,7 +284,7 @@ TEST_F(ItemForm, NotificationsFollowTheWriteInOrder)
     EXPECT_EQ(zritemform::notificationsAfterWrite(false), (QStringList{"dataReFetched", "AssetCategorySave"}));
 
     auto item = addItem("Clock", 0);
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
 
     // The road as the editor runs it: the write on a worker, the ending back on this thread.
     // Observers must already find the change in the data file.

@@ -60,6 +60,7 @@ LookupCase lookupCase(const char *name, ZRRecordList<R> ZRM_Model::*list, QStrin
     c.dropList = [list](ZRM_Model &model) { (model.*list).setNull(); };
     c.find = [find, marker](const ZRData &store, const QString &ID) -> QString {
         if constexpr (std::is_same_v<Found, QString>) {
+            (void)marker; // read only by the record branch
             return find(store, ID);
         } else {
             const auto record = find(store, ID);

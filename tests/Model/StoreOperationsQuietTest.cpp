@@ -1,5 +1,6 @@
 // The store's lookups, inserts, deletes and series leave saving and notifying to their callers.
 
+#include "PostRecorder.h"
 #include "StoreFixture.h"
 #include "StoreOperationsSupport.h"
 
@@ -10,7 +11,7 @@ using namespace storeops;
 TEST_F(StoreFixture, RecordOperationsNeitherSaveNorPost)
 {
     loadFresh();
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     ZRData &s = *store;
     const QDateTime when(QDate(2024, 1, 1), QTime(8, 0));
 

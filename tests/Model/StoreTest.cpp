@@ -1,5 +1,6 @@
 // The store: data folder, first start, load, save, load failure, snapshot order and IDs.
 
+#include "PostRecorder.h"
 #include "StoreFixture.h"
 
 #include <QDir>
@@ -14,12 +15,12 @@
 
 TEST_F(StoreFixture, FirstStartCreatesTheFolderWritesNothingAndPostsOnce)
 {
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     EXPECT_FALSE(QFileInfo::exists(folder));
     loadFresh();
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_FALSE(QFileInfo::exists(dataFile()));
-    EXPECT_EQ(countPosts(spy, "dataReFetched"), 1);
+    EXPECT_EQ(spy.countOf("dataReFetched"), 1);
 
     ASSERT_FALSE(store->saveData(false).has_value());
     const QJsonObject root = dataFileObject();
@@ -34,11 +35,11 @@ TEST_F(StoreFixture, FirstStartCreatesTheFolderWritesNothingAndPostsOnce)
 TEST_F(StoreFixture, SaveNotifiesOnlyWhenAsked)
 {
     loadFresh();
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     ASSERT_FALSE(store->saveData(false).has_value());
-    EXPECT_EQ(countPosts(spy, "dataReFetched"), 0);
+    EXPECT_EQ(spy.countOf("dataReFetched"), 0);
     ASSERT_FALSE(store->saveData(true).has_value());
-    EXPECT_EQ(countPosts(spy, "dataReFetched"), 1);
+    EXPECT_EQ(spy.countOf("dataReFetched"), 1);
 }
 
 TEST_F(StoreFixture, SavedDataLoadsBackEqual)
@@ -77,11 +78,11 @@ class BrokenDataFile : public StoreFixture, public ::testing::WithParamInterface
 TEST_P(BrokenDataFile, LoadFailsAndEverySaveRefusesWithoutTouchingTheFile)
 {
     writeDataFile(GetParam().contents);
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     const auto failure = store->getApplicationData();
     ASSERT_TRUE(failure.has_value());
     EXPECT_FALSE(failure->isEmpty());
-    EXPECT_EQ(countPosts(spy, "dataReFetched"), 0);
+    EXPECT_EQ(spy.countOf("dataReFetched"), 0);
     ASSERT_TRUE(store->appData);
     EXPECT_TRUE(store->appData->assetscat.isEmpty());
 
@@ -90,7 +91,7 @@ TEST_P(BrokenDataFile, LoadFailsAndEverySaveRefusesWithoutTouchingTheFile)
     ASSERT_TRUE(saveFailure.has_value());
     EXPECT_EQ(*saveFailure, *failure);
     EXPECT_EQ(readDataFile(), GetParam().contents);
-    EXPECT_EQ(countPosts(spy, "dataReFetched"), 0);
+    EXPECT_EQ(spy.countOf("dataReFetched"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, BrokenDataFile,
@@ -220,10 +221,10 @@ TEST_F(StoreFixture, AValueJsonCannotHoldFailsTheSaveAndPostsNothing)
     auto item = std::make_shared<QV_InventoryItem>();
     item->weight = std::numeric_limits<double>::infinity();
     store->appData->assetscat.append(item);
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     const auto failure = store->saveData(true);
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(countPosts(spy, "dataReFetched"), 0);
+    EXPECT_EQ(spy.countOf("dataReFetched"), 0);
     EXPECT_EQ(readDataFile(), before);
 }
 

@@ -2,15 +2,17 @@
 // photos, failures, one exchange at a time, idle peers, trust and the lock.
 
 #include "ImportModel.h"
+#include "PostRecorder.h"
 #include "QVBonjourServer.h"
+#include "QuietPeer.h"
 #include "SYNC_Records.h"
 #include "TestSupport.h"
 #include "ZRData.h"
 #include "ZRNotificationCenter.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -18,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -31,6 +34,7 @@
 
 namespace {
 
+using State = QVBonjourServer::State;
 constexpr int kWaitMs = 5000;
 
 QByteArray le64(quint64 value)
@@ -73,6 +77,14 @@ QByteArray itemMessage(const QString &id, const QString &name, QList<BACKSYNC_In
     item.quantity = 1;
     item.photos = ZRRecordList<BACKSYNC_InventoryPhoto>(photos);
     return item.toJSON();
+}
+
+QByteArray randomBytes(int count)
+{
+    QByteArray bytes(count, '\0');
+    for (char &byte : bytes)
+        byte = char(QRandomGenerator::global()->bounded(256));
+    return bytes;
 }
 
 QByteArray framed(const QByteArray &message)
@@ -122,12 +134,8 @@ public:
     {
         return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, timeout);
     }
-    // Nothing arrives and the connection stays open for a while.
-    bool staysQuiet(int ms = 300)
-    {
-        QTest::qWait(ms);
-        return socket.bytesAvailable() == 0 && socket.state() == QAbstractSocket::ConnectedState;
-    }
+    // The server has taken in all that was sent and sent nothing back; the connection is open.
+    bool staysQuiet(const QObject &server) { return kavlo::test::staysQuiet(socket, server); }
     // Connects, takes the packet, sends the command and takes its acknowledgement.
     bool startExchange(quint16 port)
     {
@@ -184,6 +192,8 @@ private Q_SLOTS:
     void init()
     {
         QSettings().clear();
+        // The tests play the phone on this computer.
+        QSettings().setValue(QVBonjourServer::kTrustLoopbackKey, true);
         m_root = std::make_unique<QTemporaryDir>();
         QVERIFY(m_root->isValid());
         m_folder = m_root->path() + QStringLiteral("/kavlo");
@@ -215,23 +225,23 @@ private Q_SLOTS:
         const std::optional<QJsonObject> packet = phone.receivePacket();
         QVERIFY(packet);
         QCOMPARE(packet->value("a_cat").toArray().at(0).toObject().value("name").toString(), QStringLiteral("Piano"));
-        QTRY_COMPARE(m_server->state, 3);
+        QTRY_COMPARE(m_server->state(), State::AwaitingCommand);
 
         phone.send(le64(QVBonjourServer::bjCmdSendNew));
         QVERIFY(phone.receiveAck());
-        QCOMPARE(m_server->state, 6);
+        QCOMPARE(m_server->state(), State::AwaitingItemHeader);
 
         phone.send(le64(0));
         QVERIFY(phone.waitClosed());
         QTRY_COMPARE(log().last(), QStringLiteral("socketDidDisconnect CON\n"));
         QCOMPARE(log().at(log().size() - 2), QStringLiteral("    Disconnecting ... 2\n"));
-        QCOMPARE(m_server->state, 0);
+        QCOMPARE(m_server->state(), State::Idle);
         QCOMPARE(log().first(), QStringLiteral("==== didAcceptNewSocket ==========================================\n"));
     }
 
     void itemWithPhotosIsStoredSavedAndAcknowledged()
     {
-        QSignalSpy posts(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posts;
         const QByteArray tall = jpeg(600, 800);
         // The photos claim another item: they are filed under the one they came in.
         const QByteArray message = itemMessage(QStringLiteral("NEW-1"), QStringLiteral("Camera"),
@@ -267,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(document(QStringLiteral("P2"))->itemID, QStringLiteral("NEW-1"));
 
         // Saved with the notification, before the acknowledgement.
-        QCOMPARE(countPosts(posts), 1);
+        QCOMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
         const QJsonObject saved = dataFile();
         QCOMPARE(saved["a_cat"].toArray().last().toObject()["ID"].toString(), QStringLiteral("NEW-1"));
         QCOMPARE(saved["documentsarray"].toArray().size(), 2);
@@ -292,7 +302,7 @@ private Q_SLOTS:
         int from = 0;
         for (int cut : cuts) {
             phone.send(bytes.mid(from, cut - from));
-            QVERIFY(phone.staysQuiet(100));              // not complete yet: no acknowledgement
+            QVERIFY(phone.staysQuiet(*m_server));              // not complete yet: no acknowledgement
             from = cut;
         }
         phone.send(bytes.mid(from));
@@ -333,7 +343,7 @@ private Q_SLOTS:
         phone.send(le64(header) + QByteArray(64, 'x'));
         QVERIFY(phone.waitClosed());
         QVERIFY(logHas(logLine));
-        QCOMPARE(m_server->state, 0);
+        QCOMPARE(m_server->state(), State::Idle);
         QVERIFY(m_store->appData->assetscat.isEmpty());
     }
 
@@ -342,9 +352,9 @@ private Q_SLOTS:
         Phone phone;
         QVERIFY(phone.startExchange(port()));
         phone.send(le64(quint64(QVBonjourServer::kMaxItemBytes)));
-        QTRY_COMPARE(m_server->state, 5);
-        QVERIFY(phone.staysQuiet());
-        QCOMPARE(m_server->expectedPayloadBytes, quint64(QVBonjourServer::kMaxItemBytes));
+        QTRY_COMPARE(m_server->state(), State::ReadingItem);
+        QVERIFY(phone.staysQuiet(*m_server));
+        QCOMPARE(m_server->exchange()->expectedPayloadBytes(), quint64(QVBonjourServer::kMaxItemBytes));
     }
 
     void messagesThatCannotBeStoredAreAcknowledgedAndTheNextItemStillArrives_data()
@@ -445,6 +455,8 @@ private Q_SLOTS:
             photo(QStringLiteral("DUP"), jpeg(10, 10)),
             photo(QStringLiteral("NODATA"), QByteArray()),
             photo(QStringLiteral("BLOCKED"), jpeg(10, 10)),
+            photo(QStringLiteral("NOISE"), randomBytes(64 * 1024)),
+            photo(QStringLiteral("CUT"), jpeg(40, 40).left(200) + randomBytes(2000)),
             photo(QStringLiteral("GOOD"), jpeg(30, 20)),
             photo(QStringLiteral("GOOD"), jpeg(99, 99, Qt::red)),
             photo(QStringLiteral("LATER"), jpeg(20, 30)),
@@ -467,6 +479,11 @@ private Q_SLOTS:
         QCOMPARE(QImage(path(QStringLiteral("GOOD.JPG"))).size(), QSize(30, 20)); // the first one kept
         QVERIFY(!QFileInfo::exists(m_root->path() + QStringLiteral("/escape.JPG")));
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("BLOCKED_t.jpg"))));
+        // Bytes that do not read as an image are not written at all.
+        for (const char *name : {"NOISE.JPG", "NOISE_t.jpg", "CUT.JPG", "CUT_t.jpg"})
+            QVERIFY2(!QFileInfo::exists(path(QLatin1String(name))), name);
+        QCOMPARE(log().filter(QStringLiteral("[311] Skipped photo NOISE: its 65536 bytes are not an image")).size(), 1);
+        QCOMPARE(log().filter(QStringLiteral("[311] Skipped photo CUT:")).size(), 1);
 
         QCOMPARE(log().filter(QStringLiteral("[305] Skipped a photo")).size(), 4);
         QCOMPARE(log().filter(QStringLiteral("[310] Error - no image data")).size(), 1);
@@ -478,7 +495,7 @@ private Q_SLOTS:
     {
         // A folder where the data file goes makes every save fail.
         QVERIFY(QDir().mkpath(path(QStringLiteral("appdatafile.json"))));
-        QSignalSpy posts(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posts;
         Phone phone;
         QVERIFY(phone.startExchange(port()));
         phone.send(framed(itemMessage(QStringLiteral("F"), QStringLiteral("Unsaved"))));
@@ -486,7 +503,7 @@ private Q_SLOTS:
         QCOMPARE(phone.socket.bytesAvailable(), 0);    // no acknowledgement: the phone keeps the item
         QVERIFY(logHas(QStringLiteral("    Error saving the data set: ")));
         QVERIFY(!logHas(QStringLiteral("Wrote Payload ACK")));
-        QCOMPARE(countPosts(posts), 0);
+        QCOMPARE(posts.countOf(ZRNotification::dataReFetched), 0);
     }
 
     void reconnectAfterADropStartsClean()
@@ -496,11 +513,11 @@ private Q_SLOTS:
             Phone phone;
             QVERIFY(phone.startExchange(port()));
             phone.send(bytes.left(bytes.size() / 2));
-            QTRY_COMPARE(m_server->state, 5);
+            QTRY_COMPARE(m_server->state(), State::ReadingItem);
             phone.socket.abort();
         }
-        QTRY_COMPARE(m_server->state, 0);
-        QVERIFY(m_server->payloadBytesArray.isEmpty());
+        QTRY_COMPARE(m_server->state(), State::Idle);
+        QVERIFY(!m_server->exchange()); // the partial item went with it
         QVERIFY(logHas(QStringLiteral("socketDidDisconnect CON")));
 
         Phone again;
@@ -517,7 +534,7 @@ private Q_SLOTS:
         QVERIFY(first.startExchange(port()));
         const QByteArray bytes = framed(itemMessage(QStringLiteral("ONE"), QStringLiteral("First's")));
         first.send(bytes.left(20));
-        QTRY_COMPARE(m_server->state, 5);
+        QTRY_COMPARE(m_server->state(), State::ReadingItem);
 
         Phone second;
         QVERIFY(second.connectTo(port()));
@@ -527,7 +544,7 @@ private Q_SLOTS:
         QVERIFY(logHas(QStringLiteral("Busy with the exchange of 127.0.0.1: Disconnecting")));
 
         // The first exchange goes on untouched.
-        QCOMPARE(m_server->state, 5);
+        QCOMPARE(m_server->state(), State::ReadingItem);
         first.send(bytes.mid(20));
         QVERIFY(first.receiveAck());
         QCOMPARE(m_store->appData->assetscat.size(), 1);
@@ -541,31 +558,118 @@ private Q_SLOTS:
     void silentPeerIsCutAfterTheIdleTime_data()
     {
         QTest::addColumn<QByteArray>("sent");
-        QTest::addColumn<int>("state");
-        QTest::newRow("never sends the command") << QByteArray() << 3;
-        QTest::newRow("unknown command gets no answer") << le64(0xABCD) << 3;
+        QTest::addColumn<State>("state");
+        QTest::newRow("never sends the command") << QByteArray() << State::AwaitingCommand;
+        QTest::newRow("unknown command gets no answer") << le64(0xABCD) << State::AwaitingCommand;
         QTest::newRow("stops in the middle of an item") << le64(QVBonjourServer::bjCmdSendNew) + le64(100) + "{\"ID\""
-                                                        << 5;
+                                                        << State::ReadingItem;
     }
     void silentPeerIsCutAfterTheIdleTime()
     {
         QFETCH(QByteArray, sent);
-        QFETCH(int, state);
+        QFETCH(State, state);
         m_server->setIdleTimeout(400);
         Phone phone;
         QVERIFY(phone.connectTo(port()));
         QVERIFY(phone.receivePacket());
         phone.send(sent);
-        QTRY_COMPARE(m_server->state, state);
+        QTRY_COMPARE(m_server->state(), state);
         if (sent.startsWith(le64(QVBonjourServer::bjCmdSendNew)))
             QVERIFY(phone.receiveAck());
-        QVERIFY(phone.staysQuiet(150));
+        QVERIFY(phone.staysQuiet(*m_server));
         QVERIFY(phone.waitClosed());
         QVERIFY(logHas(QStringLiteral("Idle for 0.4 s: Disconnecting")));
-        QCOMPARE(m_server->state, 0);
+        QCOMPARE(m_server->state(), State::Idle);
 
         Phone next;
         QVERIFY(next.startExchange(port()));
+    }
+
+    // A peer that sends a byte now and then never goes idle, but its item must still come whole in
+    // time: the base plus a share for every MiB announced.
+    void tricklingPeerIsCutAtTheItemDeadline_data()
+    {
+        QTest::addColumn<qint32>("size");
+        QTest::addColumn<QString>("deadline");
+        QTest::newRow("small item") << qint32(100) << QStringLiteral("0.7 s");
+        QTest::newRow("three MiB") << qint32(3 << 20) << QStringLiteral("1.3 s");
+    }
+    void tricklingPeerIsCutAtTheItemDeadline()
+    {
+        QFETCH(qint32, size);
+        QFETCH(QString, deadline);
+        m_server->setIdleTimeout(1000);
+        m_server->setItemDeadline(400, 300);
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(le64(quint64(size)));
+        QElapsedTimer clock;
+        clock.start();
+        while (phone.socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < 10000) {
+            phone.send(QByteArray(1, 'x'));
+            QTest::qWait(100);
+        }
+        QVERIFY(phone.waitClosed());
+        QVERIFY(logHas(QStringLiteral("not received whole in %1").arg(deadline)));
+        QVERIFY(!logHas(QStringLiteral("Idle for")));
+        QCOMPARE(m_server->state(), State::Idle);
+        QVERIFY(!m_server->exchange()); // the partial item went with it
+
+        // The deadline is per item: one that comes whole in time is stored, and the next waits anew.
+        Phone next;
+        QVERIFY(next.startExchange(port()));
+        next.send(framed(itemMessage(QStringLiteral("T1"), QStringLiteral("In time"))));
+        QVERIFY(next.receiveAck());
+        QTest::qWait(500);
+        next.send(framed(itemMessage(QStringLiteral("T2"), QStringLiteral("Also in time"))));
+        QVERIFY(next.receiveAck());
+        QVERIFY(item(QStringLiteral("T2")));
+    }
+
+    // The lock ends the open exchange; an item that comes after it is neither stored nor
+    // acknowledged, so the phone keeps it for the next sync.
+    void lockEndsTheExchangeAndALaterItemIsNotStored_data()
+    {
+        QTest::addColumn<bool>("toldOfTheLock");
+        QTest::newRow("the shell ends the exchange") << true;
+        QTest::newRow("an item arrives while locked") << false;
+    }
+    void lockEndsTheExchangeAndALaterItemIsNotStored()
+    {
+        QFETCH(bool, toldOfTheLock);
+        bool locked = false;
+        m_server->isLocked = [&locked] { return locked; };
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(framed(itemMessage(QStringLiteral("BEFORE"), QStringLiteral("Stored"))));
+        QVERIFY(phone.receiveAck());
+        // Half an item is in when the lock comes on.
+        const QByteArray after = framed(itemMessage(QStringLiteral("AFTER"), QStringLiteral("Locked out")));
+        phone.send(after.left(30));
+        QTRY_COMPARE(m_server->state(), State::ReadingItem);
+
+        locked = true;
+        if (toldOfTheLock) {
+            m_server->endExchangeForLock();
+            QVERIFY(logHas(QStringLiteral("The app is locked: Disconnecting")));
+        }
+        phone.send(after.mid(30));
+        QVERIFY(phone.waitClosed());
+        QCOMPARE(phone.socket.bytesAvailable(), 0);
+        QCOMPARE(m_server->state(), State::Idle);
+        QVERIFY(item(QStringLiteral("BEFORE")));
+        QVERIFY(!item(QStringLiteral("AFTER")));
+        QCOMPARE(dataFile().value("a_cat").toArray().size(), 1);
+        QVERIFY(!QString::fromUtf8(QJsonDocument(dataFile()).toJson()).contains(QStringLiteral("AFTER")));
+    }
+
+    void commLogKeepsItsNewestLines()
+    {
+        for (int i = 0; i < QVBonjourServer::kCommLogMaxLines + 250; ++i)
+            m_server->logMessage(QStringLiteral("line %1").arg(i));
+        QCOMPARE(log().size(), QVBonjourServer::kCommLogMaxLines);
+        QCOMPARE(log().first(), QStringLiteral("line 250\n"));
+        QCOMPARE(log().last(), QStringLiteral("line %1\n").arg(QVBonjourServer::kCommLogMaxLines + 249));
     }
 
     void untrustedPeerWaitsForTheUsersAnswer_data()
@@ -582,16 +686,17 @@ private Q_SLOTS:
         QFETCH(QVBonjourServer::PeerTrust, answer);
         QFETCH(bool, served);
         QFETCH(bool, remembered);
-        m_server->setTrustsLoopback(false);
+        // Absent, the setting does not trust this computer's peers.
+        QSettings().remove(QVBonjourServer::kTrustLoopbackKey);
         QSignalSpy asked(m_server.get(), &QVBonjourServer::peerTrustRequested);
 
         Phone phone;
         QVERIFY(phone.connectTo(port()));
         QTRY_COMPARE(asked.size(), 1);
         QCOMPARE(asked.at(0).at(1).toString(), QStringLiteral("127.0.0.1"));
-        QVERIFY(phone.staysQuiet());                   // nothing sent before the answer
+        QVERIFY(phone.staysQuiet(*m_server));                   // nothing sent before the answer
         phone.send(le64(QVBonjourServer::bjCmdSendNew));
-        QVERIFY(phone.staysQuiet());
+        QVERIFY(phone.staysQuiet(*m_server));
 
         m_server->answerPeerTrust(asked.at(0).at(0).value<quint64>(), answer);
         if (served) {
@@ -604,7 +709,7 @@ private Q_SLOTS:
         QCOMPARE(QVBonjourServer::trustedPeers().contains(QStringLiteral("127.0.0.1")), remembered);
 
         phone.socket.abort();
-        QTRY_COMPARE(m_server->state, 0);
+        QTRY_COMPARE(m_server->state(), State::Idle);
         Phone again;
         QVERIFY(again.connectTo(port()));
         if (remembered) {
@@ -617,7 +722,7 @@ private Q_SLOTS:
 
     void peerThatLeavesBeforeTheAnswerWithdrawsTheQuestion()
     {
-        m_server->setTrustsLoopback(false);
+        QSettings().setValue(QVBonjourServer::kTrustLoopbackKey, false);
         QSignalSpy asked(m_server.get(), &QVBonjourServer::peerTrustRequested);
         QSignalSpy ended(m_server.get(), &QVBonjourServer::peerTrustRequestEnded);
         {
@@ -633,7 +738,7 @@ private Q_SLOTS:
         QVERIFY(next.connectTo(port()));
         QTRY_COMPARE(asked.size(), 2);
         m_server->answerPeerTrust(asked.at(0).at(0).value<quint64>(), QVBonjourServer::PeerTrust::AllowAlways);
-        QVERIFY(next.staysQuiet());
+        QVERIFY(next.staysQuiet(*m_server));
         QVERIFY(QVBonjourServer::trustedPeers().isEmpty());
     }
 
@@ -673,7 +778,7 @@ private Q_SLOTS:
         QVERIFY(phone.waitClosed());
         QCOMPARE(phone.socket.bytesAvailable(), 0);
         QVERIFY(logHas(QStringLiteral("didAcceptNewSocket:Disconnecting ... CON ")));
-        QCOMPARE(m_server->state, 0);
+        QCOMPARE(m_server->state(), State::Idle);
     }
 
     void unreadDataFileIsNotServed()
@@ -743,17 +848,7 @@ private Q_SLOTS:
         server.logMessage(QStringLiteral("kept"));
         QCOMPARE(*server.commLogArray, QStringList({"kept\n"}));
     }
-
-private:
-    static int countPosts(const QSignalSpy &spy)
-    {
-        int count = 0;
-        for (const auto &arguments : spy)
-            if (arguments.at(0).toString() == ZRNotification::dataReFetched)
-                ++count;
-        return count;
-    }
 };
 
-KAVLO_TEST_MAIN(tst_QVBonjourServer)
+KAVLO_TEST_GUILESS_MAIN(tst_QVBonjourServer)
 #include "tst_QVBonjourServer.moc"

@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 #include "ZRData.h"
 
-#include <QApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -98,32 +97,42 @@ private Q_SLOTS:
         QCOMPARE(match.captured(2).toInt(), int(server.serverPort()));
 
         // A busy daemon may answer the first browse before it has resolved the service: ask again.
-        QStringList found;
-        for (int attempt = 0; attempt < 10 && found.isEmpty(); ++attempt) {
-            if (attempt > 0)
-                QTest::qWait(1000);
+        const auto resolvedOnLo = [&] {
             for (const QStringList &fields : browse(true)) {
                 if (fields.size() >= 9 && fields[0] == QLatin1String("=") && fields[1] == QLatin1String("lo")
                     && unescaped(fields[3]) == name && fields[8].toInt() == server.serverPort())
-                    found = fields;
+                    return fields;
             }
-        }
-        QVERIFY2(!found.isEmpty(), "the service was not found on lo");
+            return QStringList();
+        };
+        QStringList found;
+        QVERIFY2(QTest::qWaitFor([&] { return !(found = resolvedOnLo()).isEmpty(); }, 10000),
+                 "the service was not found on lo");
         QCOMPARE(found[4], QStringLiteral("_dx_collection_kavlo._tcp"));
         QCOMPARE(found[5], QStringLiteral("local"));
 
         // The address found leads to the server: it sends the packet length at once.
+        // The test plays a phone on this computer.
+        QSettings().setValue(QVBonjourServer::kTrustLoopbackKey, true);
+        // The daemon resolves this host on lo to 127.0.0.1 or to ::1, whichever answers first; the
+        // server listens on 127.0.0.1, so a loopback answer of the other family is taken as it.
+        QHostAddress address(found[7]);
+        QVERIFY2(address.isLoopback(), qPrintable(found[7]));
+        if (address.protocol() != QAbstractSocket::IPv4Protocol)
+            address = QHostAddress(QHostAddress::LocalHost);
         QTcpSocket phone;
-        phone.connectToHost(QHostAddress(found[7]), quint16(found[8].toInt()));
-        QTRY_VERIFY(phone.bytesAvailable() >= 8);
+        phone.connectToHost(address, quint16(found[8].toInt()));
+        QTRY_VERIFY_WITH_TIMEOUT(phone.bytesAvailable() >= 8, 15000);
         phone.abort();
 
         server.stopBroadcasting();
         QVERIFY(!lastLineWith(server, QStringLiteral("Service stopped")).isEmpty());
+        // Another Kavlo on this computer may take the freed name: only this server's port counts.
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-                for (const QStringList &fields : browse(false))
-                    if (fields.size() > 3 && unescaped(fields[3]) == name)
+                for (const QStringList &fields : browse(true))
+                    if (fields.size() >= 9 && fields[0] == QLatin1String("=") && unescaped(fields[3]) == name
+                        && fields[8].toInt() == server.serverPort())
                         return false;
                 return true;
             }(),
@@ -131,5 +140,5 @@ private Q_SLOTS:
     }
 };
 
-KAVLO_TEST_MAIN(tst_ServicePublication)
+KAVLO_TEST_GUILESS_MAIN(tst_ServicePublication)
 #include "tst_ServicePublication.moc"

@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 #include "ZRData.h"
 
-#include <QApplication>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -43,6 +42,8 @@ private Q_SLOTS:
             QStringLiteral("Failed to Publish Service: domain() type(_dx_collection_kavlo._tcp.) name() - ")));
         QVERIFY(server.isListening());
 
+        // The test plays a phone on this computer.
+        QSettings().setValue(QVBonjourServer::kTrustLoopbackKey, true);
         QTcpSocket phone;
         phone.connectToHost(QHostAddress::LocalHost, server.serverPort());
         QTRY_VERIFY(phone.bytesAvailable() >= 8);
@@ -52,5 +53,5 @@ private Q_SLOTS:
     }
 };
 
-KAVLO_TEST_MAIN(tst_ServicePublicationWithoutDaemon)
+KAVLO_TEST_GUILESS_MAIN(tst_ServicePublicationWithoutDaemon)
 #include "tst_ServicePublicationWithoutDaemon.moc"

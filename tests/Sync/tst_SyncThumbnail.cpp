@@ -4,7 +4,6 @@
 #include "ZRImageScaling.h"
 #include "ZRSyncThumbnail.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -70,5 +69,5 @@ private Q_SLOTS:
     }
 };
 
-KAVLO_TEST_MAIN(tst_SyncThumbnail)
+KAVLO_TEST_GUILESS_MAIN(tst_SyncThumbnail)
 #include "tst_SyncThumbnail.moc"

@@ -1,11 +1,14 @@
 // The item editor in its popover: how the form is built and filled from the data set, its
 // controls, and what Save stores and posts (and, after a failed write, does not post).
 
+#include "AnchorHost.h"
 #include "EditAssetCategoryViewController.h"
 #include "GenericSelectionVC.h"
 #include "InventoryViewController.h"
 #include "KWTPopover.h"
+#include "PostRecorder.h"
 #include "TestSupport.h"
+#include "ZRClock.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
 #include "ZRNotificationCenter.h"
@@ -21,8 +24,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTextCharFormat>
 #include <QTest>
 
 #include "CustomizableTabView.h"
@@ -111,18 +116,9 @@ struct Sample
 };
 
 // A window with a button to anchor the popover to, as a list screen has.
-struct Host
+struct Host : kavlo::test::AnchorHost
 {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QPushButton *anchor = nullptr;
-
-    Host()
-    {
-        window->setGeometry(40, 40, 1100, 800);
-        anchor = new QPushButton(QStringLiteral("Edit"), window.get());
-        anchor->setGeometry(20, 380, 80, 28);
-        window->show();
-    }
+    Host() : AnchorHost({40, 40, 1100, 800}, {"Edit", {20, 380, 80, 28}}) {}
 };
 
 // The editor shown the way the screens open it.
@@ -135,7 +131,7 @@ struct Shown
     explicit Shown(const QV_InventoryItemPtr &item)
     {
         QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-        popover.reset(EditAssetCategoryViewController::newEditorPopover(item));
+        popover.reset(EditAssetCategoryViewController::newEditorPopover(ZRData::shared(), item));
         popover->setAnimates(false);
         editor = qobject_cast<EditAssetCategoryViewController *>(popover->contentViewController());
         popover->showRelativeToRect(QRectF(), host.anchor, 2);
@@ -148,13 +144,6 @@ struct Shown
     }
 };
 
-QStringList postedNames(const QSignalSpy &spy)
-{
-    QStringList names;
-    for (const auto &arguments : spy)
-        names << arguments.at(0).toString();
-    return names;
-}
 
 // Types over a field's text as a user would: select all, then the keys.
 void retype(QLineEdit *field, const QString &text)
@@ -296,15 +285,25 @@ void TestEditAssetCategoryViewController::formShowsEveryFieldOfAnItem()
 void TestEditAssetCategoryViewController::newItemFormIsEmptyWithTheMomentItOpened()
 {
     Sample sample;
-    const QDateTime before = QDateTime::currentDateTime();
+    // "Now" is the program's clock: the purchase date and the calendar's today follow it.
+    const QDateTime fixed(QDate(2019, 7, 4), QTime(8, 0), Qt::LocalTime);
+    ZRClock::setNow(fixed);
+    auto resetClock = qScopeGuard([] { ZRClock::reset(); });
     Shown shown(nullptr);
     auto *e = shown.editor;
     QCOMPARE(e->titleLabel->text(), QStringLiteral("Add a new Inventory Item"));
     QVERIFY(e->categoryNameCtl->text().isEmpty());
     QVERIFY(e->categoryDescCtl->text().isEmpty());
-    QCOMPARE(e->purchaseDateCtl->text(), QLocale().toString(before.date(), QLocale::LongFormat));
+    QCOMPARE(e->purchaseDateCtl->text(), QLocale().toString(fixed.date(), QLocale::LongFormat));
     QVERIFY(e->tokenField->objectValue().isEmpty());
     QCOMPARE(e->locNamesPopup->currentIndex(), 0);
+
+    shown.showPage(QStringLiteral("purchase"));
+    QTest::mouseClick(e->dateButton, Qt::LeftButton);
+    QTRY_VERIFY(e->calendarPopover && e->calendarPopover->isVisible());
+    QCOMPARE(e->calendarView->selectedDate(), fixed.date());
+    QVERIFY(e->calendarView->dateTextFormat(fixed.date()).background().style() != Qt::NoBrush);
+    e->calendarPopover->hide();
 }
 
 void TestEditAssetCategoryViewController::unknownReferencesShowUndefinedAndAreDroppedOnSave()
@@ -323,7 +322,7 @@ void TestEditAssetCategoryViewController::unknownReferencesShowUndefinedAndAreDr
 
     // Choosing a collection entry and then the undefined one clears the collection.
     choose(e->collectionNamesPopup, 0);
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
     QTRY_COMPARE(spy.count(), 2);
     QVERIFY(sample.espresso->locationID.isNull());
@@ -359,7 +358,7 @@ void TestEditAssetCategoryViewController::trackValuesAndDepreciationControls()
     retype(e->percentCtl, QStringLiteral("7.5"));
     clickBox(e->trackValues);
     QVERIFY(!e->depreciableCtl->isVisible());
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
     QTRY_COMPARE(spy.count(), 2);
     QVERIFY(!sample.espresso->trackValues);
@@ -384,7 +383,7 @@ void TestEditAssetCategoryViewController::calendarSetsThePurchaseDate()
     QTRY_VERIFY(!e->calendarPopover->isVisible());
     QCOMPARE(e->purchaseDateCtl->text(), QStringLiteral("Monday, March 15, 2021"));
 
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
     QTRY_COMPARE(spy.count(), 2);
     QCOMPARE(sample.espresso->purchaseTS, QDateTime(QDate(2021, 3, 15), QTime(9, 30), Qt::LocalTime));
@@ -417,7 +416,7 @@ void TestEditAssetCategoryViewController::foreignCurrencyControls()
         // A price typed in euros is stored in dollars, whichever page shows at Save.
         retype(e->purchasePriceCtl, QString::fromUtf8("€100"));
         shown.showPage(QStringLiteral("general"));
-        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder spy;
         QTest::mouseClick(e->saveButton, Qt::LeftButton);
         QTRY_COMPARE(spy.count(), 2);
         QCOMPARE(sample.espresso->purchasePrice.toDouble(), 100.0 * ZRData::shared().getExchangeRateFor("EUR"));
@@ -497,7 +496,7 @@ void TestEditAssetCategoryViewController::tagPickerSelectsInDataSetOrderAndToggl
     QVERIFY(!e->KWTSelectionPopover);
     QCOMPARE(e->tokenField->objectValue(), (QStringList{"Insured", "Odd", "Vintage"}));
 
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
     QTRY_COMPARE(spy.count(), 2);
     QCOMPARE(sample.espresso->tags, (ZRTextList{"T2", "T3", "T4"}));
@@ -522,7 +521,7 @@ void TestEditAssetCategoryViewController::addTokenFromNamePopup()
     QTest::keyClick(e->tokenField, Qt::Key_Backspace);
     QCOMPARE(e->tokenField->objectValue(), QStringList{"Insured"});
 
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
     QTRY_COMPARE(spy.count(), 2);
     QCOMPARE(sample.espresso->tags, ZRTextList{"T2"});
@@ -552,7 +551,7 @@ void TestEditAssetCategoryViewController::savingExistingItemPostsAfterTheWrite()
                 seenInFile << name;
         });
     }
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
     // The write runs behind the overlay; nothing is posted before it ends.
     const QPointer<ZRProgressOverlay> overlay = ZRProgressOverlay::overlayFor(e);
@@ -561,7 +560,7 @@ void TestEditAssetCategoryViewController::savingExistingItemPostsAfterTheWrite()
     QCOMPARE(spy.count(), 0);
     QTRY_COMPARE(spy.count(), 2);
     QTRY_VERIFY(!overlay);
-    QCOMPARE(postedNames(spy), (QStringList{"dataReFetched", "AssetCategorySave"}));
+    QCOMPARE(spy.names(), (QStringList{"dataReFetched", "AssetCategorySave"}));
     QVERIFY(!spy.at(0).at(1).isValid());
     QCOMPARE(spy.at(1).at(1).value<QV_InventoryItemPtr>(), sample.espresso);
     QCOMPARE(seenInFile, (QStringList{"dataReFetched", "AssetCategorySave"}));
@@ -585,11 +584,11 @@ void TestEditAssetCategoryViewController::savingNewItemPostsOnlyNewRecord()
     Shown shown(nullptr);
     auto *e = shown.editor;
     QTest::keyClicks(e->categoryNameCtl, QStringLiteral("Lamp")); // another item's name is fine
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
     QTRY_COMPARE(spy.count(), 1);
-    QTest::qWait(50);
-    QCOMPARE(postedNames(spy), QStringList{"NewInventoryRecordSave"});
+    QVERIFY(kavlo::test::backgroundWorkDone(e));
+    QCOMPARE(spy.names(), QStringList{"NewInventoryRecordSave"});
 
     const QV_InventoryItemPtr item = spy.at(0).at(1).value<QV_InventoryItemPtr>();
     QVERIFY(item);
@@ -634,9 +633,9 @@ void TestEditAssetCategoryViewController::refusedInputChangesNothing()
         if (c.field != &EditAssetCategoryViewController::categoryNameCtl)
             retype(e->categoryNameCtl, QStringLiteral("Renamed"));
         (e->*c.field)->setText(QString::fromUtf8(c.text));
-        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder spy;
         QTest::mouseClick(e->saveButton, Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(kavlo::test::backgroundWorkDone(e));
         QCOMPARE(e->errorLabel->text(), QString::fromUtf8(c.message));
         QVERIFY(!e->errorLabel->isHidden());
         QCOMPARE(spy.count(), 0);
@@ -664,11 +663,11 @@ void TestEditAssetCategoryViewController::failedWriteShowsStoreMessageAndPostsNo
     Shown shown(nullptr);
     auto *e = shown.editor;
     QTest::keyClicks(e->categoryNameCtl, QStringLiteral("Clock"));
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
     QTRY_VERIFY(!e->errorLabel->isHidden());
     QCOMPARE(e->errorLabel->text(), expected);
-    QTest::qWait(50);
+    QVERIFY(kavlo::test::backgroundWorkDone(e));
     QCOMPARE(spy.count(), 0);
     QVERIFY(shown.popover->isShown());
     // The new item is in memory, at the top.
@@ -681,7 +680,7 @@ void TestEditAssetCategoryViewController::failedWriteShowsStoreMessageAndPostsNo
     QVERIFY(QDir().mkpath(folder));
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
     QTRY_COMPARE(spy.count(), 2);
-    QCOMPARE(postedNames(spy), (QStringList{"dataReFetched", "AssetCategorySave"}));
+    QCOMPARE(spy.names(), (QStringList{"dataReFetched", "AssetCategorySave"}));
     QVERIFY(e->errorLabel->isHidden());
     QCOMPARE(store.appData->assetscat.size(), 3);
     QCOMPARE(sample.lamp->sortOrder, 1);
@@ -693,7 +692,7 @@ void TestEditAssetCategoryViewController::cancelClosesThePopover()
     Sample sample;
     Shown shown(sample.espresso);
     retype(shown.editor->categoryNameCtl, QStringLiteral("Changed"));
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     QTest::mouseClick(shown.editor->cancelButton, Qt::LeftButton);
     QTRY_VERIFY(!shown.popover->isShown());
     QCOMPARE(sample.espresso->Name, QStringLiteral("Espresso machine"));
@@ -703,7 +702,7 @@ void TestEditAssetCategoryViewController::cancelClosesThePopover()
 void TestEditAssetCategoryViewController::itemsScreenOpensTheEditorAndClosesItAfterSave()
 {
     Sample sample;
-    InventoryViewController items;
+    InventoryViewController items(ZRData::shared());
     items.resize(1100, 700);
     items.show();
     QVERIFY(QTest::qWaitForWindowExposed(&items));
@@ -716,10 +715,10 @@ void TestEditAssetCategoryViewController::itemsScreenOpensTheEditorAndClosesItAf
     QVERIFY(editor);
     QCOMPARE(editor->titleLabel->text(), QStringLiteral("Add a new Inventory Item"));
     QTest::keyClicks(editor->categoryNameCtl, QStringLiteral("Kettle"));
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder spy;
     QTest::mouseClick(editor->saveButton, Qt::LeftButton);
     QTRY_VERIFY(!popover || !popover->isShown());
-    QCOMPARE(postedNames(spy), QStringList{"NewInventoryRecordSave"});
+    QCOMPARE(spy.names(), QStringList{"NewInventoryRecordSave"});
     const QV_InventoryItemPtr kettle = spy.at(0).at(1).value<QV_InventoryItemPtr>();
     QVERIFY(kettle);
     QTRY_COMPARE(items.editedItemInventoryItemID(), kettle->ID);

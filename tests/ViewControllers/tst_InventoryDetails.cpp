@@ -119,7 +119,7 @@ private Q_SLOTS:
         value->value = 700;
         log->assetLogs.append(value);
 
-        m_screen = std::make_unique<InventoryViewController>();
+        m_screen = std::make_unique<InventoryViewController>(store());
         m_screen->resize(1280, 820);
         m_screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));

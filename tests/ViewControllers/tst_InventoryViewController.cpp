@@ -9,6 +9,7 @@
 #include "KWTConfirmPopoverVC.h"
 #include "KWTMessagePopovers.h"
 #include "KWTPopover.h"
+#include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TKNTokenField.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QWindow>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
@@ -72,19 +74,12 @@ public:
     QString savedID;
 };
 
-QStringList postedNames(const QSignalSpy &spy)
-{
-    QStringList names;
-    for (const auto &arguments : spy)
-        names << arguments.at(0).toString();
-    return names;
-}
 
 using kavlo::test::screenshotFolder;
 
 } // namespace
 
-class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture
+class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture, protected ShellFixture
 {
     Q_OBJECT
 
@@ -111,9 +106,9 @@ class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture
         QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, QPoint(40, rect.center().y()));
     }
 
-    void waitForSave(QSignalSpy &posted, const QString &last)
+    void waitForSave(const kavlo::test::PostRecorder &posted, const QString &last)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(postedNames(posted).contains(last), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(posted.names().contains(last), 5000);
     }
 
     QJsonObject dataFile() const
@@ -127,7 +122,7 @@ class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture
     void installFakeEditor()
     {
         InventoryViewController::ItemEditorHooks hooks;
-        hooks.make = [this] {
+        hooks.make = [this](ZRData &) {
             auto *editor = new FakeEditor;
             m_editors << editor;
             return editor;
@@ -164,10 +159,11 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        m_delegate.reset();
         m_screen.reset();
         InventoryViewController::setItemEditorHooks({});
         ZRThumbnailCache::shared().waitForDone();
-        QTest::qWait(50); // popovers fading out
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     // --- Frame, settings, sort menus -----------------------------------------------------------
@@ -422,7 +418,7 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 40; ++i)
             addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), i);
-        m_screen = std::make_unique<InventoryViewController>();
+        m_screen = std::make_unique<InventoryViewController>(store());
         m_screen->resize(1100, 500);
         m_screen->setPreselectedItemID("ITEM 33");
         m_screen->show();
@@ -499,6 +495,51 @@ private Q_SLOTS:
         QCOMPARE(items.KWTEditCategoryPopover()->backgroundView()->screenOriginRect(), rowOnScreen);
     }
 
+    void doubleClickOnARowOpensTheEditorThereAndASecondClosesIt()
+    {
+        installFakeEditor();
+        addItem("Ax", 1);
+        auto bell = addItem("Bell", 2);
+        auto tag = std::make_shared<ZRM_Tags>();
+        tag->ID = "T1";
+        tag->name = "Brass";
+        tag->hexColorString = "ORANGE";
+        store().appData->tags.append(tag);
+        bell->tags = ZRTextList({"T1"}); // a token in the row, which takes clicks of its own
+        InventoryViewController &items = screen();
+        items.reloadData();
+        ZRItemTableView *table = items.tableViewA;
+        const QRect row = table->visualRect(table->model()->index(1, 0));
+        // The row as the user meets it: clicks reach its cell view and the labels on it, not the
+        // bare table, and come through the window, where the clicks are told apart from doubles.
+        QWidget *cell = table->viewAtColumn(0, 1, false);
+        QVERIFY(cell);
+        QWindow *window = items.window()->windowHandle();
+        QVERIFY(window);
+        for (const QPoint at : {QPoint(120, row.top() + 14), QPoint(row.width() / 2, row.center().y()),
+                                QPoint(150, row.bottom() - 10)}) {
+            QWidget *target = table->viewport()->childAt(at);
+            QVERIFY2(target && (target == cell || cell->isAncestorOf(target)), qPrintable(QString::number(at.y())));
+            const QPoint local = table->viewport()->mapTo(items.window(), at);
+            const int before = int(m_editors.size());
+
+            QTest::mouseClick(window, Qt::LeftButton, {}, local); // a first click selects
+            QCOMPARE(table->selectionModel()->selectedRows().value(0).row(), 1);
+            QTest::mouseDClick(window, Qt::LeftButton, {}, local);
+            QCOMPARE(m_editors.size(), before + 1);
+            QVERIFY(items.KWTEditCategoryPopover() && items.KWTEditCategoryPopover()->isShown());
+            QCOMPARE(m_editors.last()->record, bell);
+            // At the row.
+            const QRectF rowOnScreen(table->viewport()->mapToGlobal(row.topLeft()), QSizeF(row.size()));
+            QCOMPARE(items.KWTEditCategoryPopover()->backgroundView()->screenOriginRect(), rowOnScreen);
+
+            // A second double click closes it.
+            QTest::mouseDClick(window, Qt::LeftButton, {}, local);
+            QVERIFY(!items.KWTEditCategoryPopover() || !items.KWTEditCategoryPopover()->isShown());
+            QCOMPARE(m_editors.size(), before + 1);
+        }
+    }
+
     void editWithoutAnEditorOpensNothing()
     {
         InventoryViewController::setItemEditorHooks({}); // the build's own editor is registered
@@ -521,7 +562,7 @@ private Q_SLOTS:
         QVERIFY(items.KWTEditCategoryPopover()->isShown());
         QTest::mouseClick(items.addButtonA, Qt::LeftButton);
         QVERIFY(!items.KWTEditCategoryPopover());
-        QTest::qWait(400);
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
         QVERIFY(items.editedItemInventoryItemID().isNull());
     }
 
@@ -588,13 +629,13 @@ private Q_SLOTS:
         const QRectF deleteButton(items.deleteButtonA->mapToGlobal(QPoint(0, 0)), QSizeF(items.deleteButtonA->size()));
         QCOMPARE(ask->backgroundView()->screenOriginRect(), deleteButton);
 
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         QTest::mouseClick(question->okButton, Qt::LeftButton);
         QVERIFY(!items.deleteInventoryItem);
         QVERIFY(ZRProgressOverlay::overlayFor(&items));
         QCOMPARE(ZRProgressOverlay::overlayFor(&items)->label(), QString("Saving ..."));
         waitForSave(posted, ZRNotification::DashboardEventChange);
-        const QStringList names = postedNames(posted);
+        const QStringList names = posted.names();
         QCOMPARE(names.mid(names.indexOf("CategoryDelete") + 1), QStringList({"dataReFetched", "DashboardEventChange"}));
         QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
 
@@ -638,8 +679,8 @@ private Q_SLOTS:
         QVERIFY(!items.deleteInventoryItem);
 
         // A later OK elsewhere deletes nothing here.
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
-        ZRNotificationCenter::postNotification("CategoryDelete");
+        kavlo::test::PostRecorder posted;
+        ZRNotificationCenter::postNotification(ZRNotification::CategoryDelete);
         waitForSave(posted, ZRNotification::DashboardEventChange);
         QCOMPARE(store().appData->assetscat.size(), 2);
     }
@@ -659,6 +700,18 @@ private Q_SLOTS:
         QCOMPARE(actions->geometry().right(), items.tableViewA->viewport()->width() - 1);
         QCOMPARE(actions->editButton()->text(), QString("Edit ..."));
         QCOMPARE(actions->deleteButton()->text(), QString("Delete"));
+        // The row's cell makes room for them: its price shows whole beside them.
+        auto *cell = qobject_cast<ZRCategoryCellView *>(items.tableViewA->viewAtColumn(0, 2, false));
+        QVERIFY(cell && cell->valueField);
+        QCoreApplication::processEvents();
+        const QRect price(cell->valueField->mapTo(items.tableViewA->viewport(), QPoint(0, 0)), cell->valueField->size());
+        QVERIFY(!price.isEmpty());
+        QVERIFY(!price.intersects(actions->geometry()));
+        QVERIFY(cell->geometry().right() < actions->geometry().left());
+        // Another row gets its whole width back.
+        actions->showForRow(0);
+        QCOMPARE(cell->geometry().right(), row2.right());
+        actions->showForRow(2);
 
         QTest::mouseClick(actions->deleteButton(), Qt::LeftButton);
         QCOMPARE(items.tableViewA->selectionModel()->selectedRows().size(), 1);
@@ -677,12 +730,59 @@ private Q_SLOTS:
 
         // The context menu's delete acts on the row right-clicked.
         const QPoint at(40, row2.center().y());
+        actions->showForRow(2);
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, items.tableViewA->viewport()->mapToGlobal(at));
         QApplication::sendEvent(items.tableViewA->viewport(), &menu);
+        // Not beside the open menu, not even for a row the mouse reaches meanwhile.
+        QTRY_VERIFY(items.inventiryItemsContextMenu->isVisible());
+        QVERIFY(!actions->isVisible());
+        actions->showForRow(1);
+        QVERIFY(!actions->isVisible());
         items.inventiryItemsContextMenu->close();
+        QCoreApplication::processEvents();
+        actions->showForRow(1);
+        QVERIFY(actions->isVisible());
         QCOMPARE(items.tableViewA->clickedRow(), 2);
         items.deleteAssetCategory();
         QCOMPARE(items.deleteInventoryItem->Name, QString("Cup"));
+    }
+
+    void contextMenuEditActsOnTheSelection()
+    {
+        installFakeEditor();
+        addItem("Ax", 1);
+        addItem("Bell", 2);
+        addItem("Cup", 3);
+        InventoryViewController &items = screen();
+        clickRow(1);
+        auto *edit = items.inventiryItemsContextMenu->findChild<QAction *>("editInventoryItemMenuHandler");
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QString("Edit"));
+        edit->trigger();
+        QCOMPARE(m_editors.size(), 1);
+        QCOMPARE(m_editors[0]->record->Name, QString("Bell"));
+    }
+
+    // The hourly timer and the event editor post "EventsSave": the events tab shows the change.
+    void eventsSaveReloadsTheEventRows()
+    {
+        auto bell = addItem("Bell", 1);
+        auto oil = std::make_shared<ZRM_Event>();
+        oil->ID = "E1";
+        oil->itemID = bell->ID;
+        oil->name = "Oil";
+        store().appData->events << oil;
+        InventoryViewController &items = screen();
+        clickRow(0);
+        QCOMPARE(items.eventsTable->model()->rowCount(), 1);
+
+        auto tune = std::make_shared<ZRM_Event>();
+        tune->ID = "E2";
+        tune->itemID = bell->ID;
+        tune->name = "Tune";
+        store().appData->events << tune;
+        ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
+        QCOMPARE(items.eventsTable->model()->rowCount(), 2);
     }
 
     void packingListPickerAddsTheSelectedItemsOnce()
@@ -719,12 +819,12 @@ private Q_SLOTS:
         ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(&stranger));
         QVERIFY(popover->isShown());
 
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         picker->selectedRecords = {picker->selectionRecords[0]};
         ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
         QCOMPARE(trip->itemList, ZRTextList({cup->ID, bell->ID}));
         waitForSave(posted, ZRNotification::DashboardEventChange);
-        QStringList names = postedNames(posted);
+        QStringList names = posted.names();
         names.removeAll("GenericSelectSelected"); // reported after its observers ran
         QCOMPARE(names, QStringList({"PListRecordSave", "dataReFetched", "DashboardEventChange"}));
         QVERIFY(!items.KWTPackingSelectionPopover());
@@ -737,8 +837,8 @@ private Q_SLOTS:
         picker->selectedRecords = {picker->selectionRecords[0]};
         posted.clear();
         ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
-        QTest::qWait(200);
-        QCOMPARE(postedNames(posted), QStringList({"GenericSelectSelected"}));
+        QVERIFY(kavlo::test::backgroundWorkDone(&items));
+        QCOMPARE(posted.names(), QStringList({"GenericSelectSelected"}));
         QVERIFY(!items.KWTPackingSelectionPopover());
 
         // Closing from the picker closes it; the button toggles it.
@@ -776,7 +876,7 @@ private Q_SLOTS:
         items.itemRows().incSearchText = "e"; // Bell, Desk, Egg
         items.reloadData();
 
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         items.acceptDrop({2}, 0); // Egg onto Bell's row
         waitForSave(posted, ZRNotification::dataReFetched);
         QStringList numbering;
@@ -788,7 +888,7 @@ private Q_SLOTS:
         // Right below its own row: nothing changes, nothing is saved.
         posted.clear();
         items.acceptDrop({0}, 1);
-        QTest::qWait(200);
+        QVERIFY(kavlo::test::backgroundWorkDone(&items));
         QVERIFY(posted.isEmpty());
     }
 
@@ -854,7 +954,7 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 40; ++i)
             addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), i + 1);
-        m_screen = std::make_unique<InventoryViewController>();
+        m_screen = std::make_unique<InventoryViewController>(store());
         m_screen->resize(1100, 500);
         m_screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
@@ -932,7 +1032,7 @@ private Q_SLOTS:
         clickRow(0);
         QTest::mouseClick(items.deleteButtonA, Qt::LeftButton);
         auto *question = qobject_cast<KWTConfirmPopoverVC *>(items.KWTAskDeletePopover()->contentViewController());
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         QTest::mouseClick(question->okButton, Qt::LeftButton);
         QTRY_VERIFY(items.messagePopover() && items.messagePopover()->isShown());
@@ -941,7 +1041,7 @@ private Q_SLOTS:
         // Nothing claims the delete was saved.
         QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
         QCoreApplication::processEvents();
-        const QStringList names = postedNames(posted);
+        const QStringList names = posted.names();
         QVERIFY2(!names.contains(ZRNotification::dataReFetched) && !names.contains(ZRNotification::DashboardEventChange),
                  qPrintable(names.join(", ")));
         QVERIFY(QFile::exists(photo->path));
@@ -961,15 +1061,15 @@ private Q_SLOTS:
         clickRow(0);
         QTest::mouseClick(items.addToPackingListButton, Qt::LeftButton);
         auto *picker = qobject_cast<GenericSelectionVC *>(items.KWTPackingSelectionPopover()->contentViewController());
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         picker->selectedRecords = {picker->selectionRecords[0]};
         ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
         QTRY_VERIFY(items.messagePopover() && items.messagePopover()->isShown());
         QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
         QCoreApplication::processEvents();
-        const QStringList names = postedNames(posted);
-        for (const QString &name : {QString(ZRInventoryNotification::PListRecordSave), QString(ZRNotification::dataReFetched),
+        const QStringList names = posted.names();
+        for (const QString &name : {QString(ZRNotification::PListRecordSave), QString(ZRNotification::dataReFetched),
                                     QString(ZRNotification::DashboardEventChange)})
             QVERIFY2(!names.contains(name), qPrintable(names.join(", ")));
         QDir(store().dataFilePath()).removeRecursively();
@@ -985,10 +1085,8 @@ private Q_SLOTS:
         QVERIFY(!store().restoreFromFilePath(ZRData::trialDataPath()).has_value());
         QVERIFY(store().appData && store().appData->assetscat.size() > 5);
         QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
-        auto shell = std::make_unique<AppDelegate>(store());
-        shell->applicationWillFinishLaunching();
-        shell->applicationDidFinishLaunching();
-        QVERIFY(waitForDataLoad(*shell));
+        AppDelegate *shell = &launch(store());
+        QVERIFY(!shell->isLoadingData());
         QVERIFY(QTest::qWaitForWindowExposed(shell->window()));
         QTest::mouseClick(shell->window()->sbCategoryBtn, Qt::LeftButton);
         auto *items = qobject_cast<InventoryViewController *>(shell->currentView());
@@ -1011,7 +1109,6 @@ private Q_SLOTS:
         QVERIFY(loanedCell && loanedCell->loanTagView->isVisible());
         QVERIFY(loanedCell->loanTagView->toolTip().startsWith("Item loaned to "));
         ZRThumbnailCache::shared().waitForDone();
-        QTest::qWait(200);
         items->itemRowActions->showForRow(loaned + 1 < table->numberOfRows() ? loaned + 1 : 0);
         QCoreApplication::processEvents();
         const QString path = screenshotFolder() + "/items_screen.png";
@@ -1021,7 +1118,7 @@ private Q_SLOTS:
         // The confirmation at the bar's delete button, as the whole screen shows it.
         QTest::mouseClick(items->deleteButtonA, Qt::LeftButton);
         QVERIFY(items->KWTAskDeletePopover()->isShown());
-        QTest::qWait(500);
+        QVERIFY(QTest::qWaitForWindowExposed(items->KWTAskDeletePopover()->popoverWindow()));
         const QString confirm = screenshotFolder() + "/items_delete_confirm.png";
         if (QScreen *screen = shell->window()->screen(); screen && screen->grabWindow(0).save(confirm))
             qInfo("Screenshot: %s", qPrintable(confirm));

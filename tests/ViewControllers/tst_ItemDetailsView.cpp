@@ -13,7 +13,7 @@
 #include "ZRDateUtilities.h"
 #include "ZRDocumentPanelView.h"
 #include "ZRImageButton.h"
-#include "ZRImageNamed.h"
+#include "ZRImages.h"
 #include "ZRInventoryImages.h"
 #include "ZRItemDetailPanel.h"
 #include "ZRItemDetailsView.h"
@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QUrlQuery>
+#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -325,6 +326,40 @@ private Q_SLOTS:
         QVERIFY(url.fragment().isEmpty());
     }
 
+    // The search address is a setting; only a web address is taken, and its own query stays.
+    void webLookUpGoesToTheAddressOfTheSetting_data()
+    {
+        QTest::addColumn<QVariant>("setting");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("otherQuery");
+        QTest::newRow("absent: the default") << QVariant() << "https://duckduckgo.com/" << "";
+        QTest::newRow("another engine") << QVariant("https://search.example.org/find?lang=en&q=old")
+                                        << "https://search.example.org/find" << "lang=en";
+        QTest::newRow("not a web address") << QVariant("file:///etc/passwd") << "https://duckduckgo.com/" << "";
+        QTest::newRow("script") << QVariant("javascript:alert(1)") << "https://duckduckgo.com/" << "";
+        QTest::newRow("empty") << QVariant("") << "https://duckduckgo.com/" << "";
+    }
+    void webLookUpGoesToTheAddressOfTheSetting()
+    {
+        QFETCH(QVariant, setting);
+        QFETCH(QString, address);
+        QFETCH(QString, otherQuery);
+        if (setting.isValid())
+            QSettings().setValue(ZRItemDetailPanel::kWebSearchAddressKey, setting);
+        else
+            QSettings().remove(ZRItemDetailPanel::kWebSearchAddressKey);
+        QV_InventoryItem item;
+        item.Name = QStringLiteral("Bike");
+        item.model = QStringLiteral("X1");
+        const QUrl url = ZRItemDetailPanel::webSearchUrl(item);
+        QSettings().remove(ZRItemDetailPanel::kWebSearchAddressKey);
+        QCOMPARE(url.adjusted(QUrl::RemoveQuery).toString(), address);
+        QUrlQuery query(url);
+        QCOMPARE(query.allQueryItemValues(QStringLiteral("q")), QStringList{QStringLiteral("Bike X1")});
+        query.removeAllQueryItems(QStringLiteral("q"));
+        QCOMPARE(query.toString(), otherQuery);
+    }
+
     void documentSelectionShowsThePreviewAndTheFileCommands()
     {
         m_view->setSelectedItems({m_bike});
@@ -481,7 +516,7 @@ private Q_SLOTS:
         QVERIFY(ben->rdayField->isHidden());
         QVERIFY(ben->rcalendarImageView->isHidden());
         QCOMPARE(zrShownImageName(ben->calendarImageView), QStringLiteral("ZRCalendar3_OFF"));
-        QCOMPARE(ben->photoField->contentLayers().last(), zrImageNamed(QStringLiteral("UnknownContact")));
+        QCOMPARE(ben->photoField->contentLayers().last(), ZRImages::image(QStringLiteral("UnknownContact")));
         QVERIFY(ben->photoField->avImage().isNull());
         QCOMPARE(ben->photoField->borderWidth(), 2.0f);
         QCOMPARE(ben->photoField->borderColor(), QColor::fromRgbF(1, 149 / 255.0, 0, 0.5));

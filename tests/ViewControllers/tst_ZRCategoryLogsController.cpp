@@ -1,5 +1,6 @@
 // The value history popover of an item: its rows in snapshot order, their texts, and closing.
 
+#include "AnchorHost.h"
 #include "HoverTableView.h"
 #include "KWTPopover.h"
 #include "TestSupport.h"
@@ -62,18 +63,9 @@ struct Sample
     }
 };
 
-struct Host
+struct Host : kavlo::test::AnchorHost
 {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QPushButton *anchor = nullptr;
-
-    Host()
-    {
-        window->setGeometry(60, 60, 800, 700);
-        anchor = new QPushButton(QStringLiteral("History"), window.get());
-        anchor->setGeometry(300, 60, 100, 28);
-        window->show();
-    }
+    Host() : AnchorHost({60, 60, 800, 700}, {"History", {300, 60, 100, 28}}) {}
 };
 
 QList<QStringList> rowTexts(ZRCategoryLogsController *logs)
@@ -105,7 +97,7 @@ void TestZRCategoryLogsController::showsOneRowPerSnapshotInStoredOrder()
     Sample sample;
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(sample.clock));
+    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(ZRData::shared(), sample.clock));
     popover->setAnimates(false);
     popover->showRelativeToRect(QRectF(), host.anchor, 3);
     QVERIFY(popover->isShown());
@@ -146,7 +138,7 @@ void TestZRCategoryLogsController::itemWithoutValuesAndNoItem()
     newer->ID = QStringLiteral("NEW");
     newer->Name = QStringLiteral("Bought today");
 
-    ZRCategoryLogsController logs;
+    ZRCategoryLogsController logs(ZRData::shared());
     logs.setCategory(newer, true);
     logs.tableView->reloadData();
     QCOMPARE(logs.categoryNameLbl->text(), QStringLiteral("Bought today"));
@@ -174,7 +166,7 @@ void TestZRCategoryLogsController::closeButtonClosesThePopover()
     Sample sample;
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(sample.lamp));
+    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(ZRData::shared(), sample.lamp));
     popover->setAnimates(false);
     popover->showRelativeToRect(QRectF(), host.anchor, 3);
     auto *logs = qobject_cast<ZRCategoryLogsController *>(popover->contentViewController());

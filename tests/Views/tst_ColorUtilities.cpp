@@ -3,7 +3,6 @@
 #include "TestSupport.h"
 #include "ZRColorUtilities.h"
 
-#include <QApplication>
 #include <QtTest>
 
 class ColorUtilitiesTest : public QObject
@@ -97,7 +96,37 @@ private slots:
         QCOMPARE(qRound(color.blueF() * 100), 97);
         QCOMPARE(color.alpha(), 255);
     }
+
+    void textOnAColourIsTheMoreReadableOfWhiteAndDark_data()
+    {
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<bool>("white");
+        QTest::newRow("black") << QColor(Qt::black) << true;
+        QTest::newRow("navy") << QColor(0, 0, 128) << true;
+        QTest::newRow("strong red") << QColor(200, 30, 30) << true;
+        QTest::newRow("white") << QColor(Qt::white) << false;
+        QTest::newRow("yellow") << QColor(255, 212, 82) << false;
+        // The tag table's orange and red are light: white on them was hard to read.
+        QTest::newRow("tag orange") << zrcolor::fromRgba({1.0, 0.66, 0.29, 1.0}) << false;
+        QTest::newRow("tag red") << zrcolor::fromRgba({0.99, 0.38, 0.36, 1.0}) << false;
+    }
+    void textOnAColourIsTheMoreReadableOfWhiteAndDark()
+    {
+        QFETCH(QColor, fill);
+        QFETCH(bool, white);
+        const QColor text = zrcolor::readableTextColor(fill);
+        QCOMPARE(text == QColor(Qt::white), white);
+        const QColor other = white ? QColor(34, 34, 34) : QColor(Qt::white);
+        QVERIFY(zrcolor::contrastRatio(fill, text) >= zrcolor::contrastRatio(fill, other));
+    }
+
+    void contrastRatioRunsFromOneToTwentyOne()
+    {
+        QCOMPARE(qRound(zrcolor::contrastRatio(Qt::black, Qt::white) * 100), 2100);
+        QCOMPARE(zrcolor::contrastRatio(Qt::white, Qt::black), zrcolor::contrastRatio(Qt::black, Qt::white));
+        QCOMPARE(zrcolor::contrastRatio(QColor(120, 40, 200), QColor(120, 40, 200)), 1.0);
+    }
 };
 
-KAVLO_TEST_MAIN(ColorUtilitiesTest)
+KAVLO_TEST_GUILESS_MAIN(ColorUtilitiesTest)
 #include "tst_ColorUtilities.moc"

@@ -111,7 +111,8 @@ private Q_SLOTS:
         QTest::newRow("Ctrl-Delete counts as Delete")
             << int(Qt::Key_Backspace) << int(Qt::ControlModifier) << true << QStringList{"delete"} << 0;
         QTest::newRow("Delete with no selection beeps") << int(Qt::Key_Backspace) << 0 << false << QStringList{} << 1;
-        QTest::newRow("forward delete is not Delete") << int(Qt::Key_Delete) << 0 << true << QStringList{} << 0;
+        QTest::newRow("the Delete key deletes too") << int(Qt::Key_Delete) << 0 << true << QStringList{"delete"} << 0;
+        QTest::newRow("the Delete key with no selection beeps") << int(Qt::Key_Delete) << 0 << false << QStringList{} << 1;
         QTest::newRow("Left") << int(Qt::Key_Left) << 0 << false << QStringList{"left"} << 0;
         QTest::newRow("Right") << int(Qt::Key_Right) << 0 << true << QStringList{"right"} << 0;
         QTest::newRow("other keys") << int(Qt::Key_Down) << 0 << true << QStringList{} << 0;

@@ -3,7 +3,6 @@
 #include "TestSupport.h"
 #include "ZRDrawingUtilities.h"
 
-#include <QApplication>
 #include <QtTest>
 
 namespace {
@@ -67,5 +66,5 @@ private slots:
     }
 };
 
-KAVLO_TEST_MAIN(DrawingUtilitiesTest)
+KAVLO_TEST_GUILESS_MAIN(DrawingUtilitiesTest)
 #include "tst_DrawingUtilities.moc"

@@ -3,7 +3,6 @@
 #include "TestSupport.h"
 #include "ZRImageScaling.h"
 
-#include <QApplication>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -276,5 +275,5 @@ private Q_SLOTS:
     }
 };
 
-KAVLO_TEST_MAIN(tst_ImageScaling)
+KAVLO_TEST_GUILESS_MAIN(tst_ImageScaling)
 #include "tst_ImageScaling.moc"

@@ -153,7 +153,7 @@ private slots:
         bool done = false;
         ZRProgressOverlay::run(&window, QStringLiteral("Restoring ..."), [&] { release.acquire(); },
                                [&](const std::optional<QString> &) { done = true; });
-        QTest::qWait(200);
+        QVERIFY(ZRProgressOverlay::overlayFor(&window) && ZRProgressOverlay::overlayFor(&window)->isVisible());
         const QString folder = qEnvironmentVariable("KAVLO_SCREENSHOT_DIR");
         if (!folder.isEmpty())
             window.grab().save(folder + QStringLiteral("/progress-overlay.png"));

@@ -4,6 +4,7 @@
 
 #include "TKNTokenField.h"
 #include "TestSupport.h"
+#include "ZRColorUtilities.h"
 
 #include <QtTest>
 
@@ -77,9 +78,10 @@ private Q_SLOTS:
         QCOMPARE(cell.stringValue, token);
         QCOMPARE(cell.fillColor, kColours.value(colour));
         QCOMPARE(cell.outlineColor, kColours.value(colour + "_LINE"));
-        QCOMPARE(cell.textColor, kColours.value(colour + "_TEXT"));
+        // The text colour follows the fill's lightness, not the table's text colour.
+        QCOMPARE(cell.textColor, zrcolor::readableTextColor(cell.fillColor));
         QCOMPARE(cell.outlineWeight, 1.0f);
-        QCOMPARE(cell.font.weight(), QFont::Light);
+        QCOMPARE(cell.font.weight(), QFont::Normal);
         QCOMPARE(cell.font.pixelSize(), 11);
     }
 
@@ -102,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(field.tokenFieldCell("Kitchen").outlineWeight, 3.0f);
 
         clickToken(field, 1);  // the bold font and thick outline move
-        QCOMPARE(field.tokenFieldCell("Kitchen").font.weight(), QFont::Light);
+        QCOMPARE(field.tokenFieldCell("Kitchen").font.weight(), QFont::Normal);
         QCOMPARE(field.tokenFieldCell("Kitchen").outlineWeight, 1.0f);
         QCOMPARE(field.tokenFieldCell("Garage").outlineWeight, 3.0f);
 

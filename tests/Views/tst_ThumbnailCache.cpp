@@ -5,8 +5,9 @@
 #include "TestSupport.h"
 #include "ZRThumbnailCache.h"
 
-#include <QApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -47,7 +48,7 @@ private Q_SLOTS:
         QVERIFY(cached);
         QCOMPARE(image.size(), QSize(64, 32));
         QCOMPARE(QColor(image.pixel(10, 10)), QColor(Qt::blue));
-        QTest::qWait(50);
+        cache.waitForDone();
         QCOMPARE(loaded.count(), 1);
     }
 
@@ -85,8 +86,12 @@ private Q_SLOTS:
         QTRY_COMPARE(loaded.count(), 2);
 
         // Written anew with a later time under the same name.
-        QTest::qWait(1100);
+        const QDateTime before = QFileInfo(changed).lastModified();
         picture("changed.png", QSize(30, 10), Qt::green);
+        QFile rewritten(changed);
+        QVERIFY(rewritten.open(QIODevice::ReadWrite));
+        QVERIFY(rewritten.setFileTime(before.addSecs(2), QFileDevice::FileModificationTime));
+        rewritten.close();
         cache.invalidateAll();
         loaded.clear();
 
@@ -98,7 +103,7 @@ private Q_SLOTS:
         QTRY_COMPARE(loaded.count(), 1);
         QCOMPARE(loaded.first().first().toString(), changed);
         QCOMPARE(cache.thumbnail(changed).size(), QSize(30, 10));
-        QTest::qWait(100);
+        cache.waitForDone();
         QCOMPARE(loaded.count(), 1);
         QVERIFY(cache.thumbnail(same, &cached).size() == QSize(20, 20) && cached);
     }
@@ -118,5 +123,5 @@ private Q_SLOTS:
     }
 };
 
-KAVLO_TEST_MAIN(ThumbnailCacheTest)
+KAVLO_TEST_GUILESS_MAIN(ThumbnailCacheTest)
 #include "tst_ThumbnailCache.moc"

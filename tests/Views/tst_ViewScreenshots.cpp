@@ -1,11 +1,13 @@
-// Renders every custom-painted view into a PNG so their look can be checked by eye.
-// The pictures go to $KAVLO_SCREENSHOT_DIR when it is set, else to a folder removed afterwards.
+// Renders every custom-painted view, checks what it drew (its size, the pixels that tell its
+// states apart) and saves it as a PNG to be looked at by eye: to $KAVLO_SCREENSHOT_DIR when it is
+// set, else to a folder removed afterwards.
 
 #include "CustomizableTabView.h"
 #include "DXHoverButton.h"
 #include "HHRoundedBox.h"
 #include "MRSubtleButton.h"
 #include "WindowButton.h"
+#include "ZRSegmentedControl.h"
 #include "ZRColoredView.h"
 #include "ZRFlatBackgrounds.h"
 #include "ZRMasterDetailBgView.h"
@@ -18,9 +20,65 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+namespace {
+
+// The colours seen in `area` of `image`, counted up to `enough`.
+int colourCount(const QImage &image, const QRect &area, int enough = 64)
+{
+    QSet<QRgb> seen;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right() && seen.size() < enough; ++x)
+            seen.insert(image.pixel(x, y));
+    return int(seen.size());
+}
+
+bool near(const QColor &a, const QColor &b, int tolerance = 6)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+           && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Whether a pixel of `area` is near `colour`.
+bool shows(const QImage &image, const QRect &area, const QColor &colour, int tolerance = 24)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (near(image.pixelColor(x, y), colour, tolerance))
+                return true;
+    return false;
+}
+
+// The columns of `area` holding dark ink (text), as the first and last x; -1 when none.
+QPair<int, int> inkColumns(const QImage &image, const QRect &area)
+{
+    int first = -1, last = -1;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (image.pixelColor(x, y).lightness() < 110) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+int lightness(const QImage &image, const QPoint &point)
+{
+    return image.pixelColor(point).lightness();
+}
+
+QRect frameIn(const QWidget *child, const QWidget *ancestor)
+{
+    return QRect(child->mapTo(ancestor, QPoint(0, 0)), child->size());
+}
+
+} // namespace
 
 class ViewScreenshotsTest : public QObject
 {
@@ -37,7 +95,8 @@ private Q_SLOTS:
     void coloredAndFlatBackgrounds();
 
 private:
-    void shoot(QWidget &widget, const QString &name);
+    // Shows and renders `widget`, checks the picture is the widget's size, saves it as `name`.
+    [[nodiscard]] bool shoot(QWidget &widget, const QString &name, QImage &picture);
 
     QTemporaryDir m_temporary;
     QString m_folder;
@@ -51,13 +110,21 @@ void ViewScreenshotsTest::initTestCase()
     QVERIFY(QDir().mkpath(m_folder));
 }
 
-void ViewScreenshotsTest::shoot(QWidget &widget, const QString &name)
+bool ViewScreenshotsTest::shoot(QWidget &widget, const QString &name, QImage &picture)
 {
     widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    const QImage image = widget.grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(m_folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    if (!QTest::qWaitForWindowExposed(&widget)) {
+        qWarning("%s was not shown", qPrintable(name));
+        return false;
+    }
+    picture = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    picture.setDevicePixelRatio(1); // checked in widget pixels below
+    if (picture.size() != widget.size() * widget.devicePixelRatio()) {
+        qWarning("%s: a picture of %dx%d for a widget of %dx%d", qPrintable(name), picture.width(),
+                 picture.height(), widget.width(), widget.height());
+        return false;
+    }
+    return picture.save(m_folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 void ViewScreenshotsTest::tabView()
@@ -72,7 +139,18 @@ void ViewScreenshotsTest::tabView()
         view.addTabViewItem(page, label);
     }
     view.selectTabViewItemAtIndex(1);
-    shoot(view, QStringLiteral("tabview"));
+    QImage shot;
+    QVERIFY(shoot(view, QStringLiteral("tabview"), shot));
+
+    // The chosen segment is drawn darker than the others; the page under it shows its text.
+    ZRSegmentedControl *strip = view.segmentedControl();
+    const QPoint origin = strip->mapTo(&view, QPoint(0, 0));
+    auto segmentPoint = [&](int segment) { return strip->segmentRect(segment).toRect().topLeft() + origin + QPoint(5, 5); };
+    QVERIFY(lightness(shot, segmentPoint(1)) + 15 < lightness(shot, segmentPoint(0)));
+    QCOMPARE(lightness(shot, segmentPoint(0)), lightness(shot, segmentPoint(2)));
+    const auto page = view.findChildren<QLabel *>();
+    QVERIFY(!page.isEmpty());
+    QVERIFY(inkColumns(shot, frameIn(page.last(), &view)).first >= 0);
 }
 
 void ViewScreenshotsTest::subtleButtons()
@@ -98,7 +176,22 @@ void ViewScreenshotsTest::subtleButtons()
             button->setFontAttributesWithFont(std::nullopt, QColor(60, 60, 60), QColor(255, 255, 255, 200));
         layout->addWidget(button);
     }
-    shoot(panel, QStringLiteral("subtlebuttons"));
+    QImage shot;
+    QVERIFY(shoot(panel, QStringLiteral("subtlebuttons"), shot));
+
+    // Pressed is darker than the same button at rest; the titles sit where they are aligned.
+    const QList<MRSubtleButton *> drawn = panel.findChildren<MRSubtleButton *>();
+    QCOMPARE(drawn.size(), 4);
+    const QRect rest = frameIn(drawn[0], &panel), pressed = frameIn(drawn[1], &panel);
+    QVERIFY(lightness(shot, pressed.center() + QPoint(0, 12)) + 10 < lightness(shot, rest.center() + QPoint(0, 12)));
+    const QRect left = frameIn(drawn[2], &panel).adjusted(3, 3, -3, -3);
+    const QRect right = frameIn(drawn[3], &panel).adjusted(3, 3, -3, -3);
+    const auto [leftFrom, leftTo] = inkColumns(shot, left);
+    const auto [rightFrom, rightTo] = inkColumns(shot, right);
+    QVERIFY(leftFrom >= 0 && rightFrom >= 0);
+    QVERIFY2(leftFrom - left.left() < 30, "the left-aligned title starts at the left");
+    QVERIFY2(right.right() - rightTo < 30, "the right-aligned title ends at the right");
+    QVERIFY(leftTo < left.center().x() && rightFrom > right.center().x());
 }
 
 void ViewScreenshotsTest::roundedBoxes()
@@ -124,7 +217,34 @@ void ViewScreenshotsTest::roundedBoxes()
     noisy->setNoiseOpacity(0.3);
     noisy->setBorderRadius(10);
     noisy->setBorderColor(QColor(70, 110, 160));
-    shoot(panel, QStringLiteral("roundedboxes"));
+    QImage shot;
+    QVERIFY(shoot(panel, QStringLiteral("roundedboxes"), shot));
+
+    const QList<HHRoundedBox *> boxes = panel.findChildren<HHRoundedBox *>();
+    QCOMPARE(boxes.size(), 6);
+    auto leftBorder = [&](int i) {
+        const QRect frame = frameIn(boxes[i], &panel);
+        return shot.pixelColor(frame.left() + 1, frame.center().y());
+    };
+    // Grey borders, the selected one blue, the noisy one in its own colour; none where the width is 0.
+    QVERIFY(near(leftBorder(0), QColor(128, 128, 128), 20));
+    QVERIFY(leftBorder(3).blue() > leftBorder(3).red() + 60);
+    QVERIFY(near(leftBorder(5), QColor(70, 110, 160), 20));
+    QVERIFY(leftBorder(4).lightness() > 200);
+    // A full title bar runs to the right edge; a tab title stops short of it.
+    auto topRight = [&](int i) {
+        const QRect frame = frameIn(boxes[i], &panel);
+        return lightness(shot, QPoint(frame.right() - 12, frame.top() + 8));
+    };
+    QVERIFY(topRight(2) + 40 < topRight(0));
+    // Along a row, noise makes many colours where a gradient or a plain fill makes one.
+    auto row = [&](int i) {
+        const QRect frame = frameIn(boxes[i], &panel);
+        return QRect(frame.left() + 20, frame.center().y() + 10, frame.width() - 40, 1);
+    };
+    QVERIFY(colourCount(shot, row(5)) > 4);
+    QCOMPARE(colourCount(shot, row(0)), 1);
+    QCOMPARE(colourCount(shot, row(4)), 1);
 }
 
 void ViewScreenshotsTest::smallControls()
@@ -147,7 +267,19 @@ void ViewScreenshotsTest::smallControls()
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(hovered, &enter);
     QVERIFY(hovered->isHovered());
-    shoot(panel, QStringLiteral("smallcontrols"));
+    QImage shot;
+    QVERIFY(shoot(panel, QStringLiteral("smallcontrols"), shot));
+
+    // Only the hovered button draws its orange line.
+    const QColor line(236, 150, 40);
+    QVERIFY(shows(shot, frameIn(hovered, &panel), line));
+    QVERIFY(!shows(shot, frameIn(plain, &panel), line));
+    const QRect linkFrame = frameIn(link, &panel);
+    bool blueText = false;
+    for (int x = linkFrame.left(); x <= linkFrame.right() && !blueText; ++x)
+        for (int y = linkFrame.top(); y <= linkFrame.bottom() && !blueText; ++y)
+            blueText = shot.pixelColor(x, y).blue() > shot.pixelColor(x, y).red() + 60;
+    QVERIFY2(blueText, "the link is drawn in a link colour");
 }
 
 void ViewScreenshotsTest::sidebar()
@@ -172,23 +304,36 @@ void ViewScreenshotsTest::sidebar()
     sections->addStretch();
     auto *content = new ACatBGView(&window);
     content->setGeometry(72, 0, 288, 560);
-    shoot(window, QStringLiteral("sidebar"));
+    QImage shot;
+    QVERIFY(shoot(window, QStringLiteral("sidebar"), shot));
+    // Dark with noise under the buttons, the content's near-white beside it.
+    const QRect below(4, 520, 64, 36);
+    QVERIFY(lightness(shot, below.center()) < 90);
+    QVERIFY(colourCount(shot, below) > 1);
+    QCOMPARE(shot.pixelColor(200, 300), QColor(254, 254, 254));
 
     ZRDashboardSidebarView noNoise;
     noNoise.resize(72, 200);
     noNoise.setNoiseAlpha(0);
-    shoot(noNoise, QStringLiteral("sidebar-nonoise"));
+    QImage plain;
+    QVERIFY(shoot(noNoise, QStringLiteral("sidebar-nonoise"), plain));
+    QCOMPARE(colourCount(plain, plain.rect()), 1);
+    QVERIFY(lightness(plain, QPoint(36, 100)) < 90);
 }
 
 void ViewScreenshotsTest::masterDetailBackgrounds()
 {
+    // `arrow`: a point on the arrow into the detail panel, at its style's panel level.
     const struct
     {
         const char *name;
         ZRMasterDetailBgView *view;
         float position;
-    } members[] = {{"connector-rooms", new RoomsBgView, 120}, {"connector-locations", new ZR_LocBgView, 0},
-                   {"connector-album", new AlbumBgView, 60}, {"connector-unselected", new ContactsBgView, 40}};
+        QPoint arrow;
+    } members[] = {{"connector-rooms", new RoomsBgView, 120, {500, 80}},
+                   {"connector-locations", new ZR_LocBgView, 0, {450, 90}},
+                   {"connector-album", new AlbumBgView, 60, {500, 70}},
+                   {"connector-unselected", new ContactsBgView, 40, {500, 80}}};
     for (const auto &m : members) {
         std::unique_ptr<ZRMasterDetailBgView> view(m.view);
         view->resize(720, 420);
@@ -202,7 +347,15 @@ void ViewScreenshotsTest::masterDetailBackgrounds()
         auto *panel = new QLabel(QStringLiteral("detail"), view.get());
         panel->setGeometry(550, 40, 150, 340);
         panel->setStyleSheet(QStringLiteral("background: white; border: 1px solid #ccc"));
-        shoot(*view, QString::fromLatin1(m.name));
+        QImage shot;
+        QVERIFY(shoot(*view, QString::fromLatin1(m.name), shot));
+        // The orange connector runs into the panel for a selected record, and only then.
+        const QColor arrow = shot.pixelColor(m.arrow);
+        if (view->RecordSelected())
+            QVERIFY2(arrow.red() > arrow.blue() + 30, m.name);
+        else
+            QCOMPARE(arrow, QColor(254, 254, 254));
+        QCOMPARE(shot.pixelColor(10, 10), QColor(254, 254, 254));
     }
 }
 
@@ -224,7 +377,14 @@ void ViewScreenshotsTest::coloredAndFlatBackgrounds()
     cat->setGeometry(140, 0, 140, 120);
     auto *events = new EventsBgView(&panel);
     events->setGeometry(280, 0, 140, 120);
-    shoot(panel, QStringLiteral("backgrounds"));
+    QImage shot;
+    QVERIFY(shoot(panel, QStringLiteral("backgrounds"), shot));
+    // The tile repeats from the top left, its diagonal included; the flat views are their colours.
+    QCOMPARE(shot.pixelColor(2, 2), QColor(230, 236, 245));
+    QCOMPARE(shot.pixelColor(15, 0), QColor(200, 210, 228));
+    QCOMPARE(shot.pixelColor(16 + 2, 16 + 2), QColor(230, 236, 245));
+    QCOMPARE(shot.pixelColor(210, 60), QColor(254, 254, 254));
+    QCOMPARE(shot.pixelColor(350, 60), QColor(240, 240, 240));
 }
 
 KAVLO_TEST_MAIN(ViewScreenshotsTest)

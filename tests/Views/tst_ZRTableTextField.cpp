@@ -3,6 +3,7 @@
 
 #include "HoverTableView.h"
 #include "ListKitFixture.h"
+#include "PostRecorder.h"
 #include "TestSupport.h"
 #include "TxtLimitFormatter.h"
 #include "ZRNotificationCenter.h"
@@ -141,7 +142,7 @@ private Q_SLOTS:
         other->move(0, 40);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder spy;
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Tab);
         QTest::keyClick(field, Qt::Key_Return);

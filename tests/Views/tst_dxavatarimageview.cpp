@@ -1,12 +1,16 @@
-// The avatar view: its stacked pictures, rounding and border, click, drops and drag out.
+// The avatar view: its picture, rounding and border, click, drops and drag out; and its twin, the
+// documents' drop preview, which shows what is dropped on it.
 
 #include "DXAvatarImageView.h"
+#include "DragDropImageView.h"
 #include "TestSupport.h"
-#include "ZRImageNamed.h"
+#include "ZRImages.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
@@ -43,7 +47,8 @@ struct DropResult
     bool dropped = false;
 };
 
-DropResult dragAndDrop(DXAvatarImageView &view, QMimeData *mime)
+template<class View>
+DropResult dragAndDrop(View &view, QMimeData *mime)
 {
     DropResult result;
     const QPoint at(10, 10);
@@ -67,7 +72,7 @@ class TestDXAvatarImageView : public QObject
 private Q_SLOTS:
     void setAVImage_data();
     void setAVImage();
-    void coveringLayerDropsThoseBelow();
+    void eachPictureReplacesTheLastOne();
     void rounding();
     void drawsRoundPictureWithBorder();
     void clickEndsInside();
@@ -78,6 +83,7 @@ private Q_SLOTS:
     void refusedWhenDropsAreOff();
     void leavingDragClearsHighlight();
     void dragOutCarriesPngFile();
+    void theTwinShowsTheDropAndDragsItOut();
 };
 
 void TestDXAvatarImageView::setAVImage_data()
@@ -100,27 +106,29 @@ void TestDXAvatarImageView::setAVImage()
 
     // Kept only when given with clear off; shown in either case, "EmptyImage" standing in.
     QCOMPARE(view.avImage().isNull(), !withPicture || clear);
-    const QImage expected = withPicture ? picture : zrImageNamed(QStringLiteral("EmptyImage"));
+    const QImage expected = withPicture ? picture : ZRImages::image(QStringLiteral("EmptyImage"));
     QVERIFY(!expected.isNull());
     QCOMPARE(view.contentLayers().constLast(), expected);
 }
 
-void TestDXAvatarImageView::coveringLayerDropsThoseBelow()
+void TestDXAvatarImageView::eachPictureReplacesTheLastOne()
 {
     DXAvatarImageView view;
+    view.resize(20, 20);
     const QImage seeThrough = filled(QColor(0, 0, 255, 100));
     view.setAVImage(filled(Qt::red), false);
     view.setAVImage(seeThrough, false);
-    view.setAVImage(seeThrough, false);
-    QCOMPARE(view.contentLayers().size(), 3); // the red still shows through the blue ones
+    QCOMPARE(view.contentLayers(), QList<QImage>{seeThrough});
+    // The red picture no longer shows through the see-through blue one.
+    const QColor middle(view.grab().toImage().pixel(10, 10));
+    QVERIFY2(middle.red() < 40, qPrintable(middle.name(QColor::HexArgb)));
 
-    // A cell filled again and again (clear, then the picture) does not pile up layers.
+    // A cell filled again and again (clear, then the picture) shows one picture.
     for (int i = 0; i < 200; ++i) {
         view.setAVImage(QImage(), true);
         view.setAVImage(seeThrough, false);
     }
-    QCOMPARE(view.contentLayers().size(), 2);
-    QCOMPARE(view.contentLayers().constFirst(), zrImageNamed(QStringLiteral("EmptyImage")));
+    QCOMPARE(view.contentLayers().size(), 1);
 }
 
 void TestDXAvatarImageView::rounding()
@@ -296,12 +304,48 @@ void TestDXAvatarImageView::dragOutCarriesPngFile()
     QCOMPARE(qvariant_cast<QImage>(first->imageData()), picture);
     QCOMPARE(first->urls().size(), 1);
     const QString file = first->urls().constFirst().toLocalFile();
-    QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("test.png"));
+    // A name of its own, never "test.png", and PNG bytes behind the ".png".
+    QVERIFY2(QFileInfo(file).fileName() != QStringLiteral("test.png"), qPrintable(file));
+    QCOMPARE(QFileInfo(file).suffix(), QStringLiteral("png"));
+    QCOMPARE(QImageReader(file).format(), QByteArray("png"));
     QImage written(file, "PNG");
     QCOMPARE(written.convertToFormat(picture.format()), picture);
 
     std::unique_ptr<QMimeData> second(view.dragOutMimeData());
-    QVERIFY(second->urls().constFirst().toLocalFile() != file);
+    const QString secondFile = second->urls().constFirst().toLocalFile();
+    QVERIFY(secondFile != file);
+    QVERIFY(QFileInfo(secondFile).fileName() != QFileInfo(file).fileName());
+}
+
+void TestDXAvatarImageView::theTwinShowsTheDropAndDragsItOut()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("dropped.png"));
+    QVERIFY(filled(Qt::green, QSize(30, 20)).save(path));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+
+    DragDropImageView refusing;
+    refusing.setAllowDrop(false);
+    QVERIFY(!dragAndDrop(refusing, &mime).entered);
+    QVERIFY(!refusing.hasImage());
+
+    DragDropImageView view;
+    view.resize(60, 60);
+    QSignalSpy reports(&view, &DragDropImageView::dropComplete);
+    const DropResult result = dragAndDrop(view, &mime);
+    QVERIFY(result.entered && result.highlighted && result.dropped);
+    QVERIFY(!view.highlight());
+    QCOMPARE(view.image().size(), QSize(30, 20)); // the dropped picture is what it shows
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(reports.at(0).at(0).toString(), path);
+
+    view.setDragFileBaseName(QStringLiteral("Receipt"));
+    std::unique_ptr<QMimeData> out(view.dragOutMimeData());
+    const QString file = out->urls().constFirst().toLocalFile();
+    QVERIFY2(QFileInfo(file).fileName().startsWith(QStringLiteral("Receipt-")), qPrintable(file));
+    QCOMPARE(QImageReader(file).format(), QByteArray("png"));
+    QCOMPARE(QImageReader(file).size(), QSize(30, 20));
 }
 
 KAVLO_TEST_MAIN(TestDXAvatarImageView)

@@ -1,10 +1,13 @@
 // The selection picker: search, single and multi select, what it posts, its rows and avatars.
 
+#include "AnchorHost.h"
 #include "DXAvatarImageView.h"
 #include "GenericSelectionVC.h"
+#include "HoverTableView.h"
 #include "KWTPopover.h"
+#include "PostRecorder.h"
 #include "TestSupport.h"
-#include "ZRImageNamed.h"
+#include "ZRImages.h"
 #include "ZRNotificationCenter.h"
 
 #include <QApplication>
@@ -17,6 +20,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -62,9 +67,13 @@ QImage portrait(QColor color)
 // A picker configured the way the screens do it, shown on its own.
 struct Picker
 {
-    GenericSelectionVC vc;
+    std::unique_ptr<GenericSelectionVC> owned;
+    GenericSelectionVC &vc;
 
-    Picker(const QList<GenericSelectionRecordPtr> &list, bool multi, float borderWidth = 2.0f)
+    // `twin`: the GenericItemSelectionVC variant.
+    Picker(const QList<GenericSelectionRecordPtr> &list, bool multi, float borderWidth = 2.0f, bool twin = false)
+        : owned(twin ? new GenericItemSelectionVC : new GenericSelectionVC)
+        , vc(*owned)
     {
         vc.setSelectionRecords(list);
         vc.setUnknownImageName(QStringLiteral("Empty"));
@@ -77,7 +86,7 @@ struct Picker
 
     GenericSelCellView *cell(int row) const
     {
-        return qobject_cast<GenericSelCellView *>(vc.mainTableView->viewAtRow(row));
+        return vc.cellAtRow(row);
     }
     void clickRow(int row) const { QTest::mouseClick(cell(row)->nameField, Qt::LeftButton); }
     void search(const QString &text) const
@@ -93,20 +102,6 @@ struct Picker
     }
 };
 
-// The notifications of the picker, in order.
-struct Posts
-{
-    QSignalSpy spy{&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted};
-
-    QStringList names() const
-    {
-        QStringList list;
-        for (const auto &args : spy)
-            list << args.at(0).toString();
-        return list;
-    }
-    QObject *object(int i) const { return qvariant_cast<QObject *>(spy.at(i).at(1)); }
-};
 
 } // namespace
 
@@ -128,6 +123,9 @@ private Q_SLOTS:
     void reusedCellShowsNewRecord();
     void longListMakesCellsForVisibleRowsOnly();
     void screenshotMultiSelectPicker();
+    void listIsTheHoverTableKit();
+    void twinChoosesLikeThePicker();
+    void twinDiffersInItsTwoPoints();
 };
 
 void TestGenericSelectionVC::search_data()
@@ -156,7 +154,7 @@ void TestGenericSelectionVC::search()
 
     picker.search(text);
     QCOMPARE(names(picker.vc.shownRecords()), shown);
-    QCOMPARE(picker.vc.mainTableView->rowCount(), shown.size());
+    QCOMPARE(picker.vc.mainTableView->numberOfRows(), shown.size());
     if (!shown.isEmpty())
         QCOMPARE(picker.cell(0)->nameField->text(), shown.first());
 
@@ -177,7 +175,7 @@ void TestGenericSelectionVC::ticksSurviveTheSearch()
     QVERIFY(list[0]->isSelected);
 
     // Select while Box is hidden by the search: both ticks count, in list order.
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(picker.vc.selectBtn, Qt::LeftButton);
     QCOMPARE(names(picker.vc.selectedRecords), QStringList({"Cable", "Box"}));
     QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
@@ -193,12 +191,12 @@ void TestGenericSelectionVC::singleSelectClickChooses()
     const auto list = records({"Kitchen", "Garage", "Attic"});
     Picker picker(list, false);
     Picker other(records({"Kitchen"}), false);
-    Posts posts;
+    kavlo::test::PostRecorder posts;
 
     picker.clickRow(1);
 
     QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
-    QCOMPARE(posts.object(0), &picker.vc); // the picker itself, so each screen knows its own
+    QCOMPARE(qvariant_cast<QObject *>(posts.object(0)), &picker.vc); // the picker itself, so each screen knows its own
     QCOMPARE(picker.vc.selectedRecords, QList<GenericSelectionRecordPtr>{list[1]});
     QVERIFY(picker.vc.selectionMade);
     QVERIFY(list[1]->isSelected);
@@ -206,16 +204,16 @@ void TestGenericSelectionVC::singleSelectClickChooses()
     QVERIFY(!other.vc.selectionMade);
 
     // The empty area below the rows is no row.
-    const QRect below = picker.vc.mainTableView->rectOfRow(3);
-    QTest::mouseClick(picker.vc.mainTableView->viewport(), Qt::LeftButton, {}, below.center());
-    QCOMPARE(posts.spy.count(), 1);
+    const QRectF below = picker.vc.mainTableView->rowBounds(2).translated(0, picker.vc.mainTableView->rowHeight());
+    QTest::mouseClick(picker.vc.mainTableView->viewport(), Qt::LeftButton, {}, below.center().toPoint());
+    QCOMPARE(posts.count(), 1);
 }
 
 void TestGenericSelectionVC::multiSelectClickToggles()
 {
     const auto list = records({"Kitchen", "Garage"});
     Picker picker(list, true);
-    Posts posts;
+    kavlo::test::PostRecorder posts;
 
     picker.clickRow(0);
     QVERIFY(picker.cell(0)->selectCtl->isChecked());
@@ -240,10 +238,10 @@ void TestGenericSelectionVC::selectAndCloseWithNothingTicked()
     const auto earlier = record(QStringLiteral("Chosen before"));
     Picker picker(records({"Kitchen", "Garage"}), true);
     picker.vc.selectedRecords = {earlier};
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(picker.vc.selectBtn, Qt::LeftButton);
     QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
-    QCOMPARE(posts.object(0), &picker.vc);
+    QCOMPARE(qvariant_cast<QObject *>(posts.object(0)), &picker.vc);
     QCOMPARE(picker.vc.selectedRecords, QList<GenericSelectionRecordPtr>{earlier});
 }
 
@@ -264,10 +262,10 @@ void TestGenericSelectionVC::buttonsOfEachMode()
     QCOMPARE(picker.vc.closeBtn2->isVisible(), !multi);
     QCOMPARE(picker.cell(0)->selectCtl->isVisible(), multi);
 
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(multi ? picker.vc.closeBtn : picker.vc.closeBtn2, Qt::LeftButton);
     QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectClosed});
-    QCOMPARE(posts.object(0), &picker.vc);
+    QCOMPARE(qvariant_cast<QObject *>(posts.object(0)), &picker.vc);
     QVERIFY(picker.vc.selectedRecords.isEmpty());
 }
 
@@ -298,7 +296,7 @@ void TestGenericSelectionVC::avatars()
         picker.vc.reloadData();
         DXAvatarImageView *avatar = picker.cell(0)->photoField;
         QVERIFY(!avatar->isHidden());
-        QCOMPARE(avatar->contentLayers().constLast(), zrImageNamed(QStringLiteral("UnknownContact")));
+        QCOMPARE(avatar->contentLayers().constLast(), ZRImages::image(QStringLiteral("UnknownContact")));
         QVERIFY(avatar->avImage().isNull()); // shown, not kept as the avatar's picture
         QCOMPARE(avatar->cornerRadius(), 3.0);
         QCOMPARE(avatar->borderWidth(), 2.0f);
@@ -349,13 +347,62 @@ void TestGenericSelectionVC::longListMakesCellsForVisibleRowsOnly()
     QVERIFY(picker.vc.selectionRecords.last()->isSelected);
 }
 
+// The list is the program's click-reporting table, its rows drawn by the selection row look: a
+// click selects the row and the row shows the selection outline.
+void TestGenericSelectionVC::listIsTheHoverTableKit()
+{
+    Picker picker(records({"Cable", "Box"}), true);
+    QVERIFY(QTest::qWaitForWindowExposed(&picker.vc));
+    QVERIFY(qobject_cast<HoverTableView *>(picker.vc.mainScrollView));
+    QVERIFY(picker.vc.rowViewForRow(picker.vc.mainTableView, 0) == ZRRowViewKind::GenericSelRowView);
+    picker.clickRow(1);
+    QCOMPARE(picker.vc.mainTableView->selectedRow(), 1);
+    QVERIFY(picker.vc.selectionRecords.at(1)->isSelected);
+}
+
+// Everything but the two differences is the picker's own behaviour.
+void TestGenericSelectionVC::twinChoosesLikeThePicker()
+{
+    const auto list = records({"Cable", "ÁBC", "Box"});
+    Picker picker(list, false, 2.0f, true);
+    QCOMPARE(picker.vc.objectName(), QStringLiteral("GenericItemSelectionVC"));
+    picker.search(QStringLiteral("ab"));
+    QCOMPARE(names(picker.vc.shownRecords()), QStringList({"Cable", "ÁBC"}));
+    kavlo::test::PostRecorder posts;
+    picker.clickRow(1);
+    QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
+    QCOMPARE(qvariant_cast<QObject *>(posts.object(0)), &picker.vc);
+    QCOMPARE(picker.vc.selectedRecords, QList<GenericSelectionRecordPtr>{list[1]});
+    QTest::mouseClick(picker.vc.closeBtn2, Qt::LeftButton);
+    QCOMPARE(posts.names().last(), ZRNotification::GenericSelectClosed);
+}
+
+void TestGenericSelectionVC::twinDiffersInItsTwoPoints()
+{
+    const auto list = QList<GenericSelectionRecordPtr>{record(QStringLiteral("No photo")), record(QStringLiteral("Other"))};
+    for (const bool twin : {false, true}) {
+        for (const auto &r : list)
+            r->isSelected = false;
+        Picker picker(list, true, 0, twin);
+        // A record without image, border 0: the picker hides the avatar, the twin shows the placeholder.
+        QCOMPARE(picker.cell(0)->photoField->isHidden(), !twin);
+        // A check box outside the table that carries row 1 as its tag: only the twin reads the tag.
+        QCheckBox loose;
+        loose.setProperty("tag", 1);
+        loose.setChecked(true);
+        picker.vc.selectionCheckBoxHandler(&loose);
+        QCOMPARE(list[1]->isSelected, twin);
+        // A box in the table ticks its own record in both.
+        QTest::mouseClick(picker.cell(0)->selectCtl, Qt::LeftButton);
+        QVERIFY(list[0]->isSelected);
+    }
+}
+
 void TestGenericSelectionVC::screenshotMultiSelectPicker()
 {
-    QWidget host;
-    host.setGeometry(100, 50, 760, 540);
-    auto *button = new QPushButton(QStringLiteral("Tags"), &host);
-    button->setGeometry(40, 240, 100, 30);
-    host.show();
+    const kavlo::test::AnchorHost anchorHost({100, 50, 760, 540}, {"Tags", {40, 240, 100, 30}});
+    QWidget &host = *anchorHost.window;
+    QPushButton *button = anchorHost.anchor;
     QVERIFY(QTest::qWaitForWindowExposed(&host));
 
     auto *vc = new GenericSelectionVC;
@@ -382,7 +429,7 @@ void TestGenericSelectionVC::screenshotMultiSelectPicker()
     popover.showRelativeToRect(QRectF(), button, KWTPopoverEdgeRight);
     QVERIFY(QTest::qWaitForWindowExposed(popover.popoverWindow()));
     QCOMPARE(popover.backgroundView()->popoverEdge(), quint32(KWTPopoverEdgeRight));
-    QVERIFY(qobject_cast<GenericSelCellView *>(vc->mainTableView->viewAtRow(1))->selectCtl->isChecked());
+    QVERIFY(vc->cellAtRow(1)->selectCtl->isChecked());
 
     QImage shot(host.size(), QImage::Format_ARGB32_Premultiplied);
     shot.fill(Qt::white);
@@ -396,7 +443,7 @@ void TestGenericSelectionVC::screenshotMultiSelectPicker()
         QDir().mkpath(folder);
         shot.save(folder + QStringLiteral("/picker-composed.png"));
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            QTest::qWait(300);
+            QVERIFY(QTest::qWaitForWindowExposed(popover.popoverWindow()));
             host.screen()->grabWindow(0).save(folder + QStringLiteral("/picker-screen.png"));
         }
     }

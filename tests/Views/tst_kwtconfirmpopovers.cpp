@@ -1,8 +1,10 @@
 // The confirm-delete family and the message popovers, shown in their popovers as the screens do.
 
+#include "AnchorHost.h"
 #include "KWTConfirmPopoverVC.h"
 #include "KWTMessagePopovers.h"
 #include "KWTPopover.h"
+#include "PostRecorder.h"
 #include "TestSupport.h"
 #include "ZRNotificationCenter.h"
 
@@ -20,33 +22,10 @@
 
 namespace {
 
-struct Host
+// A window with the delete button the popovers point at, and a button elsewhere.
+struct Host : kavlo::test::AnchorHost
 {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QPushButton *deleteButton = nullptr;
-    QPushButton *elsewhere = nullptr;
-
-    Host()
-    {
-        window->setGeometry(50, 50, 640, 480);
-        deleteButton = new QPushButton(QStringLiteral("Delete"), window.get());
-        deleteButton->setGeometry(200, 40, 90, 30);
-        elsewhere = new QPushButton(QStringLiteral("Elsewhere"), window.get());
-        elsewhere->setGeometry(20, 420, 90, 30);
-        window->show();
-    }
-};
-
-struct Posts
-{
-    QSignalSpy spy{&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted};
-    QStringList names() const
-    {
-        QStringList list;
-        for (const auto &args : spy)
-            list << args.at(0).toString();
-        return list;
-    }
+    Host() : AnchorHost({50, 50, 640, 480}, {"Delete", {200, 40, 90, 30}}, {"Elsewhere", {20, 420, 90, 30}}) {}
 };
 
 using Factory = std::function<KWTConfirmPopoverVC *()>;
@@ -76,14 +55,14 @@ QList<Member> members()
          [] {
              auto *vc = new KWTAskDeleteItemVC;
              vc->formTitle = QStringLiteral("Confirm deleting selected collection");
-             vc->notificationName = ZRDeleteNotification::CollectionsDelete;
+             vc->notificationName = ZRNotification::CollectionsDelete;
              return vc;
          },
          "itemNameCtl", "CollectionsDelete"},
         {"document's file",
          [] {
              auto *vc = new KWTAskDeleteFileViewController;
-             vc->setPropertiesWithNotificationName(ZRDeleteNotification::DeleteDocAssociatedFile,
+             vc->setPropertiesWithNotificationName(ZRNotification::DeleteDocAssociatedFile,
                                                    QStringLiteral("receipt.pdf"), {});
              return vc;
          },
@@ -91,7 +70,7 @@ QList<Member> members()
         {"album document",
          [] {
              auto *vc = new KWTAskDeleteDocumentViewController;
-             vc->setPropertiesWithNotificationName(ZRDeleteNotification::DocDeleteFromAlbum,
+             vc->setPropertiesWithNotificationName(ZRNotification::DocDeleteFromAlbum,
                                                    QStringLiteral("Front view"), {});
              return vc;
          },
@@ -113,7 +92,7 @@ struct Screen
         popover.setAnimates(false);
         popover.setBehavior(1);
         popover.willCloseBlock = [this](KWTPopover *) { pending.clear(); };
-        ZRNotificationCenter::defaultCenter().addObserver(ZRDeleteNotification::TagDelete, &context,
+        ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::TagDelete, &context,
                                                           [this](const QVariant &) {
                                                               if (pending.isEmpty())
                                                                   return;
@@ -182,12 +161,12 @@ void TestKWTConfirmPopovers::okPostsKindNameAndStaysOpen()
     } else {
         QVERIFY(!vc->itemNameCtl);
     }
-    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
 
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(vc->okButton, Qt::LeftButton);
     QCOMPARE(posts.names(), QStringList{m.posts});
-    QVERIFY(!posts.spy.at(0).at(1).isValid()); // no object
+    QVERIFY(!posts.object(0).isValid()); // no object
     QVERIFY(popover.isShown());                 // closing is the observer's business
 }
 
@@ -200,9 +179,9 @@ void TestKWTConfirmPopovers::cancelClosesThroughPopover()
     QStringList blocks;
     popover.willCloseBlock = [&blocks](KWTPopover *) { blocks << QStringLiteral("willClose"); };
     popover.didCloseBlock = [&blocks](KWTPopover *) { blocks << QStringLiteral("didClose"); };
-    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
 
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(vc->cancelButton, Qt::LeftButton);
     QVERIFY(!popover.isShown());
     QVERIFY(posts.names().isEmpty());
@@ -216,22 +195,22 @@ void TestKWTConfirmPopovers::pendingDeletionForgottenWhenClosedWithoutOk()
     Screen filter; // another screen that deletes tags too
 
     // Asked, then cancelled: the tag is no longer pending.
-    tags.askToDelete(QStringLiteral("Red"), host.deleteButton);
+    tags.askToDelete(QStringLiteral("Red"), host.anchor);
     QTest::mouseClick(tags.question()->cancelButton, Qt::LeftButton);
     QVERIFY(tags.pending.isEmpty());
 
     // An OK elsewhere deletes only that screen's own tag.
-    filter.askToDelete(QStringLiteral("Blue"), host.elsewhere);
+    filter.askToDelete(QStringLiteral("Blue"), host.other);
     QTest::mouseClick(filter.question()->okButton, Qt::LeftButton);
     QCOMPARE(filter.deleted, QStringList{"Blue"});
     QVERIFY(tags.deleted.isEmpty());
     QVERIFY(!filter.popover.isShown());
 
     // Asked again, then dismissed with Escape: forgotten as well.
-    tags.askToDelete(QStringLiteral("Red"), host.deleteButton);
-    QTest::keyClick(host.elsewhere, Qt::Key_Escape);
+    tags.askToDelete(QStringLiteral("Red"), host.anchor);
+    QTest::keyClick(host.other, Qt::Key_Escape);
     QVERIFY(!tags.popover.isShown());
-    filter.askToDelete(QStringLiteral("Green"), host.elsewhere);
+    filter.askToDelete(QStringLiteral("Green"), host.other);
     QTest::mouseClick(filter.question()->okButton, Qt::LeftButton);
     QVERIFY(tags.deleted.isEmpty());
     QCOMPARE(filter.deleted, QStringList({"Blue", "Green"}));
@@ -244,27 +223,27 @@ void TestKWTConfirmPopovers::recordTextsCopiedWhenFirstLoaded()
     vc->formTitle = QStringLiteral("Confirm deleting selected collection");
     vc->formDescription = QStringLiteral("Please confirm that you want to delete the selected collection. "
                                          "Deleting this record will remove it from all assigned items!");
-    vc->notificationName = ZRDeleteNotification::CollectionsDelete;
+    vc->notificationName = ZRNotification::CollectionsDelete;
     KWTPopover popover(vc);
     popover.setAnimates(false);
-    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
     QCOMPARE(vc->formTitleCtl->text(), QStringLiteral("Confirm deleting selected collection"));
     QVERIFY(vc->formDescCtl->text().startsWith(QStringLiteral("Please confirm")));
     popover.close();
 
     vc->formTitle = QStringLiteral("Something else");
     vc->formDescription = QString();
-    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
     QCOMPARE(vc->formTitleCtl->text(), QStringLiteral("Confirm deleting selected collection"));
     QVERIFY(!vc->formDescCtl->text().isEmpty());
 }
 
 void TestKWTConfirmPopovers::fileAndDocumentConfirmation()
 {
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     KWTAskDeleteFileViewController file;
     file.itemNameCtl->setText(QStringLiteral("old name"));
-    file.setPropertiesWithNotificationName(ZRDeleteNotification::DeleteDocAssociatedFile, QString(), {});
+    file.setPropertiesWithNotificationName(ZRNotification::DeleteDocAssociatedFile, QString(), {});
     QCOMPARE(file.itemNameCtl->text(), QString(""));
     QVERIFY(!file.confirmed);
     file.okButtonClick();
@@ -276,14 +255,14 @@ void TestKWTConfirmPopovers::fileAndDocumentConfirmation()
     QVERIFY(!file.confirmed);
     file.okButtonClick();
     QVERIFY(!file.confirmed);
-    QCOMPARE(posts.spy.count(), 1);
+    QCOMPARE(posts.count(), 1);
 
     KWTAskDeleteDocumentViewController document;
     QVERIFY(!document.confirmed);
-    document.setPropertiesWithNotificationName(ZRDeleteNotification::DocDelete, QStringLiteral("Invoice"), {});
+    document.setPropertiesWithNotificationName(ZRNotification::DocDelete, QStringLiteral("Invoice"), {});
     document.okButtonClick();
     QVERIFY(document.confirmed);
-    document.setPropertiesWithNotificationName(ZRDeleteNotification::DocDelete, QStringLiteral("Invoice"), {});
+    document.setPropertiesWithNotificationName(ZRNotification::DocDelete, QStringLiteral("Invoice"), {});
     QVERIFY(!document.confirmed); // each showing starts unconfirmed
     QCOMPARE(posts.names(), QStringList({"DeleteDocAssociatedFile", "DocDelete"}));
 }
@@ -295,13 +274,13 @@ void TestKWTConfirmPopovers::longNameGrowsPopover()
     KWTPopover popover(vc);
     popover.setAnimates(false);
     vc->itemNameCtl->setText(QStringLiteral("Camping"));
-    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
     const int shortHeight = popover.popoverWindow()->height();
     popover.close();
 
     vc->itemNameCtl->setText(QStringLiteral("Camping trip to the lakes with the whole family, the dog, the canoe "
                                             "and everything else we could possibly fit into the car"));
-    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
     QVERIFY(popover.popoverWindow()->height() > shortHeight);
     QLabel *name = vc->itemNameCtl;
     QVERIFY(name->height() >= name->heightForWidth(name->width())); // nothing cut off
@@ -327,9 +306,9 @@ void TestKWTConfirmPopovers::messagePopovers()
     KWTPopover alertPopover(alert);
     alertPopover.setAnimates(false);
     alertPopover.setBehavior(1);
-    alertPopover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    alertPopover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
     QVERIFY(alert->findChildren<QPushButton *>().isEmpty());
-    QTest::mouseClick(host.elsewhere, Qt::LeftButton); // its popover's behaviour closes it
+    QTest::mouseClick(host.other, Qt::LeftButton); // its popover's behaviour closes it
     QVERIFY(!alertPopover.isShown());
 
     auto *warning = new NoCategoriesWarningViewController;
@@ -337,7 +316,7 @@ void TestKWTConfirmPopovers::messagePopovers()
     warningPopover.setAnimates(false);
     int closes = 0;
     warningPopover.didCloseBlock = [&closes](KWTPopover *) { ++closes; };
-    warningPopover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    warningPopover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
     QVERIFY(!warning->messageLabel->text().isEmpty());
     QTest::mouseClick(warning->closeButton, Qt::LeftButton);
     QVERIFY(!warningPopover.isShown());
@@ -353,12 +332,12 @@ void TestKWTConfirmPopovers::manualOffer()
     KWTPopover popover(ask);
     popover.setAnimates(false);
 
-    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
     QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
     QVERIFY(!popover.isShown());
     QVERIFY(catcher.opened.isEmpty());
 
-    popover.showRelativeToRect(QRectF(), host.deleteButton, KWTPopoverEdgeBelow);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
     QTest::mouseClick(ask->yesButton, Qt::LeftButton);
     QVERIFY(!popover.isShown());
     QCOMPARE(catcher.opened, QList<QUrl>{AskManualDownload::userManualUrl()});

@@ -1,5 +1,6 @@
 // The popover as a window: where it shows, which blocks run when, what closes it, its shape.
 
+#include "AnchorHost.h"
 #include "KWTPopover.h"
 #include "TestSupport.h"
 
@@ -8,7 +9,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,24 +23,9 @@
 namespace {
 
 // A window with two buttons to anchor to and to click outside the popover.
-struct Host
+struct Host : kavlo::test::AnchorHost
 {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QPushButton *anchor = nullptr;
-    QPushButton *other = nullptr;
-
-    Host()
-    {
-        window->setObjectName(QStringLiteral("host"));
-        window->setGeometry(100, 100, 600, 400);
-        anchor = new QPushButton(QStringLiteral("Edit"), window.get());
-        anchor->setObjectName(QStringLiteral("anchorButton"));
-        anchor->setGeometry(250, 150, 100, 30);
-        other = new QPushButton(QStringLiteral("Other"), window.get());
-        other->setObjectName(QStringLiteral("otherButton"));
-        other->setGeometry(20, 340, 100, 30);
-        window->show();
-    }
+    Host() : AnchorHost({100, 100, 600, 400}, {"Edit", {250, 150, 100, 30}}, {"Other", {20, 340, 100, 30}}) {}
 };
 
 QWidget *makeContent(QSize size = QSize(300, 200))
@@ -87,6 +76,7 @@ class TestKWTPopover : public QObject
 private Q_SLOTS:
     void showsBesideAnchorWithContentInPlace();
     void nullRectAnchorsWholeView();
+    void tooTallForTheScreenScrollsBesideItsAnchor();
     void takesKeyboardOnlyWhenAllowed();
     void blocksRunAroundShowAndClose();
     void closeFromWillCloseBlockRunsOnce();
@@ -99,6 +89,7 @@ private Q_SLOTS:
     void fadesInAndOut();
     void closeDuringFadeOutRunsBlocksOnce();
     void showDuringFadeOutEndsShown();
+    void toggleOffClosesShownAndLetsGo();
     void windowIsTransparentOutsideOutline();
     void fillColourFillsOutline();
     void followsAnchorWindow();
@@ -135,6 +126,40 @@ void TestKWTPopover::showsBesideAnchorWithContentInPlace()
     QCOMPARE(window->windowHandle()->transientParent(), host.window->windowHandle());
 }
 
+void TestKWTPopover::tooTallForTheScreenScrollsBesideItsAnchor()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    const QRect screen = host.window->screen()->availableGeometry();
+    // Taller than the screen and wider than the room on either side of the anchor.
+    const QSize tall(std::max(300, screen.width() / 2), screen.height() + 400);
+    QWidget *content = makeContent(tall);
+    KWTPopover popover(content);
+    popover.setAnimates(false);
+
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeAbove);
+    KWTPopoverWindow *window = popover.popoverWindow();
+    const QRect anchor(host.anchor->mapToGlobal(QPoint(0, 0)), host.anchor->size());
+    QVERIFY(!window->geometry().intersects(anchor));
+    QVERIFY(screen.contains(window->geometry()));
+    // The content keeps its size and scrolls inside the room there is.
+    auto *scroller = qobject_cast<QScrollArea *>(popover.scrollArea());
+    QVERIFY(scroller);
+    QCOMPARE(content->parentWidget(), scroller->viewport());
+    QCOMPARE(content->size(), tall);
+    QVERIFY(scroller->height() < tall.height());
+    QVERIFY(scroller->verticalScrollBar()->maximum() > 0);
+
+    // Closed, and shown again with room: no scroll area any more, and the size is given back.
+    popover.close();
+    QCOMPARE(content->size(), tall);
+    content->resize(300, 200);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeAbove);
+    QVERIFY(!popover.scrollArea());
+    QCOMPARE(content->parentWidget(), popover.backgroundView());
+    QCOMPARE(popover.popoverWindow()->size(), QSize(302, 219));
+}
+
 void TestKWTPopover::nullRectAnchorsWholeView()
 {
     Host host;
@@ -162,7 +187,7 @@ void TestKWTPopover::takesKeyboardOnlyWhenAllowed()
     // A message leaves the keyboard where it was (the offscreen platform activates every window
     // it shows, so only a real window system can tell).
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(message.popoverWindow()));
         QVERIFY(host.window->isActiveWindow());
     }
     message.close();
@@ -353,6 +378,7 @@ void TestKWTPopover::contentSizeRestoredOnClose()
 
 void TestKWTPopover::fadesInAndOut()
 {
+    kavlo::test::RealAnimations fades;
     Host host;
     KWTPopover popover(makeContent());
     popover.setFadeDuration(0.05);
@@ -375,6 +401,7 @@ void TestKWTPopover::fadesInAndOut()
 
 void TestKWTPopover::closeDuringFadeOutRunsBlocksOnce()
 {
+    kavlo::test::RealAnimations fades;
     Host host;
     KWTPopover popover(makeContent());
     popover.setFadeDuration(0.05);
@@ -393,6 +420,7 @@ void TestKWTPopover::closeDuringFadeOutRunsBlocksOnce()
 
 void TestKWTPopover::showDuringFadeOutEndsShown()
 {
+    kavlo::test::RealAnimations fades;
     Host host;
     KWTPopover popover(makeContent());
     popover.setFadeDuration(0.05);
@@ -403,10 +431,48 @@ void TestKWTPopover::showDuringFadeOutEndsShown()
 
     popover.close();
     popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
-    QTest::qWait(150); // past the old fade-out's end
+    // The old fade-out began before the new fade-in, so it would have ended before this one does.
+    QTRY_COMPARE(log.size(), 6);
     QVERIFY(popover.isShown());
     QCOMPARE(popover.popoverWindow()->windowOpacity(), 1.0);
     QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose", "willShow", "didShow"}));
+}
+
+// The second click on an opener: a shown popover closes through its fade and is deleted only
+// after it; one not shown is let go at once and the caller makes a new one.
+void TestKWTPopover::toggleOffClosesShownAndLetsGo()
+{
+    Host host;
+    QStringList log;
+    QPointer<KWTPopover> held = new KWTPopover(makeContent());
+    held->setFadeDuration(0.05);
+    recordBlocks(*held, log);
+    QPointer<KWTPopover> watch = held;
+
+    QVERIFY(!watch->closeIfShown());
+    held->showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QTRY_COMPARE(log.size(), 2);
+
+    QVERIFY(KWTPopover::toggleOff(held));
+    QVERIFY(!held);
+    QVERIFY(watch);
+    QVERIFY(watch->isShown()); // fading out, not cut off
+    QTRY_VERIFY(!watch);
+    QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
+
+    held = new KWTPopover(makeContent());
+    watch = held;
+    QVERIFY(!KWTPopover::toggleOff(held));
+    QVERIFY(!held);
+    QTRY_VERIFY(!watch);
+    QVERIFY(!KWTPopover::toggleOff(held)); // nothing held
+
+    KWTPopover kept(makeContent());
+    kept.setAnimates(false);
+    kept.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QVERIFY(kept.closeIfShown());
+    QVERIFY(!kept.isShown());
+    QVERIFY(!kept.closeIfShown());
 }
 
 void TestKWTPopover::windowIsTransparentOutsideOutline()
@@ -459,6 +525,7 @@ void TestKWTPopover::followsAnchorWindow()
 
 void TestKWTPopover::closesWithAnchorWindow()
 {
+    kavlo::test::RealAnimations fades;
     Host host;
     KWTPopover popover(makeContent());
     QStringList log;
@@ -522,7 +589,7 @@ void TestKWTPopover::screenshotBesideButton()
         QDir().mkpath(folder);
         shot.save(folder + QStringLiteral("/popover-composed.png"));
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            QTest::qWait(300);
+            QVERIFY(QTest::qWaitForWindowExposed(popover.popoverWindow()));
             host.window->screen()->grabWindow(0).save(folder + QStringLiteral("/popover-screen.png"));
         }
     }

@@ -5,7 +5,6 @@
 #include "KWTPopoverGeometry.h"
 #include "TestSupport.h"
 
-#include <QApplication>
 #include <QTest>
 
 using namespace KWTPopoverGeometry;
@@ -27,9 +26,10 @@ private Q_SLOTS:
     void fallbackOrders();
     void chosenEdge_data();
     void chosenEdge();
-    void noEdgeFitsMovesPreferredFrameIntoScreen_data();
-    void noEdgeFitsMovesPreferredFrameIntoScreen();
+    void noEdgeFitsAsItStands_data();
+    void noEdgeFitsAsItStands();
     void clampedArrowStillPointsAtAnchor();
+    void roomAndSlide();
     void arrowBaseClamping_data();
     void arrowBaseClamping();
     void outlineHugsContentAndArrow();
@@ -135,55 +135,100 @@ void TestKWTPopoverGeometry::chosenEdge()
     QVERIFY(fits(placement.frame, visible));
 }
 
-void TestKWTPopoverGeometry::noEdgeFitsMovesPreferredFrameIntoScreen_data()
+void TestKWTPopoverGeometry::noEdgeFitsAsItStands_data()
 {
     QTest::addColumn<QRectF>("anchor");
     QTest::addColumn<QRectF>("visible");
+    QTest::addColumn<QSizeF>("wanted");
     QTest::addColumn<quint32>("preferred");
+    QTest::addColumn<quint32>("edge");
     QTest::addColumn<QRectF>("frame");
+    QTest::addColumn<QSizeF>("content"); // the room the content gets
+    QTest::addColumn<bool>("coversAnchor");
 
-    // Below would end at 419 on a 300-high screen: lifted so its bottom touches the screen's.
-    QTest::newRow("lifted") << QRectF(150, 100, 100, 100) << QRectF(0, 0, 400, 300) << 1u
-                            << QRectF(49, 81, 302, 219);
-    // Left of a screen 400 wide: pushed right to x = 0, vertically centred.
-    QTest::newRow("pushed right") << QRectF(150, 100, 100, 100) << QRectF(0, 0, 400, 300) << 0u
-                                  << QRectF(0, 49, 319, 202);
-    // Larger than the screen: the later rules win, keeping its top and its right side inside.
-    QTest::newRow("larger than the screen") << QRectF(50, 50, 20, 20) << QRectF(0, 0, 200, 150) << 1u
-                                            << QRectF(-102, 0, 302, 219);
-    // No screen at all (an empty visible frame): nothing fits.
-    QTest::newRow("no screen") << QRectF(50, 50, 20, 20) << QRectF() << 2u << QRectF(-319, 0, 319, 202);
+    // A button in the top right corner: below, slid left so its right side touches the screen's.
+    QTest::newRow("slid along the side") << QRectF(1370, 20, 30, 30) << QRectF(0, 0, 1400, 900) << Content << 1u << 1u
+                                         << QRectF(1098, 50, 302, 219) << Content << false;
+    // A tall editor from a button near the top right: no side takes it centred on the button,
+    // the left side does once it is slid down into the screen.
+    QTest::newRow("tall editor slid down on the left")
+        << QRectF(1300, 120, 60, 24) << QRectF(0, 0, 1440, 900) << QSizeF(560, 820) << 3u << 0u
+        << QRectF(721, 0, 579, 822)
+        << QSizeF(560, 820) << false;
+    // No side takes it whole: the right shows the largest part (131 of 300 wide, all 200 high;
+    // below would show only 81 of 200 high), shortened to the room there.
+    QTest::newRow("shortened on the side with most room")
+        << QRectF(150, 100, 100, 100) << QRectF(0, 0, 400, 300) << Content << 1u << 2u << QRectF(250, 49, 150, 202)
+        << QSizeF(131, 200) << false;
+    // Larger than the screen: the right, shortened both ways and slid down to the screen's top;
+    // the sides with less than 60 points for the content do not count.
+    QTest::newRow("larger than the screen") << QRectF(50, 50, 20, 20) << QRectF(0, 0, 200, 150) << Content << 1u << 2u
+                                            << QRectF(70, 0, 130, 150) << QSizeF(111, 148) << false;
+    // An anchor as large as the screen leaves no room: the preferred frame moved into the screen.
+    QTest::newRow("no room beside the anchor") << QRectF(0, 0, 400, 300) << QRectF(0, 0, 400, 300) << Content << 1u << 1u
+                                               << QRectF(49, 81, 302, 219) << Content << true;
+    // No screen at all (an empty visible frame): nothing fits, nothing moves.
+    QTest::newRow("no screen") << QRectF(50, 50, 20, 20) << QRectF() << Content << 2u << 2u << QRectF(70, -41, 319, 202)
+                               << Content << false;
 }
 
-void TestKWTPopoverGeometry::noEdgeFitsMovesPreferredFrameIntoScreen()
+void TestKWTPopoverGeometry::noEdgeFitsAsItStands()
 {
     QFETCH(QRectF, anchor);
     QFETCH(QRectF, visible);
+    QFETCH(QSizeF, wanted);
     QFETCH(quint32, preferred);
+    QFETCH(quint32, edge);
     QFETCH(QRectF, frame);
-    const Placement placement = place(anchor, Content, preferred, visible);
+    QFETCH(QSizeF, content);
+    QFETCH(bool, coversAnchor);
+    const Placement placement = place(anchor, wanted, preferred, visible);
     QVERIFY(!placement.fitted);
-    QCOMPARE(placement.edge, preferred);
+    QCOMPARE(placement.edge, edge);
     QCOMPARE(placement.frame, frame);
+    QCOMPARE(placement.contentSize, content);
+    QCOMPARE(placement.shortened(wanted), content != wanted);
+    QCOMPARE(placement.frame.size(), backgroundSize(placement.contentSize, edge));
+    QCOMPARE(placement.frame.intersects(anchor), coversAnchor);
+    if (!visible.isEmpty())
+        QVERIFY(fits(placement.frame, visible));
 }
 
 void TestKWTPopoverGeometry::clampedArrowStillPointsAtAnchor()
 {
-    // A popover pushed left against the screen's right side: its arrow moves along with the
+    // A popover slid left against the screen's right side: its arrow still points at the
     // anchor's middle, its base clamped near the corner.
-    const QRectF anchor(1370, 400, 30, 30); // middle x 1385
-    const QRectF visible(0, 0, 1400, 600);
+    const QRectF anchor(1370, 20, 30, 30); // middle x 1385
+    const QRectF visible(0, 0, 1400, 900);
     const Placement placement = place(anchor, QSizeF(300, 500), KWTPopoverEdgeBelow, visible);
     QVERIFY(!placement.fitted);
+    QCOMPARE(placement.edge, quint32(KWTPopoverEdgeBelow));
     QCOMPARE(placement.frame.right(), visible.right());
     const QRectF background(QPointF(0, 0), placement.frame.size());
     const QRectF anchorInView = anchor.translated(-placement.frame.topLeft());
     const QPointF tip = arrowTip(KWTPopoverEdgeBelow, background, KWTPopoverEdgeBelow, anchorInView);
     QCOMPARE(tip.x() + placement.frame.left(), 1385.0);
+    QCOMPARE(tip.y() + placement.frame.top(), anchor.bottom() + 1);
     // The base ends 5 points before the content's right edge (x 301), narrowed by the overshoot.
     const ArrowBase base = arrowBase(tip.x(), 301 - ArrowEndMargin, true);
     QCOMPARE(base.hi, 296.0);
     QVERIFY(base.lo < tip.x() && base.hi - base.lo < ArrowBaseWidth);
+}
+
+void TestKWTPopoverGeometry::roomAndSlide()
+{
+    const QRectF visible(0, 0, 1000, 800);
+    const QRectF anchor(100, 200, 50, 40);
+    QCOMPARE(roomBeside(KWTPopoverEdgeLeft, anchor, visible), 100.0);
+    QCOMPARE(roomBeside(KWTPopoverEdgeRight, anchor, visible), 850.0);
+    QCOMPARE(roomBeside(KWTPopoverEdgeAbove, anchor, visible), 200.0);
+    QCOMPARE(roomBeside(KWTPopoverEdgeBelow, anchor, visible), 560.0);
+    QCOMPARE(roomBeside(KWTPopoverEdgeLeft, QRectF(-20, 0, 10, 10), visible), 0.0); // off screen: none
+    // Sliding moves along the anchor's side only.
+    QCOMPARE(slideAlongSide(QRectF(900, -50, 200, 100), KWTPopoverEdgeBelow, visible), QRectF(800, -50, 200, 100));
+    QCOMPARE(slideAlongSide(QRectF(-30, 750, 200, 100), KWTPopoverEdgeRight, visible), QRectF(-30, 700, 200, 100));
+    // Longer than the screen: its start stays inside.
+    QCOMPARE(slideAlongSide(QRectF(50, 0, 1200, 10), KWTPopoverEdgeAbove, visible), QRectF(0, 0, 1200, 10));
 }
 
 void TestKWTPopoverGeometry::arrowBaseClamping_data()
@@ -239,5 +284,5 @@ void TestKWTPopoverGeometry::unknownEdge()
     QVERIFY(!fits(QRectF(), Screen));
 }
 
-KAVLO_TEST_MAIN(TestKWTPopoverGeometry)
+KAVLO_TEST_GUILESS_MAIN(TestKWTPopoverGeometry)
 #include "tst_kwtpopovergeometry.moc"

@@ -2,6 +2,7 @@
 // The Items screen shown on the shared store, made on first use and made again "after a restart".
 
 #include "InventoryViewController.h"
+#include "ZRData.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -16,7 +17,7 @@ protected:
     InventoryViewController &screen()
     {
         if (!m_screen) {
-            m_screen = std::make_unique<InventoryViewController>();
+            m_screen = std::make_unique<InventoryViewController>(ZRData::shared());
             m_screen->resize(1100, 700);
             m_screen->show();
             if (!QTest::qWaitForWindowExposed(m_screen.get()))

@@ -1,14 +1,18 @@
 #pragma once
 // The running shell for a test: a data folder of its own, the store on it, and the delegate
-// launched on that store the way the program starts it.
+// (AppDelegate, or a test's subclass of it) launched on that store the way the program starts it.
 
 #include "AppDelegate.h"
 #include "ZRData.h"
+#include "ZRKeychain.h"
+#include "ZRLockPasswords.h"
 
 #include <QDeadlineTimer>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // Waits until the launch's load of the data file has been put in place.
@@ -20,12 +24,28 @@ inline bool waitForDataLoad(const AppDelegate &delegate, int timeoutMs = 60000)
     return !delegate.isLoadingData();
 }
 
-class ShellFixture
+template <class Delegate>
+class BasicShellFixture
 {
 protected:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ZRData> m_store;
-    std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<Delegate> m_delegate;
+
+    using Prepare = std::function<void(Delegate &)>;
+
+    // Where each test starts: no settings, the onboarding sheet already dismissed, the lock's
+    // keychain in memory (returned, to look into), and a new store.
+    ZRMemoryKeychain &resetShell()
+    {
+        QSettings().clear();
+        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        auto keychain = std::make_unique<ZRMemoryKeychain>();
+        ZRMemoryKeychain &inMemory = *keychain;
+        ZRLockPasswords::setKeychain(std::move(keychain));
+        makeStore();
+        return inMemory;
+    }
 
     // A new, empty data folder and a store on it; nothing is read yet.
     void makeStore()
@@ -34,14 +54,31 @@ protected:
         m_store = std::make_unique<ZRData>(m_dir->path() + QStringLiteral("/kavlo"));
     }
 
-    // A delegate running afresh on the store (a running one goes first).
-    AppDelegate &launch()
+    // A delegate running afresh on `store` (a running one goes first). `prepare` gets it made and
+    // not launched yet.
+    Delegate &launch(ZRData &store, const Prepare &prepare = {})
     {
         m_delegate.reset();
-        m_delegate = std::make_unique<AppDelegate>(*m_store);
+        m_delegate = std::make_unique<Delegate>(store);
+        if (prepare)
+            prepare(*m_delegate);
         m_delegate->applicationWillFinishLaunching();
         m_delegate->applicationDidFinishLaunching();
         waitForDataLoad(*m_delegate);
         return *m_delegate;
     }
+
+    // The same on the fixture's own store.
+    Delegate &launch(const Prepare &prepare = {}) { return launch(*m_store, prepare); }
+
+    // The delegate, then the store and its folder; the keychain is the desktop's again.
+    void dropShell()
+    {
+        m_delegate.reset();
+        m_store.reset();
+        m_dir.reset();
+        ZRLockPasswords::setKeychain(nullptr);
+    }
 };
+
+using ShellFixture = BasicShellFixture<AppDelegate>;

@@ -48,12 +48,3 @@ protected:
     QString folder;
     std::unique_ptr<ZRData> store;
 };
-
-inline int countPosts(const QSignalSpy &spy, const QString &name)
-{
-    int count = 0;
-    for (const auto &arguments : spy)
-        if (arguments.at(0).toString() == name)
-            ++count;
-    return count;
-}

@@ -3,6 +3,7 @@
 // XDG folders, so the data folder, settings and caches of a test never touch a real user's files.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QString>
@@ -42,16 +43,81 @@ inline QString screenshotFolder()
 
 } // namespace kavlo::test
 
-// A Qt Test main with a private HOME, for tests that need widgets.
+// The start of every test main: a private HOME, then the application.
+#define KAVLO_TEST_APPLICATION(Application)                                          \
+    kavlo::test::isolateHome();                                                      \
+    Application app(argc, argv);                                                     \
+    QCoreApplication::setOrganizationName(QStringLiteral("KavloTest"));              \
+    QCoreApplication::setApplicationName(QStringLiteral("KavloTest"))
+
+#define KAVLO_TEST_EXEC(TestObject)                                                  \
+    TestObject tc;                                                                   \
+    QTEST_SET_MAIN_SOURCE_PATH                                                       \
+    return QTest::qExec(&tc, argc, argv)
+
+// A Qt Test main for tests that use no widget and no window: no GUI is made at all.
+#define KAVLO_TEST_GUILESS_MAIN(TestObject)                                          \
+    int main(int argc, char *argv[])                                                 \
+    {                                                                                \
+        KAVLO_TEST_APPLICATION(QCoreApplication);                                    \
+        KAVLO_TEST_EXEC(TestObject);                                                 \
+    }
+
+#ifdef QT_WIDGETS_LIB
+#include "KWTPopover.h"
+#include "ZRAnimation.h"
+#include "ZRProgressOverlay.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace kavlo::test {
+
+// No popover window is on screen.
+inline bool noPopoverShown()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::none_of(windows.begin(), windows.end(), [](QWidget *window) {
+        return window->isVisible() && qobject_cast<KWTPopoverWindow *>(window);
+    });
+}
+
+// Waits until the background work started over `view`'s window has ended and handed back its
+// results (no progress veil over the window, no worker busy): what has not happened by then is
+// not going to.
+[[nodiscard]] inline bool backgroundWorkDone(QWidget *view)
+{
+    const bool done = QTest::qWaitFor([view] {
+        const ZRProgressOverlay *veil = ZRProgressOverlay::overlayFor(view);
+        return (!veil || veil->isHidden()) && QThreadPool::globalInstance()->activeThreadCount() == 0;
+    });
+    QCoreApplication::sendPostedEvents();
+    return done;
+}
+
+// Popover and overlay fades running over time, for the tests of the fades themselves; every
+// other test has them end at once.
+class RealAnimations
+{
+public:
+    RealAnimations() { ZRAnimation::setInstant(false); }
+    ~RealAnimations() { ZRAnimation::setInstant(true); }
+    RealAnimations(const RealAnimations &) = delete;
+    RealAnimations &operator=(const RealAnimations &) = delete;
+};
+
+} // namespace kavlo::test
+
+// A Qt Test main for tests that need widgets; fades and slides end the moment they start.
 #define KAVLO_TEST_MAIN(TestObject)                                                  \
     int main(int argc, char *argv[])                                                 \
     {                                                                                \
-        kavlo::test::isolateHome();                                                  \
-        QApplication app(argc, argv);                                                \
+        KAVLO_TEST_APPLICATION(QApplication);                                        \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                     \
-        QCoreApplication::setOrganizationName(QStringLiteral("KavloTest"));          \
-        QCoreApplication::setApplicationName(QStringLiteral("KavloTest"));           \
-        TestObject tc;                                                               \
-        QTEST_SET_MAIN_SOURCE_PATH                                                   \
-        return QTest::qExec(&tc, argc, argv);                                        \
+        ZRAnimation::setInstant(true);                                               \
+        KAVLO_TEST_EXEC(TestObject);                                                 \
     }
+#endif

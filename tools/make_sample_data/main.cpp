@@ -375,7 +375,7 @@ bool build(ZRM_Model &model, const QString &folder)
         }
         item->isDepreciable = sample.monthlyChange < 0;
         if (item->isDepreciable)
-            item->depreciationRate = std::round(-sample.monthlyChange * 12 * 1000) / 10;
+            item->depreciationRate = std::round(-sample.monthlyChange * 12 * 1000) / 1000; // a fraction a year
         item->customA = std::round(sample.price * 1.1);
         item->trackValues = true;
         item->documentList.makePresent();

@@ -6,8 +6,8 @@ with one photo and ends the exchange. Standard library only.
   phone_client.py --port 40123               sync with 127.0.0.1:40123
   phone_client.py --port 40123 --photo a.jpg --name "Bicycle" --item-id BIKE-1
 
-An address other than this computer's must first be allowed on the computer (it waits, with
-nothing sent, until the user answers).
+Kavlo asks the user before it serves a phone (the tool waits, with nothing sent, until the answer),
+also one on this computer unless the setting syncTrustLoopback is true (see the README).
 """
 
 import argparse

@@ -4,6 +4,7 @@
 #include "KWTPopover.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
+#include "ZRImages.h"
 #include "ZRNoiseGradientView.h"
 #include "ZRNotificationCenter.h"
 #include "ZRSaveFeedback.h"
@@ -12,18 +13,9 @@
 #include <QVBoxLayout>
 
 // Outside any namespace: the resource's init function is declared where this expands.
-static void initDashboardImages()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(dashboard_images);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
-
 TableBaseViewController::TableBaseViewController(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
 {
-    initDashboardImages();
+    ZRImages::initResources();
     setObjectName(QStringLiteral("TableBaseViewController"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,10 +63,8 @@ void TableBaseViewController::exchangeRateNotificationHandler()
 
 void TableBaseViewController::warningClickHandler()
 {
-    if (KWTSimpleAlert && KWTSimpleAlert->isShown()) {
-        KWTSimpleAlert->close();
+    if (KWTSimpleAlert && KWTSimpleAlert->closeIfShown())
         return;
-    }
     zrsave::showMessage(KWTSimpleAlert, warningButton, this, warningMessage);
     showWarning = false;
     warningButton->hide();

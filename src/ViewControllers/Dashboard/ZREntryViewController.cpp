@@ -163,7 +163,7 @@ KWTPopover *ZREntryViewController::newEditorPopover(ZRData &store, const ZRM_ZRL
     auto *popover = new KWTPopover(editor, parent);
     popover->setCanBecomeKey(true);
     popover->setFillColor(Qt::white);
-    popover->setBehavior(1);
+    popover->setBehavior(KWTPopoverBehaviorTransient);
     ZRData *storePtr = &store;
     popover->willShowBlock = [storePtr, snapshot](KWTPopover *shown) {
         auto *content = qobject_cast<ZREntryViewController *>(shown->contentViewController());

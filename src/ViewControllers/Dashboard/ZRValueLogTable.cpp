@@ -135,7 +135,7 @@ void ZRValueLogTable::registerObservers()
 {
     auto &center = ZRNotificationCenter::defaultCenter();
     center.addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) { reloadData(); });
-    center.addObserver(ZRDeleteNotification::zrRecordDelete, this, [this](const QVariant &) { zrrecordDelete(); });
+    center.addObserver(ZRNotification::zrRecordDelete, this, [this](const QVariant &) { zrrecordDelete(); });
     center.addObserver(ZRNotification::zrRecordSave, this, [this](const QVariant &) { zrrecordSave(); });
     center.addObserver(ZRNotification::AddNewRecord, this, [this](const QVariant &) { addNewRecordClickHandler(nullptr); });
 }
@@ -271,13 +271,8 @@ void ZRValueLogTable::editTheZRLogRecord(QObject *sender, const ZRM_ZRLogPtr &sn
     getSelectedZRLogItem(&row);
     if (!snapshot)
         return;
-    if (KWTEditZRRecordPopover && KWTEditZRRecordPopover->isShown()) {
-        KWTEditZRRecordPopover->close();
-        KWTEditZRRecordPopover->deleteLater();
+    if (KWTPopover::toggleOff(KWTEditZRRecordPopover))
         return;
-    }
-    if (KWTEditZRRecordPopover)
-        KWTEditZRRecordPopover->deleteLater();
     KWTEditZRRecordPopover = ZREntryViewController::newEditorPopover(m_store, snapshot, this);
     KWTEditZRRecordPopover->setCloseOnESCKey(false);
     showPopoverFor(KWTEditZRRecordPopover, sender, row, editButton);
@@ -287,27 +282,17 @@ void ZRValueLogTable::addNewRecordClickHandler(QObject *)
 {
     const bool hasItems = m_store.appData && !m_store.appData->assetscat.isEmpty();
     if (!hasItems) {
-        if (KWTCategoryWarningPopover && KWTCategoryWarningPopover->isShown()) {
-            KWTCategoryWarningPopover->close();
-            KWTCategoryWarningPopover->deleteLater();
+        if (KWTPopover::toggleOff(KWTCategoryWarningPopover))
             return;
-        }
-        if (KWTCategoryWarningPopover)
-            KWTCategoryWarningPopover->deleteLater();
         KWTCategoryWarningPopover = new KWTPopover(new NoCategoriesWarningViewController, this);
         KWTCategoryWarningPopover->setCanBecomeKey(true);
         KWTCategoryWarningPopover->setFillColor(Qt::white);
-        KWTCategoryWarningPopover->setBehavior(1);
+        KWTCategoryWarningPopover->setBehavior(KWTPopoverBehaviorTransient);
         KWTCategoryWarningPopover->showRelativeToRect(QRectF(addButton->rect()), addButton, KWTPopoverEdgeAbove);
         return;
     }
-    if (KWTEditZRRecordPopover && KWTEditZRRecordPopover->isShown()) {
-        KWTEditZRRecordPopover->close();
-        KWTEditZRRecordPopover->deleteLater();
+    if (KWTPopover::toggleOff(KWTEditZRRecordPopover))
         return;
-    }
-    if (KWTEditZRRecordPopover)
-        KWTEditZRRecordPopover->deleteLater();
     KWTEditZRRecordPopover = ZREntryViewController::newEditorPopover(m_store, nullptr, this);
     KWTEditZRRecordPopover->showRelativeToRect(QRectF(addButton->rect()), addButton, KWTPopoverEdgeAbove);
 }
@@ -318,11 +303,9 @@ void ZRValueLogTable::deleteNewRecordClickHandler(QObject *sender)
     const ZRM_ZRLogPtr snapshot = getSelectedZRLogItem(&row);
     if (!snapshot)
         return;
-    if (KWTAskDeletePopover->isShown()) {
-        KWTAskDeletePopover->close();
+    if (KWTAskDeletePopover->closeIfShown())
         return;
-    }
-    KWTAskDeletePopover->setBehavior(1);
+    KWTAskDeletePopover->setBehavior(KWTPopoverBehaviorTransient);
     const QString label = deleteLabel(*snapshot);
     KWTAskDeletePopover->willShowBlock = [label](KWTPopover *popover) {
         if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
@@ -362,7 +345,7 @@ void ZRValueLogTable::zrrecordDelete()
 
 void ZRValueLogTable::zrrecordSave()
 {
-    if (KWTEditZRRecordPopover && KWTEditZRRecordPopover->isShown())
+    if (KWTEditZRRecordPopover)
         KWTEditZRRecordPopover->close();
 }
 

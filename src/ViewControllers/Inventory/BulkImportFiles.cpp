@@ -1,7 +1,8 @@
 #include "BulkImportFiles.h"
 
 #include "ZRData.h"
-#include "ZRImageNamed.h"
+#include "ZRDocumentFiles.h"
+#include "ZRImages.h"
 #include "ZRImageScaling.h"
 
 #include <QCollator>
@@ -70,7 +71,7 @@ QImage typeIcon(const QString &path)
             return image;
     }
     // No icon theme (a bare desktop): the program's picture placeholder stands for the file.
-    return fitted(zrImageNamed(QStringLiteral("Empty")), kIconSize);
+    return fitted(ZRImages::image(QStringLiteral("Empty")), kIconSize);
 }
 
 } // namespace
@@ -80,11 +81,19 @@ QImage rowPreview(const QString &path)
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > kPreviewSize.width() || size.height() > kPreviewSize.height()))
+    // A picture of one bit or a palette per pixel is scaled as indices by the reader, which draws
+    // noise: it is read whole and made full colour before it is scaled.
+    const QImage::Format format = reader.imageFormat();
+    const bool paletted = format == QImage::Format_Mono || format == QImage::Format_MonoLSB
+                          || format == QImage::Format_Indexed8;
+    if (!paletted && size.isValid() && (size.width() > kPreviewSize.width() || size.height() > kPreviewSize.height()))
         reader.setScaledSize(size.scaled(kPreviewSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     QImage image = reader.read();
-    if (!image.isNull())
+    if (!image.isNull()) {
+        if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
+            image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         return fitted(image, kPreviewSize); // a format that cannot scale while reading
+    }
     return typeIcon(path);
 }
 
@@ -111,8 +120,10 @@ Job makeJob(const BulkImportItemPtr &row, const QString &dataFolder)
     job.row = row;
     job.documentID = ZRData::GetUUID();
     job.sourcePath = row->imagePath;
-    job.filePath = QStringLiteral("%1/%2.%3").arg(dataFolder, job.documentID, QFileInfo(row->imagePath).suffix());
-    job.thumbnailPath = dataFolder + QLatin1Char('/') + ZRImage::thumbnailFileName(job.documentID);
+    job.dataFolder = dataFolder;
+    job.filePath = ZRDocumentFiles::documentFilePath(dataFolder, job.documentID,
+                                                     ZRDocumentFiles::extensionOf(row->imagePath));
+    job.thumbnailPath = ZRDocumentFiles::thumbnailFilePath(dataFolder, job.documentID);
     job.preview = row->imageThumbnail;
     return job;
 }
@@ -138,15 +149,22 @@ QImage pictureForThumbnail(const QString &path)
 
 void runJob(Job &job)
 {
-    job.copied = QFile::copy(job.sourcePath, job.filePath);
-    if (!job.copied) {
-        qWarning("Could not copy %s to %s", qPrintable(job.sourcePath), qPrintable(job.filePath));
-        return;
-    }
-    QImage picture = pictureForThumbnail(job.filePath);
+    QImage picture = pictureForThumbnail(job.sourcePath);
     if (picture.isNull())
         picture = job.preview;
-    job.thumbnailWritten = !picture.isNull() && ZRImage::writeToFilePath(ZRImage::thumbnailImage(picture), job.thumbnailPath);
+    // The document is new: its pair goes in under its final names at once.
+    ZRDocumentPair pair(job.dataFolder, job.documentID);
+    std::optional<QString> failure = pair.stage(ZRDocumentSource{job.sourcePath, QImage()}, picture);
+    if (!failure)
+        failure = pair.swapIn(QString(), QString());
+    if (failure) {
+        qWarning("Could not copy %s: %s", qPrintable(job.sourcePath), qPrintable(*failure));
+        return;
+    }
+    pair.commit();
+    job.copied = true;
+    job.filePath = pair.filePath();
+    job.thumbnailWritten = !pair.thumbnailPath().isEmpty();
 }
 
 void discardJobFiles(const Job &job)

@@ -52,6 +52,7 @@ struct Job
     BulkImportItemPtr row;
     QString documentID;
     QString sourcePath;
+    QString dataFolder;
     QString filePath;      // "<documentID>.<extension of the source>"
     QString thumbnailPath; // "<documentID>_t.jpg"
     QImage preview;        // the thumbnail's source when the file is no readable picture
@@ -63,7 +64,8 @@ struct Job
 Job makeJob(const BulkImportItemPtr &row, const QString &dataFolder);
 
 // Copies the picture to the job's file and writes its thumbnail (from the full picture, read
-// here and let go at once). A failed copy leaves no file and writes no thumbnail. Any thread.
+// here and let go at once) through the one writer of document files. A failed copy leaves no
+// file and writes no thumbnail. Any thread.
 void runJob(Job &job);
 
 // Removes the files a job made (a photo that could not be recorded after all).

@@ -92,10 +92,6 @@ QList<BulkImportFiles::Job> recordPhotos(ZRData &store, const QList<BulkImportFi
 
 } // namespace
 
-BulkImportPanelVC::BulkImportPanelVC(QWidget *parent) : BulkImportPanelVC(ZRData::shared(), parent)
-{
-}
-
 BulkImportPanelVC::BulkImportPanelVC(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("BulkImportPanelVC"));
@@ -302,15 +298,13 @@ void BulkImportPanelVC::selectInventoryItemButtonClick(QObject *sender)
     inventorySelectionRowIndex = row;
     const QRect anchor = mainTableView->visualRect(mainTableView->model()->index(row < 0 ? 0 : row, 0));
 
-    if (KWTSelectColumnPopover && KWTSelectColumnPopover->isShown())
-        KWTSelectColumnPopover->close();
     dropPicker();
 
     auto *picker = new GenericSelectionVC;
     KWTSelectColumnPopover = new KWTPopover(picker, this);
     KWTSelectColumnPopover->setCanBecomeKey(true);
     KWTSelectColumnPopover->setFillColor(Qt::white);
-    KWTSelectColumnPopover->setBehavior(1);
+    KWTSelectColumnPopover->setBehavior(KWTPopoverBehaviorTransient);
 
     QList<GenericSelectionRecordPtr> records;
     if (m_store.appData) {
@@ -341,12 +335,7 @@ void BulkImportPanelVC::selectInventoryItemButtonClick(QObject *sender)
 
 void BulkImportPanelVC::dropPicker()
 {
-    if (!KWTSelectColumnPopover)
-        return;
-    KWTPopover *old = KWTSelectColumnPopover;
-    KWTSelectColumnPopover = nullptr;
-    old->close();
-    old->deleteLater();
+    KWTPopover::release(KWTSelectColumnPopover);
 }
 
 void BulkImportPanelVC::genericSelect_Selected(const QVariant &object)

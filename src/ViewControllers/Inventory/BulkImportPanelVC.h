@@ -34,8 +34,6 @@ class BulkImportPanelVC : public QWidget, public DXTableViewDelegate
     Q_OBJECT
 
 public:
-    explicit BulkImportPanelVC(QWidget *parent = nullptr);
-    // A panel over another store (tests).
     explicit BulkImportPanelVC(ZRData &store, QWidget *parent = nullptr);
     ~BulkImportPanelVC() override;
 

@@ -3,6 +3,7 @@
 #include "CustomizableTabView.h"
 #include "GenericSelectionVC.h"
 #include "KWTPopover.h"
+#include "ZRClock.h"
 #include "ZRColorUtilities.h"
 #include "ZRCurrencyFormatter.h"
 #include "ZRData.h"
@@ -156,10 +157,11 @@ public:
 
 } // namespace
 
-EditAssetCategoryViewController::EditAssetCategoryViewController(QWidget *parent) : QWidget(parent)
+EditAssetCategoryViewController::EditAssetCategoryViewController(ZRData &store, QWidget *parent)
+    : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("EditAssetCategoryViewController"));
-    purchaseTS = QDateTime::currentDateTime();
+    purchaseTS = ZRClock::now();
     assignedDocuments = ZRRecordList<ZRM_CategoryDocument>::emptyList();
     buildForm();
 
@@ -180,13 +182,13 @@ EditAssetCategoryViewController::~EditAssetCategoryViewController()
     delete KWTSelectionPopover.data();
 }
 
-KWTPopover *EditAssetCategoryViewController::newEditorPopover(const QV_InventoryItemPtr &item, QObject *parent)
+KWTPopover *EditAssetCategoryViewController::newEditorPopover(ZRData &store, const QV_InventoryItemPtr &item, QObject *parent)
 {
-    auto *editor = new EditAssetCategoryViewController;
+    auto *editor = new EditAssetCategoryViewController(store);
     auto *popover = new KWTPopover(editor, parent);
     popover->setCanBecomeKey(true);
     popover->setFillColor(Qt::white);
-    popover->setBehavior(0);
+    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
     popover->willShowBlock = [item](KWTPopover *shown) {
         if (auto *content = qobject_cast<EditAssetCategoryViewController *>(shown->contentViewController())) {
             content->setAssetRecord(item);
@@ -449,7 +451,7 @@ void EditAssetCategoryViewController::buildForm()
 
 void EditAssetCategoryViewController::fillMenus()
 {
-    ZRData &store = ZRData::shared();
+    ZRData &store = m_store;
     const ZRM_ModelPtr data = store.appData;
 
     // Tag names.
@@ -550,7 +552,7 @@ void EditAssetCategoryViewController::setValues()
     isDepreciable = false;
     m_shown = ZRItemFormNumberTexts();
 
-    ZRData &store = ZRData::shared();
+    ZRData &store = m_store;
     const ZRM_ModelPtr data = store.appData;
 
     if (!assetRecord) {
@@ -653,7 +655,7 @@ void EditAssetCategoryViewController::setValues()
     selectRecord(heirNamesPopup, data ? &data->contacts : nullptr, item.heirID, newHeirRow);
     selectRecord(collectionNamesPopup, data ? &data->collections : nullptr, item.collectionID, newCollectionRow);
 
-    purchaseTS = item.purchaseTS.isValid() ? item.purchaseTS : QDateTime::currentDateTime();
+    purchaseTS = item.purchaseTS.isValid() ? item.purchaseTS : ZRClock::now();
     purchaseDateCtl->setText(dateFormatterString(purchaseTS));
 
     purchasePriceCtl->setText(toCurrencyString(item.purchasePrice.toDouble()));
@@ -698,7 +700,7 @@ void EditAssetCategoryViewController::createCalendarPopover()
     calendarView->setPalette(palette);
     QTextCharFormat today;
     today.setBackground(zrcolor::colorFromHex(QStringLiteral("b4f0fd50")));
-    calendarView->setDateTextFormat(QDate::currentDate(), today);
+    calendarView->setDateTextFormat(ZRClock::today(), today);
     connect(calendarView, &QCalendarWidget::clicked, this, &EditAssetCategoryViewController::didSelectDate);
     connect(calendarView, &QCalendarWidget::activated, this, &EditAssetCategoryViewController::didSelectDate);
 }
@@ -808,7 +810,7 @@ void EditAssetCategoryViewController::addTokenCLick()
     updateTagFieldValues();
     if (title.isEmpty() || tokenFieldArray.contains(title))
         return;
-    if (const ZRM_ModelPtr data = ZRData::shared().appData) {
+    if (const ZRM_ModelPtr data = m_store.appData) {
         for (const auto &tag : data->tags) {
             if (tag && tag->name == title) {
                 tokenObjectArray.append(tag);
@@ -841,35 +843,27 @@ QString EditAssetCategoryViewController::tagImageName(const QString &hexColorStr
 
 void EditAssetCategoryViewController::showTagSelection()
 {
-    if (KWTSelectionPopover && KWTSelectionPopover->isShown()) {
-        KWTSelectionPopover->close();
-        KWTSelectionPopover->deleteLater();
-        KWTSelectionPopover = nullptr;
+    if (KWTPopover::toggleOff(KWTSelectionPopover))
         return;
-    }
-    if (KWTSelectionPopover) {
-        KWTSelectionPopover->deleteLater();
-        KWTSelectionPopover = nullptr;
-    }
 
     auto *picker = new GenericSelectionVC;
     picker->setRadius(3);
     auto *popover = new KWTPopover(picker, this);
     popover->setCanBecomeKey(true);
     popover->setFillColor(Qt::white);
-    popover->setBehavior(0);
+    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
     KWTSelectionPopover = popover;
 
     QList<GenericSelectionRecordPtr> records;
     const ZRRecordList<ZRM_Tags> &given = tokenField->categoryTags();
-    if (const ZRM_ModelPtr data = ZRData::shared().appData) {
+    if (const ZRM_ModelPtr data = m_store.appData) {
         records = zrTagPickerRecords(
             data->tags,
             [&given](const ZRM_Tags &tag) {
                 return std::any_of(given.cbegin(), given.cend(),
                                    [&tag](const ZRM_TagsPtr &t) { return t && t->ID == tag.ID; });
             },
-            [](const ZRM_Tags &tag) { return zrTagImage(tagImageName(tag.hexColorString)); });
+            [this](const ZRM_Tags &tag) { return zrTagImage(tagImageName(tag.hexColorString), m_store.tagColors); });
     }
     popover->willShowBlock = [records](KWTPopover *shown) {
         if (auto *content = qobject_cast<GenericSelectionVC *>(shown->contentViewController()))
@@ -903,21 +897,15 @@ void EditAssetCategoryViewController::genericSelect_Selected(const QVariant &obj
         tokenFieldArray.append(tag->name);
     }
     showTokens();
-    if (KWTSelectionPopover->isShown())
-        KWTSelectionPopover->close();
-    KWTSelectionPopover->deleteLater();
-    KWTSelectionPopover = nullptr;
+    KWTPopover::release(KWTSelectionPopover);
 }
 
 void EditAssetCategoryViewController::genericSelect_Closed(const QVariant &object)
 {
     if (!isOwnPicker(object))
         return;
-    if (KWTSelectionPopover->isShown()) {
-        KWTSelectionPopover->close();
-        KWTSelectionPopover->deleteLater();
-        KWTSelectionPopover = nullptr;
-    }
+    if (KWTSelectionPopover->isShown())
+        KWTPopover::release(KWTSelectionPopover);
 }
 
 // --- Save and cancel ------------------------------------------------------------------------
@@ -956,7 +944,7 @@ void EditAssetCategoryViewController::saveButtonClick()
         return;
     }
 
-    ZRData &store = ZRData::shared();
+    ZRData &store = m_store;
     ZRItemForm form;
     form.isDepreciable = isDepreciable;
     // Every number must read before anything changes; the rate typed without leaving its field

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 class CustomizableTabView;
+class ZRData;
 class KWTPopover;
 class QCalendarWidget;
 class QCheckBox;
@@ -34,12 +35,14 @@ class EditAssetCategoryViewController : public QWidget, public TKNTokenFieldDele
 
 public:
     // Builds the form from the data set as it is now; setValues fills it.
-    explicit EditAssetCategoryViewController(QWidget *parent = nullptr);
+    explicit EditAssetCategoryViewController(ZRData &store, QWidget *parent = nullptr);
     ~EditAssetCategoryViewController() override;
+
+    ZRData &store() const { return m_store; }
 
     // A popover as every opener makes it: key, white, closed only by the program, with a
     // will-show block that hands over `item` (none for a new one) and fills the form.
-    static KWTPopover *newEditorPopover(const QV_InventoryItemPtr &item, QObject *parent = nullptr);
+    static KWTPopover *newEditorPopover(ZRData &store, const QV_InventoryItemPtr &item, QObject *parent = nullptr);
 
     QV_InventoryItemPtr assetRecord;     // none for a new item until Save creates it
     bool isNewItemRecord = false;        // the last save created the item
@@ -138,6 +141,7 @@ public Q_SLOTS:
     void selectTagsHandler();
 
 private:
+    ZRData &m_store;
     void buildForm();
     void fillMenus();
     void genericSelect_Selected(const QVariant &object);

@@ -12,6 +12,7 @@
 #include "ZRCategoryLogsController.h"
 #include "ZRControlStatesApply.h"
 #include "ZRImageButton.h"
+#include "ZRImages.h"
 #include "ZRItemDetailPanel.h"
 #include "ZRItemDetailsView.h"
 #include "ZRItemEditorHooks.h"
@@ -30,16 +31,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShowEvent>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-static void initInventoryResources()
-{
-    Q_INIT_RESOURCE(inventory_images);
-}
 
 namespace {
 
@@ -51,6 +49,9 @@ QString zrText(const char *text)
 const QString kClassName = QStringLiteral("InventoryViewController");
 constexpr int kItemsTableTop = 66;  // the item table's distance from the top of its area
 constexpr int kCommandBarHeight = 41;
+// The details' room: their values whole beside their captions, and the documents tab with its
+// list, preview and tool row one under the other.
+constexpr QSize kDetailAreaMinimum(600, 660);
 
 InventoryViewController::ItemEditorHooks &editorHooks()
 {
@@ -118,8 +119,8 @@ const InventoryViewController::ItemEditorHooks &InventoryViewController::itemEdi
     return editorHooks();
 }
 
-InventoryViewController::InventoryViewController(const QString &itemID, QWidget *parent)
-    : QWidget(parent), m_store(ZRData::shared()), m_itemRows(m_store)
+InventoryViewController::InventoryViewController(ZRData &store, const QString &itemID, QWidget *parent)
+    : QWidget(parent), m_store(store), m_itemRows(m_store)
 {
     setObjectName(kClassName);
     m_preselectedItemID = itemID;
@@ -130,11 +131,11 @@ InventoryViewController::InventoryViewController(const QString &itemID, QWidget 
     rowToAnimateTo = 0;
 
     QSettings settings;
-    sortInventoryBy = settings.value(ZRInventorySettings::sortInventoryBy, 0).toInt();
-    sortDocumentBy = settings.value(ZRInventorySettings::sortDocumentBy, 0).toInt();
-    sortJournalBy = settings.value(ZRInventorySettings::sortJournalBy, 0).toInt();
-    sortEventBy = settings.value(ZRInventorySettings::sortEventBy, 0).toInt();
-    sortLoanBy = settings.value(ZRInventorySettings::sortLoanBy, 0).toInt();
+    sortInventoryBy = settings.value(ZRInventorySettings::sortInventoryBy, int(ZRItemRowSource::SortByName)).toInt();
+    sortDocumentBy = settings.value(ZRInventorySettings::sortDocumentBy, int(ZRItemTabRows::DocumentByName)).toInt();
+    sortJournalBy = settings.value(ZRInventorySettings::sortJournalBy, int(ZRItemTabRows::JournalByName)).toInt();
+    sortEventBy = settings.value(ZRInventorySettings::sortEventBy, int(ZRItemTabRows::EventByName)).toInt();
+    sortLoanBy = settings.value(ZRInventorySettings::sortLoanBy, int(ZRItemTabRows::LoanByName)).toInt();
     m_itemRows.readSettings(settings);
 
     m_itemRows.incSearchText.clear();
@@ -152,7 +153,7 @@ InventoryViewController::InventoryViewController(const QString &itemID, QWidget 
 
     m_editedItemInventoryItemID = QString();
 
-    initInventoryResources();
+    ZRImages::initResources();
     loadView();
 }
 
@@ -189,12 +190,23 @@ void InventoryViewController::loadView()
     QPalette line = divider->palette();
     line.setColor(QPalette::Window, QColor(0xd4, 0xd4, 0xd4));
     divider->setPalette(line);
-    auto *detailArea = new QWidget(this);
+    // The details keep the room their values and the documents' preview need; a shorter window
+    // scrolls them rather than squeezing one over another.
+    auto *detailScroller = new QScrollArea(this);
+    detailScroller->setObjectName(QStringLiteral("detailScroller"));
+    detailScroller->setFrameShape(QFrame::NoFrame);
+    detailScroller->setWidgetResizable(true);
+    detailScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *detailArea = new QWidget;
     detailArea->setObjectName(QStringLiteral("detailArea"));
     buildDetailArea(detailArea);
+    detailArea->setMinimumSize(kDetailAreaMinimum);
+    detailScroller->setWidget(detailArea);
+    detailScroller->setMinimumWidth(kDetailAreaMinimum.width()
+                                    + detailScroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     root->addWidget(itemArea, 5);
     root->addWidget(divider);
-    root->addWidget(detailArea, 6);
+    root->addWidget(detailScroller, 6);
 
     hasSelectedRecordA = false;
 
@@ -261,6 +273,7 @@ void InventoryViewController::loadView()
                    zrText("Add a new loan record"), zrText("Edit selected loan record"));
     fillCommandBar(docButtonView, QStringLiteral("D"), deleteButtonD, addButtonD, editButtonD, zrText("Delete selected document"),
                    zrText("Add a new document"), zrText("Edit selected document"));
+    buildDocumentCommands();
 
     restoreListOption(journalSearchAllIsON, journalSearchAllKey, journalSearchAllCheck);
     restoreListOption(eventsSearchAllIsON, eventsSearchAllKey, eventSearchAllCheck);
@@ -329,6 +342,10 @@ void InventoryViewController::buildItemList(QWidget *area)
     QAction *edit = inventiryItemsContextMenu->addAction(zrText("Edit Item ..."));
     edit->setObjectName(QStringLiteral("editAssetCategory"));
     connect(edit, &QAction::triggered, this, [this] { editAssetCategory(); });
+    // "Edit" acts on the selection, whichever row the menu was opened on.
+    QAction *editSelection = inventiryItemsContextMenu->addAction(zrText("Edit"));
+    editSelection->setObjectName(QStringLiteral("editInventoryItemMenuHandler"));
+    connect(editSelection, &QAction::triggered, this, [this] { editInventoryItemMenuHandler(); });
     QAction *remove = inventiryItemsContextMenu->addAction(zrText("Delete Item"));
     remove->setObjectName(QStringLiteral("deleteAssetCategory"));
     connect(remove, &QAction::triggered, this, [this] { deleteAssetCategory(); });
@@ -523,8 +540,10 @@ void InventoryViewController::registerObservers()
                        [this](const QVariant &object) { reloadAssetCategory(object); });
     center.addObserver(ZRNotification::NewInventoryRecordSave, this,
                        [this](const QVariant &object) { addedNewInventoryItemNotifHandler(object); });
-    center.addObserver(ZRDeleteNotification::CategoryDelete, this,
+    center.addObserver(ZRNotification::CategoryDelete, this,
                        [this](const QVariant &) { inventoryItemDeleteNotifHandler(); });
+    // An event editor saved, or the hourly timer moved a repeating event's next date.
+    center.addObserver(ZRNotification::EventsSave, this, [this](const QVariant &) { reloadEvent(); });
     center.addObserver(ZRNotification::GenericSelectSelected, this,
                        [this](const QVariant &object) { genericSelectSelected(object); });
     center.addObserver(ZRNotification::GenericSelectClosed, this,
@@ -565,8 +584,8 @@ void InventoryViewController::reloadItemTable()
     tableViewA->reloadData();
     // A reload drops the table's selection; the cells select the recorded item again, but only
     // the cells of rows in view are built: a recorded item shown further off gets its row back
-    // here. When it is no longer shown (deleted, or filtered out), the screen's state follows the
-    // empty selection.
+    // here. When it is no longer shown (deleted, or filtered out), the first row is selected, as
+    // a first showing does; with no row at all the screen's state follows the empty selection.
     if (!tableViewA->selectionModel()->selectedRows().isEmpty())
         return;
     const bool awaitingEditedItem = !m_editedItemInventoryItemID.isNull();
@@ -580,8 +599,11 @@ void InventoryViewController::reloadItemTable()
         tableViewA->setAutoScroll(false);
         tableViewA->selectRowAlone(recordedRow);
         tableViewA->setAutoScroll(autoScroll);
-    } else if (!awaitingEditedItem && (selectedInventoryItem || hasSelectedRecordA))
+    } else if (!awaitingEditedItem && tableViewA->numberOfRows() > 0) {
+        tableViewA->selectRowAlone(0);
+    } else if (!awaitingEditedItem && (selectedInventoryItem || hasSelectedRecordA)) {
         itemTableSelectionDidChange();
+    }
 }
 
 bool InventoryViewController::applyItemFilters()
@@ -598,6 +620,11 @@ bool InventoryViewController::applyItemFilters()
     rows.filterTagID = box.filterTagID;
     rows.incSearchText = box.incSearchText;
     return changed;
+}
+
+void InventoryViewController::reloadEvent()
+{
+    reloadTabTable(eventsTable);
 }
 
 void InventoryViewController::reloadTabTable(HoverTableView *table)
@@ -713,67 +740,77 @@ void InventoryViewController::chooseSort(QAction *sender, int &field, int value,
 
 void InventoryViewController::inventorySortByNameMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortInventoryBy, 0, ZRInventorySettings::sortInventoryBy, [this] { reloadItemTable(); }, true);
+    chooseSort(sender, sortInventoryBy, ZRItemRowSource::SortByName, ZRInventorySettings::sortInventoryBy,
+               [this] { reloadItemTable(); }, true);
 }
 
 void InventoryViewController::inventorySortByPriceMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortInventoryBy, 1, ZRInventorySettings::sortInventoryBy, [this] { reloadItemTable(); }, true);
+    chooseSort(sender, sortInventoryBy, ZRItemRowSource::SortByPrice, ZRInventorySettings::sortInventoryBy,
+               [this] { reloadItemTable(); }, true);
 }
 
 void InventoryViewController::inventorySortByPurchceDateMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortInventoryBy, 2, ZRInventorySettings::sortInventoryBy, [this] { reloadItemTable(); }, true);
+    chooseSort(sender, sortInventoryBy, ZRItemRowSource::SortByPurchaseDate, ZRInventorySettings::sortInventoryBy,
+               [this] { reloadItemTable(); }, true);
 }
 
 void InventoryViewController::documentSortByNameMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortDocumentBy, 0, ZRInventorySettings::sortDocumentBy,
+    chooseSort(sender, sortDocumentBy, ZRItemTabRows::DocumentByName, ZRInventorySettings::sortDocumentBy,
                [this] { reloadTabTable(documentListTable); }, false);
 }
 
 void InventoryViewController::documentSortByDateMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortDocumentBy, 1, ZRInventorySettings::sortDocumentBy,
+    chooseSort(sender, sortDocumentBy, ZRItemTabRows::DocumentByDate, ZRInventorySettings::sortDocumentBy,
                [this] { reloadTabTable(documentListTable); }, false);
 }
 
 void InventoryViewController::journalSortByNameMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortJournalBy, 0, ZRInventorySettings::sortJournalBy, [this] { reloadTabTable(journalTable); },
+    chooseSort(sender, sortJournalBy, ZRItemTabRows::JournalByName, ZRInventorySettings::sortJournalBy,
+               [this] { reloadTabTable(journalTable); },
                false);
 }
 
 void InventoryViewController::journalSortByDateMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortJournalBy, 1, ZRInventorySettings::sortJournalBy, [this] { reloadTabTable(journalTable); },
+    chooseSort(sender, sortJournalBy, ZRItemTabRows::JournalByDate, ZRInventorySettings::sortJournalBy,
+               [this] { reloadTabTable(journalTable); },
                false);
 }
 
 void InventoryViewController::journalSortByAmountMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortJournalBy, 2, ZRInventorySettings::sortJournalBy, [this] { reloadTabTable(journalTable); },
+    chooseSort(sender, sortJournalBy, ZRItemTabRows::JournalByAmount, ZRInventorySettings::sortJournalBy,
+               [this] { reloadTabTable(journalTable); },
                false);
 }
 
 void InventoryViewController::loanSortByNameMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortLoanBy, 0, ZRInventorySettings::sortLoanBy, [this] { reloadTabTable(loanTable); }, true);
+    chooseSort(sender, sortLoanBy, ZRItemTabRows::LoanByName, ZRInventorySettings::sortLoanBy,
+               [this] { reloadTabTable(loanTable); }, true);
 }
 
 void InventoryViewController::loanSortByDateMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortLoanBy, 1, ZRInventorySettings::sortLoanBy, [this] { reloadTabTable(loanTable); }, true);
+    chooseSort(sender, sortLoanBy, ZRItemTabRows::LoanByDate, ZRInventorySettings::sortLoanBy,
+               [this] { reloadTabTable(loanTable); }, true);
 }
 
 void InventoryViewController::eventSortByNameMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortEventBy, 0, ZRInventorySettings::sortEventBy, [this] { reloadTabTable(eventsTable); }, false);
+    chooseSort(sender, sortEventBy, ZRItemTabRows::EventByName, ZRInventorySettings::sortEventBy,
+               [this] { reloadTabTable(eventsTable); }, false);
 }
 
 void InventoryViewController::eventSortByDateMenuHandler(QAction *sender)
 {
-    chooseSort(sender, sortEventBy, 1, ZRInventorySettings::sortEventBy, [this] { reloadTabTable(eventsTable); }, false);
+    chooseSort(sender, sortEventBy, ZRItemTabRows::EventByDate, ZRInventorySettings::sortEventBy,
+               [this] { reloadTabTable(eventsTable); }, false);
 }
 
 void InventoryViewController::flipSortDirection(bool &flag, const QString &key, QAbstractButton *control,
@@ -875,14 +912,9 @@ void InventoryViewController::showAssetLogs()
     tableViewA->selectRowAlone(row);
     const QV_InventoryItemPtr item = getInventoryItemInRow(row);
     // The command toggles: a second choice closes the history it opened.
-    if (m_categoryLogPopover && m_categoryLogPopover->isShown()) {
-        m_categoryLogPopover->close();
-        m_categoryLogPopover = nullptr;
+    if (KWTPopover::toggleOff(m_categoryLogPopover))
         return;
-    }
-    if (m_categoryLogPopover)
-        m_categoryLogPopover->deleteLater();
-    m_categoryLogPopover = ZRCategoryLogsController::newLogsPopover(item, this);
+    m_categoryLogPopover = ZRCategoryLogsController::newLogsPopover(m_store, item, this);
     m_categoryLogPopover->showRelativeToRect(tableViewA->visualRect(tableViewA->model()->index(row, 0)),
                                              tableViewA->viewport(), 3);
 }

@@ -9,9 +9,13 @@
 #include "DXTableViewDelegate.h"
 #include "KWTPopover.h"
 #include "QV_InventoryItem.h"
+#include "ZRM_DocumentRecords.h"
 #include "ZRItemRowSource.h"
+#include "ZRItemTabRows.h"
 
+#include <QImage>
 #include <QMenu>
+#include <QUrl>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -21,6 +25,7 @@
 
 class CustomizableTabView;
 class HoverTableView;
+class ImageBrowserVC;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -36,13 +41,6 @@ class ZRNoiseGradientView;
 class ZRRowActionButtons;
 class ZRViewBasedTableView;
 
-// Names the Items screen posts or observes besides the common ones.
-namespace ZRInventoryNotification {
-inline const QString JournalCategorySave = QStringLiteral("JournalCategorySave");
-inline const QString LoanCategorySave = QStringLiteral("LoanCategorySave");
-inline const QString PListRecordSave = QStringLiteral("PListRecordSave");
-inline const QString ItemFilterChangeEvent = QStringLiteral("ItemFilterChangeEvent");
-} // namespace ZRInventoryNotification
 
 class InventoryViewController : public QWidget,
                                 public DXTableViewDelegate,
@@ -55,7 +53,7 @@ public:
     // commands open nothing.
     struct ItemEditorHooks
     {
-        std::function<QWidget *()> make;                                      // a new editor
+        std::function<QWidget *(ZRData &)> make;                              // a new editor on the store
         std::function<void(QWidget *, const QV_InventoryItemPtr &)> setAssetRecord; // none: a new item
         std::function<void(QWidget *)> setValues;                             // fills the form
         std::function<QString(QWidget *)> editedItemInventoryItemID;          // after it saved, else null
@@ -64,16 +62,17 @@ public:
     static const ItemEditorHooks &itemEditorHooks();
 
     // `itemID`: the item to select when the screen is first shown, or null.
-    explicit InventoryViewController(const QString &itemID = QString(), QWidget *parent = nullptr);
+    explicit InventoryViewController(ZRData &store, const QString &itemID = QString(), QWidget *parent = nullptr);
     ~InventoryViewController() override;
 
     // --- State ----------------------------------------------------------------------------------
 
-    int sortInventoryBy = 0; // 0 name, 1 purchase price, 2 purchase date
-    int sortDocumentBy = 0;  // 0 name, 1 date
-    int sortJournalBy = 0;   // 0 name, 1 date, 2 amount
-    int sortLoanBy = 0;      // 0 name, 1 date
-    int sortEventBy = 0;     // 0 name, 1 date
+    // The sort choices; each is also the index of its entry in the sort menu.
+    int sortInventoryBy = ZRItemRowSource::SortByName;
+    int sortDocumentBy = ZRItemTabRows::DocumentByName;
+    int sortJournalBy = ZRItemTabRows::JournalByName;
+    int sortLoanBy = ZRItemTabRows::LoanByName;
+    int sortEventBy = ZRItemTabRows::EventByName;
 
     bool itemsSortOrderAscending = true;
     bool sortOrderAscending = true; // the journal's
@@ -263,6 +262,35 @@ public:
     void showAssetLogs();
     KWTPopover *categoryLogPopover() const { return m_categoryLogPopover; }
 
+    // --- Documents ------------------------------------------------------------------------------
+
+    QMenu *addDocumentMenu = nullptr;
+    QMenu *documentContextMenu = nullptr;
+    // The document a confirmed deletion removes; forgotten when its confirmation closes.
+    ZRM_InventoryDocumentPtr deleteDocumentItem;
+    // The document whose file a confirmed "delete the file" removes.
+    ZRM_InventoryDocumentPtr retakeDocumentItem;
+
+    // The document of the first selected row of the document table or, with none, of the row
+    // its menu was opened on; `row` gets that row. None (and `row` untouched) without either.
+    ZRM_InventoryDocumentPtr getSelectedInventoryDocument(int *row = nullptr) const;
+    // Opens the document popover (or closes the one shown): a new document when adding, else the
+    // selected one, with a file or a still to store as its file.
+    void addOrEditDocument(QWidget *sender, bool isDoubleClick, const QUrl &fileURL, const QImage &image,
+                           bool isAdding);
+    void addNewDOCHandler();
+    void addDOCFileMenuHandler();
+    void mediaAction(QWidget *sender);
+    void editDOCHandler();
+    void documentDoubleClickHandler(QObject *sender, int row);
+    void deleteDOCHandler(QObject *sender);
+    void retakeMenuDeleteCommand();
+    void retakeMenuAddFromFileCommand();
+    void mainDocumentChanged();
+    KWTPopover *KWTImportMediaPopover() const { return m_importMediaPopover; }
+    KWTPopover *KWTAskDeleteDocumentPopover() const { return m_askDeleteDocumentPopover; }
+    KWTPopover *KWTAskDeleteFilePopover() const { return m_askDeleteFilePopover; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -297,6 +325,7 @@ private:
 
     // Notifications.
     void zrDataReFetchedHandler();
+    void reloadEvent();
     void reloadAssetCategory(const QVariant &object);
     void addedNewInventoryItemNotifHandler(const QVariant &object);
     void inventoryItemDeleteNotifHandler();
@@ -312,6 +341,18 @@ private:
     void saveBehindOverlay(QWidget *anchor, std::function<void()> then);
     void showMessage(QWidget *anchor, const QString &text);
 
+    // Documents.
+    void buildDocumentCommands();
+    QRect anchorRectForDocumentRow(int row) const;
+    ImageBrowserVC *toggleDocumentPopover();
+    void documentSavedNotifHandler();
+    void documentDeleteNotifHandler();
+    void imageCaptureNotifHandler(const QVariant &object);
+    void imageCaptureModifyNotifHandler(const QVariant &object);
+    void deleteDocumentFile(const ZRM_InventoryDocumentPtr &document);
+    // Saves behind the overlay; a failure is shown at `anchor`. `done` learns whether it saved.
+    void saveDocumentChange(QWidget *anchor, std::function<void(bool saved)> done);
+
     ZRData &m_store;
     ZRItemRowSource m_itemRows;
     QString m_preselectedItemID;
@@ -322,4 +363,8 @@ private:
     QPointer<KWTPopover> m_packingSelectionPopover;
     QPointer<KWTPopover> m_messagePopover;
     QPointer<KWTPopover> m_categoryLogPopover;
+    QPointer<KWTPopover> m_importMediaPopover;
+    QPointer<KWTPopover> m_askDeleteDocumentPopover;
+    QPointer<KWTPopover> m_askDeleteFilePopover;
+    int m_clickedDocumentRow = -1;
 };

@@ -30,24 +30,6 @@ QString zrText(const char *text)
 constexpr quint32 kMaxYEdge = 3;
 constexpr quint32 kMaxXEdge = 2;
 
-// Drops a popover the screen no longer holds; one still fading out goes once it has closed.
-void forget(QPointer<KWTPopover> &popover)
-{
-    if (!popover)
-        return;
-    if (popover->isShown()) {
-        KWTPopover::Block closed = popover->didCloseBlock;
-        popover->didCloseBlock = [closed](KWTPopover *p) {
-            if (closed)
-                closed(p);
-            p->deleteLater();
-        };
-    } else {
-        popover->deleteLater();
-    }
-    popover = nullptr;
-}
-
 } // namespace
 
 QRect InventoryViewController::anchorRectForRow(int row) const
@@ -60,13 +42,13 @@ QRect InventoryViewController::anchorRectForRow(int row) const
 KWTPopover *InventoryViewController::makeItemEditorPopover(const QV_InventoryItemPtr &item)
 {
     const ItemEditorHooks &hooks = itemEditorHooks();
-    QWidget *editor = hooks.make ? hooks.make() : nullptr;
+    QWidget *editor = hooks.make ? hooks.make(m_store) : nullptr;
     if (!editor)
         return nullptr; // no item editor in this build: the command opens nothing
     auto *popover = new KWTPopover(editor, this);
     popover->setCanBecomeKey(true);
     popover->setFillColor(Qt::white);
-    popover->setBehavior(0);
+    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
     QPointer<QWidget> content(editor);
     QPointer<InventoryViewController> self(this);
     popover->willShowBlock = [content](KWTPopover *) {
@@ -91,12 +73,8 @@ void InventoryViewController::inventoryItemEditHandler(QWidget *sender, bool isD
     const QV_InventoryItemPtr item = getSelectedInventoryItem(&row);
     if (!item)
         return;
-    if (m_editCategoryPopover && m_editCategoryPopover->isShown()) {
-        m_editCategoryPopover->close();
-        forget(m_editCategoryPopover);
+    if (KWTPopover::toggleOff(m_editCategoryPopover))
         return;
-    }
-    forget(m_editCategoryPopover);
     KWTPopover *popover = makeItemEditorPopover(item);
     if (!popover)
         return;
@@ -125,12 +103,8 @@ void InventoryViewController::editButtonHandler()
 
 void InventoryViewController::addNewInventoryItemHandler(QWidget *sender)
 {
-    if (m_editCategoryPopover && m_editCategoryPopover->isShown()) {
-        m_editCategoryPopover->close();
-        forget(m_editCategoryPopover);
+    if (KWTPopover::toggleOff(m_editCategoryPopover))
         return;
-    }
-    forget(m_editCategoryPopover);
     KWTPopover *popover = makeItemEditorPopover(nullptr);
     if (!popover)
         return;
@@ -148,11 +122,9 @@ void InventoryViewController::deleteInventoryItemHandler(QObject *sender)
     const QV_InventoryItemPtr item = getSelectedInventoryItem(&row);
     if (!item)
         return;
-    if (m_askDeletePopover->isShown()) {
-        m_askDeletePopover->close();
+    if (m_askDeletePopover->closeIfShown())
         return;
-    }
-    m_askDeletePopover->setBehavior(1);
+    m_askDeletePopover->setBehavior(KWTPopoverBehaviorTransient);
     const QString name = item->Name;
     m_askDeletePopover->willShowBlock = [name](KWTPopover *popover) {
         if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
@@ -182,7 +154,7 @@ void InventoryViewController::inventoryItemDeleteNotifHandler()
         disableLoanMenuCommands(true);
     }
     deleteInventoryItem = nullptr;
-    if (m_askDeletePopover && m_askDeletePopover->isShown())
+    if (m_askDeletePopover)
         m_askDeletePopover->close();
 
     saveBehindOverlay(deleteButtonA, [this] {
@@ -196,18 +168,14 @@ void InventoryViewController::inventoryItemDeleteNotifHandler()
 
 void InventoryViewController::categoryAddToPackingListClickHandler()
 {
-    if (m_packingSelectionPopover && m_packingSelectionPopover->isShown()) {
-        m_packingSelectionPopover->close();
-        forget(m_packingSelectionPopover);
+    if (KWTPopover::toggleOff(m_packingSelectionPopover))
         return;
-    }
-    forget(m_packingSelectionPopover);
     auto *picker = new GenericSelectionVC;
     picker->setObjectName(QStringLiteral("packingListPicker"));
     m_packingSelectionPopover = new KWTPopover(picker, this);
     m_packingSelectionPopover->setCanBecomeKey(true);
     m_packingSelectionPopover->setFillColor(Qt::white);
-    m_packingSelectionPopover->setBehavior(0);
+    m_packingSelectionPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
 
     QList<GenericSelectionRecordPtr> records;
     if (m_store.appData) {
@@ -271,17 +239,15 @@ void InventoryViewController::genericSelectSelected(const QVariant &object)
         }
         if (added) {
             saveBehindOverlay(addToPackingListButton, [this] {
-                ZRNotificationCenter::postNotification(ZRInventoryNotification::PListRecordSave);
+                ZRNotificationCenter::postNotification(ZRNotification::PListRecordSave);
                 m_editedItemInventoryItemID = QString();
                 ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
                 ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
             });
         }
     }
-    if (m_packingSelectionPopover && m_packingSelectionPopover->isShown()) {
-        m_packingSelectionPopover->close();
-        forget(m_packingSelectionPopover);
-    }
+    if (m_packingSelectionPopover && m_packingSelectionPopover->isShown())
+        KWTPopover::release(m_packingSelectionPopover);
 }
 
 void InventoryViewController::genericSelectClosed(const QVariant &object)
@@ -289,10 +255,8 @@ void InventoryViewController::genericSelectClosed(const QVariant &object)
     QObject *sender = object.value<QObject *>();
     if (!sender || !m_packingSelectionPopover || sender != m_packingSelectionPopover->contentViewController())
         return;
-    if (m_packingSelectionPopover->isShown()) {
-        m_packingSelectionPopover->close();
-        forget(m_packingSelectionPopover);
-    }
+    if (m_packingSelectionPopover->isShown())
+        KWTPopover::release(m_packingSelectionPopover);
 }
 
 // --- Saving -------------------------------------------------------------------------------------------
@@ -335,11 +299,11 @@ void InventoryViewController::showMessage(QWidget *anchor, const QString &text)
             alert->alertCtl->setText(text);
         return;
     }
-    forget(m_messagePopover);
+    KWTPopover::release(m_messagePopover);
     auto *alert = new SimpleAlertViewController;
     alert->alertCtl->setText(text);
     m_messagePopover = new KWTPopover(alert, this);
-    m_messagePopover->setBehavior(1);
+    m_messagePopover->setBehavior(KWTPopoverBehaviorTransient);
     m_messagePopover->setFillColor(Qt::white);
     QWidget *target = anchor && anchor->isVisible() ? anchor : this;
     m_messagePopover->showRelativeToRect(QRectF(target->rect()), target, kMaxYEdge);

@@ -137,7 +137,7 @@ void InventoryViewController::fillItemCell(QWidget *view, const QV_InventoryItem
         cell->descField->setToolTip(item->desc);
     }
     if (cell->valueField) {
-        if (sortInventoryBy == 0 || sortInventoryBy == 1)
+        if (sortInventoryBy != ZRItemRowSource::SortByPurchaseDate)
             cell->valueField->setText(ZRCurrencyFormatter::currencyFormattedString(item->purchasePrice.toDouble(), false));
         else
             cell->valueField->setText(item->purchaseTS.isValid()
@@ -260,9 +260,8 @@ void InventoryViewController::zrDataReFetchedHandler()
 
 void InventoryViewController::reloadAssetCategory(const QVariant &object)
 {
-    if (m_editCategoryPopover && m_editCategoryPopover->isShown()) {
+    if (m_editCategoryPopover)
         m_editCategoryPopover->close();
-    }
     selectedInventoryItem = nullptr;
     if (object.metaType() == QMetaType::fromType<QV_InventoryItemPtr>()) {
         if (const auto item = object.value<QV_InventoryItemPtr>()) {
@@ -279,7 +278,7 @@ void InventoryViewController::reloadAssetCategory(const QVariant &object)
 
 void InventoryViewController::addedNewInventoryItemNotifHandler(const QVariant &object)
 {
-    if (m_editCategoryPopover && m_editCategoryPopover->isShown())
+    if (m_editCategoryPopover)
         m_editCategoryPopover->close();
 
     selectedInventoryItem = nullptr;

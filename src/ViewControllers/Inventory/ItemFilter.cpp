@@ -53,10 +53,6 @@ std::shared_ptr<R> recordOf(const QComboBox *popup)
 
 } // namespace
 
-ItemFilter::ItemFilter(QWidget *parent) : ItemFilter(ZRData::shared(), parent)
-{
-}
-
 ItemFilter::ItemFilter(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("ItemFilter"));
@@ -158,7 +154,7 @@ void ItemFilter::announce(Choice choice)
 {
     if (choiceMade)
         choiceMade(this, choice);
-    ZRNotificationCenter::defaultCenter().post(QStringLiteral("ItemFilterChangeEvent"));
+    ZRNotificationCenter::defaultCenter().post(ZRNotification::ItemFilterChangeEvent);
 }
 
 void ItemFilter::locationChangeAction()

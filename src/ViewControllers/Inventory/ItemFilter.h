@@ -23,7 +23,6 @@ class ItemFilter : public QWidget
 public:
     enum class Choice { Location, Room, Collection, Tag, Clear };
 
-    explicit ItemFilter(QWidget *parent = nullptr);
     explicit ItemFilter(ZRData &store, QWidget *parent = nullptr);
 
     QComboBox *locNamesPopup = nullptr;

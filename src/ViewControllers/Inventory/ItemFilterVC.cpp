@@ -10,10 +10,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-ItemFilterVC::ItemFilterVC(QWidget *parent) : ItemFilterVC(ZRData::shared(), parent)
-{
-}
-
 ItemFilterVC::ItemFilterVC(ZRData &store, QWidget *parent) : ZRItemFilterBox(store, parent)
 {
     setObjectName(QStringLiteral("ItemFilterVC"));

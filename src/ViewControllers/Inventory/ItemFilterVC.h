@@ -34,7 +34,6 @@ public:
     static constexpr int kClosedAreaHeight = 29;
     static constexpr int kOpenAreaHeight = 105;
 
-    explicit ItemFilterVC(QWidget *parent = nullptr);
     explicit ItemFilterVC(ZRData &store, QWidget *parent = nullptr);
 
     void setDelegate(ItemFilterDelegate *delegate) { m_delegate.set(delegate); }

@@ -17,7 +17,7 @@ namespace {
 const QString kCellIdentifier = QStringLiteral("CatLogCell");
 } // namespace
 
-ZRCategoryLogsController::ZRCategoryLogsController(QWidget *parent) : QWidget(parent)
+ZRCategoryLogsController::ZRCategoryLogsController(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("ZRCategoryLogsController"));
     auto *layout = new QVBoxLayout(this);
@@ -50,12 +50,12 @@ ZRCategoryLogsController::ZRCategoryLogsController(QWidget *parent) : QWidget(pa
     connect(closeButton, &QPushButton::clicked, this, &ZRCategoryLogsController::closeButtonClick);
 }
 
-KWTPopover *ZRCategoryLogsController::newLogsPopover(const QV_InventoryItemPtr &item, QObject *parent)
+KWTPopover *ZRCategoryLogsController::newLogsPopover(ZRData &store, const QV_InventoryItemPtr &item, QObject *parent)
 {
-    auto *popover = new KWTPopover(new ZRCategoryLogsController, parent);
+    auto *popover = new KWTPopover(new ZRCategoryLogsController(store), parent);
     popover->setCanBecomeKey(true);
     popover->setFillColor(Qt::white);
-    popover->setBehavior(1);
+    popover->setBehavior(KWTPopoverBehaviorTransient);
     popover->willShowBlock = [item](KWTPopover *shown) {
         if (auto *content = qobject_cast<ZRCategoryLogsController *>(shown->contentViewController())) {
             content->setCategory(item, true);
@@ -72,7 +72,7 @@ void ZRCategoryLogsController::setCategory(const QV_InventoryItemPtr &item, bool
         return;
     }
     if (isAsset)
-        sortedCategoryLogs = ZRData::shared().recordsForAssetCategoryLogs(item->ID);
+        sortedCategoryLogs = m_store.recordsForAssetCategoryLogs(item->ID);
     categoryNameLbl->setText(item->Name);
     m_dateFormat = QStringLiteral("MMMM yyyy");
     m_currencyFormatter = ZRCurrencyFormatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat);

@@ -17,17 +17,18 @@ class KWTPopover;
 class QLabel;
 class QPushButton;
 class HoverTableView;
+class ZRData;
 
 class ZRCategoryLogsController : public QWidget, public DXTableViewDelegate
 {
     Q_OBJECT
 
 public:
-    explicit ZRCategoryLogsController(QWidget *parent = nullptr);
+    explicit ZRCategoryLogsController(ZRData &store, QWidget *parent = nullptr);
 
     // A popover as the screens make it: key, white, closed by a click outside, with a will-show
     // block that hands over `item`.
-    static KWTPopover *newLogsPopover(const QV_InventoryItemPtr &item, QObject *parent = nullptr);
+    static KWTPopover *newLogsPopover(ZRData &store, const QV_InventoryItemPtr &item, QObject *parent = nullptr);
 
     // The rows, in display order; none shows no rows.
     std::optional<QList<ZRM_CategoryLogPtr>> sortedCategoryLogs;
@@ -54,6 +55,7 @@ public Q_SLOTS:
     void closeButtonClick();
 
 private:
+    ZRData &m_store;
     QString m_dateFormat;
     ZRCurrencyFormatter m_currencyFormatter;
 };

@@ -3,6 +3,7 @@
 #include "DocumentFileHandler.h"
 #include "ZRImageButton.h"
 #include "ZRImageView.h"
+#include "ZRImages.h"
 #include "ZRInventoryImages.h"
 #include "ZRWorkspace.h"
 
@@ -62,7 +63,7 @@ ZRImageButton *imageButton(QWidget *parent, const char *name, const QString &ste
 
 ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
 {
-    zrInitInventoryImages();
+    ZRImages::initResources();
     setObjectName(QStringLiteral("documentPanel"));
 
     documentPreview = new ZRPreviewWell(this);
@@ -101,8 +102,9 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     small.setPixelSize(11);
     docImageEditLabel->setFont(small);
     docImageEditLabel->setPalette(grey);
-    docReplaceFromCameraButton =
-        imageButton(this, "docReplaceFromCameraButton", QStringLiteral("DocCamera"), localized("Replace with a camera photo"));
+    docReplaceFromCameraButton = imageButton(this, "docReplaceFromCameraButton", QStringLiteral("DocCamera"),
+                                             localized("Replacing with a camera photo is not available yet"));
+    docImageEditButton->setToolTip(localized("Editing the image is not available yet"));
     docReplaceFromFileButton =
         imageButton(this, "docReplaceFromFileButton", QStringLiteral("DocFromFile"), localized("Replace with a file"));
     docImageDeleteButton = imageButton(this, "docImageDeleteButton", QStringLiteral("DocDelete2"), localized("Delete the file"));
@@ -142,6 +144,14 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     layout->addWidget(documentPreview, 1);
     layout->addLayout(tools);
     layout->addLayout(buttons);
+}
+
+void ZRDocumentPanelView::withholdUnavailableCommands(ZRControlStates &states)
+{
+    for (const QString &name : {QStringLiteral("docImageEditButton"), QStringLiteral("docReplaceFromCameraButton")}) {
+        states.enabled.remove(name);
+        states.imageNames.remove(name);
+    }
 }
 
 QImage ZRDocumentPanelView::previewOfFile(const QString &path, const QSize &size)

@@ -3,6 +3,7 @@
 // the primary-document check box and the buttons that open, reveal, edit, replace or delete the
 // document's file. Open and reveal act here; the other buttons report to the screen.
 
+#include "ZRItemDetailTexts.h"
 #include "ZRM_DocumentRecords.h"
 
 #include <QCheckBox>
@@ -31,6 +32,10 @@ public:
     bool showPreviewOfFile(const QString &path);
     void clearPreview();
     bool hasPreview() const;
+
+    // The camera and the image editor come with their own issue: until then their buttons show
+    // disabled, whatever the selection would give them.
+    static void withholdUnavailableCommands(ZRControlStates &states);
 
     // The preview of a file for a view of `size` logical points; null when there is none.
     static QImage previewOfFile(const QString &path, const QSize &size);

@@ -42,10 +42,6 @@ void selectRecord(QComboBox *popup, const std::shared_ptr<R> &record)
 
 } // namespace
 
-ZRInventoryFilterBox::ZRInventoryFilterBox(QWidget *parent) : ZRInventoryFilterBox(ZRData::shared(), parent)
-{
-}
-
 ZRInventoryFilterBox::ZRInventoryFilterBox(ZRData &store, QWidget *parent) : ZRItemFilterBox(store, parent)
 {
     setObjectName(QStringLiteral("inventoryFilterBox"));
@@ -56,7 +52,7 @@ ZRInventoryFilterBox::ZRInventoryFilterBox(ZRData &store, QWidget *parent) : ZRI
     connect(filterButton, &QPushButton::clicked, this, &ZRInventoryFilterBox::filterBtnHandler);
     layOut();
 
-    ZRNotificationCenter::defaultCenter().addObserver(ZRItemFilterNotification::ItemFilterChangeEvent, this,
+    ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::ItemFilterChangeEvent, this,
                                                       [this](const QVariant &) { filterChangeHandler(); });
 }
 
@@ -129,7 +125,7 @@ void ZRInventoryFilterBox::showFilterBox(bool open, bool animate)
 
 void ZRInventoryFilterBox::filtersChanged()
 {
-    ZRNotificationCenter::defaultCenter().post(ZRItemFilterNotification::ItemFilterChangeEvent);
+    ZRNotificationCenter::defaultCenter().post(ZRNotification::ItemFilterChangeEvent);
 }
 
 void ZRInventoryFilterBox::filtersCleared()
@@ -153,17 +149,8 @@ void ZRInventoryFilterBox::filterChangeHandler()
 
 void ZRInventoryFilterBox::filterBtnHandler()
 {
-    if (filterPopover && filterPopover->isShown()) {
-        KWTPopover *old = filterPopover;
-        filterPopover = nullptr;
-        old->close();
-        old->deleteLater();
+    if (KWTPopover::toggleOff(filterPopover))
         return;
-    }
-    if (filterPopover) {
-        filterPopover->deleteLater();
-        filterPopover = nullptr;
-    }
     auto *content = new ItemFilter(m_store);
     QPointer<ZRInventoryFilterBox> self(this);
     content->choiceMade = [self](ItemFilter *popover, ItemFilter::Choice choice) {
@@ -173,7 +160,7 @@ void ZRInventoryFilterBox::filterBtnHandler()
     filterPopover = new KWTPopover(content, this);
     filterPopover->setCanBecomeKey(true);
     filterPopover->setFillColor(Qt::white);
-    filterPopover->setBehavior(1);
+    filterPopover->setBehavior(KWTPopoverBehaviorTransient);
     filterPopover->showRelativeToRect(QRectF(filterButton->rect()), filterButton, KWTPopoverEdgeAbove);
 }
 

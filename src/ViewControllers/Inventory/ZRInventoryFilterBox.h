@@ -13,9 +13,6 @@
 class QBoxLayout;
 class QPushButton;
 
-namespace ZRItemFilterNotification {
-inline const QString ItemFilterChangeEvent = QStringLiteral("ItemFilterChangeEvent");
-} // namespace ZRItemFilterNotification
 
 class ZRInventoryFilterBox : public ZRItemFilterBox
 {
@@ -27,7 +24,6 @@ public:
     static constexpr int kTableTopClosed = 66;
     static constexpr int kTableTopOpen = 142;
 
-    explicit ZRInventoryFilterBox(QWidget *parent = nullptr);
     explicit ZRInventoryFilterBox(ZRData &store, QWidget *parent = nullptr);
 
     QPushButton *filterButton = nullptr;

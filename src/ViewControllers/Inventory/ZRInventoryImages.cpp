@@ -1,27 +1,15 @@
 #include "ZRInventoryImages.h"
 
-#include "ZRImageNamed.h"
+#include "ZRImages.h"
 #include "ZRImageView.h"
 
 #include <QVariant>
-
-static void initInventoryResource()
-{
-    Q_INIT_RESOURCE(kavlo_inventory_images);
-}
-
-void zrInitInventoryImages()
-{
-    static const bool done = (initInventoryResource(), true);
-    Q_UNUSED(done);
-}
 
 void zrShowNamedImage(ZRImageView *view, const QString &name)
 {
     if (!view)
         return;
-    zrInitInventoryImages();
-    view->setImage(name.isEmpty() ? QImage() : zrImageNamed(name));
+    view->setImage(name.isEmpty() ? QImage() : ZRImages::image(name));
     view->setProperty("zrImageName", name);
 }
 

@@ -6,10 +6,6 @@
 
 class ZRImageView;
 
-// Registers the pictures; every widget that shows them calls it first (they live in a static
-// library, where an unreferenced resource is dropped).
-void zrInitInventoryImages();
-
 // Shows the named picture in the view and remembers the name (property "zrImageName"), so the
 // picture a view shows can be told by name.
 void zrShowNamedImage(ZRImageView *view, const QString &name);

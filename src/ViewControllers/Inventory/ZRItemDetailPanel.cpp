@@ -3,6 +3,7 @@
 #include "ZRCellViews.h"
 #include "ZRData.h"
 #include "ZRImageButton.h"
+#include "ZRImages.h"
 #include "ZRInventoryImages.h"
 #include "ZRItemDetailTexts.h"
 
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QUrl>
+#include <QSettings>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -61,7 +63,7 @@ void setValue(QLabel *field, const QString &text)
 ZRItemDetailPanel::ZRItemDetailPanel(ZRData &store, QWidget *parent)
     : QWidget(parent), m_store(store)
 {
-    zrInitInventoryImages();
+    ZRImages::initResources();
     build();
     clearInventoryDetails();
 }
@@ -256,8 +258,13 @@ QUrl ZRItemDetailPanel::webSearchUrl(const QV_InventoryItem &item)
     for (const QString &part : {item.Name, item.make, item.model})
         if (!part.trimmed().isEmpty() && !words.contains(part.trimmed()))
             words << part.trimmed();
-    QUrl url(QStringLiteral("https://duckduckgo.com/"));
-    QUrlQuery query;
+    // The search engine is a setting; only a web address is taken, anything else is the default.
+    QUrl url(QSettings().value(kWebSearchAddressKey).toString());
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        url = QUrl(QString::fromLatin1(kDefaultWebSearchAddress));
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("q"));
     // The item's texts travel as one query value, never as part of the address.
     // QUrlQuery takes "%" as the start of an escape and the far side reads "+" as a space: both
     // go percent-encoded so the text arrives as typed.

@@ -57,6 +57,10 @@ public:
     QPointer<QPushButton> openInSafariBtn;
     QPointer<ZRImageButton> assetLogsButton;
 
+    // The search address (a setting; absent: kDefaultWebSearchAddress), to which the item's words
+    // are added as the query "q".
+    static inline const QString kWebSearchAddressKey = QStringLiteral("webSearchURL");
+    static constexpr const char *kDefaultWebSearchAddress = "https://duckduckgo.com/";
     // The web address the look-up button opens for an item: a search for its name, make and model.
     static QUrl webSearchUrl(const QV_InventoryItem &item);
 

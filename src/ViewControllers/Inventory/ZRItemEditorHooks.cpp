@@ -14,7 +14,7 @@ EditAssetCategoryViewController *editorOf(QWidget *widget)
 InventoryViewController::ItemEditorHooks zrItemEditorHooks()
 {
     InventoryViewController::ItemEditorHooks hooks;
-    hooks.make = [] { return new EditAssetCategoryViewController; };
+    hooks.make = [](ZRData &store) { return new EditAssetCategoryViewController(store); };
     hooks.setAssetRecord = [](QWidget *widget, const QV_InventoryItemPtr &item) {
         if (auto *editor = editorOf(widget))
             editor->setAssetRecord(item);

@@ -6,13 +6,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QImage zrTagImage(const QString &imageName)
+QImage zrTagImage(const QString &imageName, const QMap<QString, ZRRgba> &colours)
 {
     QString colour = imageName;
     if (colour.endsWith(QStringLiteral("Tag")))
         colour.chop(3);
     colour = colour.toUpper();
-    const QMap<QString, ZRRgba> &colours = ZRData::shared().tagColors;
     if (!colours.contains(colour))
         colour = QStringLiteral("WHITE");
 

@@ -4,10 +4,13 @@
 #include "GenericSelectionVC.h"
 #include "KWTPopover.h"
 #include "ZRData.h"
+#include "ZRImages.h"
 #include "ZRNotificationCenter.h"
 #include "ZRTagPicker.h"
 
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
@@ -26,16 +29,6 @@
 #include <algorithm>
 #include <cmath>
 
-static void initFilterResources()
-{
-    // The drawings sit in a static library: without this reference the linker may drop them.
-    static const bool done = [] {
-        Q_INIT_RESOURCE(item_filter_images);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
-
 namespace {
 
 QString zrText(const char *text)
@@ -49,6 +42,20 @@ template<class R>
 std::shared_ptr<R> recordOf(const QComboBox *popup)
 {
     return popup->currentData().value<std::shared_ptr<R>>();
+}
+
+// A pop-up at least as wide as its "All" entry and its current choice, so both show whole.
+void fitPopupToText(QComboBox *popup)
+{
+    popup->ensurePolished(); // measured in the style and font it is shown with
+    QStyleOptionComboBox option;
+    option.initFrom(popup);
+    int width = 0;
+    for (const QString &text : {popup->itemText(0), popup->currentText()}) {
+        const QSize content(popup->fontMetrics().horizontalAdvance(text), popup->fontMetrics().height());
+        width = std::max(width, popup->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, popup).width());
+    }
+    popup->setMinimumWidth(width);
 }
 
 // Empties the pop-up, adds its "All" entry and one entry per record (in stored order), and
@@ -73,6 +80,7 @@ std::shared_ptr<R> fillPopup(QComboBox *popup, const QString &allTitle, const ZR
         }
     }
     popup->setCurrentIndex(chosenIndex >= 0 ? chosenIndex : 0);
+    fitPopupToText(popup);
     return chosen;
 }
 
@@ -107,16 +115,9 @@ ZRSpring ZRSpring::withSpeed(double speed, double bounciness)
 
 QImage zrFilterImage(const QString &name)
 {
-    initFilterResources();
-    const QString svg = QStringLiteral(":/images/%1.svg").arg(name);
-    if (QFile::exists(svg)) {
-        QSvgRenderer renderer(svg);
-        QImage image(renderer.defaultSize() * 2, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(&painter);
-        return image;
-    }
+    const QImage drawn = ZRImages::image(name);
+    if (!drawn.isNull())
+        return drawn;
     // Tag colours come from the tag colour table, so the pictures match the tokens.
     QString colour;
     bool button = false;
@@ -211,6 +212,8 @@ void ZRItemFilterBox::buildControls()
     searchField->setObjectName(QStringLiteral("searchField"));
     searchField->setPlaceholderText(zrText("Search"));
     searchField->setClearButtonEnabled(true);
+    // Wide enough for its placeholder beside the clear button, with the frame and text margins.
+    searchField->setMinimumWidth(searchField->fontMetrics().horizontalAdvance(searchField->placeholderText()) + 48);
     connect(searchField, &QLineEdit::textChanged, this, &ZRItemFilterBox::searchAction);
 
     filterOnOffbtn = new DXHoverButton(this);
@@ -228,6 +231,11 @@ void ZRItemFilterBox::buildControls()
     filterClearBtn->setToolTip(zrText("Clear all filters"));
     filterClearBtn->setLineWidth(1);
     filterClearBtn->setLineColor(QColor(0xf5, 0xa6, 0x23));
+    // Its room is kept while it is hidden, so the controls beside it (and a popover's arrow on
+    // one of them) stay where they are when it appears.
+    QSizePolicy clearPolicy = filterClearBtn->sizePolicy();
+    clearPolicy.setRetainSizeWhenHidden(true);
+    filterClearBtn->setSizePolicy(clearPolicy);
     filterClearBtn->hide();
     connect(filterClearBtn, &QPushButton::clicked, this, &ZRItemFilterBox::filterClearAllAction);
 
@@ -235,6 +243,10 @@ void ZRItemFilterBox::buildControls()
     filterBox->setObjectName(QStringLiteral("filterBox"));
     filterBox->setFrameShape(QFrame::StyledPanel);
     filterBox->setFixedHeight(0);
+    // Its width counts while it is closed too, so opening it never widens the window.
+    QSizePolicy boxPolicy = filterBox->sizePolicy();
+    boxPolicy.setRetainSizeWhenHidden(true);
+    filterBox->setSizePolicy(boxPolicy);
     filterBox->hide();
     m_opacity = new QGraphicsOpacityEffect(filterBox);
     m_opacity->setOpacity(0.0);
@@ -246,6 +258,7 @@ void ZRItemFilterBox::buildControls()
         popup->setMinimumContentsLength(8);
         popup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         connect(popup, &QComboBox::activated, this, action);
+        connect(popup, &QComboBox::currentIndexChanged, popup, [popup] { fitPopupToText(popup); });
         return popup;
     };
     locNamesPopup = makePopup("locNamesPopup", &ZRItemFilterBox::locationChangeAction);
@@ -452,27 +465,19 @@ void ZRItemFilterBox::searchAction()
 
 void ZRItemFilterBox::dropTagPicker()
 {
-    if (!KWTSelectionPopover)
-        return;
-    KWTPopover *old = KWTSelectionPopover;
-    KWTSelectionPopover = nullptr;
-    old->close();
-    old->deleteLater();
+    KWTPopover::release(KWTSelectionPopover);
 }
 
 void ZRItemFilterBox::didClickOnToken(TKNTokenField *)
 {
-    if (KWTSelectionPopover && KWTSelectionPopover->isShown()) {
-        dropTagPicker();
+    if (KWTPopover::toggleOff(KWTSelectionPopover))
         return;
-    }
-    dropTagPicker();
 
     auto *picker = new GenericSelectionVC;
     KWTSelectionPopover = new KWTPopover(picker, this);
     KWTSelectionPopover->setCanBecomeKey(true);
     KWTSelectionPopover->setFillColor(Qt::white);
-    KWTSelectionPopover->setBehavior(0);
+    KWTSelectionPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
 
     // Whole IDs, never a part of the stored text.
     const QStringList chosenIDs = splitTagIDs(filterTagID);

@@ -36,7 +36,7 @@ inline const QString filterTagID = QStringLiteral("filterTagID");
 inline const QString filterPackingID = QStringLiteral("filterPackingID");
 } // namespace ZRItemFilterKeys
 
-// A spring of the original animation engine as a timed animation with an overshooting curve.
+// A spring as a timed animation with an overshooting curve.
 struct ZRSpring
 {
     int durationMs;

@@ -99,17 +99,6 @@ void ZRItemTableView::contextMenuEvent(QContextMenuEvent *event)
     HoverTableView::contextMenuEvent(event);
 }
 
-void ZRItemTableView::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Delete) {
-        QKeyEvent backspace(event->type(), Qt::Key_Backspace, event->modifiers());
-        HoverTableView::keyPressEvent(&backspace);
-        event->setAccepted(backspace.isAccepted());
-        return;
-    }
-    HoverTableView::keyPressEvent(event);
-}
-
 void ZRItemTableView::startRowDrag()
 {
     const int pressed = m_pressedRow;

@@ -7,7 +7,7 @@
 #include "ZRControlStatesApply.h"
 #include "ZRData.h"
 #include "ZRDocumentPanelView.h"
-#include "ZRImageNamed.h"
+#include "ZRImages.h"
 #include "ZRInventoryImages.h"
 
 #include <QCoreApplication>
@@ -91,7 +91,7 @@ Cell *makeCell(ZRViewBasedTableView *table)
 ZRItemTabsView::ZRItemTabsView(ZRData &store, QWidget *parent)
     : QWidget(parent), m_store(store), m_rows(store)
 {
-    zrInitInventoryImages();
+    ZRImages::initResources();
     build();
 }
 
@@ -128,10 +128,12 @@ void ZRItemTabsView::build()
         if (!m_reloading)
             documentSelectionDidChange();
     });
-    for (auto [table, tab] : {std::pair{journalTable.data(), ZRItemTab::Journal},
+    for (const auto &entry : {std::pair{journalTable.data(), ZRItemTab::Journal},
                               std::pair{loanTable.data(), ZRItemTab::Loans},
                               std::pair{eventsTable.data(), ZRItemTab::Events}}) {
-        connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, tab] {
+        // A named copy, not a structured binding: clang 14 cannot capture one.
+        const ZRItemTab tab = entry.second;
+        connect(entry.first->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, tab] {
             if (!m_reloading)
                 recordSelectionDidChange(tab);
         });
@@ -235,7 +237,9 @@ ZRItemTab ZRItemTabsView::tabOf(const QAbstractItemView *table) const
 
 void ZRItemTabsView::apply(const ZRControlStates &states)
 {
-    zrApplyControlStates(this, states);
+    ZRControlStates shown = states;
+    ZRDocumentPanelView::withholdUnavailableCommands(shown);
+    zrApplyControlStates(this, shown);
 }
 
 // --- Reloads --------------------------------------------------------------------------------
@@ -337,6 +341,7 @@ void ZRItemTabsView::documentSelectionDidChange()
         states = zritemselection::forDocumentRows(false);
         apply(states);
     }
+    ZRDocumentPanelView::withholdUnavailableCommands(states);
     emit controlStatesChanged(states);
     emit documentSelectionChanged(m_rows.selectedDocumentRecord);
 }
@@ -483,7 +488,7 @@ QWidget *ZRItemTabsView::fillLoanCell(HoverTableView *table, int row)
 {
     auto *cell = makeCell<LoanCellView>(table);
     DXAvatarImageView *avatar = cell->photoField;
-    const QImage unknownContact = zrImageNamed(QStringLiteral("UnknownContact"));
+    const QImage unknownContact = ZRImages::image(QStringLiteral("UnknownContact"));
     avatar->setBorderWidth(2);
     avatar->setBorderColor(QColor::fromRgbF(1, 149 / 255.0, 0, 0.5));
     avatar->setAVImage(unknownContact, true);

@@ -6,6 +6,7 @@
 #include "KWTConfirmPopoverVC.h"
 #include "KWTMessagePopovers.h"
 #include "KWTPopover.h"
+#include "PostRecorder.h"
 #include "TableBaseViewController.h"
 #include "TestSupport.h"
 #include "ZRCellViews.h"
@@ -32,14 +33,6 @@
 #include <QTest>
 
 namespace {
-
-QStringList postedNames(const QSignalSpy &spy)
-{
-    QStringList names;
-    for (const auto &arguments : spy)
-        names << arguments.at(0).toString();
-    return names;
-}
 
 void saveShot(QWidget *window, KWTPopover *popover, const QString &name)
 {
@@ -214,11 +207,11 @@ private Q_SLOTS:
         // A value still being typed when Save is pressed counts.
         typeValue(editor, 1, QStringLiteral("60"), Qt::Key_unknown);
 
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         QTRY_COMPARE(finished.size(), 1);
-        QStringList saves = postedNames(posted);
+        QStringList saves = posted.names();
         saves.removeAll(QStringLiteral("CategoryValueEditFinished"));
         QCOMPARE(saves, QStringList({"dataReFetched", "zrRecordSave"}));
         QVERIFY(editor->errorLabel->isHidden());
@@ -257,15 +250,15 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(store().dataFilePath())); // a folder where the data file goes
         std::unique_ptr<KWTPopover> popover(openEditor(host, nullptr));
         auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         QTRY_COMPARE(finished.size(), 1);
         QVERIFY(editor->errorLabel->isVisible());
         QVERIFY(!editor->errorLabel->text().isEmpty());
-        QVERIFY(!postedNames(posted).contains("dataReFetched"));
-        QVERIFY(!postedNames(posted).contains("zrRecordSave"));
+        QVERIFY(!posted.names().contains("dataReFetched"));
+        QVERIFY(!posted.names().contains("zrRecordSave"));
         QVERIFY(popover->isShown());
         // The editor now edits the snapshot it added: a second Save updates it, adds no other.
         QDir(store().dataFilePath()).removeRecursively();
@@ -402,7 +395,7 @@ private Q_SLOTS:
         QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
         QTRY_VERIFY(!table->KWTAskDeletePopover->isShown());
         // An OK from another screen's confirmation deletes nothing here.
-        ZRNotificationCenter::postNotification(ZRDeleteNotification::zrRecordDelete);
+        ZRNotificationCenter::postNotification(ZRNotification::zrRecordDelete);
         QCOMPARE(store().appData->zrLogArray.size(), 3);
 
         // The June snapshot, asked for and confirmed, goes even if the selection moves meanwhile.
@@ -412,11 +405,11 @@ private Q_SLOTS:
         QCOMPARE(ask->itemNameCtl->text(), QStringLiteral("Jun 2024"));
         table->tableView->selectRowAlone(2);
         QSignalSpy finished(table, &ZRValueLogTable::deleteFinished);
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         QTest::mouseClick(ask->okButton, Qt::LeftButton);
         QTRY_COMPARE(finished.size(), 1);
         QVERIFY(!finished.at(0).at(0).value<std::optional<QString>>().has_value());
-        QVERIFY(postedNames(posted).contains("dataReFetched"));
+        QVERIFY(posted.names().contains("dataReFetched"));
         const QJsonArray logs = savedLogs();
         QCOMPARE(logs.size(), 2);
         QCOMPARE(logs.at(0).toObject().value("month").toInt(), 7);
@@ -438,12 +431,12 @@ private Q_SLOTS:
         QTRY_VERIFY(table->KWTAskDeletePopover->isShown());
         auto *ask = qobject_cast<KWTConfirmPopoverVC *>(table->KWTAskDeletePopover->contentViewController());
         QSignalSpy finished(table, &ZRValueLogTable::deleteFinished);
-        QSignalSpy posted(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posted;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         QTest::mouseClick(ask->okButton, Qt::LeftButton);
         QTRY_COMPARE(finished.size(), 1);
         QVERIFY(finished.at(0).at(0).value<std::optional<QString>>().has_value());
-        QVERIFY(!postedNames(posted).contains("dataReFetched"));
+        QVERIFY(!posted.names().contains("dataReFetched"));
         auto popovers = table->findChildren<KWTPopover *>();
         bool messageShown = false;
         for (KWTPopover *popover : popovers)

@@ -5,10 +5,12 @@
 
 #include "GenericSelectionVC.h"
 #include "KWTPopover.h"
+#include "PostRecorder.h"
 #include "ZRData.h"
 #include "ZRItemFilterBox.h"
 #include "ZRNotificationCenter.h"
 
+#include <QAbstractAnimation>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -87,6 +89,16 @@ inline void chooseAll(QComboBox *popup)
     QTest::keyClick(popup, Qt::Key_Home);
 }
 
+// Runs the box's fades and springs to their ends, as if their time had passed.
+inline void finishAnimations(ZRItemFilterBox &box)
+{
+    for (const char *key : {"fade", "filtersBoxAnimate1", "filtersBoxAnimate2", "itemsTableAnimate1",
+                            "itemsTableAnimate2"})
+        if (QAbstractAnimation *animation = box.animationForKey(QLatin1String(key)))
+            animation->setCurrentTime(animation->totalDuration());
+    QCoreApplication::processEvents();
+}
+
 inline void clickToken(TKNTokenField *field, int index = 0)
 {
     QTest::mouseClick(field, Qt::LeftButton, {}, field->tokenRect(index).center().toPoint());
@@ -104,7 +116,7 @@ inline void tickAndSelect(GenericSelectionVC *picker, const QStringList &names)
         for (int row = 0; row < picker->shownRecords().size(); ++row) {
             if (picker->shownRecords().at(row)->name != name)
                 continue;
-            auto *cell = qobject_cast<GenericSelCellView *>(picker->mainTableView->viewAtRow(row));
+            GenericSelCellView *cell = picker->cellAtRow(row);
             QVERIFY(cell);
             QTest::mouseClick(cell->nameField, Qt::LeftButton);
         }
@@ -112,15 +124,3 @@ inline void tickAndSelect(GenericSelectionVC *picker, const QStringList &names)
     QTest::mouseClick(picker->selectBtn, Qt::LeftButton);
 }
 
-struct PostSpy
-{
-    QSignalSpy spy{&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted};
-
-    int count(const QString &name) const
-    {
-        int n = 0;
-        for (const auto &args : spy)
-            n += args.at(0).toString() == name ? 1 : 0;
-        return n;
-    }
-};

@@ -2,10 +2,12 @@
 // the import into a store over a prepared folder (items, documents, files and thumbnails), a copy
 // that fails, a save that fails and its retry, and a picture of the panel with rows.
 
+#include "BulkImportFiles.h"
 #include "BulkImportPanelVC.h"
 #include "GenericSelectionVC.h"
 #include "HoverTableView.h"
 #include "KWTPopover.h"
+#include "PostRecorder.h"
 #include "TestSupport.h"
 #include "ZRCellViews.h"
 #include "ZRData.h"
@@ -161,26 +163,6 @@ struct Panel
     }
 };
 
-struct Posts
-{
-    QSignalSpy spy{&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted};
-
-    int count(const QString &name) const
-    {
-        int n = 0;
-        for (const auto &args : spy)
-            n += args.at(0).toString() == name ? 1 : 0;
-        return n;
-    }
-    QVariant object(const QString &name) const
-    {
-        for (const auto &args : spy)
-            if (args.at(0).toString() == name)
-                return args.at(1);
-        return QVariant();
-    }
-};
-
 QStringList dataFolderFiles(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -200,6 +182,7 @@ private Q_SLOTS:
     void typedNamesFollowTabAndPickedItemsTieRows();
     void importMakesItemsDocumentsAndFiles();
     void largePhotoGetsAWholeThumbnail();
+    void palettedPicturesHaveTrueRowPreviews();
     void failedCopyIsSkippedCountedAndLeftToRetry();
     void failedSaveIsRetriedAloneAndImportsNothingTwice();
     void cancelPostsCloseAndSavesNothing();
@@ -354,7 +337,7 @@ void TestBulkImportPanel::importMakesItemsDocumentsAndFiles()
     panel.type(broken, "lamp");       // other letter case: a new item
     const int itemsBefore = int(store.data.appData->assetscat.size());
 
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
     // The work runs behind the overlay; a second press meanwhile starts nothing.
     ZRProgressOverlay *overlay = ZRProgressOverlay::overlayFor(&panel.vc);
@@ -362,7 +345,7 @@ void TestBulkImportPanel::importMakesItemsDocumentsAndFiles()
     QCOMPARE(overlay->label(), QStringLiteral("Saving ..."));
     QVERIFY(panel.vc.importIsRunning());
     panel.vc.importClick();
-    QTRY_COMPARE(posts.count(ZRNotification::BULKImporterImport), 1);
+    QTRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
     QCOMPARE(qvariant_cast<QList<BulkImportItemPtr>>(posts.object(ZRNotification::BULKImporterImport)), rows);
     QVERIFY(panel.vc.messageLabel->isHidden());
 
@@ -442,9 +425,9 @@ void TestBulkImportPanel::largePhotoGetsAWholeThumbnail()
     panel.chooseFolder(photos.path());
     QCOMPARE(panel.vc.imageArray->size(), 1);
     panel.type(0, "Camera");
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    QTRY_COMPARE(posts.count(ZRNotification::BULKImporterImport), 1);
+    QTRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
 
     const auto camera = store.itemNamed("Camera");
     QVERIFY(camera);
@@ -456,6 +439,34 @@ void TestBulkImportPanel::largePhotoGetsAWholeThumbnail()
     QCOMPARE(thumbnail.size(), QSize(229, 280));
     const QColor centre = thumbnail.pixelColor(114, 140);
     QVERIFY2(centre.blue() > centre.red() + 40, qPrintable(centre.name()));
+}
+
+void TestBulkImportPanel::palettedPicturesHaveTrueRowPreviews()
+{
+    // Black on the left, white on the right, in one bit and in a palette per pixel.
+    QTemporaryDir photos;
+    QImage mono(400, 300, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.fill(1);
+    for (int y = 0; y < mono.height(); ++y)
+        for (int x = 0; x < mono.width() / 2; ++x)
+            mono.setPixel(x, y, 0);
+    const QString monoPath = photos.path() + QStringLiteral("/scan.png");
+    QVERIFY(mono.save(monoPath, "PNG"));
+    QCOMPARE(QImageReader(monoPath).imageFormat(), QImage::Format_Mono);
+    const QString indexedPath = photos.path() + QStringLiteral("/drawing.png");
+    QVERIFY(mono.convertToFormat(QImage::Format_Indexed8).save(indexedPath, "PNG"));
+
+    for (const QString &path : {monoPath, indexedPath}) {
+        const QImage preview = BulkImportFiles::rowPreview(path);
+        QCOMPARE(preview.size(), QSize(80, 60));
+        for (int y : {2, 30, 57}) {
+            for (int x = 0; x < 36; ++x)
+                QVERIFY2(qGray(preview.pixel(x, y)) < 40, qPrintable(QStringLiteral("%1 at %2,%3").arg(path).arg(x).arg(y)));
+            for (int x = 44; x < 80; ++x)
+                QVERIFY2(qGray(preview.pixel(x, y)) > 215, qPrintable(QStringLiteral("%1 at %2,%3").arg(path).arg(x).arg(y)));
+        }
+    }
 }
 
 void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
@@ -472,10 +483,10 @@ void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
     const QByteArray stoolBytes = bytesOf(photos.path("rooms/stool.png"));
     QVERIFY(QFile::remove(photos.path("rooms/stool.png")));
 
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    QTRY_COMPARE(posts.count(ZRNotification::dataReFetched), 1);
-    QCOMPARE(posts.count(ZRNotification::BULKImporterImport), 0);
+    QTRY_COMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
+    QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
     QVERIFY(panel.vc.messageLabel->isVisible());
     QVERIFY2(panel.vc.messageLabel->text().contains("1 photo could not be copied"),
              qPrintable(panel.vc.messageLabel->text()));
@@ -496,7 +507,7 @@ void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
     // Once the file is back, importing again brings that photo alone.
     writeBytes(photos.path("rooms/stool.png"), stoolBytes);
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    QTRY_COMPARE(posts.count(ZRNotification::BULKImporterImport), 1);
+    QTRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
     QCOMPARE(store.data.appData->documents.size(), 2);
     QCOMPARE(store.documentsOf(chair->ID).size(), 1);
     QVERIFY(store.itemNamed("Stool"));
@@ -515,11 +526,11 @@ void TestBulkImportPanel::failedSaveIsRetriedAloneAndImportsNothingTwice()
     QFile::remove(dataFile);
     QVERIFY(QDir().mkpath(dataFile));
 
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
     QTRY_VERIFY(panel.vc.saveIsPending());
     QVERIFY(!panel.vc.importIsRunning());
-    QCOMPARE(posts.count(ZRNotification::BULKImporterImport), 0);
+    QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
     QVERIFY(panel.vc.messageLabel->isVisible());
     QVERIFY(!panel.vc.messageLabel->text().isEmpty());
     QCOMPARE(panel.vc.messageLabel->palette().color(QPalette::Window).red(), 0xd9);
@@ -528,7 +539,7 @@ void TestBulkImportPanel::failedSaveIsRetriedAloneAndImportsNothingTwice()
 
     QVERIFY(QDir(dataFile).removeRecursively());
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    QTRY_COMPARE(posts.count(ZRNotification::BULKImporterImport), 1);
+    QTRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
     QVERIFY(!panel.vc.saveIsPending());
     QCOMPARE(store.data.appData->documents.size(), 2);
     QCOMPARE(store.data.appData->assetscat.size(), 2);
@@ -543,12 +554,12 @@ void TestBulkImportPanel::cancelPostsCloseAndSavesNothing()
     Panel panel(store.data);
     panel.chooseFolder(photos.dir.path());
     panel.type(0, "Chair");
-    Posts posts;
+    kavlo::test::PostRecorder posts;
     QTest::mouseClick(panel.vc.cancelButton, Qt::LeftButton);
-    QCOMPARE(posts.count(ZRNotification::BULKImporterClose), 1);
+    QCOMPARE(posts.countOf(ZRNotification::BULKImporterClose), 1);
     QVERIFY(posts.object(ZRNotification::BULKImporterClose).isNull());
-    QTest::qWait(50);
-    QCOMPARE(posts.count(ZRNotification::BULKImporterImport), 0);
+    QVERIFY(kavlo::test::backgroundWorkDone(&panel.vc));
+    QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
     QVERIFY(store.data.appData->documents.isEmpty());
     QVERIFY(!QFile::exists(store.folder + QStringLiteral("/appdatafile.json")));
 }
@@ -562,7 +573,7 @@ void TestBulkImportPanel::screenshotPanelWithRows()
     panel.chooseFolder(photos.dir.path());
     panel.type(0, "Armchair");
     panel.type(1, "Desk");
-    QTest::qWait(50);
+    QVERIFY(kavlo::test::backgroundWorkDone(&panel.vc));
     const QString folder = kavlo::test::screenshotFolder();
     const QImage shot = panel.vc.grab().toImage();
     QVERIFY(shot.save(folder + QStringLiteral("/bulk_import_panel.png")));

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "ZRColorUtilities.h"
 #include "ZRInventoryFilterBox.h"
+#include "ZRNotificationNames.h"
 
 #include <QAbstractAnimation>
 #include <QDir>
@@ -65,15 +66,6 @@ struct ItemsScreen
         show();
     }
 };
-
-void finishAnimations(ZRItemFilterBox *box)
-{
-    for (const char *key : {"fade", "filtersBoxAnimate1", "filtersBoxAnimate2", "itemsTableAnimate1",
-                            "itemsTableAnimate2"})
-        if (QAbstractAnimation *animation = box->animationForKey(QLatin1String(key)))
-            animation->setCurrentTime(animation->totalDuration());
-    QCoreApplication::processEvents();
-}
 
 bool isOpenAsStored(const ZRInventoryFilterBox *box)
 {
@@ -160,7 +152,7 @@ void TestInventoryFilterBox::closingKeepsTheFilters()
     QVERIFY(box->animationForKey("itemsTableAnimate2"));
     QVERIFY(box->animationForKey("fade"));
     QCOMPARE(box->filterOnOffbtn->property("imageName").toString(), QStringLiteral("FilterS"));
-    finishAnimations(box);
+    finishAnimations(*box);
     QCOMPARE(box->filterHeight(), 0);
     QCOMPARE(box->itemsTableTop(), ZRInventoryFilterBox::kTableTopClosed);
     QCOMPARE(box->filterBoxOpacity()->opacity(), 0.0);
@@ -178,7 +170,7 @@ void TestInventoryFilterBox::closingKeepsTheFilters()
     QTest::mouseClick(box->filterOnOffbtn, Qt::LeftButton);
     QVERIFY(box->animationForKey("itemsTableAnimate1"));
     QVERIFY(!box->animationForKey("itemsTableAnimate2"));
-    finishAnimations(box);
+    finishAnimations(*box);
     QVERIFY(isOpenAsStored(box));
 }
 
@@ -188,10 +180,10 @@ void TestInventoryFilterBox::choicesStoreAllFiveKeysAndReload()
     setSetting("TagsSearchfilterTagID", "TAGG"); // the tags screen's filter is its own
     ItemsScreen screen(data.store);
     ZRInventoryFilterBox *box = screen.box;
-    PostSpy posts;
+    kavlo::test::PostRecorder posts;
 
     chooseDown(box->collectionNamesPopup, 2); // Stamps, then Coins
-    QCOMPARE(posts.count(ChangeEvent), 2);
+    QCOMPARE(posts.countOf(ChangeEvent), 2);
     QCOMPARE(screen.reloads, 2);
     QCOMPARE(setting("filterCollectionID").toString(), data.coins->ID);
     QVERIFY(box->filterClearBtn->isVisible());
@@ -202,7 +194,7 @@ void TestInventoryFilterBox::choicesStoreAllFiveKeysAndReload()
     QVERIFY(!picker->selectionRecords[2]->isSelected);
     tickAndSelect(picker, {"Blue", "Red"});
     QVERIFY(!box->KWTSelectionPopover);
-    QCOMPARE(posts.count(ChangeEvent), 3);
+    QCOMPARE(posts.countOf(ChangeEvent), 3);
     QCOMPARE(screen.reloads, 3);
     QCOMPARE(box->filterTagID, QStringLiteral("TAGAB,TAGA"));
     QCOMPARE(setting("filterTagID").toString(), QStringLiteral("TAGAB,TAGA"));
@@ -271,14 +263,14 @@ void TestInventoryFilterBox::foreignPickerLeavesTheFilters()
     ZRInventoryFilterBox *box = screen.box;
     clickToken(box->filterTokenField);
     QVERIFY(box->KWTSelectionPopover);
-    PostSpy posts;
+    kavlo::test::PostRecorder posts;
 
     // The loan editor's borrower picker answers while the tag picker is open.
     GenericSelectionVC borrowers;
     borrowers.selectedRecords = {std::make_shared<GenericSelectionRecord>()};
     ZRNotificationCenter::defaultCenter().post(ZRNotification::GenericSelectSelected,
                                                QVariant::fromValue<QObject *>(&borrowers));
-    QCOMPARE(posts.count(ChangeEvent), 0);
+    QCOMPARE(posts.countOf(ChangeEvent), 0);
     QCOMPARE(box->filterTagID, QStringLiteral("TAGG"));
     QVERIFY(box->KWTSelectionPopover && box->KWTSelectionPopover->isShown());
     QCOMPARE(screen.reloads, 0);
@@ -376,7 +368,7 @@ void TestInventoryFilterBox::screenshotOpenFilterBoxes()
     screen.window.resize(760, 200);
     QVERIFY(isOpenAsStored(screen.box));
     QTest::keyClicks(screen.box->searchField, "chair");
-    QTest::qWait(50);
+    finishAnimations(*screen.box);
     const QString folder = kavlo::test::screenshotFolder();
     const QImage items = screen.window.grab().toImage();
     QVERIFY(items.save(folder + QStringLiteral("/items_filter_box_open.png")));
@@ -388,7 +380,7 @@ void TestInventoryFilterBox::screenshotOpenFilterBoxes()
     embedded.show();
     QVERIFY(QTest::qWaitForWindowExposed(&embedded));
     QVERIFY(embedded.isFilterBoxOn);
-    QTest::qWait(50);
+    finishAnimations(embedded);
     QVERIFY(embedded.grab().toImage().save(folder + QStringLiteral("/embedded_item_filter_open.png")));
     TKNTokenField::setTagColorLookup({});
 }

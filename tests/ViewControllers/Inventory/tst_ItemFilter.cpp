@@ -94,7 +94,7 @@ void TestItemFilter::choicesPostAndWriteNothing()
     filter.show();
     QList<ItemFilter::Choice> told;
     filter.choiceMade = [&told](ItemFilter *, ItemFilter::Choice choice) { told << choice; };
-    PostSpy posts;
+    kavlo::test::PostRecorder posts;
 
     chooseDown(filter.locNamesPopup, 2);
     QCOMPARE(filter.selectedLocationRow, data.garage);
@@ -105,7 +105,7 @@ void TestItemFilter::choicesPostAndWriteNothing()
     chooseDown(filter.tagNamesPopup, 2); // Red, then Blue
     QCOMPARE(filter.selectedTagRow, data.blue);
     QCOMPARE(filter.tagImageName(), QStringLiteral("blueBtnS"));
-    QCOMPARE(posts.count(ChangeEvent), 6);
+    QCOMPARE(posts.countOf(ChangeEvent), 6);
     QCOMPARE(told.size(), 6);
     QCOMPARE(told.last(), ItemFilter::Choice::Tag);
 
@@ -116,7 +116,7 @@ void TestItemFilter::choicesPostAndWriteNothing()
 
     QTest::mouseClick(filter.clearButton, Qt::LeftButton);
     QCOMPARE(told.last(), ItemFilter::Choice::Clear);
-    QCOMPARE(posts.count(ChangeEvent), 8);
+    QCOMPARE(posts.countOf(ChangeEvent), 8);
     QCOMPARE(filter.tagImageName(), QStringLiteral("whiteBtnN"));
     QVERIFY(!filter.selectedLocationRow && !filter.selectedRoomRow && !filter.selectedCollectionRow);
     QCOMPARE(texts(filter), QStringList({" - All Locations -", " - All Categories -", " - All Collections -",
@@ -144,11 +144,11 @@ void TestItemFilter::okAndCancelOnlyClose()
     popover.showRelativeToRect(QRectF(), &anchor, KWTPopoverEdgeAbove);
     QVERIFY(popover.isShown());
     chooseDown(filter->roomNamesPopup);
-    PostSpy posts;
+    kavlo::test::PostRecorder posts;
 
     QTest::mouseClick(filter->findChild<QPushButton *>(button), Qt::LeftButton);
     QTRY_VERIFY(!popover.isShown());
-    QVERIFY(posts.spy.isEmpty());
+    QVERIFY(posts.isEmpty());
     QCOMPARE(filter->selectedRoomRow, data.kitchen);
 }
 

@@ -6,6 +6,7 @@
 #include "FilterFixture.h"
 #include "ItemFilterVC.h"
 #include "TestSupport.h"
+#include "ZRNotificationNames.h"
 
 #include <QAbstractAnimation>
 #include <QFrame>
@@ -57,14 +58,6 @@ struct Embedded
     }
     QString key(const char *name) const { return vc.ConfigPrefix + QLatin1String(name); }
 };
-
-void finishAnimations(ZRItemFilterBox &box)
-{
-    for (const char *key : {"fade", "filtersBoxAnimate1", "filtersBoxAnimate2"})
-        if (QAbstractAnimation *animation = box.animationForKey(QLatin1String(key)))
-            animation->setCurrentTime(animation->totalDuration());
-    QCoreApplication::processEvents();
-}
 
 } // namespace
 

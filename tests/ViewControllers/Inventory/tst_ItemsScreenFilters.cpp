@@ -8,9 +8,15 @@
 #include "ItemsScreenFixture.h"
 #include "ItemFilter.h"
 #include "TestSupport.h"
+#include "TextFit.h"
+#include "KWTPopover.h"
+#include "ZRItemDetailsView.h"
+#include "ZRItemDetailPanel.h"
 #include "ZRInventoryFilterBox.h"
 #include "ZRItemTableView.h"
+#include "ZRNotificationNames.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 
@@ -87,7 +93,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_screen.reset();
-        QTest::qWait(50); // popovers fading out
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     void twoTagsKeepOnlyItemsCarryingBoth()
@@ -124,6 +130,77 @@ private Q_SLOTS:
         QCOMPARE(box().searchField->text(), QStringLiteral("a"));
         box().searchField->clear();
         QCOMPARE(shownNames().size(), 5);
+    }
+
+    void aFilterChangeKeepsOrMakesASelection()
+    {
+        auto selected = [this] {
+            QCoreApplication::processEvents();
+            QStringList names;
+            for (const QModelIndex &index : screen().tableViewA->selectionModel()->selectedRows())
+                names << screen().getInventoryItemInRow(index.row())->Name;
+            const QString detailed = screen().itemDetails->detailPanel->nameCtl->text();
+            names << (detailed.isEmpty() ? QStringLiteral("no details") : detailed);
+            return names;
+        };
+        QCOMPARE(shownNames().size(), 5);
+        screen().tableViewA->selectRowAlone(2);
+        QCOMPARE(selected(), QStringList({"Lamp", "Lamp"}));
+
+        // Still listed: kept.
+        chooseDown(box().locNamesPopup); // Attic: Chair, Lamp, Shelf
+        QCOMPARE(shownNames(), QStringList({"Chair", "Lamp", "Shelf"}));
+        QCOMPARE(selected(), QStringList({"Lamp", "Lamp"}));
+        QTest::keyClicks(box().searchField, "la");
+        QCOMPARE(selected(), QStringList({"Lamp", "Lamp"}));
+        box().searchField->clear();
+
+        // Filtered out: the first row is selected and shown in the details, as on a reload.
+        chooseDown(box().locNamesPopup); // Garage: Desk, Mirror
+        QCOMPARE(shownNames(), QStringList({"Desk", "Mirror"}));
+        QCOMPARE(selected(), QStringList({"Desk", "Desk"}));
+
+        // Nothing left to show: nothing selected, no details.
+        QTest::keyClicks(box().searchField, "zzz");
+        QCOMPARE(shownNames(), QStringList());
+        QCOMPARE(selected(), QStringList({"no details"}));
+        box().searchField->clear();
+        QCOMPARE(selected(), QStringList({"Desk", "Desk"}));
+    }
+
+    void clearAppearingMovesNoControl()
+    {
+        ZRInventoryFilterBox &filters = box();
+        QVERIFY(filters.filterClearBtn->isHidden());
+        QTest::mouseClick(filters.filterButton, Qt::LeftButton);
+        QVERIFY(filters.filterPopover && filters.filterPopover->isShown());
+        const QRect buttonBefore = filters.filterButton->geometry();
+        const QRect onOffBefore = filters.filterOnOffbtn->geometry();
+        const QRect searchBefore = filters.searchField->geometry();
+        const QPointF tipBefore = filters.filterPopover->backgroundView()->screenOriginRect().center();
+
+        chooseDown(filters.locNamesPopup); // a filter is set: Clear appears
+        QCoreApplication::processEvents();
+        QVERIFY(filters.filterClearBtn->isVisible());
+        QCOMPARE(filters.filterButton->geometry(), buttonBefore);
+        QCOMPARE(filters.filterOnOffbtn->geometry(), onOffBefore);
+        QCOMPARE(filters.searchField->geometry(), searchBefore);
+        // The filter popover's arrow still points at its button.
+        const QRectF button(QPointF(filters.filterButton->mapToGlobal(QPoint(0, 0))), QSizeF(buttonBefore.size()));
+        QCOMPARE(button.center(), tipBefore);
+        QVERIFY(!filters.filterClearBtn->geometry().intersects(filters.filterButton->geometry()));
+        QVERIFY(!filters.filterClearBtn->geometry().intersects(filters.filterOnOffbtn->geometry()));
+    }
+
+    void filterPopUpsShowTheirEntriesWhole()
+    {
+        ZRInventoryFilterBox &filters = box();
+        filters.showFilterBox(true, false);
+        QCoreApplication::processEvents();
+        QCOMPARE(filters.collectionNamesPopup->currentText(), QStringLiteral(" - All Collections -"));
+        QCOMPARE(filters.packingNamesPopup->currentText(), QStringLiteral(" - All Packing Lists -"));
+        QCOMPARE(kavlo::test::cutTexts(&filters), QStringList());
+        QCOMPARE(kavlo::test::cutTexts(filters.searchField), QStringList()); // its placeholder too
     }
 
     void goneRecordsStopFiltering()
@@ -174,7 +251,7 @@ private Q_SLOTS:
         settings.setValue("filterTagID", "ANTIQUE");
         settings.sync();
         QCOMPARE(shownNames(), QStringList({"Chair", "Lamp"}));
-        QTest::qWait(100);
+        finishAnimations(box());
         const QString folder = kavlo::test::screenshotFolder();
         QVERIFY(screen().grab().toImage().save(folder + QStringLiteral("/items_screen_filter_box.png")));
     }

@@ -1,0 +1,100 @@
+// The document popover's Pictures grid over a folder of 5,000 photos: scrolling asks the model
+// for a page of tiles on the main thread, which must take far less than a frame (16 ms) because
+// nothing is decoded there; listing the folder and reading each thumbnail run on workers.
+// Run with QT_QPA_PLATFORM=offscreen.
+
+#include "ZRMediaLibraryView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "BulkImportFiles.h"
+
+namespace {
+
+constexpr int kPhotos = 5000;
+constexpr int kTilesPerPage = 60;
+
+struct Pictures
+{
+    Pictures()
+    {
+        // One camera-sized photo under 5,000 names (hard links: the reads cost what real photos
+        // cost, the disk holds one).
+        QImage photo(4000, 3000, QImage::Format_RGB32);
+        photo.fill(QColor(90, 140, 200));
+        QPainter painter(&photo);
+        painter.setBrush(Qt::yellow);
+        painter.drawEllipse(QRect(1200, 800, 1600, 1400));
+        painter.end();
+        const QString first = folder.filePath(QStringLiteral("photo-0.jpg"));
+        photo.save(first, "JPEG", 85);
+        for (int i = 1; i < kPhotos; ++i)
+            std::filesystem::create_hard_link(first.toStdString(),
+                                              folder.filePath(QStringLiteral("photo-%1.jpg").arg(i)).toStdString());
+        files = BulkImportFiles::imageFilesInFolder(folder.path());
+    }
+    QTemporaryDir folder;
+    QStringList files;
+};
+
+Pictures &pictures()
+{
+    static Pictures shared;
+    return shared;
+}
+
+void BM_ListFolder(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BulkImportFiles::imageFilesInFolder(pictures().folder.path()));
+}
+BENCHMARK(BM_ListFolder)->Unit(benchmark::kMillisecond);
+
+// One page of tiles asked for while scrolling through thumbnails never read before.
+void BM_ScrollPage(benchmark::State &state)
+{
+    ZRMediaLibraryModel model;
+    model.setFiles(pictures().files);
+    int first = 0;
+    for (auto _ : state) {
+        for (int row = first; row < first + kTilesPerPage; ++row)
+            benchmark::DoNotOptimize(model.data(model.index(row % kPhotos), Qt::DecorationRole));
+        first = (first + kTilesPerPage) % kPhotos;
+    }
+}
+BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMicrosecond);
+
+// The worker's share for one 12-megapixel photo.
+void BM_ReadThumbnail(benchmark::State &state)
+{
+    ZRMediaLibraryModel model;
+    model.setFiles(pictures().files);
+    int row = 0;
+    for (auto _ : state) {
+        const QModelIndex tile = model.index(row++ % kPhotos);
+        model.data(tile, Qt::DecorationRole);
+        while (!model.data(tile, ZRMediaLibraryModel::ThumbnailLoadedRole).toBool())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+BENCHMARK(BM_ReadThumbnail)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

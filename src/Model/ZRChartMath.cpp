@@ -1,0 +1,221 @@
+#include "ZRChartMath.h"
+
+#include "ZRDateUtilities.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zrchart {
+
+qint64 leadingDigitStep(qint64 value)
+{
+    if (value <= 0)
+        return 0;
+    qint64 step = value;
+    qint64 scale = 1;
+    while (step >= 10) {
+        step /= 10;
+        scale *= 10;
+    }
+    return step * scale;
+}
+
+std::optional<ValueAxis> lineValueAxis(double maximum, double minimum)
+{
+    double base = 0;
+    if (std::abs(maximum) > std::abs(minimum)) {
+        base = std::abs(maximum);
+    } else {
+        base = std::abs(minimum);
+        // A chart of only negative or zero values keeps a band above 0.
+        maximum = std::max({20.0, std::abs(minimum) / 20.0, maximum});
+    }
+    const double third = std::trunc(base / 3.0);
+    const qint64 step = third >= 1 ? leadingDigitStep(qint64(third)) : 0;
+    const double increment = double(step) / 10.0;
+    if (increment < 0.01)
+        return std::nullopt;
+
+    ValueAxis axis;
+    axis.step = double(step);
+    // Labels stand at the multiples of the step above 0 up to 1.1 × the maximum and down to the
+    // minimum; counting multiples keeps the loop exact and finite.
+    for (qint64 k = 1; double(k * step) <= 1.1 * maximum; ++k)
+        axis.labels.append(double(k * step));
+    if (minimum <= -increment)
+        for (qint64 k = 1; -double(k * step) >= minimum; ++k)
+            axis.labels.append(-double(k * step));
+    const double low = minimum < 0 ? minimum : -increment;
+    axis.low = 1.2 * low;
+    axis.length = 1.2 * (maximum - low);
+    return axis;
+}
+
+ValueAxis barValueAxis(double maximum, double minimum)
+{
+    const qint64 quarter = qint64(0.25 * maximum);
+    const qint64 step = leadingDigitStep(quarter);
+    const qint64 halfStep = step / 2;
+    ValueAxis axis;
+    axis.step = double(step);
+    const double top = double(1.1f) * maximum;
+    if (step > 0)
+        for (qint64 k = 1; double(k * step) <= top; ++k)
+            axis.labels.append(double(k * step));
+    const double base = minimum < 0 ? minimum : -double(halfStep);
+    axis.low = 1.2 * base;
+    axis.length = 1.2 * (maximum - base);
+    return axis;
+}
+
+ValueExtent lineValueExtent(const QList<ZRChartLog> &points, bool showAssets, bool stacked)
+{
+    ValueExtent extent;
+    auto take = [&extent](double value) {
+        extent.maximum = std::max(extent.maximum, value);
+        extent.minimum = std::min(extent.minimum, value);
+    };
+    for (const ZRChartLog &point : points) {
+        if (showAssets) {
+            take(point.assets);
+            take(point.liabilities);
+        } else if (stacked) {
+            take(point.assets);
+            take(-point.liabilities);
+        } else {
+            take(point.zr);
+        }
+    }
+    return extent;
+}
+
+QStringList monthAxisLabels(const QList<ZRChartLog> &points)
+{
+    QStringList labels;
+    const qsizetype count = points.size();
+    int lastYear = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const ZRChartLog &point = points.at(i);
+        if (point.year != lastYear) {
+            labels.append(QString::number(point.year));
+            lastYear = point.year;
+        } else if (count <= 16 || (count <= 31 && i % 2 == 0)) {
+            labels.append(QLocale().toString(zrdate::dateWithYear(point.year, point.month), QStringLiteral("MMM")));
+        } else {
+            labels.append(QString());
+        }
+    }
+    return labels;
+}
+
+double windowLength(int timeScale, double first, double last, int currentMonth)
+{
+    switch (timeScale) {
+    case 3:
+        return currentMonth;
+    case 2:
+        return 12;
+    case 1:
+        return 60;
+    default:
+        return last - first;
+    }
+}
+
+MonthWindow monthWindow(int timeScale, double first, double last, int currentMonth)
+{
+    const double length = windowLength(timeScale, first, last, currentMonth);
+    double start = last - length;
+    if (timeScale == 3)
+        start = std::trunc(start);
+    if (start < first)
+        start = first;
+    if (start + length > last)
+        start = last - length;
+    return {start, length};
+}
+
+MonthWindow widened(const MonthWindow &range, double factor)
+{
+    const double middle = range.start + range.length / 2.0;
+    const double length = range.length * factor;
+    return {middle - length / 2.0, length};
+}
+
+double pannedStart(double start, double dx, double viewWidth, double globalLength, double first, double last,
+                   double length)
+{
+    if (viewWidth <= 0 || globalLength <= 0)
+        return start;
+    const double monthsMoved = dx / (viewWidth / globalLength);
+    const double onePixel = globalLength / viewWidth;
+    double next = start - monthsMoved;
+    if (next < first)
+        next = first - onePixel;
+    if (next + length > last)
+        next = last - length + onePixel;
+    return next;
+}
+
+int visiblePointCount(int pointCount, int timeScale, int currentMonth)
+{
+    switch (timeScale) {
+    case 3:
+        return std::min(currentMonth, pointCount);
+    case 2:
+        return std::min(12, pointCount);
+    case 1:
+        return std::min(60, pointCount);
+    default:
+        return pointCount;
+    }
+}
+
+int symbolSize(int visibleCount, int low, int medium, int high)
+{
+    if (visibleCount >= 1 && visibleCount <= low)
+        return 11;
+    if (visibleCount > low && visibleCount <= medium)
+        return 7;
+    if (visibleCount > medium && visibleCount <= high)
+        return 4;
+    return 0;
+}
+
+int initialSymbolSize(int pointCount)
+{
+    if (pointCount <= 30)
+        return 11;
+    if (pointCount <= 50)
+        return 7;
+    if (pointCount <= 90)
+        return 4;
+    return 0;
+}
+
+int pixelsPerPoint(int plotWidth, int visibleCount)
+{
+    if (visibleCount < 1)
+        return 1;
+    return std::max(1, plotWidth / visibleCount);
+}
+
+int numberOfMonthBetween(const ZRChartLog &from, const ZRChartLog &to)
+{
+    if (from.year > to.year)
+        return 0;
+    if (from.year == to.year)
+        return std::max(0, to.month - from.month);
+    return 12 * (to.year - from.year) + to.month - from.month;
+}
+
+QString tagListText(const QString &names, int maximumLength)
+{
+    if (names.size() <= maximumLength)
+        return names;
+    return names.left(maximumLength) + QStringLiteral(" ...)");
+}
+
+} // namespace zrchart

@@ -1,0 +1,62 @@
+#pragma once
+// Every notification name the program posts or observes, in one place.
+
+#include <QString>
+
+namespace ZRNotification {
+// The store and the records.
+inline const QString dataReFetched = QStringLiteral("dataReFetched");
+inline const QString AssetCategorySave = QStringLiteral("AssetCategorySave");
+inline const QString NewInventoryRecordSave = QStringLiteral("NewInventoryRecordSave");
+inline const QString JournalCategorySave = QStringLiteral("JournalCategorySave");
+inline const QString LoanCategorySave = QStringLiteral("LoanCategorySave");
+inline const QString PListRecordSave = QStringLiteral("PListRecordSave");
+inline const QString EventsSave = QStringLiteral("EventsSave");
+inline const QString DashboardEventChange = QStringLiteral("DashboardEventChange");
+inline const QString AddNewRecord = QStringLiteral("AddNewRecord");
+inline const QString zrRecordSave = QStringLiteral("zrRecordSave");
+inline const QString JumpToItem = QStringLiteral("JumpToItem");
+// A document popover or the image editor saved a document.
+inline const QString DocRecordSave = QStringLiteral("DocRecordSave");
+// The camera's still for a new document, and for the selected document's replacement.
+inline const QString imageCaptureDone = QStringLiteral("imageCaptureDone");
+inline const QString imageCaptureModifyDone = QStringLiteral("imageCaptureModifyDone");
+
+// Pickers, editors and panels.
+inline const QString GenericSelectSelected = QStringLiteral("GenericSelectSelected");
+inline const QString GenericSelectClosed = QStringLiteral("GenericSelectClosed");
+inline const QString BULKImporterImport = QStringLiteral("BULKImporterImport");
+inline const QString BULKImporterClose = QStringLiteral("BULKImporterClose");
+inline const QString ExchangeRateParserDone = QStringLiteral("ExchangeRateParserDone");
+inline const QString ExchangeRateFetchAgain = QStringLiteral("ExchangeRateFetchAgain");
+inline const QString CategoryValueEditFinished = QStringLiteral("CategoryValueEditFinished");
+inline const QString TableTextFieldEditFinished = QStringLiteral("TableTextFieldEditFinished");
+inline const QString ItemFilterChangeEvent = QStringLiteral("ItemFilterChangeEvent");
+// Asks the line chart to reread its settings.
+inline const QString LineChartSettingsChange = QStringLiteral("LineChartSettingsChange");
+
+// The shell's commands.
+inline const QString zrPrintClose = QStringLiteral("zrPrintClose");
+inline const QString PrintNotification = QStringLiteral("PrintNotification");
+inline const QString DeleteAllZRPROData = QStringLiteral("DeleteAllZRPROData");
+inline const QString RestoreAllZRPROData = QStringLiteral("RestoreAllZRPROData");
+inline const QString LoadSampleData = QStringLiteral("LoadSampleData");
+
+// Confirmed deletions, posted by the confirm popovers.
+inline const QString PListDelete = QStringLiteral("PListDelete");
+inline const QString CategoryDelete = QStringLiteral("CategoryDelete");
+inline const QString JournalDelete = QStringLiteral("JournalDelete");
+inline const QString EventsDelete = QStringLiteral("EventsDelete");
+inline const QString LoanDeleteRequest = QStringLiteral("LoanDeleteRequest");
+inline const QString LocDelete = QStringLiteral("LocDelete");
+inline const QString TagDelete = QStringLiteral("TagDelete");
+inline const QString zrRecordDelete = QStringLiteral("zrRecordDelete");
+inline const QString ImageCLoseConfirm = QStringLiteral("ImageCLoseConfirm");
+// Set by the openers of the kinds whose name comes from the opener.
+inline const QString CollectionsDelete = QStringLiteral("CollectionsDelete");
+inline const QString RoomsDelete = QStringLiteral("RoomsDelete");
+inline const QString ContactsDelete = QStringLiteral("ContactsDelete");
+inline const QString DeleteDocAssociatedFile = QStringLiteral("DeleteDocAssociatedFile");
+inline const QString DocDelete = QStringLiteral("DocDelete");
+inline const QString DocDeleteFromAlbum = QStringLiteral("DocDeleteFromAlbum");
+} // namespace ZRNotification

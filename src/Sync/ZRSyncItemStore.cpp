@@ -1,0 +1,124 @@
+#include "ZRSyncItemStore.h"
+
+#include "SYNC_Records.h"
+#include "ZRData.h"
+#include "ZRImageScaling.h"
+#include "ZRSyncThumbnail.h"
+
+#include <QSaveFile>
+
+namespace {
+
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+QV_InventoryItemPtr findItem(const ZRM_Model &model, const QString &id)
+{
+    for (const auto &item : model.assetscat)
+        if (item && item->ID == id)
+            return item;
+    return nullptr;
+}
+
+ZRM_InventoryDocumentPtr findDocument(const ZRM_Model &model, const QString &id)
+{
+    for (const auto &document : model.documents)
+        if (document && document->ID == id)
+            return document;
+    return nullptr;
+}
+
+} // namespace
+
+ZRSyncItemStore::ZRSyncItemStore(ZRData &store, Log log) : m_store(store), m_log(std::move(log)) {}
+
+bool ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received)
+{
+    const ZRM_ModelPtr model = m_store.appData;
+    if (!model) {
+        m_log(QStringLiteral("    Error saving the item: the data set is not loaded"));
+        return false;
+    }
+    QV_InventoryItemPtr item = findItem(*model, received.ID);
+    if (item) {
+        item->updateFromIOS(received);
+    } else {
+        item = m_store.newItemFromIOS(received);
+        model->assetscat.append(item);
+    }
+    m_log(QStringLiteral("    Saved item %1-%2").arg(item->Name, item->ID));
+
+    const QString folder = m_store.dataFolder();
+    for (const auto &photo : received.photos)
+        if (photo)
+            storePhoto(*photo, *item, folder);
+
+    if (const std::optional<QString> failure = m_store.saveData(true)) {
+        m_log(QStringLiteral("    Error saving the data set: %1").arg(*failure));
+        return false;
+    }
+    return true;
+}
+
+void ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_InventoryItem &item, const QString &folder)
+{
+    const ZRM_ModelPtr model = m_store.appData;
+    // The ID names two files in the data folder: it must stay a bare name.
+    if (!isPlainFileName(photo.ID)) {
+        m_log(QStringLiteral("    [305] Skipped a photo whose ID is not a plain file name: \"%1\"").arg(photo.ID));
+        return;
+    }
+    if (findDocument(*model, photo.ID)) {
+        if (photo.imageData.isEmpty())
+            m_log(QStringLiteral("    [310] Error - no image data"));
+        return;
+    }
+    if (photo.imageData.isEmpty()) {
+        m_log(QStringLiteral("    [310] Error - no image data"));
+        return;
+    }
+
+    // Only a picture is written: other bytes under a photo's name would be a file nothing shows.
+    const QImage preview = zrsyncthumb::previewOfBytes(photo.imageData.bytes);
+    if (preview.isNull()) {
+        m_log(QStringLiteral("    [311] Skipped photo %1: its %2 bytes are not an image")
+                       .arg(photo.ID)
+                       .arg(photo.imageData.bytes.size()));
+        return;
+    }
+
+    auto document = std::make_shared<ZRM_InventoryDocument>();
+    document->ID = photo.ID;
+    // Filed under the item it came in, whatever item the photo itself names.
+    document->itemID = item.ID;
+    document->name = photo.name;
+    document->desc = photo.desc;
+    document->dateAdded = photo.dateAdded;
+    document->type = photo.type;
+
+    const QString imagePath = folder + QLatin1Char('/') + photo.ID + QStringLiteral(".JPG");
+    QSaveFile file(imagePath);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(photo.imageData.bytes) == photo.imageData.bytes.size()
+        && file.commit();
+    if (!written) {
+        // A photo without its file is not recorded, so nothing points at a missing file.
+        m_log(QStringLiteral("       Error: %1 ").arg(imagePath));
+        m_log(QStringLiteral("       Error: %1 ").arg(file.errorString()));
+        return;
+    }
+    document->path = imagePath;
+
+    const QString thumbnailPath = folder + QLatin1Char('/') + photo.ID + QStringLiteral("_t.jpg");
+    if (ZRImage::writeToFilePath(ZRImage::thumbnailImage(preview), thumbnailPath))
+        document->thumbnail = thumbnailPath;
+    else
+        m_log(QStringLiteral("       Error: %1 ").arg(thumbnailPath));
+
+    if (item.PrimaryDocumentID.isEmpty())
+        item.PrimaryDocumentID = photo.ID;
+    model->documents.append(document);
+    m_log(QStringLiteral("       Saved item photo %1-%2").arg(document->name, document->ID));
+}

@@ -1,0 +1,142 @@
+#include "ImageBrowserVC.h"
+
+#include "DragDropImageView.h"
+#include "ZRMediaLibraryView.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString localized(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+QString defaultFileChoice(QWidget *parent, const QString &title)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(ZRMediaLibraryView::picturesFolder());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QToolButton *sourceButton(QWidget *parent, const char *name, const QString &title, const QString &icon)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(title);
+    button->setIcon(QIcon::fromTheme(icon));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+ImageBrowserVC::FileChooser &ImageBrowserVC::fileChooser()
+{
+    static FileChooser chooser = defaultFileChoice;
+    return chooser;
+}
+
+ImageBrowserVC::ImageBrowserVC(ZRData &store, QWidget *parent) : ZRDocumentFormVC(store, parent)
+{
+    setObjectName(QStringLiteral("ImageBrowserVC"));
+    // The preview here only takes drops; the album's details popover lets it be dragged out.
+    imageView->setAllowDrag(false);
+
+    auto *media = new QWidget(this);
+    media->setObjectName(QStringLiteral("mediaColumn"));
+    media->setMinimumWidth(380);
+    auto *column = new QVBoxLayout(media);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    folderButton = sourceButton(media, "folderButton", localized("File ..."), QStringLiteral("document-open"));
+    folderButton->setToolTip(localized("Choose a file"));
+    photosButton = sourceButton(media, "photosButton", localized("Pictures"), QStringLiteral("folder-pictures"));
+    photosButton->setToolTip(localized("The pictures of your Pictures folder"));
+    cameraButton = sourceButton(media, "cameraButton", localized("Camera"), QStringLiteral("camera-photo"));
+    cameraButton->setToolTip(localized("Taking a photo with a camera is not available yet"));
+    cameraButton->setEnabled(false);
+    connect(folderButton, &QToolButton::clicked, this, &ImageBrowserVC::folderClick);
+    connect(photosButton, &QToolButton::clicked, this, &ImageBrowserVC::photosClick);
+    buttons->addWidget(folderButton);
+    buttons->addWidget(photosButton);
+    buttons->addWidget(cameraButton);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    mediaBrowser = new ZRMediaLibraryView(media);
+    connect(mediaBrowser, &ZRMediaLibraryView::picked, this, &ImageBrowserVC::imageBrowserSelectionDidChange);
+    column->addWidget(mediaBrowser, 1);
+
+    if (auto *top = findChild<QHBoxLayout *>(QStringLiteral("topLayout")))
+        top->addWidget(media, 1);
+    resize(820, 520);
+
+    photosClick();
+}
+
+void ImageBrowserVC::selectSourceButton(MediaSource source)
+{
+    m_mediaSource = source;
+    folderButton->setChecked(source == MediaSource::Folder);
+    photosButton->setChecked(source == MediaSource::Pictures);
+    cameraButton->setChecked(false);
+}
+
+void ImageBrowserVC::photosClick()
+{
+    selectSourceButton(MediaSource::Pictures);
+    mediaBrowser->setEmptyText(QString());
+    mediaBrowser->model()->setFolder(ZRMediaLibraryView::picturesFolder());
+}
+
+void ImageBrowserVC::folderClick()
+{
+    selectSourceButton(MediaSource::Folder);
+    mediaBrowser->model()->clear();
+    mediaBrowser->setEmptyText(localized("Choose a file with the File button, or drop one on the preview."));
+    const QString path = fileChooser()(this, localized("Add a document"));
+    if (path.isEmpty())
+        return;
+    chooseFile(path);
+}
+
+void ImageBrowserVC::imageBrowserSelectionDidChange(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        // Not a picture after all: stored as the file it is.
+        chooseFile(path);
+        return;
+    }
+    choosePicture(picture, path);
+}
+
+void ImageBrowserVC::showEvent(QShowEvent *event)
+{
+    ZRDocumentFormVC::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        tagNameCtl->setFocus();
+    }
+}

@@ -1,0 +1,427 @@
+#include "ZRDocumentFormVC.h"
+
+#include "DragDropImageView.h"
+#include "KWTPopover.h"
+#include "ZRClock.h"
+#include "ZRColorUtilities.h"
+#include "ZRData.h"
+#include "ZRDocumentFiles.h"
+#include "ZRNotificationCenter.h"
+#include "ZRSaveFeedback.h"
+#include "ZRSegmentedControl.h"
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTextCharFormat>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString localized(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+QImage readThumbnail(const QString &path)
+{
+    if (path.isEmpty())
+        return QImage();
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+} // namespace
+
+ZRDocumentFormVC::ZRDocumentFormVC(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+{
+    build();
+}
+
+ZRDocumentFormVC::~ZRDocumentFormVC()
+{
+    if (calendarPopover)
+        delete calendarPopover.data();
+}
+
+void ZRDocumentFormVC::build()
+{
+    m_mainLayout = new QVBoxLayout(this);
+    m_mainLayout->setContentsMargins(14, 12, 14, 12);
+    m_mainLayout->setSpacing(8);
+
+    m_formColumn = new QWidget(this);
+    m_formColumn->setObjectName(QStringLiteral("formColumn"));
+    auto *column = new QVBoxLayout(m_formColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    titleLabel = new QLabel(m_formColumn);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    QFont titleFont = titleLabel->font();
+    titleFont.setPixelSize(15);
+    titleFont.setWeight(QFont::DemiBold);
+    titleLabel->setFont(titleFont);
+    column->addWidget(titleLabel);
+
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    tagNameCtl = new QLineEdit(m_formColumn);
+    tagNameCtl->setObjectName(QStringLiteral("tagNameCtl"));
+    tagDescCtl = new QLineEdit(m_formColumn);
+    tagDescCtl->setObjectName(QStringLiteral("tagDescCtl"));
+    dateField = new QLineEdit(m_formColumn);
+    dateField->setObjectName(QStringLiteral("dateField"));
+    dateField->setPlaceholderText(dateFormat());
+    calendarButton = new QToolButton(m_formColumn);
+    calendarButton->setObjectName(QStringLiteral("calendarButton"));
+    calendarButton->setText(QStringLiteral("…"));
+    calendarButton->setToolTip(localized("Pick the date in a calendar"));
+    connect(calendarButton, &QToolButton::clicked, this, &ZRDocumentFormVC::calendarButtonClick);
+    auto *dateRow = new QHBoxLayout;
+    dateRow->setSpacing(4);
+    dateRow->addWidget(dateField, 1);
+    dateRow->addWidget(calendarButton);
+    documentTypeCtl = new ZRSegmentedControl(m_formColumn);
+    documentTypeCtl->setObjectName(QStringLiteral("documentTypeCtl"));
+    documentTypeCtl->setSegmentCount(3);
+    documentTypeCtl->setLabel(localized("Photo"), 0);
+    documentTypeCtl->setLabel(localized("Document"), 1);
+    documentTypeCtl->setLabel(localized("Receipt"), 2);
+    documentTypeCtl->setSelectedSegment(0);
+    form->addRow(localized("Name:"), tagNameCtl);
+    form->addRow(localized("Description:"), tagDescCtl);
+    form->addRow(localized("Date:"), dateRow);
+    form->addRow(localized("Type:"), documentTypeCtl);
+    column->addLayout(form);
+
+    imageView = new DragDropImageView(m_formColumn);
+    imageView->setObjectName(QStringLiteral("imageView"));
+    imageView->setMinimumSize(229, 240);
+    imageView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    imageView->setStyleSheet(QStringLiteral("DragDropImageView { background: #f7f7f7; border: 1px dashed #c8c8c8; }"));
+    imageView->setAttribute(Qt::WA_StyledBackground);
+    connect(imageView, &DragDropImageView::dropComplete, this, &ZRDocumentFormVC::dropComplete);
+    dropLabel = new QLabel(localized("Drop a photo or a document here"), imageView);
+    dropLabel->setObjectName(QStringLiteral("dropLabel"));
+    dropLabel->setAlignment(Qt::AlignCenter);
+    dropLabel->setWordWrap(true);
+    dropLabel->setStyleSheet(QStringLiteral("color: #8a8a8a; background: transparent; border: none;"));
+    auto *previewLayout = new QVBoxLayout(imageView);
+    previewLayout->addWidget(dropLabel);
+    column->addWidget(imageView, 1);
+
+    errorLabel = new QLabel(this);
+    errorLabel->setObjectName(QStringLiteral("errorLabel"));
+    errorLabel->setWordWrap(true);
+    errorLabel->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    errorLabel->hide();
+
+    saveButton = new QPushButton(localized("Save"), this);
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    saveButton->setDefault(true);
+    cancelButton = new QPushButton(localized("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(saveButton, &QPushButton::clicked, this, &ZRDocumentFormVC::save);
+    connect(cancelButton, &QPushButton::clicked, this, &ZRDocumentFormVC::cancelClick);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(saveButton);
+
+    auto *top = new QHBoxLayout;
+    top->setObjectName(QStringLiteral("topLayout"));
+    top->setSpacing(14);
+    top->addWidget(m_formColumn, 0);
+    m_mainLayout->addLayout(top, 1);
+    m_mainLayout->addWidget(errorLabel);
+    m_mainLayout->addLayout(buttons);
+}
+
+QString ZRDocumentFormVC::dateFormat()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    // A two-digit year reads back in the wrong century.
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+QString ZRDocumentFormVC::trimWhitespace(const QString &text)
+{
+    return text.trimmed();
+}
+
+void ZRDocumentFormVC::showPreview(const QImage &image)
+{
+    m_preview = image;
+    imageView->setImage(image);
+    dropLabel->setVisible(image.isNull());
+}
+
+void ZRDocumentFormVC::showError(const QString &text)
+{
+    errorLabel->setText(text);
+    errorLabel->show();
+}
+
+void ZRDocumentFormVC::setValues()
+{
+    const QLocale locale;
+    const auto showDate = [this, &locale](const QDateTime &date) {
+        m_shownDate = date;
+        m_shownDateText = date.isValid() ? locale.toString(date.date(), dateFormat()) : QString();
+        dateField->setText(m_shownDateText);
+    };
+    if (m_documentRecord) {
+        titleLabel->setText(localized("Edit document"));
+        const qint64 type = m_documentRecord->type.toInt();
+        documentTypeCtl->setSelectedSegment(type >= 0 && type < 3 ? int(type) : 0);
+        tagNameCtl->setText(m_documentRecord->name);
+        if (m_documentRecord->desc.isNull())
+            m_documentRecord->desc = QStringLiteral("");
+        tagDescCtl->setText(m_documentRecord->desc);
+        showDate(m_documentRecord->dateAdded);
+        if (!m_fileURL.isEmpty()) {
+            m_isReplacingOldFile = true;
+            chooseFile(m_fileURL.toLocalFile());
+        } else if (!m_imageSnapshot.isNull()) {
+            m_isReplacingOldFile = true;
+            docHandler.createThumbnail(m_imageSnapshot);
+            m_source = Source{SourceKind::Picture, QString(), m_imageSnapshot};
+            showPreview(docHandler.thumbnail);
+        } else {
+            showPreview(readThumbnail(m_documentRecord->thumbnail));
+        }
+    } else {
+        titleLabel->setText(localized("Add a new document"));
+        tagNameCtl->setText(m_inventoryItemName);
+        tagDescCtl->setText(QStringLiteral(""));
+        showDate(ZRClock::now());
+        showPreview(QImage());
+        if (!m_fileURL.isEmpty()) {
+            chooseFile(m_fileURL.toLocalFile());
+        } else if (!m_imageSnapshot.isNull()) {
+            docHandler.createThumbnail(m_imageSnapshot);
+            m_source = Source{SourceKind::Picture, QString(), m_imageSnapshot};
+            showPreview(docHandler.thumbnail);
+        }
+        documentTypeCtl->setSelectedSegment(0);
+    }
+    imageView->setDragFileBaseName(tagNameCtl->text());
+}
+
+void ZRDocumentFormVC::chooseFile(const QString &path)
+{
+    docHandler.cacheTheDocument(QUrl::fromLocalFile(path), QStringLiteral(""));
+    m_source = Source{SourceKind::File, path, QImage()};
+    showPreview(docHandler.thumbnail);
+}
+
+void ZRDocumentFormVC::choosePicture(const QImage &picture, const QString &path)
+{
+    if (!path.isEmpty())
+        docHandler.cacheTheDocument(QUrl::fromLocalFile(path), QStringLiteral(""));
+    m_source = Source{SourceKind::Picture, QString(), picture};
+    showPreview(picture);
+}
+
+void ZRDocumentFormVC::dropComplete(const QString &path)
+{
+    // The drop target already shows the dropped picture; it becomes the source.
+    const QImage shown = imageView->image().toImage();
+    if (!path.isEmpty())
+        m_source = Source{SourceKind::File, path, QImage()};
+    else
+        m_source = Source{shown.isNull() ? SourceKind::None : SourceKind::Picture, QString(), shown};
+    m_preview = shown;
+    dropLabel->setVisible(shown.isNull());
+}
+
+void ZRDocumentFormVC::createCalendarPopover()
+{
+    if (calendarPopover)
+        return;
+    calendarPopover = new QWidget(nullptr, Qt::Popup);
+    calendarPopover->setObjectName(QStringLiteral("calendarPopover"));
+    auto *layout = new QVBoxLayout(calendarPopover);
+    layout->setContentsMargins(2, 2, 2, 2);
+    calendarView = new QCalendarWidget(calendarPopover);
+    calendarView->setObjectName(QStringLiteral("calendarView"));
+    calendarView->setGridVisible(false);
+    QPalette palette = calendarView->palette();
+    palette.setColor(QPalette::Highlight, zrcolor::colorFromHex(QStringLiteral("fea71dc0")));
+    calendarView->setPalette(palette);
+    layout->addWidget(calendarView);
+    connect(calendarView, &QCalendarWidget::clicked, this, &ZRDocumentFormVC::didSelectDate);
+    connect(calendarView, &QCalendarWidget::activated, this, &ZRDocumentFormVC::didSelectDate);
+}
+
+void ZRDocumentFormVC::calendarButtonClick()
+{
+    createCalendarPopover();
+    QTextCharFormat today;
+    today.setBackground(zrcolor::colorFromHex(QStringLiteral("b4f0fd50")));
+    calendarView->setDateTextFormat(QDate(), QTextCharFormat());
+    calendarView->setDateTextFormat(ZRClock::today(), today);
+    QDate shown = QLocale().toDate(dateField->text().trimmed(), dateFormat());
+    if (!shown.isValid())
+        shown = ZRClock::today();
+    calendarView->setSelectedDate(shown);
+    calendarView->setCurrentPage(shown.year(), shown.month());
+    calendarPopover->adjustSize();
+    calendarPopover->move(calendarButton->mapToGlobal(QPoint(0, calendarButton->height())));
+    calendarPopover->show();
+}
+
+void ZRDocumentFormVC::didSelectDate(const QDate &date)
+{
+    if (calendarPopover)
+        calendarPopover->hide();
+    if (date.isValid())
+        dateField->setText(QLocale().toString(date, dateFormat()));
+}
+
+void ZRDocumentFormVC::cancelClick()
+{
+    KWTPopover::closePopoverShowing(this);
+}
+
+void ZRDocumentFormVC::save()
+{
+    if (m_saving)
+        return;
+    errorLabel->hide();
+
+    const QString name = tagNameCtl->text();
+    if (trimWhitespace(name).isEmpty()) {
+        showError(localized("A document name cannot be empty!"));
+        return;
+    }
+    // The moment shown is kept while its text stays; a typed date is that day at midnight.
+    QDateTime date;
+    const QString dateText = dateField->text().trimmed();
+    if (dateText == m_shownDateText.trimmed()) {
+        date = m_shownDate;
+    } else if (!dateText.isEmpty()) {
+        const QDate day = QLocale().toDate(dateText, dateFormat());
+        if (!day.isValid()) {
+            showError(localized("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
+                          .arg(dateText, QLocale().toString(ZRClock::today(), dateFormat())));
+            return;
+        }
+        date = QDateTime(day, QTime(0, 0));
+    }
+
+    ZRData &store = m_store;
+    const bool isNew = !m_documentRecord;
+    const QString documentID = isNew ? ZRData::GetUUID() : m_documentRecord->ID;
+
+    // The files first: when they cannot be written, nothing else changes.
+    std::shared_ptr<ZRDocumentPair> pair;
+    const bool keepsItsFile = m_source.kind == SourceKind::File && !isNew
+        && ZRDocumentFiles::isSameFile(m_source.filePath, m_documentRecord->path);
+    if (m_source.kind != SourceKind::None && !keepsItsFile) {
+        pair = std::make_shared<ZRDocumentPair>(store.dataFolder(), documentID);
+        const ZRDocumentSource source{m_source.filePath, m_source.image};
+        std::optional<QString> failure = pair->stage(source, m_preview);
+        if (!failure)
+            failure = pair->swapIn(isNew ? QString() : m_documentRecord->path,
+                                   isNew ? QString() : m_documentRecord->thumbnail);
+        if (failure) {
+            qWarning("The document's file could not be stored: %s", qPrintable(*failure));
+            showError(*failure);
+            return;
+        }
+    }
+
+    // The records, remembered so that a failed save can put them back.
+    ZRM_InventoryDocumentPtr document = m_documentRecord;
+    ZRM_InventoryDocument before;
+    const QV_InventoryItemPtr item = store.getInventoryFromID(m_inventoryItemID);
+    bool primaryChanged = false;
+    QString primaryBefore;
+    bool documentsWereAbsent = false;
+    if (isNew) {
+        bool hadDocuments = false;
+        if (store.appData) {
+            documentsWereAbsent = store.appData->documents.isNull();
+            for (const auto &other : std::as_const(store.appData->documents))
+                if (other && !other->itemID.isNull() && other->itemID == m_inventoryItemID)
+                    hadDocuments = true;
+        }
+        document = store.insertNewInventoryDocument(name, tagDescCtl->text(), QStringLiteral(""), QString(), date);
+        document->ID = documentID;
+        if (!hadDocuments && item) {
+            primaryBefore = item->PrimaryDocumentID;
+            item->PrimaryDocumentID = documentID;
+            primaryChanged = true;
+        }
+        m_documentRecord = document;
+    } else {
+        before = *document;
+    }
+    document->itemID = m_inventoryItemID;
+    document->name = name;
+    document->desc = tagDescCtl->text();
+    document->dateAdded = date;
+    document->type = qint64(std::max(0, documentTypeCtl->selectedSegment()));
+    if (pair) {
+        document->path = pair->filePath();
+        if (!pair->thumbnailPath().isEmpty())
+            document->thumbnail = pair->thumbnailPath();
+        // Old files under other names go with the save that records the new ones; a failed save
+        // puts the record back, and a file a record names is never removed.
+        for (const QString &old : pair->supersededFiles())
+            store.removeFileAfterSave(old);
+    }
+
+    m_saving = true;
+    QPointer<ZRDocumentFormVC> self(this);
+    auto completion = [self, &store, pair, document, before, isNew, item, primaryChanged, primaryBefore,
+                       documentsWereAbsent](const std::optional<QString> &failure) {
+        if (failure) {
+            // The data file still describes the old state: the records and files go back to it.
+            if (pair)
+                pair->rollBack();
+            if (isNew) {
+                if (store.appData) {
+                    store.appData->documents.removeAll(document);
+                    if (documentsWereAbsent && store.appData->documents.isEmpty())
+                        store.appData->documents.setNull();
+                }
+                if (primaryChanged && item)
+                    item->PrimaryDocumentID = primaryBefore;
+            } else {
+                *document = before;
+            }
+            if (self) {
+                self->m_saving = false;
+                if (isNew)
+                    self->m_documentRecord.reset();
+                self->showError(*failure);
+            }
+            return;
+        }
+        if (pair)
+            pair->commit();
+        if (self)
+            self->m_saving = false;
+        ZRNotificationCenter::postNotification(ZRNotification::DocRecordSave);
+    };
+    zrsave::saveBehindOverlay(this, store, completion);
+}
+
+DocumentEditCtl::DocumentEditCtl(ZRData &store, QWidget *parent) : ZRDocumentFormVC(store, parent)
+{
+    setObjectName(QStringLiteral("DocumentEditCtl"));
+}

@@ -1,0 +1,301 @@
+#include "ZRMediaLibraryView.h"
+
+#include "BulkImportFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QProgressBar>
+#include <QSettings>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+QString localized(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+const QString kZoomKey = QStringLiteral("mediaImageZoomFactor");
+constexpr double kDefaultZoom = 0.35;
+constexpr int kSmallestTile = 48;
+constexpr int kLargestTile = ZRMediaLibraryModel::kThumbnailBound;
+// Requests beyond these wait no longer: rows scrolled past are not worth reading.
+constexpr int kMaxPending = 96;
+constexpr int kWorkers = 2;
+constexpr int kCachedThumbnails = 600;
+
+QImage readThumbnail(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    if (turned)
+        size.transpose();
+    const QSize bound(ZRMediaLibraryModel::kThumbnailBound, ZRMediaLibraryModel::kThumbnailBound);
+    if (size.isValid() && (size.width() > bound.width() || size.height() > bound.height())) {
+        QSize scaled = size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        if (turned)
+            scaled.transpose();
+        reader.setScaledSize(scaled);
+    }
+    QImage image = reader.read();
+    if (!image.isNull() && (image.width() > bound.width() || image.height() > bound.height()))
+        image = image.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+} // namespace
+
+ZRMediaLibraryModel::ZRMediaLibraryModel(QObject *parent) : QAbstractListModel(parent)
+{
+    m_thumbnails.setMaxCost(kCachedThumbnails);
+    m_pool.setMaxThreadCount(kWorkers);
+    QPixmap blank(kThumbnailBound, kThumbnailBound * 3 / 4);
+    blank.fill(QColor(236, 236, 236));
+    m_blank = QIcon(blank);
+}
+
+ZRMediaLibraryModel::~ZRMediaLibraryModel()
+{
+    m_pending.clear();
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+void ZRMediaLibraryModel::setFolder(const QString &folder)
+{
+    clear();
+    const quint64 generation = m_generation;
+    m_loading = true;
+    Q_EMIT loadingChanged(true);
+    auto *watcher = new QFutureWatcher<QStringList>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != m_generation)
+            return;
+        setFiles(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([folder] { return BulkImportFiles::imageFilesInFolder(folder); }));
+}
+
+void ZRMediaLibraryModel::setFiles(const QStringList &files)
+{
+    beginResetModel();
+    ++m_generation;
+    m_files = files;
+    m_rows.clear();
+    for (int row = 0; row < m_files.size(); ++row)
+        m_rows.insert(m_files.at(row), row);
+    m_pending.clear();
+    endResetModel();
+    if (m_loading) {
+        m_loading = false;
+        Q_EMIT loadingChanged(false);
+    }
+}
+
+void ZRMediaLibraryModel::clear()
+{
+    const bool wasLoading = m_loading;
+    m_loading = false;
+    setFiles({});
+    if (wasLoading)
+        Q_EMIT loadingChanged(false);
+}
+
+int ZRMediaLibraryModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_files.size());
+}
+
+QVariant ZRMediaLibraryModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_files.size())
+        return QVariant();
+    const QString &path = m_files.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return QFileInfo(path).fileName();
+    case Qt::ToolTipRole:
+        return QDir::toNativeSeparators(path);
+    case PathRole:
+        return path;
+    case ThumbnailLoadedRole:
+        return m_thumbnails.contains(path);
+    case Qt::DecorationRole:
+        if (const QIcon *thumbnail = m_thumbnails.object(path))
+            return *thumbnail;
+        request(path);
+        return m_blank;
+    default:
+        return QVariant();
+    }
+}
+
+void ZRMediaLibraryModel::request(const QString &path) const
+{
+    m_pending.removeOne(path);
+    m_pending.append(path);
+    while (m_pending.size() > kMaxPending)
+        m_pending.removeFirst();
+    pump();
+}
+
+void ZRMediaLibraryModel::pump() const
+{
+    auto *self = const_cast<ZRMediaLibraryModel *>(this);
+    while (m_running < kWorkers && !m_pending.isEmpty()) {
+        const QString path = m_pending.takeLast();
+        ++m_running;
+        const quint64 generation = m_generation;
+        auto *watcher = new QFutureWatcher<QImage>(self);
+        connect(watcher, &QFutureWatcherBase::finished, self, [self, watcher, generation, path] {
+            watcher->deleteLater();
+            self->thumbnailRead(generation, path, watcher->result());
+        });
+        watcher->setFuture(QtConcurrent::run(&m_pool, [path] { return readThumbnail(path); }));
+    }
+}
+
+void ZRMediaLibraryModel::thumbnailRead(quint64 generation, const QString &path, const QImage &image)
+{
+    --m_running;
+    if (generation == m_generation) {
+        // A file that reads as no picture keeps its blank tile and is not asked for again.
+        m_thumbnails.insert(path, new QIcon(image.isNull() ? m_blank : QIcon(QPixmap::fromImage(image))));
+        const int row = m_rows.value(path, -1);
+        if (row >= 0) {
+            const QModelIndex changed = index(row);
+            Q_EMIT dataChanged(changed, changed, {Qt::DecorationRole, ThumbnailLoadedRole});
+        }
+    }
+    pump();
+}
+
+// --- View ---------------------------------------------------------------------------------
+
+ZRMediaLibraryView::ZRMediaLibraryView(QWidget *parent) : QWidget(parent), m_model(new ZRMediaLibraryModel(this))
+{
+    setObjectName(QStringLiteral("mediaLibrary"));
+    imageBrowserView = new QListView(this);
+    imageBrowserView->setObjectName(QStringLiteral("imageBrowserView"));
+    imageBrowserView->setViewMode(QListView::IconMode);
+    imageBrowserView->setResizeMode(QListView::Adjust);
+    imageBrowserView->setMovement(QListView::Static);
+    imageBrowserView->setUniformItemSizes(true);
+    imageBrowserView->setSelectionMode(QAbstractItemView::SingleSelection);
+    imageBrowserView->setWordWrap(false);
+    imageBrowserView->setTextElideMode(Qt::ElideMiddle);
+    imageBrowserView->setLayoutMode(QListView::Batched);
+    imageBrowserView->setBatchSize(200);
+    imageBrowserView->setModel(m_model);
+    connect(imageBrowserView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    Q_EMIT picked(current.data(ZRMediaLibraryModel::PathRole).toString());
+            });
+
+    emptyLabel = new QLabel(imageBrowserView->viewport());
+    emptyLabel->setObjectName(QStringLiteral("emptyLabel"));
+    emptyLabel->setAlignment(Qt::AlignCenter);
+    emptyLabel->setWordWrap(true);
+    emptyLabel->setStyleSheet(QStringLiteral("color: #8a8a8a;"));
+    auto *emptyLayout = new QVBoxLayout(imageBrowserView->viewport());
+    emptyLayout->addWidget(emptyLabel);
+
+    progressIndicator = new QProgressBar(this);
+    progressIndicator->setObjectName(QStringLiteral("progressIndicator"));
+    progressIndicator->setRange(0, 0);
+    progressIndicator->setTextVisible(false);
+    progressIndicator->setFixedSize(60, 10);
+    progressIndicator->hide();
+    connect(m_model, &ZRMediaLibraryModel::loadingChanged, this, [this](bool loading) {
+        progressIndicator->setVisible(loading);
+        updateEmptyLabel();
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ZRMediaLibraryView::updateEmptyLabel);
+
+    zoomSlider = new QSlider(Qt::Horizontal, this);
+    zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
+    zoomSlider->setRange(0, 100);
+    zoomSlider->setToolTip(localized("Size of the pictures"));
+    zoomSlider->setMaximumWidth(140);
+    connect(zoomSlider, &QSlider::valueChanged, this, [this] {
+        const double fraction = zoomFactor();
+        applyZoom(fraction);
+        QSettings settings;
+        settings.setValue(kZoomKey, fraction);
+        settings.sync();
+    });
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(progressIndicator);
+    bottom->addStretch(1);
+    bottom->addWidget(zoomSlider);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(imageBrowserView, 1);
+    layout->addLayout(bottom);
+
+    const QSettings settings;
+    const double stored = settings.contains(kZoomKey) ? settings.value(kZoomKey).toDouble() : kDefaultZoom;
+    {
+        const QSignalBlocker quiet(zoomSlider);
+        zoomSlider->setValue(int(std::lround(std::clamp(stored, 0.0, 1.0) * 100)));
+    }
+    applyZoom(stored);
+    updateEmptyLabel();
+}
+
+QString ZRMediaLibraryView::picturesFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
+double ZRMediaLibraryView::zoomFactor() const
+{
+    const int range = zoomSlider->maximum() - zoomSlider->minimum();
+    return range > 0 ? double(zoomSlider->value() - zoomSlider->minimum()) / range : 0.0;
+}
+
+void ZRMediaLibraryView::setZoomFactor(double fraction)
+{
+    zoomSlider->setValue(zoomSlider->minimum() + int(std::lround(fraction * (zoomSlider->maximum() - zoomSlider->minimum()))));
+}
+
+void ZRMediaLibraryView::setEmptyText(const QString &text)
+{
+    m_emptyText = text;
+    updateEmptyLabel();
+}
+
+void ZRMediaLibraryView::applyZoom(double fraction)
+{
+    const int side = kSmallestTile + int(std::lround(std::clamp(fraction, 0.0, 1.0) * (kLargestTile - kSmallestTile)));
+    imageBrowserView->setIconSize(QSize(side, side * 3 / 4));
+    imageBrowserView->setGridSize(QSize(side + 16, side * 3 / 4 + imageBrowserView->fontMetrics().height() + 12));
+}
+
+void ZRMediaLibraryView::updateEmptyLabel()
+{
+    if (m_model->isLoading() || m_model->rowCount() > 0) {
+        emptyLabel->hide();
+        return;
+    }
+    emptyLabel->setText(m_emptyText.isNull()
+                            ? localized("No pictures in \"%1\".").arg(QDir::toNativeSeparators(picturesFolder()))
+                            : m_emptyText);
+    emptyLabel->show();
+}

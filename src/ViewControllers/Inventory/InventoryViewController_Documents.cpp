@@ -1,0 +1,417 @@
+// The documents tab's commands of the Items screen: add (from a file, from the Pictures folder),
+// edit, replace from a file, delete a document or only its file, the primary-document box, and
+// the notifications that follow a document popover's save. The popover writes the files; this
+// screen deletes them and saves, showing a failed save where the action started.
+
+#include "InventoryViewController.h"
+
+#include "HoverTableView.h"
+#include "ImageBrowserVC.h"
+#include "KWTConfirmPopoverVC.h"
+#include "KWTPopover.h"
+#include "ZRData.h"
+#include "ZRDocumentPanelView.h"
+#include "ZRImageButton.h"
+#include "ZRItemDetailsView.h"
+#include "ZRItemTableView.h"
+#include "ZRItemTabsView.h"
+#include "ZRNoiseGradientView.h"
+#include "ZRNotificationCenter.h"
+#include "ZRSaveFeedback.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMutexLocker>
+
+namespace {
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+int firstSelectedRow(const QAbstractItemView *table)
+{
+    if (!table || !table->selectionModel())
+        return -1;
+    int first = -1;
+    for (const QModelIndex &index : table->selectionModel()->selectedRows())
+        if (first < 0 || index.row() < first)
+            first = index.row();
+    return first;
+}
+
+} // namespace
+
+void InventoryViewController::buildDocumentCommands()
+{
+    ZRItemTabsView *tabs = itemDetails->tabs;
+
+    addDocumentMenu = new QMenu(this);
+    addDocumentMenu->setObjectName(QStringLiteral("addDocumentMenu"));
+    QAction *fromFile = addDocumentMenu->addAction(zrText("Add from a File ..."));
+    fromFile->setObjectName(QStringLiteral("addDOCFileMenu"));
+    connect(fromFile, &QAction::triggered, this, [this] { addDOCFileMenuHandler(); });
+    QAction *fromPictures = addDocumentMenu->addAction(zrText("Add from the Pictures Folder ..."));
+    fromPictures->setObjectName(QStringLiteral("mediaAction"));
+    connect(fromPictures, &QAction::triggered, this, [this] { mediaAction(nullptr); });
+    // The camera comes with its own issue; until then its entry shows, disabled.
+    QAction *fromCamera = addDocumentMenu->addAction(zrText("Take a Photo ..."));
+    fromCamera->setObjectName(QStringLiteral("addDOCFromCameraMenu"));
+    fromCamera->setEnabled(false);
+    fromCamera->setToolTip(zrText("Taking a photo with a camera is not available yet"));
+    addDocumentMenu->setToolTipsVisible(true);
+
+    addButtonD->setAction([this] { addNewDOCHandler(); });
+    editButtonD->setAction([this] { editDOCHandler(); });
+    deleteButtonD->setAction([this] { deleteDOCHandler(deleteButtonD); });
+
+    documentContextMenu = new QMenu(this);
+    documentContextMenu->setObjectName(QStringLiteral("documentContextMenu"));
+    QAction *edit = documentContextMenu->addAction(zrText("Edit Document ..."));
+    edit->setObjectName(QStringLiteral("editDocumentMenu"));
+    connect(edit, &QAction::triggered, this, [this] { addOrEditDocument(documentListTable, false, QUrl(), QImage(), false); });
+    QAction *remove = documentContextMenu->addAction(zrText("Delete Document"));
+    remove->setObjectName(QStringLiteral("deleteDocumentMenu"));
+    connect(remove, &QAction::triggered, this, [this] { deleteDOCHandler(documentListTable); });
+    connect(documentContextMenu, &QMenu::aboutToShow, this, [this] {
+        const QPoint at = documentListTable->viewport()->mapFromGlobal(QCursor::pos());
+        m_clickedDocumentRow = documentListTable->rowAt(at.y());
+        const bool any = getSelectedInventoryDocument() != nullptr;
+        for (QAction *action : documentContextMenu->actions())
+            action->setEnabled(any);
+    });
+    connect(documentContextMenu, &QMenu::aboutToHide, this, [this] {
+        // The actions run after the menu hid; forget the clicked row only afterwards.
+        QMetaObject::invokeMethod(this, [this] { m_clickedDocumentRow = -1; }, Qt::QueuedConnection);
+    });
+    documentListTable->setMenu(documentContextMenu);
+
+    connect(tabs, &ZRItemTabsView::rowDoubleClicked, this, [this](ZRItemTab tab, int row) {
+        if (tab == ZRItemTab::Documents)
+            documentDoubleClickHandler(documentListTable, row);
+    });
+    connect(tabs, &ZRItemTabsView::deleteRequested, this, [this](ZRItemTab tab) {
+        if (tab == ZRItemTab::Documents)
+            deleteDOCHandler(documentListTable);
+    });
+    connect(tabs, &ZRItemTabsView::mainDocumentChanged, this, [this](bool) { mainDocumentChanged(); });
+    connect(tabs, &ZRItemTabsView::replaceFromFileRequested, this, [this] { retakeMenuAddFromFileCommand(); });
+    connect(tabs, &ZRItemTabsView::deleteFileRequested, this, [this] { retakeMenuDeleteCommand(); });
+
+    // The confirmation of a document's deletion, made once and reused.
+    m_askDeleteDocumentPopover = new KWTPopover(new KWTAskDeleteDocumentViewController, this);
+    m_askDeleteDocumentPopover->setCanBecomeKey(true);
+    m_askDeleteDocumentPopover->setFillColor(QColor());
+    // Closed without OK, the deletion is forgotten: a later OK elsewhere cannot delete it.
+    m_askDeleteDocumentPopover->didCloseBlock = [this](KWTPopover *) { deleteDocumentItem = nullptr; };
+
+    auto &center = ZRNotificationCenter::defaultCenter();
+    center.addObserver(ZRNotification::DocRecordSave, this, [this](const QVariant &) { documentSavedNotifHandler(); });
+    center.addObserver(ZRNotification::DocDelete, this, [this](const QVariant &) { documentDeleteNotifHandler(); });
+    center.addObserver(ZRNotification::imageCaptureDone, this,
+                       [this](const QVariant &object) { imageCaptureNotifHandler(object); });
+    center.addObserver(ZRNotification::imageCaptureModifyDone, this,
+                       [this](const QVariant &object) { imageCaptureModifyNotifHandler(object); });
+}
+
+// --- Lookups --------------------------------------------------------------------------------------------
+
+ZRM_InventoryDocumentPtr InventoryViewController::getSelectedInventoryDocument(int *row) const
+{
+    int shown = firstSelectedRow(documentListTable);
+    if (shown < 0)
+        shown = m_clickedDocumentRow;
+    if (shown < 0)
+        return nullptr;
+    if (row)
+        *row = shown;
+    return itemDetails->tabs->rows().documentAt(shown);
+}
+
+QRect InventoryViewController::anchorRectForDocumentRow(int row) const
+{
+    return documentListTable->visualRect(documentListTable->model()->index(row, 0));
+}
+
+// --- The document popover -------------------------------------------------------------------------------
+
+void InventoryViewController::addOrEditDocument(QWidget *sender, bool isDoubleClick, const QUrl &fileURL,
+                                                const QImage &image, bool isAdding)
+{
+    Q_UNUSED(isDoubleClick);
+    int row = -1;
+    ZRM_InventoryDocumentPtr document;
+    if (!isAdding) {
+        document = getSelectedInventoryDocument(&row);
+        if (!document)
+            return;
+    }
+    ImageBrowserVC *content = toggleDocumentPopover();
+    if (!content)
+        return;
+    content->setDocumentRecord(document);
+    content->setFileURL(fileURL);
+    content->setImageSnapshot(image);
+    content->setInventoryItemID(selectedInventoryItem ? selectedInventoryItem->ID : QString());
+    content->setInventoryItemName(selectedInventoryItem ? selectedInventoryItem->Name : QString());
+    content->setValues();
+    if (auto *button = qobject_cast<ZRImageButton *>(sender); button || row < 0) {
+        QWidget *anchor = button ? static_cast<QWidget *>(button) : addButtonD;
+        m_importMediaPopover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeAbove);
+    } else {
+        m_importMediaPopover->showRelativeToRect(QRectF(anchorRectForDocumentRow(row)), documentListTable->viewport(),
+                                                 KWTPopoverEdgeAbove);
+    }
+}
+
+ImageBrowserVC *InventoryViewController::toggleDocumentPopover()
+{
+    if (KWTPopover::toggleOff(m_importMediaPopover))
+        return nullptr;
+    auto *content = new ImageBrowserVC(m_store);
+    m_importMediaPopover = new KWTPopover(content, this);
+    m_importMediaPopover->setCanBecomeKey(true);
+    m_importMediaPopover->setFillColor(Qt::white);
+    m_importMediaPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    return content;
+}
+
+void InventoryViewController::addNewDOCHandler()
+{
+    addDocumentMenu->popup(addButtonD->mapToGlobal(QPoint(0, addButtonD->height())));
+}
+
+void InventoryViewController::addDOCFileMenuHandler()
+{
+    addOrEditDocument(addButtonD, false, QUrl(), QImage(), true);
+    // "From a file": the open panel comes at once.
+    if (m_importMediaPopover && m_importMediaPopover->isShown())
+        if (auto *content = qobject_cast<ImageBrowserVC *>(m_importMediaPopover->contentViewController()))
+            QMetaObject::invokeMethod(content, [content] { content->folderClick(); }, Qt::QueuedConnection);
+}
+
+void InventoryViewController::mediaAction(QWidget *sender)
+{
+    ImageBrowserVC *content = toggleDocumentPopover();
+    if (!content)
+        return;
+    content->setDocumentRecord(nullptr);
+    content->setInventoryItemID(selectedInventoryItem ? selectedInventoryItem->ID : QString());
+    content->setInventoryItemName(selectedInventoryItem ? selectedInventoryItem->Name : QString());
+    content->setValues();
+    if (auto *button = qobject_cast<ZRImageButton *>(sender)) {
+        m_importMediaPopover->showRelativeToRect(QRectF(button->rect()), button, KWTPopoverEdgeAbove);
+    } else {
+        const QRectF bar(docButtonView->rect());
+        const QRectF anchor(bar.x() + bar.width() * 0.6, bar.y() + bar.height() * 0.2, bar.width() * 0.3,
+                            bar.height() * 0.1);
+        m_importMediaPopover->showRelativeToRect(anchor, docButtonView, KWTPopoverEdgeAbove);
+    }
+}
+
+void InventoryViewController::editDOCHandler()
+{
+    addOrEditDocument(editButtonD, false, QUrl(), QImage(), false);
+}
+
+void InventoryViewController::documentDoubleClickHandler(QObject *sender, int row)
+{
+    if (sender != documentListTable)
+        return;
+    if (row >= 0 && firstSelectedRow(documentListTable) != row)
+        documentListTable->selectRowAlone(row);
+    addOrEditDocument(documentListTable, true, QUrl(), QImage(), false);
+}
+
+void InventoryViewController::retakeMenuAddFromFileCommand()
+{
+    if (!getSelectedInventoryDocument())
+        return;
+    const QString path = ImageBrowserVC::fileChooser()(this, zrText("Replace a document"));
+    if (path.isEmpty())
+        return;
+    addOrEditDocument(itemDetails->tabs->documentPanel->docReplaceFromFileButton, false, QUrl::fromLocalFile(path),
+                      QImage(), false);
+}
+
+void InventoryViewController::imageCaptureNotifHandler(const QVariant &object)
+{
+    const QImage image = qvariant_cast<QImage>(object);
+    if (image.isNull() || !selectedInventoryItem)
+        return;
+    addOrEditDocument(addButtonD, false, QUrl(), image, true);
+}
+
+void InventoryViewController::imageCaptureModifyNotifHandler(const QVariant &object)
+{
+    const QImage image = qvariant_cast<QImage>(object);
+    if (image.isNull())
+        return;
+    addOrEditDocument(documentListTable, false, QUrl(), image, false);
+}
+
+void InventoryViewController::documentSavedNotifHandler()
+{
+    deleteDocumentItem = nullptr;
+    itemDetails->tabs->documentPanel->clearPreview();
+    KWTPopover::release(m_importMediaPopover);
+    itemDetails->tabs->reloadDocuments();
+    reloadItemTable();
+    disableLoanMenuCommands(true);
+}
+
+// --- Deleting -------------------------------------------------------------------------------------------
+
+void InventoryViewController::deleteDOCHandler(QObject *sender)
+{
+    deleteDocumentItem = nullptr;
+    int row = -1;
+    const ZRM_InventoryDocumentPtr document = getSelectedInventoryDocument(&row);
+    if (!document)
+        return;
+    if (m_askDeleteDocumentPopover->isShown()) {
+        m_askDeleteDocumentPopover->close();
+        return;
+    }
+    m_askDeleteDocumentPopover->setBehavior(KWTPopoverBehaviorTransient);
+    const QString name = document->name;
+    m_askDeleteDocumentPopover->willShowBlock = [name](KWTPopover *popover) {
+        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
+            ask->setPropertiesWithNotificationName(ZRNotification::DocDelete, name, {});
+    };
+    if (auto *button = qobject_cast<ZRImageButton *>(sender))
+        m_askDeleteDocumentPopover->showRelativeToRect(QRectF(button->rect()), button, KWTPopoverEdgeAbove);
+    else
+        m_askDeleteDocumentPopover->showRelativeToRect(QRectF(anchorRectForDocumentRow(row)),
+                                                       documentListTable->viewport(), KWTPopoverEdgeAbove);
+    // Set after showing: a showing still fading out ends when the new one starts, and its close
+    // forgets the pending document.
+    deleteDocumentItem = document;
+}
+
+void InventoryViewController::documentDeleteNotifHandler()
+{
+    if (!deleteDocumentItem) {
+        if (m_askDeleteDocumentPopover->isShown())
+            m_askDeleteDocumentPopover->close();
+        return;
+    }
+    const ZRM_InventoryDocumentPtr document = deleteDocumentItem;
+    bool primaryChanged = false;
+    {
+        QMutexLocker events(&m_store.eventsLock());
+        if (selectedInventoryItem && !selectedInventoryItem->PrimaryDocumentID.isNull()
+            && selectedInventoryItem->PrimaryDocumentID == document->ID) {
+            selectedInventoryItem->PrimaryDocumentID = QString();
+            itemDetails->tabs->documentPanel->mainDocumentCeckbox->setChecked(false);
+            primaryChanged = true;
+        }
+        m_store.deleteInventoryDocument(document);
+    }
+    deleteDocumentItem = nullptr;
+    itemDetails->tabs->documentPanel->clearPreview();
+    itemDetails->tabs->reloadDocuments();
+    if (primaryChanged) {
+        reloadItemTable();
+        disableLoanMenuCommands(true);
+    }
+    if (m_askDeleteDocumentPopover->isShown())
+        m_askDeleteDocumentPopover->close();
+    saveDocumentChange(deleteButtonD, nullptr);
+}
+
+void InventoryViewController::retakeMenuDeleteCommand()
+{
+    retakeDocumentItem = getSelectedInventoryDocument();
+    if (!retakeDocumentItem || retakeDocumentItem->path.isEmpty()) {
+        retakeDocumentItem = nullptr;
+        return;
+    }
+    if (!m_askDeleteFilePopover) {
+        auto *ask = new KWTAskDeleteFileViewController;
+        m_askDeleteFilePopover = new KWTPopover(ask, this);
+        m_askDeleteFilePopover->setCanBecomeKey(true);
+        m_askDeleteFilePopover->setFillColor(QColor());
+        ZRNotificationCenter::defaultCenter().addObserver(
+            ZRNotification::DeleteDocAssociatedFile, m_askDeleteFilePopover, [this](const QVariant &) {
+                if (m_askDeleteFilePopover && m_askDeleteFilePopover->isShown())
+                    m_askDeleteFilePopover->close();
+            });
+        m_askDeleteFilePopover->didCloseBlock = [this, ask](KWTPopover *) {
+            const ZRM_InventoryDocumentPtr document = retakeDocumentItem;
+            retakeDocumentItem = nullptr;
+            if (document && ask->confirmed)
+                deleteDocumentFile(document);
+        };
+    }
+    if (m_askDeleteFilePopover->isShown()) {
+        m_askDeleteFilePopover->close();
+        return;
+    }
+    m_askDeleteFilePopover->setBehavior(KWTPopoverBehaviorTransient);
+    const QString name = retakeDocumentItem->name;
+    m_askDeleteFilePopover->willShowBlock = [name](KWTPopover *popover) {
+        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
+            ask->setPropertiesWithNotificationName(ZRNotification::DeleteDocAssociatedFile, name, {});
+    };
+    QWidget *anchor = itemDetails->tabs->documentPanel->docImageDeleteButton;
+    m_askDeleteFilePopover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeAbove);
+}
+
+void InventoryViewController::deleteDocumentFile(const ZRM_InventoryDocumentPtr &document)
+{
+    // The record forgets its files; they go with the save that writes it so. A failed save puts
+    // the paths back, and a file a record names is never removed.
+    const QString path = document->path;
+    const QString thumbnail = document->thumbnail;
+    document->path = QString();
+    document->thumbnail = QString();
+    m_store.removeFileAfterSave(path);
+    m_store.removeFileAfterSave(thumbnail);
+    itemDetails->tabs->documentPanel->clearPreview();
+    itemDetails->tabs->reloadDocuments();
+    saveDocumentChange(itemDetails->tabs->documentPanel->docImageDeleteButton,
+                       [this, document, path, thumbnail](bool saved) {
+                           if (saved)
+                               return;
+                           document->path = path;
+                           document->thumbnail = thumbnail;
+                           itemDetails->tabs->reloadDocuments();
+                       });
+}
+
+// --- The primary document -------------------------------------------------------------------------------
+
+void InventoryViewController::mainDocumentChanged()
+{
+    const ZRM_InventoryDocumentPtr document = itemDetails->tabs->selectedDocumentRecord();
+    if (!selectedInventoryItem || !document)
+        return;
+    QCheckBox *box = itemDetails->tabs->documentPanel->mainDocumentCeckbox;
+    selectedInventoryItem->PrimaryDocumentID = box->isChecked() ? document->ID : QString();
+    reloadItemTable();
+    box->setEnabled(false);
+    disableLoanMenuCommands(true);
+    saveDocumentChange(box, nullptr);
+}
+
+// --- Saving ---------------------------------------------------------------------------------------------
+
+void InventoryViewController::saveDocumentChange(QWidget *anchor, std::function<void(bool saved)> done)
+{
+    QPointer<InventoryViewController> self(this);
+    QPointer<QWidget> anchorGuard(anchor);
+    zrsave::saveBehindOverlay(this, m_store, [self, anchorGuard, done = std::move(done)](const std::optional<QString> &failure) {
+        if (!self)
+            return;
+        if (failure)
+            zrsave::showMessage(self->m_messagePopover, anchorGuard, self->documentListTable, *failure);
+        if (done)
+            done(!failure);
+    });
+}

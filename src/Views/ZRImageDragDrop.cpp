@@ -1,0 +1,162 @@
+#include "ZRImageDragDrop.h"
+
+#include <QDropEvent>
+
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QUrl>
+
+namespace ZRImageDragDrop {
+
+namespace {
+
+const QSize FilePreviewSize(100, 140);
+const int FileIconSize = 128;
+
+QString localImageFile(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
+        return QString();
+    const QUrl url = mime->urls().constFirst();
+    if (!url.isLocalFile())
+        return QString();
+    const QString path = url.toLocalFile();
+    return QImageReader(path).canRead() ? path : QString();
+}
+
+} // namespace
+
+QImage previewOfFile(const QString &path)
+{
+    if (path.isEmpty())
+        return QImage();
+    if (QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"))) {
+        QPdfDocument document;
+        if (document.load(path) == QPdfDocument::Error::None && document.pageCount() > 0) {
+            const QSize page = document.pagePointSize(0).toSize().scaled(FilePreviewSize, Qt::KeepAspectRatio);
+            const QImage rendered = document.render(0, page.expandedTo(QSize(1, 1)));
+            if (!rendered.isNull()) {
+                QImage preview(FilePreviewSize, QImage::Format_ARGB32_Premultiplied);
+                preview.fill(Qt::transparent);
+                QPainter painter(&preview);
+                painter.drawImage((FilePreviewSize.width() - rendered.width()) / 2,
+                                  (FilePreviewSize.height() - rendered.height()) / 2, rendered);
+                return preview;
+            }
+        }
+    }
+    return QFileIconProvider().icon(QFileInfo(path)).pixmap(FileIconSize, FileIconSize).toImage();
+}
+
+bool canReadImage(const QMimeData *mime)
+{
+    return mime && (mime->hasImage() || !localImageFile(mime).isEmpty());
+}
+
+QImage imageOfDrop(const QMimeData *mime)
+{
+    if (!mime)
+        return QImage();
+    if (mime->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(mime->imageData());
+        if (!image.isNull())
+            return image;
+    }
+    const QString path = localImageFile(mime);
+    if (!path.isEmpty()) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            return image;
+    }
+    return previewOfFile(droppedPath(mime));
+}
+
+QString droppedPath(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
+        return QString();
+    const QUrl url = mime->urls().constFirst();
+    return url.isLocalFile() ? url.toLocalFile() : url.path();
+}
+
+QMimeData *dragOutMimeData(const QImage &image, const QString &baseName, std::unique_ptr<QTemporaryDir> &folder)
+{
+    if (image.isNull())
+        return nullptr;
+    auto *mime = new QMimeData;
+    mime->setImageData(image);
+    // A folder and a name of its own for every drag: the file lands beside the user's files
+    // under a name no earlier drag used, and always holds the PNG its extension says.
+    folder = std::make_unique<QTemporaryDir>();
+    if (!folder->isValid())
+        return mime;
+    QString stem = baseName.isEmpty() ? QStringLiteral("Picture") : baseName;
+    stem.replace(QLatin1Char('/'), QLatin1Char('-'));
+    QTemporaryFile file(folder->filePath(stem + QStringLiteral("-XXXXXX.png")));
+    file.setAutoRemove(false);
+    if (file.open()) {
+        QImageWriter writer(&file, "png");
+        if (writer.write(image)) {
+            mime->setUrls({QUrl::fromLocalFile(file.fileName())});
+        } else {
+            file.close();
+            file.remove();
+        }
+    }
+    return mime;
+}
+
+QPixmap dragPixmap(const QImage &image, const QSize &size)
+{
+    const QPixmap picture = QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap faded(picture.size());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(0.5);
+    painter.drawPixmap(0, 0, picture);
+    return faded;
+}
+
+bool acceptDragEnter(QDragEnterEvent *event, bool allowDrop)
+{
+    if (!allowDrop) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return canReadImage(event->mimeData()) && (event->possibleActions() & Qt::CopyAction);
+}
+
+void acceptDragMove(QDragMoveEvent *event, bool allowDrop)
+{
+    if (!allowDrop) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+bool acceptDrop(QDropEvent *event, bool allowDrop, const QObject *view)
+{
+    if (!allowDrop) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return event->source() != view; // our own picture dropped back changes nothing
+}
+
+} // namespace ZRImageDragDrop

@@ -1,0 +1,188 @@
+// The exchange over an in-process pipe instead of a socket: the framing and the storing need no
+// network, and the phone's side sees exactly the bytes written.
+
+#include "SYNC_Records.h"
+#include "TestSupport.h"
+#include "ZRData.h"
+#include "ZRSyncExchange.h"
+
+#include <QApplication>
+#include <QIODevice>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// One end of an in-process pipe: what one end writes, the other reads, delivered by the event
+// loop as a socket would.
+class PipeEnd : public QIODevice
+{
+public:
+    QPointer<PipeEnd> peer;
+
+    PipeEnd() { open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_inbox.size() + QIODevice::bytesAvailable(); }
+
+    void deliver(const QByteArray &bytes)
+    {
+        m_inbox += bytes;
+        Q_EMIT readyRead();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = qMin<qint64>(maxSize, m_inbox.size());
+        std::memcpy(data, m_inbox.constData(), size_t(count));
+        m_inbox.remove(0, count);
+        return count;
+    }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const QByteArray bytes(data, size);
+        QMetaObject::invokeMethod(
+            this,
+            [this, bytes] {
+                if (peer)
+                    peer->deliver(bytes);
+                Q_EMIT bytesWritten(bytes.size());
+            },
+            Qt::QueuedConnection);
+        return size;
+    }
+
+private:
+    QByteArray m_inbox;
+};
+
+QByteArray le64(quint64 value)
+{
+    QByteArray bytes(8, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray itemMessage(const QString &id, const QString &name)
+{
+    BACKSYNC_InventoryItem item;
+    item.ID = id;
+    item.Name = name;
+    return item.toJSON();
+}
+
+} // namespace
+
+class tst_SyncExchange : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<ZRData> m_store;
+    PipeEnd m_computer;
+    PipeEnd m_phone;
+    QStringList m_log;
+
+    QByteArray readExactly(qint64 count)
+    {
+        if (!QTest::qWaitFor([&] { return m_phone.bytesAvailable() >= count; }, 5000))
+            return {};
+        return m_phone.read(count);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        m_store = std::make_unique<ZRData>(m_root->path() + QStringLiteral("/kavlo"));
+        QVERIFY(!m_store->getApplicationData().has_value());
+        m_computer.peer = &m_phone;
+        m_phone.peer = &m_computer;
+        m_log.clear();
+    }
+
+    void cleanup()
+    {
+        m_phone.readAll();
+        m_computer.readAll();
+        m_store.reset();
+        m_root.reset();
+    }
+
+    void wholeExchangeOverAPipe()
+    {
+        auto stored = std::make_shared<QV_InventoryItem>();
+        stored->ID = QStringLiteral("OLD");
+        stored->Name = QStringLiteral("Piano");
+        m_store->appData->assetscat.append(stored);
+
+        ZRSyncExchange exchange(*m_store, m_computer, [this](const QString &line) { m_log << line; });
+        QSignalSpy finished(&exchange, &ZRSyncExchange::finished);
+        QCOMPARE(exchange.state(), ZRSyncExchange::State::Idle);
+        QTest::qWait(20);
+        QCOMPARE(m_phone.bytesAvailable(), 0); // nothing before begin()
+
+        exchange.begin();
+        QCOMPARE(exchange.state(), ZRSyncExchange::State::SendingPacket);
+        const QByteArray length = readExactly(8);
+        QCOMPARE(length.size(), 8);
+        const QByteArray packet = readExactly(qint64(qFromLittleEndian<quint64>(length.constData())));
+        QVERIFY(packet.contains("Piano"));
+        QTRY_COMPARE(exchange.state(), ZRSyncExchange::State::AwaitingCommand);
+
+        m_phone.write(le64(ZRSyncExchange::bjCmdSendNew));
+        QCOMPARE(qFromLittleEndian<quint64>(readExactly(8).constData()), ZRSyncExchange::bjAck);
+        QCOMPARE(exchange.state(), ZRSyncExchange::State::AwaitingItemHeader);
+
+        // Two items in one write, the second header split from its payload.
+        const QByteArray first = itemMessage(QStringLiteral("A"), QStringLiteral("Lamp"));
+        const QByteArray second = itemMessage(QStringLiteral("OLD"), QStringLiteral("Grand piano"));
+        m_phone.write(le64(quint64(first.size())) + first + le64(quint64(second.size())).left(3));
+        QCOMPARE(qFromLittleEndian<quint64>(readExactly(8).constData()), ZRSyncExchange::bjAck);
+        m_phone.write(le64(quint64(second.size())).mid(3) + second);
+        QCOMPARE(qFromLittleEndian<quint64>(readExactly(8).constData()), ZRSyncExchange::bjAck);
+        QCOMPARE(exchange.itemCounter(), 2);
+        QCOMPARE(m_store->appData->assetscat.size(), 2);
+        QCOMPARE(m_store->appData->assetscat.first()->Name, QStringLiteral("Grand piano"));
+        QCOMPARE(m_store->appData->assetscat.last()->ID, QStringLiteral("A"));
+
+        m_phone.write(le64(0));
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(exchange.state(), ZRSyncExchange::State::Idle);
+        QCOMPARE(m_log.last(), QStringLiteral("    Disconnecting ... 2"));
+        QVERIFY(m_log.contains(QStringLiteral("    [293] Ready for a NEW payload. Tag = 5. State: 6 ")));
+
+        // Over: nothing more is read or written.
+        m_phone.write(le64(ZRSyncExchange::bjCmdSendNew));
+        QTest::qWait(50);
+        QCOMPARE(m_phone.bytesAvailable(), 0);
+        QCOMPARE(finished.size(), 1);
+    }
+
+    void lockedExchangeStoresNothing()
+    {
+        ZRSyncExchange exchange(*m_store, m_computer, [this](const QString &line) { m_log << line; });
+        exchange.isLocked = [] { return true; };
+        QSignalSpy finished(&exchange, &ZRSyncExchange::finished);
+        exchange.begin();
+        const QByteArray length = readExactly(8);
+        readExactly(qint64(qFromLittleEndian<quint64>(length.constData())));
+        const QByteArray item = itemMessage(QStringLiteral("L"), QStringLiteral("Behind the lock"));
+        m_phone.write(le64(ZRSyncExchange::bjCmdSendNew) + le64(quint64(item.size())) + item);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(readExactly(8).size(), 8);     // the command's acknowledgement only
+        QTest::qWait(50);
+        QCOMPARE(m_phone.bytesAvailable(), 0);
+        QVERIFY(m_store->appData->assetscat.isEmpty());
+    }
+};
+
+KAVLO_TEST_MAIN(tst_SyncExchange)
+#include "tst_SyncExchange.moc"

@@ -1,0 +1,106 @@
+// Printing a chart on one page inside the margins, and copying its picture to the clipboard.
+
+#include "TestSupport.h"
+#include "ZRPrintViewController.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A stand-in chart: red inside a one-point blue frame, so the printed extent can be measured.
+class Swatch : public QWidget
+{
+public:
+    Swatch() { resize(400, 300); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::red);
+    }
+};
+
+} // namespace
+
+class TestChartPrinting : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void thePrintRectangleLiesInsideTheMargins()
+    {
+        // US Letter landscape with the charts' margins.
+        const QRectF printRect = ZRPrintViewController::printRectangle(QSizeF(792, 612), QMarginsF(10, 40, 10, 200));
+        QCOMPARE(printRect, QRectF(0, 0, 772, 372));
+        QCOMPARE(ZRPrintViewController::printRectangle(QSizeF(792, 612), QMarginsF(10, 40, 10, 200), 2.0),
+                 QRectF(0, 0, 1544, 744));
+        // Scaled uniformly by the smaller ratio and centred.
+        QCOMPARE(ZRPrintViewController::fittedRectangle(QSizeF(400, 300), printRect), QRectF(138, 0, 496, 372));
+        QCOMPARE(ZRPrintViewController::fittedRectangle(QSizeF(1544, 100), printRect), QRectF(0, 161, 772, 50));
+        QVERIFY(ZRPrintViewController::fittedRectangle(QSizeF(0, 0), printRect).isEmpty());
+    }
+
+    void printingToAFileGivesALandscapePageWithTheChartInsideTheMargins()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+        Swatch chart;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        ZRPrintViewController::preparePrinter(printer, 40, 200, 10, 10, true);
+        QVERIFY(ZRPrintViewController::printView(&chart, printer));
+
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Page size:\\s+792 x 612 pts"))), qPrintable(text));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))));
+
+        // At 72 dpi a pixel is a point: red exactly in the fitted rectangle, offset by the margins.
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                                   QStringLiteral("-singlefile"), pdf, dir.filePath("page")});
+        QVERIFY(render.waitForFinished(30000));
+        QImage page(dir.filePath(QStringLiteral("page.png")));
+        QCOMPARE(page.size(), QSize(792, 612));
+        auto isRed = [&page](int x, int y) {
+            const QColor c = page.pixelColor(x, y);
+            return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        };
+        const QRect inside(10 + 138, 40, 496, 372);
+        QVERIFY(isRed(inside.center().x(), inside.center().y()));
+        QVERIFY(isRed(inside.left() + 2, inside.top() + 2));
+        QVERIFY(isRed(inside.right() - 2, inside.bottom() - 2));
+        QVERIFY(!isRed(inside.left() - 3, inside.center().y()));
+        QVERIFY(!isRed(inside.right() + 3, inside.center().y()));
+        QVERIFY(!isRed(inside.center().x(), inside.bottom() + 3)); // the 200-point bottom margin stays blank
+        QVERIFY(!isRed(inside.center().x(), 20));
+    }
+
+    void copyPutsAPictureOfTheChartsSizeOnTheClipboard()
+    {
+        Swatch chart;
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QVERIFY(ZRPrintViewController::GenericChartToClipboard(&chart));
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.size(), chart.size() * chart.devicePixelRatioF());
+        QCOMPARE(copied.pixelColor(copied.width() / 2, copied.height() / 2), QColor(Qt::red));
+        QVERIFY(!ZRPrintViewController::GenericChartToClipboard(nullptr));
+    }
+};
+
+KAVLO_TEST_MAIN(TestChartPrinting)
+#include "tst_ChartPrinting.moc"

@@ -1,0 +1,205 @@
+// A document's pair of files: the names, and a new pair that never costs the old one. The new
+// files are written under temporary names, swapped in with the old ones set aside, and the old
+// ones go only when the change is kept; a failure at any step leaves the folder as it was.
+
+#include "FileSizeLimit.h"
+#include "TestSupport.h"
+#include "ZRDocumentFiles.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QtTest>
+
+namespace {
+
+QImage filled(const QColor &colour, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Every name in the folder, hidden ones included.
+QStringList namesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestDocumentFiles : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_sources;
+    QString m_folder;
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(m_sources.path()).mkpath(QStringLiteral("data"));
+        m_folder = m_sources.filePath(QStringLiteral("data"));
+        QDir(m_folder).removeRecursively();
+        QDir().mkpath(m_folder);
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("letter case kept") << "/tmp/Scan.PDF" << "D1.PDF";
+        QTest::newRow("last extension") << "/tmp/backup.tar.gz" << "D1.gz";
+        QTest::newRow("no extension: a lone dot") << "/tmp/README" << "D1.";
+        QTest::newRow("a hidden name is no extension") << "/tmp/.profile" << "D1.";
+    }
+    void names()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, file);
+        QCOMPARE(ZRDocumentFiles::documentFilePath("/data", "D1", ZRDocumentFiles::extensionOf(source)), "/data/" + file);
+        QCOMPARE(ZRDocumentFiles::thumbnailFilePath("/data", "D1"), QStringLiteral("/data/D1_t.jpg"));
+    }
+
+    void aNewPairLandsUnderItsNames()
+    {
+        const QString source = m_sources.filePath("Receipt.JPG");
+        QVERIFY(filled(Qt::red, QSize(1200, 800)).save(source, "JPEG"));
+        ZRDocumentPair pair(m_folder, "D1");
+        QCOMPARE(pair.stage(ZRDocumentSource{source, QImage()}, filled(Qt::red, QSize(1200, 800))), std::nullopt);
+        QCOMPARE(pair.swapIn(QString(), QString()), std::nullopt);
+        QCOMPARE(pair.supersededFiles(), QStringList());
+        pair.commit();
+
+        QCOMPARE(namesIn(m_folder), QStringList({"D1.JPG", "D1_t.jpg"}));
+        QCOMPARE(contents(m_folder + "/D1.JPG"), contents(source));
+        QImageReader thumbnail(m_folder + "/D1_t.jpg");
+        QCOMPARE(thumbnail.format(), QByteArray("jpeg"));
+        QCOMPARE(thumbnail.size(), QSize(229, 280)); // fitted and centred into the frame
+
+        // A picture held in memory is stored as PNG at its own size.
+        ZRDocumentPair still(m_folder, "D2");
+        QCOMPARE(still.stage(ZRDocumentSource{QString(), filled(Qt::blue, QSize(1280, 960))}, filled(Qt::blue, QSize(150, 210))),
+                 std::nullopt);
+        QCOMPARE(still.swapIn(QString(), QString()), std::nullopt);
+        still.commit();
+        QCOMPARE(QImageReader(m_folder + "/D2.png").format(), QByteArray("png"));
+        QCOMPARE(QImageReader(m_folder + "/D2.png").size(), QSize(1280, 960));
+        QCOMPARE(QImageReader(m_folder + "/D2_t.jpg").size(), QSize(150, 210)); // small: as it is
+    }
+
+    void aReplacementKeepsTheOldPairUntilCommitted_data()
+    {
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("same extension, kept") << "new.pdf" << true;
+        QTest::newRow("same extension, undone") << "new.pdf" << false;
+        QTest::newRow("other extension, kept") << "new.png" << true;
+        QTest::newRow("other extension, undone") << "new.png" << false;
+    }
+    void aReplacementKeepsTheOldPairUntilCommitted()
+    {
+        QFETCH(QString, newName);
+        QFETCH(bool, keep);
+        const QString oldFile = m_folder + "/D1.pdf";
+        const QString oldThumbnail = m_folder + "/D1_t.jpg";
+        write(oldFile, "old file");
+        write(oldThumbnail, "old thumbnail");
+        const QString source = m_sources.filePath(newName);
+        write(source, "new file");
+
+        ZRDocumentPair pair(m_folder, "D1");
+        QCOMPARE(pair.stage(ZRDocumentSource{source, QImage()}, filled(Qt::green, QSize(100, 100))), std::nullopt);
+        // Staged: the old pair is untouched and in place.
+        QCOMPARE(contents(oldFile), QByteArray("old file"));
+        QCOMPARE(contents(oldThumbnail), QByteArray("old thumbnail"));
+        QCOMPARE(pair.swapIn(oldFile, oldThumbnail), std::nullopt);
+        QCOMPARE(contents(pair.filePath()), QByteArray("new file"));
+
+        if (keep) {
+            const QStringList superseded = pair.supersededFiles();
+            pair.commit();
+            for (const QString &old : superseded)
+                QFile::remove(old);
+            QCOMPARE(namesIn(m_folder), QStringList({QFileInfo(pair.filePath()).fileName(), "D1_t.jpg"}));
+            QCOMPARE(superseded, pair.filePath() == oldFile ? QStringList() : QStringList{oldFile});
+            QVERIFY(contents(oldThumbnail) != QByteArray("old thumbnail"));
+        } else {
+            pair.rollBack();
+            QCOMPARE(namesIn(m_folder), QStringList({"D1.pdf", "D1_t.jpg"}));
+            QCOMPARE(contents(oldFile), QByteArray("old file"));
+            QCOMPARE(contents(oldThumbnail), QByteArray("old thumbnail"));
+        }
+    }
+
+    void aFailedCopyLeavesTheFolderAsItWas()
+    {
+        write(m_folder + "/D1.bin", "old file");
+        write(m_folder + "/D1_t.jpg", "old thumbnail");
+        const QString source = m_sources.filePath("big.bin");
+        write(source, QByteArray(256 * 1024, 'x'));
+        std::optional<QString> failure;
+        {
+            FileSizeLimit limit(64 * 1024);
+            ZRDocumentPair pair(m_folder, "D1");
+            failure = pair.stage(ZRDocumentSource{source, QImage()}, filled(Qt::red, QSize(50, 50)));
+        }
+        QVERIFY(failure);
+        QVERIFY2(failure->contains("D1.bin"), qPrintable(*failure));
+        QCOMPARE(namesIn(m_folder), QStringList({"D1.bin", "D1_t.jpg"}));
+        QCOMPARE(contents(m_folder + "/D1.bin"), QByteArray("old file"));
+        QCOMPARE(contents(m_folder + "/D1_t.jpg"), QByteArray("old thumbnail"));
+    }
+
+    void anUnreadableSourceIsNamed()
+    {
+        ZRDocumentPair pair(m_folder, "D1");
+        const std::optional<QString> failure = pair.stage(ZRDocumentSource{m_sources.filePath("gone.pdf"), QImage()}, QImage());
+        QVERIFY(failure);
+        QVERIFY2(failure->contains("gone.pdf"), qPrintable(*failure));
+        QVERIFY(namesIn(m_folder).isEmpty());
+    }
+
+    void aPairNeitherKeptNorUndoneIsUndone()
+    {
+        write(m_folder + "/D1.txt", "old file");
+        const QString source = m_sources.filePath("new.txt");
+        write(source, "new file");
+        {
+            ZRDocumentPair pair(m_folder, "D1");
+            QCOMPARE(pair.stage(ZRDocumentSource{source, QImage()}, QImage()), std::nullopt);
+            QCOMPARE(pair.swapIn(m_folder + "/D1.txt", QString()), std::nullopt);
+            QCOMPARE(pair.thumbnailPath(), QString()); // no preview, no thumbnail
+        }
+        QCOMPARE(namesIn(m_folder), QStringList({"D1.txt"}));
+        QCOMPARE(contents(m_folder + "/D1.txt"), QByteArray("old file"));
+    }
+
+    void sameFileFollowsLinks()
+    {
+        const QString file = m_folder + "/D1.jpg";
+        write(file, "x");
+        QVERIFY(ZRDocumentFiles::isSameFile(file, m_folder + "/../data/D1.jpg"));
+        QVERIFY(QFile::link(file, m_sources.filePath("link.jpg")));
+        QVERIFY(ZRDocumentFiles::isSameFile(m_sources.filePath("link.jpg"), file));
+        QVERIFY(!ZRDocumentFiles::isSameFile(file, m_folder + "/other.jpg"));
+        QVERIFY(!ZRDocumentFiles::isSameFile(QString(), QString()));
+        QFile::remove(m_sources.filePath("link.jpg"));
+    }
+};
+
+KAVLO_TEST_MAIN(TestDocumentFiles)
+#include "tst_DocumentFiles.moc"

@@ -1,0 +1,422 @@
+// The document popovers' save, on a store of their own: a new document is recorded with its two
+// files and becomes its item's primary one only when it is the item's first; a replacement never
+// costs the old pair (a failed copy, the document's own file, a new extension, a failed save);
+// the last source chosen is the one stored; a blank name or an unreadable date changes nothing.
+
+#include "DragDropImageView.h"
+#include "FileSizeLimit.h"
+#include "ImageBrowserVC.h"
+#include "TestSupport.h"
+#include "ZRClock.h"
+#include "ZRData.h"
+#include "ZRDateUtilities.h"
+#include "ZRMediaLibraryView.h"
+#include "ZRNotificationCenter.h"
+#include "ZRSegmentedControl.h"
+
+#include <QCalendarWidget>
+#include <QDropEvent>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QSlider>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QImage filled(const QColor &colour, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList namesIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+// A file dragged onto the view and dropped, as the desktop delivers it.
+void dropFile(QWidget *view, const QString &path)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &drop);
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+int posts(const QSignalSpy &spy, const QString &name)
+{
+    int count = 0;
+    for (const auto &arguments : spy)
+        count += arguments.at(0).toString() == name;
+    return count;
+}
+
+} // namespace
+
+class TestDocumentPopover : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    QString m_sources;
+    std::unique_ptr<ZRData> m_store;
+    QV_InventoryItemPtr m_item;
+
+    QString folder() const { return m_store->dataFolder(); }
+
+    QString source(const QString &name, const QImage &picture)
+    {
+        const QString path = m_sources + QLatin1Char('/') + name;
+        picture.save(path);
+        return path;
+    }
+    QString source(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_sources + QLatin1Char('/') + name;
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+    // A popover as the Items screen opens it, shown on its own.
+    std::unique_ptr<ZRDocumentFormVC> open(const ZRM_InventoryDocumentPtr &document, const QUrl &file = QUrl(),
+                                           const QImage &still = QImage(), bool browser = false)
+    {
+        std::unique_ptr<ZRDocumentFormVC> form;
+        if (browser)
+            form = std::make_unique<ImageBrowserVC>(*m_store);
+        else
+            form = std::make_unique<DocumentEditCtl>(*m_store);
+        form->setDocumentRecord(document);
+        form->setFileURL(file);
+        form->setImageSnapshot(still);
+        form->setInventoryItemID(m_item->ID);
+        form->setInventoryItemName(m_item->Name);
+        form->setValues();
+        form->show();
+        return form;
+    }
+
+    // Clicks Save and waits for the save to end: true when "DocRecordSave" came.
+    bool save(ZRDocumentFormVC &form)
+    {
+        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        QTest::mouseClick(form.saveButton, Qt::LeftButton);
+        if (!form.errorLabel->isHidden())
+            return false; // refused before any save
+        return QTest::qWaitFor([&] { return posts(spy, "DocRecordSave") > 0 || !form.errorLabel->isHidden(); })
+            && posts(spy, "DocRecordSave") == 1;
+    }
+
+    QJsonObject storedDocument(const QString &ID) const
+    {
+        QFile file(m_store->dataFilePath());
+        file.open(QIODevice::ReadOnly);
+        for (const QJsonValue &value : QJsonDocument::fromJson(file.readAll()).object().value("documentsarray").toArray())
+            if (value.toObject().value("ID").toString() == ID)
+                return value.toObject();
+        return QJsonObject();
+    }
+
+    ZRM_InventoryDocumentPtr documentWithFiles(const QString &extension, const QByteArray &bytes)
+    {
+        auto document = m_store->insertNewInventoryDocument("Manual", "", "", QString(), ZRClock::now());
+        document->itemID = m_item->ID;
+        document->type = 1;
+        document->path = folder() + "/" + document->ID + "." + extension;
+        document->thumbnail = folder() + "/" + document->ID + "_t.jpg";
+        QFile file(document->path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        file.close();
+        filled(Qt::gray, QSize(100, 140)).save(document->thumbnail, "JPEG");
+        m_store->saveData(false);
+        return document;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        ZRClock::setNow(zrdate::dateWithYear(2024, 6, 15, 9, 30));
+        m_sources = m_root.filePath("sources");
+        QDir().mkpath(m_sources);
+    }
+
+    void init()
+    {
+        QDir(m_root.filePath("kavlo")).removeRecursively();
+        m_store = std::make_unique<ZRData>(m_root.filePath("kavlo"));
+        m_store->appData = std::make_shared<ZRM_Model>();
+        m_store->appData->assetscat.makePresent();
+        m_item = m_store->insertNewAssetCategory("Bicycle", "");
+        QVERIFY(!m_store->saveData(false));
+    }
+
+    void cleanupTestCase() { ZRClock::reset(); }
+
+    void aNewPhotoIsRecordedWithItsFilesAndTheFirstBecomesPrimary()
+    {
+        const QString photo = source("Bike.JPG", filled(QColor(200, 40, 40), QSize(1600, 1200)));
+        auto form = open(nullptr, QUrl::fromLocalFile(photo));
+        QCOMPARE(form->titleLabel->text(), QStringLiteral("Add a new document"));
+        QCOMPARE(form->tagNameCtl->text(), QStringLiteral("Bicycle"));
+        QCOMPARE(form->dateField->text(), QStringLiteral("6/15/2024"));
+        QVERIFY(form->dropLabel->isHidden());
+        QTest::mouseClick(form->documentTypeCtl, Qt::LeftButton, {},
+                          form->documentTypeCtl->segmentRect(2).center().toPoint());
+        QVERIFY(save(*form));
+
+        auto document = m_store->appData->documents.constLast();
+        QCOMPARE(document->itemID, m_item->ID);
+        QCOMPARE(document->type, ZRNumber(2));
+        QCOMPARE(document->path, folder() + "/" + document->ID + ".JPG");
+        QCOMPARE(document->thumbnail, folder() + "/" + document->ID + "_t.jpg");
+        QCOMPARE(document->dateAdded, ZRClock::now()); // the date shown, kept as it was
+        QCOMPARE(contents(document->path), contents(photo));
+        QCOMPARE(QImageReader(document->thumbnail).size(), QSize(150, 113)); // the file's preview, unscaled
+        QCOMPARE(m_item->PrimaryDocumentID, document->ID);
+        const QJsonObject stored = storedDocument(document->ID);
+        QCOMPARE(stored.value("item_id").toString(), m_item->ID);
+        QCOMPARE(stored.value("type").toInt(), 2);
+        QCOMPARE(stored.value("path").toString(), document->path);
+        QCOMPARE(stored.value("thumbnail").toString(), document->thumbnail);
+        QCOMPARE(namesIn(folder()), sorted({"appdatafile.json", QFileInfo(document->path).fileName(),
+                                             QFileInfo(document->thumbnail).fileName()}));
+
+        // A second one is not primary, even with the primary cleared in between.
+        m_item->PrimaryDocumentID = QString();
+        auto second = open(nullptr, QUrl::fromLocalFile(source("Receipt.pdf", QByteArray("%PDF-1.4 not really"))));
+        QVERIFY(save(*second));
+        QCOMPARE(m_store->appData->documents.size(), 2);
+        QCOMPARE(m_item->PrimaryDocumentID, QString());
+    }
+
+    void refusedInputChangesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank name") << "   " << "6/15/2024" << "A document name cannot be empty!";
+        QTest::newRow("no date") << "Receipt" << "15 Juni" << "\"15 Juni\" is not a date";
+    }
+    void refusedInputChangesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, date);
+        QFETCH(QString, message);
+        auto form = open(nullptr, QUrl::fromLocalFile(source("a.png", filled(Qt::red, QSize(20, 20)))));
+        form->tagNameCtl->setText(name);
+        form->dateField->setText(date);
+        QVERIFY(!save(*form));
+        QVERIFY2(form->errorLabel->text().startsWith(message), qPrintable(form->errorLabel->text()));
+        QVERIFY(m_store->appData->documents.isEmpty());
+        QCOMPARE(namesIn(folder()), QStringList({"appdatafile.json"}));
+    }
+
+    void namesKeepTheirSpacesAndTypesOutOfRangeOpenAsPhoto()
+    {
+        auto document = documentWithFiles("pdf", "old");
+        document->type = 5;
+        auto form = open(document);
+        QCOMPARE(form->titleLabel->text(), QStringLiteral("Edit document"));
+        QCOMPARE(form->documentTypeCtl->selectedSegment(), 0);
+        QVERIFY(form->dropLabel->isHidden()); // the stored thumbnail shows
+        form->tagNameCtl->setText(" Manual ");
+        QVERIFY(save(*form));
+        QCOMPARE(document->name, QStringLiteral(" Manual "));
+        QCOMPARE(document->type, ZRNumber(0));
+        QCOMPARE(contents(document->path), QByteArray("old")); // no file written
+    }
+
+    void aReplacementWhoseCopyFailsLeavesEverything()
+    {
+        auto document = documentWithFiles("bin", "old file");
+        const ZRM_InventoryDocument before = *document;
+        const QByteArray thumbnail = contents(document->thumbnail);
+        const QByteArray dataFile = contents(m_store->dataFilePath());
+        auto form = open(document, QUrl::fromLocalFile(source("huge.bin", QByteArray(512 * 1024, 'x'))));
+        QVERIFY(form->isReplacingOldFile());
+        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        {
+            FileSizeLimit limit(128 * 1024);
+            QTest::mouseClick(form->saveButton, Qt::LeftButton);
+        }
+        QVERIFY(form->errorLabel->isVisible());
+        QVERIFY2(form->errorLabel->text().contains(QFileInfo(document->path).fileName()), qPrintable(form->errorLabel->text()));
+        QCOMPARE(*document, before);
+        QCOMPARE(contents(document->path), QByteArray("old file"));
+        QCOMPARE(contents(document->thumbnail), thumbnail);
+        QCOMPARE(contents(m_store->dataFilePath()), dataFile);
+        QCOMPARE(namesIn(folder()).size(), 3); // no temporary file left
+        QCOMPARE(posts(spy, "DocRecordSave"), 0);
+    }
+
+    void aFailedSaveRestoresRecordsAndFiles()
+    {
+        auto document = documentWithFiles("txt", "old file");
+        const ZRM_InventoryDocument before = *document;
+        // The data file cannot be replaced: a folder stands in its place.
+        QFile::remove(m_store->dataFilePath());
+        QVERIFY(QDir().mkpath(m_store->dataFilePath() + "/blocked"));
+        auto form = open(document, QUrl::fromLocalFile(source("new.png", filled(Qt::green, QSize(40, 40)))));
+        QVERIFY(!save(*form));
+        QVERIFY(!form->errorLabel->text().isEmpty());
+        QCOMPARE(*document, before);
+        QCOMPARE(contents(before.path), QByteArray("old file"));
+        QVERIFY(!QFile::exists(folder() + "/" + document->ID + ".png"));
+
+        // Nor is a new document left behind, nor its item made primary.
+        auto added = open(nullptr, QUrl::fromLocalFile(source("other.png", filled(Qt::blue, QSize(40, 40)))));
+        m_store->appData->documents.clear();
+        QVERIFY(!save(*added));
+        QVERIFY(m_store->appData->documents.isEmpty());
+        QCOMPARE(m_item->PrimaryDocumentID, QString());
+        QCOMPARE(namesIn(folder()).size(), 2); // the old pair alone
+    }
+
+    void replacingByItsOwnFileIsNothingToDo()
+    {
+        auto document = documentWithFiles("jpg", "the stored photo");
+        auto form = open(document, QUrl::fromLocalFile(document->path));
+        QVERIFY(save(*form));
+        QCOMPARE(contents(document->path), QByteArray("the stored photo"));
+        QCOMPARE(namesIn(folder()).size(), 3);
+    }
+
+    void anyNewSourceReplacesThePair_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("same extension") << "scan.pdf";
+        QTest::newRow("other extension") << "scan.txt";
+    }
+    void anyNewSourceReplacesThePair()
+    {
+        QFETCH(QString, name);
+        auto document = documentWithFiles("pdf", "old");
+        const QString oldPath = document->path;
+        // Opened to edit, the file chosen inside the popover (a drop), not handed in.
+        auto form = open(document);
+        QVERIFY(!form->isReplacingOldFile());
+        const QString dropped = source(name, QByteArray("new"));
+        dropFile(form->imageView, dropped);
+        QVERIFY(save(*form));
+        QCOMPARE(document->path, folder() + "/" + document->ID + "." + QFileInfo(name).suffix());
+        QCOMPARE(contents(document->path), QByteArray("new"));
+        QCOMPARE(namesIn(folder()), sorted({"appdatafile.json", QFileInfo(document->path).fileName(),
+                                             QFileInfo(document->thumbnail).fileName()}));
+        if (document->path != oldPath)
+            QVERIFY(!QFile::exists(oldPath));
+    }
+
+    void theLastChosenSourceWins()
+    {
+        const QString handedIn = source("first.png", filled(Qt::red, QSize(30, 30)));
+        const QString dropped = source("second.png", filled(Qt::blue, QSize(60, 40)));
+        auto form = open(nullptr, QUrl::fromLocalFile(handedIn));
+        dropFile(form->imageView, dropped);
+        QCOMPARE(form->sourceFilePath(), dropped);
+        QVERIFY(save(*form));
+        QCOMPARE(contents(m_store->appData->documents.constLast()->path), contents(dropped));
+    }
+
+    void aStillIsStoredAsPng()
+    {
+        auto form = open(nullptr, QUrl(), filled(Qt::darkCyan, QSize(1280, 960)));
+        QVERIFY(save(*form));
+        auto document = m_store->appData->documents.constLast();
+        QCOMPARE(QFileInfo(document->path).fileName(), document->ID + ".png");
+        QImageReader stored(document->path);
+        QCOMPARE(stored.format(), QByteArray("png"));
+        QCOMPARE(stored.size(), QSize(1280, 960));
+        QCOMPARE(QImageReader(document->thumbnail).size(), QSize(150, 210));
+    }
+
+    void noSourceStoresNoFile()
+    {
+        auto form = open(nullptr);
+        QVERIFY(form->dropLabel->isVisible());
+        QVERIFY(save(*form));
+        auto document = m_store->appData->documents.constLast();
+        QCOMPARE(document->path, QString(""));
+        QVERIFY(document->thumbnail.isEmpty());
+    }
+
+    void theCalendarWritesTheDate()
+    {
+        auto form = open(nullptr);
+        QTest::mouseClick(form->calendarButton, Qt::LeftButton);
+        QVERIFY(form->calendarPopover && form->calendarPopover->isVisible());
+        QCOMPARE(form->calendarView->selectedDate(), QDate(2024, 6, 15));
+        form->didSelectDate(QDate(2023, 2, 1));
+        QVERIFY(!form->calendarPopover->isVisible());
+        QCOMPARE(form->dateField->text(), QStringLiteral("2/1/2023"));
+        QVERIFY(save(*form));
+        QCOMPARE(m_store->appData->documents.constLast()->dateAdded, QDateTime(QDate(2023, 2, 1), QTime(0, 0)));
+    }
+
+    void theMediaLibraryIsThePicturesFolder()
+    {
+        QSettings().remove("mediaImageZoomFactor");
+        const QString pictures = ZRMediaLibraryView::picturesFolder();
+        QDir(pictures).removeRecursively();
+        QDir().mkpath(pictures + "/Holidays");
+        for (int i = 0; i < 30; ++i)
+            filled(QColor::fromHsv(i * 12, 200, 200), QSize(640, 480)).save(QStringLiteral("%1/Holidays/p%2.jpg").arg(pictures).arg(i));
+        auto form = open(nullptr, QUrl(), QImage(), true);
+        auto *browser = static_cast<ImageBrowserVC &>(*form).mediaBrowser.data();
+        QCOMPARE(browser->zoomSlider->value(), 35);
+        QTRY_COMPARE(browser->model()->rowCount(), 30);
+
+        // Asking for a picture reads nothing here: a blank tile now, the thumbnail later.
+        const QModelIndex first = browser->model()->index(0);
+        browser->model()->data(first, Qt::DecorationRole);
+        QTRY_VERIFY(browser->model()->data(first, ZRMediaLibraryModel::ThumbnailLoadedRole).toBool());
+        QCOMPARE(qvariant_cast<QIcon>(browser->model()->data(first, Qt::DecorationRole)).availableSizes(),
+                 QList<QSize>{QSize(200, 150)});
+
+        browser->zoomSlider->setValue(75);
+        QCOMPARE(QSettings().value("mediaImageZoomFactor").toDouble(), 0.75);
+
+        // A picked photo is stored as PNG, its thumbnail fitted into 229 x 280.
+        browser->imageBrowserView->setCurrentIndex(browser->model()->index(3));
+        QVERIFY(form->dropLabel->isHidden());
+        QVERIFY(save(*form));
+        auto document = m_store->appData->documents.constLast();
+        QCOMPARE(QImageReader(document->path).format(), QByteArray("png"));
+        QCOMPARE(QImageReader(document->path).size(), QSize(640, 480));
+        QCOMPARE(QImageReader(document->thumbnail).size(), QSize(229, 280));
+        QDir(pictures).removeRecursively();
+    }
+};
+
+KAVLO_TEST_MAIN(TestDocumentPopover)
+#include "tst_DocumentPopover.moc"

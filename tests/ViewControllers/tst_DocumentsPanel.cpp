@@ -1,0 +1,365 @@
+// The Items screen's documents tab: adding a photo through the popover, editing, deleting a
+// document or only its file after a confirmation (and nothing when it is cancelled), the
+// primary-document box, the replace-from-file road, the entries that wait for the camera and the
+// image editor, and a failed save shown at the panel. Pictures of the popover and of the tab are
+// saved (in KAVLO_SCREENSHOT_DIR when set).
+
+#include "DragDropImageView.h"
+#include "HoverTableView.h"
+#include "ImageBrowserVC.h"
+#include "InventoryViewController.h"
+#include "KWTConfirmPopoverVC.h"
+#include "KWTPopover.h"
+#include "TestSupport.h"
+#include "ZRClock.h"
+#include "ZRData.h"
+#include "ZRDateUtilities.h"
+#include "ZRDocumentPanelView.h"
+#include "ZRImageButton.h"
+#include "ZRItemDetailsView.h"
+#include "ZRItemTabsView.h"
+#include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
+#include "ZRThumbnailCache.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+
+ZRData &store()
+{
+    return ZRData::shared();
+}
+
+QImage picture(const QColor &colour, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QJsonObject dataFile()
+{
+    QFile file(store().dataFilePath());
+    file.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QJsonObject storedDocument(const QString &ID)
+{
+    for (const QJsonValue &value : dataFile().value("documentsarray").toArray())
+        if (value.toObject().value("ID").toString() == ID)
+            return value.toObject();
+    return QJsonObject();
+}
+
+QString storedPrimary(const QString &itemID)
+{
+    for (const QJsonValue &value : dataFile().value("a_cat").toArray())
+        if (value.toObject().value("ID").toString() == itemID)
+            return value.toObject().value("primary_doc_id").toString();
+    return QString();
+}
+
+} // namespace
+
+class TestDocumentsPanel : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<InventoryViewController> m_screen;
+    QV_InventoryItemPtr m_bike;
+    QTemporaryDir m_sources;
+
+    ZRItemTabsView *tabs() const { return m_screen->itemDetails->tabs; }
+    ZRDocumentPanelView *panel() const { return tabs()->documentPanel; }
+
+    ZRM_InventoryDocumentPtr addDocument(const QString &name, const QColor &colour)
+    {
+        auto document = store().insertNewInventoryDocument(name, QString(), QString(), QString(), ZRClock::now());
+        document->itemID = m_bike->ID;
+        document->type = 0;
+        document->path = store().dataFolder() + "/" + document->ID + ".jpg";
+        document->thumbnail = store().dataFolder() + "/" + document->ID + "_t.jpg";
+        picture(colour, 800, 600).save(document->path);
+        picture(colour, 229, 172).save(document->thumbnail);
+        return document;
+    }
+
+    void selectDocument(const ZRM_InventoryDocumentPtr &document)
+    {
+        tabs()->reloadDocuments();
+        const int row = int(tabs()->rows().documentIncSearchResultArray().indexOf(document));
+        QVERIFY(row >= 0);
+        m_screen->documentListTable->selectRowAlone(row);
+        QCoreApplication::processEvents();
+        QCOMPARE(tabs()->selectedDocumentRecord(), document);
+    }
+
+    void confirm(KWTPopover *popover, bool ok)
+    {
+        QTRY_VERIFY(popover && popover->isShown());
+        auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController());
+        QTest::mouseClick(ok ? ask->okButton : ask->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(!popover->isShown());
+    }
+
+    void waitForSave()
+    {
+        QTRY_VERIFY(!ZRProgressOverlay::overlayFor(m_screen.get()));
+        QCoreApplication::processEvents();
+    }
+
+    void saveShot(QWidget *widget, const QString &name)
+    {
+        widget->grab().save(kavlo::test::screenshotFolder() + "/" + name + ".png");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        ZRClock::setNow(zrdate::dateWithYear(2024, 6, 15, 9, 0));
+        QSettings().clear();
+        store().appData = std::make_shared<ZRM_Model>();
+        store().appData->assetscat.makePresent();
+        QDir().mkpath(store().dataFolder());
+        m_bike = store().insertNewAssetCategory("Bicycle", "City bike");
+        QVERIFY(!store().saveData(false));
+
+        m_screen = std::make_unique<InventoryViewController>(store());
+        m_screen->resize(1280, 820);
+        m_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+        QTRY_COMPARE(m_screen->selectedInventoryItem, m_bike);
+    }
+
+    void cleanupTestCase()
+    {
+        m_screen.reset();
+        ZRThumbnailCache::shared().waitForDone();
+        ZRClock::reset();
+    }
+
+    void aPhotoAddedThroughThePopoverGetsItsRowAndBecomesPrimary()
+    {
+        QVERIFY(m_screen->addButtonD->isEnabled());
+        QTest::mouseClick(m_screen->addButtonD, Qt::LeftButton);
+        QTRY_VERIFY(m_screen->addDocumentMenu->isVisible());
+        const QList<QAction *> entries = m_screen->addDocumentMenu->actions();
+        QCOMPARE(entries.size(), 3);
+        QVERIFY(!entries.at(2)->isEnabled()); // the camera comes later
+        m_screen->addDocumentMenu->hide();
+        entries.at(1)->trigger(); // from the Pictures folder
+
+        QPointer<KWTPopover> popover = m_screen->KWTImportMediaPopover();
+        QTRY_VERIFY(popover && popover->isShown());
+        auto *browser = qobject_cast<ImageBrowserVC *>(popover->contentViewController());
+        QVERIFY(browser);
+        QCOMPARE(browser->tagNameCtl->text(), QStringLiteral("Bicycle"));
+        const QString photo = m_sources.filePath("Bike front.jpg");
+        QVERIFY(picture(QColor(30, 110, 180), 1200, 900).save(photo));
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(photo)});
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(browser->imageView, &enter);
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(browser->imageView, &drop);
+        browser->tagNameCtl->setText("Front view");
+        saveShot(popover->popoverWindow(), "documents-popover-adding-a-photo");
+
+        QTest::mouseClick(browser->saveButton, Qt::LeftButton);
+        QTRY_VERIFY(!popover || !popover->isShown());
+        QTRY_COMPARE(store().appData->documents.size(), 1);
+        const auto document = store().appData->documents.constFirst();
+        QCOMPARE(m_bike->PrimaryDocumentID, document->ID);
+        QVERIFY(QFile::exists(document->path));
+        QVERIFY(QFile::exists(document->thumbnail));
+        QCOMPARE(storedDocument(document->ID).value("item_id").toString(), m_bike->ID);
+        QCOMPARE(storedPrimary(m_bike->ID), document->ID);
+        QTRY_COMPARE(m_screen->documentListTable->model()->rowCount(), 1);
+        QTRY_VERIFY(panel()->mainDocumentCeckbox->isChecked());
+        saveShot(m_screen.get(), "documents-panel-with-the-new-row");
+
+        // The camera and the image editor wait for their issue, whatever the selection offers.
+        QVERIFY(panel()->docReplaceFromFileButton->isEnabled());
+        QVERIFY(!panel()->docReplaceFromCameraButton->isEnabled());
+        QVERIFY(!panel()->docImageEditButton->isEnabled());
+    }
+
+    void addFromAFileAsksForTheFileAtOnce()
+    {
+        const QString scan = m_sources.filePath("scan.png");
+        QVERIFY(picture(Qt::gray, 300, 400).save(scan));
+        QString askedTitle;
+        const ImageBrowserVC::FileChooser before = ImageBrowserVC::fileChooser();
+        ImageBrowserVC::fileChooser() = [&](QWidget *, const QString &title) {
+            askedTitle = title;
+            return scan;
+        };
+        m_screen->addDocumentMenu->actions().at(0)->trigger();
+        QPointer<KWTPopover> popover = m_screen->KWTImportMediaPopover();
+        QTRY_COMPARE(askedTitle, QStringLiteral("Add a document"));
+        ImageBrowserVC::fileChooser() = before;
+        auto *browser = qobject_cast<ImageBrowserVC *>(popover->contentViewController());
+        QCOMPARE(browser->mediaSource(), ImageBrowserVC::MediaSource::Folder);
+        QCOMPARE(browser->sourceFilePath(), scan);
+        QVERIFY(!browser->documentRecord());
+        QTest::mouseClick(browser->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(!popover || !popover->isShown());
+        QCOMPARE(store().appData->documents.size(), 1); // cancelled: nothing added
+    }
+
+    void editOpensThePopoverAndASecondPressClosesIt()
+    {
+        const auto document = store().appData->documents.constFirst();
+        selectDocument(document);
+        QTest::mouseClick(m_screen->editButtonD, Qt::LeftButton);
+        QPointer<KWTPopover> popover = m_screen->KWTImportMediaPopover();
+        QTRY_VERIFY(popover && popover->isShown());
+        auto *browser = qobject_cast<ImageBrowserVC *>(popover->contentViewController());
+        QCOMPARE(browser->documentRecord(), document);
+        QCOMPARE(browser->titleLabel->text(), QStringLiteral("Edit document"));
+        QTest::mouseClick(m_screen->editButtonD, Qt::LeftButton);
+        QTRY_VERIFY(!m_screen->KWTImportMediaPopover());
+    }
+
+    void replaceFromFileOpensTheDocumentWithTheFile()
+    {
+        const auto document = store().appData->documents.constFirst();
+        selectDocument(document);
+        const QString replacement = m_sources.filePath("invoice.pdf");
+        QFile file(replacement);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4");
+        file.close();
+        QString askedTitle;
+        const ImageBrowserVC::FileChooser before = ImageBrowserVC::fileChooser();
+        ImageBrowserVC::fileChooser() = [&](QWidget *, const QString &title) {
+            askedTitle = title;
+            return replacement;
+        };
+        QTest::mouseClick(panel()->docReplaceFromFileButton, Qt::LeftButton);
+        ImageBrowserVC::fileChooser() = before;
+        QCOMPARE(askedTitle, QStringLiteral("Replace a document"));
+        QPointer<KWTPopover> popover = m_screen->KWTImportMediaPopover();
+        QTRY_VERIFY(popover && popover->isShown());
+        auto *browser = qobject_cast<ImageBrowserVC *>(popover->contentViewController());
+        QCOMPARE(browser->documentRecord(), document);
+        QVERIFY(browser->isReplacingOldFile());
+        QCOMPARE(browser->sourceFilePath(), replacement);
+        QTest::mouseClick(browser->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(!popover || !popover->isShown());
+        QVERIFY(document->path.endsWith(".jpg")); // cancelled: nothing changed
+    }
+
+    void thePrimaryBoxSetsAndClearsThePrimaryDocument()
+    {
+        const auto first = store().appData->documents.constFirst();
+        const auto second = addDocument("Receipt", Qt::darkYellow);
+        selectDocument(second);
+        QVERIFY(!panel()->mainDocumentCeckbox->isChecked());
+        QTest::mouseClick(panel()->mainDocumentCeckbox, Qt::LeftButton);
+        waitForSave();
+        QCOMPARE(m_bike->PrimaryDocumentID, second->ID);
+        QTRY_COMPARE(storedPrimary(m_bike->ID), second->ID);
+        QVERIFY(!panel()->mainDocumentCeckbox->isEnabled()); // until the next selection
+
+        selectDocument(first);
+        selectDocument(second);
+        QTest::mouseClick(panel()->mainDocumentCeckbox, Qt::LeftButton);
+        waitForSave();
+        QCOMPARE(m_bike->PrimaryDocumentID, QString());
+        QTRY_COMPARE(storedPrimary(m_bike->ID), QString());
+        m_bike->PrimaryDocumentID = first->ID;
+        QVERIFY(!store().saveData(false));
+    }
+
+    void aCancelledConfirmationDeletesNothing()
+    {
+        const auto document = store().appData->documents.constFirst();
+        selectDocument(document);
+        const int count = int(store().appData->documents.size());
+        QTest::mouseClick(m_screen->deleteButtonD, Qt::LeftButton);
+        confirm(m_screen->KWTAskDeleteDocumentPopover(), false);
+        // A later OK elsewhere cannot delete it either.
+        ZRNotificationCenter::postNotification(ZRNotification::DocDelete);
+        QCOMPARE(store().appData->documents.size(), count);
+        QVERIFY(QFile::exists(document->path));
+
+        QTest::mouseClick(panel()->docImageDeleteButton, Qt::LeftButton);
+        confirm(m_screen->KWTAskDeleteFilePopover(), false);
+        QVERIFY(QFile::exists(document->path));
+        QVERIFY(!document->path.isEmpty());
+    }
+
+    void deletingOnlyTheFileKeepsTheRecord()
+    {
+        const auto document = store().appData->documents.constLast();
+        const QString path = document->path;
+        const QString thumbnail = document->thumbnail;
+        selectDocument(document);
+        QTest::mouseClick(panel()->docImageDeleteButton, Qt::LeftButton);
+        confirm(m_screen->KWTAskDeleteFilePopover(), true);
+        waitForSave();
+        QVERIFY(store().appData->documents.contains(document));
+        QVERIFY(document->path.isEmpty());
+        QVERIFY(document->thumbnail.isEmpty());
+        QTRY_VERIFY(!QFile::exists(path));
+        QVERIFY(!QFile::exists(thumbnail));
+        QVERIFY(storedDocument(document->ID).value("path").toString().isEmpty());
+    }
+
+    void aFailedSaveIsShownAndKeepsTheFile()
+    {
+        const auto document = addDocument("Manual", Qt::darkGreen);
+        QVERIFY(!store().saveData(false));
+        selectDocument(document);
+        const QString dataFilePath = store().dataFilePath();
+        QVERIFY(QFile::rename(dataFilePath, dataFilePath + ".kept"));
+        QVERIFY(QDir().mkpath(dataFilePath + "/blocked"));
+        QTest::mouseClick(panel()->docImageDeleteButton, Qt::LeftButton);
+        confirm(m_screen->KWTAskDeleteFilePopover(), true);
+        QTRY_VERIFY(m_screen->messagePopover() && m_screen->messagePopover()->isShown());
+        QCOMPARE(document->path, store().dataFolder() + "/" + document->ID + ".jpg"); // put back
+        QVERIFY(QFile::exists(document->path));
+        m_screen->messagePopover()->close();
+        QVERIFY(QDir(dataFilePath).removeRecursively());
+        QVERIFY(QFile::rename(dataFilePath + ".kept", dataFilePath));
+    }
+
+    void deletingThePrimaryDocumentRemovesItsFilesAndClearsThePrimary()
+    {
+        const auto primary = store().getDocumentfromID(m_bike->PrimaryDocumentID);
+        QVERIFY(primary);
+        const QString path = primary->path;
+        const QString thumbnail = primary->thumbnail;
+        selectDocument(primary);
+        QVERIFY(panel()->mainDocumentCeckbox->isChecked());
+        QTest::mouseClick(m_screen->deleteButtonD, Qt::LeftButton);
+        confirm(m_screen->KWTAskDeleteDocumentPopover(), true);
+        waitForSave();
+        QVERIFY(!store().appData->documents.contains(primary));
+        QCOMPARE(m_bike->PrimaryDocumentID, QString());
+        QVERIFY(!panel()->mainDocumentCeckbox->isChecked());
+        QTRY_VERIFY(!QFile::exists(path));
+        QVERIFY(!QFile::exists(thumbnail));
+        QTRY_VERIFY(storedDocument(primary->ID).isEmpty());
+        QCOMPARE(storedPrimary(m_bike->ID), QString());
+    }
+};
+
+KAVLO_TEST_MAIN(TestDocumentsPanel)
+#include "tst_DocumentsPanel.moc"

@@ -1,0 +1,120 @@
+// The image button shows the image of its state, sends its action on click or on mouse-down, and
+// its key equivalent works only while the button is shown.
+
+#include "TestSupport.h"
+#include "ZRImageButton.h"
+#include "ZRImages.h"
+
+#include <QApplication>
+#include <QtTest>
+
+class ImageButtonTest : public QObject
+{
+    Q_OBJECT
+
+    static void configure(ZRImageButton &button)
+    {
+        button.setImageName("LockN");
+        button.setActiveImageName("LockN");
+        button.setRolloverImageName("LockR");
+        button.setPressedImageName("LockH");
+        button.setInactiveImageName("LockX");
+    }
+
+private Q_SLOTS:
+    void showsTheImageOfItsState()
+    {
+        QWidget window;
+        ZRImageButton button(&window);
+        configure(button);
+        button.setButtonType(ZRImageButton::Toggle);
+        window.show();
+        QCOMPARE(button.currentImageName(), QString("LockN"));
+        button.setChecked(true);
+        QCOMPARE(button.currentImageName(), QString("LockH"));
+        button.setChecked(false);
+        button.setDown(true);
+        QCOMPARE(button.currentImageName(), QString("LockH"));
+        button.setDown(false);
+        button.setEnabled(false);
+        QCOMPARE(button.currentImageName(), QString("LockX"));
+        // An image name that does not exist draws nothing rather than failing.
+        QVERIFY(!ZRImages::exists("LockX"));
+        QVERIFY(ZRImages::pixmap("LockX", QSize(23, 23)).isNull());
+        button.grab();
+    }
+
+    void stateLettersTintOneDrawing()
+    {
+        const QImage normal = ZRImages::pixmap("TagsN", QSize(40, 40)).toImage();
+        const QImage selected = ZRImages::pixmap("TagsS", QSize(40, 40)).toImage();
+        QVERIFY(!normal.isNull() && !selected.isNull());
+        QVERIFY(normal != selected);
+        QVERIFY(!ZRImages::exists("TagsQ"));
+        QVERIFY(!ZRImages::exists("N"));
+        QCOMPARE(ZRImages::naturalSize("TitleImage"), QSize(317, 40));
+    }
+
+    // One loader for the resource files of every folder: a drawing of each folder loads at twice
+    // its own size; an unknown or empty name gives a null image.
+    void namedImagesOfEveryFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("shell") << "TitleImage" << true;
+        QTest::newRow("panels") << "Slide_1" << true;
+        QTest::newRow("views") << "EmptyImage" << true;
+        QTest::newRow("items screen") << "AddN" << true;
+        QTest::newRow("item filter") << "FilterN" << true;
+        QTest::newRow("unknown") << "NoSuchImage" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void namedImagesOfEveryFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, found);
+        const QImage image = ZRImages::image(name);
+        QCOMPARE(!image.isNull(), found);
+        if (found)
+            QCOMPARE(image.size(), ZRImages::naturalSize(name) * 2);
+    }
+
+    void sendsItsActionOnClickOrOnMouseDown()
+    {
+        ZRImageButton button;
+        int sent = 0;
+        button.setAction([&] { ++sent; });
+        button.resize(23, 23);
+        QTest::mousePress(&button, Qt::LeftButton);
+        QCOMPARE(sent, 0);
+        QTest::mouseRelease(&button, Qt::LeftButton);
+        QCOMPARE(sent, 1);
+
+        button.setSendsActionOnMouseDown(true);
+        QTest::mousePress(&button, Qt::LeftButton);
+        QCOMPARE(sent, 2);
+        QTest::mouseRelease(&button, Qt::LeftButton);
+        QCOMPARE(sent, 2); // not twice
+    }
+
+    void keyEquivalentWorksOnlyWhileShown()
+    {
+        QWidget window;
+        auto *button = new ZRImageButton(&window);
+        int sent = 0;
+        button->setAction([&] { ++sent; });
+        button->setKeyEquivalent(QKeySequence(Qt::CTRL | Qt::Key_L));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(sent, 1);
+        button->hide();
+        QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(sent, 1);
+    }
+};
+
+KAVLO_TEST_MAIN(ImageButtonTest)
+#include "tst_ImageButton.moc"
