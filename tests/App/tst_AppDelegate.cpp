@@ -302,10 +302,10 @@ private Q_SLOTS:
         QWidget *items = m_delegate->currentView();
         QCOMPARE(items->objectName(), QStringLiteral("InventoryViewController"));
         window()->resize(300, 200); // held at its least size
-        QCoreApplication::processEvents();
+        // The window's least size follows the section's once its layout request has come through.
+        QTRY_VERIFY(items->width() >= items->minimumSizeHint().width());
         QVERIFY(window()->width() > 300);
         QCOMPARE(window()->size(), window()->minimumSize());
-        QVERIFY(items->width() >= items->minimumSizeHint().width());
         QVERIFY(items->height() >= items->minimumSizeHint().height());
 
         // A document of the first item selected: its preview shows beside the list.

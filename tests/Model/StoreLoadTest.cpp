@@ -1,5 +1,6 @@
 // The load in two halves: decoding on a worker, putting the set in place on the main thread.
 
+#include "PostRecorder.h"
 #include "StoreFixture.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -13,19 +14,19 @@ TEST_F(StoreFixture, ADataFileDecodedOnAWorkerIsPutInPlaceOnlyWhenAdopted)
         items += "{\"ID\":\"I" + QByteArray::number(i) + "\",\"name\":\"Item\"},";
     items.chop(1);
     writeDataFile("{\"version\":\"1\",\"a_cat\":[" + items + "],\"zr_logs\":[]}");
-    QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+    kavlo::test::PostRecorder posts;
 
     std::atomic<int> progress{0};
     ZRData::DecodedData decoded = QtConcurrent::run([&] { return store->decodeDataFile(&progress); }).result();
     ASSERT_TRUE(decoded.model);
     EXPECT_EQ(progress.load(), 1000);
     EXPECT_FALSE(store->appData);
-    EXPECT_EQ(countPosts(spy, "dataReFetched"), 0);
+    EXPECT_EQ(posts.countOf("dataReFetched"), 0);
 
     EXPECT_FALSE(store->adoptDecodedData(std::move(decoded)).has_value());
     ASSERT_TRUE(store->appData);
     EXPECT_EQ(store->appData->assetscat.size(), 20000);
-    EXPECT_EQ(countPosts(spy, "dataReFetched"), 1);
+    EXPECT_EQ(posts.countOf("dataReFetched"), 1);
 }
 
 TEST_F(StoreFixture, AnUnreadableFileDecodedOnAWorkerBecomesTheLoadFailure)
