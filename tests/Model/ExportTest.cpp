@@ -284,28 +284,21 @@ void fillVariedDataSet(ZRM_Model &model)
     }
 }
 
-QString goldenPath(const char *name)
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data/") + QLatin1String(name);
-}
+// The bytes the export wrote for that data set, kept as they were.
+const char kVariedCsv[] =
+#include "data/csv_export_varied.inc"
+    ;
 
 } // namespace
 
-// The bytes of the export, kept in a file: a faster way of writing them must write these.
+// The bytes of the export, kept in the source: a faster way of writing them must write these.
 TEST_F(ExportFixture, CsvOfAVariedDataSetKeepsItsBytes)
 {
     fillVariedDataSet(*store->appData);
     QString error;
     ASSERT_TRUE(store->exportToCSV(path("varied.csv"), &error)) << error.toStdString();
     const QByteArray written = read(path("varied.csv"));
-    const QString golden = goldenPath("csv_export_varied.csv");
-    if (!QFileInfo::exists(golden)) {
-        QFile file(golden);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(written);
-        FAIL() << "wrote " << golden.toStdString() << ": check it and add it";
-    }
-    const QByteArray expected = read(golden);
+    const QByteArray expected(kVariedCsv, sizeof kVariedCsv - 1);
     ASSERT_EQ(written.size(), expected.size());
     const QList<QByteArray> lines = written.split('\n');
     const QList<QByteArray> expectedLines = expected.split('\n');
