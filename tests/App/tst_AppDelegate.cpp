@@ -16,6 +16,7 @@
 #include "ZRMainWindow.h"
 #include "ZRNotificationCenter.h"
 #include "ZRReportFiles.h"
+#include "ZROrganiserVC.h"
 #include "ZRSectionHost.h"
 #include "ZRSectionPlaceholder.h"
 #include "ZRTitleBarView.h"
@@ -238,6 +239,11 @@ private Q_SLOTS:
 
         // The three list screens were told to sort and not to reorder; the others were left alone.
         for (const char *name : {"RoomsVC", "CollectionsVC", "ContactsVC"}) {
+            if (auto *organiser = qobject_cast<ZROrganiserVC *>(delegate.sectionScreen(name))) {
+                QVERIFY(organiser->CanSort());
+                QVERIFY(!organiser->CanReorder());
+                continue;
+            }
             auto *screen = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen(name));
             QVERIFY(screen->canSort());
             QVERIFY(!screen->canReorder());
