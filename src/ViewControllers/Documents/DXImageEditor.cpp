@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -50,10 +49,16 @@ BackgroundView::BackgroundView(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
+void BackgroundView::setOpacity(double opacity)
+{
+    m_opacity = opacity;
+    update();
+}
+
 void BackgroundView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 128));
+    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(0.5 * m_opacity)));
 }
 
 void BackgroundView::mousePressEvent(QMouseEvent *event)
@@ -118,38 +123,26 @@ void ImageEditorAnimator::animate(double from, double to, std::function<void()> 
 {
     if (m_animation)
         m_animation->stop();
-    // The backdrop and the editor (its sibling above it) fade together.
-    QList<QPointer<QGraphicsOpacityEffect>> effects;
-    for (QWidget *widget : {static_cast<QWidget *>(m_backgroundView.data()), static_cast<QWidget *>(m_presented.data())}) {
-        if (!widget)
-            continue;
-        auto *effect = new QGraphicsOpacityEffect(widget);
-        effect->setOpacity(from);
-        widget->setGraphicsEffect(effect);
-        effects << effect;
-    }
     auto *animation = new QVariantAnimation(this);
     m_animation = animation;
     animation->setDuration(ZRAnimation::durationMs(kDurationMs));
     animation->setStartValue(from);
     animation->setEndValue(to);
     animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(animation, &QVariantAnimation::valueChanged, this, [this, effects](const QVariant &value) {
+    // The backdrop paints its own alpha: a graphics effect over these widgets would make the
+    // window lay out its sections again, which can widen it.
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         const double progress = value.toDouble();
-        for (const auto &effect : effects)
-            if (effect)
-                effect->setOpacity(progress);
+        if (m_backgroundView)
+            m_backgroundView->setOpacity(progress);
         m_centerYOffset = kSlide * (1 - progress);
         layoutPresented();
     });
     connect(animation, &QVariantAnimation::finished, this, [this, to, done = std::move(done)] {
+        if (m_backgroundView)
+            m_backgroundView->setOpacity(to);
         m_centerYOffset = kSlide * (1 - to);
         layoutPresented();
-        // An effect renders every frame through an offscreen buffer: gone once in place.
-        if (m_backgroundView)
-            m_backgroundView->setGraphicsEffect(nullptr);
-        if (m_presented)
-            m_presented->setGraphicsEffect(nullptr);
         if (done)
             done();
     });
@@ -214,7 +207,9 @@ DXImageEditor::DXImageEditor(QWidget *owner) : QWidget(owner), m_owner(owner)
     errorLabel->setObjectName(QStringLiteral("errorLabel"));
     errorLabel->setAlignment(Qt::AlignCenter);
     errorLabel->setWordWrap(true);
-    errorLabel->setStyleSheet(QStringLiteral("color: #b00020;"));
+    QPalette warning = errorLabel->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x20));
+    errorLabel->setPalette(warning);
     errorLabel->hide();
 
     cropButton = button(this, "cropButton", localized("Crop"));

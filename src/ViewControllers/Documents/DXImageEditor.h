@@ -32,16 +32,24 @@ class BackgroundView : public QWidget
 public:
     explicit BackgroundView(QWidget *parent = nullptr);
 
+    // 0 (clear) to 1 (black at half alpha), as it fades in.
+    double opacity() const { return m_opacity; }
+    void setOpacity(double opacity);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+
+private:
+    double m_opacity = 0;
 };
 
 // One presentation of the editor and its dismissal: the backdrop fades in over the presenting
 // view while the editor, 25 points smaller than it each way, slides 100 points up into the centre.
+// The dismissal runs it backwards.
 class ImageEditorAnimator : public QObject
 {
     Q_OBJECT
