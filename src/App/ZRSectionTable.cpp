@@ -1,6 +1,7 @@
 #include "ZRSectionTable.h"
 
 #include "InventoryViewController.h"
+#include "LineChartViewController.h"
 #include "ZRData.h"
 
 namespace ZRSectionTable {
@@ -28,7 +29,7 @@ ZRSectionTableMap defaultTable()
         {Reports, plain(placeholder(Reports, QStringLiteral("Reports")))},
         {Collections, sortableList<P>(placeholder(Collections, QStringLiteral("Collections")))},
         {Contacts, sortableList<P>(placeholder(Contacts, QStringLiteral("Contacts Manager")))},
-        {LineChart, lineChart<P>(placeholder(LineChart, QStringLiteral("Value History")))},
+        {LineChart, lineChart<LineChartViewController>(make<LineChartViewController>())},
         {PieChart, plain(placeholder(PieChart, QStringLiteral("Item Values")))},
         {AnnualChart, annualChart<P>(placeholder(AnnualChart, QStringLiteral("Annual Values")))},
         {CompareChart, compareChart<P>(placeholder(CompareChart, QStringLiteral("Comparison")))},

@@ -17,6 +17,7 @@
 #include "ZRNotificationCenter.h"
 #include "ZRReportFiles.h"
 #include "ZRSectionHost.h"
+#include "LineChartViewController.h"
 #include "ZRSectionPlaceholder.h"
 #include "ZRTitleBarView.h"
 
@@ -441,14 +442,18 @@ private Q_SLOTS:
         auto log = std::make_shared<ZRM_ZRLog>();
         log->zr = 1234.5;
         m_store->appData->zrLogArray.append(log);
+        m_store->sortZRArray(m_store->appData->zrLogArray);
 
         delegate.lieBtnHandler();
-        auto *line = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("LineChartViewController"));
+        auto *line = qobject_cast<LineChartViewController *>(delegate.sectionScreen("LineChartViewController"));
+        QVERIFY(line);
         QCOMPARE(delegate.currentView(), line);
-        QCOMPARE(line->refreshCount(), 1);
+        // Its first showing loads the snapshots.
+        QVERIFY(line->wasRefetchCalled());
+        QCOMPARE(line->dataArray().size(), 1);
         QCOMPARE(checkedSectionButtons(), QStringList{"sbLineBtn"});
         delegate.lieBtnHandler();
-        QCOMPARE(line->refreshCount(), 1); // already shown: nothing
+        QCOMPARE(delegate.currentView(), line);
 
         delegate.showCompareView();
         auto *compare = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("CompareViewController"));
