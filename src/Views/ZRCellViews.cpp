@@ -128,6 +128,7 @@ QWidget *zrMakeCellView(const QString &identifier)
         {ZRCellView::cellIdentifier, [] { return new ZRCellView; }},
         {ZRTagCellView::cellIdentifier, [] { return new ZRTagCellView; }},
         {PackingCellView::cellIdentifier, [] { return new PackingCellView; }},
+        {ZRRoomCellView::cellIdentifier, [] { return new ZRRoomCellView; }},
         {ZRContactCellView::cellIdentifier, [] { return new ZRContactCellView; }},
         {LoanCellView::cellIdentifier, [] { return new LoanCellView; }},
         {DashWarrantyCellView::cellIdentifier, [] { return new DashWarrantyCellView; }},
@@ -236,6 +237,14 @@ LnChartSettCellView::LnChartSettCellView(QWidget *parent) : QWidget(parent)
     auto *layout = rowLayout(this);
     layout->addWidget(categoryNameLabel, 1);
     layout->addWidget(categorySelected);
+}
+
+ZRRoomCellView::ZRRoomCellView(QWidget *parent) : QWidget(parent)
+{
+    nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
+    descField = makeSecondary(this, "descField");
+    auto *layout = rowLayout(this);
+    layout->addLayout(stack({nameField, descField}), 1);
 }
 
 ZRCollectionCellView::ZRCollectionCellView(QWidget *parent) : QWidget(parent)
