@@ -242,6 +242,14 @@ private Q_SLOTS:
         QCOMPARE(chart->areaSeries(Plot::StackedLiabilities)->upperSeries()->points().at(1).y(), -200.0);
         for (const QPointF &p : points(*chart, Plot::Goal))
             QCOMPARE(p.y(), 0.0);
+
+        // The bars belong to the all-items chart: one item's chart keeps a value axis for its line.
+        QSettings().setValue(QStringLiteral("LnChartType"), 1);
+        QSettings().setValue(QStringLiteral("LnChartAssetCategory"), lampID(1));
+        ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
+        QVERIFY(!chart->isPlotVisible(Plot::StackedAssets));
+        QCOMPARE(chart->yAxis()->categoriesLabels().size(), 3); // 20, 40 and 60 for values 50 to 63
+        QCOMPARE(chart->yAxis()->max(), 1.2 * (63 + 2) - 2.4);
     }
 
     void withNoSnapshotLeftThePlotsAreCleared()
@@ -566,6 +574,27 @@ private Q_SLOTS:
         ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
         QCOMPARE(chart->title(), QStringLiteral("Collection value history - %1").arg(collection->name));
         saveShot(chart.get(), nullptr, QStringLiteral("linechart-collection.png"));
+
+        // Every chart type at every time scale, each with points in sight.
+        QSettings settings;
+        settings.setValue(QStringLiteral("LnChartAssetCategory"), store().appData->assetscat.first()->ID);
+        settings.setValue(QStringLiteral("LnChartLocationKey"), store().appData->locationsArray.first()->ID);
+        settings.setValue(QStringLiteral("zrStackedChart"), true);
+        store().selectedTagIDs = {store().appData->tags.first()->ID};
+        settings.setValue(QStringLiteral("ZRFilterIDArrayKey"), store().selectedTagIDs);
+        for (int type = 0; type <= 4; ++type) {
+            settings.setValue(QStringLiteral("LnChartType"), type);
+            ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
+            for (int scale = 0; scale <= 3; ++scale) {
+                chart->timeScaleCtl->setSelectedSegment(scale);
+                chart->timeScaleChanged(scale);
+                QVERIFY(!chart->dataArray().isEmpty());
+                QVERIFY(chart->xAxis()->max() > chart->xAxis()->min());
+                QTRY_COMPARE(chart->lineSeries(Plot::Assets)->opacity(), 1.0);
+                QTRY_COMPARE(chart->lineSeries(Plot::Tarnel)->opacity(), 1.0);
+                saveShot(chart.get(), nullptr, QStringLiteral("linechart-type%1-scale%2.png").arg(type).arg(scale));
+            }
+        }
     }
 };
 
