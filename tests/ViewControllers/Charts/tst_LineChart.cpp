@@ -27,10 +27,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +45,19 @@ namespace {
 void saveShot(QWidget *window, KWTPopover *popover, const QString &name)
 {
     QCoreApplication::processEvents();
+    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // On a real display the popover is a window of its own, maybe beyond the chart's.
+        QRect area = window->frameGeometry();
+        if (popover && popover->popoverWindow() && popover->isShown())
+            area |= popover->popoverWindow()->frameGeometry();
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                           area.height());
+        if (!screen.isNull() && screen.save(path)) {
+            qInfo("saved %s", qPrintable(path));
+            return;
+        }
+    }
     QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
     shot.fill(Qt::white);
     {
@@ -52,7 +67,6 @@ void saveShot(QWidget *window, KWTPopover *popover, const QString &name)
             painter.drawImage(popover->popoverWindow()->pos() - window->pos(),
                               popover->popoverWindow()->grab().toImage());
     }
-    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
     if (shot.save(path))
         qInfo("saved %s", qPrintable(path));
 }
@@ -332,6 +346,35 @@ private Q_SLOTS:
         QCOMPARE(chart->symbolSizeShown(), 11);
     }
 
+    void aDragPansTheMonthsOnlyAndManyPointsDrawNoSymbols()
+    {
+        fillStore(200);
+        QSettings().setValue(QStringLiteral("dateRange"), 2);
+        auto chart = shownChart();
+        QVERIFY(chart);
+        // 12 of 200 points in sight: full-size symbols.
+        QCOMPARE(chart->symbolSizeShown(), 11);
+        const double start = chart->xStartLocation();
+        QWidget *viewport = chart->hostView->viewport();
+        auto send = [viewport](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, {});
+            QCoreApplication::sendEvent(viewport, &event);
+        };
+        // Dragging to the right shows earlier months; the vertical part moves nothing.
+        send(QEvent::MouseButtonPress, QPoint(400, 200), Qt::LeftButton);
+        send(QEvent::MouseMove, QPoint(420, 260), Qt::LeftButton);
+        send(QEvent::MouseMove, QPoint(520, 300), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, QPoint(520, 300), Qt::NoButton);
+        QVERIFY(chart->xStartLocation() < start);
+        QCOMPARE(chart->xAxis()->max() - chart->xAxis()->min(), 12 * 1.03);
+        QVERIFY(!chart->pointAnnotationPopover); // a drag is no click
+
+        // All 200 in sight: too many for symbols.
+        chart->timeScaleChanged(0);
+        QCOMPARE(chart->symbolSizeShown(), 0);
+        QVERIFY(!chart->lineSeries(Plot::Tarnel)->pointsVisible());
+    }
+
     void aClickOnASymbolShowsItsAmountAndOnlyThatChartOpensTheEditor()
     {
         auto chart = shownChart();
@@ -478,6 +521,7 @@ private Q_SLOTS:
         auto *row = qobject_cast<ZRTagSelectionCellView *>(filter->tableView->viewAtColumn(0, 0, true));
         QVERIFY(row);
         QCOMPARE(row->tagNameLabel->text(), QStringLiteral("Red"));
+        saveShot(chart.get(), chart->menuPopover, QStringLiteral("linechart-tag-filter.png"));
 
         PostRecorder posts;
         QTest::mouseClick(row->tagCheckBox, Qt::LeftButton);
