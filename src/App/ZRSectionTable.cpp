@@ -1,7 +1,7 @@
-#include "ZRSectionTable.h"
+#include "App/ZRSectionTable.h"
 
-#include "InventoryViewController.h"
-#include "ZRData.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
 
 namespace ZRSectionTable {
 

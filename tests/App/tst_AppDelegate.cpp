@@ -2,23 +2,23 @@
 // and sidebar, the section screens (made once, kept, pinned 72 points from the left), "JumpToItem",
 // the window frame kept across runs, the report clean-up and an unreadable data file.
 
-#include "AppDelegate.h"
-#include "EditAssetCategoryViewController.h"
-#include "InventoryViewController.h"
+#include "App/AppDelegate.h"
+#include "App/ZRMainWindow.h"
+#include "App/ZRReportFiles.h"
+#include "App/ZRSectionHost.h"
+#include "App/ZRSectionPlaceholder.h"
+#include "App/ZRTitleBarView.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "ShellFixture.h"
-#include "ZRItemTableView.h"
 #include "TestSupport.h"
 #include "TextFit.h"
-#include "ZRData.h"
-#include "ZRImageButton.h"
-#include "ZRImages.h"
-#include "ZRMainWindow.h"
-#include "ZRNotificationCenter.h"
-#include "ZRReportFiles.h"
-#include "ZRSectionHost.h"
-#include "ZRSectionPlaceholder.h"
-#include "ZRTitleBarView.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRImages.h"
 
 #include <spdlog/spdlog.h>
 

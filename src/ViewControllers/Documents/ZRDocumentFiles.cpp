@@ -1,6 +1,6 @@
-#include "ZRDocumentFiles.h"
+#include "ViewControllers/Documents/ZRDocumentFiles.h"
 
-#include "ZRImageScaling.h"
+#include "Imaging/ZRImageScaling.h"
 
 #include <QCoreApplication>
 #include <QDir>
