@@ -17,6 +17,7 @@
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRProgressOverlay.h"
@@ -274,6 +275,11 @@ private Q_SLOTS:
 
         // The three list screens were told to sort and not to reorder; the others were left alone.
         for (const char *name : {"RoomsVC", "CollectionsVC", "ContactsVC"}) {
+            if (auto *organiser = qobject_cast<ZROrganiserVC *>(delegate.sectionScreen(name))) {
+                QVERIFY(organiser->CanSort());
+                QVERIFY(!organiser->CanReorder());
+                continue;
+            }
             auto *screen = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen(name));
             QVERIFY(screen->canSort());
             QVERIFY(!screen->canReorder());
