@@ -1,6 +1,7 @@
 #include "App/ZRSectionTable.h"
 
 #include "Model/ZRData.h"
+#include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Organisers/CollectionsVC.h"
 #include "ViewControllers/Organisers/LocationsViewController.h"
@@ -31,7 +32,7 @@ ZRSectionTableMap defaultTable()
         {Reports, plain(placeholder(Reports, QStringLiteral("Reports")))},
         {Collections, sortableList<CollectionsVC>(make<CollectionsVC>())},
         {Contacts, sortableList<P>(placeholder(Contacts, QStringLiteral("Contacts Manager")))},
-        {LineChart, lineChart<P>(placeholder(LineChart, QStringLiteral("Value History")))},
+        {LineChart, lineChart<LineChartViewController>(make<LineChartViewController>())},
         {PieChart, plain(placeholder(PieChart, QStringLiteral("Item Values")))},
         {AnnualChart, annualChart<P>(placeholder(AnnualChart, QStringLiteral("Annual Values")))},
         {CompareChart, compareChart<P>(placeholder(CompareChart, QStringLiteral("Comparison")))},

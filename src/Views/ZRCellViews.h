@@ -112,6 +112,20 @@ public:
     QPointer<QCheckBox> tagCheckBox;
 };
 
+// A record row of the line chart's settings: the name and, for the chosen record, a check mark.
+class LnChartSettCellView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static inline const QString cellIdentifier = QStringLiteral("LnChartSettCell");
+    static inline const QString checkMark = QStringLiteral("\u2713");
+    explicit LnChartSettCellView(QWidget *parent = nullptr);
+
+    QPointer<ZRCellLabel> categoryNameLabel;
+    QPointer<ZRCellLabel> categorySelected;
+};
+
 class ZRCollectionCellView : public QWidget
 {
     Q_OBJECT

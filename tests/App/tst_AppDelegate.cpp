@@ -14,6 +14,7 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TextFit.h"
+#include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -483,14 +484,18 @@ private Q_SLOTS:
         auto log = std::make_shared<ZRM_ZRLog>();
         log->zr = 1234.5;
         m_store->appData->zrLogArray.append(log);
+        m_store->sortZRArray(m_store->appData->zrLogArray);
 
         delegate.lieBtnHandler();
-        auto *line = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("LineChartViewController"));
+        auto *line = qobject_cast<LineChartViewController *>(delegate.sectionScreen("LineChartViewController"));
+        QVERIFY(line);
         QCOMPARE(delegate.currentView(), line);
-        QCOMPARE(line->refreshCount(), 1);
+        // Its first showing loads the snapshots.
+        QVERIFY(line->wasRefetchCalled());
+        QCOMPARE(line->dataArray().size(), 1);
         QCOMPARE(checkedSectionButtons(), QStringList{"sbLineBtn"});
         delegate.lieBtnHandler();
-        QCOMPARE(line->refreshCount(), 1); // already shown: nothing
+        QCOMPARE(delegate.currentView(), line);
 
         delegate.showCompareView();
         auto *compare = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("CompareViewController"));
