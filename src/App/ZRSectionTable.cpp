@@ -1,5 +1,6 @@
 #include "ZRSectionTable.h"
 
+#include "AlbumViewController.h"
 #include "InventoryViewController.h"
 #include "ZRData.h"
 
@@ -22,7 +23,7 @@ ZRSectionTableMap defaultTable()
         {Inventory, items<InventoryViewController>(make<InventoryViewController>())},
         {Rooms, sortableList<P>(placeholder(Rooms, QStringLiteral("Categories")))},
         {Tags, plain(placeholder(Tags, QStringLiteral("Tags")))},
-        {Album, plain(placeholder(Album, QStringLiteral("Photo & Document Album")))},
+        {Album, plain(make<AlbumViewController>())},
         {Packing, plain(placeholder(Packing, QStringLiteral("Packing List")))},
         {Locations, plain(placeholder(Locations, QStringLiteral("Asset Locations")))},
         {Reports, plain(placeholder(Reports, QStringLiteral("Reports")))},

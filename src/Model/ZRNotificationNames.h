@@ -34,6 +34,8 @@ inline const QString TableTextFieldEditFinished = QStringLiteral("TableTextField
 inline const QString ItemFilterChangeEvent = QStringLiteral("ItemFilterChangeEvent");
 // Asks the line chart to reread its settings.
 inline const QString LineChartSettingsChange = QStringLiteral("LineChartSettingsChange");
+// The album's options popover changed a setting.
+inline const QString albumSearchSettingsChanged = QStringLiteral("albumSearchSettingsChanged");
 
 // The shell's commands.
 inline const QString zrPrintClose = QStringLiteral("zrPrintClose");
