@@ -3,6 +3,7 @@
 #include "ZRData.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -40,11 +41,26 @@ void sortRecords(QList<DocumentViewItem> &list, const ZRAlbumOptions &options)
         return;
     const bool byDocument = options.sortOn == ZRAlbumOptions::SortDocumentName;
     const bool descending = options.sortOrder != 0;
-    std::stable_sort(list.begin(), list.end(), [byDocument, descending](const DocumentViewItem &a, const DocumentViewItem &b) {
-        const int order = byDocument ? a.DocumentName.compare(b.DocumentName, Qt::CaseInsensitive)
-                                     : a.InventoryName.compare(b.InventoryName, Qt::CaseInsensitive);
+    // Each name folded once, not at every comparison: the order is that of a case-insensitive
+    // comparison, and equal names keep their stored order.
+    struct Keyed
+    {
+        QString key;
+        qsizetype index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(list.size()));
+    for (qsizetype i = 0; i < list.size(); ++i)
+        keyed.push_back({(byDocument ? list.at(i).DocumentName : list.at(i).InventoryName).toCaseFolded(), i});
+    std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed &a, const Keyed &b) {
+        const int order = QString::compare(a.key, b.key, Qt::CaseSensitive);
         return descending ? order > 0 : order < 0;
     });
+    QList<DocumentViewItem> sorted;
+    sorted.reserve(list.size());
+    for (const Keyed &entry : keyed)
+        sorted.append(std::move(list[entry.index]));
+    list = std::move(sorted);
 }
 
 } // namespace
