@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
@@ -36,6 +37,13 @@ QStringList readTagNames(const QString &path)
 }
 
 std::atomic<int> previewPriority{0};
+std::atomic<int> mainThreadReads{0};
+
+void countRead()
+{
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        ++mainThreadReads;
+}
 
 } // namespace
 
@@ -65,6 +73,7 @@ struct AAPLImageFile::Source
             return false;
         QImageReader reader(path);
         ++creations;
+        countRead();
         if (!reader.canRead() || reader.format().isEmpty())
             return false; // not kept: the next request tries again
         format = reader.format();
@@ -90,6 +99,7 @@ struct AAPLImageFile::Source
         if (!createLocked())
             return QImage();
         QImageReader reader(path, format);
+        countRead();
         reader.setAutoTransform(true);
         const QSize box(maxPixelSize, maxPixelSize);
         if (size.isValid() && (size.width() > maxPixelSize || size.height() > maxPixelSize))
@@ -225,6 +235,11 @@ int AAPLImageFile::imageSourceCreations() const
 {
     QMutexLocker locker(&m_source->lock);
     return m_source->creations;
+}
+
+int AAPLImageFile::mainThreadImageReads()
+{
+    return mainThreadReads;
 }
 
 QThreadPool *AAPLImageFile::previewLoadingOperationQueue()

@@ -106,6 +106,9 @@ public:
 
     // The number of times this file was opened by an image reader (tests: one source per file).
     int imageSourceCreations() const;
+    // Image files read on the main thread by any image file since the process started (the
+    // album's scrolling must leave it at 0).
+    static int mainThreadImageReads();
 
 Q_SIGNALS:
     void previewImageChanged();

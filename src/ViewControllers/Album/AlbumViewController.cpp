@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QShowEvent>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -181,7 +182,16 @@ void AlbumViewController::buildView()
             [this](int section, int item, AlbumSlideAction action) { performAction(section, item, int(action)); });
     root->addWidget(collectionView, 1);
 
-    connect(searchField, &QLineEdit::textChanged, this, [this](const QString &text) { searchAction(text); });
+    // A burst of keystrokes makes one rebuild.
+    m_searchDelay = new QTimer(this);
+    m_searchDelay->setSingleShot(true);
+    m_searchDelay->setInterval(SearchDelayMilliseconds);
+    connect(m_searchDelay, &QTimer::timeout, this, [this] { searchAction(searchField->text()); });
+    connect(searchField, &QLineEdit::textChanged, m_searchDelay, qOverload<>(&QTimer::start));
+    connect(searchField, &QLineEdit::returnPressed, this, [this] {
+        m_searchDelay->stop();
+        searchAction(searchField->text());
+    });
 
     m_slideAnchor = new QWidget(collectionView->viewport());
     m_slideAnchor->setObjectName(QStringLiteral("slideAnchor"));

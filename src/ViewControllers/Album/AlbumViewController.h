@@ -15,6 +15,7 @@ class AlbumCollectionView;
 class KWTPopover;
 class QLineEdit;
 class QMimeData;
+class QTimer;
 class ZRData;
 class ZRImageButton;
 class ZRNoiseGradientView;
@@ -74,6 +75,7 @@ public:
     QWidget *anchorForDocument(const QString &documentID);
 
     ZRData &store() const { return m_store; }
+    static constexpr int SearchDelayMilliseconds = 150;
 
     QPointer<QLineEdit> searchField;
     QPointer<ZRImageButton> menuButton;
@@ -96,4 +98,5 @@ private:
     QString m_incSearchText;
     QHash<QString, AAPLSlide *> m_slides;
     QPointer<QWidget> m_slideAnchor;
+    QTimer *m_searchDelay = nullptr;
 };
