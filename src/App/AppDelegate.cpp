@@ -10,6 +10,7 @@
 #include "ZRLogging.h"
 #include "ZRMainWindow.h"
 #include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
 #include "ZRReportFiles.h"
 #include "ZRShellGeometry.h"
 
@@ -23,6 +24,9 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
+
+#include <atomic>
 
 #include <exception>
 
@@ -202,8 +206,37 @@ void AppDelegate::initAfterPwdCompleted()
 
 void AppDelegate::loadApplicationData()
 {
-    if (const std::optional<QString> failure = m_store.getApplicationData())
-        reportDataFileFailure(*failure);
+    // The window paints and answers at once: the data file is read on a worker behind the veil,
+    // which shows how far the load has come and keeps every change out until the loaded set is in
+    // place. Saves refuse meanwhile, and the sync server serves no phone.
+    m_store.setLoadInProgress(true);
+    auto progress = std::make_shared<std::atomic<int>>(0);
+    const QString label = QCoreApplication::translate("zrpromac", "Loading data ...");
+    ZRData *store = &m_store;
+    QPointer<AppDelegate> self(this);
+    ZRProgressOverlay::run(
+        m_window, label, [store, progress] { return store->decodeDataFile(progress.get()); },
+        [self](ZRData::DecodedData decoded) {
+            if (!self)
+                return;
+            self->m_store.setLoadInProgress(false);
+            // Every screen reloads from the loaded set on "dataReFetched".
+            if (const std::optional<QString> failure = self->m_store.adoptDecodedData(std::move(decoded)))
+                self->reportDataFileFailure(*failure);
+        });
+    if (ZRProgressOverlay *overlay = ZRProgressOverlay::overlayFor(m_window)) {
+        auto *timer = new QTimer(overlay);
+        timer->setInterval(100);
+        connect(timer, &QTimer::timeout, overlay, [overlay, progress, label] {
+            overlay->setLabel(QStringLiteral("%1 %2 %").arg(label).arg(progress->load(std::memory_order_relaxed) / 10));
+        });
+        timer->start();
+    }
+}
+
+bool AppDelegate::isLoadingData() const
+{
+    return m_store.loadInProgress();
 }
 
 void AppDelegate::reportDataFileFailure(const QString &reason)
@@ -315,7 +348,7 @@ void AppDelegate::startSyncServer()
     if (!m_syncServer) {
         m_syncServer = new QVBonjourServer(m_store, this);
         // Nothing is served before the password was given at start-up, nor while the lock shows again.
-        m_syncServer->isLocked = [this] { return !initializedAfterPwd || isLockShown(); };
+        m_syncServer->isLocked = [this] { return !initializedAfterPwd || isLockShown() || m_store.loadInProgress(); };
         watchSyncTrustRequests();
     }
     m_syncServer->startBroadCasting();

@@ -69,6 +69,8 @@ public:
     // Launch phase two: reports clean-up, updater and crash reporter, lock or main window, data
     // load, observers, hourly timer, sync server.
     void applicationDidFinishLaunching();
+    // The data file is being read on a worker (the window shows the load's progress meanwhile).
+    bool isLoadingData() const;
     // Builds the main window after the first right lock password (once per process).
     void initAfterPwdCompleted();
     void cleanupOldReportFiles();

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 
-ZRM_ModelPtr ImportModel::open(const QString &path, QString *error)
+ZRM_ModelPtr ImportModel::open(const QString &path, QString *error, std::atomic<int> *progress)
 {
     if (error)
         *error = QString();
@@ -16,16 +16,16 @@ ZRM_ModelPtr ImportModel::open(const QString &path, QString *error)
         qWarning("Read error: %s", qPrintable(file.errorString()));
         return nullptr;
     }
-    return openFromData(file.readAll(), error);
+    return openFromData(file.readAll(), error, progress);
 }
 
-ZRM_ModelPtr ImportModel::openFromData(QByteArray data, QString *error)
+ZRM_ModelPtr ImportModel::openFromData(QByteArray data, QString *error, std::atomic<int> *progress)
 {
     if (error)
         *error = QString();
     QString reason;
     try {
-        ZRM_ModelPtr model = zrjson::fromJson<ZRM_Model>(std::move(data), &reason);
+        ZRM_ModelPtr model = zrjson::fromJson<ZRM_Model>(std::move(data), &reason, progress);
         if (model)
             return model;
         if (reason.isEmpty())

@@ -6,14 +6,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 class BACKSYNC_InventoryItem;
 
 class ImportModel
 {
 public:
     // The decoded data set, or none with the reason in *error (set to "" first).
-    ZRM_ModelPtr open(const QString &path, QString *error);
-    ZRM_ModelPtr openFromData(QByteArray data, QString *error);
+    // `progress`, when given, follows the share decoded so far, in thousandths.
+    ZRM_ModelPtr open(const QString &path, QString *error, std::atomic<int> *progress = nullptr);
+    ZRM_ModelPtr openFromData(QByteArray data, QString *error, std::atomic<int> *progress = nullptr);
 
     // One item message from the phone, or none with the reason in *error (set to "" first).
     static std::shared_ptr<BACKSYNC_InventoryItem> openBackSyncFromData(const QByteArray &data, QString *error);

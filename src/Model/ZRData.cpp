@@ -104,8 +104,39 @@ void ZRData::setLoadFailure(const std::optional<QString> &failure)
 
 std::optional<QString> ZRData::getApplicationData()
 {
+    return adoptDecodedData(decodeDataFile());
+}
+
+ZRData::DecodedData ZRData::decodeDataFile(std::atomic<int> *progress) const
+{
+    DecodedData decoded;
     const QString path = dataFilePath();
     if (!QFileInfo::exists(path)) {
+        decoded.noFile = true;
+        return decoded;
+    }
+    ImportModel reader;
+    decoded.model = reader.open(path, &decoded.failure, progress);
+    if (!decoded.model && decoded.failure.isEmpty())
+        decoded.failure = QStringLiteral("Error opening data file.");
+    return decoded;
+}
+
+void ZRData::setLoadInProgress(bool loading)
+{
+    QMutexLocker locker(&m_stateMutex);
+    m_loadInProgress = loading;
+}
+
+bool ZRData::loadInProgress() const
+{
+    QMutexLocker locker(&m_stateMutex);
+    return m_loadInProgress;
+}
+
+std::optional<QString> ZRData::adoptDecodedData(DecodedData decoded)
+{
+    if (decoded.noFile) {
         auto model = std::make_shared<ZRM_Model>();
         model->version = applicationVersion();
         model->assetscat.makePresent();
@@ -124,21 +155,16 @@ std::optional<QString> ZRData::getApplicationData()
         return std::nullopt;
     }
 
-    QString error;
-    ImportModel reader;
-    ZRM_ModelPtr model = reader.open(path, &error);
-    if (!model) {
-        if (error.isEmpty())
-            error = QStringLiteral("Error opening data file.");
+    if (!decoded.model) {
         {
             QMutexLocker locker(&m_storeLock);
             appData = std::make_shared<ZRM_Model>();
             chartZrLogArray = ZRRecordList<ZRM_ZRLog>();
         }
-        setLoadFailure(error);
-        return error;
+        setLoadFailure(decoded.failure);
+        return decoded.failure;
     }
-    adoptLoadedModel(model);
+    adoptLoadedModel(std::move(decoded.model));
     setLoadFailure(std::nullopt);
     ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
     return std::nullopt;
@@ -218,6 +244,8 @@ std::optional<QString> ZRData::writeDataFile(const QByteArray &bytes, quint64 ge
 std::optional<QString> ZRData::saveData(bool notify)
 {
     dataFolder();
+    if (loadInProgress())
+        return QStringLiteral("The data file is still being loaded.");
     if (auto failure = loadFailure())
         return failure;
     if (!appData)

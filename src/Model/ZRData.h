@@ -49,6 +49,25 @@ public:
 
     // Loads the data file. Returns none on success or when there is no file yet, else the reason.
     std::optional<QString> getApplicationData();
+
+    // A data file read and decoded, not yet put in place.
+    struct DecodedData
+    {
+        ZRM_ModelPtr model;               // none when the file could not be read
+        QString failure;                  // why, when there is no model
+        bool noFile = false;              // there is no data file yet: a fresh data set starts
+        static DecodedData fromFailure(const QString &message) { return DecodedData{nullptr, message, false}; }
+    };
+    // The slow half of a load, for a worker: reads and decodes the data file, changing nothing.
+    // `progress`, when given, is kept at the share read so far, in thousandths.
+    DecodedData decodeDataFile(std::atomic<int> *progress = nullptr) const;
+    // The quick half, on the main thread: puts the decoded set in place (or the load failure) and
+    // posts "dataReFetched" on success. Returns none, or the reason the file could not be read.
+    std::optional<QString> adoptDecodedData(DecodedData decoded);
+    // While a load runs on a worker, every save refuses so the file is never written from a
+    // data set that is not the loaded one.
+    void setLoadInProgress(bool loading);
+    bool loadInProgress() const;
     // Writes the whole data set atomically. Returns none on success, else the reason to show.
     std::optional<QString> saveData(bool notify);
     // The data set as the compact JSON of the data file; thrown zrjson::WriteError when it cannot be.
@@ -298,6 +317,7 @@ private:
     QString m_dataFolderOverride;
     mutable QMutex m_stateMutex;   // guards m_loadFailure
     std::optional<QString> m_loadFailure;
+    bool m_loadInProgress = false;
     QRecursiveMutex m_storeLock;
     QRecursiveMutex m_eventsLock;
     QMutex m_writeMutex;

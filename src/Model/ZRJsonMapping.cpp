@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 namespace zrjson {
 
@@ -374,6 +376,254 @@ bool parse(rapidjson::Document &document, QByteArray &text, QString *error)
     }
     document.SetNull();
     return false;
+}
+
+
+// --- SaxReader ---------------------------------------------------------------------------------
+
+struct SaxReader::Caches
+{
+    // Keys point into the document being parsed, which outlives the parse.
+    std::unordered_map<std::string_view, QDateTime> dates;
+};
+
+SaxReader::SaxReader() : m_caches(std::make_unique<Caches>())
+{
+    m_stack.reserve(16);
+}
+
+SaxReader::~SaxReader() = default;
+
+void SaxReader::pushRecord(void *record, const SaxSchema &schema)
+{
+    m_stack.push_back(Frame{Frame::Record, record, &schema, nullptr, nullptr, 0});
+}
+
+void SaxReader::pushRecordList(void *list, const SaxSchema &elementSchema, void *(*append)(void *))
+{
+    m_stack.push_back(Frame{Frame::RecordList, list, &elementSchema, append, nullptr, 0});
+}
+
+void SaxReader::pushTextList(ZRTextList &list)
+{
+    m_stack.push_back(Frame{Frame::TextList, &list, nullptr, nullptr, nullptr, 0});
+}
+
+void SaxReader::pushSkip()
+{
+    m_stack.push_back(Frame{Frame::Skip, nullptr, nullptr, nullptr, nullptr, 0});
+}
+
+QString SaxReader::text(const char *utf8, size_t length)
+{
+    // Sharing equal texts through a table was tried: its lookups miss the cache and cost more
+    // than the conversion they save.
+    return QString::fromUtf8(utf8, qsizetype(length));
+}
+
+QDateTime SaxReader::date(const char *text, size_t length)
+{
+    auto [it, added] = m_caches->dates.try_emplace(std::string_view(text, length));
+    if (added)
+        it->second = parseDate(text, length);
+    return it->second;
+}
+
+bool SaxReader::scalar(const rapidjson::Value &value)
+{
+    if (m_stack.empty()) {
+        m_rootSeen = true; // a document of one value: not an object
+        return true;
+    }
+    Frame &frame = m_stack.back();
+    switch (frame.kind) {
+    case Frame::Record:
+        if (frame.field) {
+            frame.field->readScalar(frame.target, value, *this);
+            frame.field = nullptr;
+        }
+        break;
+    case Frame::TextList:
+        // Elements that are not texts are skipped.
+        if (value.IsString())
+            static_cast<ZRTextList *>(frame.target)->QList<QString>::append(text(value.GetString(), value.GetStringLength()));
+        break;
+    case Frame::RecordList: // elements that are not objects are skipped; the rest of the list still loads
+    case Frame::Skip:
+        break;
+    }
+    return true;
+}
+
+bool SaxReader::start(bool array)
+{
+    if (m_stack.size() >= kMaxDepth) {
+        m_failure = QStringLiteral("The data is nested more than %1 levels deep.").arg(kMaxDepth);
+        return false;
+    }
+    if (m_stack.empty()) {
+        if (!m_rootSeen && !array) {
+            m_rootSeen = true;
+            m_rootIsObject = true;
+            pushRecord(m_root, *m_rootSchema);
+        } else {
+            m_rootSeen = true;
+            pushSkip();
+        }
+        return true;
+    }
+    Frame &frame = m_stack.back();
+    switch (frame.kind) {
+    case Frame::Record:
+        if (const SaxField *field = frame.field) {
+            frame.field = nullptr; // the push below may move the frame
+            field->startContainer(frame.target, array, *this);
+            return true;
+        }
+        break;
+    case Frame::RecordList:
+        if (!array) {
+            if (m_progress && ++m_recordsSinceProgress >= 4096) {
+                m_recordsSinceProgress = 0;
+                m_progress->store(int(m_stream->Tell() * 1000 / qMax<size_t>(m_length, 1)), std::memory_order_relaxed);
+            }
+            void *record = frame.append(frame.target);
+            pushRecord(record, *frame.schema);
+            return true;
+        }
+        break;
+    case Frame::TextList:
+    case Frame::Skip:
+        break;
+    }
+    pushSkip();
+    return true;
+}
+
+bool SaxReader::end()
+{
+    m_stack.pop_back();
+    return true;
+}
+
+bool SaxReader::Null()
+{
+    return scalar(rapidjson::Value());
+}
+
+bool SaxReader::Bool(bool b)
+{
+    return scalar(rapidjson::Value(b));
+}
+
+bool SaxReader::Int(int i)
+{
+    return scalar(rapidjson::Value(i));
+}
+
+bool SaxReader::Uint(unsigned u)
+{
+    return scalar(rapidjson::Value(u));
+}
+
+bool SaxReader::Int64(int64_t i)
+{
+    return scalar(rapidjson::Value(i));
+}
+
+bool SaxReader::Uint64(uint64_t u)
+{
+    return scalar(rapidjson::Value(u));
+}
+
+bool SaxReader::Double(double d)
+{
+    return scalar(rapidjson::Value(d));
+}
+
+bool SaxReader::RawNumber(const char *text, rapidjson::SizeType length, bool)
+{
+    const auto number = readNumber(text, length);
+    if (!number) {
+        m_failure = QStringLiteral("A number cannot be held: %1").arg(QString::fromUtf8(text, qsizetype(qMin(length, 40u))));
+        return false;
+    }
+    switch (number->kind) {
+    case JsonNumber::Int64:
+        return scalar(rapidjson::Value(number->i));
+    case JsonNumber::Uint64:
+        return scalar(rapidjson::Value(number->u));
+    case JsonNumber::Double:
+        break;
+    }
+    return scalar(rapidjson::Value(number->d));
+}
+
+bool SaxReader::String(const char *text, rapidjson::SizeType length, bool)
+{
+    return scalar(rapidjson::Value(rapidjson::StringRef(text, length)));
+}
+
+bool SaxReader::Key(const char *text, rapidjson::SizeType length, bool)
+{
+    Frame &frame = m_stack.back();
+    if (frame.kind == Frame::Record)
+        frame.field = frame.schema->find(text, length, frame.guess);
+    return true;
+}
+
+bool SaxReader::StartObject()
+{
+    return start(false);
+}
+
+bool SaxReader::EndObject(rapidjson::SizeType)
+{
+    return end();
+}
+
+bool SaxReader::StartArray()
+{
+    return start(true);
+}
+
+bool SaxReader::EndArray(rapidjson::SizeType)
+{
+    return end();
+}
+
+bool SaxReader::parse(QByteArray &text, void *root, const SaxSchema &schema, QString *error)
+{
+    m_root = root;
+    m_rootSchema = &schema;
+    m_rootSeen = m_rootIsObject = false;
+    m_stack.clear();
+    m_failure.clear();
+    // The reader's recursion is bounded by the depth limit: start() refuses a container before the
+    // reader descends into it.
+    constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+    rapidjson::InsituStringStream stream(text.data());
+    m_stream = &stream;
+    m_length = size_t(text.size());
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult result = reader.Parse<flags>(stream, *this);
+    m_stream = nullptr;
+    if (m_progress)
+        m_progress->store(1000, std::memory_order_relaxed);
+    m_caches->dates.clear();
+    if (result.IsError()) {
+        if (error)
+            *error = formatError(result.Offset(), !m_failure.isEmpty()
+                                                      ? m_failure
+                                                      : QString::fromUtf8(rapidjson::GetParseError_En(result.Code())));
+        return false;
+    }
+    if (!m_rootIsObject) {
+        if (error)
+            *error = QStringLiteral("The data is not in the correct format: a JSON object was expected.");
+        return false;
+    }
+    return true;
 }
 
 } // namespace zrjson

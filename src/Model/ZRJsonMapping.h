@@ -14,6 +14,7 @@
 #include <rapidjson/writer.h>
 
 #include <cstring>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -45,6 +46,98 @@ void writeText(Writer &w, const QString &text);
 
 template<class R>
 class Schema;
+
+// --- Reading straight from the parser's events ----------------------------------------------
+
+class SaxReader;
+
+// What a record's key table offers the event reader, whatever the record's class.
+struct SaxField
+{
+    virtual ~SaxField() = default;
+    // A value that is not an array or object, as a transient RapidJSON value.
+    virtual void readScalar(void *record, const rapidjson::Value &value, SaxReader &reader) const = 0;
+    // An array or object begins: the field pushes what reads its content.
+    virtual void startContainer(void *record, bool array, SaxReader &reader) const = 0;
+};
+
+struct SaxSchema
+{
+    virtual ~SaxSchema() = default;
+    // The field stored under `key`, or none; `guess` carries the next likely index between calls.
+    virtual const SaxField *find(const char *key, size_t length, size_t &guess) const = 0;
+};
+
+// Fills records from RapidJSON's event reader in one pass, with no document in between: depth
+// limited, numbers read exactly, repeated dates converted once.
+class SaxReader
+{
+public:
+    SaxReader();
+    ~SaxReader();
+    SaxReader(const SaxReader &) = delete;
+    SaxReader &operator=(const SaxReader &) = delete;
+
+    // Keeps `progress` at the share of the text read so far, in thousandths.
+    void setProgress(std::atomic<int> *progress) { m_progress = progress; }
+
+    // Parses `text` in place into `root`, which must be a JSON object read through `schema`.
+    bool parse(QByteArray &text, void *root, const SaxSchema &schema, QString *error);
+
+    // What reads the content of a container just begun.
+    void pushRecord(void *record, const SaxSchema &schema);
+    void pushRecordList(void *list, const SaxSchema &elementSchema, void *(*append)(void *list));
+    void pushTextList(ZRTextList &list);
+    void pushSkip();
+
+    // A text of the document.
+    QString text(const char *utf8, size_t length);
+    QDateTime date(const char *text, size_t length);
+
+    // Event handler of rapidjson::Reader.
+    using Ch = char;
+    bool Null();
+    bool Bool(bool b);
+    bool Int(int i);
+    bool Uint(unsigned u);
+    bool Int64(int64_t i);
+    bool Uint64(uint64_t u);
+    bool Double(double d);
+    bool RawNumber(const char *text, rapidjson::SizeType length, bool copy);
+    bool String(const char *text, rapidjson::SizeType length, bool copy);
+    bool Key(const char *text, rapidjson::SizeType length, bool copy);
+    bool StartObject();
+    bool EndObject(rapidjson::SizeType count);
+    bool StartArray();
+    bool EndArray(rapidjson::SizeType count);
+
+private:
+    struct Frame
+    {
+        enum Kind : quint8 { Record, RecordList, TextList, Skip } kind;
+        void *target;
+        const SaxSchema *schema;
+        void *(*append)(void *);
+        const SaxField *field;
+        size_t guess;
+    };
+    bool scalar(const rapidjson::Value &value);
+    bool start(bool array);
+    bool end();
+
+    std::vector<Frame> m_stack;
+    std::atomic<int> *m_progress = nullptr;
+    rapidjson::InsituStringStream *m_stream = nullptr;
+    size_t m_length = 0;
+    unsigned m_recordsSinceProgress = 0;
+    void *m_root = nullptr;
+    const SaxSchema *m_rootSchema = nullptr;
+    bool m_rootSeen = false;
+    bool m_rootIsObject = false;
+    QString m_failure;
+    struct Caches;
+    std::unique_ptr<Caches> m_caches;
+};
 
 // The key table of record class R; each record class specialises this in ZRRecordSchemas.cpp.
 template<class R>
@@ -93,6 +186,14 @@ struct Codec<ZRTextList>
 template<class E>
 struct Codec<ZRRecordList<E>>
 {
+    static void *appendNew(void *list)
+    {
+        auto record = std::make_shared<E>();
+        E *raw = record.get();
+        static_cast<ZRRecordList<E> *>(list)->QList<std::shared_ptr<E>>::append(std::move(record));
+        return raw;
+    }
+
     static void write(Writer &w, const ZRRecordList<E> &list)
     {
         if (list.isNull()) {
@@ -126,8 +227,16 @@ struct Codec<ZRRecordList<E>>
     }
 };
 
+template<class M>
+struct IsRecordList : std::false_type {};
+template<class E>
+struct IsRecordList<ZRRecordList<E>> : std::true_type
+{
+    using Element = E;
+};
+
 template<class R>
-class Schema
+class Schema final : public SaxSchema
 {
 public:
     // A stored property: member of R (or of a base of R) under its JSON key.
@@ -170,6 +279,20 @@ public:
         }
     }
 
+    const SaxField *find(const char *key, size_t length, size_t &guess) const override
+    {
+        const size_t count = m_fields.size();
+        for (size_t n = 0; n < count; ++n) {
+            const size_t index = (guess + n) % count;
+            const auto &field = m_fields[index];
+            if (field->key.size() == length && std::memcmp(field->key.data(), key, length) == 0) {
+                guess = index + 1;
+                return field.get();
+            }
+        }
+        return nullptr;
+    }
+
     std::vector<std::string> keys() const
     {
         std::vector<std::string> out;
@@ -179,10 +302,9 @@ public:
     }
 
 private:
-    struct Field
+    struct Field : SaxField
     {
         explicit Field(const char *k) : key(k), key16(key.begin(), key.end()) {}
-        virtual ~Field() = default;
         virtual void write(const R &record, Writer &w) const = 0;
         virtual void read(R &record, const rapidjson::Value &j) const = 0;
         std::string key;
@@ -195,6 +317,47 @@ private:
         MemberField(const char *k, M R::*m) : Field(k), member(m) {}
         void write(const R &record, Writer &w) const override { Codec<M>::write(w, record.*member); }
         void read(R &record, const rapidjson::Value &j) const override { Codec<M>::read(record.*member, j); }
+        void readScalar(void *record, const rapidjson::Value &j, SaxReader &reader) const override
+        {
+            M &value = static_cast<R *>(record)->*member;
+            if constexpr (std::is_same_v<M, QString>) {
+                // An empty text stays apart from an absent one.
+                if (!j.IsString())
+                    value = QString();
+                else if (j.GetStringLength() == 0)
+                    value = QStringLiteral("");
+                else
+                    value = reader.text(j.GetString(), j.GetStringLength());
+            } else if constexpr (std::is_same_v<M, QDateTime>) {
+                value = j.IsString() ? reader.date(j.GetString(), j.GetStringLength()) : QDateTime();
+            } else {
+                Codec<M>::read(value, j);
+            }
+        }
+        void startContainer(void *record, bool array, SaxReader &reader) const override
+        {
+            M &value = static_cast<R *>(record)->*member;
+            if constexpr (IsRecordList<M>::value) {
+                using E = typename IsRecordList<M>::Element;
+                value.setNull();
+                if (array) {
+                    value.makePresent();
+                    reader.pushRecordList(&value, schemaOf<E>(), &Codec<M>::appendNew);
+                    return;
+                }
+            } else if constexpr (std::is_same_v<M, ZRTextList>) {
+                value.setNull();
+                if (array) {
+                    value.makePresent();
+                    reader.pushTextList(value);
+                    return;
+                }
+            } else {
+                // Any other kind reads a container as it reads a wrong type.
+                Codec<M>::read(value, rapidjson::Value(array ? rapidjson::kArrayType : rapidjson::kObjectType));
+            }
+            reader.pushSkip();
+        }
         M R::*member;
     };
 
@@ -235,18 +398,13 @@ bool parse(rapidjson::Document &document, QByteArray &text, QString *error);
 
 // Builds a record from JSON text, which must hold an object. Returns none with *error set otherwise.
 template<class R>
-std::shared_ptr<R> fromJson(QByteArray text, QString *error)
+std::shared_ptr<R> fromJson(QByteArray text, QString *error, std::atomic<int> *progress = nullptr)
 {
-    rapidjson::Document document;
-    if (!parse(document, text, error))
-        return nullptr;
-    if (!document.IsObject()) {
-        if (error)
-            *error = QStringLiteral("The data is not in the correct format: a JSON object was expected.");
-        return nullptr;
-    }
     auto record = std::make_shared<R>();
-    schemaOf<R>().read(*record, document);
+    SaxReader reader;
+    reader.setProgress(progress);
+    if (!reader.parse(text, record.get(), schemaOf<R>(), error))
+        return nullptr;
     return record;
 }
 

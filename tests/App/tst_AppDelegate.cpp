@@ -15,6 +15,7 @@
 #include "ZRImages.h"
 #include "ZRMainWindow.h"
 #include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
 #include "ZRReportFiles.h"
 #include "ZRSectionHost.h"
 #include "ZRSectionPlaceholder.h"
@@ -197,6 +198,41 @@ private Q_SLOTS:
         window()->grab().save(screenshotFolder() + "/main-window.png");
     }
 
+    void theDataFileLoadsOnAWorkerBehindAVeilThatShowsItsProgress()
+    {
+        // A data file large enough to take a while: 3,000 items.
+        QByteArray items;
+        for (int i = 0; i < 3000; ++i)
+            items += QStringLiteral("{\"ID\":\"ITEM-%1\",\"name\":\"Item %1\",\"tags\":[],\"document_list\":[]},")
+                         .arg(i)
+                         .toUtf8();
+        items.chop(1);
+        QDir().mkpath(m_store->dataFolder());
+        QFile file(m_store->dataFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"version\":\"1\",\"a_cat\":[" + items + "],\"zr_logs\":[]}");
+        file.close();
+        const QByteArray before = readFile(m_store->dataFilePath());
+
+        m_delegate = std::make_unique<SpyDelegate>(*m_store);
+        m_delegate->applicationWillFinishLaunching();
+        m_delegate->applicationDidFinishLaunching();
+        // Launch returns at once: the window is built and shows the veil with the load's progress.
+        QVERIFY(m_delegate->isLoadingData());
+        QVERIFY(window()->isVisible());
+        ZRProgressOverlay *veil = ZRProgressOverlay::overlayFor(window());
+        QVERIFY(veil);
+        QVERIFY(veil->label().startsWith("Loading data"));
+        // Nothing is saved over the file while it loads.
+        QVERIFY(m_store->saveData(false).has_value());
+
+        QVERIFY(waitForDataLoad(*m_delegate));
+        QCOMPARE(m_store->appData->assetscat.size(), 3000);
+        QCOMPARE(m_store->appData->assetscat.last()->Name, QString("Item 2999"));
+        QCOMPARE(readFile(m_store->dataFilePath()), before);
+        QVERIFY(!m_store->saveData(false).has_value());
+    }
+
     void everySectionIsMadeOnceAndKept()
     {
         SpyDelegate &delegate = launch();
@@ -266,10 +302,10 @@ private Q_SLOTS:
         QWidget *items = m_delegate->currentView();
         QCOMPARE(items->objectName(), QStringLiteral("InventoryViewController"));
         window()->resize(300, 200); // held at its least size
-        QCoreApplication::processEvents();
+        // The window's least size follows the section's once its layout request has come through.
+        QTRY_VERIFY(items->width() >= items->minimumSizeHint().width());
         QVERIFY(window()->width() > 300);
         QCOMPARE(window()->size(), window()->minimumSize());
-        QVERIFY(items->width() >= items->minimumSizeHint().width());
         QVERIFY(items->height() >= items->minimumSizeHint().height());
 
         // A document of the first item selected: its preview shows beside the list.

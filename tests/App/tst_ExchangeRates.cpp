@@ -175,6 +175,7 @@ private Q_SLOTS:
     void menuCommandToggles()
     {
         AppDelegate &delegate = launch();
+        QVERIFY(!delegate.isLoadingData());
         useLocalCurrency(*m_store, "USD");
         auto *command = delegate.window()->findChild<QAction *>("exchangeRatesAction");
         QVERIFY(command);

@@ -1086,6 +1086,7 @@ private Q_SLOTS:
         QVERIFY(store().appData && store().appData->assetscat.size() > 5);
         QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
         AppDelegate *shell = &launch(store());
+        QVERIFY(!shell->isLoadingData());
         QVERIFY(QTest::qWaitForWindowExposed(shell->window()));
         QTest::mouseClick(shell->window()->sbCategoryBtn, Qt::LeftButton);
         auto *items = qobject_cast<InventoryViewController *>(shell->currentView());

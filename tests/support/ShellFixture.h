@@ -7,11 +7,22 @@
 #include "ZRKeychain.h"
 #include "ZRLockPasswords.h"
 
+#include <QDeadlineTimer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <memory>
+
+// Waits until the launch's load of the data file has been put in place.
+inline bool waitForDataLoad(const AppDelegate &delegate, int timeoutMs = 60000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (delegate.isLoadingData() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return !delegate.isLoadingData();
+}
 
 template <class Delegate>
 class BasicShellFixture
@@ -53,6 +64,7 @@ protected:
             prepare(*m_delegate);
         m_delegate->applicationWillFinishLaunching();
         m_delegate->applicationDidFinishLaunching();
+        waitForDataLoad(*m_delegate);
         return *m_delegate;
     }
 

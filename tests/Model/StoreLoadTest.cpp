@@ -1,0 +1,57 @@
+// The load in two halves: decoding on a worker, putting the set in place on the main thread.
+
+#include "PostRecorder.h"
+#include "StoreFixture.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+
+TEST_F(StoreFixture, ADataFileDecodedOnAWorkerIsPutInPlaceOnlyWhenAdopted)
+{
+    QByteArray items;
+    for (int i = 0; i < 20000; ++i)
+        items += "{\"ID\":\"I" + QByteArray::number(i) + "\",\"name\":\"Item\"},";
+    items.chop(1);
+    writeDataFile("{\"version\":\"1\",\"a_cat\":[" + items + "],\"zr_logs\":[]}");
+    kavlo::test::PostRecorder posts;
+
+    std::atomic<int> progress{0};
+    ZRData::DecodedData decoded = QtConcurrent::run([&] { return store->decodeDataFile(&progress); }).result();
+    ASSERT_TRUE(decoded.model);
+    EXPECT_EQ(progress.load(), 1000);
+    EXPECT_FALSE(store->appData);
+    EXPECT_EQ(posts.countOf("dataReFetched"), 0);
+
+    EXPECT_FALSE(store->adoptDecodedData(std::move(decoded)).has_value());
+    ASSERT_TRUE(store->appData);
+    EXPECT_EQ(store->appData->assetscat.size(), 20000);
+    EXPECT_EQ(posts.countOf("dataReFetched"), 1);
+}
+
+TEST_F(StoreFixture, AnUnreadableFileDecodedOnAWorkerBecomesTheLoadFailure)
+{
+    writeDataFile("{\"a_cat\":[");
+    ZRData::DecodedData decoded = store->decodeDataFile();
+    EXPECT_FALSE(decoded.model);
+    EXPECT_FALSE(decoded.failure.isEmpty());
+    const auto failure = store->adoptDecodedData(std::move(decoded));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(store->loadFailure(), failure);
+}
+
+TEST_F(StoreFixture, NoSaveWritesWhileALoadIsInProgress)
+{
+    writeDataFile(R"({"version":"1","a_cat":[{"ID":"A"}],"zr_logs":[]})");
+    loadFresh();
+    const QByteArray before = readDataFile();
+    store->setLoadInProgress(true);
+    store->appData->assetscat.clear();
+    const auto failure = store->saveData(true);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->isEmpty());
+    EXPECT_EQ(readDataFile(), before);
+    store->setLoadInProgress(false);
+    EXPECT_FALSE(store->saveData(false).has_value());
+    EXPECT_NE(readDataFile(), before);
+}
