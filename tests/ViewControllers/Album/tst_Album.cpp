@@ -432,12 +432,12 @@ private Q_SLOTS:
 
         clickAction(0, 1, AlbumSlideAction::Delete);
         AAPLSlide *slide = album.slideAt(0, 1);
-        KWTPopover *ask = slide->KWTAskDeleteDocumentPopover();
+        QPointer<KWTPopover> ask = slide->KWTAskDeleteDocumentPopover();
         QVERIFY(ask && ask->isShown());
         auto *confirm = qobject_cast<KWTConfirmPopoverVC *>(ask->contentViewController());
         QCOMPARE(confirm->itemNameCtl->text(), QStringLiteral("Doomed"));
         QTest::mouseClick(confirm->cancelButton, Qt::LeftButton);
-        QTRY_VERIFY(!ask->isShown());
+        QTRY_VERIFY(!ask || !ask->isShown());
         QVERIFY(QFile::exists(doomed->path) && QFile::exists(doomed->thumbnail));
         QCOMPARE(album.sections().totalItems(), 2);
         // A later OK of another question does not delete what was cancelled.
@@ -449,7 +449,7 @@ private Q_SLOTS:
         clickAction(0, 1, AlbumSlideAction::Delete);
         QVERIFY(ask->isShown());
         QTest::mouseClick(confirm->okButton, Qt::LeftButton);
-        QTRY_VERIFY(!ask->isShown());
+        QTRY_VERIFY(!ask || !ask->isShown());
         QVERIFY(kavlo::test::backgroundWorkDone(&album));
         QTRY_COMPARE(album.sections().totalItems(), 1);
         QVERIFY(!QFile::exists(doomed->path));
@@ -467,14 +467,14 @@ private Q_SLOTS:
         QVERIFY(!m_store->saveData(false).has_value());
         AlbumViewController &album = openAlbum();
         clickAction(0, 0, AlbumSlideAction::Delete);
-        KWTPopover *ask = album.slideAt(0, 0)->KWTAskDeleteDocumentPopover();
+        QPointer<KWTPopover> ask = album.slideAt(0, 0)->KWTAskDeleteDocumentPopover();
         auto *confirm = qobject_cast<KWTConfirmPopoverVC *>(ask->contentViewController());
         // A folder where the data file goes: the save cannot write it.
         QFile::remove(m_store->dataFilePath());
         QVERIFY(QDir().mkpath(m_store->dataFilePath() + QStringLiteral("/blocked")));
         PostRecorder posts;
         QTest::mouseClick(confirm->okButton, Qt::LeftButton);
-        QTRY_VERIFY(!ask->isShown());
+        QTRY_VERIFY(!ask || !ask->isShown());
         QTRY_VERIFY(album.messagePopover && album.messagePopover->isShown());
         QVERIFY(kavlo::test::backgroundWorkDone(&album));
         auto *alert = qobject_cast<SimpleAlertViewController *>(album.messagePopover->contentViewController());
