@@ -1,11 +1,12 @@
-#include "ZRSectionTable.h"
+#include "App/ZRSectionTable.h"
 
-#include "CollectionsVC.h"
-#include "InventoryViewController.h"
-#include "LineChartViewController.h"
-#include "LocationsViewController.h"
-#include "RoomsVC.h"
-#include "ZRData.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Album/AlbumViewController.h"
+#include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Organisers/CollectionsVC.h"
+#include "ViewControllers/Organisers/LocationsViewController.h"
+#include "ViewControllers/Organisers/RoomsVC.h"
 
 namespace ZRSectionTable {
 
@@ -26,7 +27,7 @@ ZRSectionTableMap defaultTable()
         {Inventory, items<InventoryViewController>(make<InventoryViewController>())},
         {Rooms, sortableList<RoomsVC>(make<RoomsVC>())},
         {Tags, plain(placeholder(Tags, QStringLiteral("Tags")))},
-        {Album, plain(placeholder(Album, QStringLiteral("Photo & Document Album")))},
+        {Album, plain(make<AlbumViewController>())},
         {Packing, plain(placeholder(Packing, QStringLiteral("Packing List")))},
         {Locations, plain(make<LocationsViewController>())},
         {Reports, plain(placeholder(Reports, QStringLiteral("Reports")))},

@@ -38,6 +38,8 @@ inline const QString TableTextFieldEditFinished = QStringLiteral("TableTextField
 inline const QString ItemFilterChangeEvent = QStringLiteral("ItemFilterChangeEvent");
 // Asks the line chart to reread its settings.
 inline const QString LineChartSettingsChange = QStringLiteral("LineChartSettingsChange");
+// The album's options popover changed a setting.
+inline const QString albumSearchSettingsChanged = QStringLiteral("albumSearchSettingsChanged");
 // The line chart's settings and tag filter popovers.
 inline const QString TagFilterChanged = QStringLiteral("TagFilterChanged");
 inline const QString AreaChart = QStringLiteral("AreaChart");
