@@ -3,7 +3,7 @@
 // at most; the first keystroke at 100,000 items has 50 ms.
 
 #include "BenchDataSet.h"
-#include "ZRItemRowSource.h"
+#include "Model/ZRItemRowSource.h"
 
 #include <QElapsedTimer>
 #include <QThread>
