@@ -266,12 +266,15 @@ private Q_SLOTS:
         QVERIFY(editor && rooms.editObjectPopover()->isShown());
         QCOMPARE(editor->titleLabel->text(), QString("Add a new room"));
 
+        // The popover keeps its size: a message must not push the buttons out of it.
+        const int height = editor->sizeHint().height();
         struct Case { QString name; QString error; };
         for (const Case &c : {Case{"   ", "A room cannot be empty!"}, Case{"Attic", "A room with the same name already exists!"}}) {
             editor->nameCtl->setText(c.name);
             QTest::mouseClick(editor->saveButton, Qt::LeftButton);
             QVERIFY(!editor->errorLabel->isHidden());
             QCOMPARE(editor->errorLabel->text(), c.error);
+            QCOMPARE(editor->sizeHint().height(), height);
             QCOMPARE(model().rooms.size(), 2);
         }
 
@@ -542,7 +545,7 @@ private Q_SLOTS:
         QVERIFY(cell && cell->loanTagView->isVisible() && cell->loanTagView->toolTip().isEmpty());
 
         rooms.itemRowActions->showForRow(0);
-        QCOMPARE(rooms.itemRowActions->deleteButton()->text(), QString("Go to item"));
+        QCOMPARE(rooms.itemRowActions->deleteButton()->text(), QString("Go to"));
         PostRecorder posted;
         QTest::mouseClick(rooms.itemRowActions->deleteButton(), Qt::LeftButton);
         QCOMPARE(posted.names(), QStringList{ZRNotification::JumpToItem});
