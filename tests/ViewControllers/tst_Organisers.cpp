@@ -351,6 +351,28 @@ private Q_SLOTS:
         QCOMPARE(orders, (QHash<QString, int>{{"Comics", 0}, {"Coins", 1}, {"Stamps", 2}}));
     }
 
+    void aFailedEditorSaveIsShownInTheEditorAndClaimsNothing()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic");
+        QDir().mkpath(data().dataFilePath()); // the write fails
+        RoomsVC &rooms = show<RoomsVC>();
+        QTest::mouseClick(rooms.addButtonL, Qt::LeftButton);
+        ZRRecordEditor *editor = recordEditor();
+        editor->nameCtl->setText("Cellar");
+        PostRecorder posted;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QTRY_VERIFY(!editor->errorLabel->isHidden());
+        QVERIFY(!editor->errorLabel->text().isEmpty());
+        QVERIFY(kavlo::test::backgroundWorkDone(&rooms));
+        QVERIFY(posted.names().isEmpty());
+        QVERIFY(rooms.editObjectPopover() && rooms.editObjectPopover()->isShown());
+        // A second press of Add closes it.
+        QTest::mouseClick(rooms.addButtonL, Qt::LeftButton);
+        QTRY_VERIFY(!rooms.editObjectPopover());
+        QDir(data().dataFilePath()).removeRecursively();
+    }
+
     void cancelLeavesTheRecordAsItWas()
     {
         model().rooms << named<ZRM_Rooms>("Attic", "roof");
