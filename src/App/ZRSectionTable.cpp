@@ -1,6 +1,7 @@
 #include "ZRSectionTable.h"
 
 #include "InventoryViewController.h"
+#include "ReportsViewController.h"
 #include "ZRData.h"
 
 namespace ZRSectionTable {
@@ -25,7 +26,7 @@ ZRSectionTableMap defaultTable()
         {Album, plain(placeholder(Album, QStringLiteral("Photo & Document Album")))},
         {Packing, plain(placeholder(Packing, QStringLiteral("Packing List")))},
         {Locations, plain(placeholder(Locations, QStringLiteral("Asset Locations")))},
-        {Reports, plain(placeholder(Reports, QStringLiteral("Reports")))},
+        {Reports, plain(make<ReportsViewController>())},
         {Collections, sortableList<P>(placeholder(Collections, QStringLiteral("Collections")))},
         {Contacts, sortableList<P>(placeholder(Contacts, QStringLiteral("Contacts Manager")))},
         {LineChart, lineChart<P>(placeholder(LineChart, QStringLiteral("Value History")))},

@@ -180,6 +180,35 @@ private slots:
         QCOMPARE(data.boat->purchasePrice, ZRNumber(900.0));
     }
 
+    void lineOrder_data()
+    {
+        QTest::addColumn<int>("sortBy");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QStringList>("office");
+        // Stored: Camera, Desk, Bench.
+        QTest::newRow("by name") << 0 << true << QStringList{"Bench", "Camera", "Desk"};
+        QTest::newRow("by name, descending") << 0 << false << QStringList{"Desk", "Camera", "Bench"};
+        QTest::newRow("by location: as stored") << 1 << true << QStringList{"Camera", "Desk", "Bench"};
+        QTest::newRow("by category, descending") << 2 << false << QStringList{"Bench", "Desk", "Camera"};
+    }
+    void lineOrder()
+    {
+        QFETCH(int, sortBy);
+        QFETCH(bool, ascending);
+        QFETCH(QStringList, office);
+        ReportFixture data;
+        data.addItem(QStringLiteral("Bench"), data.home, data.office, 1);
+        ZRListReportOptions options;
+        options.firstSortBy = sortBy;
+        options.isAscending = ascending;
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(), options);
+        QStringList names;
+        for (const auto &line :
+             report.groups().at(QStringLiteral("Home")).roomDictionary.at(QStringLiteral("Office")).itemDictionary)
+            names << line->Name;
+        QCOMPARE(names, office);
+    }
+
     void filteredTitlePage()
     {
         ReportFixture data;
