@@ -234,6 +234,30 @@ private slots:
         QVERIFY(pdfText(document, 1).contains(QStringLiteral("Page 2 of 2")));
     }
 
+    // The sync server may change the data set while a report is written on a worker: the report
+    // is what the data set was when it was made.
+    void changesAfterMakingDoNotReachTheReport()
+    {
+        ReportFixture data;
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(),
+                          columns(false, true, false, 0, true));
+        data.camera->Name = QStringLiteral("Renamed");
+        data.home->name = QStringLiteral("Elsewhere");
+        data.store->appData->assetscat.removeAll(data.desk);
+        data.addItem(QStringLiteral("Late arrival"), data.home, data.office, 99);
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/snapshot.pdf");
+        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        QString text;
+        for (int page = 0; page < document.pageCount(); ++page)
+            text += pdfText(document, page);
+        for (const char *present : {"Camera", "Desk", "Home", "$2,020"})
+            QVERIFY2(text.contains(QLatin1String(present)), present);
+        for (const char *absent : {"Renamed", "Elsewhere", "Late arrival"})
+            QVERIFY2(!text.contains(QLatin1String(absent)), absent);
+    }
+
     void emptyReportIsTheTitlePageAlone()
     {
         ReportFixture data;
