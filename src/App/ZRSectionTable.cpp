@@ -1,8 +1,13 @@
-#include "ZRSectionTable.h"
+#include "App/ZRSectionTable.h"
 
-#include "InventoryViewController.h"
-#include "ReportsViewController.h"
-#include "ZRData.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Album/AlbumViewController.h"
+#include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Organisers/CollectionsVC.h"
+#include "ViewControllers/Organisers/LocationsViewController.h"
+#include "ViewControllers/Organisers/RoomsVC.h"
+#include "ViewControllers/Reports/ReportsViewController.h"
 
 namespace ZRSectionTable {
 
@@ -21,15 +26,15 @@ ZRSectionTableMap defaultTable()
     return {
         {Dashboard, plain(placeholder(Dashboard, QStringLiteral("Dashboard")))},
         {Inventory, items<InventoryViewController>(make<InventoryViewController>())},
-        {Rooms, sortableList<P>(placeholder(Rooms, QStringLiteral("Categories")))},
+        {Rooms, sortableList<RoomsVC>(make<RoomsVC>())},
         {Tags, plain(placeholder(Tags, QStringLiteral("Tags")))},
-        {Album, plain(placeholder(Album, QStringLiteral("Photo & Document Album")))},
+        {Album, plain(make<AlbumViewController>())},
         {Packing, plain(placeholder(Packing, QStringLiteral("Packing List")))},
-        {Locations, plain(placeholder(Locations, QStringLiteral("Asset Locations")))},
+        {Locations, plain(make<LocationsViewController>())},
         {Reports, plain(make<ReportsViewController>())},
-        {Collections, sortableList<P>(placeholder(Collections, QStringLiteral("Collections")))},
+        {Collections, sortableList<CollectionsVC>(make<CollectionsVC>())},
         {Contacts, sortableList<P>(placeholder(Contacts, QStringLiteral("Contacts Manager")))},
-        {LineChart, lineChart<P>(placeholder(LineChart, QStringLiteral("Value History")))},
+        {LineChart, lineChart<LineChartViewController>(make<LineChartViewController>())},
         {PieChart, plain(placeholder(PieChart, QStringLiteral("Item Values")))},
         {AnnualChart, annualChart<P>(placeholder(AnnualChart, QStringLiteral("Annual Values")))},
         {CompareChart, compareChart<P>(placeholder(CompareChart, QStringLiteral("Comparison")))},

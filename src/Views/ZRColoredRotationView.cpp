@@ -1,7 +1,7 @@
-#include "ZRColoredRotationView.h"
+#include "Views/ZRColoredRotationView.h"
 
-#include "ZRNotificationCenter.h"
-#include "ZRNotificationNames.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
 
 #include <QNativeGestureEvent>
 

@@ -4,7 +4,7 @@
 // degrees (counter-clockwise positive) as the object. Swipes call goForward()/goBack(), which do
 // nothing here; a subclass may fill them.
 
-#include "ZRColoredView.h"
+#include "Views/ZRColoredView.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 
 #include "PostRecorder.h"
 #include "TestSupport.h"
-#include "ZRColoredRotationView.h"
+#include "Views/ZRColoredRotationView.h"
 
 #include <QNativeGestureEvent>
 #include <QPointingDevice>

@@ -1,6 +1,6 @@
-#include "ReportImageView.h"
+#include "ViewControllers/Reports/ReportImageView.h"
 
-#include "ZRImages.h"
+#include "Views/ZRImages.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,10 +1,10 @@
-#include "ReportsViewController.h"
+#include "ViewControllers/Reports/ReportsViewController.h"
 
-#include "ReportImageView.h"
-#include "ZRData.h"
-#include "ZRImages.h"
-#include "ZRSegmentedControl.h"
-#include "ZRTwoUpPdfView.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Reports/ReportImageView.h"
+#include "ViewControllers/Reports/ZRTwoUpPdfView.h"
+#include "Views/ZRImages.h"
+#include "Views/ZRSegmentedControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,10 +8,10 @@
 // in memory only: a filter that no report has used gives way, at the next showing, to the one
 // the last report used.
 
-#include "ZRColoredRotationView.h"
-#include "ZRM_OrganiserRecords.h"
-#include "ZRM_ActivityRecords.h"
-#include "ZRReportKinds.h"
+#include "Model/ZRM_ActivityRecords.h"
+#include "Model/ZRM_OrganiserRecords.h"
+#include "ViewControllers/Reports/Print/ZRReportKinds.h"
+#include "Views/ZRColoredRotationView.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,14 +1,14 @@
 // The preview half of the Reports screen, and the making of a report into it.
 
-#include "ReportsViewController.h"
+#include "ViewControllers/Reports/ReportsViewController.h"
 
-#include "ZRData.h"
-#include "ZRPrintViewController.h"
-#include "ZRProgressOverlay.h"
-#include "ZRReportFiles.h"
-#include "ZRReportWriter.h"
-#include "ZRSaveFeedback.h"
-#include "ZRTwoUpPdfView.h"
+#include "App/ZRReportFiles.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Charts/ZRPrintViewController.h"
+#include "ViewControllers/Reports/Print/ZRReportWriter.h"
+#include "ViewControllers/Reports/ZRTwoUpPdfView.h"
+#include "Views/ZRProgressOverlay.h"
+#include "Views/ZRSaveFeedback.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ZRTwoUpPdfView.h"
+#include "ViewControllers/Reports/ZRTwoUpPdfView.h"
 
 #include <QPainter>
 #include <QPdfDocument>

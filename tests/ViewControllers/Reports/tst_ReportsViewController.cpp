@@ -2,14 +2,14 @@
 // captions, the option controls, making a report into the preview (and failing to), and the
 // preview's paging, display modes, zoom, save and e-mail.
 
+#include "App/ZRReportFiles.h"
 #include "FileSizeLimit.h"
-#include "KWTMessagePopovers.h"
 #include "ReportFixture.h"
-#include "ReportImageView.h"
-#include "ReportsViewController.h"
 #include "TestSupport.h"
-#include "ZRReportFiles.h"
-#include "ZRSegmentedControl.h"
+#include "ViewControllers/Reports/ReportImageView.h"
+#include "ViewControllers/Reports/ReportsViewController.h"
+#include "Views/KWTMessagePopovers.h"
+#include "Views/ZRSegmentedControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
