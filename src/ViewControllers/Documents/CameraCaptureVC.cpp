@@ -167,8 +167,10 @@ void CameraCaptureVC::setupPreview()
     const int stored = QSettings().value(kCaptureImageSizeKey, 0).toInt();
     resolutionCombo->setCurrentIndex(stored >= 0 && stored < resolutionCombo->count() ? stored : -1);
 
-    if (devices.isEmpty())
+    if (devices.isEmpty()) {
         videoPreview->setPlaceholderText(localized("No camera was found on this computer."));
+        cameraCombo->setEnabled(false);
+    }
     if (devices.isEmpty() || !m_source->setDevice(preferred, stillSizeForIndex(resolutionCombo->currentIndex()))) {
         showInputError();
         return;
@@ -179,6 +181,8 @@ void CameraCaptureVC::setupPreview()
 void CameraCaptureVC::showInputError()
 {
     errorStringCtl->setText(localized("Error: Couldn't initialize the capture input"));
+    // Without a camera a photo cannot be taken: the button says so instead of doing nothing.
+    takeSnapBtn->setEnabled(false);
 }
 
 void CameraCaptureVC::cameraChangeAction()
@@ -192,6 +196,7 @@ void CameraCaptureVC::cameraChangeAction()
         return;
     }
     errorStringCtl->clear();
+    takeSnapBtn->setEnabled(true);
     m_source->start();
 }
 

@@ -138,7 +138,8 @@ private Q_SLOTS:
         QCOMPARE(camera.videoPreview->placeholderText(), QStringLiteral("No camera was found on this computer."));
         QVERIFY(!camera.source()->hasInput());
         QVERIFY(!camera.source()->isRunning());
-        QTest::mouseClick(camera.takeSnapBtn, Qt::LeftButton);
+        QVERIFY(!camera.takeSnapBtn->isEnabled());
+        camera.takeSnapAction();
         QTest::qWait(50); // a still would come back queued
         QVERIFY(camera.still().isNull());
         QVERIFY(!camera.useImageBtn->isEnabled());
@@ -286,11 +287,13 @@ private Q_SLOTS:
         camera.cameraChangeAction();
         QCOMPARE(camera.errorStringCtl->text(), QStringLiteral("Error: Couldn't initialize the capture input"));
         QVERIFY(!g_camera.running);
-        QTest::mouseClick(camera.takeSnapBtn, Qt::LeftButton);
+        QVERIFY(!camera.takeSnapBtn->isEnabled());
+        camera.takeSnapAction();
         QCOMPARE(g_camera.captures, 0);
         camera.cameraCombo->setCurrentIndex(0);
         camera.cameraChangeAction();
         QVERIFY(camera.errorStringCtl->text().isEmpty());
+        QVERIFY(camera.takeSnapBtn->isEnabled());
         QVERIFY(g_camera.running);
     }
 
