@@ -1,6 +1,9 @@
 #include "ZRSectionTable.h"
 
+#include "CollectionsVC.h"
 #include "InventoryViewController.h"
+#include "LocationsViewController.h"
+#include "RoomsVC.h"
 #include "ZRData.h"
 
 namespace ZRSectionTable {
@@ -20,13 +23,13 @@ ZRSectionTableMap defaultTable()
     return {
         {Dashboard, plain(placeholder(Dashboard, QStringLiteral("Dashboard")))},
         {Inventory, items<InventoryViewController>(make<InventoryViewController>())},
-        {Rooms, sortableList<P>(placeholder(Rooms, QStringLiteral("Categories")))},
+        {Rooms, sortableList<RoomsVC>(make<RoomsVC>())},
         {Tags, plain(placeholder(Tags, QStringLiteral("Tags")))},
         {Album, plain(placeholder(Album, QStringLiteral("Photo & Document Album")))},
         {Packing, plain(placeholder(Packing, QStringLiteral("Packing List")))},
-        {Locations, plain(placeholder(Locations, QStringLiteral("Asset Locations")))},
+        {Locations, plain(make<LocationsViewController>())},
         {Reports, plain(placeholder(Reports, QStringLiteral("Reports")))},
-        {Collections, sortableList<P>(placeholder(Collections, QStringLiteral("Collections")))},
+        {Collections, sortableList<CollectionsVC>(make<CollectionsVC>())},
         {Contacts, sortableList<P>(placeholder(Contacts, QStringLiteral("Contacts Manager")))},
         {LineChart, lineChart<P>(placeholder(LineChart, QStringLiteral("Value History")))},
         {PieChart, plain(placeholder(PieChart, QStringLiteral("Item Values")))},

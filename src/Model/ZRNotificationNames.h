@@ -15,6 +15,10 @@ inline const QString EventsSave = QStringLiteral("EventsSave");
 inline const QString DashboardEventChange = QStringLiteral("DashboardEventChange");
 inline const QString AddNewRecord = QStringLiteral("AddNewRecord");
 inline const QString zrRecordSave = QStringLiteral("zrRecordSave");
+// The organisers' record editors saved: after "dataReFetched".
+inline const QString RoomsSave = QStringLiteral("RoomsSave");
+inline const QString CollectionsSave = QStringLiteral("CollectionsSave");
+inline const QString LocRecordSave = QStringLiteral("LocRecordSave");
 inline const QString JumpToItem = QStringLiteral("JumpToItem");
 // A document popover or the image editor saved a document.
 inline const QString DocRecordSave = QStringLiteral("DocRecordSave");

@@ -127,6 +127,7 @@ QWidget *zrMakeCellView(const QString &identifier)
         {ZRCellView::cellIdentifier, [] { return new ZRCellView; }},
         {ZRTagCellView::cellIdentifier, [] { return new ZRTagCellView; }},
         {PackingCellView::cellIdentifier, [] { return new PackingCellView; }},
+        {ZRRoomCellView::cellIdentifier, [] { return new ZRRoomCellView; }},
         {ZRContactCellView::cellIdentifier, [] { return new ZRContactCellView; }},
         {LoanCellView::cellIdentifier, [] { return new LoanCellView; }},
         {DashWarrantyCellView::cellIdentifier, [] { return new DashWarrantyCellView; }},
@@ -222,6 +223,14 @@ ZRTagSelectionCellView::ZRTagSelectionCellView(QWidget *parent) : QWidget(parent
     layout->addWidget(tagCheckBox);
     layout->addWidget(tagImage);
     layout->addWidget(tagNameLabel, 1);
+}
+
+ZRRoomCellView::ZRRoomCellView(QWidget *parent) : QWidget(parent)
+{
+    nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
+    descField = makeSecondary(this, "descField");
+    auto *layout = rowLayout(this);
+    layout->addLayout(stack({nameField, descField}), 1);
 }
 
 ZRCollectionCellView::ZRCollectionCellView(QWidget *parent) : QWidget(parent)

@@ -221,6 +221,19 @@ public:
     QPointer<ZRImageView> tagView;
 };
 
+// The category (room) row: name and description.
+class ZRRoomCellView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static inline const QString cellIdentifier = QStringLiteral("RoomCell");
+    explicit ZRRoomCellView(QWidget *parent = nullptr);
+
+    QPointer<ZRCellLabel> nameField;
+    QPointer<ZRCellLabel> descField;
+};
+
 class PackingCellView : public QWidget
 {
     Q_OBJECT

@@ -17,6 +17,7 @@
 #include "ZRNotificationCenter.h"
 #include "ZRProgressOverlay.h"
 #include "ZRReportFiles.h"
+#include "ZROrganiserVC.h"
 #include "ZRSectionHost.h"
 #include "ZRSectionPlaceholder.h"
 #include "ZRTitleBarView.h"
@@ -274,6 +275,11 @@ private Q_SLOTS:
 
         // The three list screens were told to sort and not to reorder; the others were left alone.
         for (const char *name : {"RoomsVC", "CollectionsVC", "ContactsVC"}) {
+            if (auto *organiser = qobject_cast<ZROrganiserVC *>(delegate.sectionScreen(name))) {
+                QVERIFY(organiser->CanSort());
+                QVERIFY(!organiser->CanReorder());
+                continue;
+            }
             auto *screen = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen(name));
             QVERIFY(screen->canSort());
             QVERIFY(!screen->canReorder());
