@@ -1,10 +1,12 @@
-#include "ZRSectionTable.h"
+#include "App/ZRSectionTable.h"
 
-#include "CollectionsVC.h"
-#include "InventoryViewController.h"
-#include "LocationsViewController.h"
-#include "RoomsVC.h"
-#include "ZRData.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Album/AlbumViewController.h"
+#include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Organisers/CollectionsVC.h"
+#include "ViewControllers/Organisers/LocationsViewController.h"
+#include "ViewControllers/Organisers/RoomsVC.h"
 
 namespace ZRSectionTable {
 
@@ -25,13 +27,13 @@ ZRSectionTableMap defaultTable()
         {Inventory, items<InventoryViewController>(make<InventoryViewController>())},
         {Rooms, sortableList<RoomsVC>(make<RoomsVC>())},
         {Tags, plain(placeholder(Tags, QStringLiteral("Tags")))},
-        {Album, plain(placeholder(Album, QStringLiteral("Photo & Document Album")))},
+        {Album, plain(make<AlbumViewController>())},
         {Packing, plain(placeholder(Packing, QStringLiteral("Packing List")))},
         {Locations, plain(make<LocationsViewController>())},
         {Reports, plain(placeholder(Reports, QStringLiteral("Reports")))},
         {Collections, sortableList<CollectionsVC>(make<CollectionsVC>())},
         {Contacts, sortableList<P>(placeholder(Contacts, QStringLiteral("Contacts Manager")))},
-        {LineChart, lineChart<P>(placeholder(LineChart, QStringLiteral("Value History")))},
+        {LineChart, lineChart<LineChartViewController>(make<LineChartViewController>())},
         {PieChart, plain(placeholder(PieChart, QStringLiteral("Item Values")))},
         {AnnualChart, annualChart<P>(placeholder(AnnualChart, QStringLiteral("Annual Values")))},
         {CompareChart, compareChart<P>(placeholder(CompareChart, QStringLiteral("Comparison")))},

@@ -7,15 +7,15 @@
 // Text outlets are plain-text labels that end in "…" when too long; editable ones are table
 // fields. Outlets are guarded pointers: a part that goes away reads as null.
 
-#include "TKNTokenField.h"
-#include "ZRImageView.h"
-#include "ZRTableTextField.h"
+#include "Views/TKNTokenField.h"
+#include "Views/ZRImageView.h"
+#include "Views/ZRTableTextField.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
 
-#include "DXAvatarImageView.h"
+#include "Views/DXAvatarImageView.h"
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
@@ -110,6 +110,20 @@ public:
     QPointer<ZRCellLabel> tagNameLabel;
     QPointer<ZRImageView> tagImage;
     QPointer<QCheckBox> tagCheckBox;
+};
+
+// A record row of the line chart's settings: the name and, for the chosen record, a check mark.
+class LnChartSettCellView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static inline const QString cellIdentifier = QStringLiteral("LnChartSettCell");
+    static inline const QString checkMark = QStringLiteral("\u2713");
+    explicit LnChartSettCellView(QWidget *parent = nullptr);
+
+    QPointer<ZRCellLabel> categoryNameLabel;
+    QPointer<ZRCellLabel> categorySelected;
 };
 
 class ZRCollectionCellView : public QWidget

@@ -2,25 +2,26 @@
 // and sidebar, the section screens (made once, kept, pinned 72 points from the left), "JumpToItem",
 // the window frame kept across runs, the report clean-up and an unreadable data file.
 
-#include "AppDelegate.h"
-#include "EditAssetCategoryViewController.h"
-#include "InventoryViewController.h"
+#include "App/AppDelegate.h"
+#include "App/ZRMainWindow.h"
+#include "App/ZRReportFiles.h"
+#include "App/ZRSectionHost.h"
+#include "App/ZRSectionPlaceholder.h"
+#include "App/ZRTitleBarView.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "ShellFixture.h"
-#include "ZRItemTableView.h"
 #include "TestSupport.h"
 #include "TextFit.h"
-#include "ZRData.h"
-#include "ZRImageButton.h"
-#include "ZRImages.h"
-#include "ZRMainWindow.h"
-#include "ZRNotificationCenter.h"
-#include "ZRProgressOverlay.h"
-#include "ZRReportFiles.h"
-#include "ZROrganiserVC.h"
-#include "ZRSectionHost.h"
-#include "ZRSectionPlaceholder.h"
-#include "ZRTitleBarView.h"
+#include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "ViewControllers/Organisers/ZROrganiserVC.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRImages.h"
+#include "Views/ZRProgressOverlay.h"
 
 #include <spdlog/spdlog.h>
 
@@ -483,14 +484,18 @@ private Q_SLOTS:
         auto log = std::make_shared<ZRM_ZRLog>();
         log->zr = 1234.5;
         m_store->appData->zrLogArray.append(log);
+        m_store->sortZRArray(m_store->appData->zrLogArray);
 
         delegate.lieBtnHandler();
-        auto *line = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("LineChartViewController"));
+        auto *line = qobject_cast<LineChartViewController *>(delegate.sectionScreen("LineChartViewController"));
+        QVERIFY(line);
         QCOMPARE(delegate.currentView(), line);
-        QCOMPARE(line->refreshCount(), 1);
+        // Its first showing loads the snapshots.
+        QVERIFY(line->wasRefetchCalled());
+        QCOMPARE(line->dataArray().size(), 1);
         QCOMPARE(checkedSectionButtons(), QStringList{"sbLineBtn"});
         delegate.lieBtnHandler();
-        QCOMPARE(line->refreshCount(), 1); // already shown: nothing
+        QCOMPARE(delegate.currentView(), line);
 
         delegate.showCompareView();
         auto *compare = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("CompareViewController"));

@@ -1,9 +1,9 @@
-#include "CameraCaptureVC.h"
+#include "ViewControllers/Documents/CameraCaptureVC.h"
 
-#include "KWTPopover.h"
-#include "ZRImageScaling.h"
-#include "ZRNotificationCenter.h"
-#include "ZRNotificationNames.h"
+#include "Imaging/ZRImageScaling.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "Views/KWTPopover.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

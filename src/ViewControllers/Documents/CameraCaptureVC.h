@@ -8,7 +8,7 @@
 // destroyed (its popover closed by Escape or a click outside included). Without a usable camera
 // the screen says so and taking a still does nothing.
 
-#include "ZRCameraSource.h"
+#include "ViewControllers/Documents/ZRCameraSource.h"
 
 #include <QImage>
 #include <QPointer>

@@ -4,7 +4,7 @@
 // source buttons choose a file (an open panel) or the Pictures folder. A camera still comes in
 // from the Items screen's camera popover.
 
-#include "ZRDocumentFormVC.h"
+#include "ViewControllers/Documents/ZRDocumentFormVC.h"
 
 #include <functional>
 

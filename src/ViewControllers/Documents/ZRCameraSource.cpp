@@ -1,4 +1,4 @@
-#include "ZRCameraSource.h"
+#include "ViewControllers/Documents/ZRCameraSource.h"
 
 #include <QCamera>
 #include <QCameraDevice>

@@ -5,22 +5,22 @@
 // stopped however the popover closes, and a still taken from the Items screen stored as a new
 // document. Pictures of the screen are saved (in KAVLO_SCREENSHOT_DIR when set).
 
-#include "CameraCaptureVC.h"
-#include "HoverTableView.h"
-#include "ImageBrowserVC.h"
-#include "InventoryViewController.h"
-#include "KWTPopover.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
+#include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
-#include "ZRClock.h"
-#include "ZRData.h"
-#include "ZRDateUtilities.h"
-#include "ZRDocumentPanelView.h"
-#include "ZRImageButton.h"
-#include "ZRItemDetailsView.h"
-#include "ZRItemTabsView.h"
-#include "ZRNotificationNames.h"
-#include "ZRThumbnailCache.h"
+#include "ViewControllers/Documents/CameraCaptureVC.h"
+#include "ViewControllers/Documents/ImageBrowserVC.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRDocumentPanelView.h"
+#include "ViewControllers/Inventory/ZRItemDetailsView.h"
+#include "ViewControllers/Inventory/ZRItemTabsView.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QAction>
 #include <QComboBox>
