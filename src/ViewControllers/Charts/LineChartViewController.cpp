@@ -512,8 +512,39 @@ void LineChartViewController::redrawCharts(bool reload)
 {
     if (reload)
         reloadGraph();
+    fitToPlots();
     if (reload)
         configureAxes();
+}
+
+void LineChartViewController::fitToPlots()
+{
+    // Both ranges around every value the plots draw, so that a chart whose values are too small
+    // for a labelled value axis still shows them.
+    if (m_dataArray.isEmpty())
+        return;
+    double low = 0;
+    double high = 0;
+    bool any = false;
+    for (Plot plot : zrlinechart::allPlots)
+        for (const ZRChartLog &point : m_dataArray)
+            if (const auto y = zrlinechart::plotValue(plot, m_chartDisplayType, m_displayStackChart, point)) {
+                low = any ? std::min(low, *y) : *y;
+                high = any ? std::max(high, *y) : *y;
+                any = true;
+            }
+    if (high - low < 1) {
+        low -= 1;
+        high += 1;
+    }
+    const zrchart::MonthWindow values = zrchart::widened({low, high - low}, 1.25);
+    m_yAxis->setRange(values.start, values.start + values.length);
+    const double first = zrlinechart::xValue(m_dataArray.first());
+    const double last = zrlinechart::xValue(m_dataArray.last());
+    zrchart::MonthWindow months = zrchart::widened({first, last - first}, kRangeWidening);
+    if (months.length < 1)
+        months = {first - 0.5, 1.0};
+    m_xAxis->setRange(months.start, months.start + months.length);
 }
 
 void LineChartViewController::clearAxisLabels()
@@ -531,15 +562,15 @@ void LineChartViewController::configureAxes()
     for (const QString &label : m_xAxis->categoriesLabels())
         m_xAxis->remove(label);
     const QStringList monthLabels = zrchart::monthAxisLabels(m_dataArray);
-    const double first = zrlinechart::xValue(m_dataArray.first());
-    const double last = zrlinechart::xValue(m_dataArray.last());
-    m_xAxis->setStartValue(first - 1);
+    m_xAxis->setStartValue(zrlinechart::xValue(m_dataArray.first()) - 1);
     QHash<QString, int> seen;
     for (int i = 0; i < m_dataArray.size(); ++i)
         if (!monthLabels.at(i).isEmpty())
             m_xAxis->append(uniqueLabel(monthLabels.at(i), seen), zrlinechart::xValue(m_dataArray.at(i)));
 
-    const zrchart::ValueExtent extent = zrchart::lineValueExtent(m_dataArray, false, m_displayStackChart);
+    // Only the all-items chart draws bars; the others' range follows their lines.
+    const bool bars = m_displayStackChart && m_chartDisplayType == int(zrlinechart::ChartType::AllItems);
+    const zrchart::ValueExtent extent = zrchart::lineValueExtent(m_dataArray, false, bars);
     const std::optional<zrchart::ValueAxis> axis = zrchart::lineValueAxis(extent.maximum, extent.minimum);
     if (!axis)
         return; // values too small for a step: the ranges stay
@@ -553,8 +584,6 @@ void LineChartViewController::configureAxes()
     for (double value : values)
         m_yAxis->append(uniqueLabel(formatter.stringFromNumber(value), seenMoney), value);
     m_yAxis->setRange(axis->low, axis->high());
-    Q_UNUSED(first)
-    Q_UNUSED(last)
     xRangeFromScale();
 }
 
@@ -754,8 +783,7 @@ void LineChartViewController::switchChartType(int chartType, const QString &asse
         setTitle(zrlinechart::titleAfterSwitch(m_chartDisplayType,
                                                zrlinechart::titleNames(m_store, current, QSettings().value(keys::tagFilter).toStringList())));
     }
-    reloadGraph();
-    configureAxes();
+    redrawCharts(true);
 }
 
 void LineChartViewController::areaChartSettingChanged()

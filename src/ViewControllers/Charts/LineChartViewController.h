@@ -159,6 +159,7 @@ private:
     // Hands every plot its values from the data array.
     void reloadGraph();
     void redrawCharts(bool reload);
+    void fitToPlots();
     void setTitle(const std::optional<QString> &title);
     void clearAxisLabels();
     void reloadSymbols();
