@@ -590,6 +590,48 @@ private Q_SLOTS:
         QVERIFY(posted.names().contains(ZRNotification::JumpToItem));
     }
 
+    void itemPicturesComeFromThePrimaryDocumentOnly()
+    {
+        model().collections << named<ZRM_Collections>("Coins");
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString thumbnail = data().dataFolder() + "/D1_t.jpg";
+        QVERIFY(picture.save(thumbnail));
+        auto photo = std::make_shared<ZRM_InventoryDocument>();
+        photo->ID = "D1";
+        photo->thumbnail = thumbnail;
+        // "lost" names a primary document that is gone: no picture, though it has another one.
+        for (const char *name : {"kept", "lost"}) {
+            auto item = addItem(name);
+            item->collectionID = "ID-COINS";
+            item->PrimaryDocumentID = QString(name) == "kept" ? "D1" : "GONE";
+            auto other = std::make_shared<ZRM_InventoryDocument>(*photo);
+            other->ID = QString("OTHER-") + name;
+            other->itemID = item->ID;
+            model().documents << other;
+        }
+        model().documents << photo;
+        CollectionsVC &collections = show<CollectionsVC>();
+        clickRow(collections.mainTableView, 0);
+        ZRThumbnailCache::shared().waitForDone();
+        QCoreApplication::processEvents();
+        auto picture0 = [&](int row) {
+            auto *cell = qobject_cast<ZRCategoryCellView *>(collections.itemsTableView->viewAtColumn(0, row, false));
+            return cell && cell->thumbnailView->hasImage();
+        };
+        QCOMPARE(shownItems(), QStringList({"kept", "lost"}));
+        QTRY_VERIFY(picture0(0));
+        QVERIFY(!picture0(1));
+
+        // The master menu's commands follow the selection.
+        collections.mainTableView->clearSelection();
+        Q_EMIT collections.mainTableContextMenu->aboutToShow();
+        QVERIFY(!collections.editObjectMenu->isEnabled() && !collections.deleteObjectMenu->isEnabled());
+        clickRow(collections.mainTableView, 0);
+        Q_EMIT collections.mainTableContextMenu->aboutToShow();
+        QVERIFY(collections.editObjectMenu->isEnabled() && collections.deleteObjectMenu->isEnabled());
+    }
+
     // --- In the shell, with the sample data ----------------------------------------------------
 
     void theThreeScreensInTheShellWithTheSampleData()
