@@ -651,6 +651,13 @@ void LineChartViewController::refreshView()
     configureAxes();
 }
 
+void LineChartViewController::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_wasRefetchCalled)
+        zrDataReFetchedHandler();
+}
+
 void LineChartViewController::zrDataReFetchedHandler()
 {
     m_wasRefetchCalled = true;

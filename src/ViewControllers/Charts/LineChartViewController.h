@@ -138,6 +138,10 @@ public:
     QPointer<KWTPopover> pointAnnotationPopover;
     QPointer<KWTPopover> KWTEditZRRecordPopover;
 
+protected:
+    // An embedding screen that never refreshes the chart still sees the data loaded before it.
+    void showEvent(QShowEvent *event) override;
+
 private:
     struct PlotItems
     {

@@ -285,6 +285,11 @@ private Q_SLOTS:
         auto section = shownChart();
         QVERIFY(section);
         LineChartViewController embedded(store()); // as the dashboard holds it: never refreshed
+        QVERIFY(!embedded.wasRefetchCalled());
+        // Made after the store's load and never refreshed: its first showing loads the data.
+        embedded.resize(500, 300);
+        embedded.show();
+        QCOMPARE(embedded.dataArray().size(), 14);
         store().sortZRArray(QList<ZRM_ZRLogPtr>{store().appData->zrLogArray.mid(0, 3)});
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
         QCOMPARE(section->dataArray().size(), 3);
