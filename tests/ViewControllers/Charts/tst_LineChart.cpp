@@ -385,7 +385,7 @@ private Q_SLOTS:
         auto chart = shownChart();
         QVERIFY(chart);
         LineChartViewController other(store());
-        other.resize(600, 400);
+        other.setGeometry(chart->geometry().translated(0, chart->height() + 40));
         other.show();
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
 
