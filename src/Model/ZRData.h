@@ -72,6 +72,11 @@ public:
     std::optional<QString> saveData(bool notify);
     // The data set as the compact JSON of the data file; thrown zrjson::WriteError when it cannot be.
     QByteArray serializeAppData() const;
+    // What a save hands its writer, taken on the main thread: a copy of the data set whose records
+    // are copies of their own (their texts and lists implicitly shared, so the copy costs a
+    // reference count per field), so the main thread may change records while it is written.
+    // Snapshot values are shared as they are: they never change once made.
+    ZRM_ModelPtr snapshotForSave() const;
 
     // Replaces the snapshots by the given ones sorted newest first, and chartZrLogArray oldest first.
     void sortZRArray(const ZRRecordList<ZRM_ZRLog> &logs);
@@ -311,7 +316,7 @@ protected:
     void setLoadFailure(const std::optional<QString> &failure);
 
 private:
-    QByteArray serializeForSave(quint64 *generation);
+    ZRM_ModelPtr takeSaveSnapshot(quint64 *generation);
     std::optional<QString> writeDataFile(const QByteArray &bytes, quint64 generation, bool *written);
 
     QString m_dataFolderOverride;
@@ -323,4 +328,5 @@ private:
     QMutex m_writeMutex;
     quint64 m_lastWrittenGeneration = 0;
     std::atomic<quint64> m_nextGeneration{1};
+    std::atomic<qsizetype> m_lastSavedSize{0};
 };

@@ -130,6 +130,77 @@ QDateTime parseDate(const char *text, size_t length)
     return QDateTime(date, time, Qt::LocalTime);
 }
 
+ByteSink::ByteSink(qsizetype reserve)
+{
+    m_bytes.resize(qMax<qsizetype>(reserve, 256));
+    m_cur = m_bytes.data();
+    m_end = m_cur + m_bytes.size();
+}
+
+void ByteSink::grow(size_t count)
+{
+    const qsizetype used = m_cur - m_bytes.data();
+    const qsizetype needed = used + qsizetype(count);
+    m_bytes.resize(qMax(needed, m_bytes.size() + m_bytes.size() / 2));
+    m_cur = m_bytes.data() + used;
+    m_end = m_bytes.data() + m_bytes.size();
+}
+
+QByteArray ByteSink::take()
+{
+    m_bytes.truncate(m_cur - m_bytes.data());
+    m_cur = m_end = nullptr;
+    return std::move(m_bytes);
+}
+
+void Writer::putText(const char16_t *text, size_t length)
+{
+    // What RapidJSON escapes: the quote, the backslash and control characters, these five by a
+    // letter and the rest as \u00XX.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr char kShort[32] = {0, 0, 0, 0, 0, 0, 0, 0, 'b', 't', 'n', 0, 'f', 'r', 0, 0,
+                                        0, 0, 0, 0, 0, 0, 0, 0, 0,   0,   0,   0, 0,   0,   0, 0};
+    // At most three bytes for each UTF-16 unit (a pair makes four of two), six for an escape.
+    char *out = m_sink.room(length * 6 + 2);
+    *out++ = '"';
+    const char16_t *p = text;
+    const char16_t *const end = text + length;
+    while (p < end) {
+        const char16_t c = *p++;
+        if (c < 0x80) {
+            if (Q_LIKELY(c >= 0x20 && c != u'"' && c != u'\\')) {
+                *out++ = char(c);
+            } else if (c == u'"' || c == u'\\') {
+                *out++ = '\\';
+                *out++ = char(c);
+            } else if (kShort[c]) {
+                *out++ = '\\';
+                *out++ = kShort[c];
+            } else {
+                std::memcpy(out, "\\u00", 4);
+                out[4] = kHex[c >> 4];
+                out[5] = kHex[c & 0xF];
+                out += 6;
+            }
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
+            const char32_t code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
+            *out++ = char(0xF0 | (code >> 18));
+            *out++ = char(0x80 | ((code >> 12) & 0x3F));
+            *out++ = char(0x80 | ((code >> 6) & 0x3F));
+            *out++ = char(0x80 | (code & 0x3F));
+        } else {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    *out++ = '"';
+    m_sink.advance(out);
+}
+
 void writeText(Writer &w, const QString &text)
 {
     if (text.isNull()) {
@@ -211,7 +282,11 @@ void Codec<QDateTime>::write(Writer &w, const QDateTime &v)
         w.Null();
         return;
     }
-    writeText(w, formatDate(v));
+    const QString text = formatDate(v);
+    char ascii[kDateLength];
+    for (int i = 0; i < kDateLength; ++i)
+        ascii[i] = char(text.at(i).unicode());
+    w.AsciiString(ascii, kDateLength);
 }
 
 void Codec<QDateTime>::read(QDateTime &v, const rapidjson::Value &j)

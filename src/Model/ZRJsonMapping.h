@@ -23,8 +23,70 @@
 
 namespace zrjson {
 
-// Records are UTF-16 in memory and UTF-8 on disk: the writer transcodes while it escapes.
-using Writer = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF16<char16_t>, rapidjson::UTF8<>>;
+// Bytes written straight into the QByteArray handed out at the end: no second copy.
+class ByteSink
+{
+public:
+    using Ch = char;
+    explicit ByteSink(qsizetype reserve = 0);
+    void Put(char c)
+    {
+        if (Q_UNLIKELY(m_cur == m_end))
+            grow(1);
+        *m_cur++ = c;
+    }
+    void Flush() {}
+    // Room for `count` more bytes at the returned position; advance() says how many were used.
+    char *room(size_t count)
+    {
+        if (Q_UNLIKELY(size_t(m_end - m_cur) < count))
+            grow(count);
+        return m_cur;
+    }
+    void advance(char *to) { m_cur = to; }
+    QByteArray take();
+
+private:
+    void grow(size_t count);
+    QByteArray m_bytes;
+    char *m_cur = nullptr;
+    char *m_end = nullptr;
+};
+
+// Records are UTF-16 in memory and UTF-8 on disk. Texts are transcoded and escaped in one bulk
+// pass (the same bytes RapidJSON's own transcoding writer gives); everything else is RapidJSON's.
+class Writer : public rapidjson::Writer<ByteSink, rapidjson::UTF16<char16_t>, rapidjson::UTF8<>>
+{
+public:
+    using Base = rapidjson::Writer<ByteSink, rapidjson::UTF16<char16_t>, rapidjson::UTF8<>>;
+    explicit Writer(ByteSink &sink) : Base(sink), m_sink(sink) {}
+
+    // `text` must be valid UTF-16 (writeText repairs a lone surrogate first).
+    bool String(const char16_t *text, rapidjson::SizeType length, bool = false)
+    {
+        Prefix(rapidjson::kStringType);
+        putText(text, length);
+        return EndValue(true);
+    }
+    bool Key(const char16_t *text, rapidjson::SizeType length, bool = false) { return String(text, length); }
+    // A text of ASCII characters that need no escape (keys, dates).
+    bool AsciiString(const char *text, size_t length)
+    {
+        Prefix(rapidjson::kStringType);
+        char *out = m_sink.room(length + 2);
+        *out++ = '"';
+        std::memcpy(out, text, length);
+        out += length;
+        *out++ = '"';
+        m_sink.advance(out);
+        return EndValue(true);
+    }
+    bool AsciiKey(const char *text, size_t length) { return AsciiString(text, length); }
+
+private:
+    void putText(const char16_t *text, size_t length);
+    ByteSink &m_sink;
+};
 
 // Thrown when a value cannot be written, e.g. a number that is not finite.
 class WriteError : public std::runtime_error
@@ -252,7 +314,7 @@ public:
     {
         w.StartObject();
         for (const auto &field : m_fields) {
-            w.Key(field->key16.data(), rapidjson::SizeType(field->key16.size()));
+            w.AsciiKey(field->key.data(), field->key.size());
             field->write(record, w);
         }
         w.EndObject(rapidjson::SizeType(m_fields.size()));
@@ -293,6 +355,14 @@ public:
         return nullptr;
     }
 
+    // Gives every record in R's record lists a copy of its own, one level down: the copies'
+    // texts and lists are implicitly shared with the originals, their own records are not copied.
+    void copyListedRecords(R &record) const
+    {
+        for (const auto &field : m_fields)
+            field->copyListedRecords(record);
+    }
+
     std::vector<std::string> keys() const
     {
         std::vector<std::string> out;
@@ -304,11 +374,11 @@ public:
 private:
     struct Field : SaxField
     {
-        explicit Field(const char *k) : key(k), key16(key.begin(), key.end()) {}
+        explicit Field(const char *k) : key(k) {}
         virtual void write(const R &record, Writer &w) const = 0;
         virtual void read(R &record, const rapidjson::Value &j) const = 0;
-        std::string key;
-        std::u16string key16;     // keys are ASCII
+        virtual void copyListedRecords(R &record) const = 0;
+        std::string key; // keys are ASCII identifiers
     };
 
     template<class M>
@@ -317,6 +387,15 @@ private:
         MemberField(const char *k, M R::*m) : Field(k), member(m) {}
         void write(const R &record, Writer &w) const override { Codec<M>::write(w, record.*member); }
         void read(R &record, const rapidjson::Value &j) const override { Codec<M>::read(record.*member, j); }
+        void copyListedRecords(R &record) const override
+        {
+            if constexpr (IsRecordList<M>::value) {
+                using E = typename IsRecordList<M>::Element;
+                for (auto &element : record.*member) // the list itself detaches here
+                    if (element)
+                        element = std::make_shared<E>(*element);
+            }
+        }
         void readScalar(void *record, const rapidjson::Value &j, SaxReader &reader) const override
         {
             M &value = static_cast<R *>(record)->*member;
@@ -365,13 +444,14 @@ private:
 };
 
 // Serialises a record as compact UTF-8 JSON. Throws WriteError for a value JSON cannot hold.
+// `sizeHint` (the size of the last such text, say) spares growing the buffer on the way.
 template<class R>
-QByteArray toJson(const R &record)
+QByteArray toJson(const R &record, qsizetype sizeHint = 0)
 {
-    rapidjson::StringBuffer buffer;
-    Writer writer(buffer);
+    ByteSink sink(sizeHint);
+    Writer writer(sink);
     schemaOf<R>().write(record, writer);
-    return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize()));
+    return sink.take();
 }
 
 // Deeper nesting than this makes a document unreadable (the data file needs five levels).
