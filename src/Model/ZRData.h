@@ -96,6 +96,9 @@ public:
     // first match in array order wins. Lookups hand out the stored record itself. Nothing here
     // saves or posts: the caller saves and posts its own notifications.
 
+    // By an index of the items' positions, checked against the list at each lookup: a found
+    // position must still hold an item of that ID, and a list that was added to, removed from or
+    // replaced is indexed anew. An item's ID never changes once it is in the list.
     QV_InventoryItemPtr getInventoryFromID(const QString &ID) const;
     QString getInventoryItemNameFromID(const QString &ID) const;
     ZRM_RoomsPtr getRoomFromID(const QString &ID) const;
@@ -329,4 +332,15 @@ private:
     quint64 m_lastWrittenGeneration = 0;
     std::atomic<quint64> m_nextGeneration{1};
     std::atomic<qsizetype> m_lastSavedSize{0};
+
+    struct ItemIndex
+    {
+        const ZRM_Model *model = nullptr;
+        const void *items = nullptr; // the list's array, which any growth or shrinking replaces
+        qsizetype size = -1;
+        QHash<QString, qsizetype> positions;
+    };
+    void indexItems(const ZRRecordList<QV_InventoryItem> &items) const;
+    mutable QMutex m_itemIndexMutex;
+    mutable ItemIndex m_itemIndex;
 };
