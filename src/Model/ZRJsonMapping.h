@@ -19,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zrjson {
@@ -121,6 +122,8 @@ struct SaxField
     virtual void readScalar(void *record, const rapidjson::Value &value, SaxReader &reader) const = 0;
     // An array or object begins: the field pushes what reads its content.
     virtual void startContainer(void *record, bool array, SaxReader &reader) const = 0;
+    // The field holds a record's ID: equal texts are shared, as many records name the same one.
+    bool holdsID = false;
 };
 
 struct SaxSchema
@@ -154,6 +157,8 @@ public:
 
     // A text of the document.
     QString text(const char *utf8, size_t length);
+    // A text naming a record: one shared copy for each distinct ID.
+    QString id(const char *utf8, size_t length);
     QDateTime date(const char *text, size_t length);
 
     // Event handler of rapidjson::Reader.
@@ -307,6 +312,9 @@ public:
     {
         static_assert(std::is_base_of_v<C, R>);
         m_fields.push_back(std::make_unique<MemberField<M>>(key, static_cast<M R::*>(member)));
+        const std::string_view name(key);
+        m_fields.back()->holdsID = name == "ID" || name == "cat" || name.ends_with("_id");
+        m_keys.push_back(Key{m_fields.back()->key.data(), m_fields.back()->key.size(), m_fields.back().get()});
         return *this;
     }
 
@@ -343,14 +351,16 @@ public:
 
     const SaxField *find(const char *key, size_t length, size_t &guess) const override
     {
-        const size_t count = m_fields.size();
+        const size_t count = m_keys.size();
+        size_t index = guess < count ? guess : 0;
         for (size_t n = 0; n < count; ++n) {
-            const size_t index = (guess + n) % count;
-            const auto &field = m_fields[index];
-            if (field->key.size() == length && std::memcmp(field->key.data(), key, length) == 0) {
+            const Key &entry = m_keys[index];
+            if (entry.length == length && std::memcmp(entry.text, key, length) == 0) {
                 guess = index + 1;
-                return field.get();
+                return entry.field;
             }
+            if (++index == count)
+                index = 0;
         }
         return nullptr;
     }
@@ -405,6 +415,8 @@ private:
                     value = QString();
                 else if (j.GetStringLength() == 0)
                     value = QStringLiteral("");
+                else if (this->holdsID)
+                    value = reader.id(j.GetString(), j.GetStringLength());
                 else
                     value = reader.text(j.GetString(), j.GetStringLength());
             } else if constexpr (std::is_same_v<M, QDateTime>) {
@@ -441,6 +453,14 @@ private:
     };
 
     std::vector<std::unique_ptr<Field>> m_fields;
+    // The keys side by side, for the reader's look-ups.
+    struct Key
+    {
+        const char *text;
+        size_t length;
+        const SaxField *field;
+    };
+    std::vector<Key> m_keys;
 };
 
 // Serialises a record as compact UTF-8 JSON. Throws WriteError for a value JSON cannot hold.
