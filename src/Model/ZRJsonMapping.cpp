@@ -765,6 +765,25 @@ bool SaxReader::RawNumber(const char *text, rapidjson::SizeType length, bool)
         }
         if (i == length && length > (negative ? 1u : 0u))
             return scalar(rapidjson::Value(negative ? -value : value));
+        // A decimal of at most 15 digits and no exponent: its digits and the power of ten are
+        // both exact doubles, so one division gives the correctly rounded value.
+        if (i < length && text[i] == '.' && i + 1 < length) {
+            int64_t digits = value;
+            rapidjson::SizeType j = i + 1;
+            for (; j < length; ++j) {
+                const unsigned digit = unsigned(text[j]) - '0';
+                if (digit > 9)
+                    break;
+                digits = digits * 10 + int64_t(digit);
+            }
+            const rapidjson::SizeType significant = length - (negative ? 2 : 1);
+            if (j == length && significant <= 15) {
+                static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                                     1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+                const double d = double(digits) / kPowers[length - i - 1];
+                return scalar(rapidjson::Value(negative ? -d : d));
+            }
+        }
     }
     const auto number = readNumber(text, length);
     if (!number) {

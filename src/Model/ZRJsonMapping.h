@@ -302,6 +302,15 @@ struct IsRecordList<ZRRecordList<E>> : std::true_type
     using Element = E;
 };
 
+// Short texts compare faster in line than through a call.
+inline bool sameBytes(const char *a, const char *b, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 template<class R>
 class Schema final : public SaxSchema
 {
@@ -355,7 +364,7 @@ public:
         size_t index = guess < count ? guess : 0;
         for (size_t n = 0; n < count; ++n) {
             const Key &entry = m_keys[index];
-            if (entry.length == length && std::memcmp(entry.text, key, length) == 0) {
+            if (entry.length == length && sameBytes(entry.text, key, length)) {
                 guess = index + 1;
                 return entry.field;
             }
