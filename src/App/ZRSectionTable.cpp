@@ -1,6 +1,11 @@
 #include "ZRSectionTable.h"
 
+#include "AlbumViewController.h"
+#include "CollectionsVC.h"
 #include "InventoryViewController.h"
+#include "LineChartViewController.h"
+#include "LocationsViewController.h"
+#include "RoomsVC.h"
 #include "ZRData.h"
 
 namespace ZRSectionTable {
@@ -20,15 +25,15 @@ ZRSectionTableMap defaultTable()
     return {
         {Dashboard, plain(placeholder(Dashboard, QStringLiteral("Dashboard")))},
         {Inventory, items<InventoryViewController>(make<InventoryViewController>())},
-        {Rooms, sortableList<P>(placeholder(Rooms, QStringLiteral("Categories")))},
+        {Rooms, sortableList<RoomsVC>(make<RoomsVC>())},
         {Tags, plain(placeholder(Tags, QStringLiteral("Tags")))},
-        {Album, plain(placeholder(Album, QStringLiteral("Photo & Document Album")))},
+        {Album, plain(make<AlbumViewController>())},
         {Packing, plain(placeholder(Packing, QStringLiteral("Packing List")))},
-        {Locations, plain(placeholder(Locations, QStringLiteral("Asset Locations")))},
+        {Locations, plain(make<LocationsViewController>())},
         {Reports, plain(placeholder(Reports, QStringLiteral("Reports")))},
-        {Collections, sortableList<P>(placeholder(Collections, QStringLiteral("Collections")))},
+        {Collections, sortableList<CollectionsVC>(make<CollectionsVC>())},
         {Contacts, sortableList<P>(placeholder(Contacts, QStringLiteral("Contacts Manager")))},
-        {LineChart, lineChart<P>(placeholder(LineChart, QStringLiteral("Value History")))},
+        {LineChart, lineChart<LineChartViewController>(make<LineChartViewController>())},
         {PieChart, plain(placeholder(PieChart, QStringLiteral("Item Values")))},
         {AnnualChart, annualChart<P>(placeholder(AnnualChart, QStringLiteral("Annual Values")))},
         {CompareChart, compareChart<P>(placeholder(CompareChart, QStringLiteral("Comparison")))},

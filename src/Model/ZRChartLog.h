@@ -3,6 +3,7 @@
 
 #include "ZRM_ZRLog.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
 
@@ -31,6 +32,9 @@ class ZRDetailRecordInfo
 public:
     qint32 year = 0;
     qint32 month = 0; // 1 to 12
+    // The annotation that asks, so that only the chart showing it opens an editor (null: any).
+    const void *requester = nullptr;
 
     bool operator==(const ZRDetailRecordInfo &) const = default;
 };
+Q_DECLARE_METATYPE(ZRDetailRecordInfo)

@@ -15,6 +15,10 @@ inline const QString EventsSave = QStringLiteral("EventsSave");
 inline const QString DashboardEventChange = QStringLiteral("DashboardEventChange");
 inline const QString AddNewRecord = QStringLiteral("AddNewRecord");
 inline const QString zrRecordSave = QStringLiteral("zrRecordSave");
+// The organisers' record editors saved: after "dataReFetched".
+inline const QString RoomsSave = QStringLiteral("RoomsSave");
+inline const QString CollectionsSave = QStringLiteral("CollectionsSave");
+inline const QString LocRecordSave = QStringLiteral("LocRecordSave");
 inline const QString JumpToItem = QStringLiteral("JumpToItem");
 // A document popover or the image editor saved a document.
 inline const QString DocRecordSave = QStringLiteral("DocRecordSave");
@@ -34,6 +38,15 @@ inline const QString TableTextFieldEditFinished = QStringLiteral("TableTextField
 inline const QString ItemFilterChangeEvent = QStringLiteral("ItemFilterChangeEvent");
 // Asks the line chart to reread its settings.
 inline const QString LineChartSettingsChange = QStringLiteral("LineChartSettingsChange");
+// The album's options popover changed a setting.
+inline const QString albumSearchSettingsChanged = QStringLiteral("albumSearchSettingsChanged");
+// The line chart's settings and tag filter popovers.
+inline const QString TagFilterChanged = QStringLiteral("TagFilterChanged");
+inline const QString AreaChart = QStringLiteral("AreaChart");
+inline const QString LineWidth = QStringLiteral("LineWidth");
+inline const QString PlotSymbol = QStringLiteral("PlotSymbol");
+// A chart point's info button asks for its value snapshot (object: a ZRDetailRecordInfo).
+inline const QString ZR_SHOW_DETAILS = QStringLiteral("ZR_SHOW_DETAILS");
 
 // The shell's commands.
 inline const QString zrPrintClose = QStringLiteral("zrPrintClose");

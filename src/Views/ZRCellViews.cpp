@@ -119,6 +119,7 @@ QWidget *zrMakeCellView(const QString &identifier)
         {ZRCategoryLogCellView::cellIdentifier, [] { return new ZRCategoryLogCellView; }},
         {ZRLocCellView::cellIdentifier, [] { return new ZRLocCellView; }},
         {ZRTagSelectionCellView::cellIdentifier, [] { return new ZRTagSelectionCellView; }},
+        {LnChartSettCellView::cellIdentifier, [] { return new LnChartSettCellView; }},
         {ZRCollectionCellView::cellIdentifier, [] { return new ZRCollectionCellView; }},
         {ZRDateCellView::cellIdentifier, [] { return new ZRDateCellView; }},
         {ZRDocCellView::cellIdentifier, [] { return new ZRDocCellView; }},
@@ -127,6 +128,7 @@ QWidget *zrMakeCellView(const QString &identifier)
         {ZRCellView::cellIdentifier, [] { return new ZRCellView; }},
         {ZRTagCellView::cellIdentifier, [] { return new ZRTagCellView; }},
         {PackingCellView::cellIdentifier, [] { return new PackingCellView; }},
+        {ZRRoomCellView::cellIdentifier, [] { return new ZRRoomCellView; }},
         {ZRContactCellView::cellIdentifier, [] { return new ZRContactCellView; }},
         {LoanCellView::cellIdentifier, [] { return new LoanCellView; }},
         {DashWarrantyCellView::cellIdentifier, [] { return new DashWarrantyCellView; }},
@@ -222,6 +224,27 @@ ZRTagSelectionCellView::ZRTagSelectionCellView(QWidget *parent) : QWidget(parent
     layout->addWidget(tagCheckBox);
     layout->addWidget(tagImage);
     layout->addWidget(tagNameLabel, 1);
+}
+
+LnChartSettCellView::LnChartSettCellView(QWidget *parent) : QWidget(parent)
+{
+    categoryNameLabel = makeLabel(this, "categoryNameLabel");
+    categorySelected = makeLabel(this, "categorySelected", 14, QFont::Bold, Qt::AlignCenter);
+    categorySelected->setFixedWidth(20);
+    QPalette palette = categorySelected->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xf5, 0x8f, 0x1e));
+    categorySelected->setPalette(palette);
+    auto *layout = rowLayout(this);
+    layout->addWidget(categoryNameLabel, 1);
+    layout->addWidget(categorySelected);
+}
+
+ZRRoomCellView::ZRRoomCellView(QWidget *parent) : QWidget(parent)
+{
+    nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
+    descField = makeSecondary(this, "descField");
+    auto *layout = rowLayout(this);
+    layout->addLayout(stack({nameField, descField}), 1);
 }
 
 ZRCollectionCellView::ZRCollectionCellView(QWidget *parent) : QWidget(parent)

@@ -112,6 +112,20 @@ public:
     QPointer<QCheckBox> tagCheckBox;
 };
 
+// A record row of the line chart's settings: the name and, for the chosen record, a check mark.
+class LnChartSettCellView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static inline const QString cellIdentifier = QStringLiteral("LnChartSettCell");
+    static inline const QString checkMark = QStringLiteral("\u2713");
+    explicit LnChartSettCellView(QWidget *parent = nullptr);
+
+    QPointer<ZRCellLabel> categoryNameLabel;
+    QPointer<ZRCellLabel> categorySelected;
+};
+
 class ZRCollectionCellView : public QWidget
 {
     Q_OBJECT
@@ -219,6 +233,19 @@ public:
     QPointer<ZRCellLabel> nameField;
     QPointer<ZRCellLabel> descField;
     QPointer<ZRImageView> tagView;
+};
+
+// The category (room) row: name and description.
+class ZRRoomCellView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static inline const QString cellIdentifier = QStringLiteral("RoomCell");
+    explicit ZRRoomCellView(QWidget *parent = nullptr);
+
+    QPointer<ZRCellLabel> nameField;
+    QPointer<ZRCellLabel> descField;
 };
 
 class PackingCellView : public QWidget

@@ -14,6 +14,7 @@ static void initGuiResources()
     Q_INIT_RESOURCE(kavlo_views);
     Q_INIT_RESOURCE(kavlo_inventory);
     Q_INIT_RESOURCE(kavlo_dashboard);
+    Q_INIT_RESOURCE(kavlo_album);
 }
 
 namespace {

@@ -22,6 +22,15 @@ QPushButton *makeButton(QWidget *parent, const QString &title, const QColor &col
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding); // half the row's height each
+    ZRRowActionButtons::styleButton(button, title, color);
+    return button;
+}
+
+} // namespace
+
+void ZRRowActionButtons::styleButton(QPushButton *button, const QString &title, const QColor &color)
+{
+    button->setText(title);
     // The colour is laid over white so the row's own texts do not show through.
     const QColor shown = QColor::fromRgbF(1 - color.alphaF() * (1 - color.redF()), 1 - color.alphaF() * (1 - color.greenF()),
                                           1 - color.alphaF() * (1 - color.blueF()));
@@ -31,10 +40,7 @@ QPushButton *makeButton(QWidget *parent, const QString &title, const QColor &col
                                          "QPushButton:hover { background: %2; }"
                                          "QPushButton:pressed { background: %3; }")
                               .arg(shown.name(), shown.darker(108).name(), shown.darker(120).name(), text));
-    return button;
 }
-
-} // namespace
 
 ZRRowActionButtons::ZRRowActionButtons(ZRViewBasedTableView *table, RowAction edit, RowAction remove)
     : QWidget(table->viewport()), m_table(table), m_editAction(std::move(edit)), m_deleteAction(std::move(remove))
@@ -66,6 +72,11 @@ ZRRowActionButtons::ZRRowActionButtons(ZRViewBasedTableView *table, RowAction ed
 QColor ZRRowActionButtons::editColor()
 {
     return QColor::fromRgbF(0.93f, 0.69f, 0.35f, 0.6f);
+}
+
+QColor ZRRowActionButtons::goColor()
+{
+    return QColor::fromRgbF(0.25f, 0.5f, 0.85f, 0.6f);
 }
 
 QColor ZRRowActionButtons::deleteColor()

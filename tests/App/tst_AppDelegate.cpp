@@ -17,7 +17,9 @@
 #include "ZRNotificationCenter.h"
 #include "ZRProgressOverlay.h"
 #include "ZRReportFiles.h"
+#include "ZROrganiserVC.h"
 #include "ZRSectionHost.h"
+#include "LineChartViewController.h"
 #include "ZRSectionPlaceholder.h"
 #include "ZRTitleBarView.h"
 
@@ -274,6 +276,11 @@ private Q_SLOTS:
 
         // The three list screens were told to sort and not to reorder; the others were left alone.
         for (const char *name : {"RoomsVC", "CollectionsVC", "ContactsVC"}) {
+            if (auto *organiser = qobject_cast<ZROrganiserVC *>(delegate.sectionScreen(name))) {
+                QVERIFY(organiser->CanSort());
+                QVERIFY(!organiser->CanReorder());
+                continue;
+            }
             auto *screen = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen(name));
             QVERIFY(screen->canSort());
             QVERIFY(!screen->canReorder());
@@ -477,14 +484,18 @@ private Q_SLOTS:
         auto log = std::make_shared<ZRM_ZRLog>();
         log->zr = 1234.5;
         m_store->appData->zrLogArray.append(log);
+        m_store->sortZRArray(m_store->appData->zrLogArray);
 
         delegate.lieBtnHandler();
-        auto *line = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("LineChartViewController"));
+        auto *line = qobject_cast<LineChartViewController *>(delegate.sectionScreen("LineChartViewController"));
+        QVERIFY(line);
         QCOMPARE(delegate.currentView(), line);
-        QCOMPARE(line->refreshCount(), 1);
+        // Its first showing loads the snapshots.
+        QVERIFY(line->wasRefetchCalled());
+        QCOMPARE(line->dataArray().size(), 1);
         QCOMPARE(checkedSectionButtons(), QStringList{"sbLineBtn"});
         delegate.lieBtnHandler();
-        QCOMPARE(line->refreshCount(), 1); // already shown: nothing
+        QCOMPARE(delegate.currentView(), line);
 
         delegate.showCompareView();
         auto *compare = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("CompareViewController"));

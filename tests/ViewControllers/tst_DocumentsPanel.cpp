@@ -1,8 +1,8 @@
 // The Items screen's documents tab: adding a photo through the popover, editing, deleting a
 // document or only its file after a confirmation (and nothing when it is cancelled), the
-// primary-document box, the replace-from-file road, the entries that wait for the camera and the
-// image editor, and a failed save shown at the panel. Pictures of the popover and of the tab are
-// saved (in KAVLO_SCREENSHOT_DIR when set).
+// primary-document box, the replace-from-file road, the entries that wait for the camera, and a
+// failed save shown at the panel. Pictures of the popover and of the tab are saved (in
+// KAVLO_SCREENSHOT_DIR when set).
 
 #include "DragDropImageView.h"
 #include "HoverTableView.h"
@@ -193,10 +193,10 @@ private Q_SLOTS:
         QTRY_VERIFY(panel()->mainDocumentCeckbox->isChecked());
         saveShot(m_screen.get(), "documents-panel-with-the-new-row");
 
-        // The camera and the image editor wait for their issue, whatever the selection offers.
+        // The camera waits for its issue, whatever the selection offers; the image editor is here.
         QVERIFY(panel()->docReplaceFromFileButton->isEnabled());
         QVERIFY(!panel()->docReplaceFromCameraButton->isEnabled());
-        QVERIFY(!panel()->docImageEditButton->isEnabled());
+        QVERIFY(panel()->docImageEditButton->isEnabled());
     }
 
     void addFromAFileAsksForTheFileAtOnce()

@@ -1,6 +1,7 @@
 #include "ZRDocumentFiles.h"
 
 #include "ZRImageScaling.h"
+#include "ZRWriteFailures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +9,11 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QStorageInfo>
+#include <QPainter>
 #include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -67,6 +72,98 @@ QString writeFailureText(const QString &path, const QString &systemText)
     if (!systemText.isEmpty())
         return localized("\"%1\" could not be written: %2").arg(info.fileName(), systemText);
     return localized("\"%1\" could not be written.").arg(info.fileName());
+}
+
+QByteArray editedImageFormat(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ? QByteArray("jpeg") : QByteArray("png");
+}
+
+std::optional<QString> replaceImageFiles(const QImage &image, const QString &path, const QString &thumbnailPath)
+{
+    if (image.isNull())
+        return localized("There is no picture to save.");
+    if (path.isEmpty())
+        return localized("The document has no file to save the picture in.");
+
+    const auto stagedName = [](const QString &finalPath) {
+        const QFileInfo info(finalPath);
+        const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+        return QStringLiteral("%1/.%2.%3.part").arg(info.absolutePath(), info.fileName(), tag);
+    };
+
+    const QByteArray format = editedImageFormat(path);
+    QImage pixels = ZRImage::unscaledBitmapImageRep(image);
+    if (format == "jpeg" && pixels.hasAlphaChannel()) {
+        // JPEG has no transparency: the corners a rotation leaves become white, not black.
+        QImage flat(pixels.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, pixels);
+        painter.end();
+        pixels = flat;
+    }
+
+    const QString staged = stagedName(path);
+    {
+        QFile out(staged);
+        errno = 0;
+        if (!out.open(QIODevice::WriteOnly))
+            return zrwrite::failureText(out, path, errno);
+        QImageWriter writer(&out, format);
+        errno = 0;
+        const bool written = writer.write(pixels) && out.flush();
+        const int errorNumber = errno;
+        out.close();
+        if (!written || out.error() != QFileDevice::NoError) {
+            QFile::remove(staged);
+            const QString cause = errorNumber != 0 ? zrwrite::failureText(path, errorNumber)
+                                                   : writeFailureText(path, writer.errorString());
+            return cause;
+        }
+    }
+
+    QString stagedThumbnail;
+    if (!thumbnailPath.isEmpty()) {
+        stagedThumbnail = stagedName(thumbnailPath);
+        if (!ZRImage::writeToFilePath(ZRImage::thumbnailImage(pixels), stagedThumbnail)) {
+            QFile::remove(staged);
+            QFile::remove(stagedThumbnail);
+            return writeFailureText(thumbnailPath, QString());
+        }
+    }
+
+    // The old file is set aside (not replaced outright), so a thumbnail that cannot be swapped in
+    // still lets the pair go back to what it was.
+    QString aside;
+    if (existsOrDangles(path)) {
+        aside = stagedName(path);
+        if (!QFile::rename(path, aside)) {
+            QFile::remove(staged);
+            QFile::remove(stagedThumbnail);
+            return writeFailureText(path, QString());
+        }
+    }
+    if (!QFile::rename(staged, path)) {
+        if (!aside.isEmpty())
+            QFile::rename(aside, path);
+        QFile::remove(staged);
+        QFile::remove(stagedThumbnail);
+        return writeFailureText(path, QString());
+    }
+    if (!stagedThumbnail.isEmpty() && std::rename(QFile::encodeName(stagedThumbnail).constData(),
+                                                  QFile::encodeName(thumbnailPath).constData()) != 0) {
+        const int errorNumber = errno;
+        QFile::remove(path);
+        if (!aside.isEmpty())
+            QFile::rename(aside, path);
+        QFile::remove(stagedThumbnail);
+        return zrwrite::failureText(thumbnailPath, errorNumber);
+    }
+    if (!aside.isEmpty())
+        QFile::remove(aside);
+    return std::nullopt;
 }
 
 } // namespace ZRDocumentFiles

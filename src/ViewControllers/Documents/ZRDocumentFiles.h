@@ -7,6 +7,7 @@
 //
 // No widget and no record: the popovers run it on the main thread, the bulk import on a worker.
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,16 @@ bool isSameFile(const QString &a, const QString &b);
 // Why a file could not be written at `path`, as the user can act on it: a full disk, a folder
 // that is not writable, or the system's own text.
 QString writeFailureText(const QString &path, const QString &systemText);
+
+// The format an edited picture is written in over `path`: "jpeg" for a .jpg or .jpeg file (any
+// case), "png" for anything else. Only the file's own extension counts, never its folder.
+QByteArray editedImageFormat(const QString &path);
+
+// Writes an edited picture over a document's file and, when `thumbnailPath` is not empty, its
+// thumbnail (the document thumbnail rule). Both are written under temporary names beside the
+// files first and swapped in only when both are whole, so a failure leaves the old files as they
+// were, byte for byte; the reason comes back.
+std::optional<QString> replaceImageFiles(const QImage &image, const QString &path, const QString &thumbnailPath);
 
 } // namespace ZRDocumentFiles
 

@@ -24,6 +24,7 @@
 #include <optional>
 
 class CustomizableTabView;
+class DXImageEditor;
 class HoverTableView;
 class ImageBrowserVC;
 class QAbstractButton;
@@ -287,6 +288,9 @@ public:
     void retakeMenuDeleteCommand();
     void retakeMenuAddFromFileCommand();
     void mainDocumentChanged();
+    // Opens the image editor on the selected document, over the window.
+    void editImageHandler();
+    DXImageEditor *editImageVC() const;
     KWTPopover *KWTImportMediaPopover() const { return m_importMediaPopover; }
     KWTPopover *KWTAskDeleteDocumentPopover() const { return m_askDeleteDocumentPopover; }
     KWTPopover *KWTAskDeleteFilePopover() const { return m_askDeleteFilePopover; }
@@ -366,5 +370,6 @@ private:
     QPointer<KWTPopover> m_importMediaPopover;
     QPointer<KWTPopover> m_askDeleteDocumentPopover;
     QPointer<KWTPopover> m_askDeleteFilePopover;
+    QPointer<DXImageEditor> m_editImageVC;
     int m_clickedDocumentRow = -1;
 };

@@ -5,6 +5,7 @@
 
 #include "InventoryViewController.h"
 
+#include "DXImageEditor.h"
 #include "HoverTableView.h"
 #include "ImageBrowserVC.h"
 #include "KWTConfirmPopoverVC.h"
@@ -102,6 +103,7 @@ void InventoryViewController::buildDocumentCommands()
     connect(tabs, &ZRItemTabsView::mainDocumentChanged, this, [this](bool) { mainDocumentChanged(); });
     connect(tabs, &ZRItemTabsView::replaceFromFileRequested, this, [this] { retakeMenuAddFromFileCommand(); });
     connect(tabs, &ZRItemTabsView::deleteFileRequested, this, [this] { retakeMenuDeleteCommand(); });
+    connect(tabs, &ZRItemTabsView::editImageRequested, this, [this] { editImageHandler(); });
 
     // The confirmation of a document's deletion, made once and reused.
     m_askDeleteDocumentPopover = new KWTPopover(new KWTAskDeleteDocumentViewController, this);
@@ -263,6 +265,26 @@ void InventoryViewController::documentSavedNotifHandler()
     itemDetails->tabs->reloadDocuments();
     reloadItemTable();
     disableLoanMenuCommands(true);
+}
+
+// --- The image editor -----------------------------------------------------------------------------------
+
+DXImageEditor *InventoryViewController::editImageVC() const
+{
+    return m_editImageVC;
+}
+
+void InventoryViewController::editImageHandler()
+{
+    const ZRM_InventoryDocumentPtr document = getSelectedInventoryDocument();
+    if (!document)
+        return;
+    if (!m_editImageVC)
+        m_editImageVC = new DXImageEditor(this);
+    if (m_editImageVC->isPresented())
+        return;
+    m_editImageVC->setDocument(document);
+    m_editImageVC->presentFrom(window(), std::make_unique<ImageEditorAnimator>());
 }
 
 // --- Deleting -------------------------------------------------------------------------------------------

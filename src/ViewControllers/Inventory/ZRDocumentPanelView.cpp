@@ -104,7 +104,6 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     docImageEditLabel->setPalette(grey);
     docReplaceFromCameraButton = imageButton(this, "docReplaceFromCameraButton", QStringLiteral("DocCamera"),
                                              localized("Replacing with a camera photo is not available yet"));
-    docImageEditButton->setToolTip(localized("Editing the image is not available yet"));
     docReplaceFromFileButton =
         imageButton(this, "docReplaceFromFileButton", QStringLiteral("DocFromFile"), localized("Replace with a file"));
     docImageDeleteButton = imageButton(this, "docImageDeleteButton", QStringLiteral("DocDelete2"), localized("Delete the file"));
@@ -148,7 +147,7 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
 
 void ZRDocumentPanelView::withholdUnavailableCommands(ZRControlStates &states)
 {
-    for (const QString &name : {QStringLiteral("docImageEditButton"), QStringLiteral("docReplaceFromCameraButton")}) {
+    for (const QString &name : {QStringLiteral("docReplaceFromCameraButton")}) {
         states.enabled.remove(name);
         states.imageNames.remove(name);
     }

@@ -33,8 +33,8 @@ public:
     void clearPreview();
     bool hasPreview() const;
 
-    // The camera and the image editor come with their own issue: until then their buttons show
-    // disabled, whatever the selection would give them.
+    // The camera comes with its own issue: until then its button shows disabled, whatever the
+    // selection would give it.
     static void withholdUnavailableCommands(ZRControlStates &states);
 
     // The preview of a file for a view of `size` logical points; null when there is none.

@@ -68,6 +68,13 @@ QList<int> ZRItemTableView::draggedRows(int pressedRow) const
     return rows;
 }
 
+void ZRItemTableView::setRowDragEnabled(bool enabled)
+{
+    m_rowDragEnabled = enabled;
+    setAcceptDrops(enabled);
+    viewport()->setAcceptDrops(enabled);
+}
+
 void ZRItemTableView::mousePressEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
@@ -79,7 +86,7 @@ void ZRItemTableView::mousePressEvent(QMouseEvent *event)
 
 void ZRItemTableView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_pressedRow >= 0 && (event->buttons() & Qt::LeftButton)
+    if (m_rowDragEnabled && m_pressedRow >= 0 && (event->buttons() & Qt::LeftButton)
         && (event->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
         startRowDrag();
         return;

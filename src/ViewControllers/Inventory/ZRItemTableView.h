@@ -18,6 +18,11 @@ public:
 
     explicit ZRItemTableView(QWidget *parent = nullptr);
 
+    // Whether rows can be dragged to a new place (on at first); off, the table neither starts a
+    // row drag nor takes one.
+    bool rowDragEnabled() const { return m_rowDragEnabled; }
+    void setRowDragEnabled(bool enabled);
+
     // The row of the last click (either button) or context menu; -1 when it hit no row.
     int clickedRow() const { return m_clickedRow; }
 
@@ -56,4 +61,5 @@ private:
     int m_pressedRow = -1;
     QPoint m_pressPos;
     int m_dropRow = -1;
+    bool m_rowDragEnabled = true;
 };

@@ -1,0 +1,105 @@
+#pragma once
+// What the Photo & Document Album shows: every item document of the data set as one record,
+// searched, sorted and grouped into sections by the item's location, room (its category) or
+// collection. Built on the main thread from the data set in memory; no file is touched, so a
+// build of many thousand documents stays well under a frame's worth of a second.
+
+#include "ZRM_Model.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ZRData;
+
+// One shown document.
+struct DocumentViewItem
+{
+    QString DocumentID;
+    QString DocumentName;
+    QString InventoryID;
+    QString InventoryName;
+    QString Path;
+    QString RoomName;       // null when the item has no room or its ID does not resolve
+    QString CollectionName; // the same for the collection
+    QString LocationName;   // and the location
+    QStringList Tags;       // the album leaves it empty
+};
+
+// The album's four settings, as stored (integers; an absent key reads 0).
+namespace ZRAlbumSettingKeys {
+inline const QString searchSubject = QStringLiteral("albumIncrementalSearchKey");
+inline const QString sorting = QStringLiteral("albumSortingKey");
+inline const QString sortingOrder = QStringLiteral("albumSortingOrderKey");
+inline const QString groupBy = QStringLiteral("albumGroupByKey");
+} // namespace ZRAlbumSettingKeys
+
+struct ZRAlbumOptions
+{
+    enum SearchType { SearchDocumentName = 0, SearchItemName = 1 };
+    enum SortOn { SortNone = 0, SortDocumentName = 1, SortItemName = 2 };
+    enum GroupBy { GroupNone = 0, GroupLocation = 1, GroupRoom = 2, GroupCollection = 3 };
+
+    int searchType = SearchDocumentName;
+    int sortOn = SortNone;
+    int sortOrder = 0; // 0 ascending, 1 descending
+    int groupBy = GroupNone;
+
+    // The stored values read as the album reads them: any search subject but 0 is the item's
+    // name, any sort criterion above 1 the item's name, any order but 0 descending; the
+    // grouping as stored (an unknown grouping groups nothing).
+    static ZRAlbumOptions fromStored(int searchSubject, int sorting, int sortingOrder, int groupBy);
+};
+
+class ZRAlbumSections
+{
+public:
+    // Rebuilds from the data set: documents in stored order, those whose item is gone left out,
+    // the search applied (lower-cased substring of the document's or the item's name), then
+    // grouped and sorted (each group by itself; groups keep the order of their first document).
+    void load(const ZRData &store, const ZRAlbumOptions &options, const QString &incSearchText);
+
+    const ZRAlbumOptions &options() const { return m_options; }
+    bool isGrouped() const { return m_grouped; }
+
+    // Without grouping one section; with grouping one per group, and one empty section when
+    // there is no group.
+    int numberOfSections() const;
+    int numberOfItemsInSection(int section) const;
+    // The record at (section, item), or null for an index that does not resolve.
+    const DocumentViewItem *itemAt(int section, int item) const;
+    int totalItems() const { return m_total; }
+
+    // The section's header title (grouping only): the group's record name, else the fallback
+    // "(Location not specified)", "(Category not specified)" or "(Collection not specified)";
+    // "(Untagged)" for the lone section of an empty grouping; empty without grouping.
+    QString headerTitle(int section) const;
+    // The group's key (the item's location, room or collection ID, or "undefined").
+    QString sectionKey(int section) const;
+
+    // The stored file of the first index path that resolves (what a drag carries); null when none.
+    QString firstPathFor(const QList<QPair<int, int>> &indexPaths) const;
+
+    // Where a document stands now, or (-1, -1).
+    QPair<int, int> indexOfDocument(const QString &documentID) const;
+
+    // The records shown without grouping.
+    const QList<DocumentViewItem> &documentList() const { return m_documentList; }
+
+private:
+    void clear();
+    QString nameForKey(const QString &key) const;
+
+    ZRAlbumOptions m_options;
+    bool m_grouped = false;
+    int m_total = 0;
+    QList<DocumentViewItem> m_documentList;
+    // The groups of the grouping in use, in the order their first document came.
+    QList<QString> m_groupKeys;
+    QList<QList<DocumentViewItem>> m_groups;
+    // Name caches of the records resolved during the last build (the headers read them).
+    QHash<QString, ZRM_RoomsPtr> RoomsD;
+    QHash<QString, ZRMAssetLocationPtr> LocationsD;
+    QHash<QString, ZRM_CollectionsPtr> CollectionsD;
+};

@@ -1,0 +1,71 @@
+#include "ZROrganiserRows.h"
+
+#include "ZRTextSearch.h"
+
+namespace zrorganiser {
+
+bool matchesSearch(const QString &name, const QString &desc, const QString &text, bool searchAll)
+{
+    if (text.isEmpty())
+        return true;
+    if (searchAll)
+        return zrsearch::containsIgnoringCaseAndDiacritics(name, text)
+               || zrsearch::containsIgnoringCaseAndDiacritics(desc, text);
+    return zrsearch::foldForSearch(name).startsWith(zrsearch::foldForSearch(text));
+}
+
+QList<QV_InventoryItemPtr> itemsOfRecord(const ZRM_Model *model, QString QV_InventoryItem::*field,
+                                         const QString &recordID, bool ascending)
+{
+    QList<QV_InventoryItemPtr> items;
+    if (!model || recordID.isNull())
+        return items;
+    for (const auto &item : model->assetscat)
+        if (item && !((*item).*field).isNull() && (*item).*field == recordID)
+            items.append(item);
+    std::stable_sort(items.begin(), items.end(), [ascending](const auto &a, const auto &b) {
+        const int order = QString::compare(a->Name, b->Name, Qt::CaseInsensitive);
+        return ascending ? order < 0 : order > 0;
+    });
+    return items;
+}
+
+QHash<QString, double> valuesByRecord(const ZRM_Model *model, QString QV_InventoryItem::*field)
+{
+    QHash<QString, double> values;
+    if (!model)
+        return values;
+    // One pass over the newest snapshot and one over the items: the first entry of an item
+    // counts, as a lookup from the front would find it.
+    QHash<QString, double> newest;
+    if (const ZRM_ZRLogPtr log = model->currentLog()) {
+        newest.reserve(log->assetLogs.size());
+        for (const auto &entry : log->assetLogs)
+            if (entry && !entry->categoryID.isNull() && !newest.contains(entry->categoryID))
+                newest.insert(entry->categoryID, entry->value.toDouble());
+    }
+    for (const auto &item : model->assetscat) {
+        if (!item)
+            continue;
+        const QString &recordID = (*item).*field;
+        if (recordID.isNull())
+            continue;
+        const auto found = item->ID.isNull() ? newest.cend() : newest.constFind(item->ID);
+        const double value = found != newest.cend() ? *found : item->purchasePrice.toDouble();
+        values[recordID] += value;
+    }
+    return values;
+}
+
+std::optional<NameProblem> nameProblem(const QString &typed, const QString &original, bool nameTaken)
+{
+    const QString trimmed = typed.trimmed();
+    if (trimmed.isEmpty())
+        return NameProblem::Empty;
+    // The record's own name, unchanged, is no clash; a new record has no name of its own.
+    if (nameTaken && (original.isNull() || trimmed != original.trimmed()))
+        return NameProblem::Taken;
+    return std::nullopt;
+}
+
+} // namespace zrorganiser

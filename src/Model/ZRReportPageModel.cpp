@@ -1,0 +1,151 @@
+#include "ZRReportPageModel.h"
+
+#include "ZRData.h"
+
+#include <QMutexLocker>
+
+namespace zrreport {
+
+ZRReportPaper paperForName(const QString &paperName)
+{
+    return paperName.contains(QStringLiteral("A4")) ? ZRReportPaper::A4 : ZRReportPaper::Letter;
+}
+
+ZRReportPageGeometry pageGeometry(ZRReportPaper paper)
+{
+    ZRReportPageGeometry geometry;
+    geometry.paper = paper == ZRReportPaper::A4 ? QSizeF(595, 842) : QSizeF(612, 792);
+    geometry.width = geometry.paper.width() - kLeftMargin - kRightMargin;
+    geometry.height = static_cast<int>(geometry.paper.height() - kTopMargin - kBottomMargin);
+    return geometry;
+}
+
+bool passesFilter(const QV_InventoryItem &item, const ZRReportFilter &filter)
+{
+    // A stored ID that is absent never equals a filter ID, which is never empty here.
+    if (!filter.locationID.isEmpty() && item.locationID != filter.locationID)
+        return false;
+    if (!filter.roomID.isEmpty() && item.roomID != filter.roomID)
+        return false;
+    if (!filter.collectionID.isEmpty() && item.collectionID != filter.collectionID)
+        return false;
+    if (!filter.tagID.isEmpty() && !item.tags.contains(filter.tagID))
+        return false;
+    return true;
+}
+
+QList<QV_InventoryItemExPtr> filteredCopies(const ZRData &store, const QList<QV_InventoryItemPtr> &items,
+                                            const ZRReportFilter &filter)
+{
+    QList<QV_InventoryItemExPtr> copies;
+    for (const QV_InventoryItemPtr &item : items) {
+        if (!item || !passesFilter(*item, filter))
+            continue;
+        auto copy = std::make_shared<QV_InventoryItemEx>(*item);
+        if (!copy->locationID.isNull())
+            if (const auto location = store.getLocationFromID(copy->locationID))
+                copy->LocationName = location->name;
+        if (!copy->roomID.isNull())
+            if (const auto room = store.getRoomFromID(copy->roomID))
+                copy->RoomName = room->name;
+        if (!copy->collectionID.isNull())
+            if (const auto collection = store.getCollectionFromID(copy->collectionID))
+                copy->CollectionName = collection->name;
+        copies.append(std::move(copy));
+    }
+    return copies;
+}
+
+QList<QV_InventoryItemExPtr> filteredCopies(ZRData &store, const ZRReportFilter &filter)
+{
+    QMutexLocker locker(&store.storeLock());
+    if (!store.appData)
+        return {};
+    return filteredCopies(store, store.appData->assetscat, filter);
+}
+
+double itemValue(const ZRM_Model *model, const QV_InventoryItem &item)
+{
+    if (model)
+        if (const ZRM_ZRLogPtr newest = model->currentLog())
+            for (const ZRM_CategoryLogPtr &entry : newest->assetLogs)
+                if (entry && entry->categoryID == item.ID)
+                    return entry->value.toDouble();
+    return item.purchasePrice.toDouble();
+}
+
+QString filterText(const QString &locationName, const QString &roomName, const QString &collectionName,
+                   const QString &tagName)
+{
+    QString text;
+    for (const QString &name : {locationName, roomName, collectionName, tagName}) {
+        if (name.isEmpty())
+            continue;
+        text = text.isNull() ? QStringLiteral("(") + name : text + QStringLiteral(", ") + name;
+    }
+    return text.isNull() ? QString() : text + QLatin1Char(')');
+}
+
+QString locationKey(const QV_InventoryItemEx &item)
+{
+    return item.LocationName.isEmpty() ? kUndefinedKey : item.LocationName;
+}
+
+QString roomKey(const QV_InventoryItemEx &item)
+{
+    return item.RoomName.isEmpty() ? kUndefinedKey : item.RoomName;
+}
+
+void addToGroups(ZRReportGroups &groups, const QV_InventoryItemExPtr &item, double amount)
+{
+    const QString lKey = locationKey(*item);
+    auto location = groups.find(lKey);
+    if (location == groups.end()) {
+        SummaryLocationInfo info;
+        info.locationName = item->LocationName.isEmpty() ? QString() : item->LocationName;
+        location = groups.emplace(lKey, std::move(info)).first;
+    }
+    const QString rKey = roomKey(*item);
+    auto room = location->second.roomDictionary.find(rKey);
+    if (room == location->second.roomDictionary.end()) {
+        SummaryRoomInfo info;
+        info.roomName = item->RoomName.isEmpty() ? QString() : item->RoomName;
+        room = location->second.roomDictionary.emplace(rKey, std::move(info)).first;
+    }
+    room->second.itemDictionary.append(item);
+    ++room->second.numberOfItems;
+    ++location->second.numberOfItems;
+    room->second.totalValue += amount;
+    location->second.totalValue += amount;
+}
+
+int countGroupedPages(const ZRReportGroups *groups, int pageHeight)
+{
+    using L = GroupedLayout;
+    if (!groups || groups->empty())
+        return 1;
+    // The dry run's own position starts 20 points below the drawing's first body line.
+    constexpr int top = 45;
+    int pages = 2;
+    int y = top;
+    const auto step = [&](int advance) {
+        if (y + advance > pageHeight) {
+            ++pages;
+            y = top;
+        } else {
+            y += advance;
+        }
+    };
+    for (const auto &[lKey, location] : *groups) {
+        y += L::roomTableOffset;
+        step(L::locationNameH + L::locationInfoH + L::roomTableOffset + L::lineTitleH);
+        for (const auto &[rKey, room] : location.roomDictionary) {
+            step(L::roomInfoH + L::roomInfoSpacing);
+            for (int i = 0; i < room.itemDictionary.size(); ++i)
+                step(L::itemH + L::itemSpacing);
+        }
+    }
+    return pages;
+}
+
+} // namespace zrreport

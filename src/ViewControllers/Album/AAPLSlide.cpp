@@ -1,0 +1,265 @@
+#include "AAPLSlide.h"
+
+#include "AAPLImageFile.h"
+#include "AlbumViewController.h"
+#include "EditAssetCategoryViewController.h"
+#include "KWTConfirmPopoverVC.h"
+#include "KWTPopover.h"
+#include "ZRData.h"
+#include "ZRDocumentFormVC.h"
+#include "ZRNotificationCenter.h"
+#include "ZRSaveFeedback.h"
+#include "ZRWorkspace.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMetaObject>
+
+namespace {
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+} // namespace
+
+AAPLSlide::AAPLSlide(ZRData &store, AlbumViewController *album) : QObject(album), m_store(store), m_album(album) {}
+
+AAPLSlide::~AAPLSlide()
+{
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+    KWTPopover::release(KWTEditDocumentPopover);
+    KWTPopover::release(KWTEditCategoryPopover);
+    if (m_askDeletePopover) {
+        m_askDeletePopover->didCloseBlock = nullptr;
+        m_askDeletePopover->close();
+        m_askDeletePopover->deleteLater();
+    }
+}
+
+void AAPLSlide::setRepresentedObject(const DocumentViewItem &record)
+{
+    if (!m_imageFile || m_imageFile->Path != record.Path) {
+        delete m_imageFile;
+        m_imageFile = AAPLImageFile::withDeferredValues(
+            record.Path.isEmpty() ? QUrl() : QUrl::fromLocalFile(record.Path), this);
+    }
+    m_imageFile->DocumentName = record.DocumentName;
+    m_imageFile->InventoryName = record.InventoryName;
+    m_imageFile->InventoryID = record.InventoryID;
+    m_imageFile->DocumentID = record.DocumentID;
+    m_imageFile->Path = record.Path;
+    m_imageFile->Tags = record.Tags;
+}
+
+ZRM_InventoryDocumentPtr AAPLSlide::getDocumentfromID(const QString &ID) const
+{
+    if (!m_store.appData || ID.isNull())
+        return nullptr;
+    for (const ZRM_InventoryDocumentPtr &document : m_store.appData->documents)
+        if (document && document->ID == ID)
+            return document;
+    return nullptr;
+}
+
+bool AAPLSlide::hasShownPopover() const
+{
+    return (KWTEditDocumentPopover && KWTEditDocumentPopover->isShown())
+        || (KWTEditCategoryPopover && KWTEditCategoryPopover->isShown())
+        || (m_askDeletePopover && m_askDeletePopover->isShown()) || m_pendingDelete;
+}
+
+QWidget *AAPLSlide::anchor() const
+{
+    if (!m_album)
+        return nullptr;
+    return m_album->anchorForDocument(m_imageFile ? m_imageFile->DocumentID : QString());
+}
+
+void AAPLSlide::showFailure(const QString &text)
+{
+    if (m_album)
+        zrsave::showMessage(m_album->messagePopover, anchor(), m_album, text);
+}
+
+// --- Open and reveal ------------------------------------------------------------------------------
+
+void AAPLSlide::openImageFile()
+{
+    if (!m_imageFile || m_imageFile->url().isEmpty())
+        return;
+    const QString path = m_imageFile->url().toLocalFile();
+    if (!QFileInfo::exists(path)) {
+        showFailure(zrText("The document's file is missing: %1").arg(path));
+        return;
+    }
+    if (!ZRWorkspace::openFile(path))
+        showFailure(zrText("No application could open %1.").arg(QFileInfo(path).fileName()));
+}
+
+void AAPLSlide::revealInFinder()
+{
+    if (!m_imageFile || m_imageFile->Path.isEmpty())
+        return;
+    if (!QFileInfo::exists(m_imageFile->Path)) {
+        showFailure(zrText("The document's file is missing: %1").arg(m_imageFile->Path));
+        return;
+    }
+    if (!ZRWorkspace::revealFile(m_imageFile->Path))
+        showFailure(zrText("The file manager could not show %1.").arg(QFileInfo(m_imageFile->Path).fileName()));
+}
+
+// --- Details and the item editor ------------------------------------------------------------------
+
+void AAPLSlide::viewDocumentInformation()
+{
+    if (!m_imageFile || !m_album)
+        return;
+    const ZRM_InventoryDocumentPtr document = getDocumentfromID(m_imageFile->DocumentID);
+    if (!document)
+        return;
+    auto &center = ZRNotificationCenter::defaultCenter();
+    center.removeObserver(this, ZRNotification::DocRecordSave);
+    center.addObserver(ZRNotification::DocRecordSave, this, [this](const QVariant &) { reloadAlbumViewForDocumentChange(); });
+    if (KWTPopover::toggleOff(KWTEditDocumentPopover))
+        return;
+    KWTEditDocumentPopover = new KWTPopover(new DocumentEditCtl(m_store), this);
+    KWTEditDocumentPopover->setCanBecomeKey(true);
+    KWTEditDocumentPopover->setFillColor(Qt::white);
+    KWTEditDocumentPopover->setBehavior(KWTPopoverBehaviorTransient);
+    const QString itemID = m_imageFile->InventoryID;
+    const QString itemName = m_imageFile->InventoryName;
+    KWTEditDocumentPopover->willShowBlock = [document, itemID, itemName](KWTPopover *popover) {
+        if (auto *editor = qobject_cast<DocumentEditCtl *>(popover->contentViewController())) {
+            editor->setDocumentRecord(document);
+            editor->setFileURL(QUrl());
+            editor->setImageSnapshot(QImage());
+            editor->setInventoryItemID(itemID);
+            editor->setInventoryItemName(itemName);
+            editor->setValues();
+        }
+    };
+    QWidget *at = anchor();
+    KWTEditDocumentPopover->showRelativeToRect(QRectF(at->rect()), at, KWTPopoverEdgeAbove);
+}
+
+void AAPLSlide::reloadAlbumViewForDocumentChange()
+{
+    if (!KWTEditDocumentPopover || !KWTEditDocumentPopover->isShown())
+        return;
+    KWTPopover::release(KWTEditDocumentPopover);
+    ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+}
+
+void AAPLSlide::viewInventoryItemInformation()
+{
+    if (!m_imageFile || !m_album)
+        return;
+    const QV_InventoryItemPtr item = m_store.getInventoryFromID(m_imageFile->InventoryID);
+    if (!item)
+        return;
+    auto &center = ZRNotificationCenter::defaultCenter();
+    center.removeObserver(this, ZRNotification::AssetCategorySave);
+    center.addObserver(ZRNotification::AssetCategorySave, this,
+                       [this](const QVariant &) { reloadAlbumViewForInventoryChange(); });
+    if (KWTPopover::toggleOff(KWTEditCategoryPopover))
+        return;
+    KWTEditCategoryPopover = EditAssetCategoryViewController::newEditorPopover(m_store, item, this);
+    QWidget *at = anchor();
+    KWTEditCategoryPopover->showRelativeToRect(QRectF(at->rect()), at, KWTPopoverEdgeAbove);
+}
+
+void AAPLSlide::reloadAlbumViewForInventoryChange()
+{
+    // The editor posted "dataReFetched" before this, which rebuilt the album.
+    if (KWTEditCategoryPopover && KWTEditCategoryPopover->isShown())
+        KWTPopover::release(KWTEditCategoryPopover);
+}
+
+void AAPLSlide::jumpToItemPage()
+{
+    if (m_imageFile)
+        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, m_imageFile->InventoryID);
+}
+
+// --- Delete ---------------------------------------------------------------------------------------
+
+void AAPLSlide::deleteDocument()
+{
+    if (!m_imageFile || !m_album)
+        return;
+    if (!m_askDeletePopover) {
+        m_askDeletePopover = new KWTPopover(new KWTAskDeleteDocumentViewController, this);
+        m_askDeletePopover->setCanBecomeKey(true);
+        m_askDeletePopover->setFillColor(QColor());
+        QPointer<AAPLSlide> self(this);
+        ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::DocDeleteFromAlbum, this, [self](const QVariant &) {
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self] {
+                    if (self && self->m_askDeletePopover && self->m_askDeletePopover->isShown())
+                        self->m_askDeletePopover->close();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    const QString name = m_imageFile->DocumentName;
+    const ZRM_InventoryDocumentPtr document = getDocumentfromID(m_imageFile->DocumentID);
+    if (!document)
+        return;
+    if (m_askDeletePopover->isShown()) {
+        m_askDeletePopover->close();
+        return;
+    }
+    m_askDeletePopover->setBehavior(KWTPopoverBehaviorTransient);
+    m_askDeletePopover->willShowBlock = [name](KWTPopover *popover) {
+        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
+            ask->setPropertiesWithNotificationName(ZRNotification::DocDeleteFromAlbum, name, {});
+    };
+    m_askDeletePopover->didShowBlock = nullptr;
+    m_askDeletePopover->willCloseBlock = nullptr;
+    QPointer<AAPLSlide> self(this);
+    m_askDeletePopover->didCloseBlock = [self, document](KWTPopover *popover) {
+        if (!self)
+            return;
+        auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController());
+        // Closed without OK: nothing is deleted, now or by a later OK.
+        if (!ask || !ask->confirmed)
+            return;
+        ask->confirmed = false;
+        self->removeDocument(document);
+    };
+    QWidget *at = anchor();
+    m_askDeletePopover->showRelativeToRect(QRectF(at->rect()), at, KWTPopoverEdgeAbove);
+}
+
+void AAPLSlide::removeDocument(const ZRM_InventoryDocumentPtr &document)
+{
+    if (!m_album || getDocumentfromID(document->ID) != document)
+        return;
+    // The record goes now; its file and thumbnail only once a save has written the data set
+    // without it (the store keeps them until then).
+    if (const QV_InventoryItemPtr item = m_store.getInventoryFromID(document->itemID))
+        if (!item->PrimaryDocumentID.isNull() && item->PrimaryDocumentID == document->ID)
+            item->PrimaryDocumentID = QString();
+    m_store.deleteInventoryDocument(document);
+    m_pendingDelete = document;
+    QPointer<AAPLSlide> self(this);
+    QPointer<AlbumViewController> album(m_album);
+    zrsave::saveBehindOverlay(m_album, m_store, [self, album](const std::optional<QString> &failure) {
+        if (self)
+            self->m_pendingDelete = nullptr;
+        if (!failure) {
+            ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+            return;
+        }
+        // Nothing claims success: the album shows the data set as it now is in memory, and says
+        // why the change is not stored. The files stay until a later save succeeds.
+        if (!album)
+            return;
+        QWidget *at = self ? self->anchor() : nullptr;
+        zrsave::showMessage(album->messagePopover, at, album, *failure);
+        album->loadAllDocumentInformation();
+    });
+}

@@ -1,0 +1,166 @@
+#pragma once
+// The album's grid: sections of slides under their headers, laid out by arithmetic and painted
+// as they scroll into view, so an album of a hundred thousand documents costs no more widgets
+// than an empty one. A slide's image file is made when the slide is first painted and kept in a
+// bounded cache; its preview comes from the preview pool and the slide repaints when it arrives.
+
+#include "ZRAlbumSections.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
+
+#include <functional>
+
+class AAPLImageFile;
+class QMimeData;
+
+// The layout of the grid, in content coordinates (y from the top of the album).
+class AlbumLayout
+{
+public:
+    QSize itemSize{196, 252};
+    int spacing = 14;
+    int margin = 18;
+    int headerHeight = 39;
+    int footerHeight = 28;
+
+    void setup(int viewportWidth, const QList<int> &itemCounts, bool headersAndFooters);
+
+    int columns() const { return m_columns; }
+    int contentHeight() const { return m_contentHeight; }
+    int sectionCount() const { return int(m_counts.size()); }
+    QRect headerRect(int section) const;
+    QRect footerRect(int section) const;
+    QRect itemRect(int section, int item) const;
+    // The slide whose cell holds the point, or (-1, -1).
+    QPair<int, int> itemAt(const QPoint &point) const;
+    // Calls `visit` for each slide whose cell meets the band [top, bottom), in order.
+    void forEachItemIn(int top, int bottom, const std::function<void(int section, int item, const QRect &)> &visit) const;
+    // The sections whose area meets the band.
+    QPair<int, int> sectionsIn(int top, int bottom) const;
+
+private:
+    int sectionTop(int section) const { return m_tops.at(section); }
+    int itemsTop(int section) const;
+
+    QList<int> m_counts;
+    QList<int> m_tops; // one more than the sections: the last is the content's height
+    int m_columns = 1;
+    int m_left = 0;
+    int m_contentHeight = 0;
+    bool m_headers = false;
+};
+
+// The card a slide sits on, with the border of its state.
+namespace AAPLSlideCarrierView {
+enum HighlightState { HighlightNone = 0, HighlightForSelection = 1, HighlightForDeselection = 2, HighlightAsDropTarget = 3 };
+// The border's colour, or an invalid colour for none.
+QColor borderColor(int highlightState, bool selected);
+// The card's outline: the bounds inset by 4, corners of 10.
+QPainterPath shape(const QRectF &bounds);
+// Clicks count only inside the outline, so the transparent corners let them through.
+bool hitTest(const QRectF &bounds, const QPointF &point);
+void paint(QPainter &painter, const QRectF &bounds, int highlightState, bool selected);
+} // namespace AAPLSlideCarrierView
+
+namespace AAPLHeaderView {
+void paint(QPainter &painter, const QRect &bounds, const QString &title);
+}
+namespace AAPLFooterView {
+void paint(QPainter &painter, const QRect &bounds, const QString &title);
+}
+namespace AAPLSlideTableBackgroundView {
+// A radial gradient centred in the bounds; with an image, the image covering the bounds.
+void paint(QPainter &painter, const QRect &bounds, const QImage &image = QImage());
+}
+
+// The actions offered on every slide, in the order of their buttons.
+enum class AlbumSlideAction { Open, Reveal, Details, EditItem, JumpToItem, Delete };
+
+class AlbumCollectionView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit AlbumCollectionView(QWidget *parent = nullptr);
+    ~AlbumCollectionView() override;
+
+    // The sections to show (kept by the caller, alive while shown). Call reloadData() after each build.
+    void setSections(const ZRAlbumSections *sections) { m_sections = sections; }
+    void reloadData();
+    // Drops the image files made so far, so previews are read anew (files may have been rewritten).
+    void forgetImageFiles();
+
+    const AlbumLayout &layout() const { return m_layout; }
+    // The selected slide's document, null when none.
+    QString selectedDocumentID() const { return m_selectedDocumentID; }
+    void selectDocument(const QString &documentID);
+    // In the viewport's coordinates.
+    QRect slideRect(int section, int item) const;
+    QRect actionRect(int section, int item, AlbumSlideAction action) const;
+    // The slide's kind line: the anchor of its popovers.
+    QRect kindRect(int section, int item) const;
+    QRect rectForDocument(const QString &documentID) const;
+    // The slide's image file (made on first need), null for an index that does not resolve.
+    AAPLImageFile *imageFileAt(int section, int item);
+    // The image files made so far and not yet dropped from the cache.
+    int cachedImageFileCount() const { return int(m_files.size()); }
+    static constexpr int MaxCachedImageFiles = 600;
+
+    // What a drag of the slides at these index paths carries; false when none resolves.
+    std::function<bool(const QList<QPair<int, int>> &, QMimeData *)> writeItemsAtIndexPaths;
+
+Q_SIGNALS:
+    void actionTriggered(int section, int item, AlbumSlideAction action);
+    void selectionChanged(const QString &documentID);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    struct Hit
+    {
+        int section = -1;
+        int item = -1;
+        int action = -1; // an AlbumSlideAction, or -1 for the card itself
+        bool valid() const { return section >= 0; }
+    };
+    Hit hitAt(const QPoint &viewportPoint) const;
+    void relayout();
+    void paintSlide(QPainter &painter, int section, int item, const QRect &rect);
+    QString keyFor(const DocumentViewItem &record) const;
+    void evictImageFiles();
+    void setPressed(const Hit &hit);
+
+    const ZRAlbumSections *m_sections = nullptr;
+    AlbumLayout m_layout;
+    QString m_selectedDocumentID;
+    Hit m_pressed;
+    Hit m_hovered;
+    QPoint m_pressPoint;
+    bool m_pressedOnCard = false;
+
+    struct CachedFile
+    {
+        AAPLImageFile *file = nullptr;
+        quint64 lastPainted = 0;
+    };
+    QHash<QString, CachedFile> m_files;
+    QSet<AAPLImageFile *> m_visibleFiles;
+    quint64 m_paintTick = 0;
+    QPixmap m_background;
+};

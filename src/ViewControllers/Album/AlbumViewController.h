@@ -1,0 +1,102 @@
+#pragma once
+// The "Photo & Document Album" section: every item document as a slide, with a search by the
+// document's or the item's name, a sort and an optional grouping by the item's location,
+// category or collection. Rebuilt whenever the section is shown, the data set is reloaded, an
+// option changes or the search text changes.
+
+#include "ZRAlbumSections.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class AAPLSlide;
+class AlbumCollectionView;
+class KWTPopover;
+class QLineEdit;
+class QMimeData;
+class QTimer;
+class ZRData;
+class ZRImageButton;
+class ZRNoiseGradientView;
+class ZRSegmentedControl;
+
+// The options popover: what the search looks at, the sort, its order and the grouping. Each
+// change is stored at once and the album follows while the popover stays open.
+class AlbumSearchOptions : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AlbumSearchOptions(QWidget *parent = nullptr);
+
+    void searchOptionChanged();
+    void sotingChanged();
+    void orderChanged();
+    void groupByChanged();
+
+    QPointer<ZRSegmentedControl> searchSubject;
+    QPointer<ZRSegmentedControl> sortCriteria;
+    QPointer<ZRSegmentedControl> sortOrder;
+    QPointer<ZRSegmentedControl> groupBy;
+
+private:
+    void viewDidLoad();
+    void store(const QString &key, ZRSegmentedControl *control);
+};
+
+class AlbumViewController : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AlbumViewController(ZRData &store, QWidget *parent = nullptr);
+    ~AlbumViewController() override;
+
+    void loadSearchSettings();
+    void loadAllDocumentInformation();
+    // Rebuild and show (after "dataReFetched": files may have changed, previews are read anew).
+    void reloadCollectionViewData();
+    void searchSettingsChangeNotificationHandler();
+    void searchAction(const QString &text);
+    void filterButtonClick();
+    // A drag of slides carries the first resolving one's file.
+    bool writeItemsAtIndexPaths(const QList<QPair<int, int>> &indexPaths, QMimeData *pasteboard) const;
+
+    const ZRAlbumSections &sections() const { return m_sections; }
+    const ZRAlbumOptions &options() const { return m_options; }
+    QString incSearchText() const { return m_incSearchText; }
+
+    // The slide of a document (made on first need and kept while the document is shown or one of
+    // its popovers is); null for a document not in the album.
+    AAPLSlide *slideForDocument(const QString &documentID);
+    AAPLSlide *slideAt(int section, int item);
+    // A small widget placed over the document's kind line, where its popovers point.
+    QWidget *anchorForDocument(const QString &documentID);
+
+    ZRData &store() const { return m_store; }
+    static constexpr int SearchDelayMilliseconds = 150;
+
+    QPointer<QLineEdit> searchField;
+    QPointer<ZRImageButton> menuButton;
+    QPointer<AlbumCollectionView> collectionView;
+    QPointer<ZRNoiseGradientView> backgroundView;
+    QPointer<KWTPopover> filterPopover;
+    QPointer<KWTPopover> messagePopover;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildView();
+    void performAction(int section, int item, int action);
+    void dropUnusedSlides();
+
+    ZRData &m_store;
+    ZRAlbumSections m_sections;
+    ZRAlbumOptions m_options;
+    QString m_incSearchText;
+    QHash<QString, AAPLSlide *> m_slides;
+    QPointer<QWidget> m_slideAnchor;
+    QTimer *m_searchDelay = nullptr;
+};

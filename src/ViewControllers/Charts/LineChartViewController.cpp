@@ -1,0 +1,1019 @@
+#include "LineChartViewController.h"
+
+#include "KWTPopover.h"
+#include "LnChartMenuViewController.h"
+#include "NSPLotPointAnnotationController.h"
+#include "TagsFilterController.h"
+#include "ZRAnimation.h"
+#include "ZRChartMath.h"
+#include "ZRClock.h"
+#include "ZRCurrencyFormatter.h"
+#include "ZRData.h"
+#include "ZREntryViewController.h"
+#include "ZRImageButton.h"
+#include "ZRNotificationCenter.h"
+#include "ZRPrintViewController.h"
+#include "ZRSegmentedControl.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLineSeries>
+#include <QLinearGradient>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcLineChart, "kavlo.linechart")
+
+using zrlinechart::Plot;
+namespace keys = zrlinechart::keys;
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+QColor rgba(double r, double g, double b, double a = 1.0)
+{
+    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
+}
+
+const QColor kTarnelBlue = rgba(0.28, 0.66, 0.99);
+const QColor kTarnelOrange = rgba(0.98, 0.57, 0.12);
+const QColor kAssetsGreen = rgba(0.35, 0.75, 0.20);
+const QColor kLiabilitiesRed = rgba(1.0, 0.15, 0.32);
+const QColor kGoalColor = rgba(1.0, 0.645, 0.082);
+const QColor kSymbolFill = rgba(0.98, 0.98, 0.98);
+const QColor kSelectedFill = rgba(1.0, 0.83, 0.37);
+const QColor kAxisGrey = rgba(0.5, 0.5, 0.5, 0.5);
+const QColor kLabelGrey = rgba(0.3, 0.3, 0.3);
+constexpr double kBarWidth = 0.75;     // in months
+constexpr double kRangeWidening = 1.03;
+constexpr int kSymbolHitRadius = 10;   // points around a symbol that still hit it
+constexpr int kSelectedSymbolSize = 11;
+constexpr int kFadeMs = 1500;
+
+// A symbol drawn at four times its largest size, so it stays round when scaled down.
+QImage symbolImage(const QColor &fill, const QColor &outline)
+{
+    constexpr int side = 4 * kSelectedSymbolSize;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double pen = 2.0 * side / kSelectedSymbolSize;
+    painter.setPen(QPen(outline, pen));
+    painter.setBrush(fill);
+    painter.drawEllipse(QRectF(pen / 2, pen / 2, side - pen, side - pen));
+    return image;
+}
+
+QColor symbolOutline(Plot plot, const QColor &tarnelColor)
+{
+    QColor color = plot == Plot::Assets ? kAssetsGreen : plot == Plot::Liabilities ? kLiabilitiesRed : tarnelColor;
+    color.setAlphaF(0.4f);
+    return color;
+}
+
+QFont chartFont(int pixelSize)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Light);
+    return font;
+}
+
+// A category axis takes each label text once; labels that repeat (a month name of two years)
+// get invisible zero-width spaces to tell them apart.
+QString uniqueLabel(const QString &label, QHash<QString, int> &seen)
+{
+    const int count = seen.value(label, 0);
+    seen.insert(label, count + 1);
+    return label + QString(count, QChar(0x200B));
+}
+
+int currentMonth()
+{
+    return ZRClock::today().month();
+}
+
+} // namespace
+
+// --- Hosting view ------------------------------------------------------------------------------
+
+ZRLineChartHostView::ZRLineChartHostView(QChart *chart, QWidget *parent) : QChartView(chart, parent)
+{
+    setRenderHint(QPainter::Antialiasing);
+    setRubberBand(QChartView::NoRubberBand);
+    setFrameShape(QFrame::NoFrame);
+}
+
+void ZRLineChartHostView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QChartView::mousePressEvent(event);
+        return;
+    }
+    m_pressed = true;
+    m_dragging = false;
+    m_pressPos = m_lastPos = event->position().toPoint();
+    event->accept();
+}
+
+void ZRLineChartHostView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed) {
+        QChartView::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    if (!m_dragging && (pos - m_pressPos).manhattanLength() > 3)
+        m_dragging = true;
+    if (m_dragging && onPan && pos.x() != m_lastPos.x())
+        onPan(pos.x() - m_lastPos.x());
+    m_lastPos = pos;
+    event->accept();
+}
+
+void ZRLineChartHostView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressed || event->button() != Qt::LeftButton) {
+        QChartView::mouseReleaseEvent(event);
+        return;
+    }
+    m_pressed = false;
+    if (!m_dragging && onClick)
+        onClick(event->position().toPoint());
+    m_dragging = false;
+    event->accept();
+}
+
+void ZRLineChartHostView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (onContextMenu)
+        onContextMenu(event->pos());
+    event->accept();
+}
+
+// --- Controller --------------------------------------------------------------------------------
+
+LineChartViewController::LineChartViewController(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(QStringLiteral("LineChartViewController"));
+    loadChartTypeSettings();
+    m_tagColors = m_chartDisplayType == int(zrlinechart::ChartType::Tags);
+    registerObservers();
+    setUpView();
+
+    m_selectedIndex = -1;
+    const QSettings settings;
+    m_lineWidth = zrlinechart::lineWidthSetting(settings, 3.0);
+    m_showAreaChartSymbols = settings.value(keys::showArea, true).toBool();
+    m_showPlotSymbols = settings.value(keys::showSymbols, true).toBool();
+    m_timeScale = std::clamp(settings.value(keys::dateRange, 0).toInt(), 0, 3);
+    timeScaleCtl->setSelectedSegment(m_timeScale);
+
+    initPlot();
+}
+
+LineChartViewController::~LineChartViewController()
+{
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+    for (KWTPopover *popover : {menuPopover.data(), pointAnnotationPopover.data(), KWTEditZRRecordPopover.data()})
+        if (popover) {
+            popover->willCloseBlock = nullptr;
+            popover->didCloseBlock = nullptr;
+        }
+}
+
+void LineChartViewController::registerObservers()
+{
+    auto &center = ZRNotificationCenter::defaultCenter();
+    center.addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) { zrDataReFetchedHandler(); });
+    center.addObserver(ZRNotification::TagFilterChanged, this, [this](const QVariant &) { zrTagChanged(); });
+    center.addObserver(ZRNotification::AreaChart, this, [this](const QVariant &) { areaChartSettingChanged(); });
+    center.addObserver(ZRNotification::LineWidth, this, [this](const QVariant &) { lineWidthSettingChanged(); });
+    center.addObserver(ZRNotification::PlotSymbol, this, [this](const QVariant &) { plotSymbolSettingChanged(); });
+    center.addObserver(ZRNotification::LineChartSettingsChange, this,
+                       [this](const QVariant &) { lineChartSettingsChanged(); });
+    center.addObserver(ZRNotification::ZR_SHOW_DETAILS, this,
+                       [this](const QVariant &object) { showZRDetails(object); });
+    center.addObserver(ZRNotification::zrRecordSave, this, [this](const QVariant &) { zrrecordSave(); });
+}
+
+void LineChartViewController::setUpView()
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_chart = new QChart;
+    hostView = new ZRLineChartHostView(m_chart, this);
+    hostView->setObjectName(QStringLiteral("hostView"));
+    hostView->onClick = [this](const QPoint &pos) { chartClicked(pos); };
+    hostView->onPan = [this](double dx) { panBy(dx); };
+    hostView->onContextMenu = [this](const QPoint &pos) {
+        QMenu menu(hostView);
+        menu.addAction(zrText("Print..."), this, [this] { printChart(); });
+        menu.addAction(zrText("Copy"), this, [this] { copyChartToClipboard(); });
+        menu.exec(hostView->mapToGlobal(pos));
+    };
+    layout->addWidget(hostView, 1);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("chartButtonBar"));
+    bar->setFixedHeight(40);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(50, 6, 16, 8);
+    barLayout->setSpacing(12);
+
+    timeScaleCtl = new ZRSegmentedControl(bar);
+    timeScaleCtl->setObjectName(QStringLiteral("timeScaleCtl"));
+    timeScaleCtl->setSegmentCount(4);
+    timeScaleCtl->setLabel(zrText("All"), 0);
+    timeScaleCtl->setLabel(zrText("5 Years"), 1);
+    timeScaleCtl->setLabel(zrText("12 Months"), 2);
+    timeScaleCtl->setLabel(zrText("This Year"), 3);
+    connect(timeScaleCtl, &ZRSegmentedControl::activated, this, [this](int segment) { timeScaleChanged(segment); });
+    barLayout->addWidget(timeScaleCtl);
+    barLayout->addStretch(1);
+
+    auto makeButton = [bar](const char *name, const QString &stem, const QString &tip) {
+        auto *button = new ZRImageButton(bar);
+        button->setObjectName(QLatin1String(name));
+        button->setBordered(false);
+        button->setImageName(stem + QLatin1Char('N'));
+        button->setActiveImageName(stem + QLatin1Char('N'));
+        button->setRolloverImageName(stem + QLatin1Char('H'));
+        button->setPressedImageName(stem + QLatin1Char('H'));
+        button->setInactiveImageName(stem + QLatin1Char('N'));
+        button->setActiveNotKeyWindowImageName(stem + QLatin1Char('N'));
+        button->setToolTip(tip);
+        button->setFixedSize(24, 24);
+        return button;
+    };
+    tagMenuBtn = makeButton("tagMenuBtn", QStringLiteral("Tags"), zrText("Tag filtering"));
+    tagMenuBtn->setAction([this] { tagMenuButtonClick(); });
+    menuButton = makeButton("menuButton", QStringLiteral("Menu"), QStringLiteral("Show chart types & settings menu"));
+    menuButton->setAction([this] { chartMenuHandler(); });
+    barLayout->addWidget(tagMenuBtn);
+    barLayout->addWidget(menuButton);
+    layout->addWidget(bar);
+}
+
+// --- Graph, plots and axes --------------------------------------------------------------------
+
+void LineChartViewController::initPlot()
+{
+    configureGraph();
+    configureAxes();
+    configurePlots();
+}
+
+void LineChartViewController::configureGraph()
+{
+    m_chart->legend()->hide();
+    m_chart->setBackgroundVisible(false);
+    m_chart->setPlotAreaBackgroundVisible(false);
+    m_chart->setMargins(QMargins(10, 4, 20, 4));
+    m_chart->setTitleFont(chartFont(16));
+    m_chart->setTitleBrush(rgba(0.5, 0.5, 0.5));
+    m_chart->setTitle(zrText("Inventory Value History"));
+
+    m_xAxis = new QCategoryAxis(m_chart);
+    m_xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_xAxis->setLabelsFont(chartFont(11));
+    m_xAxis->setLabelsColor(kLabelGrey);
+    m_xAxis->setLinePen(QPen(kAxisGrey, 1.0));
+    m_xAxis->setGridLineVisible(false);
+    m_xAxis->setMinorGridLineVisible(false);
+    m_xAxis->setLabelsAngle(0);
+    m_chart->addAxis(m_xAxis, Qt::AlignBottom);
+
+    m_yAxis = new QCategoryAxis(m_chart);
+    m_yAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_yAxis->setLabelsFont(chartFont(11));
+    m_yAxis->setLabelsColor(kLabelGrey);
+    m_yAxis->setLineVisible(false);
+    m_yAxis->setGridLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.2), 1.0));
+    m_yAxis->setMinorGridLineVisible(false);
+    m_yAxis->setTitleText(QString());
+    m_chart->addAxis(m_yAxis, Qt::AlignLeft);
+}
+
+void LineChartViewController::configurePlots()
+{
+    m_symbolSize = zrchart::initialSymbolSize(int(m_dataArray.size()));
+    for (Plot plot : zrlinechart::allPlots) {
+        PlotItems items;
+        if (!zrlinechart::isBarPlot(plot))
+            items.line = new QLineSeries(m_chart);
+        if (plot != Plot::Goal) {
+            items.upper = new QLineSeries(m_chart);
+            items.lower = new QLineSeries(m_chart);
+            items.area = new QAreaSeries(items.upper, items.lower);
+            items.area->setName(zrlinechart::plotIdentifier(plot));
+            m_chart->addSeries(items.area);
+            items.area->attachAxis(m_xAxis);
+            items.area->attachAxis(m_yAxis);
+        }
+        if (items.line) {
+            items.line->setName(zrlinechart::plotIdentifier(plot));
+            m_chart->addSeries(items.line);
+            items.line->attachAxis(m_xAxis);
+            items.line->attachAxis(m_yAxis);
+        }
+        m_plots.insert(int(plot), items);
+    }
+    for (Plot plot : zrlinechart::allPlots)
+        stylePlot(plot);
+    applyVisibility(true);
+}
+
+QColor LineChartViewController::tarnelColor() const
+{
+    return m_tagColors ? kTarnelOrange : kTarnelBlue;
+}
+
+void LineChartViewController::stylePlot(Plot plot)
+{
+    const PlotItems &items = m_plots.value(int(plot));
+    switch (plot) {
+    case Plot::StackedAssets:
+    case Plot::StackedLiabilities: {
+        const bool assets = plot == Plot::StackedAssets;
+        items.area->setPen(QPen(assets ? rgba(0.35, 0.75, 0.20, 0.40) : rgba(1.0, 0.15, 0.32, 0.40), 1.0));
+        items.area->setBrush(assets ? rgba(0.62, 0.88, 0.28, 0.25) : rgba(1.0, 0.31, 0.49, 0.25));
+        return;
+    }
+    case Plot::Goal: {
+        QPen pen(kGoalColor, 1.5);
+        pen.setDashPattern({5.0 / 1.5, 5.0 / 1.5}); // 5 points on, 5 off at this width
+        items.line->setPen(pen);
+        return;
+    }
+    case Plot::Tarnel:
+    case Plot::Assets:
+    case Plot::Liabilities: {
+        const QColor color = plot == Plot::Tarnel ? tarnelColor() : plot == Plot::Assets ? kAssetsGreen : kLiabilitiesRed;
+        QPen pen(color, m_lineWidth);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        items.line->setPen(pen);
+        items.line->setLightMarker(symbolImage(kSymbolFill, symbolOutline(plot, tarnelColor())));
+        items.line->setSelectedLightMarker(symbolImage(kSelectedFill, symbolOutline(plot, tarnelColor())));
+        items.line->setMarkerSize(m_showPlotSymbols ? m_symbolSize : 0);
+        items.line->setPointsVisible(m_showPlotSymbols && m_symbolSize > 0);
+        items.area->setPen(Qt::NoPen);
+        applyAreaFill(plot);
+        return;
+    }
+    }
+}
+
+void LineChartViewController::applyAreaFill(Plot plot)
+{
+    const PlotItems &items = m_plots.value(int(plot));
+    if (!items.area || zrlinechart::isBarPlot(plot))
+        return;
+    if (!m_showAreaChartSymbols) {
+        items.area->setBrush(Qt::NoBrush);
+        return;
+    }
+    QColor top, bottom;
+    if (plot == Plot::Tarnel) {
+        top = bottom = m_tagColors ? rgba(0.98, 0.57, 0.12) : rgba(0.33, 0.96, 1.0);
+    } else if (plot == Plot::Assets) {
+        top = bottom = rgba(0.62, 0.88, 0.28);
+    } else {
+        top = rgba(1.0, 0.31, 0.49);
+        bottom = rgba(1.0, 0.39, 0.55);
+    }
+    top.setAlphaF(0.25f);
+    bottom.setAlphaF(0.0f);
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    items.area->setBrush(gradient);
+}
+
+void LineChartViewController::switchZRPlotColorToTag(bool tagColors)
+{
+    m_tagColors = tagColors;
+    stylePlot(Plot::Tarnel);
+}
+
+void LineChartViewController::applyVisibility(bool fade)
+{
+    const zrlinechart::Visibility shown = zrlinechart::visibility(m_chartDisplayType, m_displayStackChart);
+    for (Plot plot : zrlinechart::allPlots) {
+        const PlotItems &items = m_plots.value(int(plot));
+        const bool visible = shown.of(plot);
+        for (QAbstractSeries *series : {static_cast<QAbstractSeries *>(items.line),
+                                        static_cast<QAbstractSeries *>(items.area)}) {
+            if (!series)
+                continue;
+            series->setVisible(visible);
+            if (visible && fade && plot != Plot::Goal)
+                fadeIn(series);
+        }
+    }
+}
+
+void LineChartViewController::fadeIn(QAbstractSeries *series)
+{
+    auto *animation = new QPropertyAnimation(series, "opacity", series);
+    animation->setDuration(ZRAnimation::durationMs(kFadeMs));
+    animation->setStartValue(0.5);
+    animation->setEndValue(1.0);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void LineChartViewController::reloadGraph()
+{
+    for (Plot plot : zrlinechart::allPlots) {
+        const PlotItems &items = m_plots.value(int(plot));
+        QList<QPointF> points;
+        points.reserve(m_dataArray.size());
+        QList<QPointF> bars;
+        QList<QPointF> base;
+        for (const ZRChartLog &point : m_dataArray) {
+            const std::optional<double> y =
+                zrlinechart::plotValue(plot, m_chartDisplayType, m_displayStackChart, point);
+            if (!y)
+                continue;
+            const double x = zrlinechart::xValue(point);
+            points.append(QPointF(x, *y));
+            if (zrlinechart::isBarPlot(plot)) {
+                const double half = kBarWidth / 2;
+                bars << QPointF(x - half, 0) << QPointF(x - half, *y) << QPointF(x + half, *y) << QPointF(x + half, 0);
+                base << QPointF(x - half, 0) << QPointF(x + half, 0);
+            } else {
+                base.append(QPointF(x, 0));
+            }
+        }
+        if (items.line) {
+            items.line->deselectAllPoints();
+            items.line->replace(points);
+        }
+        if (items.area) {
+            items.upper->replace(zrlinechart::isBarPlot(plot) ? bars : points);
+            items.lower->replace(base);
+        }
+    }
+    reloadSymbols();
+}
+
+void LineChartViewController::reloadSymbols()
+{
+    for (Plot plot : {Plot::Tarnel, Plot::Assets, Plot::Liabilities}) {
+        QLineSeries *line = m_plots.value(int(plot)).line;
+        line->deselectAllPoints();
+        line->clearPointsConfiguration(QXYSeries::PointConfiguration::Size);
+        line->clearPointsConfiguration(QXYSeries::PointConfiguration::Visibility);
+        if (m_selectedIndex >= 0 && m_selectedIndex < line->count()) {
+            line->setPointConfiguration(m_selectedIndex, {{QXYSeries::PointConfiguration::Size, kSelectedSymbolSize},
+                                                          {QXYSeries::PointConfiguration::Visibility, true}});
+            line->selectPoint(m_selectedIndex);
+            if (!line->pointsVisible()) {
+                // Only the selected point shows a symbol.
+                line->setMarkerSize(kSelectedSymbolSize);
+                line->setPointsVisible(true);
+                for (int i = 0; i < line->count(); ++i)
+                    if (i != m_selectedIndex)
+                        line->setPointConfiguration(i, QXYSeries::PointConfiguration::Visibility, false);
+            }
+        } else {
+            line->setMarkerSize(m_showPlotSymbols ? m_symbolSize : 0);
+            line->setPointsVisible(m_showPlotSymbols && m_symbolSize > 0);
+        }
+    }
+}
+
+void LineChartViewController::redrawCharts(bool reload)
+{
+    if (reload)
+        reloadGraph();
+    if (reload)
+        configureAxes();
+}
+
+void LineChartViewController::clearAxisLabels()
+{
+    for (QCategoryAxis *axis : {m_xAxis, m_yAxis})
+        for (const QString &label : axis->categoriesLabels())
+            axis->remove(label);
+}
+
+void LineChartViewController::configureAxes()
+{
+    if (m_dataArray.isEmpty())
+        return;
+    // Month labels: one per labelled point, with its tick.
+    for (const QString &label : m_xAxis->categoriesLabels())
+        m_xAxis->remove(label);
+    const QStringList monthLabels = zrchart::monthAxisLabels(m_dataArray);
+    const double first = zrlinechart::xValue(m_dataArray.first());
+    const double last = zrlinechart::xValue(m_dataArray.last());
+    m_xAxis->setStartValue(first - 1);
+    QHash<QString, int> seen;
+    for (int i = 0; i < m_dataArray.size(); ++i)
+        if (!monthLabels.at(i).isEmpty())
+            m_xAxis->append(uniqueLabel(monthLabels.at(i), seen), zrlinechart::xValue(m_dataArray.at(i)));
+
+    const zrchart::ValueExtent extent = zrchart::lineValueExtent(m_dataArray, false, m_displayStackChart);
+    const std::optional<zrchart::ValueAxis> axis = zrchart::lineValueAxis(extent.maximum, extent.minimum);
+    if (!axis)
+        return; // values too small for a step: the ranges stay
+    for (const QString &label : m_yAxis->categoriesLabels())
+        m_yAxis->remove(label);
+    QList<double> values = axis->labels;
+    std::sort(values.begin(), values.end());
+    m_yAxis->setStartValue(axis->low);
+    const ZRCurrencyFormatter formatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
+    QHash<QString, int> seenMoney;
+    for (double value : values)
+        m_yAxis->append(uniqueLabel(formatter.stringFromNumber(value), seenMoney), value);
+    m_yAxis->setRange(axis->low, axis->high());
+    Q_UNUSED(first)
+    Q_UNUSED(last)
+    xRangeFromScale();
+}
+
+void LineChartViewController::xRangeFromScale()
+{
+    if (m_dataArray.isEmpty())
+        return;
+    const double first = zrlinechart::xValue(m_dataArray.first());
+    const double last = zrlinechart::xValue(m_dataArray.last());
+    const zrchart::MonthWindow window = zrchart::monthWindow(m_timeScale, first, last, currentMonth());
+    m_xStartLocation = window.start;
+    zrchart::MonthWindow shown = zrchart::widened(window, kRangeWidening);
+    if (shown.length < 1) // one month alone: a month's width around it
+        shown = {window.start - 0.5, 1.0};
+    m_xAxis->setRange(shown.start, shown.start + shown.length);
+    m_limitLength = zrchart::widened({first, last - first}, kRangeWidening).length;
+    setSymbolSize();
+}
+
+void LineChartViewController::setSymbolSize()
+{
+    const int count = int(m_dataArray.size());
+    const int visible = zrchart::visiblePointCount(count, m_timeScale, currentMonth());
+    m_symbolSize = zrchart::symbolSize(visible, m_plotCountLow, m_plotCountMedium, m_plotCountHigh);
+    m_pixelsPerPoint = zrchart::pixelsPerPoint(int(m_chart->plotArea().width()), visible);
+    reloadSymbols();
+}
+
+double LineChartViewController::panBy(double dx)
+{
+    closeChartInfoViewWithReloadData(true);
+    if (m_dataArray.isEmpty())
+        return dx;
+    const double first = zrlinechart::xValue(m_dataArray.first());
+    const double last = zrlinechart::xValue(m_dataArray.last());
+    const double viewWidth = hostView->width();
+    const double global = m_limitLength > 0 ? m_limitLength : 1.0;
+    const double length = zrchart::windowLength(m_timeScale, first, last, currentMonth());
+    const double start = zrchart::pannedStart(m_xStartLocation, dx, viewWidth, global, first, last, length);
+    const double moved = m_xStartLocation - start;
+    m_xStartLocation = start;
+    zrchart::MonthWindow shown = zrchart::widened({start, length}, kRangeWidening);
+    if (shown.length < 1)
+        shown = {start - 0.5, 1.0};
+    m_xAxis->setRange(shown.start, shown.start + shown.length);
+    m_limitLength = shown.length;
+    return moved;
+}
+
+// --- Data and chart types -----------------------------------------------------------------------
+
+QList<ZRChartLog> LineChartViewController::storePoints(int chartType) const
+{
+    QMutexLocker locker(&m_store.storeLock());
+    return zrlinechart::requeryData(m_store, chartType, m_selectedCollectionID, m_selectedLocationID);
+}
+
+void LineChartViewController::refreshView()
+{
+    if (!m_wasRefetchCalled) {
+        zrDataReFetchedHandler();
+        return;
+    }
+    setSymbolSize();
+    configureAxes();
+}
+
+void LineChartViewController::zrDataReFetchedHandler()
+{
+    m_wasRefetchCalled = true;
+    closeChartInfoViewWithReloadData(true);
+    bool haveSnapshots = false;
+    {
+        QMutexLocker locker(&m_store.storeLock());
+        haveSnapshots = m_store.appData && !m_store.appData->zrLogArray.isEmpty();
+    }
+    if (!haveSnapshots) {
+        // The last snapshot is gone: nothing of it may stay drawn.
+        m_tarnelLogArray.clear();
+        m_categoryLogArray.clear();
+        m_dataArray.clear();
+        reloadGraph();
+        clearAxisLabels();
+        return;
+    }
+    requeryData(m_chartDisplayType);
+    updateChartWithLogArray(m_tarnelLogArray, true, true);
+}
+
+void LineChartViewController::requeryData(int chartType)
+{
+    m_tarnelLogArray = storePoints(chartType);
+}
+
+void LineChartViewController::updateChartWithLogArray(const std::optional<QList<ZRChartLog>> &points,
+                                                      bool reloadData, bool clearForNullData)
+{
+    if (points)
+        m_tarnelLogArray = *points;
+    else if (clearForNullData)
+        m_tarnelLogArray.clear();
+
+    const QList<ZRChartLog> *shown = nullptr;
+    if (m_chartDisplayType == int(zrlinechart::ChartType::OneItem)) {
+        QMutexLocker locker(&m_store.storeLock());
+        m_categoryLogArray = m_store.arrayOfAssetLogsFor(m_selectedAssetCategoryID);
+        shown = &m_categoryLogArray;
+    } else if (zrlinechart::isKnownType(m_chartDisplayType)) {
+        shown = &m_tarnelLogArray;
+    }
+    {
+        QMutexLocker locker(&m_store.storeLock());
+        const zrlinechart::ChartTypeSettings current{m_chartDisplayType, m_selectedAssetCategoryID,
+                                                     m_selectedCollectionID, m_selectedLocationID,
+                                                     m_displayStackChart};
+        setTitle(zrlinechart::titleAfterLoad(m_chartDisplayType,
+                                             zrlinechart::titleNames(m_store, current, QSettings().value(keys::tagFilter).toStringList())));
+    }
+    if (shown)
+        m_dataArray = *shown;
+
+    if (reloadData)
+        closeChartInfoViewWithReloadData(true);
+    if (m_dataArray.isEmpty())
+        clearAxisLabels();
+    redrawCharts(reloadData);
+    setSymbolSize();
+    configureAxes();
+}
+
+void LineChartViewController::setTitle(const std::optional<QString> &title)
+{
+    if (title)
+        m_chart->setTitle(*title);
+}
+
+QString LineChartViewController::title() const
+{
+    return m_chart->title();
+}
+
+QString LineChartViewController::getTagListString(int maximumLength) const
+{
+    const QStringList tagIDs = QSettings().value(keys::tagFilter).toStringList();
+    QMutexLocker locker(&m_store.storeLock());
+    return zrchart::tagListText(m_store.getTagNames(tagIDs), maximumLength);
+}
+
+void LineChartViewController::loadChartTypeSettings()
+{
+    const zrlinechart::ChartTypeSettings read = zrlinechart::readChartTypeSettings(QSettings());
+    m_chartDisplayType = read.chartType;
+    m_selectedAssetCategoryID = read.assetCategoryID;
+    m_selectedCollectionID = read.collectionID;
+    m_selectedLocationID = read.locationID;
+    m_displayStackChart = read.stacked;
+}
+
+void LineChartViewController::lineChartSettingsChanged()
+{
+    const zrlinechart::ChartTypeSettings read = zrlinechart::readChartTypeSettings(QSettings());
+    if (!read.locationID.isEmpty()) {
+        QMutexLocker locker(&m_store.storeLock());
+        const auto location = m_store.getLocationFromID(read.locationID);
+        qCDebug(lcLineChart, "SELECTED LOC=%s", qUtf8Printable(location ? location->name : QString()));
+    }
+    m_displayStackChart = read.stacked;
+    switchChartType(read.chartType, read.assetCategoryID, read.collectionID, read.locationID);
+}
+
+void LineChartViewController::switchChartType(int chartType, const QString &assetCategory,
+                                              const QString &collectionID, const QString &locationID)
+{
+    closeChartInfoViewWithReloadData(false);
+    if (!zrlinechart::isKnownType(chartType)) {
+        // Nothing to show for it: the points, colour and title stay; the lines go.
+        m_chartDisplayType = chartType;
+        applyVisibility(false);
+        return;
+    }
+    m_chartDisplayType = chartType;
+    m_selectedAssetCategoryID = assetCategory;
+    m_selectedCollectionID = collectionID;
+    m_selectedLocationID = locationID;
+    requeryData(chartType);
+    switchZRPlotColorToTag(chartType == int(zrlinechart::ChartType::Tags));
+    applyAreaFill(Plot::Tarnel);
+
+    loadChartTypeSettings();
+    updateChartWithLogArray(std::nullopt, true, false);
+    applyVisibility(true);
+    {
+        QMutexLocker locker(&m_store.storeLock());
+        const zrlinechart::ChartTypeSettings current{m_chartDisplayType, m_selectedAssetCategoryID,
+                                                     m_selectedCollectionID, m_selectedLocationID,
+                                                     m_displayStackChart};
+        setTitle(zrlinechart::titleAfterSwitch(m_chartDisplayType,
+                                               zrlinechart::titleNames(m_store, current, QSettings().value(keys::tagFilter).toStringList())));
+    }
+    reloadGraph();
+    configureAxes();
+}
+
+void LineChartViewController::areaChartSettingChanged()
+{
+    m_showAreaChartSymbols = QSettings().value(keys::showArea, true).toBool();
+    for (Plot plot : {Plot::Tarnel, Plot::Assets, Plot::Liabilities})
+        applyAreaFill(plot);
+}
+
+void LineChartViewController::lineWidthSettingChanged()
+{
+    // An absent width counts as segment 1 here; the load-time default stays in m_lineWidth.
+    const double width = zrlinechart::lineWidthSetting(QSettings(), 2.0);
+    for (Plot plot : {Plot::Tarnel, Plot::Assets, Plot::Liabilities}) {
+        QLineSeries *line = m_plots.value(int(plot)).line;
+        QPen pen = line->pen();
+        pen.setWidthF(width);
+        line->setPen(pen);
+    }
+}
+
+void LineChartViewController::plotSymbolSettingChanged()
+{
+    m_showPlotSymbols = QSettings().value(keys::showSymbols, true).toBool();
+    setSymbolSize();
+}
+
+void LineChartViewController::timeScaleChanged(int segment)
+{
+    m_timeScale = std::clamp(segment, 0, 3);
+    QSettings settings;
+    settings.setValue(keys::dateRange, m_timeScale);
+    settings.sync();
+    closeChartInfoViewWithReloadData(false);
+    redrawCharts(true);
+}
+
+// --- Points, annotation and editing ---------------------------------------------------------------
+
+QLineSeries *LineChartViewController::lineSeries(Plot plot) const
+{
+    return m_plots.value(int(plot)).line;
+}
+
+QAreaSeries *LineChartViewController::areaSeries(Plot plot) const
+{
+    return m_plots.value(int(plot)).area;
+}
+
+bool LineChartViewController::isPlotVisible(Plot plot) const
+{
+    const PlotItems items = m_plots.value(int(plot));
+    if (items.line)
+        return items.line->isVisible();
+    return items.area && items.area->isVisible();
+}
+
+QPointF LineChartViewController::viewPositionOf(Plot plot, int index) const
+{
+    if (index < 0 || index >= m_dataArray.size())
+        return {};
+    const ZRChartLog &point = m_dataArray.at(index);
+    const std::optional<double> y = zrlinechart::plotValue(plot, m_chartDisplayType, m_displayStackChart, point);
+    const PlotItems items = m_plots.value(int(plot));
+    QAbstractSeries *series = items.line ? static_cast<QAbstractSeries *>(items.line) : items.area;
+    const QPointF inChart = m_chart->mapToPosition(QPointF(zrlinechart::xValue(point), y.value_or(0)), series);
+    return hostView->mapFromScene(m_chart->mapToScene(inChart));
+}
+
+void LineChartViewController::chartClicked(const QPoint &viewPos)
+{
+    // Symbols first, the top-most plot first.
+    for (Plot plot : {Plot::Liabilities, Plot::Assets, Plot::Tarnel}) {
+        if (!isPlotVisible(plot))
+            continue;
+        int best = -1;
+        double bestDistance = kSymbolHitRadius;
+        for (int i = 0; i < m_dataArray.size(); ++i) {
+            if (!zrlinechart::plotValue(plot, m_chartDisplayType, m_displayStackChart, m_dataArray.at(i)))
+                continue;
+            const QPointF at = viewPositionOf(plot, i);
+            const double distance = std::hypot(at.x() - viewPos.x(), at.y() - viewPos.y());
+            if (distance <= bestDistance) {
+                best = i;
+                bestDistance = distance;
+            }
+        }
+        if (best >= 0) {
+            symbolClicked(plot, best);
+            return;
+        }
+    }
+    const QPointF inChart = m_chart->mapFromScene(hostView->mapToScene(viewPos));
+    for (Plot plot : {Plot::StackedLiabilities, Plot::StackedAssets}) {
+        if (!isPlotVisible(plot))
+            continue;
+        const QPointF value = m_chart->mapToValue(inChart, m_plots.value(int(plot)).area);
+        const int index = zrlinechart::nearestIndex(m_dataArray, value.x());
+        if (index < 0)
+            continue;
+        const ZRChartLog &point = m_dataArray.at(index);
+        const std::optional<double> tip = zrlinechart::plotValue(plot, m_chartDisplayType, m_displayStackChart, point);
+        if (!tip || std::abs(zrlinechart::xValue(point) - value.x()) > kBarWidth / 2)
+            continue;
+        if (value.y() >= std::min(0.0, *tip) && value.y() <= std::max(0.0, *tip)) {
+            barClicked(plot, index);
+            return;
+        }
+    }
+    if (m_chart->plotArea().contains(inChart))
+        closeChartInfoViewWithReloadData(true);
+}
+
+namespace {
+
+struct ShownAnnotation
+{
+    QString text;
+    QColor color;
+    int year = 0;
+    int month = 0;
+};
+
+} // namespace
+
+static void showAnnotation(LineChartViewController *chart, QPointer<KWTPopover> &slot, const QPointF &at,
+                           const ShownAnnotation &shown)
+{
+    if (!slot) {
+        auto *content = new NSPLotPointAnnotationController;
+        content->setInfoFlag(true);
+        slot = new KWTPopover(content, chart);
+        slot->setCanBecomeKey(true);
+        slot->setFillColor(Qt::white);
+    }
+    slot->setBehavior(KWTPopoverBehaviorTransient);
+    slot->willShowBlock = [shown](KWTPopover *popover) {
+        if (auto *content = qobject_cast<NSPLotPointAnnotationController *>(popover->contentViewController()))
+            content->setValuesWithIntAmount(shown.text, shown.year, shown.month, shown.color);
+    };
+    const QPoint inView = chart->hostView->mapTo(chart, at.toPoint());
+    slot->showRelativeToRect(QRectF(inView.x() - 5, inView.y() - 15, 10, 10), chart, KWTPopoverEdgeAbove);
+}
+
+void LineChartViewController::symbolClicked(Plot plot, int index)
+{
+    closeChartInfoViewWithReloadData(true);
+    if (index < 0 || index >= m_dataArray.size())
+        return;
+    m_selectedIndex = index;
+    const ZRChartLog &point = m_dataArray.at(index);
+    const zrlinechart::Annotation annotation = zrlinechart::annotationFor(plot, m_chartDisplayType, point);
+    ShownAnnotation shown;
+    shown.text = ZRCurrencyFormatter::currencyFormattedString(annotation.amount, false) + QLatin1Char(' ');
+    shown.color = rgba(annotation.red, annotation.green, annotation.blue);
+    shown.year = point.year;
+    shown.month = point.month;
+    showAnnotation(this, pointAnnotationPopover, viewPositionOf(plot, index), shown);
+    reloadSymbols();
+}
+
+void LineChartViewController::barClicked(Plot plot, int index)
+{
+    closeChartInfoViewWithReloadData(true);
+    if (index < 0 || index >= m_dataArray.size())
+        return;
+    m_selectedIndex = index;
+    const ZRChartLog &point = m_dataArray.at(index);
+    const zrlinechart::Annotation annotation = zrlinechart::annotationFor(plot, m_chartDisplayType, point);
+    ShownAnnotation shown;
+    shown.text = ZRCurrencyFormatter::currencyFormattedString(annotation.amount, false) + QLatin1Char(' ');
+    shown.color = rgba(annotation.red, annotation.green, annotation.blue);
+    shown.year = point.year;
+    shown.month = point.month;
+    showAnnotation(this, pointAnnotationPopover, viewPositionOf(plot, index), shown);
+}
+
+void LineChartViewController::closeChartInfoViewWithReloadData(bool reload)
+{
+    if (!pointAnnotationPopover || !pointAnnotationPopover->isShown())
+        return;
+    KWTPopover::release(pointAnnotationPopover);
+    m_selectedIndex = -1;
+    if (reload)
+        reloadSymbols();
+}
+
+void LineChartViewController::showZRDetails(const QVariant &object)
+{
+    // Only the chart whose annotation asked: its annotation is the requester.
+    const bool ours = object.canConvert<ZRDetailRecordInfo>() && pointAnnotationPopover &&
+                      object.value<ZRDetailRecordInfo>().requester == pointAnnotationPopover->contentViewController();
+    if (!ours)
+        return;
+    const ZRDetailRecordInfo info = object.value<ZRDetailRecordInfo>();
+    closeChartInfoViewWithReloadData(true);
+    editTheZRLogRecord(getSelectedZRLogItemFromYear(info.year, info.month));
+}
+
+ZRM_ZRLogPtr LineChartViewController::getSelectedZRLogItemFromYear(int year, int month) const
+{
+    QMutexLocker locker(&m_store.storeLock());
+    if (!m_store.appData)
+        return nullptr;
+    for (const auto &log : m_store.appData->zrLogArray)
+        if (log && log->year.toInt() == year && log->month.toInt() == month)
+            return log;
+    return nullptr;
+}
+
+void LineChartViewController::editTheZRLogRecord(const ZRM_ZRLogPtr &snapshot)
+{
+    if (!snapshot)
+        return;
+    if (KWTPopover::toggleOff(KWTEditZRRecordPopover))
+        return;
+    KWTEditZRRecordPopover = ZREntryViewController::newEditorPopover(m_store, snapshot, this);
+    KWTEditZRRecordPopover->setCloseOnESCKey(false);
+    KWTEditZRRecordPopover->showRelativeToRect(QRectF(tagMenuBtn->rect()), tagMenuBtn, KWTPopoverEdgeRight);
+}
+
+void LineChartViewController::zrrecordSave()
+{
+    // Only the editor this chart opened is shown here; another screen's save leaves it alone.
+    if (KWTEditZRRecordPopover && KWTEditZRRecordPopover->isShown())
+        KWTEditZRRecordPopover->close();
+}
+
+// --- Buttons and commands ---------------------------------------------------------------------
+
+void LineChartViewController::chartMenuHandler()
+{
+    if (KWTPopover::toggleOff(menuPopover))
+        return;
+    menuPopover = new KWTPopover(new LnChartMenuViewController(m_store), this);
+    menuPopover->setCanBecomeKey(true);
+    menuPopover->setFillColor(Qt::white);
+    menuPopover->setBehavior(KWTPopoverBehaviorTransient);
+    menuPopover->showRelativeToRect(QRectF(menuButton->rect()), menuButton, KWTPopoverEdgeAbove);
+}
+
+void LineChartViewController::tagMenuButtonClick()
+{
+    if (KWTPopover::toggleOff(menuPopover))
+        return;
+    menuPopover = new KWTPopover(new TagsFilterController(m_store), this);
+    menuPopover->setCanBecomeKey(true);
+    menuPopover->setFillColor(Qt::white);
+    menuPopover->setBehavior(KWTPopoverBehaviorTransient);
+    menuPopover->showRelativeToRect(QRectF(tagMenuBtn->rect()), tagMenuBtn, KWTPopoverEdgeAbove);
+}
+
+void LineChartViewController::printChart()
+{
+    ZRPrintViewController::GenericPrint(hostView, 40, 200, 10, 10, true);
+}
+
+bool LineChartViewController::copyChartToClipboard()
+{
+    return ZRPrintViewController::GenericChartToClipboard(hostView);
+}

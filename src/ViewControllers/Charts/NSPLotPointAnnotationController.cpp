@@ -1,0 +1,97 @@
+#include "NSPLotPointAnnotationController.h"
+
+#include "ZRChartLog.h"
+#include "ZRDateUtilities.h"
+#include "ZRImageButton.h"
+#include "ZRNotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLocale>
+
+namespace {
+
+constexpr int kWidth = 226;
+constexpr int kHeight = 60;
+
+} // namespace
+
+NSPLotPointAnnotationController::NSPLotPointAnnotationController(QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(kWidth, kHeight);
+    amountCtl = new QLabel(this);
+    amountCtl->setObjectName(QStringLiteral("amountCtl"));
+    QFont amountFont = font();
+    amountFont.setPixelSize(17);
+    amountFont.setWeight(QFont::DemiBold);
+    amountCtl->setFont(amountFont);
+    amountCtl->setAlignment(Qt::AlignCenter);
+    amountCtl->setGeometry(8, 6, kWidth - 16, 24);
+
+    monthCtl = new QLabel(this);
+    monthCtl->setObjectName(QStringLiteral("monthCtl"));
+    QFont monthFont = font();
+    monthFont.setPixelSize(12);
+    monthFont.setWeight(QFont::Light);
+    monthCtl->setFont(monthFont);
+    monthCtl->setAlignment(Qt::AlignCenter);
+    monthCtl->setGeometry(8, 32, kWidth - 16, 18);
+    QPalette palette = monthCtl->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.4f, 0.4f, 0.4f));
+    monthCtl->setPalette(palette);
+}
+
+void NSPLotPointAnnotationController::setInfoFlag(bool showInfo)
+{
+    m_showInfo = showInfo;
+    if (!showInfo) {
+        delete infoABoutButton;
+        infoABoutButton = nullptr;
+        return;
+    }
+    if (infoABoutButton)
+        return;
+    infoABoutButton = new ZRImageButton(this);
+    infoABoutButton->setObjectName(QStringLiteral("infoABoutButton"));
+    infoABoutButton->setButtonType(ZRImageButton::MomentaryChange);
+    infoABoutButton->setImageName(QStringLiteral("InfoN"));
+    infoABoutButton->setInactiveImageName(QStringLiteral("InfoN"));
+    infoABoutButton->setActiveNotKeyWindowImageName(QStringLiteral("InfoN"));
+    infoABoutButton->setRolloverImageName(QStringLiteral("InfoR"));
+    infoABoutButton->setPressedImageName(QStringLiteral("InfoH"));
+    infoABoutButton->setBordered(false);
+    infoABoutButton->setFocusPolicy(Qt::NoFocus);
+    infoABoutButton->setToolTip(QCoreApplication::translate("zrpromac", "Show record details"));
+    // At the right end, beside the month.
+    infoABoutButton->setGeometry(kWidth - 21, kHeight - 35, 14, 14);
+    infoABoutButton->setAction([this] { infoABoutButtonHandler(); });
+    infoABoutButton->show();
+}
+
+void NSPLotPointAnnotationController::setValuesWithIntAmount(const QString &amount, int year, int month,
+                                                             const QColor &color)
+{
+    m_year = year;
+    m_month = month;
+    const QString monthName = QLocale().toString(zrdate::dateWithYear(year, month), QStringLiteral("MMM"));
+    setValuesWithAmount(amount, QString::number(year), monthName, color);
+}
+
+void NSPLotPointAnnotationController::setValuesWithAmount(const QString &amount, const QString &year,
+                                                          const QString &month, const QColor &color)
+{
+    amountCtl->setText(amount);
+    QPalette palette = amountCtl->palette();
+    palette.setColor(QPalette::WindowText, color);
+    amountCtl->setPalette(palette);
+    monthCtl->setText(QStringLiteral("%1 %2").arg(month, year));
+}
+
+void NSPLotPointAnnotationController::infoABoutButtonHandler()
+{
+    ZRDetailRecordInfo info;
+    info.year = m_year;
+    info.month = m_month;
+    info.requester = this;
+    ZRNotificationCenter::postNotification(ZRNotification::ZR_SHOW_DETAILS, QVariant::fromValue(info));
+}

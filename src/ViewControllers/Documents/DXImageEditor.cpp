@@ -1,0 +1,508 @@
+#include "DXImageEditor.h"
+
+#include "KWTConfirmPopoverVC.h"
+#include "KWTPopover.h"
+#include "ZRAnimation.h"
+#include "ZRDocumentFiles.h"
+#include "ZREditorImageView.h"
+#include "ZRNotificationCenter.h"
+#include "ZRNotificationNames.h"
+#include "ZRThumbnailCache.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QtMath>
+
+namespace {
+
+QString localized(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &title)
+{
+    auto *result = new QPushButton(title, parent);
+    result->setObjectName(QString::fromLatin1(name));
+    result->setAutoDefault(false);
+    return result;
+}
+
+} // namespace
+
+// --- BackgroundView -------------------------------------------------------------------------------------
+
+BackgroundView::BackgroundView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BackgroundView"));
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void BackgroundView::setOpacity(double opacity)
+{
+    m_opacity = opacity;
+    update();
+}
+
+void BackgroundView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(0.5 * m_opacity)));
+}
+
+void BackgroundView::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void BackgroundView::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void BackgroundView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void BackgroundView::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+}
+
+// --- ImageEditorAnimator --------------------------------------------------------------------------------
+
+ImageEditorAnimator::ImageEditorAnimator() = default;
+
+ImageEditorAnimator::~ImageEditorAnimator()
+{
+    if (m_animation)
+        m_animation->stop();
+    if (m_presenting)
+        m_presenting->removeEventFilter(this);
+    delete m_backgroundView;
+}
+
+bool ImageEditorAnimator::isAnimating() const
+{
+    return m_animation && m_animation->state() == QAbstractAnimation::Running;
+}
+
+void ImageEditorAnimator::layoutPresented()
+{
+    if (!m_backgroundView || !m_presenting)
+        return;
+    m_backgroundView->setGeometry(m_presenting->rect());
+    if (!m_presented)
+        return;
+    const QSize size = m_backgroundView->size() - QSize(kInset, kInset);
+    const QPoint centre = m_backgroundView->rect().center();
+    m_presented->setGeometry(centre.x() - size.width() / 2, centre.y() - size.height() / 2 + qRound(m_centerYOffset),
+                             size.width(), size.height());
+}
+
+bool ImageEditorAnimator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_presenting && event->type() == QEvent::Resize)
+        layoutPresented();
+    return QObject::eventFilter(watched, event);
+}
+
+void ImageEditorAnimator::animate(double from, double to, std::function<void()> done)
+{
+    if (m_animation)
+        m_animation->stop();
+    auto *animation = new QVariantAnimation(this);
+    m_animation = animation;
+    animation->setDuration(ZRAnimation::durationMs(kDurationMs));
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    // The backdrop paints its own alpha: a graphics effect over these widgets would make the
+    // window lay out its sections again, which can widen it.
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        const double progress = value.toDouble();
+        if (m_backgroundView)
+            m_backgroundView->setOpacity(progress);
+        m_centerYOffset = kSlide * (1 - progress);
+        layoutPresented();
+    });
+    connect(animation, &QVariantAnimation::finished, this, [this, to, done = std::move(done)] {
+        if (m_backgroundView)
+            m_backgroundView->setOpacity(to);
+        m_centerYOffset = kSlide * (1 - to);
+        layoutPresented();
+        if (done)
+            done();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ImageEditorAnimator::animatePresentationOfViewController(DXImageEditor *presented, QWidget *presenting)
+{
+    m_presented = presented;
+    m_presenting = presenting;
+    m_backgroundView = new BackgroundView(presenting);
+    presenting->installEventFilter(this);
+    // A sibling above the backdrop, not its child: either may go first when the window closes.
+    presented->setParent(presenting);
+    m_centerYOffset = kSlide;
+    layoutPresented();
+    m_backgroundView->show();
+    m_backgroundView->raise();
+    presented->show();
+    presented->raise();
+    presented->setFocus();
+    QPointer<DXImageEditor> editor(presented);
+    animate(0, 1, [editor] {
+        if (editor)
+            editor->showImage();
+    });
+}
+
+void ImageEditorAnimator::animateDismissalOfViewController(std::function<void()> done)
+{
+    animate(1, 0, [this, done = std::move(done)] {
+        if (m_backgroundView)
+            m_backgroundView->hide();
+        if (done)
+            done();
+    });
+}
+
+// --- DXImageEditor --------------------------------------------------------------------------------------
+
+DXImageEditor::DXImageEditor(QWidget *owner) : QWidget(owner), m_owner(owner)
+{
+    setObjectName(QStringLiteral("DXImageEditor"));
+    setAttribute(Qt::WA_StyledBackground, false);
+    hide();
+
+    documentTitle = new QLabel(this);
+    documentTitle->setObjectName(QStringLiteral("documentTitle"));
+    documentTitle->setAlignment(Qt::AlignCenter);
+    QFont titleFont = documentTitle->font();
+    titleFont.setPixelSize(15);
+    titleFont.setBold(true);
+    documentTitle->setFont(titleFont);
+    documentTitle->setTextFormat(Qt::PlainText);
+
+    closeBtn = button(this, "closeBtn", localized("Close"));
+    saveButton = button(this, "saveButton", localized("Save"));
+    saveButton->setDefault(true);
+
+    IKV = new ZREditorImageView(this);
+    errorLabel = new QLabel(this);
+    errorLabel->setObjectName(QStringLiteral("errorLabel"));
+    errorLabel->setAlignment(Qt::AlignCenter);
+    errorLabel->setWordWrap(true);
+    QPalette warning = errorLabel->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x20));
+    errorLabel->setPalette(warning);
+    errorLabel->hide();
+
+    cropButton = button(this, "cropButton", localized("Crop"));
+    cropButton->setCheckable(true);
+    cropButton->setToolTip(localized("Drag the frame or its handles over the part to keep"));
+    rotateBtn = button(this, "rotateBtn", localized("Rotate"));
+    rotateBtn->setToolTip(localized("Turn the picture with the slider"));
+    sliderCtl = new QSlider(Qt::Horizontal, this);
+    sliderCtl->setObjectName(QStringLiteral("sliderCtl"));
+    sliderCtl->setRange(-180, 180);
+    sliderCtl->setValue(0);
+    sliderCtl->setMinimumWidth(220);
+    sliderCtl->setToolTip(localized("Rotation in degrees"));
+    cropConfirmButton = button(this, "cropConfirmButton", localized("Apply"));
+    cropCancelButton = button(this, "cropCancelButton", localized("Cancel"));
+
+    connect(closeBtn, &QPushButton::clicked, this, &DXImageEditor::closeButtonHandler);
+    connect(saveButton, &QPushButton::clicked, this, &DXImageEditor::saveButtonHandler);
+    connect(cropButton, &QPushButton::clicked, this, [this] { cropStartAction(); });
+    connect(rotateBtn, &QPushButton::clicked, this, &DXImageEditor::rotateBtnAction);
+    connect(sliderCtl, &QSlider::valueChanged, this, &DXImageEditor::rotateAction);
+    connect(cropConfirmButton, &QPushButton::clicked, this, &DXImageEditor::cropConfirmAction);
+    connect(cropCancelButton, &QPushButton::clicked, this, &DXImageEditor::cropCancelAction);
+    connect(IKV, &ZREditorImageView::imageDidChange, this, [this] { IKV->zoomImageToFit(); });
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(closeBtn);
+    top->addWidget(documentTitle, 1);
+    top->addWidget(saveButton);
+
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(cropButton);
+    tools->addWidget(rotateBtn);
+    tools->addSpacing(12);
+    tools->addWidget(sliderCtl);
+    tools->addStretch(1);
+    tools->addWidget(cropCancelButton);
+    tools->addWidget(cropConfirmButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 14, 12);
+    layout->setSpacing(8);
+    layout->addLayout(top);
+    layout->addWidget(IKV, 1);
+    layout->addWidget(errorLabel);
+    layout->addLayout(tools);
+
+    m_askClosePopover = new KWTPopover(new ImageEditAskClose, this);
+    m_askClosePopover->setCanBecomeKey(true);
+    m_askClosePopover->setFillColor(QColor());
+
+    ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::ImageCLoseConfirm, this,
+                                                      [this](const QVariant &) { imageCloseConfirmed(); });
+    resetModes();
+}
+
+DXImageEditor::~DXImageEditor() = default;
+
+void DXImageEditor::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), 5, 5);
+    painter.fillPath(outline, QColor::fromRgbF(0.9f, 0.9f, 0.9f));
+}
+
+void DXImageEditor::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+}
+
+void DXImageEditor::presentFrom(QWidget *presenting, std::unique_ptr<ImageEditorAnimator> animator)
+{
+    if (m_animator || !presenting || !animator)
+        return;
+    m_animator = std::move(animator);
+    m_animator->animatePresentationOfViewController(this, presenting);
+}
+
+void DXImageEditor::dismissViewController()
+{
+    if (!m_animator || m_dismissing)
+        return;
+    m_dismissing = true;
+    QPointer<DXImageEditor> self(this);
+    m_animator->animateDismissalOfViewController([self] {
+        if (!self)
+            return;
+        // Back to its owner, hidden; the animator (and its backdrop) go once its signal is done.
+        self->hide();
+        self->setParent(self->m_owner);
+        self->m_animator.release()->deleteLater();
+        self->m_dismissing = false;
+    });
+}
+
+void DXImageEditor::resetModes()
+{
+    m_isCropping = false;
+    m_isRotating = false;
+    m_currentRotationAngle = 0;
+    m_sliderAngle = 0;
+    const QSignalBlocker quiet(sliderCtl);
+    sliderCtl->setValue(0);
+    cropButton->setChecked(false);
+    if (IKV) {
+        IKV->setToolMode(ZREditorImageView::ToolMode::None);
+        IKV->setRotationAngle(0);
+    }
+    showModeControls();
+}
+
+void DXImageEditor::showModeControls()
+{
+    const bool busy = m_isCropping || m_isRotating;
+    cropConfirmButton->setVisible(busy);
+    cropCancelButton->setVisible(busy);
+    sliderCtl->setVisible(m_isRotating && !m_isCropping);
+    cropButton->setChecked(m_isCropping);
+    const bool hasPicture = IKV->hasImage();
+    cropButton->setEnabled(hasPicture);
+    rotateBtn->setEnabled(hasPicture);
+    saveButton->setEnabled(hasPicture);
+}
+
+void DXImageEditor::showImage()
+{
+    documentTitle->setText(m_document ? m_document->name : QString());
+    QImage picture;
+    if (m_document && !m_document->path.isEmpty()) {
+        QImageReader reader(m_document->path);
+        reader.setAutoTransform(true);
+        picture = reader.read();
+    }
+    IKV->setImage(picture);
+    IKV->zoomImageToFit();
+    errorLabel->setVisible(picture.isNull());
+    errorLabel->setText(picture.isNull() ? localized("The picture of this document could not be read.") : QString());
+    // Each opening starts at rest: a mode or an angle left from another document would apply to this one.
+    m_imageChanged = false;
+    resetModes();
+}
+
+void DXImageEditor::showEmptyImage()
+{
+    IKV->setImage(QImage());
+    errorLabel->hide();
+    resetModes();
+}
+
+void DXImageEditor::cropStartAction()
+{
+    if (m_isCropping) {
+        cropCancelAction();
+        return;
+    }
+    IKV->setToolMode(ZREditorImageView::ToolMode::Crop);
+    m_isCropping = true;
+    showModeControls();
+}
+
+void DXImageEditor::rotateBtnAction()
+{
+    if (m_isRotating) {
+        cropCancelAction();
+        return;
+    }
+    m_isRotating = true;
+    showModeControls();
+}
+
+void DXImageEditor::applyRotation()
+{
+    IKV->setRotationAngle(m_currentRotationAngle * 3.141592653589793 / 180);
+    IKV->zoomImageToFit();
+}
+
+void DXImageEditor::rotateAction()
+{
+    const double value = sliderCtl->value();
+    const double change = value - m_sliderAngle;
+    m_sliderAngle = value;
+    m_currentRotationAngle += change;
+    applyRotation();
+    m_imageChanged = true;
+}
+
+void DXImageEditor::cropConfirmAction()
+{
+    m_imageChanged = true;
+    if (m_isCropping) {
+        IKV->crop();
+        IKV->setToolMode(ZREditorImageView::ToolMode::None);
+        // The crop baked any rotation into the picture: nothing of it is left to apply.
+        resetModes();
+    } else if (m_isRotating) {
+        m_isRotating = false;
+        rotateFinalize();
+        showModeControls();
+    }
+}
+
+void DXImageEditor::cropCancelAction()
+{
+    if (m_isCropping) {
+        IKV->setToolMode(ZREditorImageView::ToolMode::None);
+        m_isCropping = false;
+        showModeControls();
+    } else if (m_isRotating) {
+        cancelRotation();
+    }
+}
+
+void DXImageEditor::cancelRotation()
+{
+    m_currentRotationAngle -= m_sliderAngle;
+    m_sliderAngle = 0;
+    applyRotation();
+    m_isRotating = false;
+    showModeControls();
+}
+
+void DXImageEditor::rotateFinalize()
+{
+    // The turned picture becomes the picture, held here until saved: nothing is written on the way.
+    IKV->setImage(IKV->image());
+    IKV->zoomImageToFit();
+    resetModes();
+}
+
+void DXImageEditor::saveButtonHandler()
+{
+    if (!m_document || !IKV->hasImage())
+        return;
+    const QImage picture = IKV->image();
+    const std::optional<QString> failure =
+        ZRDocumentFiles::replaceImageFiles(picture, m_document->path, m_document->thumbnail);
+    if (failure) {
+        qWarning("The edited picture could not be saved: %s", qPrintable(*failure));
+        auto *alert = new QMessageBox(QMessageBox::Critical, localized("Error saving the file."),
+                                      localized("Error saving the file."), QMessageBox::Ok, window());
+        alert->setObjectName(QStringLiteral("saveErrorAlert"));
+        alert->setInformativeText(
+            localized("An error happened while trying to save your image! Your image changes have not been saved.")
+            + QStringLiteral("\n\n") + *failure);
+        alert->setWindowModality(Qt::WindowModal);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->open();
+        return;
+    }
+    ZRThumbnailCache::shared().invalidate(m_document->path);
+    ZRThumbnailCache::shared().invalidate(m_document->thumbnail);
+    ZRNotificationCenter::defaultCenter().post(ZRNotification::DocRecordSave);
+    m_imageChanged = false;
+    showEmptyImage();
+    dismissViewController();
+}
+
+void DXImageEditor::closeButtonHandler()
+{
+    if (m_imageChanged) {
+        if (m_askClosePopover->isShown()) {
+            m_askClosePopover->close();
+            return;
+        }
+        m_askClosePopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+        m_askClosePopover->showRelativeToRect(QRectF(closeBtn->rect()), closeBtn, KWTPopoverEdgeAbove);
+        return;
+    }
+    finishClosing();
+}
+
+void DXImageEditor::imageCloseConfirmed()
+{
+    if (!isPresented())
+        return;
+    m_imageChanged = false;
+    QPointer<DXImageEditor> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            if (self->m_askClosePopover->isShown())
+                self->m_askClosePopover->close();
+            self->finishClosing();
+        },
+        Qt::QueuedConnection);
+}
+
+void DXImageEditor::finishClosing()
+{
+    showEmptyImage();
+    dismissViewController();
+}

@@ -1,0 +1,178 @@
+#include "ZREditorImageView.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTransform>
+#include <QtMath>
+
+#include <cmath>
+
+namespace {
+
+// Room around the picture, so the crop handles on its edges stay within reach.
+constexpr double kMargin = 12;
+
+QTransform turning(double radians)
+{
+    // Counter-clockwise on screen for a positive angle: y grows downward here.
+    QTransform transform;
+    transform.rotateRadians(-radians);
+    return transform;
+}
+
+} // namespace
+
+ZREditorImageView::ZREditorImageView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("IKV"));
+    setMinimumSize(200, 150);
+    setMouseTracking(false);
+    cropMarker.selectedRect = QRectF(10, 10, 200, 200);
+}
+
+void ZREditorImageView::setImage(const QImage &image)
+{
+    m_image = image;
+    m_rotation = 0;
+    update();
+    Q_EMIT imageDidChange();
+}
+
+QImage ZREditorImageView::image() const
+{
+    if (m_image.isNull() || std::fmod(m_rotation, 2 * M_PI) == 0)
+        return m_image;
+    QImage source = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QSizeF size = turnedSize();
+    QImage turned(QSize(qCeil(size.width() - 1e-6), qCeil(size.height() - 1e-6)),
+                  QImage::Format_ARGB32_Premultiplied);
+    turned.fill(Qt::transparent);
+    QPainter painter(&turned);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(turned.width() / 2.0, turned.height() / 2.0);
+    painter.setTransform(turning(m_rotation), true);
+    painter.drawImage(QPointF(-source.width() / 2.0, -source.height() / 2.0), source);
+    painter.end();
+    return turned;
+}
+
+void ZREditorImageView::setRotationAngle(double radians)
+{
+    m_rotation = radians;
+    update();
+}
+
+void ZREditorImageView::zoomImageToFit()
+{
+    update();
+}
+
+QSizeF ZREditorImageView::turnedSize() const
+{
+    return turning(m_rotation).mapRect(QRectF(QPointF(0, 0), QSizeF(m_image.size()))).size();
+}
+
+QRectF ZREditorImageView::displayedImageRect() const
+{
+    if (m_image.isNull())
+        return QRectF();
+    const QRectF room = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const QSizeF turned = turnedSize();
+    if (room.isEmpty() || turned.isEmpty())
+        return QRectF();
+    const QSizeF fitted = turned.scaled(room.size(), Qt::KeepAspectRatio);
+    return QRectF(room.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+}
+
+void ZREditorImageView::setToolMode(ToolMode mode)
+{
+    if (mode == ToolMode::Crop && m_toolMode != ToolMode::Crop) {
+        const QRectF shown = displayedImageRect().intersected(QRectF(rect()));
+        if (!shown.isEmpty())
+            cropMarker.selectedRect = shown;
+    }
+    m_toolMode = mode;
+    update();
+}
+
+QRect ZREditorImageView::selectionInImage() const
+{
+    const QRectF shown = displayedImageRect();
+    if (shown.isEmpty())
+        return QRect();
+    const QSizeF turned = turnedSize();
+    const double scaleX = turned.width() / shown.width();
+    const double scaleY = turned.height() / shown.height();
+    const QRectF selection = cropMarker.selectedRect.intersected(shown);
+    if (selection.isEmpty())
+        return QRect();
+    const QRectF inImage((selection.x() - shown.x()) * scaleX, (selection.y() - shown.y()) * scaleY,
+                         selection.width() * scaleX, selection.height() * scaleY);
+    const QImage pixels = image();
+    const QRect whole(QPoint(0, 0), pixels.size());
+    const QRect rounded(QPoint(qRound(inImage.left()), qRound(inImage.top())),
+                        QPoint(qRound(inImage.right()) - 1, qRound(inImage.bottom()) - 1));
+    return rounded.intersected(whole);
+}
+
+bool ZREditorImageView::crop()
+{
+    const QRect keep = selectionInImage();
+    if (keep.isEmpty())
+        return false;
+    const QImage cropped = image().copy(keep);
+    m_toolMode = ToolMode::None;
+    setImage(cropped);
+    return true;
+}
+
+void ZREditorImageView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (!m_image.isNull()) {
+        const QRectF shown = displayedImageRect();
+        const QSizeF turned = turnedSize();
+        const double scale = turned.width() > 0 ? shown.width() / turned.width() : 1;
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(shown.center());
+        painter.scale(scale, scale);
+        painter.setTransform(turning(m_rotation), true);
+        painter.drawImage(QPointF(-m_image.width() / 2.0, -m_image.height() / 2.0), m_image);
+        painter.restore();
+    }
+    if (m_toolMode == ToolMode::Crop)
+        cropMarker.drawContentInView(painter, QRectF(rect()));
+}
+
+void ZREditorImageView::mousePressEvent(QMouseEvent *event)
+{
+    if (m_toolMode != ToolMode::Crop || event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    cropMarker.mousePressed(event->position(), QSizeF(size()));
+    update();
+}
+
+void ZREditorImageView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_toolMode == ToolMode::Crop && cropMarker.drag() != SCSelectionBorder::Drag::None
+        && cropMarker.mouseDragged(event->position()))
+        update();
+}
+
+void ZREditorImageView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && cropMarker.drag() != SCSelectionBorder::Drag::None) {
+        cropMarker.mouseReleased();
+        update();
+    }
+}
+
+void ZREditorImageView::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The image editor's picture: the picture fitted into the view, turned by a rotation angle, and a
+// crop tool whose selection (SCSelectionBorder) is dragged over it. image() gives the picture as
+// shown (the rotation applied); crop() keeps the part under the selection.
+
+#include "SCSelectionBorder.h"
+
+#include <QImage>
+#include <QWidget>
+
+class ZREditorImageView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class ToolMode { None, Crop };
+
+    explicit ZREditorImageView(QWidget *parent = nullptr);
+
+    // A new picture, unturned; a null image shows nothing.
+    void setImage(const QImage &image);
+    // The picture as shown: turned by the rotation angle, the corners it uncovers transparent.
+    QImage image() const;
+    bool hasImage() const { return !m_image.isNull(); }
+    QSize imageSize() const { return m_image.size(); }
+
+    // Radians, counter-clockwise on screen, about the picture's centre.
+    double rotationAngle() const { return m_rotation; }
+    void setRotationAngle(double radians);
+
+    // The picture as large as fits, centred (it follows the view's size anyway).
+    void zoomImageToFit();
+    // Where the turned picture's bounding box lies in the view.
+    QRectF displayedImageRect() const;
+
+    ToolMode toolMode() const { return m_toolMode; }
+    // Crop mode shows the selection, starting on the whole picture as shown.
+    void setToolMode(ToolMode mode);
+
+    // Keeps the part of the picture under the selection (the rotation baked in) and leaves crop
+    // mode. Returns false, changing nothing, when the selection holds none of the picture.
+    bool crop();
+    // The selection in the picture's pixels (of image()); empty when it holds none of it.
+    QRect selectionInImage() const;
+
+    SCSelectionBorder cropMarker;
+
+Q_SIGNALS:
+    void imageDidChange();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    // A right click goes no further than the picture.
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    QSizeF turnedSize() const;
+
+    QImage m_image;
+    double m_rotation = 0;
+    ToolMode m_toolMode = ToolMode::None;
+};

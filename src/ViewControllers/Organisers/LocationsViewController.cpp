@@ -1,0 +1,67 @@
+#include "LocationsViewController.h"
+
+#include "KWTConfirmPopoverVC.h"
+#include "ZRCellViews.h"
+#include "ZRCurrencyFormatter.h"
+#include "ZRMasterDetailBgView.h"
+#include "ZRNotificationNames.h"
+#include "ZRRecordEditor.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+ZROrganiserVC::Traits locationTraits()
+{
+    auto text = [](const char *english) { return QCoreApplication::translate("zrpromac", english); };
+    ZROrganiserVC::Traits traits;
+    traits.className = QStringLiteral("LocationsViewController");
+    traits.masterCellIdentifier = ZRLocCellView::cellIdentifier;
+    traits.rowKind = ZRRowViewKind::ZRLocRowView;
+    traits.saveNotification = ZRNotification::LocRecordSave;
+    traits.deleteNotification = ZRNotification::LocDelete;
+    traits.deleteTip = text("Delete selected location/partition");
+    traits.addTip = text("Add a new location/partition");
+    traits.editTip = text("Edit selected location/partition");
+    // The location question has its texts of its own.
+    traits.makeConfirm = [] { return new LocAskDeleteControl; };
+    traits.makeBackground = [] { return new ZR_LocBgView; };
+    traits.detailLeft = 475;
+    return traits;
+}
+
+} // namespace
+
+LocationsViewController::LocationsViewController(ZRData &store, QWidget *parent)
+    : ZROrganiserListVC<ZRMAssetLocation>(store, locationTraits(), &ZRM_Model::locationsArray,
+                                          &QV_InventoryItem::locationID, parent)
+{
+    setCanSort(true);
+    setCanReorder(false);
+}
+
+void LocationsViewController::calculateValues()
+{
+    m_valueDict = zrorganiser::valuesByRecord(store().appData.get(), &QV_InventoryItem::locationID);
+}
+
+void LocationsViewController::fillMasterCell(QWidget *cell, const ZROrganiserRecord &record)
+{
+    ZROrganiserListVC<ZRMAssetLocation>::fillMasterCell(cell, record);
+    if (auto *locationCell = qobject_cast<ZRLocCellView *>(cell); locationCell && locationCell->valueField)
+        locationCell->valueField->setText(
+            ZRCurrencyFormatter::currencyFormattedString(m_valueDict.value(recordOf(record)->ID, 0.0), false));
+}
+
+QWidget *LocationsViewController::makeRecordEditor(const ZROrganiserRecord &record)
+{
+    auto *editor = new LocEditControl(store());
+    editor->setLocationRecord(recordOf(record));
+    editor->setValues();
+    return editor;
+}
+
+void LocationsViewController::deleteFromStore(const RecordPtr &location)
+{
+    store().deleteLocationRecord(location);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The Asset Locations screen: the locations of the data set with the value of each, and the items
+// at the selected one, on the organiser frame. It sorts by name itself (locations have no order
+// of their own). Locations are added and edited in LocEditControl; deleting one clears the
+// location of its items.
+
+#include "ZROrganiserVC.h"
+#include "ZRM_OrganiserRecords.h"
+
+#include <QHash>
+
+class LocationsViewController : public ZROrganiserListVC<ZRMAssetLocation>
+{
+    Q_OBJECT
+
+public:
+    explicit LocationsViewController(ZRData &store, QWidget *parent = nullptr);
+
+    // Location ID to the value of the items there, as last computed.
+    const QHash<QString, double> &valueDict() const { return m_valueDict; }
+    void calculateValues();
+
+protected:
+    void willReload() override { calculateValues(); }
+    void fillMasterCell(QWidget *cell, const ZROrganiserRecord &record) override;
+    QWidget *makeRecordEditor(const ZROrganiserRecord &record) override;
+    void deleteFromStore(const RecordPtr &location) override;
+
+private:
+    QHash<QString, double> m_valueDict;
+};

@@ -1,0 +1,53 @@
+#include "RoomsVC.h"
+
+#include "KWTConfirmPopoverVC.h"
+#include "ZRMasterDetailBgView.h"
+#include "ZRNotificationNames.h"
+#include "ZRRecordEditor.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+ZROrganiserVC::Traits roomTraits()
+{
+    auto text = [](const char *english) { return QCoreApplication::translate("zrpromac", english); };
+    ZROrganiserVC::Traits traits;
+    traits.className = QStringLiteral("RoomsVC");
+    traits.masterCellIdentifier = QStringLiteral("RoomCell");
+    traits.rowKind = ZRRowViewKind::ZRRoomRowView;
+    traits.saveNotification = ZRNotification::RoomsSave;
+    traits.deleteNotification = ZRNotification::RoomsDelete;
+    traits.deleteTip = text("Delete selected category");
+    traits.addTip = text("Add a new category");
+    traits.editTip = text("Edit selected category");
+    traits.makeConfirm = [] { return new KWTAskDeleteItemVC; };
+    traits.confirmTitle = QStringLiteral("Confirm deleting selected category");
+    // Deleting a category removes that record alone: the items stay, without a category.
+    traits.confirmDescription = QStringLiteral("Please confirm that you want to delete the selected category. "
+                                               "Its items are kept and will no longer be listed under any category.");
+    traits.makeBackground = [] { return new RoomsBgView; };
+    traits.detailLeft = 545;
+    return traits;
+}
+
+} // namespace
+
+RoomsVC::RoomsVC(ZRData &store, QWidget *parent)
+    : ZROrganiserListVC<ZRM_Rooms>(store, roomTraits(), &ZRM_Model::rooms, &QV_InventoryItem::roomID, parent)
+{
+}
+
+QWidget *RoomsVC::makeRecordEditor(const ZROrganiserRecord &record)
+{
+    auto *editor = new EditRoomsCtl(store());
+    editor->setObjectRecord(recordOf(record));
+    editor->setCanReorder(CanReorder());
+    editor->setValues();
+    return editor;
+}
+
+void RoomsVC::deleteFromStore(const RecordPtr &room)
+{
+    store().deleteRoom(room);
+}

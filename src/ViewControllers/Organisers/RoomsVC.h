@@ -1,0 +1,19 @@
+#pragma once
+// The Categories screen: the rooms of the data set (shown as categories) and the items of the
+// selected one, on the organiser frame. Rooms are added and edited in EditRoomsCtl; deleting one
+// leaves its items' roomID as it was, so they no longer show under any category.
+
+#include "ZROrganiserVC.h"
+#include "ZRM_OrganiserRecords.h"
+
+class RoomsVC : public ZROrganiserListVC<ZRM_Rooms>
+{
+    Q_OBJECT
+
+public:
+    explicit RoomsVC(ZRData &store, QWidget *parent = nullptr);
+
+protected:
+    QWidget *makeRecordEditor(const ZROrganiserRecord &record) override;
+    void deleteFromStore(const RecordPtr &room) override;
+};

@@ -1,0 +1,802 @@
+#include "ZROrganiserVC.h"
+
+#include "HoverTableView.h"
+#include "InventoryViewController.h"
+#include "KWTConfirmPopoverVC.h"
+#include "KWTPopover.h"
+#include "ZRCellViews.h"
+#include "ZRData.h"
+#include "ZRImageButton.h"
+#include "ZRImages.h"
+#include "ZRItemTableView.h"
+#include "ZRMasterDetailBgView.h"
+#include "ZRNoiseGradientView.h"
+#include "ZRNotificationCenter.h"
+#include "ZRRowActionButtons.h"
+#include "ZRSaveFeedback.h"
+#include "ZRStoreMatching.h"
+#include "ZRThumbnailCache.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QSettings>
+#include <QToolButton>
+
+namespace {
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+// The master list's rows are this high, and the list starts where the connector's row bar
+// (95 points below the top of the screen) meets the middle of its first row.
+constexpr int kRowHeight = 50;
+constexpr int kMasterTop = 95 - kRowHeight / 2;
+constexpr int kMasterLeft = 20;
+constexpr int kMasterRight = 405; // the connector's row bar starts here
+constexpr int kBarHeight = 41;
+constexpr int kItemRowHeight = 67;
+constexpr int kMargin = 20;
+
+const char *const kThumbnailPathProperty = "kavloThumbnailPath";
+
+QToolButton *makeSortToggle(QWidget *parent, const char *name)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setFixedSize(24, 24);
+    auto showState = [button](bool ascending) {
+        button->setArrowType(ascending ? Qt::UpArrow : Qt::DownArrow);
+        button->setToolTip(ascending ? zrText("Ascending") : zrText("Descending"));
+    };
+    QObject::connect(button, &QToolButton::toggled, button, showState);
+    showState(false);
+    return button;
+}
+
+// The document whose thumbnail stands for the item: its primary document, else its first
+// document with a thumbnail. A primary document that is gone gives none.
+QString thumbnailPathFor(const ZRData &store, const QV_InventoryItem &item)
+{
+    if (!store.appData)
+        return QString();
+    if (!item.PrimaryDocumentID.isEmpty()) {
+        const ZRM_InventoryDocumentPtr primary = store.getDocumentfromID(item.PrimaryDocumentID);
+        return primary ? primary->thumbnail : QString();
+    }
+    for (const auto &document : store.appData->documents)
+        if (document && zrstore::sameText(document->itemID, item.ID) && !document->thumbnail.isEmpty())
+            return document->thumbnail;
+    return QString();
+}
+
+} // namespace
+
+ZROrganiserVC::ZROrganiserVC(ZRData &store, Traits traits, QWidget *parent)
+    : QWidget(parent), m_store(store), m_traits(std::move(traits))
+{
+    setObjectName(m_traits.className);
+    buildViews();
+    restoreSettings();
+
+    ZRNotificationCenter &center = ZRNotificationCenter::defaultCenter();
+    center.addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) { reloadData(); });
+    center.addObserver(m_traits.saveNotification, this, [this](const QVariant &) { objectSaved(); });
+    center.addObserver(m_traits.deleteNotification, this, [this](const QVariant &) { objectDeleteNotifHandler(); });
+    center.addObserver(ZRNotification::AssetCategorySave, this, [this](const QVariant &) { inventoryItemSaved(); });
+    connect(&ZRThumbnailCache::shared(), &ZRThumbnailCache::thumbnailLoaded, this, [this](const QString &path) {
+        for (int row = 0; row < itemsTableView->numberOfRows(); ++row) {
+            auto *cell = qobject_cast<ZRCategoryCellView *>(itemsTableView->viewAtColumn(0, row, false));
+            if (cell && cell->thumbnailView && cell->property(kThumbnailPathProperty).toString() == path)
+                cell->thumbnailView->setImage(ZRThumbnailCache::shared().thumbnail(path));
+        }
+    });
+    // The rows come with the first showing: the subclass is not made yet here.
+}
+
+void ZROrganiserVC::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_loaded)
+        reloadData();
+}
+
+ZROrganiserVC::~ZROrganiserVC()
+{
+    KWTPopover::release(m_editObjectPopover);
+    KWTPopover::release(m_editItemPopover);
+}
+
+KWTPopover *ZROrganiserVC::editObjectPopover() const
+{
+    return m_editObjectPopover;
+}
+
+KWTPopover *ZROrganiserVC::editItemPopover() const
+{
+    return m_editItemPopover;
+}
+
+KWTPopover *ZROrganiserVC::messagePopover() const
+{
+    return m_messagePopover;
+}
+
+QString ZROrganiserVC::settingsKey(const char *suffix) const
+{
+    return m_traits.className + QLatin1String(suffix);
+}
+
+// --- Building -----------------------------------------------------------------------------------
+
+void ZROrganiserVC::buildViews()
+{
+    m_background = m_traits.makeBackground ? m_traits.makeBackground() : new RoomsBgView;
+    m_background->setParent(this);
+    m_background->setObjectName(QStringLiteral("background"));
+
+    // The master column: search, list, button bar.
+    m_masterColumn = new QWidget(m_background);
+    m_masterColumn->setObjectName(QStringLiteral("masterColumn"));
+    searchField = new QLineEdit(m_masterColumn);
+    searchField->setObjectName(QStringLiteral("searchField"));
+    searchField->setPlaceholderText(zrText("Search"));
+    searchField->setClearButtonEnabled(true);
+    searchAllCheckbox = new QCheckBox(zrText("All fields"), m_masterColumn);
+    searchAllCheckbox->setObjectName(QStringLiteral("searchAllCheckbox"));
+    searchAllCheckbox->setToolTip(zrText("Search the descriptions as well"));
+    sortOrderButton = makeSortToggle(m_masterColumn, "sortOrderButton");
+
+    mainTableView = new ZRItemTableView(m_masterColumn);
+    mainTableView->setObjectName(QStringLiteral("mainTableView"));
+    mainTableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    mainTableView->setColumnIdentifiers({m_traits.masterCellIdentifier});
+    mainTableView->setRowHeight(kRowHeight);
+    mainTableView->horizontalHeader()->setStretchLastSection(true);
+    mainTableView->horizontalHeader()->hide();
+    mainTableView->setRowDragEnabled(false);
+    mainTableView->setDelegate(this);
+
+    tableButtonsView = new ZRNoiseGradientView(m_masterColumn);
+    tableButtonsView->setObjectName(QStringLiteral("tableButtonsView"));
+    tableButtonsView->setBackgroundColor(QColor::fromRgbF(0.878f, 0.878f, 0.878f, 1.0f));
+    tableButtonsView->setAlternateBackgroundColor(QColor::fromRgbF(0.694f, 0.694f, 0.694f, 1.0f));
+    tableButtonsView->setNoiseBlendMode(1);
+    tableButtonsView->setNoiseOpacity(0.03);
+    auto makeButton = [this](const char *name, const QString &stem, const QString &inactive, const QString &tip) {
+        auto *button = new ZRImageButton(tableButtonsView);
+        button->setObjectName(QLatin1String(name));
+        button->setButtonType(ZRImageButton::MomentaryChange);
+        button->setBordered(false);
+        button->setImageName(stem + QLatin1Char('N'));
+        button->setRolloverImageName(stem + QLatin1Char('R'));
+        button->setPressedImageName(stem + QLatin1Char('H'));
+        button->setInactiveImageName(inactive);
+        button->setActiveNotKeyWindowImageName(inactive);
+        button->setToolTip(tip);
+        button->resize(23, 23);
+        return button;
+    };
+    deleteButtonL = makeButton("deleteButtonL", QStringLiteral("Delete"), QStringLiteral("DeleteI"), m_traits.deleteTip);
+    addButtonL = makeButton("addButtonL", QStringLiteral("Add"), QStringLiteral("AddN"), m_traits.addTip);
+    editButtonL = makeButton("editButtonL", QStringLiteral("Edit"), QStringLiteral("EditI"), m_traits.editTip);
+    deleteButtonL->setEnabled(false);
+    editButtonL->setEnabled(false);
+    deleteButtonL->setAction([this] { deleteButtonHandler(deleteButtonL); });
+    addButtonL->setAction([this] { addNewObjectHandler(addButtonL); });
+    editButtonL->setAction([this] { objectEditHandler(editButtonL); });
+
+    // The detail column: title, sort toggle, item list.
+    m_detailColumn = new QWidget(m_background);
+    m_detailColumn->setObjectName(QStringLiteral("detailColumn"));
+    itemsTitleLabel = new QLabel(zrText("Items"), m_detailColumn);
+    itemsTitleLabel->setObjectName(QStringLiteral("itemsTitleLabel"));
+    QFont titleFont = itemsTitleLabel->font();
+    titleFont.setPixelSize(18);
+    titleFont.setWeight(QFont::DemiBold);
+    itemsTitleLabel->setFont(titleFont);
+    itemsTitleLabel->setStyleSheet(QStringLiteral("color: #3a3a3a;"));
+    itemsSortOrderButton = makeSortToggle(m_detailColumn, "itemsSortOrderButton");
+    itemsTableView = new HoverTableView(m_detailColumn);
+    itemsTableView->setObjectName(QStringLiteral("itemsTableView"));
+    itemsTableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    itemsTableView->setColumnIdentifiers({ZRCategoryCellView::cellIdentifier});
+    itemsTableView->setRowHeight(kItemRowHeight);
+    itemsTableView->horizontalHeader()->setStretchLastSection(true);
+    itemsTableView->horizontalHeader()->hide();
+    itemsTableView->setDelegate(this);
+
+    // Context menus: the master's act on the record, the detail's on the item.
+    mainTableContextMenu = new QMenu(this);
+    mainTableContextMenu->setObjectName(QStringLiteral("mainTableContextMenu"));
+    editObjectMenu = mainTableContextMenu->addAction(zrText("Edit ..."));
+    editObjectMenu->setObjectName(QStringLiteral("editObjectMenu"));
+    deleteObjectMenu = mainTableContextMenu->addAction(zrText("Delete"));
+    deleteObjectMenu->setObjectName(QStringLiteral("deleteObjectMenu"));
+    connect(editObjectMenu, &QAction::triggered, this, [this] { objectEditHandler(mainTableView); });
+    connect(deleteObjectMenu, &QAction::triggered, this, [this] { deleteButtonHandler(mainTableView); });
+    connect(mainTableContextMenu, &QMenu::aboutToShow, this,
+            [this] { masterMenuWillOpen(selectedRecord() != nullptr); });
+    mainTableView->setMenu(mainTableContextMenu);
+
+    itemsContextMenu = new QMenu(this);
+    itemsContextMenu->setObjectName(QStringLiteral("itemsContextMenu"));
+    jumpItemMenu = itemsContextMenu->addAction(zrText("Go to item"));
+    jumpItemMenu->setObjectName(QStringLiteral("jumpItemMenu"));
+    editItemMenu = itemsContextMenu->addAction(zrText("Edit item ..."));
+    editItemMenu->setObjectName(QStringLiteral("editItemMenu"));
+    connect(jumpItemMenu, &QAction::triggered, this, [this] { inventoryItemDoubleClickHandler(); });
+    connect(editItemMenu, &QAction::triggered, this, [this] { inventoryItemEditHandler(itemsTableView); });
+    itemsTableView->setMenu(itemsContextMenu);
+
+    // The hover actions: the same split.
+    masterRowActions = new ZRRowActionButtons(
+        mainTableView, [this](int) { objectEditHandler(mainTableView); }, [this](int) { deleteButtonHandler(mainTableView); });
+    itemRowActions = new ZRRowActionButtons(
+        itemsTableView, [this](int) { inventoryItemEditHandler(itemsTableView); },
+        [this](int) { inventoryItemDoubleClickHandler(); });
+    ZRRowActionButtons::styleButton(itemRowActions->deleteButton(), zrText("Go to item"), ZRRowActionButtons::goColor());
+
+    connect(searchField, &QLineEdit::textChanged, this, &ZROrganiserVC::seachAction);
+    connect(searchAllCheckbox, &QCheckBox::toggled, this, &ZROrganiserVC::searchAllCheckboxHandler);
+    connect(sortOrderButton, &QToolButton::clicked, this, [this] { sortOrderChangeHandler(); });
+    connect(itemsSortOrderButton, &QToolButton::clicked, this, [this] { itemsSortOrderChangeHandler(); });
+    connect(mainTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { masterSelectionChanged(); });
+    connect(itemsTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { itemSelectionChanged(); });
+    connect(mainTableView, &QAbstractItemView::doubleClicked, this, [this] { objectEditHandler(mainTableView); });
+    connect(itemsTableView, &QAbstractItemView::doubleClicked, this, [this] { inventoryItemDoubleClickHandler(); });
+    connect(mainTableView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { doTheMasterDetailArrowLine(); });
+    connect(mainTableView, &ZRItemTableView::rowsDropped, this, &ZROrganiserVC::rowsDropped);
+
+    // The confirmation is made once and kept.
+    m_confirm = m_traits.makeConfirm ? m_traits.makeConfirm() : new KWTAskDeleteItemVC;
+    if (!m_traits.confirmTitle.isNull())
+        m_confirm->formTitle = m_traits.confirmTitle;
+    if (!m_traits.confirmDescription.isNull())
+        m_confirm->formDescription = m_traits.confirmDescription;
+    if (m_confirm->traits().notificationName == nullptr)
+        m_confirm->notificationName = m_traits.deleteNotification;
+    m_askDeletePopover = new KWTPopover(m_confirm, this);
+    m_askDeletePopover->setCanBecomeKey(true);
+    m_askDeletePopover->setFillColor(QColor());
+    // Closed without OK: the pending record is forgotten, so no later OK elsewhere deletes it.
+    m_askDeletePopover->didCloseBlock = [this](KWTPopover *) { m_deleteItemObject.reset(); };
+
+    disableItemSelectionCommands(true);
+    layoutViews();
+}
+
+void ZROrganiserVC::restoreSettings()
+{
+    QSettings settings;
+    auto restore = [&settings](const QString &key, bool &member) {
+        if (settings.contains(key))
+            member = settings.value(key).toBool();
+        else
+            settings.setValue(key, member);
+    };
+    restore(settingsKey("_vcSortOrderKey"), m_sortOrderAscending);
+    restore(settingsKey("_vcItemsSortOrderKey"), m_itemListSortOrderAscending);
+    restore(settingsKey("_vcSearchAllKey"), m_searchAllIsON);
+    settings.sync();
+    const QSignalBlocker a(sortOrderButton), b(itemsSortOrderButton), c(searchAllCheckbox);
+    sortOrderButton->setChecked(m_sortOrderAscending);
+    itemsSortOrderButton->setChecked(m_itemListSortOrderAscending);
+    searchAllCheckbox->setChecked(m_searchAllIsON);
+    // The blocked toggles still need their arrows.
+    sortOrderButton->setArrowType(m_sortOrderAscending ? Qt::UpArrow : Qt::DownArrow);
+    itemsSortOrderButton->setArrowType(m_itemListSortOrderAscending ? Qt::UpArrow : Qt::DownArrow);
+}
+
+void ZROrganiserVC::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutViews();
+}
+
+void ZROrganiserVC::layoutViews()
+{
+    if (!m_background)
+        return;
+    m_background->setGeometry(rect());
+    const int h = height();
+    const int masterWidth = kMasterRight - kMasterLeft;
+    m_masterColumn->setGeometry(kMasterLeft, 0, masterWidth, h);
+    searchField->setGeometry(0, 32, masterWidth - 130, 26);
+    searchAllCheckbox->setGeometry(masterWidth - 122, 32, 92, 26);
+    sortOrderButton->move(masterWidth - 26, 33);
+    const int tableBottom = qMax(kMasterTop, h - kBarHeight - kMargin);
+    mainTableView->setGeometry(0, kMasterTop, masterWidth, tableBottom - kMasterTop);
+    tableButtonsView->setGeometry(0, tableBottom, masterWidth, kBarHeight);
+    // Delete, Add and Edit stand at fixed distances from the bar's right end.
+    const int w = tableButtonsView->width();
+    deleteButtonL->setGeometry(w - 40, 9, 23, 23);
+    addButtonL->setGeometry(w - 85, 9, 23, 23);
+    editButtonL->setGeometry(w - 130, 9, 23, 23);
+
+    const int detailLeft = m_traits.detailLeft;
+    const int detailWidth = qMax(200, width() - detailLeft - kMargin);
+    m_detailColumn->setGeometry(detailLeft, 0, detailWidth, h);
+    itemsTitleLabel->setGeometry(4, 32, detailWidth - 40, 26);
+    itemsSortOrderButton->move(detailWidth - 26, 33);
+    itemsTableView->setGeometry(0, kMasterTop, detailWidth, qMax(0, h - kMasterTop - kMargin));
+    doTheMasterDetailArrowLine();
+}
+
+// --- Switches -----------------------------------------------------------------------------------
+
+void ZROrganiserVC::setCanSort(bool canSort)
+{
+    m_canSort = canSort;
+    sortOrderButton->setVisible(canSort);
+    if (m_loaded)
+        reloadData();
+}
+
+void ZROrganiserVC::setCanReorder(bool canReorder)
+{
+    m_canReorder = canReorder;
+    if (m_loaded)
+        reloadData();
+}
+
+bool ZROrganiserVC::reorderingActive() const
+{
+    return m_canReorder && !m_canSort && m_incSearchText.isEmpty();
+}
+
+// --- Rows -------------------------------------------------------------------------------------
+
+void ZROrganiserVC::reloadData()
+{
+    m_loaded = true;
+    willReload();
+    reloadMaster();
+    refetchItems();
+    disableItemSelectionCommands(true);
+}
+
+void ZROrganiserVC::reloadMaster()
+{
+    const ZROrganiserRecord keep = selectedRecord();
+    {
+        const QSignalBlocker blocker(mainTableView->selectionModel());
+        mainTableView->reloadData();
+    }
+    mainTableView->setRowDragEnabled(reorderingActive());
+    selectRecord(keep);
+}
+
+void ZROrganiserVC::selectRecord(const ZROrganiserRecord &record)
+{
+    const int row = record ? int(m_masterRows.indexOf(record)) : -1;
+    {
+        const QSignalBlocker blocker(mainTableView->selectionModel());
+        if (row >= 0)
+            mainTableView->selectRowAlone(row);
+        else
+            mainTableView->clearSelection();
+    }
+    masterSelectionChanged();
+}
+
+int ZROrganiserVC::numberOfRowsInTableView(ZRViewBasedTableView *table)
+{
+    if (table == mainTableView) {
+        const QList<ZROrganiserRecord> records = orderedRecords();
+        if (m_incSearchText.isEmpty()) {
+            m_masterRows = records;
+        } else {
+            m_masterRows.clear();
+            for (const ZROrganiserRecord &record : records)
+                if (zrorganiser::matchesSearch(recordName(record), recordDesc(record), m_incSearchText, m_searchAllIsON))
+                    m_masterRows.append(record);
+        }
+        return int(m_masterRows.size());
+    }
+    if (table == itemsTableView)
+        return int(m_linkedItems.size());
+    return 0;
+}
+
+std::optional<ZRRowViewKind> ZROrganiserVC::rowViewForRow(ZRViewBasedTableView *, int)
+{
+    return m_traits.rowKind;
+}
+
+QWidget *ZROrganiserVC::viewForTableColumn(ZRViewBasedTableView *table, int column, int row)
+{
+    if (table == mainTableView) {
+        if (row < 0 || row >= m_masterRows.size())
+            return nullptr;
+        QWidget *cell = table->makeViewWithIdentifier(table->columnIdentifier(column));
+        if (cell)
+            fillMasterCell(cell, m_masterRows.at(row));
+        return cell;
+    }
+    if (table == itemsTableView) {
+        if (row < 0 || row >= m_linkedItems.size())
+            return nullptr;
+        QWidget *cell = table->makeViewWithIdentifier(ZRCategoryCellView::cellIdentifier);
+        if (cell)
+            fillItemCell(cell, m_linkedItems.at(row));
+        return cell;
+    }
+    return nullptr;
+}
+
+void ZROrganiserVC::fillMasterCell(QWidget *cell, const ZROrganiserRecord &record)
+{
+    // Every master cell names its two texts alike.
+    if (auto *name = cell->findChild<ZRCellLabel *>(QStringLiteral("nameField")))
+        name->setText(recordName(record));
+    if (auto *desc = cell->findChild<ZRCellLabel *>(QStringLiteral("descField"))) {
+        desc->setText(recordDesc(record));
+        desc->setToolTip(recordDesc(record));
+    }
+}
+
+void ZROrganiserVC::fillItemCell(QWidget *view, const QV_InventoryItemPtr &item)
+{
+    auto *cell = qobject_cast<ZRCategoryCellView *>(view);
+    if (!cell || !item)
+        return;
+    if (cell->nameField)
+        cell->nameField->setText(item->Name);
+    if (cell->descField) {
+        cell->descField->setText(item->desc);
+        cell->descField->setToolTip(item->desc);
+    }
+    if (cell->valueField)
+        cell->valueField->clear();
+    if (cell->loanTagView) {
+        const QString borrowerID = m_store.loanedTo(item->ID);
+        if (!borrowerID.isNull()) {
+            cell->loanTagView->setImage(ZRImages::pixmap(QStringLiteral("CornerOrangeTag"), cell->loanTagView->size(),
+                                                         cell->devicePixelRatioF()));
+            const ZRM_ContactPtr borrower = m_store.getHeirFromID(borrowerID);
+            cell->loanTagView->setToolTip(borrower ? zrText("Item loaned to %1").arg(borrower->name) : QString());
+            cell->loanTagView->show();
+        } else {
+            cell->loanTagView->clear();
+            cell->loanTagView->setToolTip(QString());
+            cell->loanTagView->hide();
+        }
+    }
+    if (cell->thumbnailView) {
+        const QString path = thumbnailPathFor(m_store, *item);
+        cell->setProperty(kThumbnailPathProperty, path);
+        // A cached picture at once; otherwise it is read off this thread and shown when it is in.
+        const QImage image = path.isEmpty() ? QImage() : ZRThumbnailCache::shared().thumbnail(path);
+        if (image.isNull())
+            cell->thumbnailView->clear();
+        else
+            cell->thumbnailView->setImage(image);
+    }
+    if (cell->tokenField) {
+        ZRRecordList<ZRM_Tags> tags;
+        QStringList names;
+        for (const QString &tagID : item->tags) {
+            if (const ZRM_TagsPtr tag = m_store.getTagFromID(tagID)) {
+                tags.append(tag);
+                names << tag->name;
+            }
+        }
+        cell->tokenField->setCategoryTags(tags);
+        cell->tokenField->setObjectValue(names);
+    }
+}
+
+void ZROrganiserVC::refetchItems()
+{
+    m_shownRecord = selectedRecord();
+    m_linkedItems = m_shownRecord ? itemsOfRecord(m_shownRecord) : QList<QV_InventoryItemPtr>();
+    const QSignalBlocker blocker(itemsTableView->selectionModel());
+    itemsTableView->reloadData();
+}
+
+ZROrganiserRecord ZROrganiserVC::selectedRecord(int *row) const
+{
+    const int selected = mainTableView->selectedRow();
+    if (selected < 0 || selected >= m_masterRows.size())
+        return nullptr;
+    if (row)
+        *row = selected;
+    return m_masterRows.at(selected);
+}
+
+QV_InventoryItemPtr ZROrganiserVC::selectedInventoryItem(int *row) const
+{
+    const int selected = itemsTableView->selectedRow();
+    if (selected < 0 || selected >= m_linkedItems.size())
+        return nullptr;
+    if (row)
+        *row = selected;
+    return m_linkedItems.at(selected);
+}
+
+// --- Selection and the connector ------------------------------------------------------------------
+
+void ZROrganiserVC::masterSelectionChanged()
+{
+    const bool selected = selectedRecord() != nullptr;
+    deleteButtonL->setEnabled(selected);
+    editButtonL->setEnabled(selected);
+    if (selectedRecord() != m_shownRecord || !selected)
+        refetchItems();
+    if (selected) {
+        doTheMasterDetailArrowLine();
+    } else {
+        m_background->setRecordSelected(false);
+        m_background->update();
+    }
+    disableItemSelectionCommands(true);
+}
+
+void ZROrganiserVC::itemSelectionChanged()
+{
+    disableItemSelectionCommands(selectedInventoryItem() == nullptr);
+}
+
+void ZROrganiserVC::disableItemSelectionCommands(bool disable)
+{
+    jumpItemMenu->setEnabled(!disable);
+    editItemMenu->setEnabled(!disable);
+}
+
+void ZROrganiserVC::doTheMasterDetailArrowLine()
+{
+    int row = -1;
+    if (!selectedRecord(&row))
+        return;
+    // The row's top within the list's visible area, kept inside it so the connector pins at the
+    // top or bottom edge while the row is scrolled out of sight.
+    const QRect rowRect = mainTableView->visualRect(mainTableView->model()->index(row, 0));
+    const int visible = mainTableView->viewport()->height();
+    const float position = float(qBound(0, rowRect.top(), qMax(0, visible - kRowHeight)));
+    m_background->setRecordSelected(true);
+    m_background->setRecordPosition(position);
+    m_background->update();
+}
+
+// --- Search and sort ------------------------------------------------------------------------------
+
+void ZROrganiserVC::seachAction(const QString &text)
+{
+    m_incSearchText = text;
+    reloadData();
+}
+
+void ZROrganiserVC::searchAllCheckboxHandler(bool on)
+{
+    m_searchAllIsON = on;
+    QSettings settings;
+    settings.setValue(settingsKey("_vcSearchAllKey"), on);
+    settings.sync();
+    reloadData();
+}
+
+void ZROrganiserVC::sortOrderChangeHandler()
+{
+    m_sortOrderAscending = !m_sortOrderAscending;
+    {
+        const QSignalBlocker blocker(sortOrderButton);
+        sortOrderButton->setChecked(m_sortOrderAscending);
+        sortOrderButton->setArrowType(m_sortOrderAscending ? Qt::UpArrow : Qt::DownArrow);
+    }
+    QSettings settings;
+    settings.setValue(settingsKey("_vcSortOrderKey"), m_sortOrderAscending);
+    settings.sync();
+    reloadData();
+}
+
+void ZROrganiserVC::itemsSortOrderChangeHandler()
+{
+    m_itemListSortOrderAscending = !m_itemListSortOrderAscending;
+    {
+        const QSignalBlocker blocker(itemsSortOrderButton);
+        itemsSortOrderButton->setChecked(m_itemListSortOrderAscending);
+        itemsSortOrderButton->setArrowType(m_itemListSortOrderAscending ? Qt::UpArrow : Qt::DownArrow);
+    }
+    QSettings settings;
+    settings.setValue(settingsKey("_vcItemsSortOrderKey"), m_itemListSortOrderAscending);
+    settings.sync();
+    refetchItems();
+}
+
+// --- Reordering -----------------------------------------------------------------------------------
+
+bool ZROrganiserVC::moveRecord(int, int)
+{
+    return false;
+}
+
+void ZROrganiserVC::rowsDropped(const QList<int> &rows, int dropRow)
+{
+    if (!reorderingActive() || rows.size() != 1)
+        return;
+    const ZROrganiserRecord moved = rows.first() < m_masterRows.size() ? m_masterRows.at(rows.first()) : nullptr;
+    if (!moved || !moveRecord(rows.first(), dropRow))
+        return;
+    reloadMaster();
+    selectRecord(moved);
+    saveAndReport(mainTableView, [] { ZRNotificationCenter::postNotification(ZRNotification::dataReFetched); });
+}
+
+// --- Edit and add ---------------------------------------------------------------------------------
+
+void ZROrganiserVC::addNewObjectHandler(QWidget *sender)
+{
+    if (KWTPopover::toggleOff(m_editObjectPopover))
+        return;
+    QWidget *editor = makeRecordEditor(nullptr);
+    if (!editor)
+        return;
+    m_editObjectPopover = new KWTPopover(editor, this);
+    m_editObjectPopover->setCanBecomeKey(true);
+    m_editObjectPopover->setFillColor(Qt::white);
+    m_editObjectPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    QWidget *anchor = sender ? sender : addButtonL;
+    m_editObjectPopover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeAbove);
+}
+
+void ZROrganiserVC::objectEditHandler(QWidget *sender)
+{
+    int row = -1;
+    const ZROrganiserRecord record = selectedRecord(&row);
+    if (!record)
+        return;
+    if (KWTPopover::toggleOff(m_editObjectPopover))
+        return;
+    QWidget *editor = makeRecordEditor(record);
+    if (!editor)
+        return;
+    m_editObjectPopover = new KWTPopover(editor, this);
+    m_editObjectPopover->setCanBecomeKey(true);
+    m_editObjectPopover->setFillColor(Qt::white);
+    m_editObjectPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    if (qobject_cast<ZRImageButton *>(sender))
+        m_editObjectPopover->showRelativeToRect(QRectF(sender->rect()), sender, KWTPopoverEdgeAbove);
+    else
+        m_editObjectPopover->showRelativeToRect(QRectF(mainTableView->visualRect(mainTableView->model()->index(row, 0))),
+                                                mainTableView->viewport(), KWTPopoverEdgeAbove);
+}
+
+void ZROrganiserVC::objectSaved()
+{
+    reloadMaster();
+    disableItemSelectionCommands(true);
+    KWTPopover::release(m_editObjectPopover);
+}
+
+// --- Delete ---------------------------------------------------------------------------------------
+
+void ZROrganiserVC::deleteButtonHandler(QWidget *sender)
+{
+    int row = -1;
+    const ZROrganiserRecord record = selectedRecord(&row);
+    if (!record)
+        return;
+    if (m_askDeletePopover->closeIfShown())
+        return;
+    m_deleteItemObject = record;
+    m_askDeletePopover->setBehavior(KWTPopoverBehaviorTransient);
+    const QString name = recordName(record);
+    m_askDeletePopover->willShowBlock = [this, name](KWTPopover *) {
+        if (m_confirm->itemNameCtl)
+            m_confirm->itemNameCtl->setText(name);
+    };
+    if (qobject_cast<ZRImageButton *>(sender))
+        m_askDeletePopover->showRelativeToRect(QRectF(sender->rect()), sender, KWTPopoverEdgeAbove);
+    else
+        m_askDeletePopover->showRelativeToRect(QRectF(mainTableView->visualRect(mainTableView->model()->index(row, 0))),
+                                               mainTableView->viewport(), KWTPopoverEdgeAbove);
+}
+
+void ZROrganiserVC::deleteSelectionFromTableView(QAbstractItemView *table)
+{
+    // The Delete key deletes records of the master list only; items are deleted in the Items screen.
+    if (table == mainTableView)
+        deleteButtonHandler(deleteButtonL);
+}
+
+void ZROrganiserVC::objectDeleteNotifHandler()
+{
+    const ZROrganiserRecord record = m_deleteItemObject;
+    if (!record)
+        return; // another screen's confirmation
+    m_deleteItemObject.reset();
+    deleteRecord(record);
+    reloadMaster();
+    disableItemSelectionCommands(true);
+    m_askDeletePopover->close();
+    saveAndReport(deleteButtonL, [] { ZRNotificationCenter::postNotification(ZRNotification::dataReFetched); });
+}
+
+// --- Items of the detail list -----------------------------------------------------------------------
+
+void ZROrganiserVC::inventoryItemEditHandler(QWidget *sender)
+{
+    int row = -1;
+    const QV_InventoryItemPtr item = selectedInventoryItem(&row);
+    if (!item)
+        return;
+    if (KWTPopover::toggleOff(m_editItemPopover))
+        return;
+    const InventoryViewController::ItemEditorHooks &hooks = InventoryViewController::itemEditorHooks();
+    QWidget *editor = hooks.make ? hooks.make(m_store) : nullptr;
+    if (!editor)
+        return;
+    m_editItemPopover = new KWTPopover(editor, this);
+    m_editItemPopover->setCanBecomeKey(true);
+    m_editItemPopover->setFillColor(Qt::white);
+    m_editItemPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    QPointer<QWidget> content(editor);
+    m_editItemPopover->willShowBlock = [content](KWTPopover *) {
+        if (content && InventoryViewController::itemEditorHooks().setValues)
+            InventoryViewController::itemEditorHooks().setValues(content);
+    };
+    if (hooks.setAssetRecord)
+        hooks.setAssetRecord(editor, item);
+    if (sender && sender != itemsTableView)
+        m_editItemPopover->showRelativeToRect(QRectF(sender->rect()), sender, KWTPopoverEdgeAbove);
+    else
+        m_editItemPopover->showRelativeToRect(QRectF(itemsTableView->visualRect(itemsTableView->model()->index(row, 0))),
+                                              itemsTableView->viewport(), KWTPopoverEdgeAbove);
+}
+
+void ZROrganiserVC::inventoryItemSaved()
+{
+    KWTPopover::release(m_editItemPopover);
+}
+
+void ZROrganiserVC::inventoryItemDoubleClickHandler()
+{
+    if (const QV_InventoryItemPtr item = selectedInventoryItem())
+        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, item->ID);
+}
+
+void ZROrganiserVC::masterMenuWillOpen(bool hasRecord)
+{
+    editObjectMenu->setEnabled(hasRecord);
+    deleteObjectMenu->setEnabled(hasRecord);
+}
+
+// --- Saving ---------------------------------------------------------------------------------------
+
+void ZROrganiserVC::saveAndReport(QWidget *anchor, std::function<void()> then)
+{
+    QPointer<ZROrganiserVC> self(this);
+    QPointer<QWidget> anchorGuard(anchor);
+    zrsave::saveBehindOverlay(this, m_store, [self, anchorGuard, then = std::move(then)](const std::optional<QString> &failure) {
+        if (!self)
+            return;
+        if (failure) {
+            // Nothing that claims success: the message says what happened where it started.
+            self->showMessage(anchorGuard ? anchorGuard.data() : self->mainTableView, *failure);
+            return;
+        }
+        if (then)
+            then();
+    });
+}
+
+void ZROrganiserVC::showMessage(QWidget *anchor, const QString &text)
+{
+    zrsave::showMessage(m_messagePopover, anchor, mainTableView, text);
+}

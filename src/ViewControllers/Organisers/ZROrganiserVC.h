@@ -1,0 +1,274 @@
+#pragma once
+// The master-detail frame of the organiser screens: on the left the list of the screen's records
+// (categories, collections, locations ...) with a search field, a search-all box and a sort
+// toggle, and under it a bar with Edit, Add and Delete; on the right the items assigned to the
+// selected record with a sort toggle of their own; between them the orange connector that the
+// background draws from the selected row to the item list, following the list as it scrolls and
+// pinned at its edges.
+//
+// Records are added and edited in the screen's record editor, deleted after a confirmation, and
+// the items of the detail list are edited in the item editor or opened in the Items screen
+// ("JumpToItem") by a double-click. Every save runs behind "Saving ..."; a failed one is shown in
+// a message popover at the control that started it, and then nothing that claims success is
+// posted.
+//
+// A screen is one subclass. Most take ZROrganiserListVC<Record> (below), which does the record
+// work for a record list of the data set; what a screen still gives is its Traits and these
+// extension points:
+//   orderedRecords()        the records in the master list's order (before the search)
+//   recordName/recordDesc   what the search looks at and the default master cell shows
+//   itemsOfRecord()         the detail rows of a record
+//   makeRecordEditor()      a new editor for a record (none: a new record); it saves by itself
+//                           and posts "dataReFetched" and then Traits::saveNotification
+//   deleteRecord()          removes a confirmed record from the data set (no save: the frame saves)
+//   moveRecord()            drag reordering of the master list, when the screen allows it
+//   willReload()            work before every full reload (the value columns)
+//   fillMasterCell()        the master cell, beyond name and description
+//   masterMenuWillOpen()    enables the screen's own entries of the master context menu
+//
+// Switches, set by the creator before the screen is first shown: CanSort (the master list is
+// sorted by name, both ways, with the toggle shown; off: in the records' own order) and
+// CanReorder (rows of the master list can be dragged to a new place while the list is in the
+// records' own order and no search narrows it; each move is saved).
+//
+// The master rows' hover and context actions act on their record; the detail rows' act on their
+// item (edit it, go to it), never on the master record.
+
+#include "DXTableViewDelegate.h"
+#include "QV_InventoryItem.h"
+#include "ZRM_Model.h"
+#include "ZRRowViews.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class HoverTableView;
+class KWTConfirmPopoverVC;
+class KWTPopover;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class ZRData;
+class ZRImageButton;
+class ZRItemTableView;
+class ZRMasterDetailBgView;
+class ZRNoiseGradientView;
+class ZRRowActionButtons;
+class ZRViewBasedTableView;
+
+// A record of the master list, whatever its class; the subclass that made it knows its type.
+using ZROrganiserRecord = std::shared_ptr<void>;
+
+class ZROrganiserVC : public QWidget, public DXTableViewDelegate, public DXDeleteSelectionDelegate
+{
+    Q_OBJECT
+
+public:
+    struct Traits
+    {
+        QString className;            // settings keys "<className>_vcSortOrderKey" ...
+        QString masterCellIdentifier; // the master cell ("RoomCell" ...)
+        ZRRowViewKind rowKind;        // the row look of both lists
+        QString saveNotification;     // the record editor's save, after "dataReFetched"
+        QString deleteNotification;   // posted by the confirmation's OK
+        QString deleteTip, addTip, editTip;
+        // The confirmation: made once; gets the title and question below when they are set.
+        std::function<KWTConfirmPopoverVC *()> makeConfirm;
+        QString confirmTitle, confirmDescription;
+        std::function<ZRMasterDetailBgView *()> makeBackground;
+        int detailLeft = 545; // where the item list starts: the connector's arrow ends there
+    };
+
+    ZROrganiserVC(ZRData &store, Traits traits, QWidget *parent = nullptr);
+    ~ZROrganiserVC() override;
+
+    ZRData &store() const { return m_store; }
+    const Traits &traits() const { return m_traits; }
+
+    bool CanSort() const { return m_canSort; }
+    void setCanSort(bool canSort);
+    bool CanReorder() const { return m_canReorder; }
+    void setCanReorder(bool canReorder);
+
+    // --- State ---------------------------------------------------------------------------------
+
+    bool sortOrderAscending() const { return m_sortOrderAscending; }
+    bool itemListSortOrderAscending() const { return m_itemListSortOrderAscending; }
+    bool searchAllIsON() const { return m_searchAllIsON; }
+    QString incSearchText() const { return m_incSearchText; }
+
+    // The rows of the master list, as last built.
+    const QList<ZROrganiserRecord> &masterRows() const { return m_masterRows; }
+    // The detail rows.
+    const QList<QV_InventoryItemPtr> &linkedItems() const { return m_linkedItems; }
+    // The record of the selected master row; none without one. `row` gets its row.
+    ZROrganiserRecord selectedRecord(int *row = nullptr) const;
+    QV_InventoryItemPtr selectedInventoryItem(int *row = nullptr) const;
+    // The record whose deletion waits for its confirmation.
+    ZROrganiserRecord pendingDeletion() const { return m_deleteItemObject; }
+
+    // --- Views (object names as the members) ----------------------------------------------------
+
+    ZRMasterDetailBgView *background() const { return m_background; }
+    ZRItemTableView *mainTableView = nullptr;
+    HoverTableView *itemsTableView = nullptr;
+    QLineEdit *searchField = nullptr;
+    QCheckBox *searchAllCheckbox = nullptr;
+    QToolButton *sortOrderButton = nullptr;      // checked: ascending
+    QToolButton *itemsSortOrderButton = nullptr; // checked: ascending
+    QLabel *itemsTitleLabel = nullptr;
+    ZRNoiseGradientView *tableButtonsView = nullptr;
+    ZRImageButton *deleteButtonL = nullptr;
+    ZRImageButton *addButtonL = nullptr;
+    ZRImageButton *editButtonL = nullptr;
+    QMenu *mainTableContextMenu = nullptr;
+    QAction *editObjectMenu = nullptr;
+    QAction *deleteObjectMenu = nullptr;
+    QMenu *itemsContextMenu = nullptr;
+    QAction *jumpItemMenu = nullptr;
+    QAction *editItemMenu = nullptr;
+    ZRRowActionButtons *masterRowActions = nullptr;
+    ZRRowActionButtons *itemRowActions = nullptr;
+
+    KWTPopover *askDeletePopover() const { return m_askDeletePopover; }
+    KWTPopover *editObjectPopover() const;
+    KWTPopover *editItemPopover() const;
+    KWTPopover *messagePopover() const;
+
+    // --- Commands --------------------------------------------------------------------------------
+
+    // Rebuilds both lists from the data set (after willReload()).
+    void reloadData();
+    // Opens the record editor for a new record beside `sender`; a second call closes it.
+    void addNewObjectHandler(QWidget *sender);
+    // Opens the record editor for the selected record; a second call closes it.
+    void objectEditHandler(QWidget *sender);
+    // Asks to delete the selected record beside `sender`; a second call closes the question.
+    void deleteButtonHandler(QWidget *sender);
+    // Opens the item editor for the selected item; a second call closes it.
+    void inventoryItemEditHandler(QWidget *sender);
+    // Posts "JumpToItem" with the selected item's ID.
+    void inventoryItemDoubleClickHandler();
+    void sortOrderChangeHandler();
+    void itemsSortOrderChangeHandler();
+    void searchAllCheckboxHandler(bool on);
+    void seachAction(const QString &text);
+
+    // DXTableViewDelegate, DXDeleteSelectionDelegate
+    int numberOfRowsInTableView(ZRViewBasedTableView *table) override;
+    QWidget *viewForTableColumn(ZRViewBasedTableView *table, int column, int row) override;
+    std::optional<ZRRowViewKind> rowViewForRow(ZRViewBasedTableView *table, int row) override;
+    void deleteSelectionFromTableView(QAbstractItemView *table) override;
+
+protected:
+    // --- Extension points (see the top of this file) --------------------------------------------
+
+    virtual QList<ZROrganiserRecord> orderedRecords() = 0;
+    virtual QString recordName(const ZROrganiserRecord &record) const = 0;
+    virtual QString recordDesc(const ZROrganiserRecord &record) const = 0;
+    virtual QList<QV_InventoryItemPtr> itemsOfRecord(const ZROrganiserRecord &record) const = 0;
+    virtual QWidget *makeRecordEditor(const ZROrganiserRecord &record) = 0;
+    virtual void deleteRecord(const ZROrganiserRecord &record) = 0;
+    // `from` is a row of the unsearched master list, `to` the row it goes before (the count: the
+    // end). Changes the records' order in the data set; returns whether anything moved.
+    virtual bool moveRecord(int from, int to);
+    virtual void willReload() {}
+    virtual void fillMasterCell(QWidget *cell, const ZROrganiserRecord &record);
+    virtual void masterMenuWillOpen(bool hasRecord);
+
+    // The item cell of the detail list: name, description, thumbnail, tags, loan corner.
+    void fillItemCell(QWidget *cell, const QV_InventoryItemPtr &item);
+    // Saves behind the overlay; on success runs `then`, on failure shows the message at `anchor`.
+    void saveAndReport(QWidget *anchor, std::function<void()> then);
+    void showMessage(QWidget *anchor, const QString &text);
+
+    // Whether drag reordering is on now: allowed, in the records' own order, not searched.
+    bool reorderingActive() const;
+
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildViews();
+    void restoreSettings();
+    void layoutViews();
+    void reloadMaster();
+    void refetchItems();
+    void masterSelectionChanged();
+    void itemSelectionChanged();
+    void disableItemSelectionCommands(bool disable);
+    void doTheMasterDetailArrowLine();
+    void objectDeleteNotifHandler();
+    void objectSaved();
+    void inventoryItemSaved();
+    void rowsDropped(const QList<int> &rows, int dropRow);
+    void selectRecord(const ZROrganiserRecord &record);
+    QString settingsKey(const char *suffix) const;
+
+    ZRData &m_store;
+    const Traits m_traits;
+    bool m_loaded = false;
+    bool m_canSort = false;
+    bool m_canReorder = false;
+    bool m_sortOrderAscending = true;
+    bool m_itemListSortOrderAscending = true;
+    bool m_searchAllIsON = false;
+    QString m_incSearchText;
+
+    QList<ZROrganiserRecord> m_masterRows;
+    QList<QV_InventoryItemPtr> m_linkedItems;
+    ZROrganiserRecord m_deleteItemObject;
+    ZROrganiserRecord m_shownRecord; // the record whose items the detail list shows
+
+    ZRMasterDetailBgView *m_background = nullptr;
+    QWidget *m_masterColumn = nullptr;
+    QWidget *m_detailColumn = nullptr;
+    KWTPopover *m_askDeletePopover = nullptr;
+    KWTConfirmPopoverVC *m_confirm = nullptr;
+    QPointer<KWTPopover> m_editObjectPopover;
+    QPointer<KWTPopover> m_editItemPopover;
+    QPointer<KWTPopover> m_messagePopover;
+};
+
+// The frame over one record list of the data set (`rooms`, `collections`, `locationsArray` ...),
+// whose items name their record through one ID field (`roomID` ...). Records with a `sortOrder`
+// are numbered 0, 1, 2 ... when none has a positive one yet, and again after every deletion.
+template<class Record>
+class ZROrganiserListVC : public ZROrganiserVC
+{
+public:
+    using RecordPtr = std::shared_ptr<Record>;
+    using List = ZRRecordList<Record>;
+
+    ZROrganiserListVC(ZRData &store, Traits traits, List ZRM_Model::*list, QString QV_InventoryItem::*itemField,
+                      QWidget *parent = nullptr);
+
+    static RecordPtr recordOf(const ZROrganiserRecord &record) { return std::static_pointer_cast<Record>(record); }
+    RecordPtr selectedObject(int *row = nullptr) const { return recordOf(selectedRecord(row)); }
+
+protected:
+    static constexpr bool hasSortOrder = requires(Record r) { r.sortOrder; };
+
+    List *storeList() const;
+    QList<ZROrganiserRecord> orderedRecords() override;
+    QString recordName(const ZROrganiserRecord &record) const override { return recordOf(record)->name; }
+    QString recordDesc(const ZROrganiserRecord &record) const override { return recordOf(record)->desc; }
+    QList<QV_InventoryItemPtr> itemsOfRecord(const ZROrganiserRecord &record) const override;
+    bool moveRecord(int from, int to) override;
+    // Removes the record through the store's own delete, then renumbers.
+    void deleteRecord(const ZROrganiserRecord &record) override;
+    virtual void deleteFromStore(const RecordPtr &record) = 0;
+
+    List ZRM_Model::*const m_list;
+    QString QV_InventoryItem::*const m_itemField;
+};
+
+#include "ZROrganiserVC_impl.h"

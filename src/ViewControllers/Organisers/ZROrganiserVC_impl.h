@@ -1,0 +1,76 @@
+#pragma once
+// The template part of ZROrganiserVC.h.
+
+#include "ZRData.h"
+#include "ZROrganiserRows.h"
+
+template<class Record>
+ZROrganiserListVC<Record>::ZROrganiserListVC(ZRData &store, Traits traits, List ZRM_Model::*list,
+                                             QString QV_InventoryItem::*itemField, QWidget *parent)
+    : ZROrganiserVC(store, std::move(traits), parent), m_list(list), m_itemField(itemField)
+{
+}
+
+template<class Record>
+typename ZROrganiserListVC<Record>::List *ZROrganiserListVC<Record>::storeList() const
+{
+    if (!store().appData)
+        return nullptr;
+    List &list = store().appData.get()->*m_list;
+    return list.isNull() ? nullptr : &list;
+}
+
+template<class Record>
+QList<ZROrganiserRecord> ZROrganiserListVC<Record>::orderedRecords()
+{
+    QList<ZROrganiserRecord> rows;
+    List *list = storeList();
+    if (!list)
+        return rows;
+    // The store's own list is put in the shown order, so every other screen and the next save
+    // see it in that order.
+    if constexpr (hasSortOrder) {
+        zrorganiser::numberWhenUnordered(*list);
+        if (CanSort())
+            zrorganiser::sortByName(*list, sortOrderAscending());
+        else
+            zrorganiser::sortBySortOrder(*list);
+    } else {
+        zrorganiser::sortByName(*list, sortOrderAscending());
+    }
+    rows.reserve(list->size());
+    for (const RecordPtr &record : std::as_const(*list))
+        if (record)
+            rows.append(record);
+    return rows;
+}
+
+template<class Record>
+QList<QV_InventoryItemPtr> ZROrganiserListVC<Record>::itemsOfRecord(const ZROrganiserRecord &record) const
+{
+    return zrorganiser::itemsOfRecord(store().appData.get(), m_itemField, recordOf(record)->ID,
+                                      itemListSortOrderAscending());
+}
+
+template<class Record>
+bool ZROrganiserListVC<Record>::moveRecord(int from, int to)
+{
+    if constexpr (hasSortOrder) {
+        List *list = storeList();
+        return list && zrorganiser::moveRecord(*list, from, to);
+    } else {
+        Q_UNUSED(from)
+        Q_UNUSED(to)
+        return false;
+    }
+}
+
+template<class Record>
+void ZROrganiserListVC<Record>::deleteRecord(const ZROrganiserRecord &record)
+{
+    deleteFromStore(recordOf(record));
+    if constexpr (hasSortOrder) {
+        if (List *list = storeList())
+            zrorganiser::renumber(*list);
+    }
+}

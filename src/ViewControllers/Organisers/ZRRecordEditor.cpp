@@ -1,0 +1,255 @@
+#include "ZRRecordEditor.h"
+
+#include "KWTPopover.h"
+#include "ZRData.h"
+#include "ZRNotificationCenter.h"
+#include "ZRNotificationNames.h"
+#include "ZROrganiserRows.h"
+#include "ZRSaveFeedback.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString localized(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+QLineEdit *makeField(QWidget *parent, const char *name, const QString &placeholder)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(QLatin1String(name));
+    field->setPlaceholderText(placeholder);
+    return field;
+}
+
+} // namespace
+
+ZRRecordEditor::ZRRecordEditor(ZRData &store, const Kind &kind, QWidget *parent)
+    : QWidget(parent), m_store(store), m_kind(kind)
+{
+    setFixedWidth(340);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 12, 16, 12);
+    root->setSpacing(8);
+
+    titleLabel = new QLabel(this);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    QFont titleFont = titleLabel->font();
+    titleFont.setPixelSize(15);
+    titleFont.setWeight(QFont::DemiBold);
+    titleLabel->setFont(titleFont);
+    root->addWidget(titleLabel);
+
+    nameCtl = makeField(this, kind.nameFieldName, localized("Name"));
+    descCtl = makeField(this, kind.descFieldName, localized("Description"));
+    root->addWidget(nameCtl);
+    root->addWidget(descCtl);
+    if (kind.addressFieldName) {
+        addressCtl = makeField(this, kind.addressFieldName, localized("Address"));
+        root->addWidget(addressCtl);
+    }
+
+    errorLabel = new QLabel(this);
+    errorLabel->setObjectName(QStringLiteral("errorLabel"));
+    errorLabel->setWordWrap(true);
+    errorLabel->setTextFormat(Qt::PlainText);
+    errorLabel->setStyleSheet(QStringLiteral("color: #d0021b;"));
+    errorLabel->hide();
+    root->addWidget(errorLabel);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cancelButton = new QPushButton(localized("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    saveButton = new QPushButton(localized("Save"), this);
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    saveButton->setDefault(true);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(saveButton);
+    root->addLayout(buttons);
+
+    connect(saveButton, &QPushButton::clicked, this, &ZRRecordEditor::saveButtonClick);
+    connect(cancelButton, &QPushButton::clicked, this, &ZRRecordEditor::cancelButtonClick);
+    connect(nameCtl, &QLineEdit::returnPressed, this, &ZRRecordEditor::saveButtonClick);
+    adjustSize();
+}
+
+void ZRRecordEditor::setValues()
+{
+    if (hasRecord()) {
+        willFill();
+        titleLabel->setText(localized(m_kind.editTitle));
+        nameCtl->setText(recordName());
+        descCtl->setText(recordDesc());
+        if (addressCtl)
+            addressCtl->setText(recordAddress());
+        m_originalName = recordName();
+    } else {
+        titleLabel->setText(localized(m_kind.addTitle));
+        nameCtl->clear();
+        descCtl->clear();
+        if (addressCtl)
+            addressCtl->clear();
+        m_originalName = QString();
+    }
+    if (addressCtl)
+        addressCtl->setEnabled(true);
+}
+
+void ZRRecordEditor::showError(const QString &text)
+{
+    errorLabel->setText(text);
+    errorLabel->show();
+    adjustSize();
+}
+
+void ZRRecordEditor::saveButtonClick()
+{
+    errorLabel->hide();
+    const QString name = nameCtl->text();
+    const QString desc = descCtl->text();
+    const QString address = addressCtl ? addressCtl->text() : QString();
+    if (const auto problem = zrorganiser::nameProblem(name, m_originalName, nameTaken(name))) {
+        showError(localized(*problem == zrorganiser::NameProblem::Empty ? m_kind.emptyMessage : m_kind.takenMessage));
+        return;
+    }
+    if (!hasRecord())
+        insertRecord(name, desc, address);
+    // The name is kept as typed, spaces included: only the checks look at it trimmed.
+    writeRecord(name, desc, address);
+
+    QPointer<ZRRecordEditor> self(this);
+    const QString saved = m_kind.saveNotification;
+    zrsave::saveBehindOverlay(this, m_store, [self, saved](const std::optional<QString> &failure) {
+        if (failure) {
+            if (self)
+                self->showError(*failure);
+            return;
+        }
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        ZRNotificationCenter::postNotification(saved);
+    });
+}
+
+void ZRRecordEditor::cancelButtonClick()
+{
+    KWTPopover::closePopoverShowing(this);
+}
+
+// --- Rooms ------------------------------------------------------------------------------------
+
+EditRoomsCtl::EditRoomsCtl(ZRData &store, QWidget *parent)
+    : ZRRecordEditor(store,
+                     {QT_TRANSLATE_NOOP("zrpromac", "Edit room"), QT_TRANSLATE_NOOP("zrpromac", "Add a new room"),
+                      QT_TRANSLATE_NOOP("zrpromac", "A room cannot be empty!"),
+                      QT_TRANSLATE_NOOP("zrpromac", "A room with the same name already exists!"),
+                      ZRNotification::RoomsSave, "categoryNameCtl", "categoryDescCtl", nullptr},
+                     parent)
+{
+    setObjectName(QStringLiteral("EditRoomsCtl"));
+}
+
+bool EditRoomsCtl::nameTaken(const QString &name) const
+{
+    return m_store.haveRoomWithName(name);
+}
+
+void EditRoomsCtl::insertRecord(const QString &name, const QString &desc, const QString &)
+{
+    objectRecord = m_store.insertNewRoom(name, desc);
+    if (CanReorder && m_store.appData) {
+        for (const auto &room : m_store.appData->rooms)
+            if (room)
+                room->sortOrder += 1;
+        objectRecord->sortOrder = 0;
+    }
+}
+
+void EditRoomsCtl::writeRecord(const QString &name, const QString &desc, const QString &)
+{
+    objectRecord->name = name;
+    objectRecord->desc = desc;
+}
+
+// --- Collections ------------------------------------------------------------------------------
+
+EditCollection::EditCollection(ZRData &store, QWidget *parent)
+    : ZRRecordEditor(store,
+                     {QT_TRANSLATE_NOOP("zrpromac", "Edit collection"),
+                      QT_TRANSLATE_NOOP("zrpromac", "Add a new collection"),
+                      QT_TRANSLATE_NOOP("zrpromac", "A collection name cannot be empty!"),
+                      QT_TRANSLATE_NOOP("zrpromac", "A collection with the same name already exists!"),
+                      ZRNotification::CollectionsSave, "categoryNameCtl", "categoryDescCtl", nullptr},
+                     parent)
+{
+    setObjectName(QStringLiteral("EditCollection"));
+}
+
+bool EditCollection::nameTaken(const QString &name) const
+{
+    return m_store.haveCollectionWithName(name);
+}
+
+void EditCollection::insertRecord(const QString &name, const QString &desc, const QString &)
+{
+    objectRecord = m_store.insertNewCollection(name, desc);
+    if (CanReorder && m_store.appData) {
+        for (const auto &collection : m_store.appData->collections)
+            if (collection)
+                collection->sortOrder += 1;
+        objectRecord->sortOrder = 0;
+    }
+}
+
+void EditCollection::writeRecord(const QString &name, const QString &desc, const QString &)
+{
+    objectRecord->name = name;
+    objectRecord->desc = desc;
+}
+
+// --- Locations --------------------------------------------------------------------------------
+
+LocEditControl::LocEditControl(ZRData &store, QWidget *parent)
+    : ZRRecordEditor(store,
+                     {QT_TRANSLATE_NOOP("zrpromac", "Edit location/partition"),
+                      QT_TRANSLATE_NOOP("zrpromac", "Add a new location/partition"),
+                      QT_TRANSLATE_NOOP("zrpromac", "A location/partition name cannot be empty!"),
+                      QT_TRANSLATE_NOOP("zrpromac", "A location/partition with the same name already exists!"),
+                      ZRNotification::LocRecordSave, "tagNameCtl", "tagDescCtl", "tagAddressCtl"},
+                     parent)
+{
+    setObjectName(QStringLiteral("LocEditControl"));
+}
+
+bool LocEditControl::nameTaken(const QString &name) const
+{
+    return m_store.haveLocationWithName(name);
+}
+
+void LocEditControl::insertRecord(const QString &name, const QString &desc, const QString &address)
+{
+    locationRecord = m_store.insertNewLocation(name, desc, address);
+}
+
+void LocEditControl::writeRecord(const QString &name, const QString &desc, const QString &address)
+{
+    locationRecord->name = name;
+    locationRecord->desc = desc;
+    locationRecord->address = address;
+}
+
+void LocEditControl::willFill()
+{
+    if (locationRecord->desc.isNull())
+        locationRecord->desc = QStringLiteral("");
+    if (locationRecord->address.isNull())
+        locationRecord->address = QStringLiteral("");
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The item list report: the items that pass the filter, grouped by location name and, inside a
+// location, by category name; one line per item with its name and at most one more column (serial
+// number, value or a custom field), with the location totals and the title page's total on request.
+
+#include "ZRReportPrintView.h"
+
+class ZRData;
+
+struct ZRListReportOptions
+{
+    int firstSortBy = 0;        // kept; the groups are always in name order, lines in store order
+    bool isAscending = true;
+    bool includeLocation = true;
+    bool includeRoom = true;
+    bool includeSN = false;     // the extra column, by the first that is set: serial number,
+    bool includeTotalValue = false;
+    bool includeValue = false;  // value,
+    bool includeCustom = false; // custom field customValueID (0 A, 1 B numbers; 2 C, 3 D texts)
+    int customValueID = 0;
+};
+
+class ListReport : public ZRReportPrintView
+{
+public:
+    // Reads the data set (under its lock) into the report's own copies; call on the main thread.
+    ListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles &titles, const ZRReportFilter &filter,
+               const ZRListReportOptions &options);
+
+    const ZRListReportOptions &options() const { return m_options; }
+    const ZRReportGroups &groups() const { return m_groups; }
+    double totalValue() const { return m_totalValue; }
+
+    // A custom number (field A or B) is what the lines, totals and title page add up.
+    bool isCustomNumberChoice() const { return m_options.includeCustom && m_options.customValueID <= 1; }
+    // An amount as the report writes it: decimal for a custom number, else currency.
+    QString formatAmount(double amount) const;
+
+    std::optional<QString> titlePageTotal() const override;
+
+protected:
+    QString totalsHeading() const override;
+    int countPages() const override;
+    void layoutBody() override;
+
+private:
+    double amountOf(const QV_InventoryItemEx &item, const ZRM_Model *model) const;
+    QString extraColumn(const QV_InventoryItemEx &item) const;
+
+    ZRListReportOptions m_options;
+    ZRReportGroups m_groups;
+    double m_totalValue = 0;
+    QString m_customLabelA;
+    QString m_customLabelB;
+};

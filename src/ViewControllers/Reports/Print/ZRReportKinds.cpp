@@ -1,0 +1,239 @@
+#include "ZRReportKinds.h"
+
+#include "ListReport.h"
+#include "ZRData.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+
+bool ZRReportRequest::boolOption(const QString &name) const
+{
+    if (options.contains(name))
+        return options.value(name).toBool();
+    if (const auto *info = zrreport::kindInfo(kind))
+        if (const auto *option = zrreport::optionOf(*info, name))
+            return option->defaultValue.toBool();
+    return false;
+}
+
+int ZRReportRequest::intOption(const QString &name) const
+{
+    if (options.contains(name))
+        return options.value(name).toInt();
+    if (const auto *info = zrreport::kindInfo(kind))
+        if (const auto *option = zrreport::optionOf(*info, name))
+            return option->defaultValue.toInt();
+    return 0;
+}
+
+QString ZRReportRequest::textOption(const QString &name) const
+{
+    if (options.contains(name))
+        return options.value(name).toString();
+    if (const auto *info = zrreport::kindInfo(kind))
+        if (const auto *option = zrreport::optionOf(*info, name))
+            return option->defaultValue.toString();
+    return QString();
+}
+
+namespace {
+
+using Opt = ZRReportOption;
+
+Opt sortBy() { return {QStringLiteral("firstSortBy"), Opt::Int, 0, QStringLiteral("sort field (segment of the sort control)")}; }
+Opt ascending() { return {QStringLiteral("isAscending"), Opt::Bool, true, QStringLiteral("ascending order")}; }
+Opt includeLocation() { return {QStringLiteral("includeLocation"), Opt::Bool, true, QStringLiteral("location column")}; }
+Opt includeRoom() { return {QStringLiteral("includeRoom"), Opt::Bool, true, QStringLiteral("category column")}; }
+
+std::unique_ptr<ZRReportPrintView> makeItemList(ZRData &store, const ZRReportRequest &request,
+                                                const ZRReportTitles &titles)
+{
+    ZRListReportOptions options;
+    options.firstSortBy = request.intOption(QStringLiteral("firstSortBy"));
+    options.isAscending = request.boolOption(QStringLiteral("isAscending"));
+    options.includeLocation = request.boolOption(QStringLiteral("includeLocation"));
+    options.includeRoom = request.boolOption(QStringLiteral("includeRoom"));
+    options.includeSN = request.boolOption(QStringLiteral("includeSN"));
+    options.includeTotalValue = request.boolOption(QStringLiteral("includeTotalValue"));
+    options.includeValue = request.boolOption(QStringLiteral("includeValue"));
+    options.includeCustom = request.boolOption(QStringLiteral("includeCustom"));
+    options.customValueID = request.intOption(QStringLiteral("customValueID"));
+    return std::make_unique<ListReport>(store, request.paper, titles, request.filter, options);
+}
+
+QList<ZRReportKindInfo> makeKinds()
+{
+    const QString report = QStringLiteral("Kavlo Report");
+    QList<ZRReportKindInfo> kinds;
+    kinds.append({ZRReportKind::ItemList, QStringLiteral("1"), report, QStringLiteral("Item List Report"),
+                  QStringLiteral("ItemListReport.pdf"), QStringLiteral("Kavlo Item List Report"),
+                  QStringLiteral("Item List Report"),
+                  {sortBy(), ascending(), includeLocation(), includeRoom(),
+                   {QStringLiteral("includeSN"), Opt::Bool, true, QStringLiteral("serial number column")},
+                   {QStringLiteral("includeTotalValue"), Opt::Bool, true, QStringLiteral("location totals and the total")},
+                   {QStringLiteral("includeValue"), Opt::Bool, false, QStringLiteral("value column")},
+                   {QStringLiteral("includeCustom"), Opt::Bool, false, QStringLiteral("custom field column")},
+                   {QStringLiteral("customValueID"), Opt::Int, 0, QStringLiteral("custom field: 0 A, 1 B, 2 C, 3 D")}},
+                  {}, makeItemList});
+    kinds.append({ZRReportKind::Comprehensive, QStringLiteral("2"), report, QStringLiteral("Comprehensive Report"),
+                  QStringLiteral("ComprehensiveReport.pdf"), QStringLiteral("Kavlo Comprehensive Report"),
+                  QStringLiteral("Comprehensive Report"),
+                  {sortBy(), ascending(),
+                   {QStringLiteral("includeImage"), Opt::Bool, true, QStringLiteral("item pictures")},
+                   {QStringLiteral("includeTotals"), Opt::Bool, true, QStringLiteral("total value")}},
+                  {}, {}});
+    kinds.append({ZRReportKind::Warranty, QStringLiteral("3"), report, QStringLiteral("Warranty Report"),
+                  QStringLiteral("WarrantyReport.pdf"), QStringLiteral("Kavlo Warranty Report"),
+                  QStringLiteral("Warranty Report"),
+                  {sortBy(), ascending(),
+                   {QStringLiteral("includeExpired"), Opt::Bool, false, QStringLiteral("expired warranties too")},
+                   includeLocation(), includeRoom(),
+                   {QStringLiteral("includeSN"), Opt::Bool, true, QStringLiteral("serial number column")},
+                   {QStringLiteral("includeValue"), Opt::Bool, true, QStringLiteral("value column")}},
+                  {}, {}});
+    kinds.append({ZRReportKind::Summary, QStringLiteral("4"), report, QStringLiteral("Summary Report"),
+                  QStringLiteral("SummaryReport.pdf"), QStringLiteral("Kavlo Summary Report"),
+                  QStringLiteral("Summary Report"), {}, {}, {}});
+    kinds.append({ZRReportKind::Photo, QStringLiteral("5"), report, QStringLiteral("Photo/Document Report"),
+                  QStringLiteral("PhotoListReport.pdf"), QStringLiteral("Kavlo Photo/Document Report"),
+                  QStringLiteral("Photo List Report"),
+                  {{QStringLiteral("documentType"), Opt::Int, 0, QStringLiteral("document type (segment)")}},
+                  {}, {}});
+    kinds.append({ZRReportKind::Packing, QStringLiteral("6"), QStringLiteral("Kavlo Packing List"), QString(),
+                  QStringLiteral("PackingListReport.pdf"), QStringLiteral("Kavlo Packing List Report"),
+                  QStringLiteral("Packing List"),
+                  {sortBy(), ascending(), includeLocation(), includeRoom(),
+                   {QStringLiteral("groupByLocation"), Opt::Bool, false, QStringLiteral("group by location")},
+                   {QStringLiteral("filterByPackingID"), Opt::Text, QString(), QStringLiteral("packing list ID")},
+                   {QStringLiteral("includeWeight"), Opt::Bool, true, QStringLiteral("weight column")},
+                   {QStringLiteral("includeValue"), Opt::Bool, false, QStringLiteral("value column")}},
+                  [](ZRData &store, const ZRReportRequest &request) {
+                      const QString id = request.textOption(QStringLiteral("filterByPackingID"));
+                      if (id.isEmpty())
+                          return QString();
+                      QMutexLocker locker(&store.storeLock());
+                      const auto list = store.getPackingListInfo(id);
+                      return list ? list->name : QString();
+                  },
+                  {}});
+    kinds.append({ZRReportKind::Loan, QStringLiteral("7"), report, QStringLiteral("Loaned Items"),
+                  QStringLiteral("LoanedItemsReport.pdf"), QStringLiteral("Kavlo Loaned Items"),
+                  QStringLiteral("Loaned Items"),
+                  {sortBy(), ascending(), includeLocation(), includeRoom(),
+                   {QStringLiteral("onlyOverdue"), Opt::Bool, false, QStringLiteral("only overdue loans")}},
+                  [](ZRData &, const ZRReportRequest &request) {
+                      return request.boolOption(QStringLiteral("onlyOverdue")) ? QStringLiteral("Loaned Items - overdue")
+                                                                                 : QStringLiteral("Loaned Items");
+                  },
+                  {}});
+    kinds.append({ZRReportKind::Estate, QStringLiteral("estate"), report, QStringLiteral("Estate Report"),
+                  QStringLiteral("EstateReport.pdf"), QStringLiteral("Kavlo Estate Report"),
+                  QStringLiteral("Estate Report"), {}, {}, {}});
+    kinds.append({ZRReportKind::EstateList, QStringLiteral("estate-list"), report, QStringLiteral("Estate List Report"),
+                  QStringLiteral("EstateListReport.pdf"), QStringLiteral("Kavlo Estate List Report"),
+                  QStringLiteral("Estate List Report"), {}, {}, {}});
+    kinds.append({ZRReportKind::GenericList, QStringLiteral("generic-list"), report, QStringLiteral("Item List"),
+                  QStringLiteral("CustomReport.pdf"), QStringLiteral("Kavlo Item List"),
+                  QStringLiteral("Item List"), {}, {}, {}});
+    return kinds;
+}
+
+} // namespace
+
+namespace zrreport {
+
+const QList<ZRReportKindInfo> &kinds()
+{
+    static const QList<ZRReportKindInfo> table = makeKinds();
+    return table;
+}
+
+const ZRReportKindInfo *kindInfo(ZRReportKind kind)
+{
+    for (const ZRReportKindInfo &info : kinds())
+        if (info.kind == kind)
+            return &info;
+    return nullptr;
+}
+
+const ZRReportKindInfo *kindForKey(const QString &key)
+{
+    for (const ZRReportKindInfo &info : kinds())
+        if (info.key == key)
+            return &info;
+    return nullptr;
+}
+
+const ZRReportOption *optionOf(const ZRReportKindInfo &kind, const QString &name)
+{
+    for (const ZRReportOption &option : kind.options)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+
+bool setOption(ZRReportRequest &request, const ZRReportOption &option, const QString &text, QString *error)
+{
+    const QString value = text.trimmed().toLower();
+    switch (option.type) {
+    case ZRReportOption::Bool:
+        if (value == QLatin1String("1") || value == QLatin1String("true") || value == QLatin1String("yes")
+            || value == QLatin1String("on")) {
+            request.options.insert(option.name, true);
+            return true;
+        }
+        if (value == QLatin1String("0") || value == QLatin1String("false") || value == QLatin1String("no")
+            || value == QLatin1String("off")) {
+            request.options.insert(option.name, false);
+            return true;
+        }
+        if (error)
+            *error = QStringLiteral("%1 takes yes or no (1/0, true/false, on/off), not \"%2\".").arg(option.name, text);
+        return false;
+    case ZRReportOption::Int: {
+        bool ok = false;
+        const int number = value.toInt(&ok);
+        if (!ok) {
+            if (error)
+                *error = QStringLiteral("%1 takes a whole number, not \"%2\".").arg(option.name, text);
+            return false;
+        }
+        request.options.insert(option.name, number);
+        return true;
+    }
+    case ZRReportOption::Text:
+        request.options.insert(option.name, text);
+        return true;
+    }
+    return false;
+}
+
+ZRReportTitles titlesFor(ZRData &store, const ZRReportRequest &request)
+{
+    ZRReportTitles titles;
+    if (const ZRReportKindInfo *info = kindInfo(request.kind)) {
+        titles.mainTitle = info->mainTitle;
+        titles.subTitle = info->subTitleFor ? info->subTitleFor(store, request) : info->subTitle;
+    }
+    titles.customTitle = request.customTitle;
+    return titles;
+}
+
+std::unique_ptr<ZRReportPrintView> makePrintView(ZRData &store, const ZRReportRequest &request, QString *error)
+{
+    const ZRReportKindInfo *info = kindInfo(request.kind);
+    if (!info || !info->make) {
+        if (error)
+            *error = QCoreApplication::translate("zrpromac", "This report cannot be made yet.");
+        return nullptr;
+    }
+    return info->make(store, request, titlesFor(store, request));
+}
+
+QString mailSubject(ZRReportKind kind)
+{
+    const ZRReportKindInfo *info = kindInfo(kind);
+    return QStringLiteral("Kavlo Report - %1").arg(info ? info->mailName : QString());
+}
+
+} // namespace zrreport

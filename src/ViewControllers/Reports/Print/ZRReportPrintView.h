@@ -1,0 +1,142 @@
+#pragma once
+// The frame every report's pages share: the title page (titles, the applied filters, the
+// optional total), the footer of each page ("Page x of N") and the body's positions, breaks
+// and one-line texts. A report lays its body out once, as a list of drawing steps per page,
+// from copies it took of the data set when it was made; drawing a page then replays that
+// page's steps, so a report can be drawn on any thread and never reads the data set.
+
+#include "ZRReportPageModel.h"
+
+#include <QColor>
+#include <QFont>
+#include <QLineF>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+struct ZRReportTitles
+{
+    QString mainTitle;
+    QString subTitle;
+    QString customTitle;
+    QColor titleColor = QColor::fromRgbF(1, 0.5, 0);
+    QColor subtitleColor = QColor::fromRgbF(0.4, 0.4, 0.4);
+};
+
+// The text styles of the report family: a font face and size, a colour and an alignment.
+enum class ZRReportStyle {
+    LocationName,      // location headers
+    LocationInfo,
+    RoomInfo,          // category lines
+    RoomValueInfo,
+    LocationValueInfo, // group totals, right-aligned
+    Item,              // item lines, left
+    SerialNumber,      // the item lines' extra column, right-aligned
+    Title,
+    Subtitle,
+    CustomTitle,
+    DocumentFilter,    // filter and totals texts of the title page
+    Totals,
+    Footer,
+    TableTitle,
+    TableRow,
+    LogRow,
+};
+
+class ZRReportPrintView
+{
+public:
+    ZRReportPrintView(ZRReportPaper paper, const ZRReportTitles &titles, const ZRReportFilter &filter);
+    virtual ~ZRReportPrintView();
+    ZRReportPrintView(const ZRReportPrintView &) = delete;
+    ZRReportPrintView &operator=(const ZRReportPrintView &) = delete;
+
+    ZRReportPaper paper() const { return m_paper; }
+    const ZRReportPageGeometry &geometry() const { return m_geometry; }
+    double pageWidth() const { return m_geometry.width; }
+    int pageHeight() const { return m_geometry.height; }
+    bool hasTitlePage() const { return m_hasTitlePage; }
+    const ZRReportTitles &titles() const { return m_titles; }
+    // "(Home, Insured)", or null without filters.
+    const QString &filterNames() const { return m_filterNames; }
+
+    // The page count, title page included: the dry run's, or more when the body needed more
+    // (so nothing is ever cut off). Valid once prepare() ran.
+    int totalPages() const { return m_totalPages; }
+    int dryRunPages() const { return m_dryRunPages; }
+
+    // Lays the report out; the constructor of each report calls it last.
+    void prepare();
+
+    // Draws page `page` (0 the title page) with the painter's origin at the top left of the
+    // printable area and one unit per point.
+    void drawPage(QPainter &painter, int page) const;
+
+    // One drawing step of the body (tests read them to check the layout).
+    struct Step
+    {
+        enum Kind { Text, Rule } kind = Text;
+        int page = 0;
+        QRectF box;              // Text: x, baseline y, width (height unused)
+        QLineF line;             // Rule
+        QString text;
+        ZRReportStyle style = ZRReportStyle::Item;
+    };
+    const QList<Step> &steps() const { return m_steps; }
+
+    // The amount text of the title page, when the report shows one there.
+    virtual std::optional<QString> titlePageTotal() const { return std::nullopt; }
+
+    static QFont font(ZRReportStyle style);
+    static QColor color(ZRReportStyle style, const ZRReportTitles &titles);
+    static Qt::Alignment alignment(ZRReportStyle style);
+
+    // Dates as the reports write them: "December 14, 2026".
+    static QString formatDate(const QDate &date);
+
+protected:
+    // The heading over the title page's total ("" when none).
+    virtual QString totalsHeading() const { return QString(); }
+    virtual int countPages() const = 0;
+    virtual void layoutBody() = 0;
+
+    // The running position of the body layout.
+    int bodyPage() const { return m_page; }
+    int bodyY() const { return m_y; }
+    // Moves down by a whole number of points.
+    void advance(double points) { m_y += static_cast<int>(points); }
+    // The grouped reports' break test: a new page when y + 20 passes the page's end.
+    void breakIfNeeded()
+    {
+        if (m_y + 20 > m_geometry.height)
+            newPage();
+    }
+    void newPage();
+    // A one-line body text: baseline at y, truncated to the box's width, aligned by the style.
+    void text(double x, double y, double width, const QString &text, ZRReportStyle style);
+    // A body rule (grey 0.5, hairline).
+    void rule(double x1, double y1, double x2, double y2);
+
+    bool m_hasTitlePage = true;
+
+private:
+    void drawTitleBlock(QPainter &painter) const;
+    void drawFooter(QPainter &painter, int page) const;
+
+    ZRReportPaper m_paper;
+    ZRReportPageGeometry m_geometry;
+    ZRReportTitles m_titles;
+    QString m_filterNames;
+    QString m_footerDate;
+    int m_totalPages = 1;
+    int m_dryRunPages = 1;
+    int m_page = 1;
+    int m_y = 25;
+    int m_lastBodyPage = 0;
+    QList<Step> m_steps;
+    QList<qsizetype> m_pageStart; // index of each page's first step
+};

@@ -1,0 +1,253 @@
+// What the album shows of a data set: documents without an item left out, the search, the sort,
+// the grouping with its header titles, the stored settings as read, and what a drag carries.
+
+#include "StoreFixture.h"
+#include "ZRAlbumSections.h"
+
+#include <QStringList>
+
+namespace {
+
+class AlbumSections : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        loadFresh();
+    }
+
+    ZRM_Model &model() { return *store->appData; }
+
+    QV_InventoryItemPtr item(const QString &name, const QString &location = QString(), const QString &room = QString(),
+                             const QString &collection = QString())
+    {
+        auto made = std::make_shared<QV_InventoryItem>();
+        made->ID = ZRData::GetUUID();
+        made->Name = name;
+        made->locationID = location;
+        made->roomID = room;
+        made->collectionID = collection;
+        model().assetscat.append(made);
+        return made;
+    }
+
+    ZRM_InventoryDocumentPtr document(const QString &name, const QString &itemID)
+    {
+        auto made = std::make_shared<ZRM_InventoryDocument>();
+        made->ID = ZRData::GetUUID();
+        made->name = name;
+        made->itemID = itemID;
+        made->path = folder + QLatin1Char('/') + made->ID + QStringLiteral(".jpg");
+        model().documents.append(made);
+        return made;
+    }
+
+    QString location(const QString &name)
+    {
+        return store->insertNewLocation(name, QString(), QString())->ID;
+    }
+
+    ZRAlbumSections build(int searchType = 0, int sortOn = 0, int sortOrder = 0, int groupBy = 0, const QString &search = QString())
+    {
+        ZRAlbumSections sections;
+        sections.load(*store, ZRAlbumOptions::fromStored(searchType, sortOn, sortOrder, groupBy), search);
+        return sections;
+    }
+
+    static QStringList names(const ZRAlbumSections &sections, int section)
+    {
+        QStringList shown;
+        for (int i = 0; i < sections.numberOfItemsInSection(section); ++i)
+            shown << sections.itemAt(section, i)->DocumentName;
+        return shown;
+    }
+};
+
+TEST_F(AlbumSections, EmptyDataSetShowsOneEmptySectionHeadedUntaggedOnlyWhenGrouped)
+{
+    const ZRAlbumSections flat = build();
+    EXPECT_EQ(flat.numberOfSections(), 1);
+    EXPECT_EQ(flat.numberOfItemsInSection(0), 0);
+    EXPECT_FALSE(flat.isGrouped());
+    EXPECT_TRUE(flat.headerTitle(0).isEmpty());
+
+    for (int groupBy : {1, 2, 3}) {
+        const ZRAlbumSections grouped = build(0, 0, 0, groupBy);
+        EXPECT_EQ(grouped.numberOfSections(), 1) << groupBy;
+        EXPECT_EQ(grouped.numberOfItemsInSection(0), 0) << groupBy;
+        EXPECT_EQ(grouped.headerTitle(0), "(Untagged)") << groupBy;
+        EXPECT_EQ(grouped.itemAt(0, 0), nullptr);
+    }
+
+    store->appData.reset();
+    EXPECT_EQ(build(0, 0, 0, 2).headerTitle(0), "(Untagged)");
+}
+
+TEST_F(AlbumSections, RecordsCarryTheNamesOfTheItemAndItsRecordsAndSkipDocumentsWithoutItem)
+{
+    const QString room = store->insertNewRoom("Kitchen", QString())->ID;
+    const QString collection = store->insertNewCollection("Silver", QString())->ID;
+    const QV_InventoryItemPtr kettle = item("Kettle", location("Home"), room, collection);
+    const QV_InventoryItemPtr lost = item("Lost", "no-such-location", "no-such-room");
+    document("kettle.jpg", kettle->ID);
+    document("orphan.jpg", "gone");
+    document("no item", QString());
+    document("lost.jpg", lost->ID);
+
+    const ZRAlbumSections sections = build();
+    ASSERT_EQ(sections.numberOfItemsInSection(0), 2);
+    const DocumentViewItem *first = sections.itemAt(0, 0);
+    EXPECT_EQ(first->DocumentName, "kettle.jpg");
+    EXPECT_EQ(first->InventoryID, kettle->ID);
+    EXPECT_EQ(first->InventoryName, "Kettle");
+    EXPECT_EQ(first->LocationName, "Home");
+    EXPECT_EQ(first->RoomName, "Kitchen");
+    EXPECT_EQ(first->CollectionName, "Silver");
+    EXPECT_EQ(first->Path, model().documents.at(0)->path);
+    EXPECT_TRUE(first->Tags.isEmpty());
+    const DocumentViewItem *second = sections.itemAt(0, 1);
+    EXPECT_TRUE(second->LocationName.isNull());
+    EXPECT_TRUE(second->RoomName.isNull());
+    EXPECT_TRUE(second->CollectionName.isNull());
+    EXPECT_EQ(sections.totalItems(), 2);
+}
+
+TEST_F(AlbumSections, GroupingByLocationGathersMissingAndUnresolvedLocationsUnderTheFallbackTitle)
+{
+    const QString home = location("Home");
+    const QV_InventoryItemPtr a = item("A", home);
+    const QV_InventoryItemPtr none1 = item("B");
+    const QV_InventoryItemPtr gone1 = item("C", "gone-1");
+    const QV_InventoryItemPtr gone2 = item("D", "gone-2");
+    const QV_InventoryItemPtr none2 = item("E");
+    document("b1", none1->ID);
+    document("a1", a->ID);
+    document("c1", gone1->ID);
+    document("d1", gone2->ID);
+    document("e1", none2->ID);
+    document("a2", a->ID);
+
+    const ZRAlbumSections sections = build(0, 0, 0, 1);
+    ASSERT_EQ(sections.numberOfSections(), 4);
+    // Groups in the order of their first document; documents in stored order inside.
+    EXPECT_EQ(sections.headerTitle(0), "(Location not specified)");
+    EXPECT_EQ(names(sections, 0), QStringList({"b1", "e1"}));
+    EXPECT_EQ(sections.headerTitle(1), "Home");
+    EXPECT_EQ(names(sections, 1), QStringList({"a1", "a2"}));
+    EXPECT_EQ(sections.headerTitle(2), "(Location not specified)");
+    EXPECT_EQ(names(sections, 2), QStringList({"c1"}));
+    EXPECT_EQ(sections.headerTitle(3), "(Location not specified)");
+    EXPECT_EQ(sections.sectionKey(3), "gone-2");
+    EXPECT_EQ(sections.numberOfItemsInSection(4), 0);
+    EXPECT_EQ(sections.itemAt(4, 0), nullptr);
+    EXPECT_TRUE(sections.headerTitle(4).isEmpty());
+}
+
+TEST_F(AlbumSections, HeaderFallbacksNameTheGroupingInUse)
+{
+    const QV_InventoryItemPtr bare = item("Bare");
+    document("x", bare->ID);
+    EXPECT_EQ(build(0, 0, 0, 2).headerTitle(0), "(Category not specified)");
+    EXPECT_EQ(build(0, 0, 0, 3).headerTitle(0), "(Collection not specified)");
+
+    const QV_InventoryItemPtr stored = item("Stored", QString(), store->insertNewRoom("Attic", QString())->ID,
+                                            store->insertNewCollection("Stamps", QString())->ID);
+    document("y", stored->ID);
+    EXPECT_EQ(build(0, 0, 0, 2).headerTitle(1), "Attic");
+    EXPECT_EQ(build(0, 0, 0, 3).headerTitle(1), "Stamps");
+    // An unknown grouping groups nothing.
+    EXPECT_FALSE(build(0, 0, 0, 7).isGrouped());
+}
+
+TEST_F(AlbumSections, SearchMatchesLowerCasedSubstringsOfTheChosenName)
+{
+    const QV_InventoryItemPtr tabletop = item("Tabletop");
+    const QV_InventoryItemPtr chair = item("Chair");
+    document("Cabin.jpg", chair->ID);
+    document("ABOUT", chair->ID);
+    document("a-b", tabletop->ID);
+    document("plain", tabletop->ID);
+    document("a.b", chair->ID);
+
+    EXPECT_EQ(names(build(0, 0, 0, 0, "ab"), 0), QStringList({"Cabin.jpg", "ABOUT"}));
+    // By the item's name: every document of the matching item, none of the other.
+    EXPECT_EQ(names(build(1, 0, 0, 0, "AB"), 0), QStringList({"a-b", "plain"}));
+    // No pattern language: the characters stand for themselves.
+    EXPECT_EQ(names(build(0, 0, 0, 0, "a.b"), 0), QStringList({"a.b"}));
+    EXPECT_TRUE(names(build(0, 0, 0, 0, ".*"), 0).isEmpty());
+    EXPECT_EQ(build(0, 0, 0, 0, QString()).numberOfItemsInSection(0), 5);
+}
+
+TEST_F(AlbumSections, SortingIsCaseInsensitiveStableAndPerGroup)
+{
+    const QString home = location("Home");
+    const QV_InventoryItemPtr zed = item("zed", home);
+    const QV_InventoryItemPtr amy = item("Amy");
+    document("beta", zed->ID);
+    document("Alpha", amy->ID);
+    document("gamma", zed->ID);
+    document("alpha", zed->ID);
+
+    struct Case
+    {
+        int sortOn, order;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {0, 0, {"beta", "Alpha", "gamma", "alpha"}},
+        {0, 1, {"beta", "Alpha", "gamma", "alpha"}},
+        {1, 0, {"Alpha", "alpha", "beta", "gamma"}},
+        {1, 1, {"gamma", "beta", "Alpha", "alpha"}},
+        {2, 0, {"Alpha", "beta", "gamma", "alpha"}},
+        {5, 1, {"beta", "gamma", "alpha", "Alpha"}}, // any criterion above 1 is the item's name
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(names(build(0, c.sortOn, c.order), 0), c.expected) << c.sortOn << "/" << c.order;
+
+    // Grouped: each group sorted by itself, groups in the order they came.
+    const ZRAlbumSections grouped = build(0, 1, 1, 1);
+    ASSERT_EQ(grouped.numberOfSections(), 2);
+    EXPECT_EQ(grouped.headerTitle(0), "Home");
+    EXPECT_EQ(names(grouped, 0), QStringList({"gamma", "beta", "alpha"}));
+    EXPECT_EQ(names(grouped, 1), QStringList({"Alpha"}));
+}
+
+TEST_F(AlbumSections, StoredSettingsReadAsTheAlbumReadsThem)
+{
+    struct Case
+    {
+        int stored[4];
+        ZRAlbumOptions expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, {0, 0, 0, 0}},
+        {{1, 1, 1, 1}, {1, 1, 1, 1}},
+        {{-3, 2, 9, 3}, {1, 2, 1, 3}},
+        {{0, 17, -1, 2}, {0, 2, 1, 2}},
+    };
+    for (const Case &c : cases) {
+        const ZRAlbumOptions read = ZRAlbumOptions::fromStored(c.stored[0], c.stored[1], c.stored[2], c.stored[3]);
+        EXPECT_EQ(read.searchType, c.expected.searchType);
+        EXPECT_EQ(read.sortOn, c.expected.sortOn);
+        EXPECT_EQ(read.sortOrder, c.expected.sortOrder);
+        EXPECT_EQ(read.groupBy, c.expected.groupBy);
+    }
+}
+
+TEST_F(AlbumSections, ADragCarriesTheFirstResolvingDocumentOnly)
+{
+    const QV_InventoryItemPtr owner = item("Owner");
+    const ZRM_InventoryDocumentPtr first = document("one", owner->ID);
+    const ZRM_InventoryDocumentPtr second = document("two", owner->ID);
+    document("three", owner->ID);
+    const ZRAlbumSections sections = build();
+    EXPECT_EQ(sections.firstPathFor({{0, 0}, {0, 1}, {0, 2}}), first->path);
+    EXPECT_EQ(sections.firstPathFor({{3, 0}, {0, 9}, {0, 1}}), second->path);
+    EXPECT_TRUE(sections.firstPathFor({{1, 0}}).isNull());
+    EXPECT_TRUE(sections.firstPathFor({}).isNull());
+    EXPECT_EQ(sections.indexOfDocument(second->ID), qMakePair(0, 1));
+    EXPECT_EQ(sections.indexOfDocument("none"), qMakePair(-1, -1));
+}
+
+} // namespace

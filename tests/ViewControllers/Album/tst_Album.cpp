@@ -1,0 +1,496 @@
+// The album screen on a store of its own: the grid's geometry and card shape, grouping with
+// headers and selection, the options popover, the search field, previews read off the main
+// thread while scrolling (one reader per file), and the slide actions: open, reveal, details,
+// item editor, jump, drag and delete (Cancel keeps all, OK removes file, thumbnail and record,
+// and a failed save removes no file and says why).
+
+#include "AAPLImageFile.h"
+#include "AAPLSlide.h"
+#include "AlbumCollectionView.h"
+#include "AlbumViewController.h"
+#include "KWTConfirmPopoverVC.h"
+#include "KWTMessagePopovers.h"
+#include "KWTPopover.h"
+#include "PostRecorder.h"
+#include "TestSupport.h"
+#include "ZRData.h"
+#include "ZRDocumentFormVC.h"
+#include "ZRImageButton.h"
+#include "ZRNotificationCenter.h"
+#include "ZRSegmentedControl.h"
+
+#include <QDesktopServices>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QThreadPool>
+#include <QtTest>
+
+using kavlo::test::PostRecorder;
+
+namespace {
+
+// Receives what the desktop would open.
+class OpenRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+QString savedPicture(const QString &path, const QColor &colour, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path, "JPG");
+    return path;
+}
+
+} // namespace
+
+class TestAlbum : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<ZRData> m_store;
+    std::unique_ptr<AlbumViewController> m_album;
+    QV_InventoryItemPtr m_item;
+    int m_run = 0;
+
+    QString folder() const { return m_store->dataFolder(); }
+
+    // A document of `item` with its two files in the data folder (a text file when `text`).
+    ZRM_InventoryDocumentPtr addDocument(const QString &name, const QV_InventoryItemPtr &item, bool text = false)
+    {
+        auto document = m_store->insertNewInventoryDocument(name, QString(), QString(), QString(), QDateTime());
+        document->itemID = item->ID;
+        document->type = text ? 1 : 0;
+        document->path = folder() + QLatin1Char('/') + document->ID + (text ? QStringLiteral(".txt") : QStringLiteral(".jpg"));
+        document->thumbnail = folder() + QLatin1Char('/') + document->ID + QStringLiteral("_t.jpg");
+        if (text) {
+            QFile file(document->path);
+            file.open(QIODevice::WriteOnly);
+            file.write("not a picture\n");
+        } else {
+            savedPicture(document->path, QColor(200, 90, 40), QSize(640, 480));
+        }
+        savedPicture(document->thumbnail, Qt::gray, QSize(100, 75));
+        return document;
+    }
+
+    AlbumViewController &openAlbum()
+    {
+        m_album = std::make_unique<AlbumViewController>(*m_store);
+        m_album->resize(900, 700);
+        m_album->show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_album.get());
+        return *m_album;
+    }
+
+    AlbumCollectionView &view() { return *m_album->collectionView; }
+
+    QPoint centreOf(const QRect &rect) const { return rect.center(); }
+
+    void clickAction(int section, int item, AlbumSlideAction action)
+    {
+        QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view().actionRect(section, item, action).center());
+    }
+
+    QJsonArray storedDocuments() const
+    {
+        QFile file(m_store->dataFilePath());
+        file.open(QIODevice::ReadOnly);
+        return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("documentsarray")).toArray();
+    }
+
+    bool storedDocumentExists(const QString &ID) const
+    {
+        const QJsonArray documents = storedDocuments();
+        return std::any_of(documents.begin(), documents.end(),
+                           [&](const QJsonValue &value) { return value.toObject().value(QStringLiteral("ID")).toString() == ID; });
+    }
+
+    bool previewsSettled()
+    {
+        QCoreApplication::processEvents();
+        return AAPLImageFile::previewLoadingOperationQueue()->activeThreadCount() == 0;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        // A data folder of its own for each test.
+        m_store = std::make_unique<ZRData>(m_root.path() + QStringLiteral("/kavlo-%1").arg(++m_run));
+        QVERIFY(!m_store->getApplicationData().has_value());
+        m_item = m_store->insertNewAssetCategory(QStringLiteral("Armchair"), QString());
+        m_item->roomID = m_store->insertNewRoom(QStringLiteral("Living Room"), QString())->ID;
+        QVERIFY(!m_store->saveData(false).has_value());
+    }
+
+    void cleanup()
+    {
+        m_album.reset();
+        AAPLImageFile::previewLoadingOperationQueue()->waitForDone();
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        m_store.reset();
+    }
+
+    // --- Geometry -----------------------------------------------------------------------------
+
+    void layoutPlacesSlidesInRowsUnderTheirHeaders()
+    {
+        AlbumLayout layout;
+        layout.setup(700, {7, 0, 2}, true);
+        QCOMPARE(layout.columns(), 3); // (700 - 36 + 14) / (196 + 14)
+        QCOMPARE(layout.sectionCount(), 3);
+        const QRect first = layout.itemRect(0, 0);
+        QCOMPARE(first.top(), layout.headerHeight + layout.spacing);
+        QCOMPARE(layout.itemRect(0, 3).top(), first.top() + first.height() + layout.spacing);
+        QCOMPARE(layout.itemRect(0, 4).left(), layout.itemRect(0, 1).left());
+        QVERIFY(layout.itemRect(0, 7).isNull());
+        QVERIFY(layout.headerRect(1).top() == layout.footerRect(0).bottom() + 1);
+        QCOMPARE(layout.itemRect(2, 0).top(), layout.headerRect(2).top() + layout.headerHeight + layout.spacing);
+        // Hits: every cell, and nothing in the gaps or past the last slide of a row.
+        for (int item = 0; item < 7; ++item)
+            QCOMPARE(layout.itemAt(layout.itemRect(0, item).center()), qMakePair(0, item));
+        QCOMPARE(layout.itemAt(first.topRight() + QPoint(layout.spacing / 2, 0)), qMakePair(-1, -1));
+        QCOMPARE(layout.itemAt(layout.itemRect(0, 6).center() + QPoint(210, 0)), qMakePair(-1, -1));
+        QCOMPARE(layout.itemAt(QPoint(100, layout.contentHeight() + 5)), qMakePair(-1, -1));
+        // A band visits only the slides that meet it.
+        QList<QPair<int, int>> visited;
+        const QRect third = layout.itemRect(0, 6);
+        layout.forEachItemIn(third.top(), third.bottom(), [&](int s, int i, const QRect &) { visited << qMakePair(s, i); });
+        QCOMPARE(visited, (QList<QPair<int, int>>{{0, 6}}));
+
+        layout.setup(100, {3}, false);
+        QCOMPARE(layout.columns(), 1);
+        QVERIFY(layout.headerRect(0).isNull());
+        QCOMPARE(layout.itemRect(0, 0).top(), layout.spacing);
+    }
+
+    void carrierBorderAndShape()
+    {
+        using namespace AAPLSlideCarrierView;
+        const QColor orange = QColor::fromRgbF(1.0f, 0.5f, 0.0f, 0.7f);
+        QCOMPARE(borderColor(HighlightNone, true), orange);
+        QVERIFY(!borderColor(HighlightNone, false).isValid());
+        QCOMPARE(borderColor(HighlightForSelection, false), QColor::fromRgbF(0.0f, 0.5f, 1.0f, 0.7f));
+        QVERIFY(!borderColor(HighlightForDeselection, true).isValid());
+        QCOMPARE(borderColor(HighlightAsDropTarget, false), QColor(Qt::red));
+        const QRectF card(0, 0, 196, 252);
+        QVERIFY(hitTest(card, QPointF(98, 126)));
+        QVERIFY(!hitTest(card, QPointF(5, 5)));      // the transparent corner
+        QVERIFY(!hitTest(card, QPointF(2, 126)));    // outside the inset outline
+        QVERIFY(!hitTest(card, QPointF(300, 126)));
+    }
+
+    // --- The screen -----------------------------------------------------------------------------
+
+    void groupedByCategoryWithHeadersAndSelection()
+    {
+        const auto kitchen = m_store->insertNewRoom(QStringLiteral("Kitchen"), QString());
+        const auto kettle = m_store->insertNewAssetCategory(QStringLiteral("Kettle"), QString());
+        kettle->roomID = kitchen->ID;
+        const auto loose = m_store->insertNewAssetCategory(QStringLiteral("Loose"), QString());
+        addDocument(QStringLiteral("Chair front"), m_item);
+        const auto kettleDoc = addDocument(QStringLiteral("Kettle side"), kettle);
+        addDocument(QStringLiteral("Loose one"), loose);
+        QSettings().setValue(QStringLiteral("albumGroupByKey"), 2);
+
+        AlbumViewController &album = openAlbum();
+        QCOMPARE(album.sections().numberOfSections(), 3);
+        QCOMPARE(album.sections().headerTitle(0), QStringLiteral("Living Room"));
+        QCOMPARE(album.sections().headerTitle(1), QStringLiteral("Kitchen"));
+        QCOMPARE(album.sections().headerTitle(2), QStringLiteral("(Category not specified)"));
+        QVERIFY(!view().layout().headerRect(0).isNull());
+
+        // A click in a transparent corner selects nothing; one on the card selects it.
+        const QRect slide = view().slideRect(1, 0);
+        QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::NoModifier, slide.topLeft() + QPoint(2, 2));
+        QVERIFY(view().selectedDocumentID().isNull());
+        QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::NoModifier, slide.center());
+        QCOMPARE(view().selectedDocumentID(), kettleDoc->ID);
+        const QImage shot = view().viewport()->grab().toImage();
+        const QColor border = shot.pixelColor(slide.left() + 98, slide.top() + 4);
+        QVERIFY2(border.red() > 230 && border.blue() < 140, qPrintable(border.name())); // the orange border
+        shot.save(kavlo::test::screenshotFolder() + QStringLiteral("/album-grouped.png"));
+        QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(view().viewport()->width() - 3, 3));
+        QVERIFY(view().selectedDocumentID().isNull());
+    }
+
+    void optionsPopoverStoresEachChangeAndTheAlbumFollows()
+    {
+        addDocument(QStringLiteral("beta"), m_item);
+        addDocument(QStringLiteral("Alpha"), m_item);
+        AlbumViewController &album = openAlbum();
+        QVERIFY(!album.sections().isGrouped());
+
+        QTest::mouseClick(album.menuButton, Qt::LeftButton);
+        QVERIFY(album.filterPopover && album.filterPopover->isShown());
+        auto *options = qobject_cast<AlbumSearchOptions *>(album.filterPopover->contentViewController());
+        QVERIFY(options);
+        QTest::mouseClick(options->groupBy, Qt::LeftButton, Qt::NoModifier, options->groupBy->segmentRect(2).center().toPoint());
+        QCOMPARE(QSettings().value(QStringLiteral("albumGroupByKey")).toInt(), 2);
+        QVERIFY(album.sections().isGrouped()); // at once, the popover still open
+        QVERIFY(album.filterPopover->isShown());
+        QTest::mouseClick(options->sortCriteria, Qt::LeftButton, Qt::NoModifier,
+                          options->sortCriteria->segmentRect(1).center().toPoint());
+        QCOMPARE(album.sections().itemAt(0, 0)->DocumentName, QStringLiteral("Alpha"));
+
+        // The second click closes it; the next opening shows the stored choices.
+        QTest::mouseClick(album.menuButton, Qt::LeftButton);
+        QTRY_VERIFY(!album.filterPopover);
+        QTest::mouseClick(album.menuButton, Qt::LeftButton);
+        QVERIFY(album.filterPopover && album.filterPopover->isShown());
+        options = qobject_cast<AlbumSearchOptions *>(album.filterPopover->contentViewController());
+        QCOMPARE(options->groupBy->selectedSegment(), 2);
+        QCOMPARE(options->sortCriteria->selectedSegment(), 1);
+        QCOMPARE(options->searchSubject->selectedSegment(), 0);
+    }
+
+    void searchFieldNarrowsTheAlbum()
+    {
+        addDocument(QStringLiteral("Cabin.jpg"), m_item);
+        addDocument(QStringLiteral("a-b"), m_item);
+        AlbumViewController &album = openAlbum();
+        QCOMPARE(album.sections().totalItems(), 2);
+        QTest::keyClicks(album.searchField, QStringLiteral("AB"));
+        QTRY_COMPARE(album.sections().totalItems(), 1);
+        QCOMPARE(album.sections().itemAt(0, 0)->DocumentName, QStringLiteral("Cabin.jpg"));
+        album.searchField->clear();
+        QTRY_COMPARE(album.sections().totalItems(), 2);
+    }
+
+    // --- Previews -------------------------------------------------------------------------------
+
+    void scrollingReadsNoFileOnTheMainThread()
+    {
+        // Three files shared by many documents: each slide still has its own image file.
+        const auto text = addDocument(QStringLiteral("Notes"), m_item, true);
+        const auto photo = addDocument(QStringLiteral("Photo"), m_item);
+        for (int i = 0; i < 1500; ++i) {
+            auto document = m_store->insertNewInventoryDocument(QStringLiteral("Copy %1").arg(i), QString(),
+                                                                i % 2 ? photo->path : text->path, QString(), QDateTime());
+            document->itemID = m_item->ID;
+        }
+        const int readsBefore = AAPLImageFile::mainThreadImageReads();
+        AlbumViewController &album = openAlbum();
+        QScrollBar *bar = view().verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        for (int value = 0; value <= bar->maximum(); value += bar->pageStep() / 2) {
+            bar->setValue(value);
+            QCoreApplication::processEvents();
+        }
+        bar->setValue(0);
+        QTRY_VERIFY(previewsSettled());
+        view().viewport()->repaint();
+        QCOMPARE(AAPLImageFile::mainThreadImageReads(), readsBefore);
+        QVERIFY(view().cachedImageFileCount() <= AlbumCollectionView::MaxCachedImageFiles);
+
+        // The text file: no preview, no size; the photo: a preview of at most 160 and its size.
+        QTRY_VERIFY(view().imageFileAt(0, 0)->previewAttempted());
+        AAPLImageFile *notes = view().imageFileAt(0, 0);
+        QVERIFY(notes->previewImage().isNull());
+        QVERIFY(notes->hasLookedForMetadata());
+        QCOMPARE(notes->imageProperties().value(QStringLiteral("PixelWidth")).toInt(), 0);
+        QCOMPARE(notes->fileType(), QStringLiteral("text/plain"));
+        QTRY_VERIFY(!view().imageFileAt(0, 1)->previewImage().isNull());
+        AAPLImageFile *picture = view().imageFileAt(0, 1);
+        QCOMPARE(picture->previewImage().size(), QSize(160, 120));
+        QCOMPARE(picture->dimensionsDescription(), QStringLiteral("640 x 480"));
+        QCOMPARE(picture->localizedTypeDescription(), QStringLiteral("JPEG image"));
+        QCOMPARE(album.sections().totalItems(), 1502);
+    }
+
+    void oneReaderPerImageFile()
+    {
+        // The preview work and a read of the size on the main thread at the same moment share
+        // one image source.
+        QList<std::shared_ptr<AAPLImageFile>> files;
+        for (int i = 0; i < 24; ++i) {
+            const QString path = savedPicture(m_root.path() + QStringLiteral("/same-%1.jpg").arg(i), Qt::blue, QSize(1200, 900));
+            files << std::make_shared<AAPLImageFile>(QUrl::fromLocalFile(path));
+        }
+        for (const auto &file : files) {
+            file->requestPreviewImage();
+            QVERIFY(file->loadMetadata());
+        }
+        AAPLImageFile::previewLoadingOperationQueue()->waitForDone();
+        QCoreApplication::processEvents();
+        for (const auto &file : files) {
+            QCOMPARE(file->imageSourceCreations(), 1);
+            QCOMPARE(file->pixelsWide(), 1200);
+            QCOMPARE(file->pixelsHigh(), 900);
+            QCOMPARE(file->previewImage().size(), QSize(160, 120));
+        }
+        // A missing file: no preview, no size, and the next request tries again.
+        AAPLImageFile missing(QUrl::fromLocalFile(m_root.path() + QStringLiteral("/none.jpg")));
+        QVERIFY(!missing.createImageSource());
+        QVERIFY(!missing.createImageSource());
+        QCOMPARE(missing.imageSourceCreations(), 2);
+        QCOMPARE(missing.dimensionsDescription(), QStringLiteral("0 x 0"));
+        AAPLImageFile none;
+        QVERIFY(none.filename().isEmpty());
+        QVERIFY(!none.createImageSource());
+    }
+
+    // --- Actions --------------------------------------------------------------------------------
+
+    void openRevealJumpAndDrag()
+    {
+        const auto first = addDocument(QStringLiteral("First"), m_item);
+        const auto second = addDocument(QStringLiteral("Second"), m_item);
+        addDocument(QStringLiteral("Third"), m_item);
+        OpenRecorder opener;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+        AlbumViewController &album = openAlbum();
+
+        const QRect slide = view().slideRect(0, 1);
+        QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::NoModifier, slide.center());
+        QVERIFY(opener.opened.isEmpty()); // a single click only selects
+        QCOMPARE(view().selectedDocumentID(), second->ID);
+        QTest::mouseDClick(view().viewport(), Qt::LeftButton, Qt::NoModifier, slide.center());
+        QCOMPARE(opener.opened, (QList<QUrl>{QUrl::fromLocalFile(second->path)}));
+        clickAction(0, 0, AlbumSlideAction::Open);
+        QCOMPARE(opener.opened.last(), QUrl::fromLocalFile(first->path));
+
+        // Reveal: the file manager's service when there is one, else the folder that holds it.
+        opener.opened.clear();
+        clickAction(0, 0, AlbumSlideAction::Reveal);
+        if (!opener.opened.isEmpty())
+            QCOMPARE(opener.opened.last(), QUrl::fromLocalFile(folder()));
+
+        PostRecorder posts;
+        clickAction(0, 2, AlbumSlideAction::JumpToItem);
+        QCOMPARE(posts.countOf(QStringLiteral("JumpToItem")), 1);
+        QCOMPARE(posts.object(QStringLiteral("JumpToItem")).toString(), m_item->ID);
+
+        QMimeData mime;
+        QVERIFY(album.writeItemsAtIndexPaths({{0, 1}, {0, 0}, {0, 2}}, &mime));
+        QCOMPARE(mime.urls(), (QList<QUrl>{QUrl::fromLocalFile(second->path)}));
+        QVERIFY(!album.writeItemsAtIndexPaths({}, &mime));
+        QVERIFY(!mime.hasUrls());
+        QVERIFY(!album.writeItemsAtIndexPaths({{3, 0}}, &mime));
+
+        // A file that is gone is said so, not handed to the desktop.
+        QFile::remove(first->path);
+        opener.opened.clear();
+        clickAction(0, 0, AlbumSlideAction::Open);
+        QVERIFY(opener.opened.isEmpty());
+        QVERIFY(album.messagePopover && album.messagePopover->isShown());
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    void detailsAndItemPopoversToggleAndSaveRebuilds()
+    {
+        addDocument(QStringLiteral("Old name"), m_item);
+        AlbumViewController &album = openAlbum();
+        clickAction(0, 0, AlbumSlideAction::Details);
+        AAPLSlide *slide = album.slideAt(0, 0);
+        QVERIFY(slide->KWTEditDocumentPopover && slide->KWTEditDocumentPopover->isShown());
+        clickAction(0, 0, AlbumSlideAction::Details);
+        QTRY_VERIFY(!slide->KWTEditDocumentPopover);
+
+        clickAction(0, 0, AlbumSlideAction::Details);
+        auto *editor = qobject_cast<DocumentEditCtl *>(slide->KWTEditDocumentPopover->contentViewController());
+        QVERIFY(editor);
+        QCOMPARE(editor->tagNameCtl->text(), QStringLiteral("Old name"));
+        QCOMPARE(editor->inventoryItemName(), QStringLiteral("Armchair"));
+        editor->tagNameCtl->setText(QStringLiteral("New name"));
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QTRY_COMPARE(album.sections().itemAt(0, 0)->DocumentName, QStringLiteral("New name"));
+        QTRY_VERIFY(!slide->KWTEditDocumentPopover);
+
+        clickAction(0, 0, AlbumSlideAction::EditItem);
+        slide = album.slideAt(0, 0);
+        QVERIFY(slide->KWTEditCategoryPopover && slide->KWTEditCategoryPopover->isShown());
+        QCOMPARE(slide->KWTEditCategoryPopover->behavior(), quint64(KWTPopoverBehaviorApplicationDefined));
+        clickAction(0, 0, AlbumSlideAction::EditItem);
+        QTRY_VERIFY(!slide->KWTEditCategoryPopover);
+    }
+
+    void deleteWithCancelKeepsAllAndWithOkRemovesFileThumbnailAndRecord()
+    {
+        const auto keep = addDocument(QStringLiteral("Keep"), m_item);
+        const auto doomed = addDocument(QStringLiteral("Doomed"), m_item);
+        m_item->PrimaryDocumentID = doomed->ID;
+        QVERIFY(!m_store->saveData(false).has_value());
+        AlbumViewController &album = openAlbum();
+
+        clickAction(0, 1, AlbumSlideAction::Delete);
+        AAPLSlide *slide = album.slideAt(0, 1);
+        QPointer<KWTPopover> ask = slide->KWTAskDeleteDocumentPopover();
+        QVERIFY(ask && ask->isShown());
+        auto *confirm = qobject_cast<KWTConfirmPopoverVC *>(ask->contentViewController());
+        QCOMPARE(confirm->itemNameCtl->text(), QStringLiteral("Doomed"));
+        QTest::mouseClick(confirm->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(!ask || !ask->isShown());
+        QVERIFY(QFile::exists(doomed->path) && QFile::exists(doomed->thumbnail));
+        QCOMPARE(album.sections().totalItems(), 2);
+        // A later OK of another question does not delete what was cancelled.
+        ZRNotificationCenter::postNotification(ZRNotification::DocDeleteFromAlbum);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_store->appData->documents.size(), 2);
+
+        PostRecorder posts;
+        clickAction(0, 1, AlbumSlideAction::Delete);
+        QVERIFY(ask->isShown());
+        QTest::mouseClick(confirm->okButton, Qt::LeftButton);
+        QTRY_VERIFY(!ask || !ask->isShown());
+        QVERIFY(kavlo::test::backgroundWorkDone(&album));
+        QTRY_COMPARE(album.sections().totalItems(), 1);
+        QVERIFY(!QFile::exists(doomed->path));
+        QVERIFY(!QFile::exists(doomed->thumbnail));
+        QVERIFY(QFile::exists(keep->path));
+        QVERIFY(!storedDocumentExists(doomed->ID));
+        QVERIFY(storedDocumentExists(keep->ID));
+        QVERIFY(m_item->PrimaryDocumentID.isNull());
+        QCOMPARE(posts.countOf(QStringLiteral("dataReFetched")), 1);
+    }
+
+    void failedSaveAfterDeleteRemovesNoFileAndSaysWhy()
+    {
+        const auto doomed = addDocument(QStringLiteral("Doomed"), m_item);
+        QVERIFY(!m_store->saveData(false).has_value());
+        AlbumViewController &album = openAlbum();
+        clickAction(0, 0, AlbumSlideAction::Delete);
+        QPointer<KWTPopover> ask = album.slideAt(0, 0)->KWTAskDeleteDocumentPopover();
+        auto *confirm = qobject_cast<KWTConfirmPopoverVC *>(ask->contentViewController());
+        // A folder where the data file goes: the save cannot write it.
+        QFile::remove(m_store->dataFilePath());
+        QVERIFY(QDir().mkpath(m_store->dataFilePath() + QStringLiteral("/blocked")));
+        PostRecorder posts;
+        QTest::mouseClick(confirm->okButton, Qt::LeftButton);
+        QTRY_VERIFY(!ask || !ask->isShown());
+        QTRY_VERIFY(album.messagePopover && album.messagePopover->isShown());
+        QVERIFY(kavlo::test::backgroundWorkDone(&album));
+        auto *alert = qobject_cast<SimpleAlertViewController *>(album.messagePopover->contentViewController());
+        QVERIFY(alert && !alert->alertCtl->text().isEmpty());
+        QVERIFY(QFile::exists(doomed->path));
+        QVERIFY(QFile::exists(doomed->thumbnail));
+        QCOMPARE(posts.countOf(QStringLiteral("dataReFetched")), 0);
+        QCOMPARE(album.sections().totalItems(), 0); // the album shows the data set in memory
+
+        // The next save that succeeds takes the files with it.
+        QVERIFY(QDir(m_store->dataFilePath()).removeRecursively());
+        QVERIFY(!m_store->saveData(false).has_value());
+        QVERIFY(!QFile::exists(doomed->path));
+        QVERIFY(!storedDocumentExists(doomed->ID));
+    }
+};
+
+KAVLO_TEST_MAIN(TestAlbum)
+#include "tst_Album.moc"

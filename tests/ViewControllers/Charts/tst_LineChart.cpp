@@ -1,0 +1,573 @@
+// The value-history line chart on a store of its own: chart types and titles, the settings that
+// take effect at once, the month window and panning, the point annotation and the editor it
+// opens, the settings and tag filter popovers, and copying and printing the chart.
+
+#include "CustomizableTabView.h"
+#include "KWTPopover.h"
+#include "LineChartViewController.h"
+#include "LnChartMenuViewController.h"
+#include "NSPLotPointAnnotationController.h"
+#include "PostRecorder.h"
+#include "TagsFilterController.h"
+#include "TestSupport.h"
+#include "ZRCellViews.h"
+#include "ZRClock.h"
+#include "ZRData.h"
+#include "ZREntryViewController.h"
+#include "ZRImageButton.h"
+#include "ZRNotificationCenter.h"
+#include "ZRPrintViewController.h"
+#include "ZRSegmentedControl.h"
+#include "ZRViewBasedTableView.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using kavlo::test::PostRecorder;
+using zrlinechart::Plot;
+
+namespace {
+
+void saveShot(QWidget *window, KWTPopover *popover, const QString &name)
+{
+    QCoreApplication::processEvents();
+    QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    {
+        QPainter painter(&shot);
+        window->render(&painter);
+        if (popover && popover->popoverWindow() && popover->isShown())
+            painter.drawImage(popover->popoverWindow()->pos() - window->pos(),
+                              popover->popoverWindow()->grab().toImage());
+    }
+    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
+    if (shot.save(path))
+        qInfo("saved %s", qPrintable(path));
+}
+
+ZRM_ZRLogPtr makeSnapshot(int year, int month, double assets, double liabilities,
+                          const QList<QPair<QString, double>> &values)
+{
+    auto log = std::make_shared<ZRM_ZRLog>();
+    log->year = year;
+    log->month = month;
+    log->assets = assets;
+    log->liabilities = liabilities;
+    log->zr = assets - liabilities;
+    log->TS = QDate(1900, 1, 1).daysTo(QDate(year, month, 1));
+    log->assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
+    for (const auto &[itemID, value] : values) {
+        auto record = std::make_shared<ZRM_CategoryLog>();
+        record->categoryID = itemID;
+        record->year = year;
+        record->month = month;
+        record->value = value;
+        log->assetLogs.append(record);
+    }
+    return log;
+}
+
+} // namespace
+
+class TestLineChart : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    std::unique_ptr<ZRData> m_store;
+
+    ZRData &store() { return *m_store; }
+
+    // Two items of one name (one in a collection, one at a location, one tagged) and a value
+    // snapshot per month from March 2015 on.
+    void fillStore(int months)
+    {
+        m_store = std::make_unique<ZRData>(m_root.path() + QStringLiteral("/kavlo"));
+        QVERIFY(!store().getApplicationData().has_value());
+        auto &data = *store().appData;
+        auto lamp = store().insertNewAssetCategory(QStringLiteral("Lamp"), QString());
+        lamp->collectionID = QStringLiteral("COLL");
+        lamp->tags = {QStringLiteral("TAG")};
+        auto otherLamp = store().insertNewAssetCategory(QStringLiteral("Lamp"), QString());
+        otherLamp->locationID = QStringLiteral("LOC");
+        auto collection = std::make_shared<ZRM_Collections>();
+        collection->ID = QStringLiteral("COLL");
+        collection->name = QStringLiteral("Stamps");
+        data.collections = {collection};
+        auto location = std::make_shared<ZRMAssetLocation>();
+        location->ID = QStringLiteral("LOC");
+        location->name = QStringLiteral("Attic");
+        data.locationsArray = {location};
+        auto tag = std::make_shared<ZRM_Tags>();
+        tag->ID = QStringLiteral("TAG");
+        tag->name = QStringLiteral("Red");
+        tag->hexColorString = QStringLiteral("RED");
+        data.tags = {tag};
+        QList<ZRM_ZRLogPtr> logs;
+        for (int i = 0; i < months; ++i) {
+            const int year = 2015 + (2 + i) / 12;
+            const int month = (2 + i) % 12 + 1;
+            logs.append(makeSnapshot(year, month, 1000 + 100 * i, 200, {{lamp->ID, 10.0 + i}, {otherLamp->ID, 50.0 + i}}));
+        }
+        store().sortZRArray(logs);
+    }
+
+    QString lampID(int index) { return store().appData->assetscat.at(index)->ID; }
+
+    static QList<QPointF> points(LineChartViewController &chart, Plot plot)
+    {
+        return chart.lineSeries(plot)->points();
+    }
+
+    // A chart shown in a window of its own, its data loaded.
+    std::unique_ptr<LineChartViewController> shownChart()
+    {
+        auto chart = std::make_unique<LineChartViewController>(store());
+        chart->resize(900, 520);
+        chart->show();
+        chart->refreshView();
+        if (!QTest::qWaitForWindowExposed(chart.get()))
+            return nullptr;
+        // The plots' fade-in has ended.
+        QLineSeries *line = chart->lineSeries(Plot::Tarnel);
+        if (!QTest::qWaitFor([line] { return line->opacity() == 1.0; }))
+            return nullptr;
+        return chart;
+    }
+
+    static void clickAt(LineChartViewController &chart, const QPointF &at)
+    {
+        QTest::mouseClick(chart.hostView->viewport(), Qt::LeftButton, {}, at.toPoint());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 15), QTime(12, 0)));
+        fillStore(14); // March 2015 to April 2016
+    }
+
+    void cleanup()
+    {
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        ZRClock::reset();
+    }
+
+    void eachChartTypeDrawsItsPointsWithItsTitle_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<double>("firstValue");
+        QTest::addColumn<bool>("tarnelShown");
+        QTest::newRow("all items") << 0 << "Inventory value history" << 800.0 << true;
+        QTest::newRow("one item") << 1 << "Inventory item history - Lamp" << 50.0 << false;
+        QTest::newRow("tags") << 2 << "Tags value history: (Red)" << 10.0 << true;
+        QTest::newRow("collection") << 3 << "Collection value history - Stamps" << 10.0 << true;
+        QTest::newRow("location") << 4 << "Location value history - Attic" << 50.0 << true;
+    }
+
+    void eachChartTypeDrawsItsPointsWithItsTitle()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, title);
+        QFETCH(double, firstValue);
+        QFETCH(bool, tarnelShown);
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QCOMPARE(chart->title(), QStringLiteral("Inventory value history"));
+        QCOMPARE(points(*chart, Plot::Tarnel).size(), 14);
+
+        QSettings settings;
+        settings.setValue(QStringLiteral("LnChartType"), type);
+        // The second of the two lamps: chosen by its ID.
+        settings.setValue(QStringLiteral("LnChartAssetCategory"), lampID(1));
+        settings.setValue(QStringLiteral("LnChartCollectionKey"), QStringLiteral("COLL"));
+        settings.setValue(QStringLiteral("LnChartLocationKey"), QStringLiteral("LOC"));
+        settings.setValue(QStringLiteral("ZRFilterIDArrayKey"), QStringList{QStringLiteral("TAG")});
+        store().selectedTagIDs = {QStringLiteral("TAG")};
+        ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
+
+        QCOMPARE(chart->title(), title);
+        QCOMPARE(chart->dataArray().size(), 14);
+        QCOMPARE(chart->isPlotVisible(Plot::Tarnel), tarnelShown);
+        QCOMPARE(chart->isPlotVisible(Plot::Assets), type == 1 || type == 3 || type == 4);
+        QCOMPARE(chart->isPlotVisible(Plot::Goal), type == 0);
+        const Plot drawn = tarnelShown ? Plot::Tarnel : Plot::Assets;
+        QCOMPARE(points(*chart, drawn).first(), QPointF(2015 * 12 + 3, firstValue));
+        if (type == 1)
+            QVERIFY(points(*chart, Plot::Tarnel).isEmpty());
+        if (type == 3 || type == 4)
+            QCOMPARE(points(*chart, Plot::Assets).first().y(), 0.0);
+        // The tag chart's line is orange; back to all items it is blue again.
+        const QColor orange = QColor::fromRgbF(0.98f, 0.57f, 0.12f);
+        QCOMPARE(chart->lineSeries(Plot::Tarnel)->pen().color() == orange, type == 2);
+        settings.setValue(QStringLiteral("LnChartType"), 0);
+        ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
+        QCOMPARE(chart->lineSeries(Plot::Tarnel)->pen().color(), QColor::fromRgbF(0.28f, 0.66f, 0.99f));
+
+        // After a data load the one-item and tag titles take their other wording.
+        settings.setValue(QStringLiteral("LnChartType"), type);
+        ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        if (type == 1)
+            QCOMPARE(chart->title(), QStringLiteral("Item value history- Lamp"));
+        if (type == 2)
+            QCOMPARE(chart->title(), QStringLiteral("Tags history: (Red)"));
+    }
+
+    void stackedBarsAndTheGoalLineInTheAllItemsChart()
+    {
+        QSettings().setValue(QStringLiteral("zrStackedChart"), true);
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QVERIFY(chart->isPlotVisible(Plot::StackedAssets));
+        QVERIFY(chart->isPlotVisible(Plot::Goal));
+        // Each bar is a 0.75-month column at the point, up to the assets and down to the liabilities.
+        const QList<QPointF> up = chart->areaSeries(Plot::StackedAssets)->upperSeries()->points();
+        const double x = 2015 * 12 + 3;
+        QCOMPARE(up.mid(0, 4), (QList<QPointF>{{x - 0.375, 0}, {x - 0.375, 1000}, {x + 0.375, 1000}, {x + 0.375, 0}}));
+        QCOMPARE(chart->areaSeries(Plot::StackedLiabilities)->upperSeries()->points().at(1).y(), -200.0);
+        for (const QPointF &p : points(*chart, Plot::Goal))
+            QCOMPARE(p.y(), 0.0);
+    }
+
+    void withNoSnapshotLeftThePlotsAreCleared()
+    {
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QCOMPARE(points(*chart, Plot::Tarnel).size(), 14);
+        store().sortZRArray(QList<ZRM_ZRLogPtr>());
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QVERIFY(chart->dataArray().isEmpty());
+        QVERIFY(points(*chart, Plot::Tarnel).isEmpty());
+        QVERIFY(chart->areaSeries(Plot::Tarnel)->upperSeries()->points().isEmpty());
+        QVERIFY(chart->xAxis()->categoriesLabels().isEmpty());
+        QVERIFY(chart->yAxis()->categoriesLabels().isEmpty());
+    }
+
+    void bothInstancesFollowTheStore()
+    {
+        auto section = shownChart();
+        QVERIFY(section);
+        LineChartViewController embedded(store()); // as the dashboard holds it: never refreshed
+        store().sortZRArray(QList<ZRM_ZRLogPtr>{store().appData->zrLogArray.mid(0, 3)});
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(section->dataArray().size(), 3);
+        QCOMPARE(embedded.dataArray().size(), 3);
+        QVERIFY(embedded.wasRefetchCalled());
+    }
+
+    void settingsTakeEffectAtOnce()
+    {
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QLineSeries *line = chart->lineSeries(Plot::Tarnel);
+        // No width stored: 3 at loading, 2 after a change.
+        QCOMPARE(line->pen().widthF(), 3.0);
+        ZRNotificationCenter::postNotification(ZRNotification::LineWidth);
+        QCOMPARE(line->pen().widthF(), 2.0);
+        QSettings().setValue(QStringLiteral("zrLineWidth"), 2);
+        ZRNotificationCenter::postNotification(ZRNotification::LineWidth);
+        QCOMPARE(line->pen().widthF(), 3.0);
+        QCOMPARE(chart->lineSeries(Plot::Assets)->pen().widthF(), 3.0);
+
+        QVERIFY(chart->areaSeries(Plot::Tarnel)->brush().gradient());
+        QSettings().setValue(QStringLiteral("zrShowArea"), false);
+        ZRNotificationCenter::postNotification(ZRNotification::AreaChart);
+        QCOMPARE(chart->areaSeries(Plot::Tarnel)->brush().style(), Qt::NoBrush);
+
+        QVERIFY(line->pointsVisible());
+        QCOMPARE(line->markerSize(), 11.0);
+        QSettings().setValue(QStringLiteral("zrShowSymbols"), false);
+        ZRNotificationCenter::postNotification(ZRNotification::PlotSymbol);
+        QVERIFY(!line->pointsVisible());
+    }
+
+    void theTimeScaleSetsTheMonthWindowAndPanningStopsAtTheEnds()
+    {
+        QSettings().setValue(QStringLiteral("dateRange"), 2);
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QCOMPARE(chart->timeScaleCtl->selectedSegment(), 2);
+        const double last = 2016 * 12 + 4;
+        // Twelve months ending at the newest, widened by 3 %.
+        QCOMPARE(chart->xStartLocation(), last - 12);
+        QCOMPARE(chart->xAxis()->min(), last - 12 - 0.18);
+        QCOMPARE(chart->xAxis()->max(), last + 0.18);
+
+        // Dragging far to the right stops one pixel's worth of months before the first point.
+        chart->panBy(100000);
+        QVERIFY(chart->xStartLocation() < 2015 * 12 + 3);
+        QVERIFY(chart->xStartLocation() > 2015 * 12 + 3 - 0.1);
+        chart->panBy(-100000);
+        QVERIFY(chart->xStartLocation() + 12 > last);
+        QVERIFY(chart->xStartLocation() + 12 < last + 0.1);
+
+        // This year in March: three months, three points in sight, written back as chosen.
+        chart->timeScaleCtl->setSelectedSegment(3);
+        chart->timeScaleChanged(3);
+        QCOMPARE(QSettings().value(QStringLiteral("dateRange")).toInt(), 3);
+        QCOMPARE(chart->xStartLocation(), last - 3);
+        QCOMPARE(chart->symbolSizeShown(), 11);
+    }
+
+    void aClickOnASymbolShowsItsAmountAndOnlyThatChartOpensTheEditor()
+    {
+        auto chart = shownChart();
+        QVERIFY(chart);
+        LineChartViewController other(store());
+        other.resize(600, 400);
+        other.show();
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+
+        clickAt(*chart, chart->viewPositionOf(Plot::Tarnel, 0));
+        QVERIFY(chart->pointAnnotationPopover);
+        QTRY_VERIFY(chart->pointAnnotationPopover->isShown());
+        QCOMPARE(chart->selectedIndex(), 0);
+        auto *annotation =
+            qobject_cast<NSPLotPointAnnotationController *>(chart->pointAnnotationPopover->contentViewController());
+        QVERIFY(annotation);
+        QCOMPARE(annotation->amountCtl->text(),
+                 ZRCurrencyFormatter::currencyFormattedString(800, false) + QLatin1Char(' '));
+        QCOMPARE(annotation->monthCtl->text(), QStringLiteral("Mar 2015"));
+        QCOMPARE(annotation->amountCtl->palette().color(QPalette::WindowText), QColor::fromRgbF(0.28f, 0.66f, 0.99f));
+        QVERIFY(chart->lineSeries(Plot::Tarnel)->selectedPoints() == QList<int>{0});
+        saveShot(chart.get(), chart->pointAnnotationPopover, QStringLiteral("linechart-annotation.png"));
+
+        QVERIFY(annotation->infoABoutButton);
+        QTest::mouseClick(annotation->infoABoutButton, Qt::LeftButton);
+        QVERIFY(chart->KWTEditZRRecordPopover);
+        QTRY_VERIFY(chart->KWTEditZRRecordPopover->isShown());
+        QVERIFY(!other.KWTEditZRRecordPopover);
+        auto *editor = qobject_cast<ZREntryViewController *>(chart->KWTEditZRRecordPopover->contentViewController());
+        QVERIFY(editor);
+        QCOMPARE(editor->zrLogRecord->year.toInt(), 2015);
+        QCOMPARE(editor->zrLogRecord->month.toInt(), 3);
+        QTRY_VERIFY(!chart->pointAnnotationPopover || !chart->pointAnnotationPopover->isShown());
+
+        // The editor's save closes it.
+        ZRNotificationCenter::postNotification(ZRNotification::zrRecordSave);
+        QTRY_VERIFY(!chart->KWTEditZRRecordPopover->isShown());
+    }
+
+    void aClickOnABarOrOnEmptyPlotArea()
+    {
+        QSettings().setValue(QStringLiteral("zrStackedChart"), true);
+        QSettings().setValue(QStringLiteral("zrShowSymbols"), false);
+        auto chart = shownChart();
+        QVERIFY(chart);
+        // Half way down the liabilities bar of the second month.
+        const QPointF base = chart->viewPositionOf(Plot::Goal, 1);
+        const QPointF tip = chart->viewPositionOf(Plot::StackedLiabilities, 1);
+        clickAt(*chart, (base + tip) / 2);
+        QTRY_VERIFY(chart->pointAnnotationPopover && chart->pointAnnotationPopover->isShown());
+        auto *annotation =
+            qobject_cast<NSPLotPointAnnotationController *>(chart->pointAnnotationPopover->contentViewController());
+        QCOMPARE(annotation->amountCtl->text(),
+                 ZRCurrencyFormatter::currencyFormattedString(200, false) + QLatin1Char(' '));
+        QCOMPARE(annotation->monthCtl->text(), QStringLiteral("Apr 2015"));
+
+        // High above every line: the annotation closes and nothing stays selected.
+        const QPointF top = chart->viewPositionOf(Plot::Tarnel, 13);
+        clickAt(*chart, QPointF(top.x() - 40, top.y() - 40 > 40 ? 40 : top.y() - 40));
+        QTRY_VERIFY(!chart->pointAnnotationPopover);
+        QCOMPARE(chart->selectedIndex(), -1);
+    }
+
+    void theSettingsPopoverStoresEachChoiceAndAnnouncesIt()
+    {
+        auto chart = shownChart();
+        QVERIFY(chart);
+        PostRecorder posts;
+        QTest::mouseClick(chart->menuButton, Qt::LeftButton);
+        QVERIFY(chart->menuPopover);
+        QTRY_VERIFY(chart->menuPopover->isShown());
+        auto *menu = qobject_cast<LnChartMenuViewController *>(chart->menuPopover->contentViewController());
+        QVERIFY(menu);
+        // First opening: the first item's and collection's IDs and segment 1 are stored.
+        QSettings settings;
+        QCOMPARE(settings.value(QStringLiteral("LnChartAssetCategory")).toString(), lampID(0));
+        QCOMPARE(settings.value(QStringLiteral("LnChartCollectionKey")).toString(), QStringLiteral("COLL"));
+        QVERIFY(!settings.contains(QStringLiteral("LnChartLocationKey")));
+        QCOMPARE(settings.value(QStringLiteral("zrLineWidth")).toInt(), 1);
+        QCOMPARE(menu->lineWidth->selectedSegment(), 1);
+        QVERIFY(menu->showPlotSymbols->isChecked() && menu->showAreaChart->isChecked());
+        QVERIFY(!menu->stackedChartCtl->isChecked() && menu->stackedChartCtl->isVisible());
+        QVERIFY(posts.isEmpty());
+        saveShot(chart.get(), chart->menuPopover, QStringLiteral("linechart-settings.png"));
+
+        // The one-item tab: the item table is lit, and the chart follows while the popover stays.
+        menu->tabView->segmentedControl()->setSelectedSegment(1);
+        emit menu->tabView->selectedTabChanged(1);
+        QCOMPARE(settings.value(QStringLiteral("LnChartType")).toInt(), 1);
+        QVERIFY(menu->assetsTableView->isEnabled());
+        QVERIFY(!menu->stackedChartCtl->isVisible());
+        QCOMPARE(chart->chartDisplayType(), 1);
+        QVERIFY(chart->menuPopover->isShown());
+        QCOMPARE(menu->indexOfSelectedAssetCategory(), 0);
+
+        // The second of two items named alike is chosen by its row's ID.
+        posts.clear();
+        menu->assetsTableView->selectRowAlone(1);
+        QCOMPARE(settings.value(QStringLiteral("LnChartAssetCategory")).toString(), lampID(1));
+        QCOMPARE(posts.names(), QStringList{ZRNotification::LineChartSettingsChange});
+        QCOMPARE(chart->selectedAssetCategoryID(), lampID(1));
+        QCOMPARE(points(*chart, Plot::Assets).first().y(), 50.0);
+        auto *cell = qobject_cast<LnChartSettCellView *>(menu->assetsTableView->viewAtColumn(0, 1, true));
+        QCOMPARE(cell->categorySelected->text(), LnChartSettCellView::checkMark);
+        // The row that already carries the mark: nothing stored or posted.
+        posts.clear();
+        menu->assetsTableView->clearSelection();
+        menu->assetsTableView->selectRowAlone(1);
+        QVERIFY(posts.isEmpty());
+
+        // Each look setting with its notification.
+        posts.clear();
+        QTest::mouseClick(menu->showAreaChart, Qt::LeftButton);
+        QTest::mouseClick(menu->showPlotSymbols, Qt::LeftButton);
+        menu->lineWidthChanged(3);
+        QCOMPARE(posts.names(), (QStringList{ZRNotification::AreaChart, ZRNotification::PlotSymbol,
+                                             ZRNotification::LineWidth}));
+        QCOMPARE(settings.value(QStringLiteral("zrShowArea")).toBool(), false);
+        QCOMPARE(chart->lineSeries(Plot::Assets)->pen().widthF(), 4.0);
+
+        // A tag tick changes the store's selection and its setting.
+        posts.clear();
+        menu->tagRowCheckHandler(0, true);
+        QCOMPARE(store().selectedTagIDs, QStringList{QStringLiteral("TAG")});
+        QCOMPARE(settings.value(QStringLiteral("ZRFilterIDArrayKey")).toStringList(), QStringList{QStringLiteral("TAG")});
+        menu->tagRowCheckHandler(5, true); // no such row
+        QCOMPARE(posts.names(), QStringList{ZRNotification::TagFilterChanged});
+
+        // A second click on either button closes the popover.
+        QTest::mouseClick(chart->tagMenuBtn, Qt::LeftButton);
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        QVERIFY(!chart->menuPopover);
+    }
+
+    void theTagFilterAnnouncesTicksOnlyWithTheSwitchOn()
+    {
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QTest::mouseClick(chart->tagMenuBtn, Qt::LeftButton);
+        QTRY_VERIFY(chart->menuPopover && chart->menuPopover->isShown());
+        auto *filter = qobject_cast<TagsFilterController *>(chart->menuPopover->contentViewController());
+        QVERIFY(filter);
+        QVERIFY(!filter->filterAllCtl->isChecked());
+        auto *row = qobject_cast<ZRTagSelectionCellView *>(filter->tableView->viewAtColumn(0, 0, true));
+        QVERIFY(row);
+        QCOMPARE(row->tagNameLabel->text(), QStringLiteral("Red"));
+
+        PostRecorder posts;
+        QTest::mouseClick(row->tagCheckBox, Qt::LeftButton);
+        QCOMPARE(store().selectedTagIDs, QStringList{QStringLiteral("TAG")});
+        QCOMPARE(QSettings().value(QStringLiteral("ZRFilterIDArrayKey")).toStringList(), QStringList{QStringLiteral("TAG")});
+        QVERIFY(posts.isEmpty());
+        QCOMPARE(filter->tableView->selectionMode(), QAbstractItemView::NoSelection);
+
+        QTest::mouseClick(filter->filterAllCtl, Qt::LeftButton);
+        QCOMPARE(posts.names(), QStringList{ZRNotification::TagFilterChanged});
+        QTest::mouseClick(row->tagCheckBox, Qt::LeftButton);
+        QVERIFY(store().selectedTagIDs.isEmpty());
+        QCOMPARE(posts.countOf(ZRNotification::TagFilterChanged), 2);
+        QTest::mouseClick(filter->filterAllCtl, Qt::LeftButton);
+        QCOMPARE(posts.countOf(ZRNotification::TagFilterChanged), 3);
+
+        // Reopened, the switch is off again.
+        QTest::mouseClick(chart->tagMenuBtn, Qt::LeftButton);
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        QTest::mouseClick(chart->tagMenuBtn, Qt::LeftButton);
+        QTRY_VERIFY(chart->menuPopover && chart->menuPopover->isShown());
+        filter = qobject_cast<TagsFilterController *>(chart->menuPopover->contentViewController());
+        QVERIFY(!filter->filterAllCtl->isChecked());
+        chart->menuPopover->close();
+    }
+
+    void copyingPutsAPictureOfTheChartsSizeOnTheClipboard()
+    {
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QVERIFY(chart->copyChartToClipboard());
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.size(), chart->hostView->size() * chart->devicePixelRatioF());
+        // Not blank: the line's blue is in it.
+        bool blue = false;
+        for (int y = 0; y < copied.height() && !blue; y += 2)
+            for (int x = 0; x < copied.width() && !blue; x += 2) {
+                const QColor c = copied.pixelColor(x, y);
+                blue = c.alpha() > 200 && c.blue() > 200 && c.red() < 120;
+            }
+        QVERIFY(blue);
+    }
+
+    void printingGivesALandscapePageWithTheChartInsideTheMargins()
+    {
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        ZRPrintViewController::preparePrinter(printer, 40, 200, 10, 10, true);
+        QVERIFY(ZRPrintViewController::printView(chart->hostView, printer));
+
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Page size:\\s+792 x 612 pts"))), qPrintable(text));
+
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                                   QStringLiteral("-singlefile"), pdf, dir.filePath("page")});
+        QVERIFY(render.waitForFinished(30000));
+        const QImage page(dir.filePath(QStringLiteral("page.png")));
+        QCOMPARE(page.size(), QSize(792, 612));
+        // Ink only inside the print rectangle (10 points left and right, 40 top, 200 bottom).
+        QRect inked;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixelColor(x, y).lightness() < 240)
+                    inked |= QRect(x, y, 1, 1);
+        QVERIFY(!inked.isEmpty());
+        QVERIFY2(QRect(10, 40, 772, 372).contains(inked), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                       .arg(inked.x()).arg(inked.y())
+                                                                       .arg(inked.width()).arg(inked.height())));
+        QFile::copy(dir.filePath(QStringLiteral("page.png")),
+                    QDir(kavlo::test::screenshotFolder()).filePath(QStringLiteral("linechart-print.png")));
+    }
+
+    void screenshotsWithTheSampleData()
+    {
+        m_store = std::make_unique<ZRData>(m_root.path() + QStringLiteral("/sample"));
+        QVERIFY(!store().getTrialApplicationData().has_value());
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QVERIFY(!chart->dataArray().isEmpty());
+        saveShot(chart.get(), nullptr, QStringLiteral("linechart-all-items.png"));
+        const auto collection = store().appData->collections.first();
+        QSettings().setValue(QStringLiteral("LnChartType"), 3);
+        QSettings().setValue(QStringLiteral("LnChartCollectionKey"), collection->ID);
+        ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
+        QCOMPARE(chart->title(), QStringLiteral("Collection value history - %1").arg(collection->name));
+        saveShot(chart.get(), nullptr, QStringLiteral("linechart-collection.png"));
+    }
+};
+
+KAVLO_TEST_MAIN(TestLineChart)
+#include "tst_LineChart.moc"

@@ -1,0 +1,412 @@
+// The image editor, opened from the Items screen's documents panel over a 1280 x 960 photo whose
+// quarters have four colours: a crop saved over the document's JPEG and thumbnail, the format
+// chosen by the file's own extension, a failed write that leaves both files whole, rotations that
+// start afresh after each opening and each baked rotation (and leave nothing in the data folder),
+// and the close question. Pictures of the editor are saved (in KAVLO_SCREENSHOT_DIR when set).
+
+#include "DXImageEditor.h"
+#include "FileSizeLimit.h"
+#include "HoverTableView.h"
+#include "InventoryViewController.h"
+#include "KWTConfirmPopoverVC.h"
+#include "KWTPopover.h"
+#include "PostRecorder.h"
+#include "TestSupport.h"
+#include "ZRClock.h"
+#include "ZRData.h"
+#include "ZRDateUtilities.h"
+#include "ZRDocumentFiles.h"
+#include "ZRDocumentPanelView.h"
+#include "ZREditorImageView.h"
+#include "ZRImageButton.h"
+#include "ZRItemDetailsView.h"
+#include "ZRItemTabsView.h"
+#include "ZRNotificationNames.h"
+#include "ZRThumbnailCache.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSlider>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+ZRData &store()
+{
+    return ZRData::shared();
+}
+
+// Red, green, blue and yellow quarters (top-left, top-right, bottom-left, bottom-right).
+QImage quarters(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (x >= width / 2 || y >= height / 2)
+                image.setPixelColor(x, y, x >= width / 2 ? (y >= height / 2 ? Qt::yellow : Qt::green) : Qt::blue);
+    return image;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList namesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray formatOf(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.format();
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
+}
+
+} // namespace
+
+class TestImageEditor : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<InventoryViewController> m_screen;
+    QV_InventoryItemPtr m_item;
+    QTemporaryDir m_scratch;
+
+    ZRItemTabsView *tabs() const { return m_screen->itemDetails->tabs; }
+    DXImageEditor *editor() const { return m_screen->editImageVC(); }
+
+    ZRM_InventoryDocumentPtr addDocument(const QString &name, const QString &extension, const QImage &picture)
+    {
+        auto document = store().insertNewInventoryDocument(name, QString(), QString(), QString(), ZRClock::now());
+        document->itemID = m_item->ID;
+        document->type = 0;
+        document->path = store().dataFolder() + "/" + document->ID + "." + extension;
+        document->thumbnail = store().dataFolder() + "/" + document->ID + "_t.jpg";
+        picture.save(document->path);
+        picture.scaled(229, 172).save(document->thumbnail);
+        return document;
+    }
+
+    void openEditorOn(const ZRM_InventoryDocumentPtr &document)
+    {
+        tabs()->reloadDocuments();
+        const int row = int(tabs()->rows().documentIncSearchResultArray().indexOf(document));
+        QVERIFY(row >= 0);
+        m_screen->documentListTable->selectRowAlone(row);
+        QCoreApplication::processEvents();
+        ZRImageButton *edit = tabs()->documentPanel->docImageEditButton;
+        QTRY_VERIFY(edit->isEnabled() && edit->isVisible());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_VERIFY(editor() && editor()->isPresented() && editor()->isVisible());
+        QTRY_COMPARE(editor()->documentTitle->text(), document->name);
+        QTRY_VERIFY(!editor()->animator()->isAnimating());
+        QVERIFY(editor()->IKV->hasImage());
+    }
+
+    void waitClosed()
+    {
+        QTRY_VERIFY(!editor()->isPresented());
+        QVERIFY(!editor()->isVisible());
+        QVERIFY(!m_screen->findChild<BackgroundView *>() || !m_screen->findChild<BackgroundView *>()->isVisible());
+    }
+
+    void closeDiscarding()
+    {
+        QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
+        KWTPopover *ask = editor()->askClosePopover();
+        QTRY_VERIFY(ask->isShown());
+        auto *question = qobject_cast<KWTConfirmPopoverVC *>(ask->contentViewController());
+        QTest::mouseClick(question->okButton, Qt::LeftButton);
+        waitClosed();
+        QTRY_VERIFY(!ask->isShown());
+    }
+
+    // Drags the crop selection's bottom-right corner (handle 3) to `to`.
+    void dragBottomRightHandle(const QPointF &to)
+    {
+        ZREditorImageView *view = editor()->IKV;
+        const QRectF selection = view->cropMarker.selectedRect;
+        const QPoint from(qRound(selection.right()) - 1, qRound(selection.bottom()) - 1);
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+        QCOMPARE(view->cropMarker.currentHandle(), 3);
+        QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to.toPoint());
+    }
+
+    void saveShot(const QString &name)
+    {
+        m_screen->grab().save(kavlo::test::screenshotFolder() + "/" + name + ".png");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        ZRClock::setNow(zrdate::dateWithYear(2024, 6, 15, 9, 0));
+        QSettings().clear();
+        store().appData = std::make_shared<ZRM_Model>();
+        store().appData->assetscat.makePresent();
+        QDir().mkpath(store().dataFolder());
+        m_item = store().insertNewAssetCategory("Camera bag", "Canvas");
+        QVERIFY(!store().saveData(false));
+
+        m_screen = std::make_unique<InventoryViewController>(store());
+        m_screen->resize(1280, 820);
+        m_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+        QTRY_COMPARE(m_screen->selectedInventoryItem, m_item);
+    }
+
+    void cleanupTestCase()
+    {
+        m_screen.reset();
+        ZRThumbnailCache::shared().waitForDone();
+        ZRClock::reset();
+    }
+
+    void cleanup()
+    {
+        if (editor() && editor()->isPresented()) {
+            if (editor()->imageChanged())
+                closeDiscarding();
+            else
+                QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
+            waitClosed();
+        }
+    }
+
+    void aCroppedJpegIsSavedAsJpegWithANewThumbnail()
+    {
+        const auto document = addDocument("Front view", "jpg", quarters(1280, 960));
+        const QStringList before = namesIn(store().dataFolder());
+        openEditorOn(document);
+        saveShot("image-editor");
+
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        QVERIFY(editor()->isCropping());
+        QVERIFY(editor()->cropConfirmButton->isVisible());
+        QVERIFY(!editor()->sliderCtl->isVisible());
+        // The selection starts on the whole picture; its bottom-right corner to the picture's middle
+        // leaves the red top-left quarter.
+        const QRectF shown = editor()->IKV->displayedImageRect();
+        QCOMPARE(editor()->IKV->cropMarker.selectedRect, shown);
+        dragBottomRightHandle(shown.center());
+        saveShot("image-editor-crop");
+        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        QVERIFY(!editor()->isCropping());
+        QVERIFY(!editor()->cropConfirmButton->isVisible());
+        const QSize cropped = editor()->IKV->imageSize();
+        QVERIFY2(std::abs(cropped.width() - 640) <= 3 && std::abs(cropped.height() - 480) <= 3,
+                 qPrintable(QStringLiteral("%1 x %2").arg(cropped.width()).arg(cropped.height())));
+
+        kavlo::test::PostRecorder posts;
+        QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+        waitClosed();
+        QCOMPARE(posts.countOf(ZRNotification::DocRecordSave), 1);
+
+        QCOMPARE(formatOf(document->path), QByteArray("jpeg"));
+        const QImage saved(document->path);
+        QCOMPARE(saved.size(), cropped);
+        QVERIFY(near(saved.pixelColor(saved.width() / 2, saved.height() / 2), Qt::red));
+        QVERIFY(near(saved.pixelColor(saved.width() - 3, saved.height() - 3), Qt::red));
+        const QImage thumbnail(document->thumbnail);
+        QCOMPARE(formatOf(document->thumbnail), QByteArray("jpeg"));
+        QCOMPARE(thumbnail.size(), QSize(229, 280));
+        // Nothing left beside the two files: no temporary name, no "_temp_".
+        QCOMPARE(namesIn(store().dataFolder()), before);
+    }
+
+    void theFormatFollowsTheFileExtensionAlone_data()
+    {
+        QTest::addColumn<QString>("relativePath");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("jpg") << "photo.jpg" << QByteArray("jpeg");
+        QTest::newRow("JPG from the phone") << "photo.JPG" << QByteArray("jpeg");
+        QTest::newRow("jpeg") << "photo.jpeg" << QByteArray("jpeg");
+        QTest::newRow("png") << "photo.png" << QByteArray("png");
+        QTest::newRow("png in a jpg folder") << "jpg_scans/photo.png" << QByteArray("png");
+        QTest::newRow("jpg in the name only") << "photo.jpg.png" << QByteArray("png");
+    }
+    void theFormatFollowsTheFileExtensionAlone()
+    {
+        QFETCH(QString, relativePath);
+        QFETCH(QByteArray, format);
+        const QString path = m_scratch.filePath(relativePath);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QString thumbnail = m_scratch.filePath(QStringLiteral("thumb_t.jpg"));
+        QVERIFY(quarters(100, 80).save(path, format == "png" ? "jpeg" : "png"));
+        QCOMPARE(ZRDocumentFiles::editedImageFormat(path), format);
+        QCOMPARE(ZRDocumentFiles::replaceImageFiles(quarters(120, 60), path, thumbnail), std::nullopt);
+        QCOMPARE(formatOf(path), format);
+        QCOMPARE(QImage(path).size(), QSize(120, 60));
+        // A picture smaller than the thumbnail frame keeps its own size there.
+        QCOMPARE(QImage(thumbnail).size(), QSize(120, 60));
+        QFile::remove(path);
+    }
+
+    void aFailedWriteLeavesBothFilesWholeAndSaysWhy()
+    {
+        const auto document = addDocument("Side view", "png", quarters(800, 600));
+        const QByteArray file = contents(document->path);
+        const QByteArray thumbnail = contents(document->thumbnail);
+        const QStringList before = namesIn(store().dataFolder());
+        openEditorOn(document);
+        QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+        editor()->sliderCtl->setValue(90);
+        QVERIFY(editor()->imageChanged());
+        {
+            FileSizeLimit full(64);
+            QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+        }
+        auto *alert = m_screen->window()->findChild<QMessageBox *>(QStringLiteral("saveErrorAlert"));
+        QVERIFY(alert);
+        QTRY_VERIFY(alert->isVisible());
+        QCOMPARE(alert->text(), QStringLiteral("Error saving the file."));
+        QVERIFY(alert->informativeText().startsWith(
+            "An error happened while trying to save your image! Your image changes have not been saved."));
+        // The cause follows (here the file-size limit's own words), never "Unknown error".
+        QVERIFY2(alert->informativeText().contains("File too large"), qPrintable(alert->informativeText()));
+        saveShot("image-editor-save-failed");
+        alert->accept();
+
+        QCOMPARE(contents(document->path), file);
+        QCOMPARE(contents(document->thumbnail), thumbnail);
+        QCOMPARE(namesIn(store().dataFolder()), before);
+        // The editor stays with its change, to try again or close.
+        QVERIFY(editor()->isPresented());
+        QVERIFY(editor()->imageChanged());
+    }
+
+    void aBakedRotationStartsTheNextOneAfresh()
+    {
+        const auto document = addDocument("Top view", "png", quarters(400, 300));
+        const QStringList before = namesIn(store().dataFolder());
+        openEditorOn(document);
+        QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+        QVERIFY(editor()->sliderCtl->isVisible());
+        editor()->sliderCtl->setValue(90);
+        saveShot("image-editor-rotate");
+        QCOMPARE(editor()->IKV->image().size(), QSize(300, 400));
+        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        QVERIFY(!editor()->isRotating());
+        QVERIFY(!editor()->sliderCtl->isVisible());
+        QCOMPARE(editor()->IKV->imageSize(), QSize(300, 400));
+        QCOMPARE(editor()->IKV->rotationAngle(), 0.0);
+        QCOMPARE(editor()->sliderCtl->value(), 0);
+        // Nothing of the rotation is written until a save.
+        QCOMPARE(namesIn(store().dataFolder()), before);
+
+        // The next rotation turns the baked picture by its own amount only.
+        QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+        editor()->sliderCtl->setValue(10);
+        QCOMPARE(editor()->currentRotationAngle(), 10.0);
+        QVERIFY(std::abs(editor()->IKV->rotationAngle() - qDegreesToRadians(10.0)) < 1e-9);
+
+        // A cancelled rotation forgets its amount but the slider stays where it was.
+        QTest::mouseClick(editor()->cropCancelButton, Qt::LeftButton);
+        QCOMPARE(editor()->currentRotationAngle(), 0.0);
+        QCOMPARE(editor()->IKV->rotationAngle(), 0.0);
+        QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+        editor()->sliderCtl->setValue(20);
+        QCOMPARE(editor()->currentRotationAngle(), 20.0);
+    }
+
+    void eachOpeningStartsAtRestOnItsOwnDocument()
+    {
+        const auto first = addDocument("Inside", "png", quarters(400, 300));
+        const auto second = addDocument("Label", "png", quarters(200, 500));
+        openEditorOn(first);
+        QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+        editor()->sliderCtl->setValue(30);
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        QVERIFY(editor()->isCropping() && editor()->isRotating());
+        closeDiscarding();
+        // The files are untouched by a discarded edit.
+        QCOMPARE(QImage(first->path).size(), QSize(400, 300));
+
+        openEditorOn(second);
+        QCOMPARE(editor()->IKV->imageSize(), QSize(200, 500));
+        QVERIFY(!editor()->isCropping());
+        QVERIFY(!editor()->isRotating());
+        QVERIFY(!editor()->imageChanged());
+        QCOMPARE(editor()->currentRotationAngle(), 0.0);
+        QCOMPARE(editor()->sliderAngle(), 0.0);
+        QCOMPARE(editor()->IKV->rotationAngle(), 0.0);
+        QCOMPARE(editor()->IKV->toolMode(), ZREditorImageView::ToolMode::None);
+        QVERIFY(!editor()->sliderCtl->isVisible());
+        QVERIFY(!editor()->cropConfirmButton->isVisible());
+        QCOMPARE(editor()->sliderCtl->value(), 0);
+    }
+
+    void closingAsksOnlyAfterAChange()
+    {
+        const auto document = addDocument("Back", "png", quarters(300, 200));
+        openEditorOn(document);
+        // Unchanged: the close button closes at once.
+        QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
+        waitClosed();
+        QVERIFY(!editor()->askClosePopover()->isShown());
+
+        openEditorOn(document);
+        // Confirm with nothing under way only marks the picture changed.
+        QVERIFY(!editor()->cropConfirmButton->isVisible());
+        QVERIFY(!editor()->imageChanged());
+        editor()->cropConfirmAction();
+        QVERIFY(editor()->imageChanged());
+        QCOMPARE(editor()->IKV->imageSize(), QSize(300, 200));
+
+        KWTPopover *ask = editor()->askClosePopover();
+        QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
+        QTRY_VERIFY(ask->isShown());
+        saveShot("image-editor-close-question");
+        // Close again while asked: the question goes, the editor stays.
+        QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
+        QTRY_VERIFY(!ask->isShown());
+        QVERIFY(editor()->isPresented());
+        // Cancel closes the question only.
+        QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
+        QTRY_VERIFY(ask->isShown());
+        auto *question = qobject_cast<KWTConfirmPopoverVC *>(ask->contentViewController());
+        QTest::mouseClick(question->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(!ask->isShown());
+        QVERIFY(editor()->isPresented());
+        QVERIFY(editor()->imageChanged());
+        closeDiscarding();
+    }
+
+    void aPictureThatCannotBeReadSaysSoAndCannotBeSaved()
+    {
+        const auto document = addDocument("Gone", "png", quarters(300, 200));
+        tabs()->reloadDocuments();
+        const int row = int(tabs()->rows().documentIncSearchResultArray().indexOf(document));
+        m_screen->documentListTable->selectRowAlone(row);
+        QCoreApplication::processEvents();
+        QFile::remove(document->path);
+        m_screen->editImageHandler();
+        QTRY_VERIFY(editor()->isPresented() && editor()->errorLabel->isVisible());
+        QVERIFY(!editor()->saveButton->isEnabled());
+        QVERIFY(!editor()->cropButton->isEnabled());
+        QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
+        waitClosed();
+    }
+};
+
+KAVLO_TEST_MAIN(TestImageEditor)
+#include "tst_ImageEditor.moc"

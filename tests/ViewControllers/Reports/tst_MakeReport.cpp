@@ -1,0 +1,175 @@
+// make_report, run as a reviewer runs it: a report made from a data file, looked at with
+// pdfinfo and pdftotext, and the command lines it refuses with a message.
+
+#include "ReportFixture.h"
+#include "TestSupport.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForFinished(60000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+Run makeReport(const QStringList &arguments)
+{
+    return run(QStringLiteral(KAVLO_MAKE_REPORT), arguments);
+}
+
+} // namespace
+
+class MakeReportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(!m_data.store->saveData(false).has_value());
+        m_dataFile = m_data.store->dataFilePath();
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            m_noPoppler = true;
+    }
+
+    void itemListReport_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("letter") << "letter" << "612 x 792 pts";
+        QTest::newRow("a4") << "a4" << "595 x 842 pts";
+    }
+    void itemListReport()
+    {
+        if (m_noPoppler)
+            QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+        QFETCH(QString, paper);
+        QFETCH(QString, size);
+        const QString out = m_root.path() + QStringLiteral("/list-") + paper + QStringLiteral(".pdf");
+        const Run made = makeReport({"--kind", "1", "--data", m_dataFile, "--out", out, "--paper", paper,
+                                     "--set", "filterByLocationID=" + m_data.home->ID, "--set",
+                                     "filterByTagID=" + m_data.insured->ID, "--set", "includeTotalValue=yes",
+                                     "--set", "includeSN=no", "--set", "includeValue=yes", "--set",
+                                     "customTitle=For the insurer"});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("(\\d+) pages?")).match(made.out);
+        QVERIFY2(pages.hasMatch(), qPrintable(made.out));
+
+        const Run info = run(QStringLiteral("pdfinfo"), {out});
+        QVERIFY(info.out.contains(QStringLiteral("Page size:       ") + size));
+        QVERIFY2(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+") + pages.captured(1) + "\\n")),
+                 qPrintable(info.out));
+        QVERIFY(info.out.contains(QStringLiteral("Kavlo Item List Report")));
+
+        const Run text = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        for (const QString &expected :
+             {QStringLiteral("Kavlo Report"), QStringLiteral("Item List Report"), QStringLiteral("For the insurer"),
+              QStringLiteral("Applied filters"), QStringLiteral("(Home, Insured)"),
+              QStringLiteral("Total value of listed items:"), QStringLiteral("Page 1 of ") + pages.captured(1),
+              QStringLiteral("Home"), QStringLiteral("Office"), QStringLiteral("Camera")})
+            QVERIFY2(text.out.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + text.out));
+        QVERIFY2(!text.out.contains(QStringLiteral("Desk")), "an item without the tag is filtered out");
+        QVERIFY2(!text.out.contains(QStringLiteral("Kettle")), "another location of the same name is filtered out");
+    }
+
+    void remakingReplacesTheFile()
+    {
+        const QString out = m_root.path() + QStringLiteral("/again.pdf");
+        QVERIFY(makeReport({"--kind", "1", "--data", m_dataFile, "--out", out}).exitCode == 0);
+        const qint64 unfiltered = QFileInfo(out).size();
+        const Run second = makeReport({"--kind", "1", "--data", m_dataFile, "--out", out, "--set",
+                                       "filterByRoomID=" + m_data.kitchen->ID});
+        QVERIFY2(second.exitCode == 0, qPrintable(second.err));
+        QVERIFY(QFileInfo(out).size() != unfiltered);
+        QVERIFY(QDir(m_root.path()).entryList({"again.pdf*"}, QDir::Files).size() == 1);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QString data = QStringLiteral("DATA");
+        QTest::newRow("no kind") << QStringList{"--data", data, "--out", "OUT"} << 2 << "--kind, --data and --out";
+        QTest::newRow("unknown kind") << QStringList{"--kind", "9", "--data", data, "--out", "OUT"} << 2
+                                      << "no report kind \"9\"";
+        QTest::newRow("unknown option") << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "colour=red"}
+                                        << 2 << "no option \"colour\"";
+        QTest::newRow("option of another kind")
+            << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "onlyOverdue=yes"} << 2
+            << "no option \"onlyOverdue\"";
+        QTest::newRow("not a yes or no") << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "includeSN=maybe"}
+                                         << 2 << "includeSN takes yes or no";
+        QTest::newRow("not a number") << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "customValueID=C"}
+                                      << 2 << "customValueID takes a whole number";
+        QTest::newRow("no equals") << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "includeSN"} << 2
+                                   << "OPTION=VALUE";
+        QTest::newRow("bad paper") << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--paper", "legal"} << 2
+                                   << "letter or a4";
+        QTest::newRow("unknown location") << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "filterByLocationID=nope"}
+                                          << 2 << "no location with the ID \"nope\"";
+        QTest::newRow("no data file") << QStringList{"--kind", "1", "--data", "/no/such/appdatafile.json", "--out", "OUT"} << 2
+                                      << "no data file";
+        QTest::newRow("kind not made yet") << QStringList{"--kind", "estate", "--data", data, "--out", "OUT"} << 1
+                                           << "cannot be made yet";
+        QTest::newRow("unwritable output") << QStringList{"--kind", "1", "--data", data, "--out", "/proc/report.pdf"} << 1
+                                           << "The report could not be written";
+    }
+    void refusals()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString out = m_root.path() + QStringLiteral("/refused.pdf");
+        arguments.replaceInStrings(QStringLiteral("DATA"), m_dataFile);
+        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
+        const Run made = makeReport(arguments);
+        QCOMPARE(made.exitCode, exitCode);
+        QVERIFY2(made.err.contains(message), qPrintable(made.err));
+        QVERIFY(!QFileInfo::exists(out));
+    }
+
+    void helpListsEveryKindAndOption()
+    {
+        const Run help = makeReport({"--help"});
+        QCOMPARE(help.exitCode, 0);
+        for (const char *text : {"--kind", "--paper", "estate-list", "generic-list", "includeSN", "customValueID",
+                                 "includeExpired", "filterByPackingID", "onlyOverdue", "filterByTagID", "customTitle"})
+            QVERIFY2(help.out.contains(QLatin1String(text)), text);
+    }
+
+private:
+    QTemporaryDir m_root;
+    ReportFixture m_data;
+    QString m_dataFile;
+    bool m_noPoppler = false;
+};
+
+int main(int argc, char *argv[])
+{
+    KAVLO_TEST_APPLICATION(QGuiApplication);
+    KAVLO_TEST_EXEC(MakeReportTest);
+}
+
+#include "tst_MakeReport.moc"

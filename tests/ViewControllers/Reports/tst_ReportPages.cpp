@@ -1,0 +1,367 @@
+// The item list report's pages and the PDF files made of them: the line contents for each column
+// choice, the totals, the values, the page breaks and footers, and writing and copying the file.
+
+#include "FileSizeLimit.h"
+#include "ListReport.h"
+#include "ReportFixture.h"
+#include "TestSupport.h"
+#include "ZRClock.h"
+#include "ZRReportKinds.h"
+#include "ZRReportWriter.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPdfDocument>
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+
+ZRListReportOptions columns(bool sn, bool value, bool custom, int customID, bool totals = false)
+{
+    ZRListReportOptions options;
+    options.includeSN = sn;
+    options.includeValue = value;
+    options.includeCustom = custom;
+    options.customValueID = customID;
+    options.includeTotalValue = totals;
+    return options;
+}
+
+ZRReportTitles listTitles()
+{
+    ZRReportTitles titles;
+    titles.mainTitle = QStringLiteral("Kavlo Report");
+    titles.subTitle = QStringLiteral("Item List Report");
+    return titles;
+}
+
+// The texts of the report's body in layout order.
+QStringList bodyTexts(const ZRReportPrintView &view)
+{
+    QStringList texts;
+    for (const auto &step : view.steps())
+        if (step.kind == ZRReportPrintView::Step::Text)
+            texts << step.text;
+    return texts;
+}
+
+// The extra column's text on the line of the item named `name` (null when none is drawn).
+QString columnOf(const ZRReportPrintView &view, const QString &name)
+{
+    const auto &steps = view.steps();
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        if (steps[i].text == name && steps[i].style == ZRReportStyle::Item)
+            return i + 1 < steps.size() && steps[i + 1].style == ZRReportStyle::SerialNumber
+                       && steps[i + 1].box.y() == steps[i].box.y()
+                ? steps[i + 1].text
+                : QString();
+    return QStringLiteral("<no line>");
+}
+
+QString pdfText(QPdfDocument &document, int page)
+{
+    return document.getAllText(page).text();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ZRListReportOptions)
+
+class ReportPagesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        ZRClock::setNow(QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
+    }
+    void cleanupTestCase() { ZRClock::reset(); }
+
+    void extraColumn_data()
+    {
+        QTest::addColumn<ZRListReportOptions>("options");
+        QTest::addColumn<QString>("camera");
+        QTest::addColumn<QString>("desk");
+        QTest::addColumn<double>("nameWidth");
+        QTest::newRow("no column: names take the width") << columns(false, false, false, 0) << "" << "" << 531.0;
+        QTest::newRow("serial number") << columns(true, false, false, 0) << "SN-CAM-1" << "" << 376.0;
+        QTest::newRow("serial number wins") << columns(true, true, true, 0) << "SN-CAM-1" << "" << 376.0;
+        QTest::newRow("value, negative in parentheses") << columns(false, true, false, 0) << "$500" << "($20)" << 376.0;
+        QTest::newRow("custom number A, decimal") << columns(false, false, true, 0) << "2.5" << "1,234.5" << 376.0;
+        QTest::newRow("custom number B, absent is 0") << columns(false, false, true, 1) << "0" << "0" << 376.0;
+        QTest::newRow("custom text C, empty shows nothing") << columns(false, false, true, 2) << "black" << "" << 376.0;
+        QTest::newRow("custom text D absent") << columns(false, false, true, 3) << "" << "" << 376.0;
+    }
+    void extraColumn()
+    {
+        QFETCH(ZRListReportOptions, options);
+        QFETCH(QString, camera);
+        QFETCH(QString, desk);
+        QFETCH(double, nameWidth);
+        ReportFixture data;
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(), options);
+        QCOMPARE(columnOf(report, QStringLiteral("Camera")), camera);
+        QCOMPARE(columnOf(report, QStringLiteral("Desk")), desk);
+        for (const auto &step : report.steps())
+            if (step.kind == ZRReportPrintView::Step::Text && step.style == ZRReportStyle::Item)
+                QCOMPARE(step.box.width(), nameWidth);
+    }
+
+    void totals_data()
+    {
+        QTest::addColumn<ZRListReportOptions>("options");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QStringList>("locationTotals"); // in group order
+        // Values: Camera 500, Desk -20, Kettle 30 (the second "Home"), Stray 7, Boat 1500 (snapshot), Mug 3.
+        QTest::newRow("values") << columns(true, false, false, 0, true) << "Total value of listed items: "
+                                << "$2,020" << QStringList{"$7", "$510", "$1,503"};
+        QTest::newRow("custom number A") << columns(false, false, true, 0, true)
+                                         << "Total value of custom item field: Height" << "1,237"
+                                         << QStringList{"0", "1,237", "0"};
+        QTest::newRow("custom number B has no label") << columns(false, false, true, 1, true)
+                                                      << "Total value of custom item field: " << "0"
+                                                      << QStringList{"0", "0", "0"};
+        QTest::newRow("custom text totals values") << columns(false, false, true, 3, true)
+                                                   << "Total value of listed items: " << "$2,020"
+                                                   << QStringList{"$7", "$510", "$1,503"};
+    }
+    void totals()
+    {
+        QFETCH(ZRListReportOptions, options);
+        QFETCH(QString, total);
+        QFETCH(QStringList, locationTotals);
+        QFETCH(QString, heading);
+        ReportFixture data;
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(), options);
+        QCOMPARE(report.titlePageTotal().value_or(QStringLiteral("<none>")), total);
+        QStringList drawn;
+        for (const auto &step : report.steps())
+            if (step.style == ZRReportStyle::LocationValueInfo)
+                drawn << step.text;
+        QCOMPARE(drawn, locationTotals);
+
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/totals.pdf");
+        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        const QString titlePage = pdfText(document, 0);
+        QVERIFY2(titlePage.contains(heading.trimmed()), qPrintable(titlePage));
+        QVERIFY2(titlePage.contains(total), qPrintable(titlePage));
+    }
+
+    void groupedLayout()
+    {
+        ReportFixture data;
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(),
+                          columns(true, false, false, 0, false));
+        // Unnamed location first; the two "Home" locations one group; categories by name, the
+        // lower-case "attic" after the capitals; lines in store order; no totals drawn.
+        QCOMPARE(bodyTexts(report),
+                 (QStringList{"(items with unspecified location)", "(category not specified)", "Stray",
+                              "Home", "Kitchen", "Kettle", "Office", "Camera", "SN-CAM-1", "Desk",
+                              "Lake Cabin", "(category not specified)", "Mug", "attic", "Boat"}));
+        QVERIFY(report.titlePageTotal() == std::nullopt);
+        // Without totals each group still takes its 30 points: the next header is 5 + 30 below.
+        const auto &steps = report.steps();
+        const auto headerY = [&](const QString &name) {
+            for (const auto &step : steps)
+                if (step.style == ZRReportStyle::LocationName && step.text == name)
+                    return step.box.y();
+            return -1.0;
+        };
+        QCOMPARE(headerY(QStringLiteral("(items with unspecified location)")), 30.0);
+        // 30 header, +25 category at 55, +23 Stray at 78, +23 = 101, +30 footer, +5: Home at 136.
+        QCOMPARE(headerY(QStringLiteral("Home")), 136.0);
+        // The stored item keeps its price; the report prints the snapshot's value.
+        QCOMPARE(data.boat->purchasePrice, ZRNumber(900.0));
+    }
+
+    void filteredTitlePage()
+    {
+        ReportFixture data;
+        ZRReportFilter filter;
+        filter.locationID = data.home->ID;
+        filter.locationName = QStringLiteral("Home");
+        filter.tagID = data.insured->ID;
+        filter.tagName = QStringLiteral("Insured");
+        ListReport report(*data.store, ZRReportPaper::A4, listTitles(), filter, columns(false, true, false, 0, true));
+        QCOMPARE(report.filterNames(), QStringLiteral("(Home, Insured)"));
+        QCOMPARE(bodyTexts(report), (QStringList{"Home", "Office", "Camera", "$500", "$500"}));
+
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/filtered.pdf");
+        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("Kavlo Item List Report")).has_value());
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        QCOMPARE(document.pageCount(), report.totalPages());
+        QCOMPARE(document.pagePointSize(0), QSizeF(595, 842));
+        const QString titlePage = pdfText(document, 0);
+        for (const char *text : {"Kavlo Report", "Item List Report", "Applied filters", "(Home, Insured)",
+                                 "Total value of listed items:", "$500", "March 05, 2026", "Page 1 of 2"})
+            QVERIFY2(titlePage.contains(QLatin1String(text)), text);
+        QVERIFY(pdfText(document, 1).contains(QStringLiteral("Page 2 of 2")));
+    }
+
+    void emptyReportIsTheTitlePageAlone()
+    {
+        ReportFixture data;
+        ZRReportFilter filter;
+        filter.locationID = QStringLiteral("no such location");
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), filter, columns(false, false, false, 0, true));
+        QCOMPARE(report.totalPages(), 1);
+        QVERIFY(report.steps().isEmpty());
+        QCOMPARE(report.titlePageTotal().value_or(QString()), QStringLiteral("$0"));
+        QVERIFY(report.filterNames().isNull());
+
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/empty.pdf");
+        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        QCOMPARE(document.pageCount(), 1);
+        const QString text = pdfText(document, 0);
+        QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
+        QVERIFY(!text.contains(QStringLiteral("Applied filters")));
+    }
+
+    // Any mix of groups: the pages the body uses are those the dry run counted, every line lies
+    // inside its page above the footer, and the last page is used.
+    void pagesAgreeWithTheDryRun()
+    {
+        QRandomGenerator random(36);
+        for (int round = 0; round < 60; ++round) {
+            ReportFixture data;
+            data.store->appData->assetscat.clear();
+            const int locations = random.bounded(1, 8);
+            for (int l = 0; l < locations; ++l) {
+                const auto location = data.store->insertNewLocation(QStringLiteral("L%1").arg(l), {}, {});
+                const int rooms = random.bounded(1, 5);
+                for (int r = 0; r < rooms; ++r) {
+                    const auto room = data.store->insertNewRoom(QStringLiteral("R%1-%2").arg(l).arg(r), {});
+                    const int items = random.bounded(0, 3) == 0 ? random.bounded(1, 4) : random.bounded(1, 40);
+                    for (int i = 0; i < items; ++i)
+                        data.addItem(QStringLiteral("item %1").arg(i), location, room, i);
+                }
+            }
+            for (const ZRReportPaper paper : {ZRReportPaper::Letter, ZRReportPaper::A4}) {
+                ListReport report(*data.store, paper, listTitles(), ZRReportFilter(),
+                                  columns(false, true, false, 0, random.bounded(2) == 1));
+                QVERIFY(report.totalPages() >= report.dryRunPages());
+                int lastPage = 0;
+                for (const auto &step : report.steps()) {
+                    QVERIFY(step.page >= 1 && step.page < report.totalPages());
+                    lastPage = std::max(lastPage, step.page);
+                    const double y = step.kind == ZRReportPrintView::Step::Text ? step.box.y() : step.line.y1();
+                    QVERIFY2(y >= 10 && y <= report.pageHeight() - 20,
+                             qPrintable(QStringLiteral("%1 at y %2 on page %3").arg(step.text).arg(y).arg(step.page)));
+                }
+                // Pages beyond the dry run's only where the lines need them: nothing is cut off.
+                if (report.totalPages() > report.dryRunPages())
+                    QCOMPARE(lastPage, report.totalPages() - 1);
+                QVERIFY(lastPage >= report.totalPages() - 2);
+            }
+        }
+    }
+
+    void writeFailureLeavesTheOldFile()
+    {
+        ReportFixture data;
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(), ZRListReportOptions());
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/ItemListReport.pdf");
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old report");
+        }
+        std::optional<QString> failure;
+        {
+            // A disk that fills up half-way through the file.
+            FileSizeLimit limit(2000);
+            failure = zrreport::writePdf(report, path, QStringLiteral("t"));
+        }
+        QVERIFY(failure.has_value());
+        // The size limit stands in for a full disk; its cause is named first.
+        QVERIFY2(failure->startsWith(QStringLiteral("File too large")), qPrintable(*failure));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old report"));
+        QCOMPARE(QDir(kavlo::test::privateHome().path()).entryList({"ItemListReport.pdf*"}, QDir::Files).size(), 1);
+    }
+
+    void saveCopy()
+    {
+        const QString folder = kavlo::test::privateHome().path() + QStringLiteral("/copies");
+        QDir().mkpath(folder);
+        const auto write = [](const QString &path, const QByteArray &bytes) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        const auto read = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+        };
+        const QString report = folder + QStringLiteral("/ItemListReport.pdf");
+        write(report, "%PDF report");
+
+        // Onto itself, by its own path and through a link: nothing to do, nothing lost.
+        QVERIFY(!zrreport::saveCopy(report, report).has_value());
+        QCOMPARE(read(report), QByteArray("%PDF report"));
+        const QString link = folder + QStringLiteral("/link.pdf");
+        QVERIFY(QFile::link(report, link));
+        QVERIFY(!zrreport::saveCopy(report, link).has_value());
+        QCOMPARE(read(report), QByteArray("%PDF report"));
+
+        // Elsewhere, twice: the second copy replaces the first; the report stays.
+        const QString copy = folder + QStringLiteral("/saved.pdf");
+        write(copy, "something older and longer");
+        QVERIFY(!zrreport::saveCopy(report, copy).has_value());
+        QVERIFY(!zrreport::saveCopy(report, copy).has_value());
+        QCOMPARE(read(copy), QByteArray("%PDF report"));
+        QCOMPARE(read(report), QByteArray("%PDF report"));
+
+        // Failures are reported, not swallowed.
+        const auto unreadable = zrreport::saveCopy(folder + QStringLiteral("/missing.pdf"), copy);
+        QVERIFY(unreadable.has_value());
+        QCOMPARE(read(copy), QByteArray("%PDF report"));
+        const auto nowhere = zrreport::saveCopy(report, folder + QStringLiteral("/no/such/folder/r.pdf"));
+        QVERIFY(nowhere.has_value());
+        QVERIFY(!nowhere->isEmpty());
+    }
+
+    void kindsTable()
+    {
+        QCOMPARE(zrreport::mailSubject(ZRReportKind::Packing), QStringLiteral("Kavlo Report - Packing List"));
+        QCOMPARE(zrreport::mailSubject(ZRReportKind::Loan), QStringLiteral("Kavlo Report - Loaned Items"));
+        ReportFixture data;
+        ZRReportRequest request;
+        request.kind = ZRReportKind::Loan;
+        request.options.insert(QStringLiteral("onlyOverdue"), true);
+        QCOMPARE(zrreport::titlesFor(*data.store, request).subTitle, QStringLiteral("Loaned Items - overdue"));
+        request.kind = ZRReportKind::Packing;
+        QCOMPARE(zrreport::titlesFor(*data.store, request).subTitle, QString());
+        QCOMPARE(zrreport::titlesFor(*data.store, request).mainTitle, QStringLiteral("Kavlo Packing List"));
+        const auto list = data.store->insertNewPackingList(QStringLiteral("Summer trip"), {});
+        request.options.insert(QStringLiteral("filterByPackingID"), list->ID);
+        QCOMPARE(zrreport::titlesFor(*data.store, request).subTitle, QStringLiteral("Summer trip"));
+
+        QString error;
+        request.kind = ZRReportKind::Summary;
+        QVERIFY(!zrreport::makePrintView(*data.store, request, &error));
+        QVERIFY(!error.isEmpty());
+        request.kind = ZRReportKind::ItemList;
+        request.options.clear();
+        QVERIFY(zrreport::makePrintView(*data.store, request, &error));
+    }
+};
+
+
+int main(int argc, char *argv[])
+{
+    KAVLO_TEST_APPLICATION(QGuiApplication);
+    KAVLO_TEST_EXEC(ReportPagesTest);
+}
+
+#include "tst_ReportPages.moc"

@@ -1,0 +1,621 @@
+// The organiser screens as a user meets them: the Categories, Collections and Asset Locations
+// screens with their master list (order, numbering, search, sort), the connector, the item list
+// and its actions, the record editors, confirmed deletions, reordering, and failed saves. The
+// last test drives the running shell with the sample data and keeps screenshots.
+
+#include "AppDelegate.h"
+#include "CollectionsVC.h"
+#include "InventoryViewController.h"
+#include "KWTConfirmPopoverVC.h"
+#include "KWTMessagePopovers.h"
+#include "KWTPopover.h"
+#include "LocationsViewController.h"
+#include "PostRecorder.h"
+#include "RoomsVC.h"
+#include "ShellFixture.h"
+#include "TestSupport.h"
+#include "ZRCellViews.h"
+#include "ZRCurrencyFormatter.h"
+#include "ZRData.h"
+#include "ZRImageButton.h"
+#include "ZRItemTableView.h"
+#include "ZRMainWindow.h"
+#include "ZRMasterDetailBgView.h"
+#include "ZRNotificationCenter.h"
+#include "ZRProgressOverlay.h"
+#include "ZRRecordEditor.h"
+#include "ZRRowActionButtons.h"
+#include "ZRThumbnailCache.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using kavlo::test::PostRecorder;
+using kavlo::test::screenshotFolder;
+
+template<class Record>
+std::shared_ptr<Record> named(const QString &name, const QString &desc = QString())
+{
+    auto record = std::make_shared<Record>();
+    record->ID = QStringLiteral("ID-") + name.toUpper();
+    record->name = name;
+    record->desc = desc;
+    return record;
+}
+
+QString cellText(ZRViewBasedTableView *table, int row, const char *field)
+{
+    QWidget *cell = table->viewAtColumn(0, row, true);
+    auto *label = cell ? cell->findChild<QLabel *>(QLatin1String(field)) : nullptr;
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class OrganisersTest : public QObject, public ShellFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ZRData> m_data;
+    std::unique_ptr<ZROrganiserVC> m_screen;
+
+    ZRData &data() { return *m_data; }
+    ZRM_Model &model() { return *m_data->appData; }
+
+    QV_InventoryItemPtr addItem(const QString &name, double price = 0)
+    {
+        auto item = std::make_shared<QV_InventoryItem>();
+        item->ID = QStringLiteral("ITEM-") + name.toUpper();
+        item->Name = name;
+        item->purchasePrice = price;
+        item->tags = ZRTextList::emptyList();
+        item->documentList = ZRTextList::emptyList();
+        model().assetscat.append(item);
+        return item;
+    }
+
+    template<class Screen>
+    Screen &show(bool canSort = true, bool canReorder = false)
+    {
+        auto *screen = new Screen(data());
+        m_screen.reset(screen);
+        screen->setCanSort(canSort);
+        screen->setCanReorder(canReorder);
+        screen->resize(1100, 640);
+        screen->show();
+        if (!QTest::qWaitForWindowExposed(screen))
+            qWarning("The screen was not exposed");
+        return *screen;
+    }
+
+    QStringList shownNames()
+    {
+        QStringList names;
+        for (int row = 0; row < m_screen->mainTableView->numberOfRows(); ++row)
+            names << cellText(m_screen->mainTableView, row, "nameField");
+        return names;
+    }
+
+    QStringList shownItems()
+    {
+        QStringList names;
+        for (int row = 0; row < m_screen->itemsTableView->numberOfRows(); ++row)
+            names << cellText(m_screen->itemsTableView, row, "nameField");
+        return names;
+    }
+
+    static void clickRow(ZRViewBasedTableView *table, int row)
+    {
+        table->scrollTo(table->model()->index(row, 0));
+        const QRect rect = table->visualRect(table->model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, rect.center().y()));
+    }
+
+    KWTConfirmPopoverVC *question() const
+    {
+        return qobject_cast<KWTConfirmPopoverVC *>(m_screen->askDeletePopover()->contentViewController());
+    }
+
+    ZRRecordEditor *recordEditor() const
+    {
+        return m_screen->editObjectPopover()
+                   ? qobject_cast<ZRRecordEditor *>(m_screen->editObjectPopover()->contentViewController())
+                   : nullptr;
+    }
+
+    // The data set as the data file holds it now.
+    ZRM_ModelPtr reread()
+    {
+        ZRData again(data().dataFolder());
+        if (again.getApplicationData().has_value())
+            return nullptr;
+        return again.appData;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_data = std::make_unique<ZRData>(m_folder->path() + QStringLiteral("/kavlo"));
+        QVERIFY(!m_data->getApplicationData().has_value());
+        model().assetscat.makePresent();
+        model().documents.makePresent();
+        model().loans.makePresent();
+        model().tags.makePresent();
+        model().contacts.makePresent();
+        model().rooms.makePresent();
+        model().collections.makePresent();
+        model().locationsArray.makePresent();
+        model().zrLogArray.makePresent();
+    }
+
+    void cleanup()
+    {
+        m_screen.reset();
+        m_data.reset();
+        m_folder.reset();
+        ZRThumbnailCache::shared().waitForDone();
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+    }
+
+    // --- The master list -----------------------------------------------------------------------
+
+    void unorderedRoomsAreNumberedInStoredOrderAndShownByName()
+    {
+        for (const char *name : {"kitchen", "Attic", "bath"})
+            model().rooms.append(named<ZRM_Rooms>(name));
+        RoomsVC &rooms = show<RoomsVC>();
+        QCOMPARE(shownNames(), QStringList({"Attic", "bath", "kitchen"}));
+        // Numbered in the order they were stored, before the sort; the store keeps the sorted order.
+        QCOMPARE(model().rooms.at(0)->sortOrder, 1);
+        QCOMPARE(model().rooms.at(1)->sortOrder, 2);
+        QCOMPARE(model().rooms.at(2)->sortOrder, 0);
+        QCOMPARE(model().rooms.at(0)->name, QString("Attic"));
+
+        // The toggle turns the list and is remembered; a screen made later starts that way.
+        QTest::mouseClick(rooms.sortOrderButton, Qt::LeftButton);
+        QCOMPARE(shownNames(), QStringList({"kitchen", "bath", "Attic"}));
+        QCOMPARE(model().rooms.first()->name, QString("kitchen"));
+        QCOMPARE(QSettings().value("RoomsVC_vcSortOrderKey").toBool(), false);
+        show<RoomsVC>();
+        QCOMPARE(shownNames(), QStringList({"kitchen", "bath", "Attic"}));
+    }
+
+    void searchBeginsWithTheNameOrFindsAnyFieldTakenLiterally()
+    {
+        model().rooms << named<ZRM_Rooms>("Garage", "tools and 50% of the bikes")
+                      << named<ZRM_Rooms>("Église", "the old church") << named<ZRM_Rooms>("Attic", "boxes");
+        RoomsVC &rooms = show<RoomsVC>();
+        QTest::keyClicks(rooms.searchField, "eg");
+        QCOMPARE(shownNames(), QStringList({"Église"}));
+        rooms.searchField->clear();
+        QTest::keyClicks(rooms.searchField, "50%");
+        QCOMPARE(shownNames(), QStringList());
+        rooms.searchAllCheckbox->click();
+        QCOMPARE(shownNames(), QStringList({"Garage"}));
+        QCOMPARE(QSettings().value("RoomsVC_vcSearchAllKey").toBool(), true);
+        rooms.searchField->setText("O");
+        // Case-insensitive, not by the alphabet of a language: "É" comes after the Latin letters.
+        QCOMPARE(shownNames(), QStringList({"Attic", "Garage", "Église"}));
+        rooms.searchField->clear();
+        QCOMPARE(shownNames().size(), 3);
+    }
+
+    void selectionShowsTheItemsAndTheConnectorFollowsTheRow()
+    {
+        for (int i = 0; i < 30; ++i)
+            model().rooms.append(named<ZRM_Rooms>(QStringLiteral("Room %1").arg(i, 2, 10, QChar('0'))));
+        for (const char *name : {"lamp", "Chair", "bed"})
+            addItem(name)->roomID = "ID-ROOM 02";
+        addItem("elsewhere")->roomID = "ID-ROOM 03";
+        RoomsVC &rooms = show<RoomsVC>();
+        ZRMasterDetailBgView *background = rooms.background();
+        QVERIFY(qobject_cast<RoomsBgView *>(background));
+        QVERIFY(!rooms.editButtonL->isEnabled() && !rooms.deleteButtonL->isEnabled());
+        QVERIFY(!background->RecordSelected());
+
+        clickRow(rooms.mainTableView, 2);
+        QVERIFY(rooms.editButtonL->isEnabled() && rooms.deleteButtonL->isEnabled());
+        QCOMPARE(shownItems(), QStringList({"bed", "Chair", "lamp"}));
+        QVERIFY(background->RecordSelected());
+        QCOMPARE(background->RecordPosition(), 2.0f * rooms.mainTableView->rowHeight());
+
+        QTest::mouseClick(rooms.itemsSortOrderButton, Qt::LeftButton);
+        QCOMPARE(shownItems(), QStringList({"lamp", "Chair", "bed"}));
+
+        // Scrolled out of sight above, the connector stays at the top edge; below, at the bottom.
+        QScrollBar *bar = rooms.mainTableView->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QCOMPARE(background->RecordPosition(), 0.0f);
+        clickRow(rooms.mainTableView, 29);
+        bar->setValue(0);
+        const int visible = rooms.mainTableView->viewport()->height();
+        QCOMPARE(background->RecordPosition(), float(visible - rooms.mainTableView->rowHeight()));
+
+        // A search that hides the selected row drops the selection and the connector.
+        rooms.searchField->setText("Room 0");
+        QVERIFY(!background->RecordSelected());
+        QVERIFY(!rooms.editButtonL->isEnabled());
+        QCOMPARE(shownItems(), QStringList());
+    }
+
+    // --- The room editor -----------------------------------------------------------------------
+
+    void roomEditorRefusesEmptyAndTakenNamesAndAddsAnotherCase()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic") << named<ZRM_Rooms>("Cellar");
+        model().rooms[0]->sortOrder = 3;
+        model().rooms[1]->sortOrder = 5;
+        RoomsVC &rooms = show<RoomsVC>();
+        QTest::mouseClick(rooms.addButtonL, Qt::LeftButton);
+        ZRRecordEditor *editor = recordEditor();
+        QVERIFY(editor && rooms.editObjectPopover()->isShown());
+        QCOMPARE(editor->titleLabel->text(), QString("Add a new room"));
+
+        struct Case { QString name; QString error; };
+        for (const Case &c : {Case{"   ", "A room cannot be empty!"}, Case{"Attic", "A room with the same name already exists!"}}) {
+            editor->nameCtl->setText(c.name);
+            QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+            QVERIFY(!editor->errorLabel->isHidden());
+            QCOMPARE(editor->errorLabel->text(), c.error);
+            QCOMPARE(model().rooms.size(), 2);
+        }
+
+        PostRecorder posted;
+        editor->nameCtl->setText("attic");
+        editor->descCtl->setText("under the roof");
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QTRY_VERIFY(posted.names().contains(ZRNotification::RoomsSave));
+        QCOMPARE(posted.names(), QStringList({ZRNotification::dataReFetched, ZRNotification::RoomsSave}));
+        QTRY_VERIFY(!rooms.editObjectPopover());
+        QCOMPARE(shownNames(), QStringList({"Attic", "attic", "Cellar"}));
+        // Added without reordering: the others keep their numbers, the new one has 0.
+        const ZRM_ModelPtr saved = reread();
+        QVERIFY(saved);
+        QHash<QString, int> orders;
+        for (const auto &room : saved->rooms)
+            orders.insert(room->name, room->sortOrder);
+        QCOMPARE(orders, (QHash<QString, int>{{"Attic", 3}, {"Cellar", 5}, {"attic", 0}}));
+
+        // Edit: a second press of Edit closes the editor again; an unchanged name passes.
+        clickRow(rooms.mainTableView, 0);
+        QTest::mouseClick(rooms.editButtonL, Qt::LeftButton);
+        QVERIFY(recordEditor());
+        QCOMPARE(recordEditor()->titleLabel->text(), QString("Edit room"));
+        QCOMPARE(recordEditor()->nameCtl->text(), QString("Attic"));
+        QTest::mouseClick(rooms.editButtonL, Qt::LeftButton);
+        QTRY_VERIFY(!rooms.editObjectPopover());
+        QTest::mouseClick(rooms.editButtonL, Qt::LeftButton);
+        posted.clear();
+        QTest::mouseClick(recordEditor()->saveButton, Qt::LeftButton);
+        QTRY_VERIFY(posted.names().contains(ZRNotification::RoomsSave));
+    }
+
+    void collectionAndLocationEditorsWriteTheirRecords()
+    {
+        auto shelf = named<ZRMAssetLocation>("Shelf");
+        shelf->desc = QString();
+        shelf->address = QString();
+        model().locationsArray << shelf;
+        LocationsViewController &locations = show<LocationsViewController>();
+        clickRow(locations.mainTableView, 0);
+        QTest::mouseClick(locations.editButtonL, Qt::LeftButton);
+        ZRRecordEditor *editor = recordEditor();
+        QVERIFY(editor && editor->addressCtl);
+        QCOMPARE(editor->titleLabel->text(), QString("Edit location/partition"));
+        // A location stored without description or address holds empty ones from now on.
+        QVERIFY(!shelf->desc.isNull() && shelf->desc.isEmpty() && !shelf->address.isNull());
+        editor->nameCtl->setText(" Shelf 2 ");
+        editor->addressCtl->setText("1 Garden Lane");
+        PostRecorder posted;
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QTRY_VERIFY(posted.names().contains(ZRNotification::LocRecordSave));
+        QCOMPARE(shelf->name, QString(" Shelf 2 ")); // stored as typed
+        QCOMPARE(shelf->address, QString("1 Garden Lane"));
+        QTRY_VERIFY(!locations.editObjectPopover());
+
+        // A new collection, with reordering on, goes first and moves the others down.
+        model().collections << named<ZRM_Collections>("Coins") << named<ZRM_Collections>("Stamps");
+        model().collections[0]->sortOrder = 0;
+        model().collections[1]->sortOrder = 1;
+        CollectionsVC &collections = show<CollectionsVC>(true, true);
+        QTest::mouseClick(collections.addButtonL, Qt::LeftButton);
+        QCOMPARE(recordEditor()->titleLabel->text(), QString("Add a new collection"));
+        recordEditor()->nameCtl->setText("Coins");
+        QTest::mouseClick(recordEditor()->saveButton, Qt::LeftButton);
+        QCOMPARE(recordEditor()->errorLabel->text(), QString("A collection with the same name already exists!"));
+        recordEditor()->nameCtl->setText("Comics");
+        posted.clear();
+        QTest::mouseClick(recordEditor()->saveButton, Qt::LeftButton);
+        QTRY_VERIFY(posted.names().contains(ZRNotification::CollectionsSave));
+        QHash<QString, int> orders;
+        for (const auto &collection : model().collections)
+            orders.insert(collection->name, collection->sortOrder);
+        QCOMPARE(orders, (QHash<QString, int>{{"Comics", 0}, {"Coins", 1}, {"Stamps", 2}}));
+    }
+
+    void cancelLeavesTheRecordAsItWas()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic", "roof");
+        RoomsVC &rooms = show<RoomsVC>();
+        clickRow(rooms.mainTableView, 0);
+        QTest::mouseClick(rooms.editButtonL, Qt::LeftButton);
+        recordEditor()->nameCtl->setText("Loft");
+        QTest::mouseClick(recordEditor()->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        QCOMPARE(model().rooms.first()->name, QString("Attic"));
+    }
+
+    // --- Deleting ------------------------------------------------------------------------------
+
+    void deletingARoomKeepsItsItemsAndRenumbersTheRest()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic") << named<ZRM_Rooms>("Bath") << named<ZRM_Rooms>("Cellar");
+        for (int i = 0; i < 3; ++i)
+            model().rooms[i]->sortOrder = 10 + i;
+        auto box = addItem("box");
+        box->roomID = "ID-BATH";
+        RoomsVC &rooms = show<RoomsVC>();
+        clickRow(rooms.mainTableView, 1);
+        QTest::mouseClick(rooms.deleteButtonL, Qt::LeftButton);
+        QVERIFY(rooms.askDeletePopover()->isShown());
+        QCOMPARE(question()->itemNameCtl->text(), QString("Bath"));
+        // It says what happens: the items stay.
+        QVERIFY(!question()->formDescCtl->text().contains("remove it from all assigned items"));
+        QVERIFY(question()->formDescCtl->text().contains("items are kept"));
+
+        PostRecorder posted;
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        QTRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+        QVERIFY(!rooms.askDeletePopover()->isShown());
+        QCOMPARE(shownNames(), QStringList({"Attic", "Cellar"}));
+        const ZRM_ModelPtr saved = reread();
+        QVERIFY(saved);
+        QCOMPARE(saved->rooms.size(), 2);
+        QCOMPARE(saved->rooms[0]->sortOrder, 0);
+        QCOMPARE(saved->rooms[1]->sortOrder, 1);
+        QCOMPARE(saved->assetscat.first()->roomID, QString("ID-BATH"));
+    }
+
+    void aClosedConfirmationDeletesNothingLater()
+    {
+        model().collections << named<ZRM_Collections>("Coins");
+        CollectionsVC &collections = show<CollectionsVC>();
+        clickRow(collections.mainTableView, 0);
+        QTest::mouseClick(collections.deleteButtonL, Qt::LeftButton);
+        QVERIFY(collections.pendingDeletion());
+        QTest::mouseClick(question()->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(!collections.askDeletePopover()->isShown());
+        QVERIFY(!collections.pendingDeletion());
+        // Another screen's OK of the same kind.
+        ZRNotificationCenter::postNotification(ZRNotification::CollectionsDelete);
+        QCOMPARE(model().collections.size(), 1);
+        // The Delete key in the item list deletes nothing.
+        collections.deleteSelectionFromTableView(collections.itemsTableView);
+        QVERIFY(!collections.askDeletePopover()->isShown());
+    }
+
+    void deletingALocationClearsItsItemsInTheDataFile()
+    {
+        model().locationsArray << named<ZRMAssetLocation>("Garage") << named<ZRMAssetLocation>("Loft");
+        auto drill = addItem("drill", 80);
+        drill->locationID = "ID-GARAGE";
+        auto saw = addItem("saw", 20);
+        saw->locationID = "ID-LOFT";
+        LocationsViewController &locations = show<LocationsViewController>();
+        QCOMPARE(cellText(locations.mainTableView, 0, "valueField"), ZRCurrencyFormatter::currencyFormattedString(80, false));
+        clickRow(locations.mainTableView, 0);
+        // The Delete key in the location list asks beside the Delete button.
+        locations.deleteSelectionFromTableView(locations.mainTableView);
+        QVERIFY(locations.askDeletePopover()->isShown());
+        QVERIFY(dynamic_cast<LocAskDeleteControl *>(question()));
+        PostRecorder posted;
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        QTRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+        QVERIFY(drill->locationID.isEmpty());
+        const ZRM_ModelPtr saved = reread();
+        QVERIFY(saved);
+        QCOMPARE(saved->locationsArray.size(), 1);
+        for (const auto &item : saved->assetscat)
+            QCOMPARE(item->locationID.isEmpty(), item->Name == "drill");
+        QVERIFY(!locations.valueDict().contains("ID-GARAGE"));
+    }
+
+    void aFailedSaveAfterADeleteIsShownAndClaimsNothing()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic") << named<ZRM_Rooms>("Bath");
+        QDir().mkpath(data().dataFilePath()); // a folder where the data file goes: the write fails
+        RoomsVC &rooms = show<RoomsVC>();
+        clickRow(rooms.mainTableView, 0);
+        QTest::mouseClick(rooms.deleteButtonL, Qt::LeftButton);
+        PostRecorder posted;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        QTRY_VERIFY(rooms.messagePopover() && rooms.messagePopover()->isShown());
+        auto *alert = qobject_cast<SimpleAlertViewController *>(rooms.messagePopover()->contentViewController());
+        QVERIFY(alert && !alert->alertCtl->text().isEmpty());
+        QVERIFY(kavlo::test::backgroundWorkDone(&rooms));
+        QVERIFY(!posted.names().contains(ZRNotification::dataReFetched));
+        rooms.messagePopover()->close();
+        QDir(data().dataFilePath()).removeRecursively();
+    }
+
+    // --- Reordering ----------------------------------------------------------------------------
+
+    void draggingARowSavesTheNewOrderAndReportsAFailure()
+    {
+        model().rooms << named<ZRM_Rooms>("A") << named<ZRM_Rooms>("B") << named<ZRM_Rooms>("C");
+        for (int i = 0; i < 3; ++i)
+            model().rooms[i]->sortOrder = i;
+        RoomsVC &rooms = show<RoomsVC>(false, true);
+        QVERIFY(!rooms.sortOrderButton->isVisible());
+        QVERIFY(rooms.mainTableView->rowDragEnabled());
+        PostRecorder posted;
+        Q_EMIT rooms.mainTableView->rowsDropped({0}, 3);
+        QTRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+        QCOMPARE(shownNames(), QStringList({"B", "C", "A"}));
+        const ZRM_ModelPtr saved = reread();
+        QVERIFY(saved);
+        QCOMPARE(saved->rooms.last()->name, QString("A"));
+        QCOMPARE(saved->rooms.last()->sortOrder, 2);
+
+        // A search narrows the list: no reordering then.
+        rooms.searchField->setText("B");
+        QVERIFY(!rooms.mainTableView->rowDragEnabled());
+        rooms.searchField->clear();
+
+        QFile::remove(data().dataFilePath());
+        QDir().mkpath(data().dataFilePath());
+        posted.clear();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        Q_EMIT rooms.mainTableView->rowsDropped({2}, 0);
+        QTRY_VERIFY(rooms.messagePopover() && rooms.messagePopover()->isShown());
+        QVERIFY(kavlo::test::backgroundWorkDone(&rooms));
+        QVERIFY(!posted.names().contains(ZRNotification::dataReFetched));
+        rooms.messagePopover()->close();
+        QDir(data().dataFilePath()).removeRecursively();
+    }
+
+    // --- Values --------------------------------------------------------------------------------
+
+    void valueColumnsUseTheNewestSnapshotAndShowNegativesInParentheses()
+    {
+        model().collections << named<ZRM_Collections>("Coins") << named<ZRM_Collections>("Debts")
+                            << named<ZRM_Collections>("Empty");
+        auto coin = addItem("coin", 100);
+        coin->collectionID = "ID-COINS";
+        auto zero = addItem("zero", 70);
+        zero->collectionID = "ID-COINS";
+        auto debt = addItem("debt", -250);
+        debt->collectionID = "ID-DEBTS";
+        auto newest = std::make_shared<ZRM_ZRLog>();
+        for (const auto &[id, value] : QList<QPair<QString, double>>{{coin->ID, 40}, {zero->ID, 0}}) {
+            auto entry = std::make_shared<ZRM_CategoryLog>();
+            entry->categoryID = id;
+            entry->value = value;
+            newest->assetLogs << entry;
+        }
+        model().zrLogArray << newest;
+        CollectionsVC &collections = show<CollectionsVC>();
+        QCOMPARE(cellText(collections.mainTableView, 0, "valueField"), ZRCurrencyFormatter::currencyFormattedString(40, false));
+        const QString negative = cellText(collections.mainTableView, 1, "valueField");
+        QVERIFY2(negative.startsWith('(') && negative.endsWith(')') && !negative.contains('-'), qPrintable(negative));
+        QCOMPARE(cellText(collections.mainTableView, 2, "valueField"), ZRCurrencyFormatter::currencyFormattedString(0, false));
+        // A search keeps every listed collection's full value.
+        collections.searchField->setText("Co");
+        QCOMPARE(shownNames(), QStringList({"Coins"}));
+        QCOMPARE(cellText(collections.mainTableView, 0, "valueField"), ZRCurrencyFormatter::currencyFormattedString(40, false));
+    }
+
+    // --- The item list -------------------------------------------------------------------------
+
+    void itemRowsOfferTheItemsActionsNeverTheRecords()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic");
+        auto lamp = addItem("lamp");
+        lamp->roomID = "ID-ATTIC";
+        auto gone = std::make_shared<ZRM_Loan>();
+        gone->itemID = lamp->ID;
+        gone->loanedToID = "NO-SUCH-CONTACT";
+        model().loans << gone;
+        RoomsVC &rooms = show<RoomsVC>();
+        clickRow(rooms.mainTableView, 0);
+        QVERIFY(!rooms.jumpItemMenu->isEnabled() && !rooms.editItemMenu->isEnabled());
+        clickRow(rooms.itemsTableView, 0);
+        QVERIFY(rooms.jumpItemMenu->isEnabled() && rooms.editItemMenu->isEnabled());
+        // A loan to a contact that is gone: the corner shows, with no name.
+        auto *cell = qobject_cast<ZRCategoryCellView *>(rooms.itemsTableView->viewAtColumn(0, 0, false));
+        QVERIFY(cell && cell->loanTagView->isVisible() && cell->loanTagView->toolTip().isEmpty());
+
+        rooms.itemRowActions->showForRow(0);
+        QCOMPARE(rooms.itemRowActions->deleteButton()->text(), QString("Go to item"));
+        PostRecorder posted;
+        QTest::mouseClick(rooms.itemRowActions->deleteButton(), Qt::LeftButton);
+        QCOMPARE(posted.names(), QStringList{ZRNotification::JumpToItem});
+        QCOMPARE(posted.object(0).toString(), lamp->ID);
+        QCOMPARE(model().rooms.size(), 1);
+        QVERIFY(!rooms.askDeletePopover()->isShown());
+
+        // Edit ... opens the item editor (a second time closes it), not the room editor.
+        rooms.itemRowActions->showForRow(0);
+        QTest::mouseClick(rooms.itemRowActions->editButton(), Qt::LeftButton);
+        QVERIFY(rooms.editItemPopover() && rooms.editItemPopover()->isShown());
+        QVERIFY(!rooms.editObjectPopover());
+        ZRNotificationCenter::postNotification(ZRNotification::AssetCategorySave, lamp->ID);
+        QTRY_VERIFY(!rooms.editItemPopover());
+
+        // Double-clicking an item goes to it.
+        posted.clear();
+        const QRect rect = rooms.itemsTableView->visualRect(rooms.itemsTableView->model()->index(0, 0));
+        QTest::mouseDClick(rooms.itemsTableView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, rect.center().y()));
+        QVERIFY(posted.names().contains(ZRNotification::JumpToItem));
+    }
+
+    // --- In the shell, with the sample data ----------------------------------------------------
+
+    void theThreeScreensInTheShellWithTheSampleData()
+    {
+        resetShell();
+        QVERIFY(!m_store->getTrialApplicationData().has_value());
+        AppDelegate &shell = launch();
+        ZRMainWindow *window = shell.window();
+        window->resize(1280, 800);
+        QCoreApplication::processEvents();
+        struct Screen { ZRImageButton *button; const char *shot; };
+        for (const Screen &s : {Screen{window->sbLCategoryBtn, "organiser_categories.png"},
+                                Screen{window->sbCollectionsBtn, "organiser_collections.png"},
+                                Screen{window->sbLocationBtn, "organiser_locations.png"}}) {
+            QTest::mouseClick(s.button, Qt::LeftButton);
+            auto *screen = qobject_cast<ZROrganiserVC *>(shell.currentView());
+            QVERIFY(screen);
+            QVERIFY(screen->mainTableView->numberOfRows() > 0);
+            // The record with the most items, so the shot shows some.
+            int best = 0, most = -1;
+            for (int row = 0; row < screen->mainTableView->numberOfRows(); ++row) {
+                clickRow(screen->mainTableView, row);
+                if (screen->linkedItems().size() > most) {
+                    most = int(screen->linkedItems().size());
+                    best = row;
+                }
+            }
+            clickRow(screen->mainTableView, best);
+            QVERIFY(screen->background()->RecordSelected());
+            QVERIFY(!screen->linkedItems().isEmpty());
+            ZRThumbnailCache::shared().waitForDone();
+            QCoreApplication::processEvents();
+            const QString path = screenshotFolder() + '/' + s.shot;
+            QVERIFY(window->grab().save(path));
+            qInfo("Screenshot: %s", qPrintable(path));
+        }
+
+        // Double-clicking an item of the list opens it in the Items screen.
+        auto *locations = qobject_cast<ZROrganiserVC *>(shell.currentView());
+        const QV_InventoryItemPtr item = locations->linkedItems().first();
+        const QRect rect = locations->itemsTableView->visualRect(locations->itemsTableView->model()->index(0, 0));
+        // Through the window, as the desktop delivers them: onto the row's picture.
+        const QPoint at = locations->itemsTableView->viewport()->mapTo(window, QPoint(30, rect.center().y()));
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        auto *items = qobject_cast<InventoryViewController *>(shell.currentView());
+        QVERIFY(items);
+        QTRY_COMPARE(items->selectedInventoryItem, item);
+        shell.applicationWillTerminate();
+        dropShell();
+    }
+};
+
+KAVLO_TEST_MAIN(OrganisersTest)
+#include "tst_Organisers.moc"
