@@ -1,7 +1,7 @@
-#include "AlbumCollectionView.h"
+#include "ViewControllers/Album/AlbumCollectionView.h"
 
-#include "AAPLImageFile.h"
-#include "ZRImages.h"
+#include "ViewControllers/Album/AAPLImageFile.h"
+#include "Views/ZRImages.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,11 +1,11 @@
-#include "ZRDocumentPanelView.h"
+#include "ViewControllers/Inventory/ZRDocumentPanelView.h"
 
-#include "DocumentFileHandler.h"
-#include "ZRImageButton.h"
-#include "ZRImageView.h"
-#include "ZRImages.h"
-#include "ZRInventoryImages.h"
-#include "ZRWorkspace.h"
+#include "ViewControllers/Documents/DocumentFileHandler.h"
+#include "ViewControllers/Inventory/ZRInventoryImages.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRImages.h"
+#include "Views/ZRImageView.h"
+#include "Views/ZRWorkspace.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -103,7 +103,7 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     docImageEditLabel->setFont(small);
     docImageEditLabel->setPalette(grey);
     docReplaceFromCameraButton = imageButton(this, "docReplaceFromCameraButton", QStringLiteral("DocCamera"),
-                                             localized("Replacing with a camera photo is not available yet"));
+                                             localized("Replace with a camera photo"));
     docReplaceFromFileButton =
         imageButton(this, "docReplaceFromFileButton", QStringLiteral("DocFromFile"), localized("Replace with a file"));
     docImageDeleteButton = imageButton(this, "docImageDeleteButton", QStringLiteral("DocDelete2"), localized("Delete the file"));
@@ -143,14 +143,6 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     layout->addWidget(documentPreview, 1);
     layout->addLayout(tools);
     layout->addLayout(buttons);
-}
-
-void ZRDocumentPanelView::withholdUnavailableCommands(ZRControlStates &states)
-{
-    for (const QString &name : {QStringLiteral("docReplaceFromCameraButton")}) {
-        states.enabled.remove(name);
-        states.imageNames.remove(name);
-    }
 }
 
 QImage ZRDocumentPanelView::previewOfFile(const QString &path, const QSize &size)

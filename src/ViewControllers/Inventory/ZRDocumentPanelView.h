@@ -3,8 +3,8 @@
 // the primary-document check box and the buttons that open, reveal, edit, replace or delete the
 // document's file. Open and reveal act here; the other buttons report to the screen.
 
-#include "ZRItemDetailTexts.h"
-#include "ZRM_DocumentRecords.h"
+#include "Model/ZRItemDetailTexts.h"
+#include "Model/ZRM_DocumentRecords.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -32,10 +32,6 @@ public:
     bool showPreviewOfFile(const QString &path);
     void clearPreview();
     bool hasPreview() const;
-
-    // The camera comes with its own issue: until then its button shows disabled, whatever the
-    // selection would give it.
-    static void withholdUnavailableCommands(ZRControlStates &states);
 
     // The preview of a file for a view of `size` logical points; null when there is none.
     static QImage previewOfFile(const QString &path, const QSize &size);

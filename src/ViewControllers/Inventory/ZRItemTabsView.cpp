@@ -1,14 +1,14 @@
-#include "ZRItemTabsView.h"
+#include "ViewControllers/Inventory/ZRItemTabsView.h"
 
-#include "CustomizableTabView.h"
-#include "DXAvatarImageView.h"
-#include "EventsCellView.h"
-#include "ZRCellViews.h"
-#include "ZRControlStatesApply.h"
-#include "ZRData.h"
-#include "ZRDocumentPanelView.h"
-#include "ZRImages.h"
-#include "ZRInventoryImages.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Inventory/ZRControlStatesApply.h"
+#include "ViewControllers/Inventory/ZRDocumentPanelView.h"
+#include "ViewControllers/Inventory/ZRInventoryImages.h"
+#include "Views/CustomizableTabView.h"
+#include "Views/DXAvatarImageView.h"
+#include "Views/EventsCellView.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImages.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -237,9 +237,7 @@ ZRItemTab ZRItemTabsView::tabOf(const QAbstractItemView *table) const
 
 void ZRItemTabsView::apply(const ZRControlStates &states)
 {
-    ZRControlStates shown = states;
-    ZRDocumentPanelView::withholdUnavailableCommands(shown);
-    zrApplyControlStates(this, shown);
+    zrApplyControlStates(this, states);
 }
 
 // --- Reloads --------------------------------------------------------------------------------
@@ -341,7 +339,6 @@ void ZRItemTabsView::documentSelectionDidChange()
         states = zritemselection::forDocumentRows(false);
         apply(states);
     }
-    ZRDocumentPanelView::withholdUnavailableCommands(states);
     emit controlStatesChanged(states);
     emit documentSelectionChanged(m_rows.selectedDocumentRecord);
 }

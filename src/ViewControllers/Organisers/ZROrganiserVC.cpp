@@ -1,21 +1,21 @@
-#include "ZROrganiserVC.h"
+#include "ViewControllers/Organisers/ZROrganiserVC.h"
 
-#include "HoverTableView.h"
-#include "InventoryViewController.h"
-#include "KWTConfirmPopoverVC.h"
-#include "KWTPopover.h"
-#include "ZRCellViews.h"
-#include "ZRData.h"
-#include "ZRImageButton.h"
-#include "ZRImages.h"
-#include "ZRItemTableView.h"
-#include "ZRMasterDetailBgView.h"
-#include "ZRNoiseGradientView.h"
-#include "ZRNotificationCenter.h"
-#include "ZRRowActionButtons.h"
-#include "ZRSaveFeedback.h"
-#include "ZRStoreMatching.h"
-#include "ZRThumbnailCache.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRStoreMatching.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRImages.h"
+#include "Views/ZRMasterDetailBgView.h"
+#include "Views/ZRNoiseGradientView.h"
+#include "Views/ZRRowActionButtons.h"
+#include "Views/ZRSaveFeedback.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -248,7 +248,7 @@ void ZROrganiserVC::buildViews()
     itemRowActions = new ZRRowActionButtons(
         itemsTableView, [this](int) { inventoryItemEditHandler(itemsTableView); },
         [this](int) { inventoryItemDoubleClickHandler(); });
-    ZRRowActionButtons::styleButton(itemRowActions->deleteButton(), zrText("Go to item"), ZRRowActionButtons::goColor());
+    ZRRowActionButtons::styleButton(itemRowActions->deleteButton(), zrText("Go to"), ZRRowActionButtons::goColor());
 
     connect(searchField, &QLineEdit::textChanged, this, &ZROrganiserVC::seachAction);
     connect(searchAllCheckbox, &QCheckBox::toggled, this, &ZROrganiserVC::searchAllCheckboxHandler);
