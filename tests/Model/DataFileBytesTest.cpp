@@ -1,9 +1,9 @@
 // The bytes of the data file: a saved data set is written exactly as it always was, and the
 // writer's bulk transcoding gives RapidJSON's own bytes for every kind of character.
 
+#include "Model/ZRJsonMapping.h"
+#include "Model/ZRRecordSchemas.h"
 #include "StoreFixture.h"
-#include "ZRJsonMapping.h"
-#include "ZRRecordSchemas.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
