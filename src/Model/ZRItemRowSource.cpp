@@ -19,6 +19,23 @@ const QList<QV_InventoryItemPtr> &emptyRows()
     return none;
 }
 
+// Records lie all over the heap: a pass over many of them asks for the next ones ahead, or it
+// waits on memory for each.
+constexpr qsizetype kAhead = 8;
+
+// The first lines of a record (its identity, texts, tags, filters) and the shared count before it.
+void prefetchRecord(const QList<QV_InventoryItemPtr> &items, qsizetype i)
+{
+    if (i >= items.size())
+        return;
+    if (const QV_InventoryItem *item = items.at(i).get()) {
+        const char *record = reinterpret_cast<const char *>(item);
+        __builtin_prefetch(record - 16);
+        __builtin_prefetch(record + 48);
+        __builtin_prefetch(record + 112);
+    }
+}
+
 // Absent values sort before present ones.
 using NumberKey = std::pair<bool, double>;
 using DateKey = std::pair<bool, qint64>;
@@ -77,13 +94,18 @@ struct NameKey
 
 // Sorts by keys computed once per item. A list already in order is left untouched, which is the
 // common case: every reload sorts again, so that check copies nothing.
-template<class Key, class KeyOf>
-void stableSortByKey(QList<QV_InventoryItemPtr> &items, bool ascending, KeyOf keyOf)
+// `prefetch` asks for what keyOf reads of a record.
+template<class Key, class KeyOf, class Prefetch>
+void stableSortByKey(QList<QV_InventoryItemPtr> &items, bool ascending, KeyOf keyOf, Prefetch prefetch)
 {
     auto keyAt = [&](qsizetype i) { return items.at(i) ? keyOf(*items.at(i)) : Key(); };
     bool sorted = true;
-    for (qsizetype i = 1; i < items.size() && sorted; ++i)
+    for (qsizetype i = 1; i < items.size() && sorted; ++i) {
+        prefetchRecord(items, i + 2 * kAhead);
+        if (i + kAhead < items.size() && items.at(i + kAhead))
+            prefetch(*items.at(i + kAhead));
         sorted = ascending ? !(keyAt(i) < keyAt(i - 1)) : !(keyAt(i - 1) < keyAt(i));
+    }
     if (sorted)
         return;
     std::vector<std::pair<Key, QV_InventoryItemPtr>> keyed;
@@ -242,6 +264,7 @@ void ZRItemRowSource::refreshFolded(const QList<QV_InventoryItemPtr> &items)
         m_folded.unused = m_folded.text.size() - used;
     }
     for (qsizetype i = 0; i < items.size(); ++i) {
+        prefetchRecord(items, i + kAhead);
         const QV_InventoryItem *item = items.at(i).get();
         FoldedItem &entry = entries[static_cast<size_t>(i)];
         if (!item || (sameBuffer(entry.name, item->Name) && sameBuffer(entry.desc, item->desc)))
@@ -285,13 +308,17 @@ void ZRItemRowSource::sortItems(QList<QV_InventoryItemPtr> &items, int sortBy, b
 {
     switch (sortBy) {
     case SortByName:
-        stableSortByKey<NameKey>(items, ascending, [](const QV_InventoryItem &item) { return NameKey{&item.Name}; });
+        stableSortByKey<NameKey>(
+            items, ascending, [](const QV_InventoryItem &item) { return NameKey{&item.Name}; },
+            [](const QV_InventoryItem &item) { __builtin_prefetch(item.Name.constData()); });
         break;
     case SortByPrice:
-        stableSortByKey<NumberKey>(items, ascending, priceKey);
+        stableSortByKey<NumberKey>(items, ascending, priceKey,
+                                   [](const QV_InventoryItem &item) { __builtin_prefetch(&item.purchasePrice); });
         break;
     case SortByPurchaseDate:
-        stableSortByKey<DateKey>(items, ascending, dateKey);
+        stableSortByKey<DateKey>(items, ascending, dateKey,
+                                 [](const QV_InventoryItem &item) { __builtin_prefetch(&item.purchaseTS); });
         break;
     default:
         break;
@@ -348,6 +375,7 @@ int ZRItemRowSource::rebuild()
         // The base is the data set's items, whose positions the folded texts follow.
         result.reserve(items.size());
         for (qsizetype i = 0; i < items.size(); ++i) {
+            prefetchRecord(items, i + kAhead);
             const auto &item = items.at(i);
             if (!item)
                 continue;
@@ -417,7 +445,8 @@ void ZRItemRowSource::applyMove(QList<QV_InventoryItemPtr> &items, qsizetype fro
         if (to == count)
             moved->sortOrder = static_cast<int>(count) - 1;
     }
-    stableSortByKey<int>(items, true, [](const QV_InventoryItem &item) { return item.sortOrder; });
+    stableSortByKey<int>(
+        items, true, [](const QV_InventoryItem &item) { return item.sortOrder; }, [](const QV_InventoryItem &) {});
 }
 
 bool ZRItemRowSource::moveRow(int fromRow, int dropRow)

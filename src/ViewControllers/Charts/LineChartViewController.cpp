@@ -19,6 +19,7 @@
 #include <QCategoryAxis>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineSeries>
 #include <QLinearGradient>
@@ -297,6 +298,12 @@ void LineChartViewController::configureGraph()
     m_chart->setTitleBrush(rgba(0.5, 0.5, 0.5));
     m_chart->setTitle(zrText("Inventory Value History"));
 
+    // The month labels that fit depend on the plot area's width.
+    connect(m_chart, &QChart::plotAreaChanged, this, [this](const QRectF &area) {
+        if (!m_dataArray.isEmpty() && std::abs(area.width() - m_labelledWidth) > 2)
+            QMetaObject::invokeMethod(this, [this] { configureAxes(); }, Qt::QueuedConnection);
+    });
+
     m_xAxis = new QCategoryAxis(m_chart);
     m_xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     m_xAxis->setLabelsFont(chartFont(11));
@@ -305,6 +312,7 @@ void LineChartViewController::configureGraph()
     m_xAxis->setGridLineVisible(false);
     m_xAxis->setMinorGridLineVisible(false);
     m_xAxis->setLabelsAngle(0);
+    m_xAxis->setTruncateLabels(false); // the labels kept are those that fit
     m_chart->addAxis(m_xAxis, Qt::AlignBottom);
 
     m_yAxis = new QCategoryAxis(m_chart);
@@ -315,6 +323,7 @@ void LineChartViewController::configureGraph()
     m_yAxis->setGridLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.2), 1.0));
     m_yAxis->setMinorGridLineVisible(false);
     m_yAxis->setTitleText(QString());
+    m_yAxis->setTruncateLabels(false);
     m_chart->addAxis(m_yAxis, Qt::AlignLeft);
 }
 
@@ -562,11 +571,36 @@ void LineChartViewController::configureAxes()
     for (const QString &label : m_xAxis->categoriesLabels())
         m_xAxis->remove(label);
     const QStringList monthLabels = zrchart::monthAxisLabels(m_dataArray);
-    m_xAxis->setStartValue(zrlinechart::xValue(m_dataArray.first()) - 1);
+    const double first = zrlinechart::xValue(m_dataArray.first());
+    const double last = zrlinechart::xValue(m_dataArray.last());
+    m_xAxis->setStartValue(first - 1);
+    // Month names that would run into their neighbours at this width are left out.
+    const double shownMonths =
+        std::max(1.0, zrchart::windowLength(m_timeScale, first, last, currentMonth())) * kRangeWidening;
+    m_labelledWidth = m_chart->plotArea().width();
+    const double pixelsPerMonth = m_labelledWidth / shownMonths;
+    const QFontMetricsF metrics(m_xAxis->labelsFont());
+    QList<int> labelled;
+    QList<double> centres, widths;
+    QList<bool> years;
+    int lastYear = 0;
+    for (int i = 0; i < m_dataArray.size(); ++i) {
+        const ZRChartLog &point = m_dataArray.at(i);
+        const bool year = point.year != lastYear;
+        lastYear = point.year;
+        if (monthLabels.at(i).isEmpty())
+            continue;
+        labelled.append(i);
+        centres.append((zrlinechart::xValue(point) - first) * pixelsPerMonth);
+        widths.append(metrics.horizontalAdvance(monthLabels.at(i)));
+        years.append(year);
+    }
+    const QList<bool> fits = zrchart::fittingLabels(centres, widths, years, 6);
     QHash<QString, int> seen;
-    for (int i = 0; i < m_dataArray.size(); ++i)
-        if (!monthLabels.at(i).isEmpty())
-            m_xAxis->append(uniqueLabel(monthLabels.at(i), seen), zrlinechart::xValue(m_dataArray.at(i)));
+    for (int k = 0; k < labelled.size(); ++k)
+        if (fits.at(k))
+            m_xAxis->append(uniqueLabel(monthLabels.at(labelled.at(k)), seen),
+                            zrlinechart::xValue(m_dataArray.at(labelled.at(k))));
 
     // Only the all-items chart draws bars; the others' range follows their lines.
     const bool bars = m_displayStackChart && m_chartDisplayType == int(zrlinechart::ChartType::AllItems);
@@ -649,6 +683,13 @@ void LineChartViewController::refreshView()
     }
     setSymbolSize();
     configureAxes();
+}
+
+void LineChartViewController::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_wasRefetchCalled)
+        zrDataReFetchedHandler();
 }
 
 void LineChartViewController::zrDataReFetchedHandler()

@@ -285,6 +285,11 @@ private Q_SLOTS:
         auto section = shownChart();
         QVERIFY(section);
         LineChartViewController embedded(store()); // as the dashboard holds it: never refreshed
+        QVERIFY(!embedded.wasRefetchCalled());
+        // Made after the store's load and never refreshed: its first showing loads the data.
+        embedded.resize(500, 300);
+        embedded.show();
+        QCOMPARE(embedded.dataArray().size(), 14);
         store().sortZRArray(QList<ZRM_ZRLogPtr>{store().appData->zrLogArray.mid(0, 3)});
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
         QCOMPARE(section->dataArray().size(), 3);
@@ -380,7 +385,7 @@ private Q_SLOTS:
         auto chart = shownChart();
         QVERIFY(chart);
         LineChartViewController other(store());
-        other.resize(600, 400);
+        other.setGeometry(chart->geometry().translated(0, chart->height() + 40));
         other.show();
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
 
