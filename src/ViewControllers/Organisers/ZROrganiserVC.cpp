@@ -774,7 +774,7 @@ void ZROrganiserVC::inventoryItemDoubleClickHandler()
 
 bool ZROrganiserVC::recordMatches(const ZROrganiserRecord &record, const QString &text, bool searchAll) const
 {
-    return zrorganiser::matchesSearch(recordName(record), recordDesc(record), text, searchAll);
+    return zrorganiser::matchesSearch(recordName(record), recordSearchText(record), text, searchAll);
 }
 
 void ZROrganiserVC::masterMenuWillOpen(bool hasRecord)
