@@ -534,12 +534,10 @@ void AlbumCollectionView::paintSlide(QPainter &painter, int section, int item, c
     const QString kind = file ? file->localizedTypeDescription() : QString();
     painter.drawText(QRect(textLeft, rect.top() + KindTop, textWidth, 16), Qt::AlignCenter,
                      painter.fontMetrics().elidedText(kind, Qt::ElideRight, textWidth));
-    if (file && file->hasLookedForMetadata()) {
-        const QVariantMap properties = file->imageProperties();
-        const QString dimensions = QStringLiteral("%1 x %2")
-                                       .arg(properties.value(QStringLiteral("PixelWidth")).toInt())
-                                       .arg(properties.value(QStringLiteral("PixelHeight")).toInt());
-        painter.drawText(QRect(textLeft, rect.top() + DimensionsTop, textWidth, 16), Qt::AlignCenter, dimensions);
+    if (file && file->previewAttempted()) {
+        const QSize pixels = file->knownPixelSize();
+        painter.drawText(QRect(textLeft, rect.top() + DimensionsTop, textWidth, 16), Qt::AlignCenter,
+                         QStringLiteral("%1 x %2").arg(pixels.width()).arg(pixels.height()));
     }
 
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
