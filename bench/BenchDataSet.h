@@ -2,7 +2,7 @@
 // A large, fully filled data set for benchmarks: every item field set, 3 tags and 1 document
 // per item, and snapshots that hold a value for every item.
 
-#include "ZRData.h"
+#include "Model/ZRData.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // lookups and the sort do their whole work.
 
 #include "BenchDataSet.h"
-#include "ZRAlbumSections.h"
+#include "Model/ZRAlbumSections.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // the main thread, so each of these has one frame (16 ms) at most.
 
 #include "BenchDataSet.h"
-#include "ZRItemRowSource.h"
+#include "Model/ZRItemRowSource.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

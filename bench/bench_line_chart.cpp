@@ -2,7 +2,7 @@
 // main thread: ten years of monthly snapshots over 10,000 items, each chart type.
 
 #include "BenchDataSet.h"
-#include "ZRLineChartData.h"
+#include "Model/ZRLineChartData.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

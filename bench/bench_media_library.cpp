@@ -3,7 +3,7 @@
 // nothing is decoded there; listing the folder and reading each thumbnail run on workers.
 // Run with QT_QPA_PLATFORM=offscreen.
 
-#include "ZRMediaLibraryView.h"
+#include "ViewControllers/Documents/ZRMediaLibraryView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +16,7 @@
 
 #include <filesystem>
 
-#include "BulkImportFiles.h"
+#include "ViewControllers/Inventory/BulkImportFiles.h"
 
 namespace {
 

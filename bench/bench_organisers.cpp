@@ -4,7 +4,7 @@
 // that holds a value for most items.
 
 #include "BenchDataSet.h"
-#include "ZROrganiserRows.h"
+#include "Model/ZROrganiserRows.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

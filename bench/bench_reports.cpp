@@ -2,8 +2,8 @@
 // from the data set and written as a PDF: 1,000 items well under a second, 10,000 under ten.
 
 #include "BenchDataSet.h"
-#include "ListReport.h"
-#include "ZRReportWriter.h"
+#include "ViewControllers/Reports/Print/ListReport.h"
+#include "ViewControllers/Reports/Print/ZRReportWriter.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // an item message that carries a phone-sized photo.
 
 #include "BenchDataSet.h"
-#include "ImportModel.h"
-#include "SYNC_Records.h"
+#include "Model/ImportModel.h"
+#include "Sync/Formats/SYNC_Records.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

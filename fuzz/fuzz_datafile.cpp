@@ -3,8 +3,8 @@
 
 #include "FuzzSupport.h"
 
-#include "ZRData.h"
-#include "ZRJsonMapping.h"
+#include "Model/ZRData.h"
+#include "Model/ZRJsonMapping.h"
 
 #include <QFile>
 

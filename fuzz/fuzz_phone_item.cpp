@@ -4,12 +4,12 @@
 
 #include "FuzzSupport.h"
 
-#include "ImportModel.h"
-#include "QV_InventoryItem.h"
-#include "SYNC_Records.h"
-#include "ZRData.h"
-#include "ZRJsonMapping.h"
-#include "ZRRecordSchemas.h"
+#include "Model/ImportModel.h"
+#include "Model/QV_InventoryItem.h"
+#include "Model/ZRData.h"
+#include "Model/ZRJsonMapping.h"
+#include "Model/ZRRecordSchemas.h"
+#include "Sync/Formats/SYNC_Records.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

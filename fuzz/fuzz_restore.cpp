@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "ZRData.h"
+#include "Model/ZRData.h"
 
 #include <QDir>
 #include <QFile>

@@ -19,6 +19,8 @@ PACKAGES=(
   clang libclang-rt-14-dev llvm
   # The checks of the desktop entry and the AppStream metadata.
   desktop-file-utils appstream
+  # tools/include_by_folder.py, which checks that headers are included by their folder.
+  python3
   xvfb xauth fonts-dejavu-core dbus-x11 poppler-utils
   tzdata zip unzip
   # Services some tests run against, on loopback or in a private session only.

@@ -1,8 +1,8 @@
-#include "AboutWindow.h"
+#include "App/AboutWindow.h"
 
-#include "ZRImages.h"
-#include "ZRSegmentedControl.h"
-#include "ZRTrackedHyperlinkView.h"
+#include "Views/ZRImages.h"
+#include "Views/ZRSegmentedControl.h"
+#include "Views/ZRTrackedHyperlinkView.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

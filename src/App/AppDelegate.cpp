@@ -1,18 +1,18 @@
-#include "AppDelegate.h"
+#include "App/AppDelegate.h"
 
-#include "KWTPopover.h"
-#include "QVBonjourServer.h"
-#include "TKNTokenField.h"
-#include "ZRColorUtilities.h"
+#include "Sync/QVBonjourServer.h"
+#include "Views/KWTPopover.h"
+#include "Views/TKNTokenField.h"
+#include "Views/ZRColorUtilities.h"
 
-#include "ZRAppearance.h"
-#include "ZRData.h"
-#include "ZRLogging.h"
-#include "ZRMainWindow.h"
-#include "ZRNotificationCenter.h"
-#include "ZRProgressOverlay.h"
-#include "ZRReportFiles.h"
-#include "ZRShellGeometry.h"
+#include "App/ZRAppearance.h"
+#include "App/ZRLogging.h"
+#include "App/ZRMainWindow.h"
+#include "App/ZRReportFiles.h"
+#include "App/ZRShellGeometry.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Views/ZRProgressOverlay.h"
 
 #include <spdlog/spdlog.h>
 

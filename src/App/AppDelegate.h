@@ -6,15 +6,15 @@
 // The lock, the panels and the title-bar commands are virtual, so a test can watch the shell call
 // them without opening them.
 
-#include "KWTPopover.h"
-#include "ZRHourlyEventTimer.h"
-#include "ZRLockPasswords.h"
-#include "ZRPlatformServices.h"
-#include "ZRProgressOverlay.h"
-#include "ZRSectionTable.h"
-#include "ZRUserNotificationCenter.h"
+#include "App/ZRHourlyEventTimer.h"
+#include "App/ZRLockPasswords.h"
+#include "App/ZRPlatformServices.h"
+#include "App/ZRSectionTable.h"
+#include "App/ZRUserNotificationCenter.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRProgressOverlay.h"
 
-#include "QVBonjourServer.h"
+#include "Sync/QVBonjourServer.h"
 
 #include <QHash>
 #include <QKeySequence>

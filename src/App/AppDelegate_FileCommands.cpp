@@ -2,19 +2,19 @@
 // JSON exports, the bulk photo import hand-off, the value-record command, the sample data, and
 // the message popover at the Backup/Export button that reports every outcome.
 
-#include "AppDelegate.h"
+#include "App/AppDelegate.h"
 
-#include "KWTMessagePopovers.h"
-#include "KWTPopover.h"
-#include "ZRClock.h"
-#include "KWTConfirmPopoverVC.h"
-#include "ZRData.h"
-#include "ZRImageButton.h"
-#include "ZRMainWindow.h"
-#include "ZRNotificationCenter.h"
-#include "ZRProgressOverlay.h"
-#include "ZRStoreFiles.h"
-#include "ZRTitleBarView.h"
+#include "App/ZRMainWindow.h"
+#include "App/ZRStoreFiles.h"
+#include "App/ZRTitleBarView.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTMessagePopovers.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRProgressOverlay.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 // The password lock: the overlay with the password screen over the main window, the title-bar
 // buttons and the delegate's menu commands put away while it is up.
 
-#include "AppDelegate.h"
+#include "App/AppDelegate.h"
 
-#include "PasswordOverlayWindowController.h"
-#include "ZRImageButton.h"
-#include "ZRMainWindow.h"
-#include "ZRModalOverlay.h"
-#include "ZRTitleBarView.h"
+#include "App/PasswordOverlayWindowController.h"
+#include "App/ZRMainWindow.h"
+#include "App/ZRTitleBarView.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRModalOverlay.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 // The main window's title bar, its sidebar and the section screens of AppDelegate.
 
-#include "AppDelegate.h"
+#include "App/AppDelegate.h"
 
-#include "ZRData.h"
-#include "ZRImageButton.h"
-#include "ZRMainWindow.h"
-#include "ZRSectionHost.h"
-#include "ZRShellGeometry.h"
-#include "ZRTitleBarView.h"
+#include "App/ZRMainWindow.h"
+#include "App/ZRSectionHost.h"
+#include "App/ZRShellGeometry.h"
+#include "App/ZRTitleBarView.h"
+#include "Model/ZRData.h"
+#include "Views/ZRImageButton.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,4 +1,4 @@
-#include "CommLogWindowController.h"
+#include "App/CommLogWindowController.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>

@@ -1,8 +1,8 @@
-#include "DXTestView.h"
+#include "App/DXTestView.h"
 
-#include "ZRImageScaling.h"
-#include "ZRImageView.h"
-#include "ZRImages.h"
+#include "Imaging/ZRImageScaling.h"
+#include "Views/ZRImages.h"
+#include "Views/ZRImageView.h"
 
 #include <QDir>
 #include <QHBoxLayout>

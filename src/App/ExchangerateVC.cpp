@@ -1,9 +1,9 @@
-#include "ExchangerateVC.h"
+#include "App/ExchangerateVC.h"
 
-#include "DXTableView.h"
-#include "KWTPopover.h"
-#include "ZRCellViews.h"
-#include "ZRData.h"
+#include "Model/ZRData.h"
+#include "Views/DXTableView.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

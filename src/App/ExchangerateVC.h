@@ -3,7 +3,7 @@
 // one, in name order, with its badge, name, symbol and what one unit of it costs in local money.
 // It shows the rates the store holds; it neither edits nor refreshes them.
 
-#include "DXTableViewDelegate.h"
+#include "Views/DXTableViewDelegate.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -1,6 +1,6 @@
-#include "OnboardingWinCtl.h"
+#include "App/OnboardingWinCtl.h"
 
-#include "ZRSlideShowView.h"
+#include "Views/ZRSlideShowView.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

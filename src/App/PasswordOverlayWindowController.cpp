@@ -1,6 +1,6 @@
-#include "PasswordOverlayWindowController.h"
+#include "App/PasswordOverlayWindowController.h"
 
-#include "ZRAnimation.h"
+#include "Views/ZRAnimation.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -3,9 +3,9 @@
 // the hint line. It is shown inside the modal overlay laid over the main window. The rules of a
 // try live in ZRPasswordLock; this screen types, shows and animates.
 
-#include "MRSubtleButton.h"
-#include "ZRPasswordLock.h"
-#include "ZR_SecureTextField.h"
+#include "App/ZRPasswordLock.h"
+#include "Views/MRSubtleButton.h"
+#include "Views/ZR_SecureTextField.h"
 
 #include <QEvent>
 #include <QPointer>

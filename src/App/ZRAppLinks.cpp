@@ -1,4 +1,4 @@
-#include "ZRAppLinks.h"
+#include "App/ZRAppLinks.h"
 
 #include <QSettings>
 

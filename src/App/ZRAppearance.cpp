@@ -1,4 +1,4 @@
-#include "ZRAppearance.h"
+#include "App/ZRAppearance.h"
 
 #include <QApplication>
 #include <QPalette>

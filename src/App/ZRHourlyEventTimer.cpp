@@ -1,7 +1,7 @@
-#include "ZRHourlyEventTimer.h"
+#include "App/ZRHourlyEventTimer.h"
 
-#include "ZRData.h"
-#include "ZRNotificationCenter.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 
 ZRHourlyEventTimer::ZRHourlyEventTimer(ZRData &store, QObject *parent)
     : QObject(parent), m_store(store), m_nextInstance(&ZRHourlyEventTimer::nextInstanceOf)

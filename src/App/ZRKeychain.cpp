@@ -1,4 +1,4 @@
-#include "ZRKeychain.h"
+#include "App/ZRKeychain.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

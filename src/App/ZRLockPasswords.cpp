@@ -1,4 +1,4 @@
-#include "ZRLockPasswords.h"
+#include "App/ZRLockPasswords.h"
 
 #include <QGuiApplication>
 #include <QSettings>

@@ -5,7 +5,7 @@
 // be told apart from a keychain that holds no password, so a stopped or locked secret store
 // keeps the lock closed instead of silently opening it.
 
-#include "ZRKeychain.h"
+#include "App/ZRKeychain.h"
 
 #include <QString>
 

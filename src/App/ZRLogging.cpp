@@ -1,6 +1,6 @@
-#include "ZRLogging.h"
+#include "App/ZRLogging.h"
 
-#include "ZRRollingFileSink.h"
+#include "App/ZRRollingFileSink.h"
 
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>

@@ -1,11 +1,11 @@
-#include "ZRMainWindow.h"
+#include "App/ZRMainWindow.h"
 
-#include "ZRColoredView.h"
+#include "Views/ZRColoredView.h"
 
-#include "ZRImageButton.h"
-#include "ZRSectionHost.h"
-#include "ZRShellGeometry.h"
-#include "ZRTitleBarView.h"
+#include "App/ZRSectionHost.h"
+#include "App/ZRShellGeometry.h"
+#include "App/ZRTitleBarView.h"
+#include "Views/ZRImageButton.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "ZRPasswordLock.h"
+#include "App/ZRPasswordLock.h"
 
 #include <QCoreApplication>
 

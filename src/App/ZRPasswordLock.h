@@ -3,7 +3,7 @@
 // case-sensitive), the count of wrong tries with the hint from the second one on, and a lock
 // that stays closed while the keychain cannot be read, asking it again on every try.
 
-#include "ZRLockPasswords.h"
+#include "App/ZRLockPasswords.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ZRPlatformServices.h"
+#include "App/ZRPlatformServices.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

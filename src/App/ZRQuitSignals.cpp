@@ -1,4 +1,4 @@
-#include "ZRQuitSignals.h"
+#include "App/ZRQuitSignals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,4 +1,4 @@
-#include "ZRReportFiles.h"
+#include "App/ZRReportFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

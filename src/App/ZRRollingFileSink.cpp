@@ -1,6 +1,6 @@
-#include "ZRRollingFileSink.h"
+#include "App/ZRRollingFileSink.h"
 
-#include "ZRClock.h"
+#include "Model/ZRClock.h"
 
 #include <QDir>
 #include <QFileInfo>

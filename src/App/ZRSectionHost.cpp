@@ -1,6 +1,6 @@
-#include "ZRSectionHost.h"
+#include "App/ZRSectionHost.h"
 
-#include "ZRShellGeometry.h"
+#include "App/ZRShellGeometry.h"
 
 #include <QChildEvent>
 #include <QResizeEvent>

@@ -1,4 +1,4 @@
-#include "ZRSectionPlaceholder.h"
+#include "App/ZRSectionPlaceholder.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

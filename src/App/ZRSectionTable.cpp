@@ -1,12 +1,12 @@
-#include "ZRSectionTable.h"
+#include "App/ZRSectionTable.h"
 
-#include "AlbumViewController.h"
-#include "CollectionsVC.h"
-#include "InventoryViewController.h"
-#include "LineChartViewController.h"
-#include "LocationsViewController.h"
-#include "RoomsVC.h"
-#include "ZRData.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Album/AlbumViewController.h"
+#include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Organisers/CollectionsVC.h"
+#include "ViewControllers/Organisers/LocationsViewController.h"
+#include "ViewControllers/Organisers/RoomsVC.h"
 
 namespace ZRSectionTable {
 

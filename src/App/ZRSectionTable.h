@@ -4,7 +4,7 @@
 // screen takes its place by changing that one entry of defaultTable(), e.g.
 //     {Rooms, sortableList<RoomsVC>(make<RoomsVC>())},
 
-#include "ZRSectionPlaceholder.h"
+#include "App/ZRSectionPlaceholder.h"
 
 #include <QHash>
 #include <QString>

@@ -1,13 +1,13 @@
-#include "ZRSettingsViewController.h"
+#include "App/ZRSettingsViewController.h"
 
-#include "AppDelegate.h"
-#include "KWTPopover.h"
-#include "ZRData.h"
-#include "ZRFormWidgets.h"
-#include "ZRPlatformServices.h"
-#include "KWTConfirmPopoverVC.h"
-#include "ZRLockPasswords.h"
-#include "ZRProgressOverlay.h"
+#include "App/AppDelegate.h"
+#include "App/ZRLockPasswords.h"
+#include "App/ZRPlatformServices.h"
+#include "Model/ZRData.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRFormWidgets.h"
+#include "Views/ZRProgressOverlay.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,4 +1,4 @@
-#include "ZRShellGeometry.h"
+#include "App/ZRShellGeometry.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "ZRSingleInstance.h"
+#include "App/ZRSingleInstance.h"
 
 #include <QCryptographicHash>
 #include <QDir>

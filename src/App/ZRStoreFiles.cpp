@@ -1,6 +1,6 @@
-#include "ZRStoreFiles.h"
+#include "App/ZRStoreFiles.h"
 
-#include "ZRData.h"
+#include "Model/ZRData.h"
 
 namespace ZRStoreFiles {
 

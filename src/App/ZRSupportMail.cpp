@@ -1,4 +1,4 @@
-#include "ZRSupportMail.h"
+#include "App/ZRSupportMail.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ZRSyncTrustPrompt.h"
+#include "App/ZRSyncTrustPrompt.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // The question the sync server asks before it serves a phone it does not know yet: a small window
 // that leaves the rest of the program usable. Closing it without a choice denies the phone.
 
-#include "QVBonjourServer.h"
+#include "Sync/QVBonjourServer.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "ZRTitleBarView.h"
+#include "App/ZRTitleBarView.h"
 
-#include "ZRImages.h"
-#include "ZRShellGeometry.h"
+#include "App/ZRShellGeometry.h"
+#include "Views/ZRImages.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "ZRUserNotificationCenter.h"
+#include "App/ZRUserNotificationCenter.h"
 
-#include "ZRClock.h"
+#include "Model/ZRClock.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

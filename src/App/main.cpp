@@ -1,11 +1,11 @@
-#include "AppDelegate.h"
-#include "BulkImportPanelVC.h"
-#include "ZRAppearance.h"
-#include "ZRData.h"
-#include "ZRImages.h"
-#include "ZRMainWindow.h"
-#include "ZRQuitSignals.h"
-#include "ZRSingleInstance.h"
+#include "App/AppDelegate.h"
+#include "App/ZRAppearance.h"
+#include "App/ZRMainWindow.h"
+#include "App/ZRQuitSignals.h"
+#include "App/ZRSingleInstance.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Inventory/BulkImportPanelVC.h"
+#include "Views/ZRImages.h"
 
 #include <QApplication>
 #include <QIcon>

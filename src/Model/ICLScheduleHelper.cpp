@@ -1,6 +1,6 @@
-#include "ICLScheduleHelper.h"
+#include "Model/ICLScheduleHelper.h"
 
-#include "ZRDateUtilities.h"
+#include "Model/ZRDateUtilities.h"
 
 #include <algorithm>
 #include <limits>

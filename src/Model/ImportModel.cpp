@@ -1,6 +1,6 @@
-#include "ImportModel.h"
+#include "Model/ImportModel.h"
 
-#include "ZRRecordSchemas.h"
+#include "Model/ZRRecordSchemas.h"
 
 #include <QFile>
 #include <QLoggingCategory>

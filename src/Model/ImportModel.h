@@ -1,7 +1,7 @@
 #pragma once
 // Reads a data set from the JSON of the data file or of a backup's "appdata.json".
 
-#include "ZRM_Model.h"
+#include "Model/ZRM_Model.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "QV_InventoryItem.h"
+#include "Model/QV_InventoryItem.h"
 
 QV_InventoryItemEx::QV_InventoryItemEx(const QV_InventoryItem &item) : QV_InventoryItem(item)
 {

@@ -1,6 +1,6 @@
-#include "ZRAlbumSections.h"
+#include "Model/ZRAlbumSections.h"
 
-#include "ZRData.h"
+#include "Model/ZRData.h"
 
 #include <algorithm>
 #include <vector>

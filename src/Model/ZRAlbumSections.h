@@ -4,7 +4,7 @@
 // collection. Built on the main thread from the data set in memory; no file is touched, so a
 // build of many thousand documents stays well under a frame's worth of a second.
 
-#include "ZRM_Model.h"
+#include "Model/ZRM_Model.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "ZRChartLog.h"
+#include "Model/ZRChartLog.h"
 
 ZRChartLog ZRChartLog::initWithZRLog(const ZRM_ZRLog &log)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // One point of a value-history chart: the values of one year and month.
 
-#include "ZRM_ZRLog.h"
+#include "Model/ZRM_ZRLog.h"
 
 #include <QMetaType>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "ZRChartMath.h"
+#include "Model/ZRChartMath.h"
 
-#include "ZRDateUtilities.h"
+#include "Model/ZRDateUtilities.h"
 
 #include <QLocale>
 

@@ -3,7 +3,7 @@
 // how far it reaches, which months get a label, the visible month window of a time scale, how far
 // a drag may pan it, and how large the point symbols are. x is a month index, year × 12 + month.
 
-#include "ZRChartLog.h"
+#include "Model/ZRChartLog.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ZRClock.h"
+#include "Model/ZRClock.h"
 
 #include <QMutex>
 

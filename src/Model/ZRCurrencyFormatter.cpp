@@ -1,4 +1,4 @@
-#include "ZRCurrencyFormatter.h"
+#include "Model/ZRCurrencyFormatter.h"
 
 #include <QMetaType>
 

@@ -1,9 +1,9 @@
-#include "ZRData.h"
+#include "Model/ZRData.h"
 
-#include "ImportModel.h"
-#include "ZRNotificationCenter.h"
-#include "ZRRecordSchemas.h"
-#include "ZRWriteFailures.h"
+#include "Model/ImportModel.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRRecordSchemas.h"
+#include "Model/ZRWriteFailures.h"
 
 #include <QCoreApplication>
 #include <QDir>

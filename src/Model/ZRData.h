@@ -2,10 +2,10 @@
 // The data store: owns the data set, finds the data folder, loads and saves the data file,
 // and hands out record IDs. Screens change records on the main thread and then call saveData().
 
-#include "ZRChartLog.h"
-#include "ZRM_Currency.h"
-#include "ZRM_Model.h"
-#include "ZRRgba.h"
+#include "Model/ZRChartLog.h"
+#include "Model/ZRM_Currency.h"
+#include "Model/ZRM_Model.h"
+#include "Model/ZRRgba.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,12 +1,12 @@
 // Backup to a zip archive, restore from one, and the sample data set.
 
-#include "ZRData.h"
+#include "Model/ZRData.h"
 
-#include "ImportModel.h"
-#include "ZRJsonMapping.h"
-#include "ZRNotificationCenter.h"
-#include "ZRWriteFailures.h"
-#include "ZRZipArchive.h"
+#include "Model/ImportModel.h"
+#include "Model/ZRJsonMapping.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRWriteFailures.h"
+#include "Model/ZRZipArchive.h"
 
 #include <QCoreApplication>
 #include <QDir>

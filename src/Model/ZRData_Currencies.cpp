@@ -1,4 +1,4 @@
-#include "ZRData.h"
+#include "Model/ZRData.h"
 
 #include <QLocale>
 

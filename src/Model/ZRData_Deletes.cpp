@@ -1,8 +1,8 @@
 // Deletes of records with the references and files they take along, and delete-all.
 
-#include "ZRData.h"
-#include "ZRNotificationCenter.h"
-#include "ZRStoreMatching.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRStoreMatching.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The items as a CSV file for spreadsheets and as a flat JSON file for other programs.
 
-#include "ZRData.h"
+#include "Model/ZRData.h"
 
-#include "ZRCurrencyFormatter.h"
+#include "Model/ZRCurrencyFormatter.h"
 
-#include "ZRExportRecords.h"
-#include "ZRStoreMatching.h"
-#include "ZRWriteFailures.h"
+#include "Model/ZRExportRecords.h"
+#include "Model/ZRStoreMatching.h"
+#include "Model/ZRWriteFailures.h"
 
 #include <QLocale>
 #include <QSaveFile>

@@ -1,8 +1,8 @@
 // Lookups by ID and name, inserts of new records, and the editors' duplicate-name tests.
 
-#include "ZRClock.h"
-#include "ZRData.h"
-#include "ZRStoreMatching.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRStoreMatching.h"
 
 using zrstore::firstWhere;
 using zrstore::sameText;

@@ -1,9 +1,9 @@
 // The store's share of the exchange with the phone: the packet, decoding an item message, and
 // folding a received item into a stored one.
 
-#include "ImportModel.h"
-#include "SYNC_RecordSchemas.h"
-#include "ZRData.h"
+#include "Model/ImportModel.h"
+#include "Model/ZRData.h"
+#include "Sync/Formats/SYNC_RecordSchemas.h"
 
 #include <QMutexLocker>
 

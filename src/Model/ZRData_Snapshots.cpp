@@ -1,7 +1,7 @@
 // Value snapshots: creating one, the one-per-month test, and the chart series built from them.
 
-#include "ZRData.h"
-#include "ZRStoreMatching.h"
+#include "Model/ZRData.h"
+#include "Model/ZRStoreMatching.h"
 
 #include <QLoggingCategory>
 #include <QSet>

@@ -1,6 +1,6 @@
-#include "ZRDateUtilities.h"
+#include "Model/ZRDateUtilities.h"
 
-#include "ZRClock.h"
+#include "Model/ZRClock.h"
 
 #include <algorithm>
 

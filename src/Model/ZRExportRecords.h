@@ -2,8 +2,8 @@
 // The records of the JSON export: each item flattened to display texts (names instead of IDs,
 // numbers and dates already formatted). Made only while exporting; never stored.
 
-#include "ZRJsonMapping.h"
-#include "ZRValueTypes.h"
+#include "Model/ZRJsonMapping.h"
+#include "Model/ZRValueTypes.h"
 
 #include <QString>
 #include <memory>

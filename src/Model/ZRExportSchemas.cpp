@@ -1,6 +1,6 @@
 // The key tables of the export records: every property under the key of the same name.
 
-#include "ZRExportRecords.h"
+#include "Model/ZRExportRecords.h"
 
 namespace zrjson {
 

@@ -1,6 +1,6 @@
-#include "ZRItemDetailTexts.h"
+#include "Model/ZRItemDetailTexts.h"
 
-#include "ZRCurrencyFormatter.h"
+#include "Model/ZRCurrencyFormatter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // What the Items screen's detail panel shows for an item, as texts, and which of the screen's
 // commands a selection turns on or off. No widget here: the panel and the screen apply these.
 
-#include "ZRM_Model.h"
+#include "Model/ZRM_Model.h"
 
 #include <QHash>
 #include <QLocale>

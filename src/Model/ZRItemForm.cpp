@@ -1,8 +1,8 @@
-#include "ZRItemForm.h"
+#include "Model/ZRItemForm.h"
 
-#include "ZRData.h"
-#include "ZRLenientNumbers.h"
-#include "ZRNotificationCenter.h"
+#include "Model/ZRData.h"
+#include "Model/ZRLenientNumbers.h"
+#include "Model/ZRNotificationCenter.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 // number texts, creating a new item at the top of the user's order, writing every field, and
 // the notifications that follow a successful write.
 
-#include "QV_InventoryItem.h"
+#include "Model/QV_InventoryItem.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,8 +1,8 @@
-#include "ZRItemRowSource.h"
+#include "Model/ZRItemRowSource.h"
 
-#include "ZRData.h"
-#include "ZRStoreMatching.h"
-#include "ZRTextSearch.h"
+#include "Model/ZRData.h"
+#include "Model/ZRStoreMatching.h"
+#include "Model/ZRTextSearch.h"
 
 #include <QSettings>
 #include <QStringList>

@@ -7,7 +7,7 @@
 // otherwise they are a separate list (`incSearchResultArray`). Row numbers always index the list
 // shown, so a row of a narrowed list never reads as a position in the whole list.
 
-#include "QV_InventoryItem.h"
+#include "Model/QV_InventoryItem.h"
 
 #include <QHash>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "ZRItemTabRows.h"
+#include "Model/ZRItemTabRows.h"
 
-#include "ZRCurrencyFormatter.h"
-#include "ZRData.h"
-#include "ZRDateUtilities.h"
-#include "ZRTextSearch.h"
+#include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
+#include "Model/ZRTextSearch.h"
 
 #include <QCoreApplication>
 #include <QLocale>

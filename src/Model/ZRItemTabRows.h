@@ -8,7 +8,7 @@
 // the next save see that order); the loans and events rebuilds sort copies. The events rebuild
 // sets `nextDate` on every event of the data set while holding the store's events lock.
 
-#include "ZRM_Model.h"
+#include "Model/ZRM_Model.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "ZRJsonMapping.h"
+#include "Model/ZRJsonMapping.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>

@@ -3,7 +3,7 @@
 // ZRRecordSchemas.cpp; reading walks a parsed document through it, writing streams every stored
 // property straight from the record into a RapidJSON writer, with no document in between.
 
-#include "ZRValueTypes.h"
+#include "Model/ZRValueTypes.h"
 
 #include <QByteArray>
 #include <QDateTime>

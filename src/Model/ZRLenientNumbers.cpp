@@ -1,4 +1,4 @@
-#include "ZRLenientNumbers.h"
+#include "Model/ZRLenientNumbers.h"
 
 #include <algorithm>
 #include <cmath>

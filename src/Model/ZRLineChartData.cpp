@@ -1,7 +1,7 @@
-#include "ZRLineChartData.h"
+#include "Model/ZRLineChartData.h"
 
-#include "ZRChartMath.h"
-#include "ZRData.h"
+#include "Model/ZRChartMath.h"
+#include "Model/ZRData.h"
 
 #include <QCoreApplication>
 #include <QSettings>

@@ -3,7 +3,7 @@
 // value each of its six plots takes from a point, which plots are visible, the titles, and the
 // settings that choose all this. The chart widget only hands these to the charting library.
 
-#include "ZRChartLog.h"
+#include "Model/ZRChartLog.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Journal entries, events, loans, trips and packing lists.
 
-#include "ZRValueTypes.h"
+#include "Model/ZRValueTypes.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Documents and photos of items, and the legacy document record.
 
-#include "ZRValueTypes.h"
+#include "Model/ZRValueTypes.h"
 
 #include <QDateTime>
 #include <QString>

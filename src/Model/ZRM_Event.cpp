@@ -1,8 +1,8 @@
-#include "ZRM_ActivityRecords.h"
+#include "Model/ZRM_ActivityRecords.h"
 
-#include "ICLScheduleHelper.h"
-#include "ZRClock.h"
-#include "ZRDateUtilities.h"
+#include "Model/ICLScheduleHelper.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRDateUtilities.h"
 
 namespace {
 

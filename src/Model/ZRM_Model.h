@@ -1,11 +1,11 @@
 #pragma once
 // The root of the data set: everything the data file holds.
 
-#include "QV_InventoryItem.h"
-#include "ZRM_ActivityRecords.h"
-#include "ZRM_DocumentRecords.h"
-#include "ZRM_OrganiserRecords.h"
-#include "ZRM_ZRLog.h"
+#include "Model/QV_InventoryItem.h"
+#include "Model/ZRM_ActivityRecords.h"
+#include "Model/ZRM_DocumentRecords.h"
+#include "Model/ZRM_OrganiserRecords.h"
+#include "Model/ZRM_ZRLog.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Tags, rooms (shown as categories), collections, asset locations and contacts.
 
-#include "ZRValueTypes.h"
+#include "Model/ZRValueTypes.h"
 
 #include <QString>
 #include <memory>

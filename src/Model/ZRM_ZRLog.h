@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZRValueTypes.h"
+#include "Model/ZRValueTypes.h"
 
 #include <QString>
 #include <memory>

@@ -2,7 +2,7 @@
 // Named notifications between screens. A notification is delivered to every observer of its
 // name on the thread that posts it.
 
-#include "ZRNotificationNames.h"
+#include "Model/ZRNotificationNames.h"
 
 #include <QHash>
 #include <QMutex>

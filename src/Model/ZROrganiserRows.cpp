@@ -1,6 +1,6 @@
-#include "ZROrganiserRows.h"
+#include "Model/ZROrganiserRows.h"
 
-#include "ZRTextSearch.h"
+#include "Model/ZRTextSearch.h"
 
 namespace zrorganiser {
 

@@ -4,8 +4,8 @@
 // numbering of `sortOrder`, the items assigned to a record, the records' values, and the name
 // checks of their editors.
 
-#include "QV_InventoryItem.h"
-#include "ZRM_Model.h"
+#include "Model/QV_InventoryItem.h"
+#include "Model/ZRM_Model.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 // The key tables of every stored record: property, JSON key, in declaration order.
 
-#include "ZRRecordSchemas.h"
+#include "Model/ZRRecordSchemas.h"
 
 namespace zrjson {
 

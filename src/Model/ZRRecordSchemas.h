@@ -1,8 +1,8 @@
 #pragma once
 // Declares the key table of every stored record class; ZRRecordSchemas.cpp defines them.
 
-#include "ZRJsonMapping.h"
-#include "ZRM_Model.h"
+#include "Model/ZRJsonMapping.h"
+#include "Model/ZRM_Model.h"
 
 namespace zrjson {
 template<> const Schema<QV_InventoryItem> &schemaOf<QV_InventoryItem>();

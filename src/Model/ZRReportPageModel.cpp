@@ -1,6 +1,6 @@
-#include "ZRReportPageModel.h"
+#include "Model/ZRReportPageModel.h"
 
-#include "ZRData.h"
+#include "Model/ZRData.h"
 
 #include <QMutexLocker>
 

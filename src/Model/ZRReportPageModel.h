@@ -5,7 +5,7 @@
 // A report is built from copies taken here on the main thread, so drawing it elsewhere never
 // reads the data set.
 
-#include "QV_InventoryItem.h"
+#include "Model/QV_InventoryItem.h"
 
 #include <QList>
 #include <QSizeF>

@@ -1,9 +1,9 @@
-#include "ZRSnapshotEntry.h"
+#include "Model/ZRSnapshotEntry.h"
 
-#include "ZRData.h"
-#include "ZRDateUtilities.h"
-#include "ZRLenientNumbers.h"
-#include "ZRM_Model.h"
+#include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
+#include "Model/ZRLenientNumbers.h"
+#include "Model/ZRM_Model.h"
 
 #include <QCoreApplication>
 #include <QHash>

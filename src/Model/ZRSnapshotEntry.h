@@ -3,8 +3,8 @@
 // snapshot, the rows of an existing one, the running total, reading a typed value, and writing
 // the form into the store's snapshot.
 
-#include "ZRM_ZRLog.h"
-#include "QV_InventoryItem.h"
+#include "Model/QV_InventoryItem.h"
+#include "Model/ZRM_ZRLog.h"
 
 #include <QDate>
 #include <QList>

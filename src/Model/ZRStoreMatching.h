@@ -2,7 +2,7 @@
 // Matching rules shared by the store's lookups, deletes and series: texts compare exactly
 // (case-sensitive, untrimmed), and a null text matches nothing, not even another null or "".
 
-#include "ZRValueTypes.h"
+#include "Model/ZRValueTypes.h"
 
 #include <QString>
 

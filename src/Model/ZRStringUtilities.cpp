@@ -1,4 +1,4 @@
-#include "ZRStringUtilities.h"
+#include "Model/ZRStringUtilities.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ZRTextSearch.h"
+#include "Model/ZRTextSearch.h"
 
 namespace zrsearch {
 

@@ -1,4 +1,4 @@
-#include "ZRWriteFailures.h"
+#include "Model/ZRWriteFailures.h"
 
 #include <QCoreApplication>
 #include <QDir>

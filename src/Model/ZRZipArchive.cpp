@@ -1,7 +1,7 @@
-#include "ZRZipArchive.h"
+#include "Model/ZRZipArchive.h"
 
-#include "ZRClock.h"
-#include "ZRWriteFailures.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRWriteFailures.h"
 
 #include <QCoreApplication>
 #include <QFile>

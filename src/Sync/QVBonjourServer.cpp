@@ -1,7 +1,7 @@
-#include "QVBonjourServer.h"
+#include "Sync/QVBonjourServer.h"
 
-#include "ZRData.h"
-#include "ZRServicePublisher.h"
+#include "Model/ZRData.h"
+#include "Sync/ZRServicePublisher.h"
 
 #include <QLoggingCategory>
 #include <QSettings>

@@ -3,7 +3,7 @@
 // it serves (the switch, the lock, trust) and runs one exchange (ZRSyncExchange) at a time over
 // the accepted connection. Every step goes to the communication log. Runs on the main thread.
 
-#include "ZRSyncExchange.h"
+#include "Sync/ZRSyncExchange.h"
 
 #include <QHostAddress>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "ZRAvahiQtPoll.h"
+#include "Sync/ZRAvahiQtPoll.h"
 
 #include <QSocketNotifier>
 #include <QTimer>

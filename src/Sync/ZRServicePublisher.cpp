@@ -1,6 +1,6 @@
-#include "ZRServicePublisher.h"
+#include "Sync/ZRServicePublisher.h"
 
-#include "ZRAvahiQtPoll.h"
+#include "Sync/ZRAvahiQtPoll.h"
 
 #include <avahi-client/client.h>
 #include <avahi-client/publish.h>

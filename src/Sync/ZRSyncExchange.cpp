@@ -1,8 +1,8 @@
-#include "ZRSyncExchange.h"
+#include "Sync/ZRSyncExchange.h"
 
-#include "ImportModel.h"
-#include "SYNC_Records.h"
-#include "ZRData.h"
+#include "Model/ImportModel.h"
+#include "Model/ZRData.h"
+#include "Sync/Formats/SYNC_Records.h"
 
 #include <QIODevice>
 #include <QtEndian>

@@ -8,7 +8,7 @@
 // sends a header (the low 32 bits a signed size S, 0 ending the exchange) and S bytes of item
 // message, and we acknowledge each, in lock-step.
 
-#include "ZRSyncItemStore.h"
+#include "Sync/ZRSyncItemStore.h"
 
 #include <QByteArray>
 #include <QList>

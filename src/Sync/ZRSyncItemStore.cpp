@@ -1,9 +1,9 @@
-#include "ZRSyncItemStore.h"
+#include "Sync/ZRSyncItemStore.h"
 
-#include "SYNC_Records.h"
-#include "ZRData.h"
-#include "ZRImageScaling.h"
-#include "ZRSyncThumbnail.h"
+#include "Imaging/ZRImageScaling.h"
+#include "Model/ZRData.h"
+#include "Sync/Formats/SYNC_Records.h"
+#include "Sync/ZRSyncThumbnail.h"
 
 #include <QSaveFile>
 

@@ -1,4 +1,4 @@
-#include "ZRSyncThumbnail.h"
+#include "Sync/ZRSyncThumbnail.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,7 +1,7 @@
-#include "CustomizableTabView.h"
+#include "Views/CustomizableTabView.h"
 
-#include "ZRSegmentedControl.h"
-#include "ZRViewDrawing.h"
+#include "Views/ZRSegmentedControl.h"
+#include "Views/ZRViewDrawing.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "DXAvatarImageView.h"
+#include "Views/DXAvatarImageView.h"
 
-#include "ZRImageDragDrop.h"
-#include "ZRImages.h"
+#include "Views/ZRImageDragDrop.h"
+#include "Views/ZRImages.h"
 
 #include <QApplication>
 #include <QDrag>

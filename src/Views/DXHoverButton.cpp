@@ -1,4 +1,4 @@
-#include "DXHoverButton.h"
+#include "Views/DXHoverButton.h"
 
 #include <QPainter>
 #include <QPainterPath>

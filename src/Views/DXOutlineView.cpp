@@ -1,6 +1,6 @@
-#include "DXOutlineView.h"
+#include "Views/DXOutlineView.h"
 
-#include "DXTableView.h"
+#include "Views/DXTableView.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // DXTableView does; HoverTableOutlineView reports every click on a row to an extra delegate.
 // Rows are the visible rows from the top, expanded children included.
 
-#include "DXTableViewDelegate.h"
+#include "Views/DXTableViewDelegate.h"
 
 #include <QPointer>
 #include <QTreeView>

@@ -1,6 +1,6 @@
-#include "DXTableView.h"
+#include "Views/DXTableView.h"
 
-#include "ZRBeep.h"
+#include "Views/ZRBeep.h"
 
 #include <QKeyEvent>
 

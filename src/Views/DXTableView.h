@@ -2,7 +2,7 @@
 // Tables that hand the Delete, Left and Right keys to their delegate (DXDeleteSelectionDelegate,
 // DXGoLeftDelegate, DXGoRightDelegate): the delegate decides what deleting the selection means.
 
-#include "ZRViewBasedTableView.h"
+#include "Views/ZRViewBasedTableView.h"
 
 class QAbstractItemView;
 class QKeyEvent;

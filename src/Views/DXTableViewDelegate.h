@@ -3,8 +3,8 @@
 // interfaces it needs and hands itself to the table with setDelegate(); the table looks for each
 // interface when it needs it, so a missing one means "the delegate does not answer this".
 
-#include "ZRDelegateRef.h"
-#include "ZRRowViews.h"
+#include "Views/ZRDelegateRef.h"
+#include "Views/ZRRowViews.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "DragDropImageView.h"
+#include "Views/DragDropImageView.h"
 
-#include "ZRImageDragDrop.h"
+#include "Views/ZRImageDragDrop.h"
 
 #include <QApplication>
 #include <QDrag>

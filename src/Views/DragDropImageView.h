@@ -4,7 +4,7 @@
 // other file its preview or icon) and tells which file was dropped, and lets its picture be
 // dragged out as a PNG file. Main thread only.
 
-#include "ZRImageView.h"
+#include "Views/ZRImageView.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "EventsCellView.h"
+#include "Views/EventsCellView.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 // name and description, whether the event repeats, whether it has a reminder, and the
 // acknowledge button of a one-time event. The screens fill it; it draws nothing itself.
 
-#include "ZRCellViews.h"
-#include "ZRImageButton.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImageButton.h"
 
 class EventsCellView : public QWidget
 {

@@ -1,9 +1,9 @@
-#include "GenericSelectionVC.h"
+#include "Views/GenericSelectionVC.h"
 
-#include "DXAvatarImageView.h"
-#include "HoverTableView.h"
-#include "ZRImages.h"
-#include "ZRNotificationCenter.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Views/DXAvatarImageView.h"
+#include "Views/HoverTableView.h"
+#include "Views/ZRImages.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 // The list is a HoverTableView that reports each click on a row; every row is drawn as a
 // GenericSelRowView. GenericItemSelectionVC is the same picker with two differences (see there).
 
-#include "DXTableViewDelegate.h"
+#include "Views/DXTableViewDelegate.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

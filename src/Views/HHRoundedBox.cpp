@@ -1,7 +1,7 @@
-#include "HHRoundedBox.h"
+#include "Views/HHRoundedBox.h"
 
-#include "ZRNoiseTexture.h"
-#include "ZRViewDrawing.h"
+#include "Views/ZRNoiseTexture.h"
+#include "Views/ZRViewDrawing.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

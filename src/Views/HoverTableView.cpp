@@ -1,7 +1,7 @@
-#include "HoverTableView.h"
+#include "Views/HoverTableView.h"
 
-#include "ZRCellViews.h"
-#include "ZRTableTextField.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRTableTextField.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 // put the keyboard into a row's value field on a click or on request, for spreadsheet-like
 // Tab navigation.
 
-#include "DXTableView.h"
+#include "Views/DXTableView.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
-#include "KWTConfirmPopoverVC.h"
+#include "Views/KWTConfirmPopoverVC.h"
 
-#include "KWTPopover.h"
-#include "ZRNotificationCenter.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Views/KWTPopover.h"
 
 #include <QCoreApplication>
 #include <QEvent>

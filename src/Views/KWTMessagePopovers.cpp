@@ -1,6 +1,6 @@
-#include "KWTMessagePopovers.h"
+#include "Views/KWTMessagePopovers.h"
 
-#include "KWTPopover.h"
+#include "Views/KWTPopover.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

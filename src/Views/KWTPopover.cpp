@@ -1,6 +1,6 @@
-#include "KWTPopover.h"
+#include "Views/KWTPopover.h"
 
-#include "ZRAnimation.h"
+#include "Views/ZRAnimation.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 // A screen makes one KWTPopover per kind of popover, keeps it, configures it and shows and closes
 // it. The popover owns its content widget. Main thread only.
 
-#include "KWTPopoverGeometry.h"
+#include "Views/KWTPopoverGeometry.h"
 
 #include <QColor>
 #include <QObject>

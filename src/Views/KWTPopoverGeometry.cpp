@@ -1,4 +1,4 @@
-#include "KWTPopoverGeometry.h"
+#include "Views/KWTPopoverGeometry.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "MRSubtleButton.h"
+#include "Views/MRSubtleButton.h"
 
-#include "ZRViewDrawing.h"
+#include "Views/ZRViewDrawing.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "SCSelectionBorder.h"
+#include "Views/SCSelectionBorder.h"
 
 #include <QGuiApplication>
 #include <QLineF>

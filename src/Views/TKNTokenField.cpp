@@ -1,6 +1,6 @@
-#include "TKNTokenField.h"
+#include "Views/TKNTokenField.h"
 
-#include "ZRColorUtilities.h"
+#include "Views/ZRColorUtilities.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

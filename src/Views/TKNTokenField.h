@@ -4,9 +4,9 @@
 // a token is reported to the delegate. The selected token can be removed with Backspace or Delete
 // while the field is editable.
 
-#include "ZRDelegateRef.h"
-#include "ZRM_OrganiserRecords.h"
-#include "ZRValueTypes.h"
+#include "Model/ZRM_OrganiserRecords.h"
+#include "Model/ZRValueTypes.h"
+#include "Views/ZRDelegateRef.h"
 
 #include <QColor>
 #include <QFont>

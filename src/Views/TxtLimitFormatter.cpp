@@ -1,4 +1,4 @@
-#include "TxtLimitFormatter.h"
+#include "Views/TxtLimitFormatter.h"
 
 TxtLimitFormatter::TxtLimitFormatter(QObject *parent) : QValidator(parent)
 {

@@ -1,4 +1,4 @@
-#include "WindowButton.h"
+#include "Views/WindowButton.h"
 
 WindowButton::WindowButton(QWidget *parent) : WindowButton(QString(), parent) {}
 

@@ -1,4 +1,4 @@
-#include "ZRBeep.h"
+#include "Views/ZRBeep.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "ZRCellViews.h"
+#include "Views/ZRCellViews.h"
 
-#include "DXAvatarImageView.h"
+#include "Views/DXAvatarImageView.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -7,15 +7,15 @@
 // Text outlets are plain-text labels that end in "…" when too long; editable ones are table
 // fields. Outlets are guarded pointers: a part that goes away reads as null.
 
-#include "TKNTokenField.h"
-#include "ZRImageView.h"
-#include "ZRTableTextField.h"
+#include "Views/TKNTokenField.h"
+#include "Views/ZRImageView.h"
+#include "Views/ZRTableTextField.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
 
-#include "DXAvatarImageView.h"
+#include "Views/DXAvatarImageView.h"
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "ZRColorUtilities.h"
+#include "Views/ZRColorUtilities.h"
 
 #include <QRgba64>
 

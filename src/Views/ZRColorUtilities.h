@@ -1,7 +1,7 @@
 #pragma once
 // Colours from and to hexadecimal text, and from the core's plain colour values.
 
-#include "ZRRgba.h"
+#include "Model/ZRRgba.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "ZRColoredView.h"
+#include "Views/ZRColoredView.h"
 
-#include "ZRNoiseTexture.h"
+#include "Views/ZRNoiseTexture.h"
 
 #include <QFileInfo>
 #include <QImageReader>

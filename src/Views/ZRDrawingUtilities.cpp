@@ -1,4 +1,4 @@
-#include "ZRDrawingUtilities.h"
+#include "Views/ZRDrawingUtilities.h"
 
 #include <QTransform>
 

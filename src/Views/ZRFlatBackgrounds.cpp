@@ -1,4 +1,4 @@
-#include "ZRFlatBackgrounds.h"
+#include "Views/ZRFlatBackgrounds.h"
 
 #include <QPaintEvent>
 #include <QPainter>

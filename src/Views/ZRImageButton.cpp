@@ -1,6 +1,6 @@
-#include "ZRImageButton.h"
+#include "Views/ZRImageButton.h"
 
-#include "ZRImages.h"
+#include "Views/ZRImages.h"
 
 #include <QEvent>
 #include <QMouseEvent>

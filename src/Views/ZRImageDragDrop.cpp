@@ -1,4 +1,4 @@
-#include "ZRImageDragDrop.h"
+#include "Views/ZRImageDragDrop.h"
 
 #include <QDropEvent>
 

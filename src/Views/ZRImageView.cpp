@@ -1,4 +1,4 @@
-#include "ZRImageView.h"
+#include "Views/ZRImageView.h"
 
 #include <QPainter>
 

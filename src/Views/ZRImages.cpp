@@ -1,4 +1,4 @@
-#include "ZRImages.h"
+#include "Views/ZRImages.h"
 
 #include <QFile>
 #include <QHash>

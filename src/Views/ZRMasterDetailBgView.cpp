@@ -1,6 +1,6 @@
-#include "ZRMasterDetailBgView.h"
+#include "Views/ZRMasterDetailBgView.h"
 
-#include "ZRViewDrawing.h"
+#include "Views/ZRViewDrawing.h"
 
 #include <QPaintEvent>
 #include <QPainter>

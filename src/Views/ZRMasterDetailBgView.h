@@ -6,7 +6,7 @@
 // The connector geometry is worked out with y growing upward from the bottom of the view, the
 // frame its numbers were drawn up in, and the view flips it when it paints.
 
-#include "ZRFlatBackgrounds.h"
+#include "Views/ZRFlatBackgrounds.h"
 
 #include <QColor>
 #include <QPolygonF>

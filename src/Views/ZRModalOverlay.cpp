@@ -1,6 +1,6 @@
-#include "ZRModalOverlay.h"
+#include "Views/ZRModalOverlay.h"
 
-#include "ZRAnimation.h"
+#include "Views/ZRAnimation.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "ZRNoiseGradientView.h"
+#include "Views/ZRNoiseGradientView.h"
 
-#include "ZRNoiseTexture.h"
+#include "Views/ZRNoiseTexture.h"
 
 #include <QLinearGradient>
 

@@ -1,4 +1,4 @@
-#include "ZRNoiseTexture.h"
+#include "Views/ZRNoiseTexture.h"
 
 #include <QPainter>
 

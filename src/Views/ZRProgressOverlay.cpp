@@ -1,4 +1,4 @@
-#include "ZRProgressOverlay.h"
+#include "Views/ZRProgressOverlay.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "ZRRowActionButtons.h"
+#include "Views/ZRRowActionButtons.h"
 
-#include "ZRViewBasedTableView.h"
+#include "Views/ZRViewBasedTableView.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "ZRRowViews.h"
+#include "Views/ZRRowViews.h"
 
 #include <QLinearGradient>
 #include <QPainter>

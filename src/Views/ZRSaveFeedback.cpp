@@ -1,9 +1,9 @@
-#include "ZRSaveFeedback.h"
+#include "Views/ZRSaveFeedback.h"
 
-#include "KWTMessagePopovers.h"
-#include "KWTPopover.h"
-#include "ZRData.h"
-#include "ZRProgressOverlay.h"
+#include "Model/ZRData.h"
+#include "Views/KWTMessagePopovers.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRProgressOverlay.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "ZRSegmentedControl.h"
+#include "Views/ZRSegmentedControl.h"
 
-#include "ZRViewDrawing.h"
+#include "Views/ZRViewDrawing.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "ZRSlideShowView.h"
+#include "Views/ZRSlideShowView.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

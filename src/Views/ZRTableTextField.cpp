@@ -1,6 +1,6 @@
-#include "ZRTableTextField.h"
+#include "Views/ZRTableTextField.h"
 
-#include "ZRNotificationCenter.h"
+#include "Model/ZRNotificationCenter.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>

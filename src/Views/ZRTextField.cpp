@@ -1,4 +1,4 @@
-#include "ZRTextField.h"
+#include "Views/ZRTextField.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "ZRThumbnailCache.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

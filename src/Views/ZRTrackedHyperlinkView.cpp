@@ -1,4 +1,4 @@
-#include "ZRTrackedHyperlinkView.h"
+#include "Views/ZRTrackedHyperlinkView.h"
 
 #include <QMouseEvent>
 

@@ -1,6 +1,6 @@
-#include "ZRViewBasedTableView.h"
+#include "Views/ZRViewBasedTableView.h"
 
-#include "ZRCellViews.h"
+#include "Views/ZRCellViews.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>

@@ -4,8 +4,8 @@
 // rows in sight) and drawing its rows with the row family of ZRRowViews (hover glow, fading
 // separator, orange selection outline) when the delegate names a row look.
 
-#include "DXTableViewDelegate.h"
-#include "ZRRowViews.h"
+#include "Views/DXTableViewDelegate.h"
+#include "Views/ZRRowViews.h"
 
 #include <QHash>
 #include <QPair>

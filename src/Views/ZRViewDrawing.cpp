@@ -1,4 +1,4 @@
-#include "ZRViewDrawing.h"
+#include "Views/ZRViewDrawing.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "ZRWorkspace.h"
+#include "Views/ZRWorkspace.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

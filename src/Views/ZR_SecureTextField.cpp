@@ -1,4 +1,4 @@
-#include "ZR_SecureTextField.h"
+#include "Views/ZR_SecureTextField.h"
 
 #include <QStyleOptionFrame>
 

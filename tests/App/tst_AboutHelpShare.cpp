@@ -1,21 +1,21 @@
 // The about sheet, the help popover, the Share menu and the support e-mails: what the prepared
 // e-mails say and how they reach the mail program, the menu's entries, the links of the sheet.
 
-#include "AboutWindow.h"
-#include "AppDelegate.h"
-#include "KWTMessagePopovers.h"
-#include "KWTPopover.h"
+#include "App/AboutWindow.h"
+#include "App/AppDelegate.h"
+#include "App/ZRAppLinks.h"
+#include "App/ZRKeychain.h"
+#include "App/ZRLockPasswords.h"
+#include "App/ZRMainWindow.h"
+#include "App/ZRSupportMail.h"
+#include "Model/ZRData.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
-#include "ZRAppLinks.h"
-#include "ZRData.h"
-#include "ZRKeychain.h"
-#include "ZRLockPasswords.h"
-#include "ZRImageButton.h"
-#include "ZRMainWindow.h"
-#include "ZRSegmentedControl.h"
-#include "ZRSupportMail.h"
-#include "ZRTrackedHyperlinkView.h"
+#include "Views/KWTMessagePopovers.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRSegmentedControl.h"
+#include "Views/ZRTrackedHyperlinkView.h"
 
 #include <QApplication>
 #include <QAction>

@@ -1,7 +1,7 @@
 // The one look on every desktop: Fusion with a light palette, and tooltips after 300 ms.
 
+#include "App/ZRAppearance.h"
 #include "TestSupport.h"
-#include "ZRAppearance.h"
 
 #include <QApplication>
 #include <QProxyStyle>

@@ -1,21 +1,21 @@
 // The communication log sheet (its line colours, clearing, a server without a log) and the
 // question about a phone the sync server does not know yet, answered through the real server.
 
-#include "AppDelegate.h"
-#include "CommLogWindowController.h"
-#include "DXTestView.h"
-#include "KWTPopover.h"
+#include "App/AppDelegate.h"
+#include "App/CommLogWindowController.h"
+#include "App/DXTestView.h"
+#include "App/ZRKeychain.h"
+#include "App/ZRLockPasswords.h"
+#include "App/ZRMainWindow.h"
+#include "App/ZRSyncTrustPrompt.h"
+#include "Model/ZRData.h"
 #include "QuietPeer.h"
-#include "SYNC_Records.h"
 #include "ShellFixture.h"
+#include "Sync/Formats/SYNC_Records.h"
 #include "TestSupport.h"
-#include "ZRData.h"
-#include "ZRKeychain.h"
-#include "ZRLockPasswords.h"
-#include "ZRImageButton.h"
-#include "ZRImageView.h"
-#include "ZRMainWindow.h"
-#include "ZRSyncTrustPrompt.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRImageView.h"
 
 #include <QApplication>
 #include <QAction>

@@ -1,12 +1,12 @@
 // The confirmation popovers of the file commands, the sample-data prompt and the privacy note:
 // what their OK posts, and that Cancel posts nothing.
 
-#include "KWTConfirmPopoverVC.h"
-#include "KWTPopover.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
 #include "TextFit.h"
-#include "ZRNotificationCenter.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTPopover.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,17 +1,17 @@
 // The exchange-rate popover: the rate text, the rows in name order without the local currency,
 // the digits setting, an unsupported local currency, and the menu command.
 
-#include "AppDelegate.h"
-#include "DXTableView.h"
-#include "ExchangerateVC.h"
-#include "KWTPopover.h"
+#include "App/AppDelegate.h"
+#include "App/ExchangerateVC.h"
+#include "App/ZRKeychain.h"
+#include "App/ZRLockPasswords.h"
+#include "App/ZRMainWindow.h"
+#include "Model/ZRData.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
-#include "ZRCellViews.h"
-#include "ZRData.h"
-#include "ZRKeychain.h"
-#include "ZRLockPasswords.h"
-#include "ZRMainWindow.h"
+#include "Views/DXTableView.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
 
 #include <QApplication>
 #include <QAction>

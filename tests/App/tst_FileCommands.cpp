@@ -2,18 +2,18 @@
 // panels answered like a user would, the work behind the progress overlay, and every outcome in
 // the message popover at the Backup/Export button.
 
-#include "AppDelegate.h"
-#include "KWTMessagePopovers.h"
+#include "App/AppDelegate.h"
+#include "App/ZRLockPasswords.h"
+#include "App/ZRMainWindow.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
-#include "ZRClock.h"
-#include "KWTConfirmPopoverVC.h"
-#include "ZRData.h"
-#include "ZRImageButton.h"
-#include "ZRLockPasswords.h"
-#include "ZRMainWindow.h"
-#include "ZRNotificationCenter.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTMessagePopovers.h"
+#include "Views/ZRImageButton.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,12 +2,12 @@
 // it posts "EventsSave" then "DashboardEventChange" only when some repeating event's next date
 // moved, touches nothing else, holds the events lock while it works and saves nothing.
 
+#include "App/ZRHourlyEventTimer.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
-#include "ZRClock.h"
-#include "ZRData.h"
-#include "ZRHourlyEventTimer.h"
-#include "ZRNotificationCenter.h"
 
 #include <QFile>
 #include <QSignalSpy>

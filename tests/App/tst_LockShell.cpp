@@ -2,18 +2,18 @@
 // title-bar buttons and the delegate's menu commands are put away while it is up, the close
 // button quits once it was shown, and a keychain that cannot be read keeps it closed.
 
-#include "AppDelegate.h"
-#include "PasswordOverlayWindowController.h"
+#include "App/AppDelegate.h"
+#include "App/PasswordOverlayWindowController.h"
+#include "App/ZRLockPasswords.h"
+#include "App/ZRMainWindow.h"
+#include "App/ZRTitleBarView.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
-#include "ZRData.h"
-#include "ZRImageButton.h"
-#include "ZRLockPasswords.h"
-#include "ZRMainWindow.h"
-#include "ZRModalOverlay.h"
-#include "ZRNotificationCenter.h"
-#include "ZRTitleBarView.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRModalOverlay.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,17 +1,17 @@
 // The welcome sheet: when it opens, its check boxes and the settings behind them, its five
 // slides, and the slide show's paging.
 
-#include "AppDelegate.h"
-#include "KWTPopover.h"
-#include "OnboardingWinCtl.h"
-#include "KWTConfirmPopoverVC.h"
+#include "App/AppDelegate.h"
+#include "App/OnboardingWinCtl.h"
+#include "App/ZRKeychain.h"
+#include "App/ZRLockPasswords.h"
+#include "App/ZRMainWindow.h"
+#include "Model/ZRData.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
-#include "ZRData.h"
-#include "ZRKeychain.h"
-#include "ZRLockPasswords.h"
-#include "ZRMainWindow.h"
-#include "ZRSlideShowView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRSlideShowView.h"
 
 #include <QApplication>
 #include <QAction>

@@ -1,11 +1,11 @@
 // The lock's password and hint in the keychain, the setting that keeps the lock closed when the
 // keychain cannot be read, and the password screen's tries, over an in-memory keychain.
 
-#include "PasswordOverlayWindowController.h"
+#include "App/PasswordOverlayWindowController.h"
+#include "App/ZRLockPasswords.h"
+#include "App/ZRPasswordLock.h"
 #include "TestSupport.h"
 #include "TextFit.h"
-#include "ZRLockPasswords.h"
-#include "ZRPasswordLock.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // file has been in use for its period, at most N files kept, and a restart within the period
 // writes on in the newest file. Qt's messages reach the same log.
 
+#include "App/ZRLogging.h"
+#include "App/ZRRollingFileSink.h"
 #include "TestSupport.h"
-#include "ZRLogging.h"
-#include "ZRRollingFileSink.h"
 
 #include <spdlog/logger.h>
 #include <spdlog/spdlog.h>

@@ -2,17 +2,17 @@
 // field labels and weight unit written into the data set as they are typed, the save behind it
 // (and a failed save that keeps the popover open), the switches, and the Settings button.
 
-#include "AppDelegate.h"
-#include "KWTPopover.h"
+#include "App/AppDelegate.h"
+#include "App/ZRKeychain.h"
+#include "App/ZRLockPasswords.h"
+#include "App/ZRMainWindow.h"
+#include "App/ZRSettingsViewController.h"
+#include "Model/ZRData.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
-#include "ZRData.h"
-#include "ZRImageButton.h"
-#include "ZRMainWindow.h"
-#include "ZRProgressOverlay.h"
-#include "ZRKeychain.h"
-#include "ZRLockPasswords.h"
-#include "ZRSettingsViewController.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRProgressOverlay.h"
 
 #include <QApplication>
 #include <QCheckBox>

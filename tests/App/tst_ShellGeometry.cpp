@@ -1,8 +1,8 @@
 // The numbers of the window layout: the stored frame's text both ways (also damaged), the
 // bottom-up title-bar frames turned top-down, and where a stored frame may be put back.
 
+#include "App/ZRShellGeometry.h"
 #include "TestSupport.h"
-#include "ZRShellGeometry.h"
 
 #include <QtTest>
 

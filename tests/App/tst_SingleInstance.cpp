@@ -1,7 +1,7 @@
 // A second start reaches the running program, which brings its window back.
 
+#include "App/ZRSingleInstance.h"
 #include "TestSupport.h"
-#include "ZRSingleInstance.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // What the album shows of a data set: documents without an item left out, the search, the sort,
 // the grouping with its header titles, the stored settings as read, and what a drag carries.
 
+#include "Model/ZRAlbumSections.h"
 #include "StoreFixture.h"
-#include "ZRAlbumSections.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
 // Backup to a zip archive, restore from one (crafted and damaged archives included), sample data.
 
-#include "ImportModel.h"
+#include "Model/ImportModel.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRRecordSchemas.h"
+#include "Model/ZRZipArchive.h"
 #include "PostRecorder.h"
 #include "StoreFixture.h"
-#include "ZRClock.h"
-#include "ZRRecordSchemas.h"
-#include "ZRZipArchive.h"
 
 #include <QDirIterator>
 #include <QProcess>

@@ -1,7 +1,7 @@
 // The numbers behind the value charts: axis steps and ranges, month labels, the month window,
 // panning limits and symbol sizes.
 
-#include "ZRChartMath.h"
+#include "Model/ZRChartMath.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Money texts: digits, negative pattern, foreign currencies and the short form.
 
-#include "ZRCurrencyFormatter.h"
+#include "Model/ZRCurrencyFormatter.h"
 
 #include <QDateTime>
 #include <QLocale>

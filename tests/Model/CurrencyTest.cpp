@@ -1,6 +1,6 @@
 // The currency table, the local currency from the locale, exchange rates and tag colours.
 
-#include "ZRData.h"
+#include "Model/ZRData.h"
 
 #include <QLocale>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // Date helpers: building dates, bounds, month steps, counts; run in two time zones.
 
+#include "Model/ZRClock.h"
+#include "Model/ZRDateUtilities.h"
 #include "ZonedTest.h"
-#include "ZRClock.h"
-#include "ZRDateUtilities.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Schedules and the next date of repeating events; today-dependent rules in two time zones.
 
-#include "ICLScheduleHelper.h"
+#include "Model/ICLScheduleHelper.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRM_ActivityRecords.h"
 #include "ZonedTest.h"
-#include "ZRClock.h"
-#include "ZRM_ActivityRecords.h"
 
 #include <gtest/gtest.h>
 

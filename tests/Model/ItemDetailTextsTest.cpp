@@ -1,7 +1,7 @@
 // The detail panel's texts of an item and the rules of what a selection turns on in the Items screen.
 
-#include "ZRDateUtilities.h"
-#include "ZRItemDetailTexts.h"
+#include "Model/ZRDateUtilities.h"
+#include "Model/ZRItemDetailTexts.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

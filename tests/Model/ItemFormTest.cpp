@@ -1,11 +1,11 @@
 // The item editor's save apart from its widgets: reading the number fields, writing the form
 // into a new or existing item, and what is posted once the data file was written.
 
+#include "Model/ZRItemForm.h"
+#include "Model/ZRNotificationNames.h"
+#include "Model/ZRRecordSchemas.h"
 #include "PostRecorder.h"
 #include "StoreFixture.h"
-#include "ZRItemForm.h"
-#include "ZRRecordSchemas.h"
-#include "ZRNotificationNames.h"
 
 #include <QEventLoop>
 #include <QThread>

@@ -1,9 +1,9 @@
 // The rows of the item table: numbering, sorting, filters, search and drag reordering.
 
+#include "Model/ZRItemRowSource.h"
+#include "Model/ZRTextSearch.h"
 #include "StoreFixture.h"
 #include "StoreOperationsSupport.h"
-#include "ZRItemRowSource.h"
-#include "ZRTextSearch.h"
 
 #include <QSettings>
 

@@ -1,10 +1,10 @@
 // The rows of the Items screen's tab tables: which records of the selected item each tab shows,
 // their order, the journal total, hide-returned, and the events' next dates under the events lock.
 
+#include "Model/ZRClock.h"
+#include "Model/ZRDateUtilities.h"
+#include "Model/ZRItemTabRows.h"
 #include "StoreFixture.h"
-#include "ZRClock.h"
-#include "ZRDateUtilities.h"
-#include "ZRItemTabRows.h"
 
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>

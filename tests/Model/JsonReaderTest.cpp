@@ -2,11 +2,11 @@
 // phone's item message. Deep nesting must not crash, numbers are read exactly or refused, and what
 // this program wrote is written back byte for byte.
 
-#include "ImportModel.h"
+#include "Model/ImportModel.h"
+#include "Model/ZRRecordSchemas.h"
+#include "Model/ZRZipArchive.h"
 #include "StoreFixture.h"
-#include "SYNC_RecordSchemas.h"
-#include "ZRRecordSchemas.h"
-#include "ZRZipArchive.h"
+#include "Sync/Formats/SYNC_RecordSchemas.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>

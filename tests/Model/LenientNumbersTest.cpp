@@ -1,7 +1,7 @@
 // Reading typed numbers, money and percentages in the user's locale, and refusing what does not read.
 
-#include "ZRCurrencyFormatter.h"
-#include "ZRLenientNumbers.h"
+#include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRLenientNumbers.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // What the line chart shows for each chart type: points, plot values, visible plots, titles,
 // annotations and the line-width setting.
 
+#include "Model/ZRLineChartData.h"
 #include "StoreFixture.h"
 #include "StoreOperationsSupport.h"
-#include "ZRLineChartData.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

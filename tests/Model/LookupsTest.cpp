@@ -1,8 +1,8 @@
 // Lookups by ID and name, inserts, and the duplicate-name tests of the editors.
 
+#include "Model/ZRClock.h"
 #include "StoreFixture.h"
 #include "StoreOperationsSupport.h"
-#include "ZRClock.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "ZRNotificationCenter.h"
+#include "Model/ZRNotificationCenter.h"
 
 #include <gtest/gtest.h>
 

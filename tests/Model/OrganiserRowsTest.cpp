@@ -1,7 +1,7 @@
 // The organiser screens' rules without widgets: order and numbering of records, the search, the
 // items of a record, the value columns, and the editors' name check.
 
-#include "ZROrganiserRows.h"
+#include "Model/ZROrganiserRows.h"
 
 #include <gtest/gtest.h>
 

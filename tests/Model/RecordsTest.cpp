@@ -1,6 +1,6 @@
 // The JSON form of records: keys, value kinds, absent versus empty, and broken input.
 
-#include "ZRRecordSchemas.h"
+#include "Model/ZRRecordSchemas.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 // The report page model: the filter, the copies with their names, the value rule, the filter
 // text, the groups by name and the dry run that counts pages.
 
+#include "Model/ZRReportPageModel.h"
 #include "StoreFixture.h"
-#include "ZRReportPageModel.h"
 
 #include <vector>
 

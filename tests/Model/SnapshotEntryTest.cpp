@@ -1,9 +1,9 @@
 // The value-record editor's rules: proposed values, totals, day counts and writing a snapshot.
 
 #include "LocalZone.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRSnapshotEntry.h"
 #include "StoreFixture.h"
-#include "ZRSnapshotEntry.h"
-#include "ZRClock.h"
 
 #include <QLocale>
 

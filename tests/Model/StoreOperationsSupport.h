@@ -1,7 +1,7 @@
 #pragma once
 // Small builders for the tests of the store's lookups, deletes and series.
 
-#include "ZRData.h"
+#include "Model/ZRData.h"
 
 #include <QStringList>
 

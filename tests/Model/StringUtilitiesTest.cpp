@@ -1,6 +1,6 @@
 // Text helpers: emptiness, splitting, substrings and link markup.
 
-#include "ZRStringUtilities.h"
+#include "Model/ZRStringUtilities.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // export. A file size limit makes writes fail for real part-way (root included); /dev/full fails
 // them with a full disk.
 
+#include "Model/ZRWriteFailures.h"
+#include "Model/ZRZipArchive.h"
 #include "StoreFixture.h"
-#include "ZRWriteFailures.h"
-#include "ZRZipArchive.h"
 
 #include <QDir>
 #include <QSaveFile>

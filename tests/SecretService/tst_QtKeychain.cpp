@@ -3,9 +3,9 @@
 // with no reachable session bus shows that a keychain that cannot answer is an error, not
 // "no password".
 
+#include "App/ZRKeychain.h"
+#include "App/ZRLockPasswords.h"
 #include "TestSupport.h"
-#include "ZRKeychain.h"
-#include "ZRLockPasswords.h"
 
 #include <QApplication>
 #include <QProcess>

@@ -1,14 +1,14 @@
 // The sync server driven by a real phone-side socket on 127.0.0.1: framing, storing items and
 // photos, failures, one exchange at a time, idle peers, trust and the lock.
 
-#include "ImportModel.h"
+#include "Model/ImportModel.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
-#include "QVBonjourServer.h"
 #include "QuietPeer.h"
-#include "SYNC_Records.h"
+#include "Sync/Formats/SYNC_Records.h"
+#include "Sync/QVBonjourServer.h"
 #include "TestSupport.h"
-#include "ZRData.h"
-#include "ZRNotificationCenter.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,9 +1,9 @@
 // DNS-SD publication of the sync service through Avahi. The daemon test needs an Avahi daemon that
 // serves loopback only: start one with `/work/shared/tools/mdns-loopback start`.
 
-#include "QVBonjourServer.h"
+#include "Model/ZRData.h"
+#include "Sync/QVBonjourServer.h"
 #include "TestSupport.h"
-#include "ZRData.h"
 
 #include <QProcess>
 #include <QRegularExpression>

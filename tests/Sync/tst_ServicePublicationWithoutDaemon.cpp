@@ -1,9 +1,9 @@
 // Without an Avahi daemon the sync service cannot be published: the failure is logged and the
 // port serves all the same. A process of its own, because the system bus address is read once.
 
-#include "QVBonjourServer.h"
+#include "Model/ZRData.h"
+#include "Sync/QVBonjourServer.h"
 #include "TestSupport.h"
-#include "ZRData.h"
 
 #include <QSettings>
 #include <QTcpSocket>

@@ -1,10 +1,10 @@
 // The exchange over an in-process pipe instead of a socket: the framing and the storing need no
 // network, and the phone's side sees exactly the bytes written.
 
-#include "SYNC_Records.h"
+#include "Model/ZRData.h"
+#include "Sync/Formats/SYNC_Records.h"
+#include "Sync/ZRSyncExchange.h"
 #include "TestSupport.h"
-#include "ZRData.h"
-#include "ZRSyncExchange.h"
 
 #include <QApplication>
 #include <QIODevice>

@@ -1,8 +1,8 @@
 // The thumbnail of a received photo: the file's preview, then the thumbnail written from it.
 
+#include "Imaging/ZRImageScaling.h"
+#include "Sync/ZRSyncThumbnail.h"
 #include "TestSupport.h"
-#include "ZRImageScaling.h"
-#include "ZRSyncThumbnail.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -2,17 +2,17 @@
 // controls, and what Save stores and posts (and, after a failed write, does not post).
 
 #include "AnchorHost.h"
-#include "EditAssetCategoryViewController.h"
-#include "GenericSelectionVC.h"
-#include "InventoryViewController.h"
-#include "KWTPopover.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
-#include "ZRClock.h"
-#include "ZRData.h"
-#include "ZRImageButton.h"
-#include "ZRNotificationCenter.h"
-#include "ZRProgressOverlay.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
+#include "Views/GenericSelectionVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRProgressOverlay.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -30,7 +30,7 @@
 #include <QTextCharFormat>
 #include <QTest>
 
-#include "CustomizableTabView.h"
+#include "Views/CustomizableTabView.h"
 
 namespace {
 

@@ -3,20 +3,20 @@
 // command buttons the selection turns on and off. Pictures of the panel and of each tab are saved
 // (in KAVLO_SCREENSHOT_DIR when set) to look at.
 
-#include "CustomizableTabView.h"
-#include "EventsCellView.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
 #include "TestSupport.h"
-#include "ZRCellViews.h"
-#include "ZRClock.h"
-#include "ZRControlStatesApply.h"
-#include "ZRData.h"
-#include "ZRDateUtilities.h"
-#include "ZRDocumentPanelView.h"
-#include "ZRImageButton.h"
-#include "ZRImages.h"
-#include "ZRInventoryImages.h"
-#include "ZRItemDetailPanel.h"
-#include "ZRItemDetailsView.h"
+#include "ViewControllers/Inventory/ZRControlStatesApply.h"
+#include "ViewControllers/Inventory/ZRDocumentPanelView.h"
+#include "ViewControllers/Inventory/ZRInventoryImages.h"
+#include "ViewControllers/Inventory/ZRItemDetailPanel.h"
+#include "ViewControllers/Inventory/ZRItemDetailsView.h"
+#include "Views/CustomizableTabView.h"
+#include "Views/EventsCellView.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRImages.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,12 +1,12 @@
 // The value history popover of an item: its rows in snapshot order, their texts, and closing.
 
 #include "AnchorHost.h"
-#include "HoverTableView.h"
-#include "KWTPopover.h"
+#include "Model/ZRData.h"
 #include "TestSupport.h"
-#include "ZRCategoryLogsController.h"
-#include "ZRCellViews.h"
-#include "ZRData.h"
+#include "ViewControllers/Inventory/ZRCategoryLogsController.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
 
 #include <QApplication>
 #include <QDir>

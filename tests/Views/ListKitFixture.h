@@ -3,9 +3,9 @@
 // reports and keys, and helpers that click like a user (through the window, so Qt makes its
 // double clicks itself).
 
-#include "DXTableViewDelegate.h"
-#include "ZRCellViews.h"
-#include "ZRViewBasedTableView.h"
+#include "Views/DXTableViewDelegate.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRViewBasedTableView.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
-#include "ZRColoredView.h"
-#include "ZRFlatBackgrounds.h"
-#include "ZRMasterDetailBgView.h"
-#include "ZRNoiseTexture.h"
+#include "Views/ZRColoredView.h"
+#include "Views/ZRFlatBackgrounds.h"
+#include "Views/ZRMasterDetailBgView.h"
+#include "Views/ZRNoiseTexture.h"
 
 #include "TestSupport.h"
 

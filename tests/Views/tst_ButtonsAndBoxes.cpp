@@ -1,9 +1,9 @@
-#include "DXHoverButton.h"
-#include "HHRoundedBox.h"
-#include "MRSubtleButton.h"
-#include "WindowButton.h"
-#include "ZRTrackedHyperlinkView.h"
-#include "ZRViewDrawing.h"
+#include "Views/DXHoverButton.h"
+#include "Views/HHRoundedBox.h"
+#include "Views/MRSubtleButton.h"
+#include "Views/WindowButton.h"
+#include "Views/ZRTrackedHyperlinkView.h"
+#include "Views/ZRViewDrawing.h"
 
 #include "TestSupport.h"
 

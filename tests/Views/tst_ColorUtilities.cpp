@@ -1,7 +1,7 @@
 // Colours from and to hexadecimal text, and the core's tag colours as QColor.
 
 #include "TestSupport.h"
-#include "ZRColorUtilities.h"
+#include "Views/ZRColorUtilities.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "CustomizableTabView.h"
-#include "ZRSegmentedControl.h"
+#include "Views/CustomizableTabView.h"
+#include "Views/ZRSegmentedControl.h"
 
 #include "TestSupport.h"
 

@@ -1,11 +1,11 @@
 // The click-reporting and key-press tables: click reports, right clicks, keys handed to the
 // delegate, separators below the rows, hover, and cell views only for the rows in sight.
 
-#include "DXOutlineView.h"
-#include "HoverTableView.h"
 #include "ListKitFixture.h"
 #include "TestSupport.h"
-#include "ZRBeep.h"
+#include "Views/DXOutlineView.h"
+#include "Views/HoverTableView.h"
+#include "Views/ZRBeep.h"
 
 #include <QMenu>
 #include <QStandardItemModel>

@@ -1,7 +1,7 @@
 // The arrow outline of the connector backgrounds.
 
 #include "TestSupport.h"
-#include "ZRDrawingUtilities.h"
+#include "Views/ZRDrawingUtilities.h"
 
 #include <QtTest>
 

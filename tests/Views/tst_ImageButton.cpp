@@ -2,8 +2,8 @@
 // its key equivalent works only while the button is shown.
 
 #include "TestSupport.h"
-#include "ZRImageButton.h"
-#include "ZRImages.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRImages.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -3,9 +3,9 @@
 // below the last row. It is saved as a picture (in KAVLO_SCREENSHOT_DIR when set)
 // to look at, and its pixels are checked.
 
-#include "HoverTableView.h"
 #include "TestSupport.h"
-#include "ZRCellViews.h"
+#include "Views/HoverTableView.h"
+#include "Views/ZRCellViews.h"
 
 #include <QDir>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 // and nothing under the veil reachable while the work runs.
 
 #include "TestSupport.h"
-#include "ZRProgressOverlay.h"
+#include "Views/ZRProgressOverlay.h"
 
 #include <QAction>
 #include <QApplication>

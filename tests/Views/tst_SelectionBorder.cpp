@@ -3,8 +3,8 @@
 // opposite edges turning into its mirror, the view limit, and the locked ratio. All in a view of
 // 800 x 600 with the selection (100, 100, 200 x 100) unless a case says otherwise.
 
-#include "SCSelectionBorder.h"
 #include "TestSupport.h"
+#include "Views/SCSelectionBorder.h"
 
 #include <QtTest>
 

@@ -2,9 +2,9 @@
 // (with a thick outline for a known tag) and reaches the delegate, and a delegate's own cells
 // bypass the colouring.
 
-#include "TKNTokenField.h"
 #include "TestSupport.h"
-#include "ZRColorUtilities.h"
+#include "Views/TKNTokenField.h"
+#include "Views/ZRColorUtilities.h"
 
 #include <QtTest>
 

@@ -3,7 +3,7 @@
 // is read again after the cache is told to check.
 
 #include "TestSupport.h"
-#include "ZRThumbnailCache.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QDateTime>
 #include <QFile>

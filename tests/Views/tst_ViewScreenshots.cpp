@@ -2,16 +2,16 @@
 // states apart) and saves it as a PNG to be looked at by eye: to $KAVLO_SCREENSHOT_DIR when it is
 // set, else to a folder removed afterwards.
 
-#include "CustomizableTabView.h"
-#include "DXHoverButton.h"
-#include "HHRoundedBox.h"
-#include "MRSubtleButton.h"
-#include "WindowButton.h"
-#include "ZRSegmentedControl.h"
-#include "ZRColoredView.h"
-#include "ZRFlatBackgrounds.h"
-#include "ZRMasterDetailBgView.h"
-#include "ZRTrackedHyperlinkView.h"
+#include "Views/CustomizableTabView.h"
+#include "Views/DXHoverButton.h"
+#include "Views/HHRoundedBox.h"
+#include "Views/MRSubtleButton.h"
+#include "Views/WindowButton.h"
+#include "Views/ZRColoredView.h"
+#include "Views/ZRFlatBackgrounds.h"
+#include "Views/ZRMasterDetailBgView.h"
+#include "Views/ZRSegmentedControl.h"
+#include "Views/ZRTrackedHyperlinkView.h"
 
 #include "TestSupport.h"
 

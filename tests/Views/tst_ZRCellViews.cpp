@@ -1,7 +1,7 @@
 // Cell views: the value colours of the value-entry cell, and which class each identifier makes.
 
 #include "TestSupport.h"
-#include "ZRCellViews.h"
+#include "Views/ZRCellViews.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 // selection combine, read back from rendered pixels.
 
 #include "TestSupport.h"
-#include "ZRRowViews.h"
+#include "Views/ZRRowViews.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,14 +1,14 @@
 // Text fields and formatters: what the table fields post when an edit ends, Tab navigation
 // through the editing table, the length limit, the clipboard keys and the centring cells.
 
-#include "HoverTableView.h"
 #include "ListKitFixture.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
-#include "TxtLimitFormatter.h"
-#include "ZRNotificationCenter.h"
-#include "ZRTextField.h"
-#include "ZR_SecureTextField.h"
+#include "Views/HoverTableView.h"
+#include "Views/TxtLimitFormatter.h"
+#include "Views/ZR_SecureTextField.h"
+#include "Views/ZRTextField.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 // The avatar view: its picture, rounding and border, click, drops and drag out; and its twin, the
 // documents' drop preview, which shows what is dropped on it.
 
-#include "DXAvatarImageView.h"
-#include "DragDropImageView.h"
 #include "TestSupport.h"
-#include "ZRImages.h"
+#include "Views/DragDropImageView.h"
+#include "Views/DXAvatarImageView.h"
+#include "Views/ZRImages.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

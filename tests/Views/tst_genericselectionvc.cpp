@@ -1,14 +1,14 @@
 // The selection picker: search, single and multi select, what it posts, its rows and avatars.
 
 #include "AnchorHost.h"
-#include "DXAvatarImageView.h"
-#include "GenericSelectionVC.h"
-#include "HoverTableView.h"
-#include "KWTPopover.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
-#include "ZRImages.h"
-#include "ZRNotificationCenter.h"
+#include "Views/DXAvatarImageView.h"
+#include "Views/GenericSelectionVC.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImages.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 // The confirm-delete family and the message popovers, shown in their popovers as the screens do.
 
 #include "AnchorHost.h"
-#include "KWTConfirmPopoverVC.h"
-#include "KWTMessagePopovers.h"
-#include "KWTPopover.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
-#include "ZRNotificationCenter.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTMessagePopovers.h"
+#include "Views/KWTPopover.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,8 +1,8 @@
 // The popover as a window: where it shows, which blocks run when, what closes it, its shape.
 
 #include "AnchorHost.h"
-#include "KWTPopover.h"
 #include "TestSupport.h"
+#include "Views/KWTPopover.h"
 
 #include <QApplication>
 #include <QDir>

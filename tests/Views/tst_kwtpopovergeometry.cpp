@@ -2,8 +2,8 @@
 // y grows downward here: a popover below its anchor has its arrow strip (17 + the 1-point margin)
 // above the content, so its content sits at (1, 18); one above its anchor has it at (1, 1).
 
-#include "KWTPopoverGeometry.h"
 #include "TestSupport.h"
+#include "Views/KWTPopoverGeometry.h"
 
 #include <QTest>
 

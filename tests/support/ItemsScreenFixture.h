@@ -1,8 +1,8 @@
 #pragma once
 // The Items screen shown on the shared store, made on first use and made again "after a restart".
 
-#include "InventoryViewController.h"
-#include "ZRData.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
 
 #include <QCoreApplication>
 #include <QTest>

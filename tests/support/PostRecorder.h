@@ -3,7 +3,7 @@
 // order, how often a name came, and the object that went with it. It is a QSignalSpy on
 // ZRNotificationCenter::posted, so count(), clear() and QTRY_COMPARE on them work as usual.
 
-#include "ZRNotificationCenter.h"
+#include "Model/ZRNotificationCenter.h"
 
 #include <QSignalSpy>
 #include <QStringList>

@@ -2,10 +2,10 @@
 // The running shell for a test: a data folder of its own, the store on it, and the delegate
 // (AppDelegate, or a test's subclass of it) launched on that store the way the program starts it.
 
-#include "AppDelegate.h"
-#include "ZRData.h"
-#include "ZRKeychain.h"
-#include "ZRLockPasswords.h"
+#include "App/AppDelegate.h"
+#include "App/ZRKeychain.h"
+#include "App/ZRLockPasswords.h"
+#include "Model/ZRData.h"
 
 #include <QDeadlineTimer>
 #include <QSettings>

@@ -1,8 +1,8 @@
 #pragma once
 // A store over a fresh temporary data folder, and helpers to read what it wrote.
 
-#include "ZRData.h"
-#include "ZRNotificationCenter.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 
 #include <QFile>
 #include <QJsonDocument>

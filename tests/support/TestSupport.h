@@ -64,9 +64,9 @@ inline QString screenshotFolder()
     }
 
 #ifdef QT_WIDGETS_LIB
-#include "KWTPopover.h"
-#include "ZRAnimation.h"
-#include "ZRProgressOverlay.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRAnimation.h"
+#include "Views/ZRProgressOverlay.h"
 
 #include <QApplication>
 #include <QTest>

@@ -2,7 +2,7 @@
 // A GoogleTest fixture run once per test zone, with the clock set free again after each test.
 
 #include "LocalZone.h"
-#include "ZRClock.h"
+#include "Model/ZRClock.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // The data file's documents are looked for beside it. Exit status: 0 written, 1 the report
 // failed, 2 a wrong command line.
 
-#include "ImportModel.h"
-#include "ZRData.h"
-#include "ZRReportKinds.h"
-#include "ZRReportWriter.h"
+#include "Model/ImportModel.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Reports/Print/ZRReportKinds.h"
+#include "ViewControllers/Reports/Print/ZRReportWriter.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

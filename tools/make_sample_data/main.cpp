@@ -3,8 +3,8 @@
 //   make_sample_data src/Model/resources/trial_dataset.zip
 // IDs come from the records' names and every date is fixed, so a rerun gives the same data set.
 
-#include "ZRData.h"
-#include "ZRImageScaling.h"
+#include "Imaging/ZRImageScaling.h"
+#include "Model/ZRData.h"
 
 #include <QDir>
 #include <QGuiApplication>

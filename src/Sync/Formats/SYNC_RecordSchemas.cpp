@@ -1,6 +1,6 @@
 // The key tables of the exchange records: property, JSON key, in the order the messages list them.
 
-#include "SYNC_RecordSchemas.h"
+#include "Sync/Formats/SYNC_RecordSchemas.h"
 
 namespace zrjson {
 

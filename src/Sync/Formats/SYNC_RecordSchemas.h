@@ -1,8 +1,8 @@
 #pragma once
 // The key tables of the exchange records, and how their own value kinds go to and from JSON.
 
-#include "SYNC_Records.h"
-#include "ZRJsonMapping.h"
+#include "Model/ZRJsonMapping.h"
+#include "Sync/Formats/SYNC_Records.h"
 
 namespace zrjson {
 

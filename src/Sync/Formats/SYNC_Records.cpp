@@ -1,6 +1,6 @@
-#include "SYNC_Records.h"
+#include "Sync/Formats/SYNC_Records.h"
 
-#include "SYNC_RecordSchemas.h"
+#include "Sync/Formats/SYNC_RecordSchemas.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // They carry a subset of the stored fields under keys of their own; SYNC_RecordSchemas.cpp holds
 // the key tables.
 
-#include "ZRM_Model.h"
+#include "Model/ZRM_Model.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "AAPLImageCollection.h"
+#include "ViewControllers/Album/AAPLImageCollection.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 // Scans run on a queue of their own over a copy of the known files made on the main thread;
 // every change of the lists happens on the main thread. No screen shows a collection yet.
 
-#include "AAPLImageFile.h"
+#include "ViewControllers/Album/AAPLImageFile.h"
 
 #include <QHash>
 #include <QList>

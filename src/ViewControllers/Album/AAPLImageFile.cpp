@@ -1,4 +1,4 @@
-#include "AAPLImageFile.h"
+#include "ViewControllers/Album/AAPLImageFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,15 +1,15 @@
-#include "AAPLSlide.h"
+#include "ViewControllers/Album/AAPLSlide.h"
 
-#include "AAPLImageFile.h"
-#include "AlbumViewController.h"
-#include "EditAssetCategoryViewController.h"
-#include "KWTConfirmPopoverVC.h"
-#include "KWTPopover.h"
-#include "ZRData.h"
-#include "ZRDocumentFormVC.h"
-#include "ZRNotificationCenter.h"
-#include "ZRSaveFeedback.h"
-#include "ZRWorkspace.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Album/AAPLImageFile.h"
+#include "ViewControllers/Album/AlbumViewController.h"
+#include "ViewControllers/Documents/ZRDocumentFormVC.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRSaveFeedback.h"
+#include "Views/ZRWorkspace.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

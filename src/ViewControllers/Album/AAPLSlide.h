@@ -4,9 +4,9 @@
 // deleting the document after a confirmation. The album keeps one per document acted on, so a
 // popover outlives the rebuilds of the album behind it.
 
-#include "ZRAlbumSections.h"
-#include "ZRM_DocumentRecords.h"
-#include "QV_InventoryItem.h"
+#include "Model/QV_InventoryItem.h"
+#include "Model/ZRAlbumSections.h"
+#include "Model/ZRM_DocumentRecords.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "AlbumCollectionView.h"
+#include "ViewControllers/Album/AlbumCollectionView.h"
 
-#include "AAPLImageFile.h"
-#include "ZRAnimation.h"
-#include "ZRImages.h"
+#include "ViewControllers/Album/AAPLImageFile.h"
+#include "Views/ZRAnimation.h"
+#include "Views/ZRImages.h"
 
 #include <QApplication>
 #include <QDrag>

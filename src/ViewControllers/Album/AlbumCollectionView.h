@@ -4,7 +4,7 @@
 // than an empty one. A slide's image file is made when the slide is first painted and kept in a
 // bounded cache; its preview comes from the preview pool and the slide repaints when it arrives.
 
-#include "ZRAlbumSections.h"
+#include "Model/ZRAlbumSections.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>

@@ -1,13 +1,13 @@
-#include "AlbumViewController.h"
+#include "ViewControllers/Album/AlbumViewController.h"
 
-#include "AAPLSlide.h"
-#include "AlbumCollectionView.h"
-#include "KWTPopover.h"
-#include "ZRData.h"
-#include "ZRImageButton.h"
-#include "ZRNoiseGradientView.h"
-#include "ZRNotificationCenter.h"
-#include "ZRSegmentedControl.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Album/AAPLSlide.h"
+#include "ViewControllers/Album/AlbumCollectionView.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRNoiseGradientView.h"
+#include "Views/ZRSegmentedControl.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>

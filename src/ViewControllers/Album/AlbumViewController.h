@@ -4,7 +4,7 @@
 // category or collection. Rebuilt whenever the section is shown, the data set is reloaded, an
 // option changes or the search text changes.
 
-#include "ZRAlbumSections.h"
+#include "Model/ZRAlbumSections.h"
 
 #include <QHash>
 #include <QPointer>

@@ -4,9 +4,9 @@
 // Qt Charts. The shell shows one as a section; the dashboard embeds another. Each instance
 // observes the store's notifications and its own popovers on its own.
 
-#include "ZRChartLog.h"
-#include "ZRLineChartData.h"
-#include "ZRM_ZRLog.h"
+#include "Model/ZRChartLog.h"
+#include "Model/ZRLineChartData.h"
+#include "Model/ZRM_ZRLog.h"
 
 #include <QChartView>
 #include <QHash>

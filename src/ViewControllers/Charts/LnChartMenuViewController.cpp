@@ -1,15 +1,15 @@
-#include "LnChartMenuViewController.h"
+#include "ViewControllers/Charts/LnChartMenuViewController.h"
 
-#include "CustomizableTabView.h"
-#include "HHRoundedBox.h"
-#include "ZRCellViews.h"
-#include "ZRData.h"
-#include "ZRImageView.h"
-#include "ZRItemFilterBox.h"
-#include "ZRLineChartData.h"
-#include "ZRNotificationCenter.h"
-#include "ZRSegmentedControl.h"
-#include "ZRViewBasedTableView.h"
+#include "Model/ZRData.h"
+#include "Model/ZRLineChartData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Inventory/ZRItemFilterBox.h"
+#include "Views/CustomizableTabView.h"
+#include "Views/HHRoundedBox.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImageView.h"
+#include "Views/ZRSegmentedControl.h"
+#include "Views/ZRViewBasedTableView.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // location or tags it draws, and the look of the lines. Each choice is stored at once and
 // announced; the chart redraws while the popover stays open, and closing it changes nothing.
 
-#include "DXTableViewDelegate.h"
+#include "Views/DXTableViewDelegate.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "NSPLotPointAnnotationController.h"
+#include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 
-#include "ZRChartLog.h"
-#include "ZRDateUtilities.h"
-#include "ZRImageButton.h"
-#include "ZRNotificationCenter.h"
+#include "Model/ZRChartLog.h"
+#include "Model/ZRDateUtilities.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Views/ZRImageButton.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "TagsFilterController.h"
+#include "ViewControllers/Charts/TagsFilterController.h"
 
-#include "LnChartMenuViewController.h"
-#include "ZRCellViews.h"
-#include "ZRData.h"
-#include "ZRNotificationCenter.h"
-#include "ZRViewBasedTableView.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Charts/LnChartMenuViewController.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRViewBasedTableView.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

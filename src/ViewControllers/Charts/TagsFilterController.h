@@ -2,7 +2,7 @@
 // The line chart's tag filter popover: every tag with a check box, and a filter switch that
 // decides whether each tick is announced to the chart at once. Ticks are stored at once anyway.
 
-#include "DXTableViewDelegate.h"
+#include "Views/DXTableViewDelegate.h"
 
 #include <QWidget>
 

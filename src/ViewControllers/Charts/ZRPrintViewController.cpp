@@ -1,4 +1,4 @@
-#include "ZRPrintViewController.h"
+#include "ViewControllers/Charts/ZRPrintViewController.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,14 +1,14 @@
-#include "TableBaseViewController.h"
+#include "ViewControllers/Dashboard/TableBaseViewController.h"
 
-#include "HoverTableView.h"
-#include "KWTPopover.h"
-#include "ZRData.h"
-#include "ZRImageButton.h"
-#include "ZRImages.h"
-#include "ZRNoiseGradientView.h"
-#include "ZRNotificationCenter.h"
-#include "ZRSaveFeedback.h"
-#include "ZRValueLogTable.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Dashboard/ZRValueLogTable.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRImages.h"
+#include "Views/ZRNoiseGradientView.h"
+#include "Views/ZRSaveFeedback.h"
 
 #include <QVBoxLayout>
 

@@ -1,15 +1,15 @@
-#include "ZREntryViewController.h"
+#include "ViewControllers/Dashboard/ZREntryViewController.h"
 
-#include "HoverTableView.h"
-#include "KWTPopover.h"
-#include "ZRCellViews.h"
-#include "ZRClock.h"
-#include "ZRData.h"
-#include "ZRNotificationCenter.h"
-#include "ZRSaveFeedback.h"
-#include "ZRTableTextField.h"
-#include "ZRTextField.h"
-#include "ZRViewBasedTableView.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRSaveFeedback.h"
+#include "Views/ZRTableTextField.h"
+#include "Views/ZRTextField.h"
+#include "Views/ZRViewBasedTableView.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

@@ -4,10 +4,10 @@
 // newest snapshot's, depreciated to today; else purchase prices). Shown in a KWTPopover; an
 // editor serves one opening and is never reused. The rules live in zrsnapshot (core).
 
-#include "DXTableViewDelegate.h"
-#include "ZRCurrencyFormatter.h"
-#include "ZRM_ZRLog.h"
-#include "ZRSnapshotEntry.h"
+#include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRM_ZRLog.h"
+#include "Model/ZRSnapshotEntry.h"
+#include "Views/DXTableViewDelegate.h"
 
 #include <QList>
 #include <QStringList>

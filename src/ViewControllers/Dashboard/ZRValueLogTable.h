@@ -4,9 +4,9 @@
 // a row of traits. Adding and editing open the value-record editor in a popover; deleting asks
 // first and saves behind the progress overlay.
 
-#include "DXTableViewDelegate.h"
-#include "ZRCurrencyFormatter.h"
-#include "ZRM_ZRLog.h"
+#include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRM_ZRLog.h"
+#include "Views/DXTableViewDelegate.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,13 +1,13 @@
-#include "DXImageEditor.h"
+#include "ViewControllers/Documents/DXImageEditor.h"
 
-#include "KWTConfirmPopoverVC.h"
-#include "KWTPopover.h"
-#include "ZRAnimation.h"
-#include "ZRDocumentFiles.h"
-#include "ZREditorImageView.h"
-#include "ZRNotificationCenter.h"
-#include "ZRNotificationNames.h"
-#include "ZRThumbnailCache.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "ViewControllers/Documents/ZRDocumentFiles.h"
+#include "ViewControllers/Documents/ZREditorImageView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRAnimation.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -7,7 +7,7 @@
 // The editor changes no record and saves no data file: it rewrites the two files the document
 // names and posts "DocRecordSave". Closing with unsaved changes asks first ("ImageCLoseConfirm").
 
-#include "ZRM_DocumentRecords.h"
+#include "Model/ZRM_DocumentRecords.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "DocumentFileHandler.h"
+#include "ViewControllers/Documents/DocumentFileHandler.h"
 
-#include "ZRImageScaling.h"
+#include "Imaging/ZRImageScaling.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "ImageBrowserVC.h"
+#include "ViewControllers/Documents/ImageBrowserVC.h"
 
-#include "DragDropImageView.h"
-#include "ZRMediaLibraryView.h"
+#include "ViewControllers/Documents/ZRMediaLibraryView.h"
+#include "Views/DragDropImageView.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

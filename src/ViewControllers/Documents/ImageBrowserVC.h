@@ -4,7 +4,7 @@
 // source buttons choose a file (an open panel), the Pictures folder, or a camera still (which
 // comes with the camera, and is offered disabled until then).
 
-#include "ZRDocumentFormVC.h"
+#include "ViewControllers/Documents/ZRDocumentFormVC.h"
 
 #include <functional>
 

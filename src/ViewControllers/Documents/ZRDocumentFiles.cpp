@@ -1,7 +1,7 @@
-#include "ZRDocumentFiles.h"
+#include "ViewControllers/Documents/ZRDocumentFiles.h"
 
-#include "ZRImageScaling.h"
-#include "ZRWriteFailures.h"
+#include "Imaging/ZRImageScaling.h"
+#include "Model/ZRWriteFailures.h"
 
 #include <QCoreApplication>
 #include <QDir>

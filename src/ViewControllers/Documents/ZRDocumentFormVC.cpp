@@ -1,14 +1,14 @@
-#include "ZRDocumentFormVC.h"
+#include "ViewControllers/Documents/ZRDocumentFormVC.h"
 
-#include "DragDropImageView.h"
-#include "KWTPopover.h"
-#include "ZRClock.h"
-#include "ZRColorUtilities.h"
-#include "ZRData.h"
-#include "ZRDocumentFiles.h"
-#include "ZRNotificationCenter.h"
-#include "ZRSaveFeedback.h"
-#include "ZRSegmentedControl.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Documents/ZRDocumentFiles.h"
+#include "Views/DragDropImageView.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRColorUtilities.h"
+#include "Views/ZRSaveFeedback.h"
+#include "Views/ZRSegmentedControl.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>

@@ -10,8 +10,8 @@
 // only when complete; the old pair goes only after the data file was saved, and a failure at
 // any step leaves files, records and data file as they were, with the reason in the form.
 
-#include "DocumentFileHandler.h"
-#include "ZRM_DocumentRecords.h"
+#include "Model/ZRM_DocumentRecords.h"
+#include "ViewControllers/Documents/DocumentFileHandler.h"
 
 #include <QDateTime>
 #include <QImage>

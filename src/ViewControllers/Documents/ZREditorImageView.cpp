@@ -1,4 +1,4 @@
-#include "ZREditorImageView.h"
+#include "ViewControllers/Documents/ZREditorImageView.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>

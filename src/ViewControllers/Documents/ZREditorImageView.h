@@ -3,7 +3,7 @@
 // crop tool whose selection (SCSelectionBorder) is dragged over it. image() gives the picture as
 // shown (the rotation applied); crop() keeps the part under the selection.
 
-#include "SCSelectionBorder.h"
+#include "Views/SCSelectionBorder.h"
 
 #include <QImage>
 #include <QWidget>

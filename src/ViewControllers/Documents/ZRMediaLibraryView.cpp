@@ -1,6 +1,6 @@
-#include "ZRMediaLibraryView.h"
+#include "ViewControllers/Documents/ZRMediaLibraryView.h"
 
-#include "BulkImportFiles.h"
+#include "ViewControllers/Inventory/BulkImportFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

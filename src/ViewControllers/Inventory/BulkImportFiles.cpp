@@ -1,9 +1,9 @@
-#include "BulkImportFiles.h"
+#include "ViewControllers/Inventory/BulkImportFiles.h"
 
-#include "ZRData.h"
-#include "ZRDocumentFiles.h"
-#include "ZRImages.h"
-#include "ZRImageScaling.h"
+#include "Imaging/ZRImageScaling.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Documents/ZRDocumentFiles.h"
+#include "Views/ZRImages.h"
 
 #include <QCollator>
 #include <QDirIterator>

@@ -1,15 +1,15 @@
-#include "BulkImportPanelVC.h"
+#include "ViewControllers/Inventory/BulkImportPanelVC.h"
 
-#include "GenericSelectionVC.h"
-#include "HoverTableView.h"
-#include "KWTPopover.h"
-#include "ZRCellViews.h"
-#include "ZRClock.h"
-#include "ZRData.h"
-#include "ZRImageView.h"
-#include "ZRNotificationCenter.h"
-#include "ZRProgressOverlay.h"
-#include "ZRTableTextField.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Views/GenericSelectionVC.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImageView.h"
+#include "Views/ZRProgressOverlay.h"
+#include "Views/ZRTableTextField.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

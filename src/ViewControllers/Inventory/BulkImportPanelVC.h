@@ -9,8 +9,8 @@
 // imported. A save that fails leaves the panel open with the message; importing again then only
 // retries the save.
 
-#include "BulkImportFiles.h"
-#include "DXTableViewDelegate.h"
+#include "ViewControllers/Inventory/BulkImportFiles.h"
+#include "Views/DXTableViewDelegate.h"
 
 #include <QList>
 #include <QMetaType>

@@ -5,14 +5,14 @@
 // or, for a new item, "NewInventoryRecordSave". The editor never closes its popover after a save:
 // the screen that opened it does, on those notifications.
 
-#include "QV_InventoryItem.h"
-#include "ZRItemForm.h"
-#include "ZRM_Currency.h"
-#include "ZRM_DocumentRecords.h"
-#include "ZRM_Model.h"
-#include "ZRM_OrganiserRecords.h"
+#include "Model/QV_InventoryItem.h"
+#include "Model/ZRItemForm.h"
+#include "Model/ZRM_Currency.h"
+#include "Model/ZRM_DocumentRecords.h"
+#include "Model/ZRM_Model.h"
+#include "Model/ZRM_OrganiserRecords.h"
 
-#include "TKNTokenField.h"
+#include "Views/TKNTokenField.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -6,12 +6,12 @@
 // The screen is the data source and delegate of its five tables. The item rows come from a
 // ZRItemRowSource, which sorts the data set's item array itself on every reload.
 
-#include "DXTableViewDelegate.h"
-#include "KWTPopover.h"
-#include "QV_InventoryItem.h"
-#include "ZRM_DocumentRecords.h"
-#include "ZRItemRowSource.h"
-#include "ZRItemTabRows.h"
+#include "Model/QV_InventoryItem.h"
+#include "Model/ZRItemRowSource.h"
+#include "Model/ZRItemTabRows.h"
+#include "Model/ZRM_DocumentRecords.h"
+#include "Views/DXTableViewDelegate.h"
+#include "Views/KWTPopover.h"
 
 #include <QImage>
 #include <QMenu>

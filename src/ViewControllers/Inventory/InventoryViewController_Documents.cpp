@@ -3,22 +3,22 @@
 // the notifications that follow a document popover's save. The popover writes the files; this
 // screen deletes them and saves, showing a failed save where the action started.
 
-#include "InventoryViewController.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
 
-#include "DXImageEditor.h"
-#include "HoverTableView.h"
-#include "ImageBrowserVC.h"
-#include "KWTConfirmPopoverVC.h"
-#include "KWTPopover.h"
-#include "ZRData.h"
-#include "ZRDocumentPanelView.h"
-#include "ZRImageButton.h"
-#include "ZRItemDetailsView.h"
-#include "ZRItemTableView.h"
-#include "ZRItemTabsView.h"
-#include "ZRNoiseGradientView.h"
-#include "ZRNotificationCenter.h"
-#include "ZRSaveFeedback.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Documents/DXImageEditor.h"
+#include "ViewControllers/Documents/ImageBrowserVC.h"
+#include "ViewControllers/Inventory/ZRDocumentPanelView.h"
+#include "ViewControllers/Inventory/ZRItemDetailsView.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "ViewControllers/Inventory/ZRItemTabsView.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRNoiseGradientView.h"
+#include "Views/ZRSaveFeedback.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,17 +1,17 @@
 // The item commands of the Items screen: edit, add, delete after a confirmation, and adding the
 // selected items to packing lists; with the save behind the "Saving ..." veil that follows them.
 
-#include "InventoryViewController.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
 
-#include "GenericSelectionVC.h"
-#include "KWTConfirmPopoverVC.h"
-#include "KWTMessagePopovers.h"
-#include "KWTPopover.h"
-#include "ZRData.h"
-#include "ZRImageButton.h"
-#include "ZRItemTableView.h"
-#include "ZRNotificationCenter.h"
-#include "ZRProgressOverlay.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "Views/GenericSelectionVC.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTMessagePopovers.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRProgressOverlay.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

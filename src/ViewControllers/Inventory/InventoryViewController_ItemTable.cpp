@@ -2,20 +2,20 @@
 // shared table operations of the five tables, drag reordering, the context menu, and the
 // reloads after "dataReFetched" and a new item.
 
-#include "InventoryViewController.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
 
-#include "HoverTableView.h"
-#include "KWTPopover.h"
-#include "ZRCellViews.h"
-#include "ZRCurrencyFormatter.h"
-#include "ZRData.h"
-#include "ZRImageButton.h"
-#include "ZRImages.h"
-#include "ZRInventoryFilterBox.h"
-#include "ZRItemTableView.h"
-#include "ZRNotificationCenter.h"
-#include "ZRStoreMatching.h"
-#include "ZRThumbnailCache.h"
+#include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRStoreMatching.h"
+#include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRImages.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QCoreApplication>
 #include <QLocale>

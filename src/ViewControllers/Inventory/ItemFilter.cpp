@@ -1,9 +1,9 @@
-#include "ItemFilter.h"
+#include "ViewControllers/Inventory/ItemFilter.h"
 
-#include "KWTPopover.h"
-#include "ZRData.h"
-#include "ZRItemFilterBox.h"
-#include "ZRNotificationCenter.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Inventory/ZRItemFilterBox.h"
+#include "Views/KWTPopover.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // the Items screen, posts "ItemFilterChangeEvent" after each choice and after Clear, and writes no
 // setting: the screen's filter box takes each choice (choiceMade) and stores it.
 
-#include "ZRM_Model.h"
+#include "Model/ZRM_Model.h"
 
 #include <QString>
 #include <QWidget>

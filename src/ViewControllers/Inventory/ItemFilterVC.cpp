@@ -1,7 +1,7 @@
-#include "ItemFilterVC.h"
+#include "ViewControllers/Inventory/ItemFilterVC.h"
 
-#include "DXHoverButton.h"
-#include "ZRData.h"
+#include "Model/ZRData.h"
+#include "Views/DXHoverButton.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -7,8 +7,8 @@
 // Embedding, in this order: make it, set `delegate`, set `ConfigPrefix`, add its view to the
 // host's container. Its settings are read when it is first shown, after the prefix is set.
 
-#include "ZRItemFilterBox.h"
-#include "ZRDelegateRef.h"
+#include "ViewControllers/Inventory/ZRItemFilterBox.h"
+#include "Views/ZRDelegateRef.h"
 
 class ItemFilterVC;
 

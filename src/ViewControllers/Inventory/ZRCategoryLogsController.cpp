@@ -1,10 +1,10 @@
-#include "ZRCategoryLogsController.h"
+#include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 
-#include "HoverTableView.h"
-#include "KWTPopover.h"
-#include "ZRCellViews.h"
-#include "ZRData.h"
-#include "ZRDateUtilities.h"
+#include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

@@ -3,10 +3,10 @@
 // under the item's name. Read-only; the screens show it in a KWTPopover from their
 // "showAssetLogs" action.
 
-#include "DXTableViewDelegate.h"
-#include "QV_InventoryItem.h"
-#include "ZRCurrencyFormatter.h"
-#include "ZRM_ZRLog.h"
+#include "Model/QV_InventoryItem.h"
+#include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRM_ZRLog.h"
+#include "Views/DXTableViewDelegate.h"
 
 #include <QList>
 #include <QWidget>

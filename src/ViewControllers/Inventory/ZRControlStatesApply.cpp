@@ -1,6 +1,6 @@
-#include "ZRControlStatesApply.h"
+#include "ViewControllers/Inventory/ZRControlStatesApply.h"
 
-#include "ZRImageButton.h"
+#include "Views/ZRImageButton.h"
 
 #include <QAbstractButton>
 #include <QAction>

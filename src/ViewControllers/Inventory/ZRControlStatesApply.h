@@ -2,7 +2,7 @@
 // Puts control states (ZRItemDetailTexts.h) on the widgets and menu actions under `root` that
 // carry the named object names. Names without a control are skipped.
 
-#include "ZRItemDetailTexts.h"
+#include "Model/ZRItemDetailTexts.h"
 
 class QWidget;
 

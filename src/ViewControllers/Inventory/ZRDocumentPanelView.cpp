@@ -1,11 +1,11 @@
-#include "ZRDocumentPanelView.h"
+#include "ViewControllers/Inventory/ZRDocumentPanelView.h"
 
-#include "DocumentFileHandler.h"
-#include "ZRImageButton.h"
-#include "ZRImageView.h"
-#include "ZRImages.h"
-#include "ZRInventoryImages.h"
-#include "ZRWorkspace.h"
+#include "ViewControllers/Documents/DocumentFileHandler.h"
+#include "ViewControllers/Inventory/ZRInventoryImages.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRImages.h"
+#include "Views/ZRImageView.h"
+#include "Views/ZRWorkspace.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 // the primary-document check box and the buttons that open, reveal, edit, replace or delete the
 // document's file. Open and reveal act here; the other buttons report to the screen.
 
-#include "ZRItemDetailTexts.h"
-#include "ZRM_DocumentRecords.h"
+#include "Model/ZRItemDetailTexts.h"
+#include "Model/ZRM_DocumentRecords.h"
 
 #include <QCheckBox>
 #include <QLabel>

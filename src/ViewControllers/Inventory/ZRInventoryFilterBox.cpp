@@ -1,9 +1,9 @@
-#include "ZRInventoryFilterBox.h"
+#include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
 
-#include "DXHoverButton.h"
-#include "KWTPopover.h"
-#include "ZRData.h"
-#include "ZRNotificationCenter.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Views/DXHoverButton.h"
+#include "Views/KWTPopover.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

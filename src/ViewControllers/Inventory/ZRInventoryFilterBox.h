@@ -7,8 +7,8 @@
 // The choices of the filter popover are applied to the box (its location, category, collection
 // and a single tag; the packing-list choice stays), so they filter the list like the box's own.
 
-#include "ItemFilter.h"
-#include "ZRItemFilterBox.h"
+#include "ViewControllers/Inventory/ItemFilter.h"
+#include "ViewControllers/Inventory/ZRItemFilterBox.h"
 
 class QBoxLayout;
 class QPushButton;

@@ -1,7 +1,7 @@
-#include "ZRInventoryImages.h"
+#include "ViewControllers/Inventory/ZRInventoryImages.h"
 
-#include "ZRImages.h"
-#include "ZRImageView.h"
+#include "Views/ZRImages.h"
+#include "Views/ZRImageView.h"
 
 #include <QVariant>
 

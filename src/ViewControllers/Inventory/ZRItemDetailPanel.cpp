@@ -1,11 +1,11 @@
-#include "ZRItemDetailPanel.h"
+#include "ViewControllers/Inventory/ZRItemDetailPanel.h"
 
-#include "ZRCellViews.h"
-#include "ZRData.h"
-#include "ZRImageButton.h"
-#include "ZRImages.h"
-#include "ZRInventoryImages.h"
-#include "ZRItemDetailTexts.h"
+#include "Model/ZRData.h"
+#include "Model/ZRItemDetailTexts.h"
+#include "ViewControllers/Inventory/ZRInventoryImages.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRImages.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

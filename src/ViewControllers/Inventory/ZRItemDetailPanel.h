@@ -3,7 +3,7 @@
 // edit the item, show its value history and look it up on the web. The screen hands it the
 // selected item (or none); the texts come from ZRItemDetailTexts.
 
-#include "QV_InventoryItem.h"
+#include "Model/QV_InventoryItem.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "ZRItemDetailsView.h"
+#include "ViewControllers/Inventory/ZRItemDetailsView.h"
 
-#include "ZRControlStatesApply.h"
-#include "ZRDocumentPanelView.h"
-#include "ZRItemDetailPanel.h"
+#include "ViewControllers/Inventory/ZRControlStatesApply.h"
+#include "ViewControllers/Inventory/ZRDocumentPanelView.h"
+#include "ViewControllers/Inventory/ZRItemDetailPanel.h"
 
 #include <QVBoxLayout>
 

@@ -4,8 +4,8 @@
 // the states the selection gives the screen's command buttons and loan menu items (by object
 // name, to be put on the screen's controls with zrApplyControlStates).
 
-#include "ZRItemDetailTexts.h"
-#include "ZRItemTabsView.h"
+#include "Model/ZRItemDetailTexts.h"
+#include "ViewControllers/Inventory/ZRItemTabsView.h"
 
 #include <QPointer>
 #include <QWidget>

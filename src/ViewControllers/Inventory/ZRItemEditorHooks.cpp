@@ -1,6 +1,6 @@
-#include "ZRItemEditorHooks.h"
+#include "ViewControllers/Inventory/ZRItemEditorHooks.h"
 
-#include "EditAssetCategoryViewController.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 
 namespace {
 

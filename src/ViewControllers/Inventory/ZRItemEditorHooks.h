@@ -1,6 +1,6 @@
 #pragma once
 // How the Items screen opens the item editor (EditAssetCategoryViewController).
 
-#include "InventoryViewController.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
 
 InventoryViewController::ItemEditorHooks zrItemEditorHooks();

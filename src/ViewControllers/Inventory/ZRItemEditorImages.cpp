@@ -1,7 +1,7 @@
-#include "ZRItemEditorImages.h"
+#include "ViewControllers/Inventory/ZRItemEditorImages.h"
 
-#include "ZRColorUtilities.h"
-#include "ZRData.h"
+#include "Model/ZRData.h"
+#include "Views/ZRColorUtilities.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,7 +2,7 @@
 // Pictures the item editor shows that the program draws itself: the tag-colour images of the tag
 // picker ("blueTag" ... "whiteTag") and the badge standing for a currency's flag.
 
-#include "ZRRgba.h"
+#include "Model/ZRRgba.h"
 
 #include <QImage>
 #include <QMap>

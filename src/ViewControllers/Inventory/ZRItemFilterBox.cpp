@@ -1,12 +1,12 @@
-#include "ZRItemFilterBox.h"
+#include "ViewControllers/Inventory/ZRItemFilterBox.h"
 
-#include "DXHoverButton.h"
-#include "GenericSelectionVC.h"
-#include "KWTPopover.h"
-#include "ZRData.h"
-#include "ZRImages.h"
-#include "ZRNotificationCenter.h"
-#include "ZRTagPicker.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Inventory/ZRTagPicker.h"
+#include "Views/DXHoverButton.h"
+#include "Views/GenericSelectionVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImages.h"
 
 #include <QComboBox>
 #include <QStyle>

@@ -8,8 +8,8 @@
 // What follows a choice differs by owner: the subclasses say it in filtersChanged(),
 // filtersCleared(), searchChanged() and visibilityChanged(). Main thread only.
 
-#include "TKNTokenField.h"
-#include "ZRM_Model.h"
+#include "Model/ZRM_Model.h"
+#include "Views/TKNTokenField.h"
 
 #include <QEasingCurve>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "ZRItemTableView.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

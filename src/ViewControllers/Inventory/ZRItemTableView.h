@@ -3,7 +3,7 @@
 // the user's order, that remembers the row last clicked, and that takes the forward Delete key
 // like Backspace.
 
-#include "HoverTableView.h"
+#include "Views/HoverTableView.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,14 +1,14 @@
-#include "ZRItemTabsView.h"
+#include "ViewControllers/Inventory/ZRItemTabsView.h"
 
-#include "CustomizableTabView.h"
-#include "DXAvatarImageView.h"
-#include "EventsCellView.h"
-#include "ZRCellViews.h"
-#include "ZRControlStatesApply.h"
-#include "ZRData.h"
-#include "ZRDocumentPanelView.h"
-#include "ZRImages.h"
-#include "ZRInventoryImages.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Inventory/ZRControlStatesApply.h"
+#include "ViewControllers/Inventory/ZRDocumentPanelView.h"
+#include "ViewControllers/Inventory/ZRInventoryImages.h"
+#include "Views/CustomizableTabView.h"
+#include "Views/DXAvatarImageView.h"
+#include "Views/EventsCellView.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImages.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

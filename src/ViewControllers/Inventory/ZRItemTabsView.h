@@ -7,9 +7,9 @@
 // Every reload rebuilds the rows and keeps a tab's selected record selected while it is still
 // shown; the documents tab selects its first document when none is chosen.
 
-#include "HoverTableView.h"
-#include "ZRItemDetailTexts.h"
-#include "ZRItemTabRows.h"
+#include "Model/ZRItemDetailTexts.h"
+#include "Model/ZRItemTabRows.h"
+#include "Views/HoverTableView.h"
 
 #include <QHash>
 #include <QLabel>

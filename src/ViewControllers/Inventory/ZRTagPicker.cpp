@@ -1,4 +1,4 @@
-#include "ZRTagPicker.h"
+#include "ViewControllers/Inventory/ZRTagPicker.h"
 
 QList<GenericSelectionRecordPtr> zrTagPickerRecords(const ZRRecordList<ZRM_Tags> &tags,
                                                     const std::function<bool(const ZRM_Tags &)> &isChosen,

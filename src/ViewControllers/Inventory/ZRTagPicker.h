@@ -1,8 +1,8 @@
 #pragma once
 // The tags as rows of the multiple-choice picker, and the picker made ready to show them; the
 // item editor and the item filter box both let the user pick tags this way.
-#include "GenericSelectionVC.h"
-#include "ZRM_OrganiserRecords.h"
+#include "Model/ZRM_OrganiserRecords.h"
+#include "Views/GenericSelectionVC.h"
 
 #include <QImage>
 #include <QList>

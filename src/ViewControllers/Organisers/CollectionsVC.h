@@ -3,8 +3,8 @@
 // of the selected one, on the organiser frame. Collections are added and edited in
 // EditCollection; deleting one leaves its items' collectionID as it was.
 
-#include "ZROrganiserVC.h"
-#include "ZRM_OrganiserRecords.h"
+#include "Model/ZRM_OrganiserRecords.h"
+#include "ViewControllers/Organisers/ZROrganiserVC.h"
 
 #include <QHash>
 

@@ -1,11 +1,11 @@
-#include "LocationsViewController.h"
+#include "ViewControllers/Organisers/LocationsViewController.h"
 
-#include "KWTConfirmPopoverVC.h"
-#include "ZRCellViews.h"
-#include "ZRCurrencyFormatter.h"
-#include "ZRMasterDetailBgView.h"
-#include "ZRNotificationNames.h"
-#include "ZRRecordEditor.h"
+#include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRNotificationNames.h"
+#include "ViewControllers/Organisers/ZRRecordEditor.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRMasterDetailBgView.h"
 
 #include <QCoreApplication>
 

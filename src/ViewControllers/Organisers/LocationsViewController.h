@@ -4,8 +4,8 @@
 // of their own). Locations are added and edited in LocEditControl; deleting one clears the
 // location of its items.
 
-#include "ZROrganiserVC.h"
-#include "ZRM_OrganiserRecords.h"
+#include "Model/ZRM_OrganiserRecords.h"
+#include "ViewControllers/Organisers/ZROrganiserVC.h"
 
 #include <QHash>
 

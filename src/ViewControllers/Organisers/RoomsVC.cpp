@@ -1,9 +1,9 @@
-#include "RoomsVC.h"
+#include "ViewControllers/Organisers/RoomsVC.h"
 
-#include "KWTConfirmPopoverVC.h"
-#include "ZRMasterDetailBgView.h"
-#include "ZRNotificationNames.h"
-#include "ZRRecordEditor.h"
+#include "Model/ZRNotificationNames.h"
+#include "ViewControllers/Organisers/ZRRecordEditor.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/ZRMasterDetailBgView.h"
 
 #include <QCoreApplication>
 

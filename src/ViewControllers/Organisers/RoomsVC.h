@@ -3,8 +3,8 @@
 // selected one, on the organiser frame. Rooms are added and edited in EditRoomsCtl; deleting one
 // leaves its items' roomID as it was, so they no longer show under any category.
 
-#include "ZROrganiserVC.h"
-#include "ZRM_OrganiserRecords.h"
+#include "Model/ZRM_OrganiserRecords.h"
+#include "ViewControllers/Organisers/ZROrganiserVC.h"
 
 class RoomsVC : public ZROrganiserListVC<ZRM_Rooms>
 {

@@ -34,10 +34,10 @@
 // The master rows' hover and context actions act on their record; the detail rows' act on their
 // item (edit it, go to it), never on the master record.
 
-#include "DXTableViewDelegate.h"
-#include "QV_InventoryItem.h"
-#include "ZRM_Model.h"
-#include "ZRRowViews.h"
+#include "Model/QV_InventoryItem.h"
+#include "Model/ZRM_Model.h"
+#include "Views/DXTableViewDelegate.h"
+#include "Views/ZRRowViews.h"
 
 #include <QList>
 #include <QPointer>
@@ -271,4 +271,4 @@ protected:
     QString QV_InventoryItem::*const m_itemField;
 };
 
-#include "ZROrganiserVC_impl.h"
+#include "ViewControllers/Organisers/ZROrganiserVC_impl.h"

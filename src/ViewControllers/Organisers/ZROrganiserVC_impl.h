@@ -1,8 +1,8 @@
 #pragma once
 // The template part of ZROrganiserVC.h.
 
-#include "ZRData.h"
-#include "ZROrganiserRows.h"
+#include "Model/ZRData.h"
+#include "Model/ZROrganiserRows.h"
 
 template<class Record>
 ZROrganiserListVC<Record>::ZROrganiserListVC(ZRData &store, Traits traits, List ZRM_Model::*list,

@@ -1,11 +1,11 @@
-#include "ZRRecordEditor.h"
+#include "ViewControllers/Organisers/ZRRecordEditor.h"
 
-#include "KWTPopover.h"
-#include "ZRData.h"
-#include "ZRNotificationCenter.h"
-#include "ZRNotificationNames.h"
-#include "ZROrganiserRows.h"
-#include "ZRSaveFeedback.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "Model/ZROrganiserRows.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRSaveFeedback.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

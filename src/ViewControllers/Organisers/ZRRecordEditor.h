@@ -9,7 +9,7 @@
 // shows the failure in the error label. The editor never closes its popover after a save: the
 // opener does, on the save notification. Cancel closes the popover and changes nothing.
 
-#include "ZRM_OrganiserRecords.h"
+#include "Model/ZRM_OrganiserRecords.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,9 +1,9 @@
 // The messages of the exchange with the phone: the data-set packet, the item message, and how the
 // store folds a received item into the data set.
 
-#include "ImportModel.h"
+#include "Model/ImportModel.h"
 #include "StoreFixture.h"
-#include "SYNC_RecordSchemas.h"
+#include "Sync/Formats/SYNC_RecordSchemas.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,20 +4,20 @@
 // item editor, jump, drag and delete (Cancel keeps all, OK removes file, thumbnail and record,
 // and a failed save removes no file and says why).
 
-#include "AAPLImageFile.h"
-#include "AAPLSlide.h"
-#include "AlbumCollectionView.h"
-#include "AlbumViewController.h"
-#include "KWTConfirmPopoverVC.h"
-#include "KWTMessagePopovers.h"
-#include "KWTPopover.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
-#include "ZRData.h"
-#include "ZRDocumentFormVC.h"
-#include "ZRImageButton.h"
-#include "ZRNotificationCenter.h"
-#include "ZRSegmentedControl.h"
+#include "ViewControllers/Album/AAPLImageFile.h"
+#include "ViewControllers/Album/AAPLSlide.h"
+#include "ViewControllers/Album/AlbumCollectionView.h"
+#include "ViewControllers/Album/AlbumViewController.h"
+#include "ViewControllers/Documents/ZRDocumentFormVC.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTMessagePopovers.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRSegmentedControl.h"
 
 #include <QDesktopServices>
 #include <QJsonArray>

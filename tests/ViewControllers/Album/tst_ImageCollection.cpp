@@ -2,8 +2,8 @@
 // scan (the folder's own level, images only, hidden files too), one rescan per burst of changes,
 // lists changed on the main thread while a scan runs, and the end of watching.
 
-#include "AAPLImageCollection.h"
 #include "TestSupport.h"
+#include "ViewControllers/Album/AAPLImageCollection.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Printing a chart on one page inside the margins, and copying its picture to the clipboard.
 
 #include "TestSupport.h"
-#include "ZRPrintViewController.h"
+#include "ViewControllers/Charts/ZRPrintViewController.h"
 
 #include <QApplication>
 #include <QClipboard>

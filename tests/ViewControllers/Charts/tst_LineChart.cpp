@@ -2,23 +2,23 @@
 // take effect at once, the month window and panning, the point annotation and the editor it
 // opens, the settings and tag filter popovers, and copying and printing the chart.
 
-#include "CustomizableTabView.h"
-#include "KWTPopover.h"
-#include "LineChartViewController.h"
-#include "LnChartMenuViewController.h"
-#include "NSPLotPointAnnotationController.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
-#include "TagsFilterController.h"
 #include "TestSupport.h"
-#include "ZRCellViews.h"
-#include "ZRClock.h"
-#include "ZRData.h"
-#include "ZREntryViewController.h"
-#include "ZRImageButton.h"
-#include "ZRNotificationCenter.h"
-#include "ZRPrintViewController.h"
-#include "ZRSegmentedControl.h"
-#include "ZRViewBasedTableView.h"
+#include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Charts/LnChartMenuViewController.h"
+#include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
+#include "ViewControllers/Charts/TagsFilterController.h"
+#include "ViewControllers/Charts/ZRPrintViewController.h"
+#include "ViewControllers/Dashboard/ZREntryViewController.h"
+#include "Views/CustomizableTabView.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRSegmentedControl.h"
+#include "Views/ZRViewBasedTableView.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>

@@ -2,22 +2,22 @@
 // controls on a store of their own: proposed values, typing, saving, refusals, failed writes,
 // deleting with the confirmation, and the warning button.
 
-#include "HoverTableView.h"
-#include "KWTConfirmPopoverVC.h"
-#include "KWTMessagePopovers.h"
-#include "KWTPopover.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
-#include "TableBaseViewController.h"
 #include "TestSupport.h"
-#include "ZRCellViews.h"
-#include "ZRClock.h"
-#include "ZRData.h"
-#include "ZREntryViewController.h"
-#include "ZRImageButton.h"
-#include "ZRNotificationCenter.h"
-#include "ZRTableTextField.h"
-#include "ZRTextField.h"
-#include "ZRValueLogTable.h"
+#include "ViewControllers/Dashboard/TableBaseViewController.h"
+#include "ViewControllers/Dashboard/ZREntryViewController.h"
+#include "ViewControllers/Dashboard/ZRValueLogTable.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTMessagePopovers.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRTableTextField.h"
+#include "Views/ZRTextField.h"
 
 #include <QApplication>
 #include <QDir>

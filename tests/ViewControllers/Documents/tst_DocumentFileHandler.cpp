@@ -1,8 +1,8 @@
 // Document previews: pictures read as pictures, PDFs rendered, other files as their type's icon;
 // the fitting of a picture into the 150 x 210 canvas; the cached contents and the metadata.
 
-#include "DocumentFileHandler.h"
 #include "TestSupport.h"
+#include "ViewControllers/Documents/DocumentFileHandler.h"
 
 #include <QApplication>
 #include <QFile>

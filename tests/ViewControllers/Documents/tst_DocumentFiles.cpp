@@ -4,7 +4,7 @@
 
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
-#include "ZRDocumentFiles.h"
+#include "ViewControllers/Documents/ZRDocumentFiles.h"
 
 #include <QDir>
 #include <QImageReader>

@@ -3,16 +3,16 @@
 // costs the old pair (a failed copy, the document's own file, a new extension, a failed save);
 // the last source chosen is the one stored; a blank name or an unreadable date changes nothing.
 
-#include "DragDropImageView.h"
 #include "FileSizeLimit.h"
-#include "ImageBrowserVC.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
+#include "Model/ZRNotificationCenter.h"
 #include "TestSupport.h"
-#include "ZRClock.h"
-#include "ZRData.h"
-#include "ZRDateUtilities.h"
-#include "ZRMediaLibraryView.h"
-#include "ZRNotificationCenter.h"
-#include "ZRSegmentedControl.h"
+#include "ViewControllers/Documents/ImageBrowserVC.h"
+#include "ViewControllers/Documents/ZRMediaLibraryView.h"
+#include "Views/DragDropImageView.h"
+#include "Views/ZRSegmentedControl.h"
 
 #include <QCalendarWidget>
 #include <QDropEvent>

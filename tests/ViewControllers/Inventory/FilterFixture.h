@@ -3,12 +3,12 @@
 // collections, two packing lists), clean settings, and helpers that drive a filter box like a
 // user: pop-ups by keyboard, tokens and picker rows by clicks.
 
-#include "GenericSelectionVC.h"
-#include "KWTPopover.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
-#include "ZRData.h"
-#include "ZRItemFilterBox.h"
-#include "ZRNotificationCenter.h"
+#include "ViewControllers/Inventory/ZRItemFilterBox.h"
+#include "Views/GenericSelectionVC.h"
+#include "Views/KWTPopover.h"
 
 #include <QAbstractAnimation>
 #include <QComboBox>

@@ -2,18 +2,18 @@
 // the import into a store over a prepared folder (items, documents, files and thumbnails), a copy
 // that fails, a save that fails and its retry, and a picture of the panel with rows.
 
-#include "BulkImportFiles.h"
-#include "BulkImportPanelVC.h"
-#include "GenericSelectionVC.h"
-#include "HoverTableView.h"
-#include "KWTPopover.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
-#include "ZRCellViews.h"
-#include "ZRData.h"
-#include "ZRNotificationCenter.h"
-#include "ZRProgressOverlay.h"
-#include "ZRTableTextField.h"
+#include "ViewControllers/Inventory/BulkImportFiles.h"
+#include "ViewControllers/Inventory/BulkImportPanelVC.h"
+#include "Views/GenericSelectionVC.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRProgressOverlay.h"
+#include "Views/ZRTableTextField.h"
 
 #include <QDir>
 #include <QFile>

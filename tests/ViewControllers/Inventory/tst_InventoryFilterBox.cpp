@@ -3,13 +3,13 @@
 // reload, Clear, the tag picker, the filter popover whose choices reach the box, and pictures of
 // the open box.
 
-#include "DXHoverButton.h"
 #include "FilterFixture.h"
-#include "ItemFilterVC.h"
+#include "Model/ZRNotificationNames.h"
 #include "TestSupport.h"
-#include "ZRColorUtilities.h"
-#include "ZRInventoryFilterBox.h"
-#include "ZRNotificationNames.h"
+#include "ViewControllers/Inventory/ItemFilterVC.h"
+#include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
+#include "Views/DXHoverButton.h"
+#include "Views/ZRColorUtilities.h"
 
 #include <QAbstractAnimation>
 #include <QDir>

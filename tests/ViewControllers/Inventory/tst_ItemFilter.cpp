@@ -2,8 +2,8 @@
 // notification and colour image, Clear, and OK and Cancel.
 
 #include "FilterFixture.h"
-#include "ItemFilter.h"
 #include "TestSupport.h"
+#include "ViewControllers/Inventory/ItemFilter.h"
 
 #include <QPushButton>
 

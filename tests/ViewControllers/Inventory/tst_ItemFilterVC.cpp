@@ -2,11 +2,11 @@
 // choices with what they store and tell the host, the tag picker's toggling and pre-selection,
 // Clear, the box's opening and closing, and two components with different prefixes.
 
-#include "DXHoverButton.h"
 #include "FilterFixture.h"
-#include "ItemFilterVC.h"
+#include "Model/ZRNotificationNames.h"
 #include "TestSupport.h"
-#include "ZRNotificationNames.h"
+#include "ViewControllers/Inventory/ItemFilterVC.h"
+#include "Views/DXHoverButton.h"
 
 #include <QAbstractAnimation>
 #include <QFrame>

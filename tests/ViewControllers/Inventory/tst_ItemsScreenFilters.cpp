@@ -2,19 +2,19 @@
 // filters that survive a restart, stored IDs whose records are gone, the filter popover, and a
 // new item that clears the box.
 
-#include "DXHoverButton.h"
 #include "FilterFixture.h"
-#include "InventoryViewController.h"
 #include "ItemsScreenFixture.h"
-#include "ItemFilter.h"
+#include "Model/ZRNotificationNames.h"
 #include "TestSupport.h"
 #include "TextFit.h"
-#include "KWTPopover.h"
-#include "ZRItemDetailsView.h"
-#include "ZRItemDetailPanel.h"
-#include "ZRInventoryFilterBox.h"
-#include "ZRItemTableView.h"
-#include "ZRNotificationNames.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ItemFilter.h"
+#include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
+#include "ViewControllers/Inventory/ZRItemDetailPanel.h"
+#include "ViewControllers/Inventory/ZRItemDetailsView.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "Views/DXHoverButton.h"
+#include "Views/KWTPopover.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,7 +3,7 @@
 // categories, a collection, two tags, items with and without a location, serial numbers, custom
 // fields, a negative price and a value snapshot that differs from a purchase price.
 
-#include "ZRData.h"
+#include "Model/ZRData.h"
 
 #include <QTemporaryDir>
 

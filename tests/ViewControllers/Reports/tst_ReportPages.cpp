@@ -2,12 +2,12 @@
 // choice, the totals, the values, the page breaks and footers, and writing and copying the file.
 
 #include "FileSizeLimit.h"
-#include "ListReport.h"
+#include "Model/ZRClock.h"
 #include "ReportFixture.h"
 #include "TestSupport.h"
-#include "ZRClock.h"
-#include "ZRReportKinds.h"
-#include "ZRReportWriter.h"
+#include "ViewControllers/Reports/Print/ListReport.h"
+#include "ViewControllers/Reports/Print/ZRReportKinds.h"
+#include "ViewControllers/Reports/Print/ZRReportWriter.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "ListReport.h"
+#include "ViewControllers/Reports/Print/ListReport.h"
 
-#include "ZRCurrencyFormatter.h"
-#include "ZRData.h"
+#include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRData.h"
 
 #include <QLocale>
 #include <QMutexLocker>

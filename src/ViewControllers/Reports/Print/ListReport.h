@@ -3,7 +3,7 @@
 // location, by category name; one line per item with its name and at most one more column (serial
 // number, value or a custom field), with the location totals and the title page's total on request.
 
-#include "ZRReportPrintView.h"
+#include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
 class ZRData;
 

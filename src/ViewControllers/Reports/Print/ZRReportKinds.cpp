@@ -1,7 +1,7 @@
-#include "ZRReportKinds.h"
+#include "ViewControllers/Reports/Print/ZRReportKinds.h"
 
-#include "ListReport.h"
-#include "ZRData.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Reports/Print/ListReport.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>

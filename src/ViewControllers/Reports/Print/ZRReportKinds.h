@@ -3,7 +3,7 @@
 // made. The Reports screen and the make_report tool both go through this table, so a new kind is
 // one more row (and its print view) and nothing else.
 
-#include "ZRReportPrintView.h"
+#include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
 #include <QList>
 #include <QString>

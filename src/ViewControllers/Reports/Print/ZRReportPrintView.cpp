@@ -1,6 +1,6 @@
-#include "ZRReportPrintView.h"
+#include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
-#include "ZRClock.h"
+#include "Model/ZRClock.h"
 
 #include <QFontMetricsF>
 #include <QLocale>

@@ -5,7 +5,7 @@
 // from copies it took of the data set when it was made; drawing a page then replays that
 // page's steps, so a report can be drawn on any thread and never reads the data set.
 
-#include "ZRReportPageModel.h"
+#include "Model/ZRReportPageModel.h"
 
 #include <QColor>
 #include <QFont>

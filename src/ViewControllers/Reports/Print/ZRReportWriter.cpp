@@ -1,7 +1,7 @@
-#include "ZRReportWriter.h"
+#include "ViewControllers/Reports/Print/ZRReportWriter.h"
 
-#include "ZRReportPrintView.h"
-#include "ZRWriteFailures.h"
+#include "Model/ZRWriteFailures.h"
+#include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // Image scaling geometry, the rendered results, JPEG files and use from worker threads.
 
+#include "Imaging/ZRImageScaling.h"
 #include "TestSupport.h"
-#include "ZRImageScaling.h"
 
 #include <QImageReader>
 #include <QImageWriter>

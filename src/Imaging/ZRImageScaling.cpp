@@ -1,6 +1,6 @@
-#include "ZRImageScaling.h"
+#include "Imaging/ZRImageScaling.h"
 
-#include "ZRWriteFailures.h"
+#include "Model/ZRWriteFailures.h"
 
 #include <QBuffer>
 #include <QFileInfo>
