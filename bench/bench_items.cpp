@@ -1,10 +1,12 @@
-// The item table's row source over 10,000 items: every reload of the Items screen rebuilds it on
-// the main thread, so each of these has one frame (16 ms) at most.
+// The item table's row source over 10,000 items (and the first keystroke also over 100,000): every
+// reload of the Items screen rebuilds it on the main thread, so each of these has one frame (16 ms)
+// at most; the first keystroke at 100,000 items has 50 ms.
 
 #include "BenchDataSet.h"
 #include "Model/ZRItemRowSource.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -17,9 +19,9 @@ constexpr int kItems = 10000;
 
 struct BenchItems
 {
-    BenchItems() : store(folder.path()), rows(store)
+    explicit BenchItems(int count = kItems) : store(folder.path()), rows(store)
     {
-        store.appData = makeBenchModel(kItems, 0, store.dataFolder());
+        store.appData = makeBenchModel(count, 0, store.dataFolder());
         // Names that do not already stand in order, with accents and mixed case.
         std::mt19937 random(7);
         for (auto &item : store.appData->assetscat) {
@@ -88,8 +90,53 @@ void BM_ReloadSorted(benchmark::State &state)
 }
 BENCHMARK(BM_ReloadSorted)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// A keystroke in the search field: the text grows by one character and the rows are rebuilt.
-void BM_SearchKeystroke(benchmark::State &state)
+// The first keystroke after a load: a fresh row source fills the screen from the loaded (shuffled)
+// items, the user starts typing a moment later, and that one keystroke is timed. Reported as the
+// minimum over the iterations, not as an average over many keystrokes.
+void firstKeystroke(benchmark::State &state, int pauseMs)
+{
+    BenchItems bench(static_cast<int>(state.range(0)));
+    double best = -1;
+    for (auto _ : state) {
+        ZRItemRowSource rows(bench.store);
+        bench.shuffle();
+        rows.rebuild();
+        if (pauseMs > 0)
+            QThread::msleep(static_cast<unsigned long>(pauseMs));
+        rows.incSearchText = QStringLiteral("l");
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(rows.rebuild());
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        if (best < 0 || seconds < best)
+            best = seconds;
+    }
+    state.counters["min_ms"] = best * 1e3;
+}
+
+// Typing starts half a second after the screen is filled.
+void BM_FirstKeystroke(benchmark::State &state)
+{
+    firstKeystroke(state, 500);
+}
+BENCHMARK(BM_FirstKeystroke)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Typing at the very moment the screen is filled: nothing had time to happen in between.
+void BM_FirstKeystrokeRightAfterLoad(benchmark::State &state)
+{
+    firstKeystroke(state, 0);
+}
+BENCHMARK(BM_FirstKeystrokeRightAfterLoad)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// Later keystrokes: the text grows by one character and the rows are rebuilt (an average over
+// many, with every text already folded).
+void BM_LaterKeystrokes(benchmark::State &state)
 {
     BenchItems bench;
     bench.rows.rebuild();
@@ -101,7 +148,7 @@ void BM_SearchKeystroke(benchmark::State &state)
         benchmark::DoNotOptimize(bench.rows.rebuild());
     }
 }
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaterKeystrokes)->Unit(benchmark::kMillisecond);
 
 // A keystroke while a tag filter and a location filter are also set.
 void BM_SearchKeystrokeWithFilters(benchmark::State &state)

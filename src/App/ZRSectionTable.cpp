@@ -7,6 +7,7 @@
 #include "ViewControllers/Organisers/CollectionsVC.h"
 #include "ViewControllers/Organisers/LocationsViewController.h"
 #include "ViewControllers/Organisers/RoomsVC.h"
+#include "ViewControllers/Reports/ReportsViewController.h"
 
 namespace ZRSectionTable {
 
@@ -30,7 +31,7 @@ ZRSectionTableMap defaultTable()
         {Album, plain(make<AlbumViewController>())},
         {Packing, plain(placeholder(Packing, QStringLiteral("Packing List")))},
         {Locations, plain(make<LocationsViewController>())},
-        {Reports, plain(placeholder(Reports, QStringLiteral("Reports")))},
+        {Reports, plain(make<ReportsViewController>())},
         {Collections, sortableList<CollectionsVC>(make<CollectionsVC>())},
         {Contacts, sortableList<P>(placeholder(Contacts, QStringLiteral("Contacts Manager")))},
         {LineChart, lineChart<LineChartViewController>(make<LineChartViewController>())},

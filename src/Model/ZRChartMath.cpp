@@ -110,6 +110,38 @@ QStringList monthAxisLabels(const QList<ZRChartLog> &points)
     return labels;
 }
 
+QList<bool> fittingLabels(const QList<double> &centres, const QList<double> &widths, const QList<bool> &isYear,
+                          double gap)
+{
+    const qsizetype count = std::min({centres.size(), widths.size(), isYear.size()});
+    QList<bool> kept(count, false);
+    auto apart = [&](qsizetype a, qsizetype b) {
+        return std::abs(centres.at(a) - centres.at(b)) >= (widths.at(a) + widths.at(b)) / 2 + gap;
+    };
+    // Years first, from the newest: a year too close to the next one kept gives way to it.
+    qsizetype nextKept = -1;
+    for (qsizetype i = count - 1; i >= 0; --i)
+        if (isYear.at(i) && (nextKept < 0 || apart(i, nextKept))) {
+            kept[i] = true;
+            nextKept = i;
+        }
+    qsizetype previous = -1; // the last label kept left of i
+    for (qsizetype i = 0; i < count; ++i) {
+        if (kept.at(i)) {
+            previous = i;
+            continue;
+        }
+        qsizetype nextYear = i + 1;
+        while (nextYear < count && !kept.at(nextYear))
+            ++nextYear;
+        if ((previous < 0 || apart(previous, i)) && (nextYear >= count || apart(i, nextYear))) {
+            kept[i] = true;
+            previous = i;
+        }
+    }
+    return kept;
+}
+
 double windowLength(int timeScale, double first, double last, int currentMonth)
 {
     switch (timeScale) {

@@ -52,6 +52,13 @@ ValueExtent lineValueExtent(const QList<ZRChartLog> &points, bool showAssets, bo
 // for a point without a label.
 QStringList monthAxisLabels(const QList<ZRChartLog> &points);
 
+// Which of the month axis's labels fit on it without touching a neighbour: labels at `centres`
+// (pixels, ascending) `widths` wide, kept `gap` pixels apart. Year labels (`isYear`) come first,
+// the newest first (an older year too close to it is left out); a month label stays only clear of
+// the labels kept around it.
+QList<bool> fittingLabels(const QList<double> &centres, const QList<double> &widths, const QList<bool> &isYear,
+                          double gap);
+
 // The visible month window of a time scale (0 all, 1 five years, 2 twelve months, 3 this year):
 // it ends at the newest month and is `length` months long.
 struct MonthWindow

@@ -8,10 +8,18 @@
 #include "Model/ZRStoreMatching.h"
 #include "Model/ZRWriteFailures.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QSaveFile>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 
 
 namespace {
@@ -90,6 +98,268 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString *erro
     return true;
 }
 
+// Whether a text is ASCII, and whether it holds a character that may call for quoting; eight
+// characters at a time where the processor allows.
+struct FieldScan
+{
+    bool ascii = true;
+    bool special = false;
+};
+
+FieldScan scanField(const char16_t *chars, qsizetype size)
+{
+    FieldScan scan;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i high = _mm_set1_epi16(short(0xff80));
+    const __m128i comma = _mm_set1_epi16(',');
+    const __m128i quote = _mm_set1_epi16('"');
+    const __m128i cr = _mm_set1_epi16('\r');
+    const __m128i lf = _mm_set1_epi16('\n');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())) != 0xffff) {
+            scan.ascii = false;
+            return scan;
+        }
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, comma), _mm_cmpeq_epi16(v, quote)),
+                                          _mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)));
+        scan.special = scan.special || _mm_movemask_epi8(hits) != 0;
+    }
+#endif
+    for (; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (c >= 0x80) {
+            scan.ascii = false;
+            return scan;
+        }
+        scan.special = scan.special || c == u',' || c == u'"' || c == u'\r' || c == u'\n';
+    }
+    return scan;
+}
+
+// ASCII characters to their bytes.
+void narrow(const char16_t *chars, qsizetype size, char *out)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= size; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < size; ++i)
+        out[i] = char(chars[i]);
+}
+
+// The shortest digits that read back as `value`, as plain decimal text (what plainNumber() gives
+// for a fraction), into `out` (room for 400 bytes); -1 for zero, infinities and NaN.
+qsizetype plainDecimal(double value, char *out)
+{
+    if (value == 0 || !std::isfinite(value))
+        return -1;
+    char scientific[32];
+    const auto result = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
+    if (result.ec != std::errc())
+        return -1;
+    // "-d.ddde-xx": the digits without the point, and where the point goes.
+    const char *at = scientific;
+    char *to = out;
+    if (*at == '-')
+        *to++ = *at++;
+    char digits[24];
+    int count = 0;
+    for (; at < result.ptr && *at != 'e'; ++at)
+        if (*at != '.')
+            digits[count++] = *at;
+    int exponent = 0;
+    if (at == result.ptr || std::from_chars(at + 1 + (at[1] == '+'), result.ptr, exponent).ec != std::errc())
+        return -1;
+    const int point = exponent + 1; // digits before the point
+    if (point <= 0) {
+        *to++ = '0';
+        *to++ = '.';
+        for (int i = 0; i < -point; ++i)
+            *to++ = '0';
+        std::memcpy(to, digits, size_t(count));
+        to += count;
+    } else if (point >= count) {
+        std::memcpy(to, digits, size_t(count));
+        to += count;
+        for (int i = count; i < point; ++i)
+            *to++ = '0';
+    } else {
+        std::memcpy(to, digits, size_t(point));
+        to += point;
+        *to++ = '.';
+        std::memcpy(to, digits + point, size_t(count - point));
+        to += count - point;
+    }
+    return to - out;
+}
+
+// The CSV text, written straight as UTF-8. Plain ASCII values (nearly all) are copied as they
+// are, quoted when they must be; anything else goes through the same field rules as above.
+class CsvWriter
+{
+public:
+    explicit CsvWriter(qsizetype expected) { m_out.resize(qMax<qsizetype>(expected, 1024)); }
+
+    // A text field; with `flatten` its line feeds become spaces.
+    void field(const QString &value, bool flatten = false)
+    {
+        const char16_t *chars = reinterpret_cast<const char16_t *>(value.constData());
+        const qsizetype size = value.size();
+        const FieldScan scan = scanField(chars, size);
+        if (!scan.ascii) {
+            bytes(csvField(flatten ? withoutLineFeeds(value) : value).toUtf8());
+            return;
+        }
+        char *out = room(size * 2 + 3);
+        if (!scan.special) {
+            narrow(chars, size, out);
+            m_size += size;
+            endField();
+            return;
+        }
+        bool quote = false;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = chars[i];
+            quote = quote || c == u',' || c == u'"' || c == u'\r' || (c == u'\n' && !flatten);
+        }
+        char *start = out;
+        if (quote)
+            *out++ = '"';
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = chars[i];
+            if (c == u'"')
+                *out++ = '"';
+            *out++ = c == u'\n' && flatten ? ' ' : char(c);
+        }
+        if (quote)
+            *out++ = '"';
+        m_size += out - start;
+        endField();
+    }
+
+    // A field whose text needs no quoting.
+    void bytes(QByteArrayView value)
+    {
+        char *out = room(value.size());
+        if (!value.isEmpty())
+            std::memcpy(out, value.data(), size_t(value.size()));
+        m_size += value.size();
+        endField();
+    }
+
+    void number(const ZRNumber &value)
+    {
+        if (value.isInteger()) {
+            char *out = room(24);
+            m_size += std::to_chars(out, out + 24, value.toInt()).ptr - out;
+            endField();
+            return;
+        }
+        char text[400];
+        const qsizetype size = value.isNull() ? -1 : plainDecimal(value.toDouble(), text);
+        if (size >= 0)
+            bytes(QByteArrayView(text, size));
+        else
+            field(plainNumber(value));
+    }
+
+    void endLine()
+    {
+        if (m_inLine)
+            m_out[m_size - 1] = '\n'; // in place of the separator after the last field
+        else
+            *room(0) = '\n', ++m_size;
+        m_inLine = false;
+    }
+
+    // The text so far; the writer is not used after.
+    QByteArray &text()
+    {
+        m_out.resize(m_size);
+        return m_out;
+    }
+
+private:
+    // Room for `extra` bytes and the separator after them; returns where they go.
+    char *room(qsizetype extra)
+    {
+        if (m_size + extra + 1 > m_out.size())
+            m_out.resize(qMax(m_out.size() * 2, m_size + extra + 1));
+        return m_out.data() + m_size;
+    }
+
+    void endField()
+    {
+        m_out.data()[m_size++] = ',';
+        m_inLine = true;
+    }
+
+    QByteArray m_out;
+    qsizetype m_size = 0;
+    bool m_inLine = false;
+};
+
+// The name of each record by its ID; the first record of an ID wins, as in the store's lookups.
+template<class R>
+QHash<QString, QString> namesByID(const ZRRecordList<R> &records)
+{
+    QHash<QString, QString> names;
+    names.reserve(records.size());
+    for (const auto &record : records)
+        if (record && !record->ID.isNull() && !names.contains(record->ID))
+            names.insert(record->ID, record->name);
+    return names;
+}
+
+QString lookUp(const QHash<QString, QString> &names, const QString &id)
+{
+    return id.isEmpty() ? QString() : names.value(id);
+}
+
+// "yyyy-MM-dd" of the local date, as the C locale writes it.
+void appendDate(CsvWriter &writer, const QDateTime &moment)
+{
+    if (!moment.isValid()) {
+        writer.bytes({});
+        return;
+    }
+    const QDate date = moment.timeSpec() == Qt::LocalTime ? moment.date() : moment.toLocalTime().date();
+    const int year = date.year();
+    if (year < 1000 || year > 9999) {
+        writer.field(QLocale::c().toString(moment.toLocalTime(), QStringLiteral("yyyy-MM-dd")));
+        return;
+    }
+    char text[10];
+    auto put = [&text](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char('0' + value % 10);
+    };
+    put(0, year, 4);
+    text[4] = '-';
+    put(5, date.month(), 2);
+    text[7] = '-';
+    put(8, date.day(), 2);
+    writer.bytes(QByteArrayView(text, 10));
+}
+
+// Asks for the texts of an item ahead of their use: they lie all over the heap, and fetching
+// them one after the other would wait on memory for each.
+void prefetchTexts(const QV_InventoryItem &item)
+{
+    for (const QString *text : {&item.Name, &item.desc, &item.serialNumber, &item.make, &item.model, &item.condition,
+                                &item.warrantyIssuer, &item.warrantyContract, &item.purchasedFrom, &item.notes,
+                                &item.customC, &item.customD, &item.locationID, &item.roomID, &item.collectionID,
+                                &item.heirID})
+        __builtin_prefetch(text->constData());
+    __builtin_prefetch(item.tags.constData());
+}
+
 } // namespace
 
 bool ZRData::exportToCSV(const QString &path, QString *error)
@@ -112,29 +382,68 @@ bool ZRData::exportToCSV(const QString &path, QString *error)
         QStringLiteral("Tag3"), QStringLiteral("Tag4"), QStringLiteral("Tag5"), QStringLiteral("Tag6"),
         QStringLiteral("Tag7"), QStringLiteral("Tag8"), QStringLiteral("Tag9"), QStringLiteral("Tag10")};
 
-    QString text = QStringLiteral("\n") + csvLine(header) + QLatin1Char('\n');
-    for (const auto &item : model.assetscat) {
+    CsvWriter csv(model.assetscat.size() * 400 + 1024);
+    csv.endLine();
+    csv.bytes(csvLine(header).toUtf8());
+    csv.endLine();
+    const QHash<QString, QString> tagNames = namesByID(model.tags);
+    const QHash<QString, QString> locationNames = namesByID(model.locationsArray);
+    const QHash<QString, QString> roomNames = namesByID(model.rooms);
+    const QHash<QString, QString> collectionNames = namesByID(model.collections);
+    const QHash<QString, QString> contactNames = namesByID(model.contacts);
+    // Prices repeat; each distinct amount is formatted once.
+    QHash<quint64, QByteArray> prices;
+    const auto &items = model.assetscat;
+    for (qsizetype at = 0; at < items.size(); ++at) {
+        const auto &item = items.at(at);
+        if (at + 4 < items.size() && items.at(at + 4)) {
+            const char *record = reinterpret_cast<const char *>(items.at(at + 4).get());
+            for (size_t line = 0; line < sizeof(QV_InventoryItem); line += 64)
+                __builtin_prefetch(record + line);
+        }
+        if (at + 2 < items.size() && items.at(at + 2))
+            prefetchTexts(*items.at(at + 2));
         if (!item)
             continue;
-        QStringList tags(kTagColumns);
-        for (qsizetype i = 0; i < qMin<qsizetype>(kTagColumns, item->tags.size()); ++i)
-            tags[i] = nameOf(model.tags, item->tags.at(i));
-        const QString purchaseDate = item->purchaseTS.isValid()
-            ? QLocale::c().toString(item->purchaseTS.toLocalTime(), QStringLiteral("yyyy-MM-dd"))
-            : QString();
-        QStringList fields = {
-            item->Name, withoutLineFeeds(item->desc), item->serialNumber, plainNumber(item->quantity),
-            plainNumber(item->yearBuilt), item->make, item->model, item->condition, item->warrantyIssuer,
-            item->warrantyContract, plainNumber(item->warrantyTerm), item->purchasedFrom, purchaseDate,
-            item->purchasePrice.isNull() ? QString() : priceFormatter.stringFromNumber(item->purchasePrice.toDouble()),
-            withoutLineFeeds(item->notes), plainNumber(item->customA),
-            plainNumber(item->customB), item->customC, item->customD, nameOf(model.locationsArray, item->locationID),
-            nameOf(model.rooms, item->roomID), nameOf(model.collections, item->collectionID),
-            nameOf(model.contacts, item->heirID)};
-        fields += tags;
-        text += csvLine(fields) + QLatin1Char('\n');
+        csv.field(item->Name);
+        csv.field(item->desc, true);
+        csv.field(item->serialNumber);
+        csv.number(item->quantity);
+        csv.number(item->yearBuilt);
+        csv.field(item->make);
+        csv.field(item->model);
+        csv.field(item->condition);
+        csv.field(item->warrantyIssuer);
+        csv.field(item->warrantyContract);
+        csv.number(item->warrantyTerm);
+        csv.field(item->purchasedFrom);
+        appendDate(csv, item->purchaseTS);
+        if (item->purchasePrice.isNull()) {
+            csv.bytes({});
+        } else {
+            const double price = item->purchasePrice.toDouble();
+            quint64 bits;
+            std::memcpy(&bits, &price, sizeof bits);
+            auto found = prices.constFind(bits);
+            if (found == prices.constEnd())
+                found = prices.insert(bits, csvField(priceFormatter.stringFromNumber(price)).toUtf8());
+            csv.bytes(found.value());
+        }
+        csv.field(item->notes, true);
+        csv.number(item->customA);
+        csv.number(item->customB);
+        csv.field(item->customC);
+        csv.field(item->customD);
+        csv.field(lookUp(locationNames, item->locationID));
+        csv.field(lookUp(roomNames, item->roomID));
+        csv.field(lookUp(collectionNames, item->collectionID));
+        csv.field(lookUp(contactNames, item->heirID));
+        const qsizetype tags = qMin<qsizetype>(kTagColumns, item->tags.size());
+        for (qsizetype i = 0; i < kTagColumns; ++i)
+            csv.field(i < tags ? lookUp(tagNames, item->tags.at(i)) : QString());
+        csv.endLine();
     }
-    return writeAtomically(path, text.toUtf8(), error);
+    return writeAtomically(path, csv.text(), error);
 }
 
 QString ZRData::exportTagsAsCSV(const QStringList &tags)

@@ -13,7 +13,9 @@
 #include <QList>
 #include <QString>
 
+#include <future>
 #include <optional>
+#include <vector>
 
 class QSettings;
 class ZRData;
@@ -102,19 +104,45 @@ public:
     static void applyMove(QList<QV_InventoryItemPtr> &items, qsizetype from, qsizetype to);
 
 private:
-    // Search forms of an item's texts, kept between rebuilds so a keystroke does not fold them all.
-    struct FoldedTexts
+    // Search forms of the items' texts, by position in the data set's item array, kept between
+    // rebuilds so a keystroke folds nothing but what changed. The folded texts lie one after the
+    // other in one buffer, read in order by a search. The sources are shared copies of the
+    // record's texts: a record whose text is edited no longer shares it, which tells it changed.
+    struct FoldedItem
     {
-        QString name; // sources, to tell when a record changed
+        const QV_InventoryItem *item = nullptr; // identity only, never read through
+        QString name;
         QString desc;
-        QString nameSearch;
-        QString descSearch;
-        bool ready = false;
+        qsizetype nameAt = 0; // in the buffer: name, then description
+        qsizetype nameSize = 0;
+        qsizetype descSize = 0;
     };
-    const FoldedTexts &folded(const QV_InventoryItem &item);
-    bool matches(const QV_InventoryItem &item, const QString &foldedSearch, const QStringList &tagIDs);
+    struct Folded
+    {
+        std::vector<FoldedItem> items;
+        QString text;
+        qsizetype unused = 0; // folded texts no item refers to any more
+        void fold(FoldedItem &entry);
+        QStringView name(const FoldedItem &entry) const { return QStringView(text).sliced(entry.nameAt, entry.nameSize); }
+        QStringView desc(const FoldedItem &entry) const
+        {
+            return QStringView(text).sliced(entry.nameAt + entry.nameSize, entry.descSize);
+        }
+    };
+    // Makes the folded texts match `items` position by position, folding what is missing or stale.
+    void refreshFolded(const QList<QV_InventoryItemPtr> &items);
+    // Folds the texts of a data set the row source has not seen yet on a worker thread, so the
+    // first keystroke finds them ready.
+    void foldInBackground(const QList<QV_InventoryItemPtr> &items);
+    bool foldedMatches(const QList<QV_InventoryItemPtr> &items) const;
+    bool matches(const QV_InventoryItem &item, QStringView name, QStringView desc, const QString &foldedSearch,
+                 const QStringList &tagIDs) const;
 
     ZRData &m_store;
     std::optional<QList<QV_InventoryItemPtr>> m_result;
-    QHash<const QV_InventoryItem *, FoldedTexts> m_folded;
+    Folded m_folded;
+    std::future<Folded> m_folding;
+    // The data set the folded texts were made for: a new one (a load, a restore) is folded on a
+    // worker; later changes to it are folded at the next keystroke, a few records at a time.
+    const void *m_foldedDataSet = nullptr;
 };

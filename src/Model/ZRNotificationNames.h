@@ -72,4 +72,11 @@ inline const QString ContactsDelete = QStringLiteral("ContactsDelete");
 inline const QString DeleteDocAssociatedFile = QStringLiteral("DeleteDocAssociatedFile");
 inline const QString DocDelete = QStringLiteral("DocDelete");
 inline const QString DocDeleteFromAlbum = QStringLiteral("DocDeleteFromAlbum");
+
+// A rotate gesture over a rotation view: the step in degrees (a double) as the object. Only the
+// pie chart observes one ("PieRotation_A").
+inline const QString PieRotation = QStringLiteral("PieRotation");
+inline const QString PieRotation_ZR = QStringLiteral("PieRotation_ZR");
+inline const QString PieRotation_A = QStringLiteral("PieRotation_A");
+inline const QString PieRotation_L = QStringLiteral("PieRotation_L");
 } // namespace ZRNotification

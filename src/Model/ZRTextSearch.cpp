@@ -35,6 +35,25 @@ QString foldForSearch(const QString &text)
     return stripped.toCaseFolded();
 }
 
+void appendFoldedForSearch(const QString &text, QString &out)
+{
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (chars[i] >= 0x80) {
+            out += foldForSearch(text);
+            return;
+        }
+    }
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    char16_t *folded = reinterpret_cast<char16_t *>(out.data()) + at;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        folded[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    }
+}
+
 bool containsIgnoringCaseAndDiacritics(const QString &text, const QString &part)
 {
     return foldForSearch(text).contains(foldForSearch(part), Qt::CaseSensitive);

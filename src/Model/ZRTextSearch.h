@@ -9,6 +9,10 @@ namespace zrsearch {
 // The form both sides of a search are compared in: diacritics removed, case folded.
 QString foldForSearch(const QString &text);
 
+// Appends the folded form of `text` to `out`: the same as appending foldForSearch(text), without
+// a string of its own for the common ASCII text.
+void appendFoldedForSearch(const QString &text, QString &out);
+
 // Whether `text` contains `part`, ignoring case and diacritics. An empty part is in every text.
 bool containsIgnoringCaseAndDiacritics(const QString &text, const QString &part);
 

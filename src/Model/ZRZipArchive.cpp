@@ -129,7 +129,50 @@ struct DeflatedBlock
     uLong crc = 0;
     qint64 length = 0;
     bool ok = true;
+    bool stored = false; // `bytes` are the input itself
 };
+
+// How a block goes into the archive. A file of a kind that is already compressed is stored as it
+// is; any other file is deflated, unless its first block shows that deflating gains next to
+// nothing (it is then stored too, and its later blocks with it).
+enum class BlockMode { Deflate, Store, Probe };
+
+// Deflate must save at least this share of a file's first block for the file to be deflated.
+constexpr qint64 kMinSavingPercent = 2;
+
+bool savesEnough(qint64 inputLength, qint64 deflatedLength)
+{
+    return deflatedLength * 100 <= inputLength * (100 - kMinSavingPercent);
+}
+
+// Photos, documents and archives that deflate would only spend time on.
+bool isCompressedKind(const QString &name)
+{
+    static const QStringList kinds = {
+        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("heic"),
+        QStringLiteral("heif"), QStringLiteral("pdf"), QStringLiteral("zip"), QStringLiteral("gif"),
+        QStringLiteral("webp"), QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("m4v"),
+        QStringLiteral("m4a"), QStringLiteral("mp3"), QStringLiteral("gz"), QStringLiteral("xz"),
+        QStringLiteral("bz2"), QStringLiteral("7z")};
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    const QStringView suffix = QStringView(name).sliced(dot + 1);
+    for (const QString &kind : kinds)
+        if (suffix.compare(kind, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A block that is stored as it is (minizip works out the checksum of a stored entry as it goes).
+DeflatedBlock storedBlock(const QByteArray &data, qint64 offset, qint64 length)
+{
+    DeflatedBlock block;
+    block.length = length;
+    block.stored = true;
+    block.bytes = offset == 0 && length == data.size() ? data : data.sliced(offset, length);
+    return block;
+}
 
 // One block of an entry: `input` deflated on its own, primed with the bytes before it.
 DeflatedBlock deflateBlock(QByteArrayView input, QByteArrayView dictionary, bool last)
@@ -205,7 +248,7 @@ struct ZRZipWriter::Private
     // whose bytes are still being made (it turns into its blocks once they are there).
     struct Pending
     {
-        std::future<DeflatedBlock> block;
+        std::shared_future<DeflatedBlock> block;
         std::shared_future<QByteArray> later;
         QByteArray name;
         bool first = false;
@@ -239,6 +282,7 @@ struct ZRZipWriter::Private
     // The entry being written.
     uLong entryCrc = 0;
     quint64 entrySize = 0;
+    bool entryStored = false;
 
     explicit Private(const QString &p) : path(p) {}
 
@@ -269,20 +313,27 @@ struct ZRZipWriter::Private
         return false;
     }
 
-    // The blocks share `data` and `dictionary` (no copies); each is deflated on the pool.
+    // The blocks share `data` and `dictionary` (no copies); each is deflated (or, when stored,
+    // checksummed) on the pool. A probe is deflated and turns into a stored block when that saves
+    // too little.
     Pending block(const QByteArray &name, QByteArray data, qint64 offset, qint64 length, QByteArray dictionary,
-                  bool first, bool last, bool keep)
+                  bool first, bool last, bool keep, BlockMode mode = BlockMode::Deflate)
     {
         auto task = std::make_shared<std::packaged_task<DeflatedBlock()>>(
-            [data = std::move(data), dictionary = std::move(dictionary), offset, length, last] {
+            [data = std::move(data), dictionary = std::move(dictionary), offset, length, last, mode] {
+                if (mode == BlockMode::Store)
+                    return storedBlock(data, offset, length);
                 const QByteArrayView all(data);
                 const qint64 primed = qMin(offset, kDictionarySize);
                 const QByteArrayView before = offset > 0 ? all.sliced(offset - primed, primed)
                                                          : QByteArrayView(dictionary).last(qMin(qint64(dictionary.size()), kDictionarySize));
-                return deflateBlock(all.sliced(offset, length), before, last);
+                DeflatedBlock deflated = deflateBlock(all.sliced(offset, length), before, last);
+                if (mode == BlockMode::Probe && deflated.ok && !savesEnough(length, deflated.bytes.size()))
+                    return storedBlock(data, offset, length);
+                return deflated;
             });
         Pending p;
-        p.block = task->get_future();
+        p.block = task->get_future().share();
         p.name = name;
         p.first = first;
         p.last = last;
@@ -318,7 +369,7 @@ struct ZRZipWriter::Private
         return true;
     }
 
-    bool openEntry(const QByteArray &name)
+    bool openEntry(const QByteArray &name, bool stored = false)
     {
         zip_fileinfo info{};
         const QDateTime now = ZRClock::now().toLocalTime();
@@ -333,13 +384,14 @@ struct ZRZipWriter::Private
         info.external_fa = uLong(0100644) << 16;
         const uLong flags = needsUtf8Flag(name) ? (1u << 11) : 0u;
         const int rc = zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                               Z_DEFLATED, kDeflateLevel, 1, -MAX_WBITS, kMemLevel,
-                                               Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, flags, 1);
+                                               stored ? 0 : Z_DEFLATED, stored ? 0 : kDeflateLevel, stored ? 0 : 1, -MAX_WBITS,
+                                               kMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, flags, 1);
         if (rc != ZIP_OK)
             return fail(zrwrite::causeFirst(writeError(), tr("The entry \"%1\" could not be added to the archive.")
                                                               .arg(QString::fromUtf8(name))));
         entryCrc = 0;
         entrySize = 0;
+        entryStored = stored;
         return true;
     }
 
@@ -350,6 +402,8 @@ struct ZRZipWriter::Private
         return true;
     }
 
+    // A stored entry is written through minizip's own path (not raw), which sums and counts it;
+    // the size and checksum given here count for deflated entries only.
     bool closeEntry(const QByteArray &name)
     {
         if (zipCloseFileInZipRaw64(zip, entrySize, entryCrc) != ZIP_OK)
@@ -366,8 +420,10 @@ struct ZRZipWriter::Private
             return false;
         if (!block.ok)
             return fail(tr("The compression of \"%1\" failed.").arg(QString::fromUtf8(p.name)));
-        if (p.first && !openEntry(p.name))
+        if (p.first && !openEntry(p.name, block.stored))
             return false;
+        if (block.stored != entryStored)
+            return fail(tr("The compression of \"%1\" failed.").arg(QString::fromUtf8(p.name)));
         if (!writeCompressed(p.name, block.bytes))
             return false;
         entryCrc = crc32_combine(entryCrc, block.crc, z_off_t(block.length));
@@ -530,13 +586,14 @@ ZRZipWriter::AddFile ZRZipWriter::addFile(const QString &name, const QString &fi
     const QByteArray encoded = name.toUtf8();
     bool queued = false; // blocks of this entry are on their way into the archive
     QByteArray previous;
+    BlockMode mode = isCompressedKind(name) ? BlockMode::Store : BlockMode::Probe;
     auto readFailure = [&] {
         if (error)
             *error = file.errorString();
         if (queued) {
             // The entry is already in the archive: end it with what was read, so the archive stays
             // sound; the caller reports the file as not backed up.
-            d->pending.push_back(d->block(encoded, QByteArray(), 0, 0, previous, false, true, false));
+            d->pending.push_back(d->block(encoded, QByteArray(), 0, 0, previous, false, true, false, mode));
             if (!d->drain(d->maxPending)) {
                 if (error)
                     *error = d->failure;
@@ -570,7 +627,13 @@ ZRZipWriter::AddFile ZRZipWriter::addFile(const QString &name, const QString &fi
         const bool failed = file.error() != QFileDevice::NoError;
         const bool last = next.isEmpty() && !failed;
         const qint64 length = current.size();
-        d->pending.push_back(d->block(encoded, current, 0, length, previous, first, last, false));
+        d->pending.push_back(d->block(encoded, current, 0, length, previous, first, last, false, mode));
+        if (mode == BlockMode::Probe && !last) {
+            // The later blocks go the way the first one went (a file of one block decides alone,
+            // while the next file is read).
+            const DeflatedBlock &probe = d->pending.back().block.get();
+            mode = probe.stored ? BlockMode::Store : BlockMode::Deflate;
+        }
         queued = true;
         first = false;
         if (!d->drain(d->maxPending))

@@ -1,6 +1,6 @@
 #pragma once
-// Zip archives for the backup: a writer that deflates entries on several threads and hands the
-// compressed bytes to minizip raw, and a reader that streams entries out with a size cap.
+// Zip archives for the backup: a writer that deflates entries on several threads (storing those
+// already compressed) and hands the bytes to minizip raw, and a reader that streams entries out with a size cap.
 // Both go through Qt's file classes, so an archive can also be read from the resources.
 
 #include <QByteArray>
@@ -28,6 +28,8 @@ public:
     QString temporaryPath() const;
 
     // Each entry is deflated at level 9, Zip64, dated with the local time it is written.
+    // (addFile stores a file as it is instead when it is already compressed: a photo, a PDF, an
+    // archive by its name, or any file whose first block deflate shrinks by less than 2 %.)
     bool addEntry(const QString &name, const QByteArray &data, QString *error);
     // An entry whose bytes are still being made: the entries added after it are read and compressed
     // meanwhile, and written behind it. A failure of the future fails the archive with its message.

@@ -15,6 +15,7 @@ static void initGuiResources()
     Q_INIT_RESOURCE(kavlo_inventory);
     Q_INIT_RESOURCE(kavlo_dashboard);
     Q_INIT_RESOURCE(kavlo_album);
+    Q_INIT_RESOURCE(kavlo_reports_screen);
 }
 
 namespace {

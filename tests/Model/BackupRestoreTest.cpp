@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -224,16 +225,100 @@ TEST_F(BackupFixture, BackupIsAStandardZipThatInfoZipListsAndTests)
     ASSERT_TRUE(test.waitForFinished());
     EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
 
+    // The photos and the tiny files are stored; the texts deflated at the best level.
     QProcess verbose;
     verbose.start(unzip, {"-v", archive()});
     ASSERT_TRUE(verbose.waitForFinished());
     const QString table = QString::fromUtf8(verbose.readAllStandardOutput());
-    EXPECT_EQ(table.count("Defl:X"), listed.size()) << table.toStdString();
+    EXPECT_EQ(table.count("Defl:X"), 3) << table.toStdString(); // appdata.json, appdatafile.json, Café.txt
+    EXPECT_EQ(table.count("Stored"), listed.size() - 3) << table.toStdString();
 
     QProcess extract;
     extract.start(unzip, {"-p", archive(), "Café.txt"});
     ASSERT_TRUE(extract.waitForFinished());
     EXPECT_EQ(extract.readAllStandardOutput(), big);
+}
+
+namespace {
+
+// The compression method of each entry, as the central directory states it (0 stored, 8 deflated).
+QMap<QString, int> entryMethods(const QString &archive)
+{
+    const QByteArray bytes = readFile(archive);
+    QMap<QString, int> methods;
+    for (qsizetype at = 0; (at = bytes.indexOf("PK\x01\x02", at)) >= 0; at += 4) {
+        auto field = [&](int offset) { return quint8(bytes[at + offset]) | quint8(bytes[at + offset + 1]) << 8; };
+        methods.insert(QString::fromUtf8(bytes.mid(at + 46, field(28))), field(10));
+    }
+    return methods;
+}
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random(seed);
+    random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+    return bytes;
+}
+
+QByteArray prose(qsizetype size)
+{
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < size; ++i)
+        bytes += "Line " + QByteArray::number(i) + " of a text that deflate shrinks well.\n";
+    bytes.truncate(size);
+    return bytes;
+}
+
+} // namespace
+
+// Already compressed files are stored as they are (known by their name, or by a first block that
+// deflate does not shrink); every other file is deflated; all of them come back byte for byte.
+TEST_F(BackupFixture, CompressedFilesAreStoredAndTheRestDeflatedAndAllRestoreAsTheyWere)
+{
+    fillDataFolder();
+    const QByteArray random = randomBytes(3 * 1024 * 1024 + 123, 1);
+    const Files files = {
+        {"photo.JPG", prose(200000)},             // by its name, even when it would shrink
+        {"IMG_0001.jpeg", random.left(700000)},
+        {"shot.png", random.mid(5, 90000)},
+        {"scan.pdf", prose(50000)},
+        {"old.zip", random.mid(7, 3000)},
+        {"movie.bin", random},                   // several blocks, none of which shrinks
+        {"noise.dat", random.mid(11, 40000)},    // one block that does not shrink
+        {"notes.txt", prose(3 * 1024 * 1024 + 77)},
+        // The first block decides for the whole file.
+        {"mixed.bin", prose(1024 * 1024) + random.left(2 * 1024 * 1024)},
+        {"empty.txt", QByteArray()},
+    };
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeFile(folder + '/' + it.key(), it.value());
+    ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
+
+    const QMap<QString, int> methods = entryMethods(archive());
+    const QMap<QString, int> expected = {
+        {"photo.JPG", 0}, {"IMG_0001.jpeg", 0}, {"shot.png", 0}, {"scan.pdf", 0}, {"old.zip", 0},
+        {"movie.bin", 0}, {"noise.dat", 0}, {"notes.txt", 8}, {"mixed.bin", 8}, {"empty.txt", 0},
+        {"appdata.json", 8}, {"appdatafile.json", 8}};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(methods.value(it.key(), -1), it.value()) << it.key().toStdString();
+    // Stored entries take no more room than the file.
+    EXPECT_LT(QFileInfo(archive()).size(), random.size() * 2 + 1024 * 1024);
+
+    const QString otherFolder = m_root.path() + "/other/kavlo";
+    ZRData other(otherFolder);
+    ASSERT_FALSE(other.getApplicationData().has_value());
+    ASSERT_EQ(other.restoreFromFilePath(archive()), std::nullopt);
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        EXPECT_TRUE(readFile(otherFolder + '/' + it.key()) == it.value()) << it.key().toStdString();
+
+    const QString unzip = QStandardPaths::findExecutable("unzip");
+    if (unzip.isEmpty())
+        return;
+    QProcess test;
+    test.start(unzip, {"-t", archive()});
+    ASSERT_TRUE(test.waitForFinished(60000));
+    EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
 }
 
 TEST_F(BackupFixture, BackupBeforeTheFirstSaveHasNoDataFile)

@@ -189,3 +189,23 @@ TEST(ChartMath, MonthDistancesAndTagTitles)
 }
 
 } // namespace
+
+TEST(ChartMath, MonthLabelsThatWouldTouchAreLeftOut)
+{
+    // Years apart stay; a month stays only clear of the labels kept around it (6 pixels apart).
+    const QList<double> centres{0, 20, 40, 60, 80, 100};
+    const QList<double> widths(6, 20);
+    const QList<bool> years{true, false, false, false, true, false};
+    EXPECT_EQ(zrchart::fittingLabels(centres, widths, years, 6),
+              (QList<bool>{true, false, true, false, true, false}));
+    // Room enough: everything stays.
+    EXPECT_EQ(zrchart::fittingLabels({0, 40, 80}, {20, 20, 20}, {true, false, false}, 6),
+              (QList<bool>{true, true, true}));
+    // A month just before a year gives way to it.
+    EXPECT_EQ(zrchart::fittingLabels({0, 50, 65}, {20, 20, 20}, {true, false, true}, 6),
+              (QList<bool>{true, false, true}));
+    // Two years side by side: the newer stays.
+    EXPECT_EQ(zrchart::fittingLabels({0, 10, 60}, {30, 30, 20}, {true, true, false}, 6),
+              (QList<bool>{false, true, true}));
+    EXPECT_TRUE(zrchart::fittingLabels({}, {}, {}, 6).isEmpty());
+}

@@ -1,9 +1,13 @@
 // The CSV and JSON exports of the items, on a small data set.
 
+#include "LocalZone.h"
 #include "StoreFixture.h"
 
 #include <QJsonArray>
 #include <QLocale>
+#include <QRandomGenerator>
+
+#include <cmath>
 
 namespace {
 
@@ -211,4 +215,153 @@ TEST_F(ExportFixture, CommaSeparatedHelpers)
         log->assetLogs.append(assetLog);
     }
     EXPECT_EQ(store->exportCategoryValues(log), "100,0,5.25");
+}
+
+namespace {
+
+// Sixty items that together hold every awkward kind of value the export meets: quotes, commas,
+// line breaks of both kinds, non-ASCII text, fractions, rounding halves, huge and negative
+// prices, broken references, no tags and more than ten.
+void fillVariedDataSet(ZRM_Model &model)
+{
+    model.customA = QStringLiteral("Insured, value");
+    model.customB = QStringLiteral("");
+    model.customD = QStringLiteral("Colour \"main\"");
+    model.locationsArray.append(named<ZRMAssetLocation>("L1", "Lake house"));
+    model.locationsArray.append(named<ZRMAssetLocation>("L2", "Flat, city"));
+    model.rooms.append(named<ZRM_Rooms>("R1", "Stüdy"));
+    model.rooms.append(named<ZRM_Rooms>("R2", "Room \"2\""));
+    model.collections.append(named<ZRM_Collections>("C1", "Antiques\nold"));
+    model.contacts.append(named<ZRM_Contact>("P1", "Anna Berg"));
+    model.contacts.append(named<ZRM_Contact>("P2", "Zoë, Ørsted"));
+    for (int t = 1; t <= 14; ++t)
+        model.tags.append(named<ZRM_Tags>(QStringLiteral("T%1").arg(t), t % 4 == 0 ? QStringLiteral("tag, %1").arg(t)
+                                                                                    : QStringLiteral("tág %1").arg(t)));
+
+    const QStringList texts = {QString(), QStringLiteral(""), QStringLiteral("Plain"), QStringLiteral("Comma, inside"),
+                               QStringLiteral("Quote \"q\" here"), QStringLiteral("Line\nfeed"),
+                               QStringLiteral("Carriage\rreturn"), QStringLiteral("Both\r\nends\n"),
+                               QStringLiteral("Ünïcödé ✓ €"), QStringLiteral("emoji 😀 and 中文"),
+                               QStringLiteral("  spaced  "), QStringLiteral("\"")};
+    const QList<ZRNumber> numbers = {ZRNumber(), ZRNumber(0), ZRNumber(2), ZRNumber(-3), ZRNumber(2.7),
+                                     ZRNumber(0.1), ZRNumber(1e-7), ZRNumber(1e21), ZRNumber(-0.5),
+                                     ZRNumber(123456789012LL), ZRNumber(2.0)};
+    const QList<ZRNumber> prices = {ZRNumber(), ZRNumber(0), ZRNumber(-0.5), ZRNumber(0.5), ZRNumber(1.5),
+                                    ZRNumber(2.5), ZRNumber(999.5), ZRNumber(1000), ZRNumber(1234567.89),
+                                    ZRNumber(-1000000), ZRNumber(19.99)};
+    const QStringList ids = {QString(), QStringLiteral(""), QStringLiteral("L1"), QStringLiteral("R1"),
+                             QStringLiteral("C1"), QStringLiteral("P2"), QStringLiteral("MISSING"),
+                             QStringLiteral("L2"), QStringLiteral("R2"), QStringLiteral("P1")};
+    for (int i = 0; i < 60; ++i) {
+        auto item = std::make_shared<QV_InventoryItem>();
+        auto text = [&](int k) { return texts.at((i * 7 + k * 5) % texts.size()); };
+        auto number = [&](int k) { return numbers.at((i * 3 + k * 4) % numbers.size()); };
+        item->ID = QStringLiteral("I%1").arg(i);
+        item->Name = text(0);
+        item->desc = text(1);
+        item->serialNumber = text(2);
+        item->quantity = number(0);
+        item->yearBuilt = i % 5 == 0 ? ZRNumber() : ZRNumber(1900 + i * 2);
+        item->make = text(3);
+        item->model = text(4);
+        item->condition = text(5);
+        item->warrantyIssuer = text(6);
+        item->warrantyContract = text(7);
+        item->warrantyTerm = number(1);
+        item->purchasedFrom = text(8);
+        if (i % 6 != 0)
+            item->purchaseTS = QDateTime(QDate(1995 + i % 31, 1 + i % 12, 1 + (i * 11) % 28), QTime(12, i % 60));
+        item->purchasePrice = prices.at(i % prices.size());
+        item->notes = text(9);
+        item->customA = number(2);
+        item->customB = number(3);
+        item->customC = text(10);
+        item->customD = text(11);
+        item->locationID = ids.at(i % ids.size());
+        item->roomID = QString(ids.at((i + 1) % ids.size())).replace('L', 'R');
+        item->collectionID = QString(ids.at((i + 2) % ids.size())).replace('L', 'C');
+        item->heirID = QString(ids.at((i + 3) % ids.size())).replace('L', 'P');
+        for (int t = 0; t < i % 13; ++t)
+            item->tags.append(t == 3 ? QStringLiteral("GONE") : QStringLiteral("T%1").arg((i + t) % 14 + 1));
+        model.assetscat.append(item);
+    }
+}
+
+// The bytes the export wrote for that data set, kept as they were.
+const char kVariedCsv[] =
+#include "data/csv_export_varied.inc"
+    ;
+
+} // namespace
+
+// The bytes of the export, kept in the source: a faster way of writing them must write these.
+TEST_F(ExportFixture, CsvOfAVariedDataSetKeepsItsBytes)
+{
+    fillVariedDataSet(*store->appData);
+    QString error;
+    ASSERT_TRUE(store->exportToCSV(path("varied.csv"), &error)) << error.toStdString();
+    const QByteArray written = read(path("varied.csv"));
+    const QByteArray expected(kVariedCsv, sizeof kVariedCsv - 1);
+    ASSERT_EQ(written.size(), expected.size());
+    const QList<QByteArray> lines = written.split('\n');
+    const QList<QByteArray> expectedLines = expected.split('\n');
+    ASSERT_EQ(lines.size(), expectedLines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines.at(i), expectedLines.at(i)) << "line " << i;
+}
+
+// The purchase date column is the local day, however the moment was stored.
+TEST_F(ExportFixture, CsvDateIsTheLocalDayOfTheMoment)
+{
+    const kavlo::test::LocalZone zone("America/New_York");
+    const QList<QDateTime> moments = {
+        QDateTime(QDate(2021, 6, 1), QTime(23, 30)),
+        QDateTime(QDate(2021, 6, 2), QTime(2, 30), Qt::UTC),           // the evening before in New York
+        QDateTime(QDate(2021, 1, 1), QTime(1, 0), Qt::OffsetFromUTC, 14 * 3600),
+        QDateTime(QDate(2021, 3, 14), QTime(2, 30)),                           // in the spring gap
+        QDateTime(QDate(999, 12, 31), QTime(12, 0)),
+        QDateTime(QDate(12345, 1, 2), QTime(12, 0)),
+        QDateTime(),
+    };
+    for (const QDateTime &moment : moments) {
+        auto record = std::make_shared<QV_InventoryItem>();
+        record->ID = QStringLiteral("I");
+        record->purchaseTS = moment;
+        store->appData->assetscat = {record};
+        QString error;
+        ASSERT_TRUE(store->exportToCSV(path("dates.csv"), &error));
+        const QByteArray line = read(path("dates.csv")).split('\n').at(2);
+        const QString expected =
+            moment.isValid() ? QLocale::c().toString(moment.toLocalTime(), QStringLiteral("yyyy-MM-dd")) : QString();
+        EXPECT_EQ(QString::fromUtf8(line.split(',').at(12)), expected) << moment.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// Fractions are written with the shortest digits that read back as the same number, as plain
+// decimals: the same text QString::number gives, over the whole range of magnitudes.
+TEST_F(ExportFixture, CsvFractionsAreTheShortestPlainDecimals)
+{
+    QList<double> values = {0.1, -0.5, 2.7, 1e-7, 1e21, 1e22, 123456.789, 5e-324, 1.7976931348623157e308,
+                            -2.2250738585072014e-308, 0.30000000000000004, 9007199254740993.0, 1.5, 100.25};
+    QRandomGenerator random(42);
+    for (int i = 0; i < 3000; ++i) {
+        const double mantissa = random.generateDouble() * (random.bounded(2) ? 1 : -1);
+        values << std::ldexp(mantissa, int(random.bounded(-1070, 1020)));
+        values << std::round(random.generateDouble() * 1e6) / 100.0; // prices and amounts
+    }
+    for (const double value : values) {
+        auto record = std::make_shared<QV_InventoryItem>();
+        record->customA = value;
+        store->appData->assetscat.append(record);
+    }
+    QString error;
+    ASSERT_TRUE(store->exportToCSV(path("numbers.csv"), &error));
+    const QList<QByteArray> lines = read(path("numbers.csv")).split('\n');
+    ASSERT_EQ(lines.size(), values.size() + 3);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const ZRNumber number(values.at(i));
+        const QString expected = number.isInteger() ? QString::number(number.toInt())
+                                                    : QString::number(values.at(i), 'f', QLocale::FloatingPointShortest);
+        ASSERT_EQ(QString::fromLatin1(lines.at(i + 2).split(',').at(15)), expected) << values.at(i);
+    }
 }

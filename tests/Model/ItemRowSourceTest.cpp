@@ -504,3 +504,96 @@ TEST_F(ItemRows, DragInAPackingListPlacesTheItemBeforeTheOneDroppedOn)
 }
 
 } // namespace
+
+// --- Folded search texts ------------------------------------------------------------------------
+
+namespace {
+
+const QStringList kSearchTexts = {
+    QString(), QStringLiteral(""), QStringLiteral("Oak LAMP"), QStringLiteral("Ångström meter"),
+    QStringLiteral("naïve Café"), QStringLiteral("ΣΟΦΊΑ"), QStringLiteral("İstanbul rug"), QStringLiteral("Straße"),
+    QStringLiteral("ﬁle box"), QStringLiteral("Emoji 😀 cup"), QStringLiteral("ǅungla"), QStringLiteral("e\u0301cole"),
+    QStringLiteral("中文 chair"), QStringLiteral("  spaced  ")};
+
+} // namespace
+
+TEST(TextSearch, AppendingTheFoldedFormEqualsFolding)
+{
+    for (const QString &text : kSearchTexts) {
+        QString out = QStringLiteral("Pre");
+        zrsearch::appendFoldedForSearch(text, out);
+        EXPECT_EQ(out, QStringLiteral("Pre") + zrsearch::foldForSearch(text)) << text.toStdString();
+    }
+}
+
+class FoldedSearch : public ItemRows, public ::testing::WithParamInterface<int>
+{
+protected:
+    // `count` items whose names and descriptions run through the texts above.
+    void addItems(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto record = add(kSearchTexts.at(i % kSearchTexts.size()) + (i % 3 ? QString::number(i) : QString()), i + 1);
+            record->desc = kSearchTexts.at((i * 5 + 1) % kSearchTexts.size());
+        }
+    }
+
+    // The rows the plain text search gives, in the data set's order.
+    QStringList expectedFor(const QString &search) const
+    {
+        QStringList names;
+        for (const auto &record : store->appData->assetscat)
+            if (zrsearch::containsIgnoringCaseAndDiacritics(record->Name, search)
+                || zrsearch::containsIgnoringCaseAndDiacritics(record->desc, search))
+                names << record->Name;
+        return names;
+    }
+
+    void expectSameAsTextSearch(const char *search)
+    {
+        rows->incSearchText = QString::fromUtf8(search);
+        rows->rebuild();
+        EXPECT_EQ(shownNames(), expectedFor(rows->incSearchText)) << search;
+    }
+};
+
+// Few items are folded on the keystroke, many on a worker after the first build: same rows.
+TEST_P(FoldedSearch, FindsWhatTheTextSearchFinds)
+{
+    addItems(GetParam());
+    rows->sortInventoryBy = -1; // keep the order of the list
+    rows->rebuild();
+    for (const char *search : {"a", "ANG", "angstrom", "ß", "strasse", "i", "İ", "σοφια", "😀", "FILE", "é", "ecole",
+                               "中", " ", "oak lamp", "9", "no such text"})
+        expectSameAsTextSearch(search);
+}
+
+// Every kind of change between two keystrokes is searched in its new form.
+TEST_P(FoldedSearch, AChangedItemIsSearchedInItsNewForm)
+{
+    addItems(GetParam());
+    auto &items = store->appData->assetscat;
+    rows->rebuild(); // the screen is filled; with many items the folding starts meanwhile
+    items[0]->Name = QStringLiteral("Zebra print"); // edited before the first keystroke
+    expectSameAsTextSearch("zebra");
+
+    const std::vector<std::pair<const char *, std::function<void()>>> changes = {
+        {"name assigned", [&] { items[3]->Name = QStringLiteral("Zébra lamp"); }},
+        {"name edited in place", [&] { items[5]->Name.append(QStringLiteral(" ZEBRA")); }},
+        {"description edited", [&] { items[7]->desc = QStringLiteral("striped like a zebra"); }},
+        {"description cleared", [&] { items[7]->desc.clear(); }},
+        {"record replaced", [&] { items[1] = item(QStringLiteral("NEW"), QStringLiteral("Zebra crossing")); }},
+        {"record added", [&] { add(QStringLiteral("Last zebra"), 100000); }},
+        {"record removed", [&] { items.removeAt(0); }},
+        {"record listed twice", [&] { items.append(items.at(2)); items[2]->Name = QStringLiteral("Twin zebra"); }},
+        {"order changed", [&] { rows->sortInventoryBy = ZRItemRowSource::SortByName; }},
+    };
+    for (const auto &[what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        expectSameAsTextSearch("zebra");
+        expectSameAsTextSearch("lamp");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ItemCounts, FoldedSearch, ::testing::Values(40, 700));

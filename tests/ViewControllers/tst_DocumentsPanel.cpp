@@ -1,6 +1,6 @@
 // The Items screen's documents tab: adding a photo through the popover, editing, deleting a
 // document or only its file after a confirmation (and nothing when it is cancelled), the
-// primary-document box, the replace-from-file road, the entries that wait for the camera, and a
+// primary-document box, the replace-from-file road, the camera and image-editor entries, and a
 // failed save shown at the panel. Pictures of the popover and of the tab are saved (in
 // KAVLO_SCREENSHOT_DIR when set).
 
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_screen->addDocumentMenu->isVisible());
         const QList<QAction *> entries = m_screen->addDocumentMenu->actions();
         QCOMPARE(entries.size(), 3);
-        QVERIFY(!entries.at(2)->isEnabled()); // the camera comes later
+        QVERIFY(entries.at(2)->isEnabled()); // the camera
         m_screen->addDocumentMenu->hide();
         entries.at(1)->trigger(); // from the Pictures folder
 
@@ -193,9 +193,9 @@ private Q_SLOTS:
         QTRY_VERIFY(panel()->mainDocumentCeckbox->isChecked());
         saveShot(m_screen.get(), "documents-panel-with-the-new-row");
 
-        // The camera waits for its issue, whatever the selection offers; the image editor is here.
+        // A photo with its file: it can be replaced from a file or the camera, and edited.
         QVERIFY(panel()->docReplaceFromFileButton->isEnabled());
-        QVERIFY(!panel()->docReplaceFromCameraButton->isEnabled());
+        QVERIFY(panel()->docReplaceFromCameraButton->isEnabled());
         QVERIFY(panel()->docImageEditButton->isEnabled());
     }
 

@@ -266,12 +266,15 @@ private Q_SLOTS:
         QVERIFY(editor && rooms.editObjectPopover()->isShown());
         QCOMPARE(editor->titleLabel->text(), QString("Add a new room"));
 
+        // The popover keeps its size: a message must not push the buttons out of it.
+        const int height = editor->sizeHint().height();
         struct Case { QString name; QString error; };
         for (const Case &c : {Case{"   ", "A room cannot be empty!"}, Case{"Attic", "A room with the same name already exists!"}}) {
             editor->nameCtl->setText(c.name);
             QTest::mouseClick(editor->saveButton, Qt::LeftButton);
             QVERIFY(!editor->errorLabel->isHidden());
             QCOMPARE(editor->errorLabel->text(), c.error);
+            QCOMPARE(editor->sizeHint().height(), height);
             QCOMPARE(model().rooms.size(), 2);
         }
 
@@ -346,6 +349,28 @@ private Q_SLOTS:
         for (const auto &collection : model().collections)
             orders.insert(collection->name, collection->sortOrder);
         QCOMPARE(orders, (QHash<QString, int>{{"Comics", 0}, {"Coins", 1}, {"Stamps", 2}}));
+    }
+
+    void aFailedEditorSaveIsShownInTheEditorAndClaimsNothing()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic");
+        QDir().mkpath(data().dataFilePath()); // the write fails
+        RoomsVC &rooms = show<RoomsVC>();
+        QTest::mouseClick(rooms.addButtonL, Qt::LeftButton);
+        ZRRecordEditor *editor = recordEditor();
+        editor->nameCtl->setText("Cellar");
+        PostRecorder posted;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QTRY_VERIFY(!editor->errorLabel->isHidden());
+        QVERIFY(!editor->errorLabel->text().isEmpty());
+        QVERIFY(kavlo::test::backgroundWorkDone(&rooms));
+        QVERIFY(posted.names().isEmpty());
+        QVERIFY(rooms.editObjectPopover() && rooms.editObjectPopover()->isShown());
+        // A second press of Add closes it.
+        QTest::mouseClick(rooms.addButtonL, Qt::LeftButton);
+        QTRY_VERIFY(!rooms.editObjectPopover());
+        QDir(data().dataFilePath()).removeRecursively();
     }
 
     void cancelLeavesTheRecordAsItWas()
@@ -542,7 +567,7 @@ private Q_SLOTS:
         QVERIFY(cell && cell->loanTagView->isVisible() && cell->loanTagView->toolTip().isEmpty());
 
         rooms.itemRowActions->showForRow(0);
-        QCOMPARE(rooms.itemRowActions->deleteButton()->text(), QString("Go to item"));
+        QCOMPARE(rooms.itemRowActions->deleteButton()->text(), QString("Go to"));
         PostRecorder posted;
         QTest::mouseClick(rooms.itemRowActions->deleteButton(), Qt::LeftButton);
         QCOMPARE(posted.names(), QStringList{ZRNotification::JumpToItem});
@@ -563,6 +588,48 @@ private Q_SLOTS:
         const QRect rect = rooms.itemsTableView->visualRect(rooms.itemsTableView->model()->index(0, 0));
         QTest::mouseDClick(rooms.itemsTableView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, rect.center().y()));
         QVERIFY(posted.names().contains(ZRNotification::JumpToItem));
+    }
+
+    void itemPicturesComeFromThePrimaryDocumentOnly()
+    {
+        model().collections << named<ZRM_Collections>("Coins");
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString thumbnail = data().dataFolder() + "/D1_t.jpg";
+        QVERIFY(picture.save(thumbnail));
+        auto photo = std::make_shared<ZRM_InventoryDocument>();
+        photo->ID = "D1";
+        photo->thumbnail = thumbnail;
+        // "lost" names a primary document that is gone: no picture, though it has another one.
+        for (const char *name : {"kept", "lost"}) {
+            auto item = addItem(name);
+            item->collectionID = "ID-COINS";
+            item->PrimaryDocumentID = QString(name) == "kept" ? "D1" : "GONE";
+            auto other = std::make_shared<ZRM_InventoryDocument>(*photo);
+            other->ID = QString("OTHER-") + name;
+            other->itemID = item->ID;
+            model().documents << other;
+        }
+        model().documents << photo;
+        CollectionsVC &collections = show<CollectionsVC>();
+        clickRow(collections.mainTableView, 0);
+        ZRThumbnailCache::shared().waitForDone();
+        QCoreApplication::processEvents();
+        auto picture0 = [&](int row) {
+            auto *cell = qobject_cast<ZRCategoryCellView *>(collections.itemsTableView->viewAtColumn(0, row, false));
+            return cell && cell->thumbnailView->hasImage();
+        };
+        QCOMPARE(shownItems(), QStringList({"kept", "lost"}));
+        QTRY_VERIFY(picture0(0));
+        QVERIFY(!picture0(1));
+
+        // The master menu's commands follow the selection.
+        collections.mainTableView->clearSelection();
+        Q_EMIT collections.mainTableContextMenu->aboutToShow();
+        QVERIFY(!collections.editObjectMenu->isEnabled() && !collections.deleteObjectMenu->isEnabled());
+        clickRow(collections.mainTableView, 0);
+        Q_EMIT collections.mainTableContextMenu->aboutToShow();
+        QVERIFY(collections.editObjectMenu->isEnabled() && collections.deleteObjectMenu->isEnabled());
     }
 
     // --- In the shell, with the sample data ----------------------------------------------------

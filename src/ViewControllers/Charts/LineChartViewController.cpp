@@ -19,6 +19,7 @@
 #include <QCategoryAxis>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineSeries>
 #include <QLinearGradient>
@@ -297,6 +298,12 @@ void LineChartViewController::configureGraph()
     m_chart->setTitleBrush(rgba(0.5, 0.5, 0.5));
     m_chart->setTitle(zrText("Inventory Value History"));
 
+    // The month labels that fit depend on the plot area's width.
+    connect(m_chart, &QChart::plotAreaChanged, this, [this](const QRectF &area) {
+        if (!m_dataArray.isEmpty() && std::abs(area.width() - m_labelledWidth) > 2)
+            QMetaObject::invokeMethod(this, [this] { configureAxes(); }, Qt::QueuedConnection);
+    });
+
     m_xAxis = new QCategoryAxis(m_chart);
     m_xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     m_xAxis->setLabelsFont(chartFont(11));
@@ -305,6 +312,7 @@ void LineChartViewController::configureGraph()
     m_xAxis->setGridLineVisible(false);
     m_xAxis->setMinorGridLineVisible(false);
     m_xAxis->setLabelsAngle(0);
+    m_xAxis->setTruncateLabels(false); // the labels kept are those that fit
     m_chart->addAxis(m_xAxis, Qt::AlignBottom);
 
     m_yAxis = new QCategoryAxis(m_chart);
@@ -315,6 +323,7 @@ void LineChartViewController::configureGraph()
     m_yAxis->setGridLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.2), 1.0));
     m_yAxis->setMinorGridLineVisible(false);
     m_yAxis->setTitleText(QString());
+    m_yAxis->setTruncateLabels(false);
     m_chart->addAxis(m_yAxis, Qt::AlignLeft);
 }
 
@@ -512,8 +521,39 @@ void LineChartViewController::redrawCharts(bool reload)
 {
     if (reload)
         reloadGraph();
+    fitToPlots();
     if (reload)
         configureAxes();
+}
+
+void LineChartViewController::fitToPlots()
+{
+    // Both ranges around every value the plots draw, so that a chart whose values are too small
+    // for a labelled value axis still shows them.
+    if (m_dataArray.isEmpty())
+        return;
+    double low = 0;
+    double high = 0;
+    bool any = false;
+    for (Plot plot : zrlinechart::allPlots)
+        for (const ZRChartLog &point : m_dataArray)
+            if (const auto y = zrlinechart::plotValue(plot, m_chartDisplayType, m_displayStackChart, point)) {
+                low = any ? std::min(low, *y) : *y;
+                high = any ? std::max(high, *y) : *y;
+                any = true;
+            }
+    if (high - low < 1) {
+        low -= 1;
+        high += 1;
+    }
+    const zrchart::MonthWindow values = zrchart::widened({low, high - low}, 1.25);
+    m_yAxis->setRange(values.start, values.start + values.length);
+    const double first = zrlinechart::xValue(m_dataArray.first());
+    const double last = zrlinechart::xValue(m_dataArray.last());
+    zrchart::MonthWindow months = zrchart::widened({first, last - first}, kRangeWidening);
+    if (months.length < 1)
+        months = {first - 0.5, 1.0};
+    m_xAxis->setRange(months.start, months.start + months.length);
 }
 
 void LineChartViewController::clearAxisLabels()
@@ -534,12 +574,37 @@ void LineChartViewController::configureAxes()
     const double first = zrlinechart::xValue(m_dataArray.first());
     const double last = zrlinechart::xValue(m_dataArray.last());
     m_xAxis->setStartValue(first - 1);
+    // Month names that would run into their neighbours at this width are left out.
+    const double shownMonths =
+        std::max(1.0, zrchart::windowLength(m_timeScale, first, last, currentMonth())) * kRangeWidening;
+    m_labelledWidth = m_chart->plotArea().width();
+    const double pixelsPerMonth = m_labelledWidth / shownMonths;
+    const QFontMetricsF metrics(m_xAxis->labelsFont());
+    QList<int> labelled;
+    QList<double> centres, widths;
+    QList<bool> years;
+    int lastYear = 0;
+    for (int i = 0; i < m_dataArray.size(); ++i) {
+        const ZRChartLog &point = m_dataArray.at(i);
+        const bool year = point.year != lastYear;
+        lastYear = point.year;
+        if (monthLabels.at(i).isEmpty())
+            continue;
+        labelled.append(i);
+        centres.append((zrlinechart::xValue(point) - first) * pixelsPerMonth);
+        widths.append(metrics.horizontalAdvance(monthLabels.at(i)));
+        years.append(year);
+    }
+    const QList<bool> fits = zrchart::fittingLabels(centres, widths, years, 6);
     QHash<QString, int> seen;
-    for (int i = 0; i < m_dataArray.size(); ++i)
-        if (!monthLabels.at(i).isEmpty())
-            m_xAxis->append(uniqueLabel(monthLabels.at(i), seen), zrlinechart::xValue(m_dataArray.at(i)));
+    for (int k = 0; k < labelled.size(); ++k)
+        if (fits.at(k))
+            m_xAxis->append(uniqueLabel(monthLabels.at(labelled.at(k)), seen),
+                            zrlinechart::xValue(m_dataArray.at(labelled.at(k))));
 
-    const zrchart::ValueExtent extent = zrchart::lineValueExtent(m_dataArray, false, m_displayStackChart);
+    // Only the all-items chart draws bars; the others' range follows their lines.
+    const bool bars = m_displayStackChart && m_chartDisplayType == int(zrlinechart::ChartType::AllItems);
+    const zrchart::ValueExtent extent = zrchart::lineValueExtent(m_dataArray, false, bars);
     const std::optional<zrchart::ValueAxis> axis = zrchart::lineValueAxis(extent.maximum, extent.minimum);
     if (!axis)
         return; // values too small for a step: the ranges stay
@@ -553,8 +618,6 @@ void LineChartViewController::configureAxes()
     for (double value : values)
         m_yAxis->append(uniqueLabel(formatter.stringFromNumber(value), seenMoney), value);
     m_yAxis->setRange(axis->low, axis->high());
-    Q_UNUSED(first)
-    Q_UNUSED(last)
     xRangeFromScale();
 }
 
@@ -620,6 +683,13 @@ void LineChartViewController::refreshView()
     }
     setSymbolSize();
     configureAxes();
+}
+
+void LineChartViewController::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_wasRefetchCalled)
+        zrDataReFetchedHandler();
 }
 
 void LineChartViewController::zrDataReFetchedHandler()
@@ -754,8 +824,7 @@ void LineChartViewController::switchChartType(int chartType, const QString &asse
         setTitle(zrlinechart::titleAfterSwitch(m_chartDisplayType,
                                                zrlinechart::titleNames(m_store, current, QSettings().value(keys::tagFilter).toStringList())));
     }
-    reloadGraph();
-    configureAxes();
+    redrawCharts(true);
 }
 
 void LineChartViewController::areaChartSettingChanged()

@@ -138,6 +138,10 @@ public:
     QPointer<KWTPopover> pointAnnotationPopover;
     QPointer<KWTPopover> KWTEditZRRecordPopover;
 
+protected:
+    // An embedding screen that never refreshes the chart still sees the data loaded before it.
+    void showEvent(QShowEvent *event) override;
+
 private:
     struct PlotItems
     {
@@ -159,6 +163,7 @@ private:
     // Hands every plot its values from the data array.
     void reloadGraph();
     void redrawCharts(bool reload);
+    void fitToPlots();
     void setTitle(const std::optional<QString> &title);
     void clearAxisLabels();
     void reloadSymbols();
@@ -191,6 +196,7 @@ private:
     int m_pixelsPerPoint = 1;
     double m_xStartLocation = 0;
     double m_limitLength = 0; // length of the range a drag may move within
+    double m_labelledWidth = 0; // plot-area width the month labels were fitted to
 
     QList<ZRChartLog> m_tarnelLogArray;
     QList<ZRChartLog> m_categoryLogArray;

@@ -69,14 +69,10 @@ ImageBrowserVC::ImageBrowserVC(ZRData &store, QWidget *parent) : ZRDocumentFormV
     folderButton->setToolTip(localized("Choose a file"));
     photosButton = sourceButton(media, "photosButton", localized("Pictures"), QStringLiteral("folder-pictures"));
     photosButton->setToolTip(localized("The pictures of your Pictures folder"));
-    cameraButton = sourceButton(media, "cameraButton", localized("Camera"), QStringLiteral("camera-photo"));
-    cameraButton->setToolTip(localized("Taking a photo with a camera is not available yet"));
-    cameraButton->setEnabled(false);
     connect(folderButton, &QToolButton::clicked, this, &ImageBrowserVC::folderClick);
     connect(photosButton, &QToolButton::clicked, this, &ImageBrowserVC::photosClick);
     buttons->addWidget(folderButton);
     buttons->addWidget(photosButton);
-    buttons->addWidget(cameraButton);
     buttons->addStretch(1);
     column->addLayout(buttons);
 
@@ -96,7 +92,6 @@ void ImageBrowserVC::selectSourceButton(MediaSource source)
     m_mediaSource = source;
     folderButton->setChecked(source == MediaSource::Folder);
     photosButton->setChecked(source == MediaSource::Pictures);
-    cameraButton->setChecked(false);
 }
 
 void ImageBrowserVC::photosClick()

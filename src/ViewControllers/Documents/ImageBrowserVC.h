@@ -1,8 +1,8 @@
 #pragma once
 // The popover with which the Items screen adds a document or photo to an item, replaces a
 // document's file or edits its details: the document form beside the media browser, whose
-// source buttons choose a file (an open panel), the Pictures folder, or a camera still (which
-// comes with the camera, and is offered disabled until then).
+// source buttons choose a file (an open panel) or the Pictures folder. A camera still comes in
+// from the Items screen's camera popover.
 
 #include "ViewControllers/Documents/ZRDocumentFormVC.h"
 
@@ -15,7 +15,7 @@ class ImageBrowserVC : public ZRDocumentFormVC
     Q_OBJECT
 
 public:
-    enum class MediaSource { Folder = 0, Pictures = 1, Camera = 2 };
+    enum class MediaSource { Folder = 0, Pictures = 1 };
 
     explicit ImageBrowserVC(ZRData &store, QWidget *parent = nullptr);
 
@@ -33,7 +33,6 @@ public:
 
     QPointer<QToolButton> folderButton;
     QPointer<QToolButton> photosButton;
-    QPointer<QToolButton> cameraButton;
     QPointer<ZRMediaLibraryView> mediaBrowser;
 
 protected:

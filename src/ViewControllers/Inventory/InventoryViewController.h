@@ -288,6 +288,11 @@ public:
     void retakeMenuDeleteCommand();
     void retakeMenuAddFromFileCommand();
     void mainDocumentChanged();
+    // The camera popover, for a new photo of the item or a new picture of the selected document;
+    // a second press closes it.
+    void addDOCFromCameraMenuHandler();
+    void retakeMenuAddFromCameraCommand();
+    KWTPopover *KWTCameraCapturePopover() const { return m_cameraCapturePopover; }
     // Opens the image editor on the selected document, over the window.
     void editImageHandler();
     DXImageEditor *editImageVC() const;
@@ -351,6 +356,8 @@ private:
     ImageBrowserVC *toggleDocumentPopover();
     void documentSavedNotifHandler();
     void documentDeleteNotifHandler();
+    // Toggles the camera popover: false when it was shown and now closes.
+    bool showCameraPopover(bool updatingExistingImage, QWidget *anchor, quint64 behavior);
     void imageCaptureNotifHandler(const QVariant &object);
     void imageCaptureModifyNotifHandler(const QVariant &object);
     void deleteDocumentFile(const ZRM_InventoryDocumentPtr &document);
@@ -371,5 +378,6 @@ private:
     QPointer<KWTPopover> m_askDeleteDocumentPopover;
     QPointer<KWTPopover> m_askDeleteFilePopover;
     QPointer<DXImageEditor> m_editImageVC;
+    QPointer<KWTPopover> m_cameraCapturePopover;
     int m_clickedDocumentRow = -1;
 };

@@ -7,6 +7,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Documents/CameraCaptureVC.h"
 #include "ViewControllers/Documents/DXImageEditor.h"
 #include "ViewControllers/Documents/ImageBrowserVC.h"
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
@@ -60,12 +61,9 @@ void InventoryViewController::buildDocumentCommands()
     QAction *fromPictures = addDocumentMenu->addAction(zrText("Add from the Pictures Folder ..."));
     fromPictures->setObjectName(QStringLiteral("mediaAction"));
     connect(fromPictures, &QAction::triggered, this, [this] { mediaAction(nullptr); });
-    // The camera comes with its own issue; until then its entry shows, disabled.
     QAction *fromCamera = addDocumentMenu->addAction(zrText("Take a Photo ..."));
     fromCamera->setObjectName(QStringLiteral("addDOCFromCameraMenu"));
-    fromCamera->setEnabled(false);
-    fromCamera->setToolTip(zrText("Taking a photo with a camera is not available yet"));
-    addDocumentMenu->setToolTipsVisible(true);
+    connect(fromCamera, &QAction::triggered, this, [this] { addDOCFromCameraMenuHandler(); });
 
     addButtonD->setAction([this] { addNewDOCHandler(); });
     editButtonD->setAction([this] { editDOCHandler(); });
@@ -104,6 +102,7 @@ void InventoryViewController::buildDocumentCommands()
     connect(tabs, &ZRItemTabsView::replaceFromFileRequested, this, [this] { retakeMenuAddFromFileCommand(); });
     connect(tabs, &ZRItemTabsView::deleteFileRequested, this, [this] { retakeMenuDeleteCommand(); });
     connect(tabs, &ZRItemTabsView::editImageRequested, this, [this] { editImageHandler(); });
+    connect(tabs, &ZRItemTabsView::replaceFromCameraRequested, this, [this] { retakeMenuAddFromCameraCommand(); });
 
     // The confirmation of a document's deletion, made once and reused.
     m_askDeleteDocumentPopover = new KWTPopover(new KWTAskDeleteDocumentViewController, this);
@@ -241,20 +240,54 @@ void InventoryViewController::retakeMenuAddFromFileCommand()
                       QImage(), false);
 }
 
+// --- The camera -----------------------------------------------------------------------------------------
+
+bool InventoryViewController::showCameraPopover(bool updatingExistingImage, QWidget *anchor, quint64 behavior)
+{
+    if (KWTPopover::toggleOff(m_cameraCapturePopover))
+        return false;
+    auto *camera = new CameraCaptureVC;
+    camera->setIsUpdatingExistingImage(updatingExistingImage);
+    m_cameraCapturePopover = new KWTPopover(camera, this);
+    m_cameraCapturePopover->setCanBecomeKey(true);
+    m_cameraCapturePopover->setFillColor(Qt::white);
+    m_cameraCapturePopover->setBehavior(behavior);
+    // However it closes, the camera goes off with it.
+    QPointer<CameraCaptureVC> content(camera);
+    m_cameraCapturePopover->willCloseBlock = [content](KWTPopover *) {
+        if (content)
+            content->stopCapture();
+    };
+    m_cameraCapturePopover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeAbove);
+    return true;
+}
+
+void InventoryViewController::addDOCFromCameraMenuHandler()
+{
+    showCameraPopover(false, addButtonD, KWTPopoverBehaviorApplicationDefined);
+}
+
+void InventoryViewController::retakeMenuAddFromCameraCommand()
+{
+    if (!getSelectedInventoryDocument() && !(m_cameraCapturePopover && m_cameraCapturePopover->isShown()))
+        return;
+    showCameraPopover(true, itemDetails->tabs->documentPanel->docReplaceFromCameraButton, KWTPopoverBehaviorTransient);
+}
+
 void InventoryViewController::imageCaptureNotifHandler(const QVariant &object)
 {
     const QImage image = qvariant_cast<QImage>(object);
-    if (image.isNull() || !selectedInventoryItem)
-        return;
-    addOrEditDocument(addButtonD, false, QUrl(), image, true);
+    if (!image.isNull() && selectedInventoryItem)
+        addOrEditDocument(addButtonD, false, QUrl(), image, true);
+    KWTPopover::release(m_cameraCapturePopover);
 }
 
 void InventoryViewController::imageCaptureModifyNotifHandler(const QVariant &object)
 {
     const QImage image = qvariant_cast<QImage>(object);
-    if (image.isNull())
-        return;
-    addOrEditDocument(documentListTable, false, QUrl(), image, false);
+    if (!image.isNull())
+        addOrEditDocument(documentListTable, false, QUrl(), image, false);
+    KWTPopover::release(m_cameraCapturePopover);
 }
 
 void InventoryViewController::documentSavedNotifHandler()

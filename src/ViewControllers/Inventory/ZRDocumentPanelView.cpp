@@ -103,7 +103,7 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     docImageEditLabel->setFont(small);
     docImageEditLabel->setPalette(grey);
     docReplaceFromCameraButton = imageButton(this, "docReplaceFromCameraButton", QStringLiteral("DocCamera"),
-                                             localized("Replacing with a camera photo is not available yet"));
+                                             localized("Replace with a camera photo"));
     docReplaceFromFileButton =
         imageButton(this, "docReplaceFromFileButton", QStringLiteral("DocFromFile"), localized("Replace with a file"));
     docImageDeleteButton = imageButton(this, "docImageDeleteButton", QStringLiteral("DocDelete2"), localized("Delete the file"));
@@ -143,14 +143,6 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     layout->addWidget(documentPreview, 1);
     layout->addLayout(tools);
     layout->addLayout(buttons);
-}
-
-void ZRDocumentPanelView::withholdUnavailableCommands(ZRControlStates &states)
-{
-    for (const QString &name : {QStringLiteral("docReplaceFromCameraButton")}) {
-        states.enabled.remove(name);
-        states.imageNames.remove(name);
-    }
 }
 
 QImage ZRDocumentPanelView::previewOfFile(const QString &path, const QSize &size)

@@ -33,10 +33,6 @@ public:
     void clearPreview();
     bool hasPreview() const;
 
-    // The camera comes with its own issue: until then its button shows disabled, whatever the
-    // selection would give it.
-    static void withholdUnavailableCommands(ZRControlStates &states);
-
     // The preview of a file for a view of `size` logical points; null when there is none.
     static QImage previewOfFile(const QString &path, const QSize &size);
 

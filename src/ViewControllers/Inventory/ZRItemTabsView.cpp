@@ -237,9 +237,7 @@ ZRItemTab ZRItemTabsView::tabOf(const QAbstractItemView *table) const
 
 void ZRItemTabsView::apply(const ZRControlStates &states)
 {
-    ZRControlStates shown = states;
-    ZRDocumentPanelView::withholdUnavailableCommands(shown);
-    zrApplyControlStates(this, shown);
+    zrApplyControlStates(this, states);
 }
 
 // --- Reloads --------------------------------------------------------------------------------
@@ -341,7 +339,6 @@ void ZRItemTabsView::documentSelectionDidChange()
         states = zritemselection::forDocumentRows(false);
         apply(states);
     }
-    ZRDocumentPanelView::withholdUnavailableCommands(states);
     emit controlStatesChanged(states);
     emit documentSelectionChanged(m_rows.selectedDocumentRecord);
 }

@@ -248,7 +248,7 @@ void ZROrganiserVC::buildViews()
     itemRowActions = new ZRRowActionButtons(
         itemsTableView, [this](int) { inventoryItemEditHandler(itemsTableView); },
         [this](int) { inventoryItemDoubleClickHandler(); });
-    ZRRowActionButtons::styleButton(itemRowActions->deleteButton(), zrText("Go to item"), ZRRowActionButtons::goColor());
+    ZRRowActionButtons::styleButton(itemRowActions->deleteButton(), zrText("Go to"), ZRRowActionButtons::goColor());
 
     connect(searchField, &QLineEdit::textChanged, this, &ZROrganiserVC::seachAction);
     connect(searchAllCheckbox, &QCheckBox::toggled, this, &ZROrganiserVC::searchAllCheckboxHandler);

@@ -260,7 +260,19 @@ protected:
     List *storeList() const;
     QList<ZROrganiserRecord> orderedRecords() override;
     QString recordName(const ZROrganiserRecord &record) const override { return recordOf(record)->name; }
-    QString recordDesc(const ZROrganiserRecord &record) const override { return recordOf(record)->desc; }
+    // The record's description: its `desc`, else its `notes` or `note` (contacts, packing lists).
+    QString recordDesc(const ZROrganiserRecord &record) const override
+    {
+        const RecordPtr typed = recordOf(record);
+        if constexpr (requires { typed->desc; })
+            return typed->desc;
+        else if constexpr (requires { typed->notes; })
+            return typed->notes;
+        else if constexpr (requires { typed->note; })
+            return typed->note;
+        else
+            return QString();
+    }
     QList<QV_InventoryItemPtr> itemsOfRecord(const ZROrganiserRecord &record) const override;
     bool moveRecord(int from, int to) override;
     // Removes the record through the store's own delete, then renumbers.

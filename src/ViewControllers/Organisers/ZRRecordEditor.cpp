@@ -62,6 +62,12 @@ ZRRecordEditor::ZRRecordEditor(ZRData &store, const Kind &kind, QWidget *parent)
     errorLabel->setWordWrap(true);
     errorLabel->setTextFormat(Qt::PlainText);
     errorLabel->setStyleSheet(QStringLiteral("color: #d0021b;"));
+    // Its room is kept while it is hidden: the popover does not grow when a message shows, so
+    // the buttons would be pushed out of it. Two lines hold the longest save failure.
+    QSizePolicy keep = errorLabel->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    errorLabel->setSizePolicy(keep);
+    errorLabel->setMinimumHeight(2 * errorLabel->fontMetrics().lineSpacing());
     errorLabel->hide();
     root->addWidget(errorLabel);
 
@@ -108,7 +114,6 @@ void ZRRecordEditor::showError(const QString &text)
 {
     errorLabel->setText(text);
     errorLabel->show();
-    adjustSize();
 }
 
 void ZRRecordEditor::saveButtonClick()

@@ -27,10 +27,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +45,19 @@ namespace {
 void saveShot(QWidget *window, KWTPopover *popover, const QString &name)
 {
     QCoreApplication::processEvents();
+    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // On a real display the popover is a window of its own, maybe beyond the chart's.
+        QRect area = window->frameGeometry();
+        if (popover && popover->popoverWindow() && popover->isShown())
+            area |= popover->popoverWindow()->frameGeometry();
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                           area.height());
+        if (!screen.isNull() && screen.save(path)) {
+            qInfo("saved %s", qPrintable(path));
+            return;
+        }
+    }
     QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
     shot.fill(Qt::white);
     {
@@ -52,7 +67,6 @@ void saveShot(QWidget *window, KWTPopover *popover, const QString &name)
             painter.drawImage(popover->popoverWindow()->pos() - window->pos(),
                               popover->popoverWindow()->grab().toImage());
     }
-    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
     if (shot.save(path))
         qInfo("saved %s", qPrintable(path));
 }
@@ -242,6 +256,14 @@ private Q_SLOTS:
         QCOMPARE(chart->areaSeries(Plot::StackedLiabilities)->upperSeries()->points().at(1).y(), -200.0);
         for (const QPointF &p : points(*chart, Plot::Goal))
             QCOMPARE(p.y(), 0.0);
+
+        // The bars belong to the all-items chart: one item's chart keeps a value axis for its line.
+        QSettings().setValue(QStringLiteral("LnChartType"), 1);
+        QSettings().setValue(QStringLiteral("LnChartAssetCategory"), lampID(1));
+        ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
+        QVERIFY(!chart->isPlotVisible(Plot::StackedAssets));
+        QCOMPARE(chart->yAxis()->categoriesLabels().size(), 3); // 20, 40 and 60 for values 50 to 63
+        QCOMPARE(chart->yAxis()->max(), 1.2 * (63 + 2) - 2.4);
     }
 
     void withNoSnapshotLeftThePlotsAreCleared()
@@ -263,6 +285,11 @@ private Q_SLOTS:
         auto section = shownChart();
         QVERIFY(section);
         LineChartViewController embedded(store()); // as the dashboard holds it: never refreshed
+        QVERIFY(!embedded.wasRefetchCalled());
+        // Made after the store's load and never refreshed: its first showing loads the data.
+        embedded.resize(500, 300);
+        embedded.show();
+        QCOMPARE(embedded.dataArray().size(), 14);
         store().sortZRArray(QList<ZRM_ZRLogPtr>{store().appData->zrLogArray.mid(0, 3)});
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
         QCOMPARE(section->dataArray().size(), 3);
@@ -324,12 +351,41 @@ private Q_SLOTS:
         QCOMPARE(chart->symbolSizeShown(), 11);
     }
 
+    void aDragPansTheMonthsOnlyAndManyPointsDrawNoSymbols()
+    {
+        fillStore(200);
+        QSettings().setValue(QStringLiteral("dateRange"), 2);
+        auto chart = shownChart();
+        QVERIFY(chart);
+        // 12 of 200 points in sight: full-size symbols.
+        QCOMPARE(chart->symbolSizeShown(), 11);
+        const double start = chart->xStartLocation();
+        QWidget *viewport = chart->hostView->viewport();
+        auto send = [viewport](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, {});
+            QCoreApplication::sendEvent(viewport, &event);
+        };
+        // Dragging to the right shows earlier months; the vertical part moves nothing.
+        send(QEvent::MouseButtonPress, QPoint(400, 200), Qt::LeftButton);
+        send(QEvent::MouseMove, QPoint(420, 260), Qt::LeftButton);
+        send(QEvent::MouseMove, QPoint(520, 300), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, QPoint(520, 300), Qt::NoButton);
+        QVERIFY(chart->xStartLocation() < start);
+        QCOMPARE(chart->xAxis()->max() - chart->xAxis()->min(), 12 * 1.03);
+        QVERIFY(!chart->pointAnnotationPopover); // a drag is no click
+
+        // All 200 in sight: too many for symbols.
+        chart->timeScaleChanged(0);
+        QCOMPARE(chart->symbolSizeShown(), 0);
+        QVERIFY(!chart->lineSeries(Plot::Tarnel)->pointsVisible());
+    }
+
     void aClickOnASymbolShowsItsAmountAndOnlyThatChartOpensTheEditor()
     {
         auto chart = shownChart();
         QVERIFY(chart);
         LineChartViewController other(store());
-        other.resize(600, 400);
+        other.setGeometry(chart->geometry().translated(0, chart->height() + 40));
         other.show();
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
 
@@ -470,6 +526,7 @@ private Q_SLOTS:
         auto *row = qobject_cast<ZRTagSelectionCellView *>(filter->tableView->viewAtColumn(0, 0, true));
         QVERIFY(row);
         QCOMPARE(row->tagNameLabel->text(), QStringLiteral("Red"));
+        saveShot(chart.get(), chart->menuPopover, QStringLiteral("linechart-tag-filter.png"));
 
         PostRecorder posts;
         QTest::mouseClick(row->tagCheckBox, Qt::LeftButton);
@@ -566,6 +623,27 @@ private Q_SLOTS:
         ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
         QCOMPARE(chart->title(), QStringLiteral("Collection value history - %1").arg(collection->name));
         saveShot(chart.get(), nullptr, QStringLiteral("linechart-collection.png"));
+
+        // Every chart type at every time scale, each with points in sight.
+        QSettings settings;
+        settings.setValue(QStringLiteral("LnChartAssetCategory"), store().appData->assetscat.first()->ID);
+        settings.setValue(QStringLiteral("LnChartLocationKey"), store().appData->locationsArray.first()->ID);
+        settings.setValue(QStringLiteral("zrStackedChart"), true);
+        store().selectedTagIDs = {store().appData->tags.first()->ID};
+        settings.setValue(QStringLiteral("ZRFilterIDArrayKey"), store().selectedTagIDs);
+        for (int type = 0; type <= 4; ++type) {
+            settings.setValue(QStringLiteral("LnChartType"), type);
+            ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
+            for (int scale = 0; scale <= 3; ++scale) {
+                chart->timeScaleCtl->setSelectedSegment(scale);
+                chart->timeScaleChanged(scale);
+                QVERIFY(!chart->dataArray().isEmpty());
+                QVERIFY(chart->xAxis()->max() > chart->xAxis()->min());
+                QTRY_COMPARE(chart->lineSeries(Plot::Assets)->opacity(), 1.0);
+                QTRY_COMPARE(chart->lineSeries(Plot::Tarnel)->opacity(), 1.0);
+                saveShot(chart.get(), nullptr, QStringLiteral("linechart-type%1-scale%2.png").arg(type).arg(scale));
+            }
+        }
     }
 };
 

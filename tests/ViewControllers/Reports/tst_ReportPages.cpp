@@ -180,6 +180,35 @@ private slots:
         QCOMPARE(data.boat->purchasePrice, ZRNumber(900.0));
     }
 
+    void lineOrder_data()
+    {
+        QTest::addColumn<int>("sortBy");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QStringList>("office");
+        // Stored: Camera, Desk, Bench.
+        QTest::newRow("by name") << 0 << true << QStringList{"Bench", "Camera", "Desk"};
+        QTest::newRow("by name, descending") << 0 << false << QStringList{"Desk", "Camera", "Bench"};
+        QTest::newRow("by location: as stored") << 1 << true << QStringList{"Camera", "Desk", "Bench"};
+        QTest::newRow("by category, descending") << 2 << false << QStringList{"Bench", "Desk", "Camera"};
+    }
+    void lineOrder()
+    {
+        QFETCH(int, sortBy);
+        QFETCH(bool, ascending);
+        QFETCH(QStringList, office);
+        ReportFixture data;
+        data.addItem(QStringLiteral("Bench"), data.home, data.office, 1);
+        ZRListReportOptions options;
+        options.firstSortBy = sortBy;
+        options.isAscending = ascending;
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(), options);
+        QStringList names;
+        for (const auto &line :
+             report.groups().at(QStringLiteral("Home")).roomDictionary.at(QStringLiteral("Office")).itemDictionary)
+            names << line->Name;
+        QCOMPARE(names, office);
+    }
+
     void filteredTitlePage()
     {
         ReportFixture data;
@@ -203,6 +232,30 @@ private slots:
                                  "Total value of listed items:", "$500", "March 05, 2026", "Page 1 of 2"})
             QVERIFY2(titlePage.contains(QLatin1String(text)), text);
         QVERIFY(pdfText(document, 1).contains(QStringLiteral("Page 2 of 2")));
+    }
+
+    // The sync server may change the data set while a report is written on a worker: the report
+    // is what the data set was when it was made.
+    void changesAfterMakingDoNotReachTheReport()
+    {
+        ReportFixture data;
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(),
+                          columns(false, true, false, 0, true));
+        data.camera->Name = QStringLiteral("Renamed");
+        data.home->name = QStringLiteral("Elsewhere");
+        data.store->appData->assetscat.removeAll(data.desk);
+        data.addItem(QStringLiteral("Late arrival"), data.home, data.office, 99);
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/snapshot.pdf");
+        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        QString text;
+        for (int page = 0; page < document.pageCount(); ++page)
+            text += pdfText(document, page);
+        for (const char *present : {"Camera", "Desk", "Home", "$2,020"})
+            QVERIFY2(text.contains(QLatin1String(present)), present);
+        for (const char *absent : {"Renamed", "Elsewhere", "Late arrival"})
+            QVERIFY2(!text.contains(QLatin1String(absent)), absent);
     }
 
     void emptyReportIsTheTitlePageAlone()

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 ListReport::ListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles &titles,
                        const ZRReportFilter &filter, const ZRListReportOptions &options)
     : ZRReportPrintView(paper, titles, filter), m_options(options)
@@ -24,6 +26,18 @@ ListReport::ListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles 
             }
         }
     }
+    // The sort choice orders the lines of each category: by name (0), or as stored (location and
+    // category, which the groups already are); descending turns the lines round.
+    for (auto &[lKey, location] : m_groups)
+        for (auto &[rKey, room] : location.roomDictionary) {
+            if (m_options.firstSortBy == 0)
+                std::stable_sort(room.itemDictionary.begin(), room.itemDictionary.end(),
+                                 [](const QV_InventoryItemExPtr &a, const QV_InventoryItemExPtr &b) {
+                                     return QString::localeAwareCompare(a->Name, b->Name) < 0;
+                                 });
+            if (!m_options.isAscending)
+                std::reverse(room.itemDictionary.begin(), room.itemDictionary.end());
+        }
     prepare();
 }
 

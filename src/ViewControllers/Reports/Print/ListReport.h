@@ -9,9 +9,11 @@ class ZRData;
 
 struct ZRListReportOptions
 {
-    int firstSortBy = 0;        // kept; the groups are always in name order, lines in store order
+    // The groups are always in name order; the lines of a category by name (0) or as stored
+    // (1 location, 2 category), turned round when descending.
+    int firstSortBy = 0;
     bool isAscending = true;
-    bool includeLocation = true;
+    bool includeLocation = true; // kept for the reports that share the item list's choices
     bool includeRoom = true;
     bool includeSN = false;     // the extra column, by the first that is set: serial number,
     bool includeTotalValue = false;

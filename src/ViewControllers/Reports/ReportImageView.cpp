@@ -1,0 +1,51 @@
+#include "ViewControllers/Reports/ReportImageView.h"
+
+#include "Views/ZRImages.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+ReportImageView::ReportImageView(qint64 reportID, const QString &imageStem, QWidget *parent)
+    : QWidget(parent), m_reportID(reportID), m_stem(imageStem), m_shown(normalImage())
+{
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(sizeHint());
+}
+
+void ReportImageView::resetImage()
+{
+    show(normalImage());
+}
+
+void ReportImageView::setSelected()
+{
+    show(selectImage());
+}
+
+void ReportImageView::show(const QString &image)
+{
+    m_shown = image;
+    update();
+}
+
+void ReportImageView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    show(pressImage());
+}
+
+void ReportImageView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    show(selectImage());
+    Q_EMIT reportChanged(static_cast<int>(m_reportID));
+}
+
+void ReportImageView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QPixmap pixmap = ZRImages::pixmap(m_shown, size(), devicePixelRatioF());
+    painter.drawPixmap(rect(), pixmap);
+}

@@ -1,0 +1,432 @@
+// The preview half of the Reports screen, and the making of a report into it.
+
+#include "ViewControllers/Reports/ReportsViewController.h"
+
+#include "App/ZRReportFiles.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Charts/ZRPrintViewController.h"
+#include "ViewControllers/Reports/Print/ZRReportWriter.h"
+#include "ViewControllers/Reports/ZRTwoUpPdfView.h"
+#include "Views/ZRProgressOverlay.h"
+#include "Views/ZRSaveFeedback.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+constexpr double kZoomStep = 1.25;
+constexpr double kMinZoom = 0.25;
+constexpr double kMaxZoom = 4.0;
+
+} // namespace
+
+QWidget *ReportsViewController::buildPreview()
+{
+    auto *preview = new QWidget;
+    preview->setObjectName(QStringLiteral("reportPreview"));
+    auto *column = new QVBoxLayout(preview);
+    column->setContentsMargins(0, 8, 12, 12);
+    auto *tools = new QHBoxLayout;
+    const auto button = [preview](const char *name, const QString &text, const QString &tip) {
+        auto *b = new QToolButton(preview);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        b->setToolTip(tip);
+        b->setAutoRaise(true);
+        return b;
+    };
+    pageUpButton = button("pageUpButton", QStringLiteral("\u25B2"), zrText("Previous page"));
+    pageDnButton = button("pageDnButton", QStringLiteral("\u25BC"), zrText("Next page"));
+    pageLabel = new QLabel(zrText("Page"));
+    pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    pageNumberLabel = new QLabel(QStringLiteral("-"));
+    pageNumberLabel->setObjectName(QStringLiteral("pageNumberLabel"));
+    pageNumberLabel->setMinimumWidth(28);
+    zoomOutBtn = button("zoomOutBtn", QStringLiteral("\u2212"), zrText("Zoom out"));
+    zoomOneBtn = button("zoomOneBtn", QStringLiteral("1:1"), zrText("Actual size"));
+    zoomInBtn = button("zoomInBtn", QStringLiteral("+"), zrText("Zoom in"));
+    singlePageViewBtn = button("singlePageViewBtn", zrText("Single Page"), zrText("One page at a time"));
+    doublePageViewBtn = button("doublePageViewBtn", zrText("Two Pages"), zrText("Two pages side by side"));
+    printButton = button("printButton", zrText("Print ..."), zrText("Print the report"));
+    savePdfToFile = button("savePdfToFile", zrText("Save ..."), zrText("Save the report as a PDF file"));
+    emailReport = button("emailReport", zrText("E-mail ..."), zrText("E-mail the report"));
+    for (QWidget *w : std::initializer_list<QWidget *>{pageUpButton, pageDnButton, pageLabel, pageNumberLabel})
+        tools->addWidget(w);
+    tools->addStretch(1);
+    for (QWidget *w : std::initializer_list<QWidget *>{zoomOutBtn, zoomOneBtn, zoomInBtn, singlePageViewBtn,
+                                                        doublePageViewBtn})
+        tools->addWidget(w);
+    tools->addStretch(1);
+    for (QWidget *w : std::initializer_list<QWidget *>{printButton, savePdfToFile, emailReport})
+        tools->addWidget(w);
+    column->addLayout(tools);
+
+    connect(pageUpButton, &QToolButton::clicked, this, &ReportsViewController::pdfPageUp);
+    connect(pageDnButton, &QToolButton::clicked, this, &ReportsViewController::pdfPageDown);
+    connect(zoomInBtn, &QToolButton::clicked, this, &ReportsViewController::zoomInClick);
+    connect(zoomOutBtn, &QToolButton::clicked, this, &ReportsViewController::zoomOutClick);
+    connect(zoomOneBtn, &QToolButton::clicked, this, &ReportsViewController::zoomOneClick);
+    connect(singlePageViewBtn, &QToolButton::clicked, this, &ReportsViewController::singlePageClick);
+    connect(doublePageViewBtn, &QToolButton::clicked, this, &ReportsViewController::doublePageClick);
+    connect(printButton, &QToolButton::clicked, this, &ReportsViewController::printReport);
+    connect(savePdfToFile, &QToolButton::clicked, this, &ReportsViewController::savePdfToFileClick);
+    connect(emailReport, &QToolButton::clicked, this, &ReportsViewController::emailreportClick);
+
+    m_document = new QPdfDocument(this);
+    m_emptyFile = new QFile(QStringLiteral(":/reports/Empty.pdf"), this);
+    auto *stack = new QStackedWidget;
+    stack->setObjectName(QStringLiteral("pdfViews"));
+    pdfView = new QPdfView;
+    pdfView->setObjectName(QStringLiteral("pdfView"));
+    pdfView->setDocument(m_document);
+    pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+    m_twoUpView = new ZRTwoUpPdfView;
+    m_twoUpView->setObjectName(QStringLiteral("twoUpView"));
+    m_twoUpView->setDocument(m_document);
+    const QColor background(0xF6, 0xF5, 0xF2);
+    for (QWidget *view : std::initializer_list<QWidget *>{pdfView, m_twoUpView}) {
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Window, background);
+        palette.setColor(QPalette::Base, background);
+        palette.setColor(QPalette::Dark, background);
+        view->setPalette(palette);
+        view->setAutoFillBackground(true);
+        stack->addWidget(view);
+    }
+    column->addWidget(stack, 1);
+    connect(pdfView->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
+            &ReportsViewController::pdfPageChanged);
+    connect(m_twoUpView, &ZRTwoUpPdfView::currentPageChanged, this, &ReportsViewController::pdfPageChanged);
+    pdfDisplayModeChanged();
+    return preview;
+}
+
+QString ReportsViewController::reportFilePath(ZRReportKind kind)
+{
+    const ZRReportKindInfo *info = zrreport::kindInfo(kind);
+    return ZRReportFiles::reportFilePath(info ? info->fileName : QString());
+}
+
+int ReportsViewController::currentPage() const
+{
+    return m_twoUp ? m_twoUpView->currentPage() : pdfView->pageNavigator()->currentPage();
+}
+
+double ReportsViewController::scaleFactor() const
+{
+    return m_twoUp ? m_twoUpView->zoomFactor() : pdfView->zoomFactor();
+}
+
+void ReportsViewController::goToPage(int page)
+{
+    if (m_twoUp)
+        m_twoUpView->goToPage(page);
+    else
+        pdfView->pageNavigator()->jump(page, QPointF(), pdfView->zoomFactor());
+    pdfPageChanged();
+}
+
+void ReportsViewController::setDefaultPDFViewForReportType(int type)
+{
+    const QString path = reportFilePath(static_cast<ZRReportKind>(type + 1));
+    if (type >= 0 && type < 7 && QFileInfo(path).isFile() && (showDocument(path), m_showsReport))
+        return;
+
+    // No report of this kind yet (or it cannot be read): the placeholder, and nothing to act on.
+    m_document->close();
+    m_emptyFile->close();
+    m_emptyFile->open(QIODevice::ReadOnly);
+    m_document->load(m_emptyFile);
+    m_showsReport = false;
+    singlePageClick();
+    pdfView->setZoomMode(QPdfView::ZoomMode::FitInView);
+    pdfView->setZoomFactor(1.0);
+    goToPage(0);
+    pageNumberLabel->setText(QStringLiteral("-"));
+    for (QWidget *control : std::initializer_list<QWidget *>{printButton, savePdfToFile, emailReport, zoomInBtn,
+                                                              zoomOutBtn, zoomOneBtn, pageUpButton, pageDnButton,
+                                                              doublePageViewBtn})
+        control->setEnabled(false);
+    pageNumberLabel->show();
+    pageLabel->show();
+}
+
+void ReportsViewController::showDocument(const QString &path)
+{
+    m_document->close();
+    if (m_document->load(path) != QPdfDocument::Error::None || m_document->pageCount() < 1) {
+        m_showsReport = false;
+        return;
+    }
+    m_showsReport = true;
+    singlePageClick();
+    pdfView->setZoomMode(QPdfView::ZoomMode::Custom);
+    pdfView->setZoomFactor(1.0);
+    m_twoUpView->setZoomFactor(1.0);
+    goToPage(0);
+    for (QWidget *control : std::initializer_list<QWidget *>{printButton, savePdfToFile, emailReport, zoomInBtn,
+                                                              zoomOutBtn, zoomOneBtn, doublePageViewBtn})
+        control->setEnabled(true);
+    pageNumberLabel->show();
+    pageLabel->show();
+    pdfPageChanged();
+}
+
+void ReportsViewController::pdfPageChanged()
+{
+    if (!m_showsReport)
+        return;
+    const int page = currentPage();
+    const QString label = m_document->pageLabel(page);
+    pageNumberLabel->setText(label.isEmpty() ? QString::number(page + 1) : label);
+    pageUpButton->setEnabled(page > 0);
+    pageDnButton->setEnabled(page + (m_twoUp ? 2 : 1) < m_document->pageCount());
+}
+
+void ReportsViewController::pdfDisplayModeChanged()
+{
+    singlePageViewBtn->setEnabled(m_twoUp);
+    doublePageViewBtn->setEnabled(!m_twoUp && m_showsReport);
+    if (currentPage() != 0)
+        goToPage(0);
+    pdfPageChanged();
+}
+
+void ReportsViewController::pdfPageUp()
+{
+    if (currentPage() > 0)
+        goToPage(currentPage() - (m_twoUp ? 2 : 1));
+}
+
+void ReportsViewController::pdfPageDown()
+{
+    const int step = m_twoUp ? 2 : 1;
+    if (currentPage() + step < m_document->pageCount())
+        goToPage(currentPage() + step);
+}
+
+void ReportsViewController::zoomInClick()
+{
+    const double zoom = scaleFactor();
+    if (zoom * kZoomStep <= kMaxZoom + 1e-9) {
+        pdfView->setZoomMode(QPdfView::ZoomMode::Custom);
+        pdfView->setZoomFactor(zoom * kZoomStep);
+        m_twoUpView->setZoomFactor(zoom * kZoomStep);
+    }
+}
+
+void ReportsViewController::zoomOutClick()
+{
+    const double zoom = scaleFactor();
+    if (zoom / kZoomStep >= kMinZoom - 1e-9) {
+        pdfView->setZoomMode(QPdfView::ZoomMode::Custom);
+        pdfView->setZoomFactor(zoom / kZoomStep);
+        m_twoUpView->setZoomFactor(zoom / kZoomStep);
+    }
+}
+
+void ReportsViewController::zoomOneClick()
+{
+    const int page = currentPage();
+    pdfView->setZoomMode(QPdfView::ZoomMode::Custom);
+    pdfView->setZoomFactor(1.0);
+    m_twoUpView->setZoomFactor(1.0);
+    goToPage(page);
+}
+
+void ReportsViewController::singlePageClick()
+{
+    const bool changed = m_twoUp;
+    m_twoUp = false;
+    static_cast<QStackedWidget *>(pdfView->parentWidget())->setCurrentWidget(pdfView);
+    if (changed)
+        pdfDisplayModeChanged();
+    else
+        singlePageViewBtn->setEnabled(false);
+}
+
+void ReportsViewController::doublePageClick()
+{
+    if (m_twoUp || !m_showsReport)
+        return;
+    m_twoUp = true;
+    m_twoUpView->setZoomFactor(pdfView->zoomMode() == QPdfView::ZoomMode::Custom ? pdfView->zoomFactor() : 1.0);
+    static_cast<QStackedWidget *>(pdfView->parentWidget())->setCurrentWidget(m_twoUpView);
+    pdfDisplayModeChanged();
+}
+
+void ReportsViewController::showMessageAt(QWidget *anchor, const QString &text)
+{
+    zrsave::showMessage(m_message, anchor, this, text);
+}
+
+// --- Print, save, e-mail --------------------------------------------------------------------------
+
+void ReportsViewController::printReport()
+{
+    if (!m_showsReport)
+        return;
+    QPrinter &printer = ZRPrintViewController::sharedPrinter();
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(zrText("Print the report"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        showMessageAt(printButton, zrText("The report could not be printed."));
+        return;
+    }
+    const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+    const int to = printer.toPage() > 0 ? std::min(printer.toPage(), m_document->pageCount()) : m_document->pageCount();
+    const QRect target = painter.viewport();
+    for (int page = from; page < to; ++page) {
+        if (page > from)
+            printer.newPage();
+        QSizeF size = m_document->pagePointSize(page);
+        // A page that lies the other way round than the paper is turned to fit it.
+        const bool turn = (size.width() > size.height()) != (target.width() > target.height());
+        if (turn)
+            size.transpose();
+        const QSize pixels = size.scaled(target.size(), Qt::KeepAspectRatio).toSize();
+        QImage image = m_document->render(page, turn ? pixels.transposed() : pixels);
+        if (turn)
+            image = image.transformed(QTransform().rotate(90));
+        painter.drawImage(QRect(target.topLeft() + QPoint((target.width() - pixels.width()) / 2, 0), pixels), image);
+    }
+    painter.end();
+}
+
+void ReportsViewController::savePdfToFileClick()
+{
+    const auto kind = static_cast<ZRReportKind>(m_selectedReportID);
+    const QString source = reportFilePath(kind);
+    if (!m_showsReport || !QFileInfo(source).isReadable())
+        return;
+    const QString title = zrText("Save the report as a PDF file");
+    const QString proposed = QFileInfo(source).fileName();
+    const QString destination = saveFileChooser ? saveFileChooser(this, title, proposed)
+                                                : QFileDialog::getSaveFileName(nullptr, title, proposed);
+    if (destination.isEmpty())
+        return;
+    if (const auto failure = zrreport::saveCopy(source, destination))
+        showMessageAt(savePdfToFile, *failure);
+}
+
+QStringList ReportsViewController::mailCommand(const QString &xdgEmail, const QString &subject, const QString &path)
+{
+    if (xdgEmail.isEmpty())
+        return {};
+    return {xdgEmail, QStringLiteral("--subject"), subject, QStringLiteral("--attach"), path};
+}
+
+void ReportsViewController::emailreportClick()
+{
+    const auto kind = static_cast<ZRReportKind>(m_selectedReportID);
+    const QString path = reportFilePath(kind);
+    if (!m_showsReport)
+        return;
+    const QString subject = zrreport::mailSubject(kind);
+    const QStringList command =
+        mailCommand(QStandardPaths::findExecutable(QStringLiteral("xdg-email")), subject, path);
+    const auto start = startDetached ? startDetached : [](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    if (!command.isEmpty() && start(command.first(), command.mid(1)))
+        return;
+    // Without xdg-email a mailto: address can carry no attachment: the body says where the file is.
+    QUrl url(QStringLiteral("mailto:"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), QString::fromUtf8(QUrl::toPercentEncoding(subject)));
+    query.addQueryItem(QStringLiteral("body"),
+                       QString::fromUtf8(QUrl::toPercentEncoding(zrText("The report is attached: %1").arg(path))));
+    url.setQuery(query);
+    if (!QDesktopServices::openUrl(url))
+        showMessageAt(emailReport, zrText("No mail program could be opened."));
+}
+
+// --- Making a report -------------------------------------------------------------------------------
+
+void ReportsViewController::generateReport(ZRReportKind kind)
+{
+    const ZRReportKindInfo *info = zrreport::kindInfo(kind);
+    QPushButton *button = m_makeButtons.value(static_cast<int>(kind) - 1);
+    if (!info || !info->make)
+        return;
+
+    // The filters this report uses are the ones the screen offers again at its next showing.
+    m_filterLocationID = m_selectedLocationRow ? m_selectedLocationRow->ID : QString();
+    m_filterRoomID = m_selectedRoomRow ? m_selectedRoomRow->ID : QString();
+    m_filterCollectionID = m_selectedCollectionRow ? m_selectedCollectionRow->ID : QString();
+    m_filterTagID = m_selectedTagRow ? m_selectedTagRow->ID : QString();
+    if (kind == ZRReportKind::Packing && m_selectedPackingRow)
+        m_filterPackingID = m_selectedPackingRow->ID;
+
+    ZRReportRequest request = requestFor(kind);
+    QPrinter &printer = ZRPrintViewController::sharedPrinter();
+    request.paper = zrreport::paperForName(printer.pageLayout().pageSize().name());
+    // Printing from the preview uses the report's paper and margins.
+    const ZRReportPageGeometry geometry = zrreport::pageGeometry(request.paper);
+    printer.setPageLayout(QPageLayout(QPageSize(geometry.paper, QPageSize::Point), QPageLayout::Portrait,
+                                      QMarginsF(zrreport::kLeftMargin, zrreport::kTopMargin, zrreport::kRightMargin,
+                                                zrreport::kBottomMargin),
+                                      QPageLayout::Point));
+    doublePageViewBtn->setEnabled(true);
+
+    // Everything the pages need is copied here, on the main thread; the worker only draws.
+    QString error;
+    std::shared_ptr<ZRReportPrintView> view(zrreport::makePrintView(m_store, request, &error).release());
+    if (!view) {
+        showMessageAt(button, error);
+        return;
+    }
+    const QString path = reportFilePath(kind);
+    const QString title = info->jobTitle;
+    QPointer<ReportsViewController> self(this);
+    ZRProgressOverlay::run(
+        this, zrText("Making report ..."), [view, path, title] { return zrreport::writePdf(*view, path, title); },
+        [self, kind](const std::optional<QString> &failure) {
+            if (self)
+                self->finishReport(kind, failure);
+        });
+}
+
+void ReportsViewController::finishReport(ZRReportKind kind, const std::optional<QString> &failure)
+{
+    const QString path = reportFilePath(kind);
+    if (!failure) {
+        showDocument(path);
+        if (!m_showsReport)
+            setDefaultPDFViewForReportType(static_cast<int>(kind) - 1);
+        return;
+    }
+    qCritical("The report could not be made: %s", qPrintable(*failure));
+    // An earlier report of this kind must not pass for the one that failed.
+    QFile::remove(path);
+    if (m_selectedReportID == static_cast<int>(kind))
+        setDefaultPDFViewForReportType(static_cast<int>(kind) - 1);
+    showMessageAt(m_makeButtons.value(static_cast<int>(kind) - 1), *failure);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A PDF shown two pages side by side, the pairs one under the other, scrolled continuously (the
+// PDF widget of this Qt shows one page per row only).
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+
+class QPdfDocument;
+
+class ZRTwoUpPdfView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit ZRTwoUpPdfView(QWidget *parent = nullptr);
+
+    void setDocument(QPdfDocument *document);
+    double zoomFactor() const { return m_zoom; }
+    void setZoomFactor(double zoom);
+    // The first page of the pair at the top of the view.
+    int currentPage() const;
+    void goToPage(int page);
+
+Q_SIGNALS:
+    void currentPageChanged(int page);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    QSizeF pairSize(int row) const; // points
+    void relayout();
+    double rowTop(int row) const;
+    double scale() const;
+
+    QPointer<QPdfDocument> m_document;
+    double m_zoom = 1.0;
+    int m_lastPage = -1;
+    QList<double> m_rowTops; // points, at zoom 1
+    QHash<int, QImage> m_cache;
+};

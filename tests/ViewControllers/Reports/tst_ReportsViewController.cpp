@@ -1,0 +1,373 @@
+// The Reports screen: the filters rebuilt at each showing, the tag image, the custom field
+// captions, the option controls, making a report into the preview (and failing to), and the
+// preview's paging, display modes, zoom, save and e-mail.
+
+#include "App/ZRReportFiles.h"
+#include "FileSizeLimit.h"
+#include "ReportFixture.h"
+#include "TestSupport.h"
+#include "ViewControllers/Charts/ZRPrintViewController.h"
+#include "ViewControllers/Reports/ReportImageView.h"
+#include "ViewControllers/Reports/ReportsViewController.h"
+#include "Views/KWTMessagePopovers.h"
+#include "Views/ZRSegmentedControl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+class ReportsViewControllerTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ReportFixture> m_data;
+    std::unique_ptr<ReportsViewController> m_screen;
+
+    ReportsViewController &screen() { return *m_screen; }
+    template<class W>
+    W *child(const char *name)
+    {
+        W *widget = m_screen->findChild<W *>(QString::fromLatin1(name));
+        if (!widget)
+            qWarning("no %s", name);
+        return widget;
+    }
+    QStringList entries(const char *popup)
+    {
+        QStringList list;
+        auto *box = child<QComboBox>(popup);
+        for (int i = 0; i < box->count(); ++i)
+            list << box->itemText(i);
+        return list;
+    }
+    void pick(const char *popup, const QString &entry)
+    {
+        auto *box = child<QComboBox>(popup);
+        const int index = box->findText(entry);
+        QVERIFY(index >= 0);
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    }
+    // Leaves the screen and shows it again, as switching sections does.
+    void reshow()
+    {
+        m_screen->hide();
+        m_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+    }
+    void clickSegment(const char *name, int segment)
+    {
+        auto *control = child<ZRSegmentedControl>(name);
+        const QPoint at = control->segmentRect(segment).center().toPoint();
+        QTest::mousePress(control, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(control, Qt::LeftButton, {}, at);
+    }
+    bool enabled(const char *name) { return child<QWidget>(name)->isEnabled(); }
+    QString shownMessage()
+    {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *alert = qobject_cast<SimpleAlertViewController *>(widget); alert && alert->isVisible())
+                return alert->alertCtl->text().remove(QChar(0x200B));
+        return QString();
+    }
+    bool makeReport(ZRReportKind kind = ZRReportKind::ItemList)
+    {
+        QTest::mouseClick(child<QPushButton>(qPrintable(QStringLiteral("makeReportBtn%1").arg(int(kind)))),
+                          Qt::LeftButton);
+        return kavlo::test::backgroundWorkDone(m_screen.get());
+    }
+    void choose(ZRReportKind kind)
+    {
+        static const char *tiles[] = {"reportItemListBtn", "reportType2Btn", "reportType3Btn", "reportType4Btn",
+                                      "reportType5Btn",    "reportType6Btn", "reportType7Btn"};
+        QTest::mouseClick(child<ReportImageView>(tiles[int(kind) - 1]), Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        ZRReportFiles::cleanupOldReportFiles();
+        m_data = std::make_unique<ReportFixture>();
+        m_screen = std::make_unique<ReportsViewController>(*m_data->store);
+        m_screen->resize(1200, 800);
+        m_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+    }
+    void cleanup()
+    {
+        m_screen.reset();
+        m_data.reset();
+        ReportsViewController::saveFileChooser = nullptr;
+        ReportsViewController::startDetached = nullptr;
+    }
+
+    void emptyDataSetOffersOnlyTheAllEntries()
+    {
+        ZRData store(m_data->root.path() + QStringLiteral("/empty"));
+        store.getApplicationData();
+        ReportsViewController empty(store);
+        empty.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&empty));
+        QCOMPARE(empty.findChild<QComboBox *>("locNamesPopup")->count(), 1);
+        QCOMPARE(empty.findChild<QComboBox *>("roomNamesPopup")->itemText(0), QStringLiteral(" - All Categories -"));
+        QCOMPARE(empty.findChild<QComboBox *>("collectionNamesPopup")->count(), 1);
+        QCOMPARE(empty.findChild<QComboBox *>("tagNamesPopup")->count(), 1);
+        QCOMPARE(empty.findChild<QComboBox *>("heirNamesPopup")->count(), 1);
+        QCOMPARE(empty.findChild<QComboBox *>("packingListsPopup")->count(), 0);
+        QVERIFY(!empty.selectedPackingRow());
+    }
+
+    void filtersAreRebuiltAtEachShowing()
+    {
+        QCOMPARE(entries("locNamesPopup"), (QStringList{" - All Locations -", "Home", "Lake Cabin", "Home"}));
+        m_data->store->insertNewRoom(QStringLiteral("Garage"), {});
+        QVERIFY(!entries("roomNamesPopup").contains(QStringLiteral("Garage")));
+        reshow();
+        QVERIFY(entries("roomNamesPopup").contains(QStringLiteral("Garage")));
+
+        // The first packing list is chosen when none was.
+        m_data->store->insertNewPackingList(QStringLiteral("Summer"), {});
+        m_data->store->insertNewPackingList(QStringLiteral("Winter"), {});
+        reshow();
+        QCOMPARE(child<QComboBox>("packingListsPopup")->currentText(), QStringLiteral("Summer"));
+        QCOMPARE(screen().selectedPackingRow()->name, QStringLiteral("Summer"));
+        pick("packingListsPopup", QStringLiteral("Winter"));
+        reshow();
+        // Kept while still listed.
+        QCOMPARE(screen().selectedPackingRow()->name, QStringLiteral("Winter"));
+    }
+
+    void theLastReportsFilterComesBack()
+    {
+        pick("locNamesPopup", QStringLiteral("Lake Cabin"));
+        QCOMPARE(screen().selectedLocationRow(), m_data->cabin);
+        QVERIFY(makeReport());
+        pick("locNamesPopup", QStringLiteral(" - All Locations -"));
+        QVERIFY(!screen().selectedLocationRow());
+        reshow();
+        QCOMPARE(child<QComboBox>("locNamesPopup")->currentText(), QStringLiteral("Lake Cabin"));
+        QCOMPARE(screen().selectedLocationRow(), m_data->cabin);
+
+        // Gone meanwhile: all locations.
+        m_data->store->appData->locationsArray.removeAll(m_data->cabin);
+        reshow();
+        QCOMPARE(child<QComboBox>("locNamesPopup")->currentIndex(), 0);
+        QVERIFY(!screen().selectedLocationRow());
+
+        // A choice no report used gives way to the last report's.
+        pick("roomNamesPopup", QStringLiteral("Office"));
+        reshow();
+        QCOMPARE(child<QComboBox>("roomNamesPopup")->currentIndex(), 0);
+    }
+
+    void tagImageFollowsTheTagsColour()
+    {
+        QCOMPARE(screen().tagImageName(), QStringLiteral("whiteBtnN"));
+        pick("tagNamesPopup", QStringLiteral("Gifts"));
+        QCOMPARE(screen().tagImageName(), QStringLiteral("pinkBtnS"));
+        pick("tagNamesPopup", QStringLiteral(" - All Tags -"));
+        QCOMPARE(screen().tagImageName(), QStringLiteral("whiteBtnN"));
+        auto odd = std::make_shared<ZRM_Tags>();
+        odd->hexColorString = QStringLiteral("PURPLE");
+        QCOMPARE(ReportsViewController::tagImageFor(odd), QStringLiteral("whiteBtnN"));
+    }
+
+    void customFieldCaptionsAndOptionVisibility()
+    {
+        auto *field = child<ZRSegmentedControl>("r1_customFieldSegment");
+        QCOMPARE((QStringList{field->label(0), field->label(1), field->label(2), field->label(3)}),
+                 (QStringList{"A - Height", "B", "C", "D"}));
+        QVERIFY(!field->isVisible());
+        clickSegment("r1_SerialOrValue", 2);
+        QVERIFY(field->isVisible());
+        QVERIFY(child<QWidget>("r1_customLabel")->isVisible());
+        QVERIFY(child<QWidget>("r1_customAggregate")->isVisible());
+        clickSegment("r1_customFieldSegment", 3);
+        QVERIFY(!child<QWidget>("r1_customAggregate")->isVisible());
+        QVERIFY(field->isVisible());
+        clickSegment("r1_SerialOrValue", 1);
+        QVERIFY(!field->isVisible());
+
+        const ZRReportRequest request = screen().requestFor(ZRReportKind::ItemList);
+        QCOMPARE(request.options.value("includeValue").toBool(), true);
+        QCOMPARE(request.options.value("includeSN").toBool(), false);
+        QCOMPARE(request.options.value("customValueID").toInt(), 3);
+    }
+
+    void choosingAKindShowsItsTabAndPreview()
+    {
+        QCOMPARE(screen().selectedReportID(), 1);
+        QVERIFY(makeReport());
+        QVERIFY(screen().showsReport());
+        choose(ZRReportKind::Summary);
+        QCOMPARE(screen().selectedReportID(), 4);
+        QCOMPARE(child<QTabWidget>("reportParamsTabView")->currentIndex(), 3);
+        QVERIFY(!screen().showsReport());
+        QCOMPARE(child<QLabel>("pageNumberLabel")->text(), QStringLiteral("-"));
+        for (const char *name : {"printButton", "savePdfToFile", "emailReport", "zoomInBtn", "zoomOutBtn",
+                                 "pageUpButton", "pageDnButton", "doublePageViewBtn"})
+            QVERIFY2(!enabled(name), name);
+        QVERIFY2(!enabled("makeReportBtn4"), "a kind whose pages come later makes nothing yet");
+        QCOMPARE(child<ReportImageView>("reportItemListBtn")->shownImage(), QStringLiteral("ReportItemListN"));
+        QCOMPARE(child<ReportImageView>("reportType4Btn")->shownImage(), QStringLiteral("ReportSummaryS"));
+
+        choose(ZRReportKind::ItemList);
+        QVERIFY2(screen().showsReport(), "the report made in this run is shown again");
+        QVERIFY(enabled("printButton"));
+    }
+
+    void aMadeReportIsPagedZoomedAndShownTwoUp()
+    {
+        for (int i = 0; i < 60; ++i)
+            m_data->addItem(QStringLiteral("Item %1").arg(i), m_data->home, m_data->office, i);
+        QVERIFY(makeReport());
+        QVERIFY(screen().showsReport());
+        const int pages = screen().document()->pageCount();
+        QVERIFY(pages >= 4);
+        QCOMPARE(screen().currentPage(), 0);
+        QCOMPARE(screen().scaleFactor(), 1.0);
+        QCOMPARE(child<QLabel>("pageNumberLabel")->text(), QStringLiteral("1"));
+        QVERIFY(!enabled("pageUpButton"));
+        QVERIFY(enabled("pageDnButton"));
+        for (int i = 1; i < pages; ++i)
+            QTest::mouseClick(child<QToolButton>("pageDnButton"), Qt::LeftButton);
+        QTRY_COMPARE(screen().currentPage(), pages - 1);
+        QVERIFY(enabled("pageUpButton"));
+        QVERIFY(!enabled("pageDnButton"));
+        QCOMPARE(child<QLabel>("pageNumberLabel")->text(), QString::number(pages));
+
+        // Actual size after zooming keeps the page.
+        QTest::mouseClick(child<QToolButton>("zoomInBtn"), Qt::LeftButton);
+        QVERIFY(screen().scaleFactor() > 1.0);
+        QTest::mouseClick(child<QToolButton>("zoomOneBtn"), Qt::LeftButton);
+        QCOMPARE(screen().scaleFactor(), 1.0);
+        QCOMPARE(screen().currentPage(), pages - 1);
+
+        QTest::mouseClick(child<QToolButton>("doublePageViewBtn"), Qt::LeftButton);
+        QVERIFY(screen().isTwoUp());
+        QVERIFY(!enabled("doublePageViewBtn"));
+        QVERIFY(enabled("singlePageViewBtn"));
+        QCOMPARE(screen().currentPage(), 0);
+        QTest::mouseClick(child<QToolButton>("singlePageViewBtn"), Qt::LeftButton);
+        QVERIFY(!screen().isTwoUp());
+        QVERIFY(enabled("doublePageViewBtn"));
+        QVERIFY(!enabled("singlePageViewBtn"));
+    }
+
+    // The paper follows the print settings' paper, and printing from the preview then uses the
+    // report's paper and margins.
+    void thePaperFollowsThePrintSettings()
+    {
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QPageLayout saved = printer.pageLayout();
+        const auto restore = qScopeGuard([&] { printer.setPageLayout(saved); });
+        for (const auto &[size, expected] : {std::pair{QPageSize::A4, QSizeF(595, 842)},
+                                             std::pair{QPageSize::Legal, QSizeF(612, 792)},
+                                             std::pair{QPageSize::Letter, QSizeF(612, 792)}}) {
+            printer.setPageSize(QPageSize(size));
+            QVERIFY(makeReport());
+            QCOMPARE(screen().document()->pagePointSize(0), expected);
+            const QPageLayout layout = printer.pageLayout();
+            QCOMPARE(layout.pageSize().size(QPageSize::Point), expected);
+            QCOMPARE(layout.margins(QPageLayout::Point), QMarginsF(18, 30, 18, 40));
+            QCOMPARE(layout.orientation(), QPageLayout::Portrait);
+        }
+    }
+
+    void makingAgainReplacesOnlyThatKindsFile()
+    {
+        QVERIFY(makeReport());
+        const QString path = ReportsViewController::reportFilePath(ZRReportKind::ItemList);
+        QVERIFY(path.startsWith(ZRReportFiles::reportsFolder()));
+        const int before = screen().document()->pageCount();
+        for (int i = 0; i < 60; ++i)
+            m_data->addItem(QStringLiteral("Item %1").arg(i), m_data->home, m_data->office, i);
+        QVERIFY(makeReport());
+        QVERIFY(screen().document()->pageCount() > before);
+        QStringList files = QDir(ZRReportFiles::reportsFolder()).entryList(QDir::Files);
+        QCOMPARE(files, QStringList{"ItemListReport.pdf"});
+    }
+
+    void aFailedReportShowsWhyAndNoOlderReport()
+    {
+        QVERIFY(makeReport());
+        QVERIFY(screen().showsReport());
+        {
+            FileSizeLimit full(100);
+            QVERIFY(makeReport());
+        }
+        QTRY_VERIFY(!shownMessage().isEmpty());
+        QVERIFY2(shownMessage().contains(QStringLiteral("The report could not be written")), qPrintable(shownMessage()));
+        QVERIFY(!screen().showsReport());
+        QVERIFY(!QFileInfo::exists(ReportsViewController::reportFilePath(ZRReportKind::ItemList)));
+        QVERIFY(!enabled("printButton"));
+    }
+
+    void savingCopiesTheReportElsewhere()
+    {
+        QVERIFY(makeReport());
+        const QString report = ReportsViewController::reportFilePath(ZRReportKind::ItemList);
+        QString proposed;
+        QString destination = m_data->root.path() + QStringLiteral("/saved.pdf");
+        ReportsViewController::saveFileChooser = [&](QWidget *, const QString &, const QString &name) {
+            proposed = name;
+            return destination;
+        };
+        QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
+        QCOMPARE(proposed, QStringLiteral("ItemListReport.pdf"));
+        QFile original(report), copy(destination);
+        QVERIFY(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), original.readAll());
+
+        // Onto the report itself: nothing to do, the report stays whole and shown.
+        const qint64 size = QFileInfo(report).size();
+        destination = report;
+        QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
+        QCOMPARE(QFileInfo(report).size(), size);
+        QVERIFY(screen().showsReport());
+        QVERIFY(shownMessage().isEmpty());
+
+        // Into a folder that is not there: said at the button.
+        destination = m_data->root.path() + QStringLiteral("/missing/folder/r.pdf");
+        QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
+        QTRY_VERIFY(!shownMessage().isEmpty());
+    }
+
+    void emailHandsTheReportToTheMailProgram()
+    {
+        QCOMPARE(ReportsViewController::mailCommand(QStringLiteral("/usr/bin/xdg-email"),
+                                                    QStringLiteral("Kavlo Report - Packing List"), QStringLiteral("/r.pdf")),
+                 (QStringList{"/usr/bin/xdg-email", "--subject", "Kavlo Report - Packing List", "--attach", "/r.pdf"}));
+        QVERIFY(ReportsViewController::mailCommand(QString(), QStringLiteral("s"), QStringLiteral("/r.pdf")).isEmpty());
+        // An xdg-email on the path (never run: the start is recorded instead).
+        QTemporaryDir bin;
+        QFile program(bin.path() + QStringLiteral("/xdg-email"));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\nexit 1\n");
+        program.close();
+        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+        QVERIFY(makeReport());
+        QStringList started;
+        ReportsViewController::startDetached = [&](const QString &program, const QStringList &arguments) {
+            started = QStringList{program} + arguments;
+            return true;
+        };
+        QTest::mouseClick(child<QToolButton>("emailReport"), Qt::LeftButton);
+        QCOMPARE(started.value(0), program.fileName());
+        QCOMPARE(started.mid(1), (QStringList{"--subject", "Kavlo Report - Item List Report", "--attach",
+                                              ReportsViewController::reportFilePath(ZRReportKind::ItemList)}));
+    }
+};
+
+KAVLO_TEST_MAIN(ReportsViewControllerTest)
+
+#include "tst_ReportsViewController.moc"

@@ -1,0 +1,79 @@
+// The rotation views: each rotate step is added up and posted under the member's name with the
+// step (not the sum) as the object; swipes go back or forward by their direction.
+
+#include "PostRecorder.h"
+#include "TestSupport.h"
+#include "Views/ZRColoredRotationView.h"
+
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QtTest>
+
+namespace {
+
+class SwipeCounter : public ZRColoredRotationView
+{
+public:
+    int forward = 0;
+    int back = 0;
+    void goForward() override { ++forward; }
+    void goBack() override { ++back; }
+};
+
+} // namespace
+
+class ColoredRotationViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rotationStepsArePostedUnderEachMembersName_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("notification");
+        QTest::newRow("base") << "" << "PieRotation";
+        QTest::newRow("ZR") << "ZR" << "PieRotation_ZR";
+        QTest::newRow("A") << "A" << "PieRotation_A";
+        QTest::newRow("L") << "L" << "PieRotation_L";
+    }
+    void rotationStepsArePostedUnderEachMembersName()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, notification);
+        std::unique_ptr<ZRColoredRotationView> view;
+        if (member.isEmpty())
+            view = std::make_unique<ZRColoredRotationView>();
+        else if (member == QLatin1String("ZR"))
+            view = std::make_unique<ZRColoredRotationView_ZR>();
+        else if (member == QLatin1String("A"))
+            view = std::make_unique<ZRColoredRotationView_A>();
+        else
+            view = std::make_unique<ZRColoredRotationView_L>();
+        kavlo::test::PostRecorder posts;
+        // The gesture arrives as Qt's native rotate event.
+        for (const double step : {5.0, -2.0}) {
+            QNativeGestureEvent event(Qt::RotateNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(),
+                                      QPointF(), QPointF(), step, QPointF());
+            QCoreApplication::sendEvent(view.get(), &event);
+        }
+        QCOMPARE(posts.names(), (QStringList{notification, notification}));
+        QCOMPARE(posts.object(0).toDouble(), 5.0);
+        QCOMPARE(posts.object(1).toDouble(), -2.0);
+        QCOMPARE(view->rotationAngle(), 3.0);
+    }
+
+    void swipesGoBackOrForward()
+    {
+        SwipeCounter view;
+        view.swipeWithEvent(1.5);
+        view.swipeWithEvent(-0.5);
+        view.swipeWithEvent(-2);
+        view.swipeWithEvent(0);
+        QCOMPARE(view.back, 1);
+        QCOMPARE(view.forward, 2);
+    }
+};
+
+KAVLO_TEST_MAIN(ColoredRotationViewTest)
+
+#include "tst_ColoredRotationView.moc"
