@@ -163,6 +163,7 @@ void AAPLImageFile::setFileType(const QString &type)
     if (type == m_fileType)
         return;
     m_fileType = type;
+    m_typeDescription.clear();
     Q_EMIT fileTypeChanged();
 }
 
@@ -181,8 +182,11 @@ QString AAPLImageFile::localizedTypeDescription() const
 {
     if (m_fileType.isEmpty())
         return QString();
-    const QMimeType type = QMimeDatabase().mimeTypeForName(m_fileType);
-    return type.isValid() ? type.comment() : m_fileType;
+    if (m_typeDescription.isNull()) {
+        const QMimeType type = QMimeDatabase().mimeTypeForName(m_fileType);
+        m_typeDescription = type.isValid() ? type.comment() : m_fileType;
+    }
+    return m_typeDescription;
 }
 
 int AAPLImageFile::pixelsWide()
@@ -272,17 +276,19 @@ void AAPLImageFile::requestPreviewImage()
             }
             const ResourceValues values = needValues ? readResourceValues(url) : ResourceValues();
             QImage preview;
+            QSize pixelSize(0, 0);
             {
                 QMutexLocker locker(&source->lock);
                 preview = source->thumbnailLocked(PreviewMaxPixelSize);
-                source->loadMetadataLocked();
+                if (source->loadMetadataLocked() && source->size.isValid())
+                    pixelSize = source->size;
             }
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [source, self, preview, needValues, values] {
+                [source, self, preview, pixelSize, needValues, values] {
                     source->pending = false;
                     if (self)
-                        self->applyPreview(preview, needValues, values);
+                        self->applyPreview(preview, pixelSize, needValues, values);
                 },
                 Qt::QueuedConnection);
         },
@@ -294,9 +300,11 @@ void AAPLImageFile::cancelPreviewRequest()
     m_source->wanted = false;
 }
 
-void AAPLImageFile::applyPreview(const QImage &image, bool valuesRead, const ResourceValues &values)
+void AAPLImageFile::applyPreview(const QImage &image, const QSize &pixelSize, bool valuesRead,
+                                 const ResourceValues &values)
 {
     m_previewAttempted = true;
+    m_knownPixelSize = pixelSize;
     if (valuesRead && !m_valuesRead) {
         m_valuesRead = true;
         m_fileSize = values.hasFileSize ? values.fileSize : 0;

@@ -81,6 +81,9 @@ public:
     int pixelsHigh();
     // "W x H" ("0 x 0" for a file that holds no image).
     QString dimensionsDescription();
+    // The pixel size as the preview work found it (0 x 0 before, and for a file without an
+    // image): read without the file's lock, so painting never waits for a reader.
+    QSize knownPixelSize() const { return m_knownPixelSize; }
     // Whether the properties were looked for already (by the preview work or a direct read), so
     // the pixel size can be shown without touching the file.
     bool hasLookedForMetadata() const;
@@ -120,7 +123,7 @@ public:
     struct Source;
 
 private:
-    void applyPreview(const QImage &image, bool valuesRead, const ResourceValues &values);
+    void applyPreview(const QImage &image, const QSize &pixelSize, bool valuesRead, const ResourceValues &values);
 
     QUrl m_url;
     QString m_fileType;
@@ -128,6 +131,8 @@ private:
     QDateTime m_dateLastUpdated;
     QStringList m_tagNames;
     QImage m_previewImage;
+    QSize m_knownPixelSize{0, 0};
+    mutable QString m_typeDescription; // of m_fileType, made on first need
     bool m_valuesRead = false;
     bool m_previewAttempted = false;
     std::shared_ptr<Source> m_source;

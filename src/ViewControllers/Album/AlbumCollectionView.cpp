@@ -1,6 +1,7 @@
 #include "ViewControllers/Album/AlbumCollectionView.h"
 
 #include "ViewControllers/Album/AAPLImageFile.h"
+#include "Views/ZRAnimation.h"
 #include "Views/ZRImages.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QRadialGradient>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -308,7 +310,34 @@ void AlbumCollectionView::reloadData()
     m_pressed = Hit();
     m_hovered = Hit();
     relayout();
+    startGlide();
     viewport()->update();
+}
+
+void AlbumCollectionView::startGlide()
+{
+    if (m_paintedRects.isEmpty() || !isVisible())
+        return;
+    m_glideFrom = m_paintedRects;
+    if (m_glide)
+        m_glide->stop();
+    auto *glide = new QVariantAnimation(this);
+    glide->setStartValue(0.0);
+    glide->setEndValue(1.0);
+    glide->setDuration(ZRAnimation::durationMs(GlideMilliseconds));
+    glide->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(glide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_glideProgress = value.toReal();
+        viewport()->update();
+    });
+    connect(glide, &QVariantAnimation::finished, this, [this] {
+        m_glideProgress = 1.0;
+        m_glideFrom.clear();
+        viewport()->update();
+    });
+    m_glideProgress = 0.0;
+    m_glide = glide;
+    glide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void AlbumCollectionView::forgetImageFiles()
@@ -432,11 +461,17 @@ void AlbumCollectionView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     m_background = QPixmap();
+    const int columns = m_layout.columns();
     relayout();
+    if (m_layout.columns() != columns)
+        startGlide();
 }
 
 void AlbumCollectionView::scrollContentsBy(int, int)
 {
+    // A scroll moves everything at once: no glide.
+    if (m_glide)
+        m_glide->stop();
     viewport()->update();
 }
 
@@ -471,13 +506,29 @@ void AlbumCollectionView::paintEvent(QPaintEvent *)
 
     ++m_paintTick;
     QSet<AAPLImageFile *> visible;
-    m_layout.forEachItemIn(top, bottom, [&](int section, int item, const QRect &rect) {
+    QHash<QString, QRect> painted;
+    const bool gliding = m_glideProgress < 1.0 && !m_glideFrom.isEmpty();
+    m_layout.forEachItemIn(top, bottom, [&](int section, int item, const QRect &target) {
+        const DocumentViewItem *record = m_sections->itemAt(section, item);
         if (AAPLImageFile *file = imageFileAt(section, item)) {
             visible.insert(file);
-            m_files[keyFor(*m_sections->itemAt(section, item))].lastPainted = m_paintTick;
+            m_files[keyFor(*record)].lastPainted = m_paintTick;
         }
-        paintSlide(painter, section, item, rect);
+        QRect rect = target;
+        if (gliding) {
+            const auto from = m_glideFrom.constFind(record->DocumentID);
+            if (from != m_glideFrom.constEnd()) {
+                const QPoint start = from->topLeft() + QPoint(0, offset);
+                rect.moveTopLeft(start + (target.topLeft() - start) * m_glideProgress);
+            }
+        }
+        painted.insert(record->DocumentID, target.translated(0, -offset));
+        painter.save();
+        painter.translate(rect.topLeft() - target.topLeft());
+        paintSlide(painter, section, item, target);
+        painter.restore();
     });
+    m_paintedRects = painted;
     // Previews of slides scrolled out of view are not read before those in view.
     for (AAPLImageFile *file : std::as_const(m_visibleFiles))
         if (!visible.contains(file))
@@ -534,12 +585,10 @@ void AlbumCollectionView::paintSlide(QPainter &painter, int section, int item, c
     const QString kind = file ? file->localizedTypeDescription() : QString();
     painter.drawText(QRect(textLeft, rect.top() + KindTop, textWidth, 16), Qt::AlignCenter,
                      painter.fontMetrics().elidedText(kind, Qt::ElideRight, textWidth));
-    if (file && file->hasLookedForMetadata()) {
-        const QVariantMap properties = file->imageProperties();
-        const QString dimensions = QStringLiteral("%1 x %2")
-                                       .arg(properties.value(QStringLiteral("PixelWidth")).toInt())
-                                       .arg(properties.value(QStringLiteral("PixelHeight")).toInt());
-        painter.drawText(QRect(textLeft, rect.top() + DimensionsTop, textWidth, 16), Qt::AlignCenter, dimensions);
+    if (file && file->previewAttempted()) {
+        const QSize pixels = file->knownPixelSize();
+        painter.drawText(QRect(textLeft, rect.top() + DimensionsTop, textWidth, 16), Qt::AlignCenter,
+                         QStringLiteral("%1 x %2").arg(pixels.width()).arg(pixels.height()));
     }
 
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;

@@ -19,6 +19,7 @@
 
 class AAPLImageFile;
 class QMimeData;
+class QVariantAnimation;
 
 // The layout of the grid, in content coordinates (y from the top of the album).
 class AlbumLayout
@@ -159,6 +160,15 @@ private:
         AAPLImageFile *file = nullptr;
         quint64 lastPainted = 0;
     };
+    // Layout moves glide: where each slide was last painted (viewport coordinates, by document),
+    // and how far the glide from there to the new layout has come.
+    static constexpr int GlideMilliseconds = 250;
+    void startGlide();
+    QHash<QString, QRect> m_paintedRects;
+    QHash<QString, QRect> m_glideFrom;
+    qreal m_glideProgress = 1.0;
+    QPointer<QVariantAnimation> m_glide;
+
     QHash<QString, CachedFile> m_files;
     QSet<AAPLImageFile *> m_visibleFiles;
     quint64 m_paintTick = 0;

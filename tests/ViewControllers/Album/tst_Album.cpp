@@ -310,6 +310,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!view().imageFileAt(0, 1)->previewImage().isNull());
         AAPLImageFile *picture = view().imageFileAt(0, 1);
         QCOMPARE(picture->previewImage().size(), QSize(160, 120));
+        QCOMPARE(picture->knownPixelSize(), QSize(640, 480)); // what the slide shows, without a lock
+        QCOMPARE(notes->knownPixelSize(), QSize(0, 0));
         QCOMPARE(picture->dimensionsDescription(), QStringLiteral("640 x 480"));
         QCOMPARE(picture->localizedTypeDescription(), QStringLiteral("JPEG image"));
         QCOMPARE(album.sections().totalItems(), 1502);
