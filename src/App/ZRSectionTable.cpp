@@ -7,6 +7,7 @@
 #include "ViewControllers/Organisers/CollectionsVC.h"
 #include "ViewControllers/Organisers/LocationsViewController.h"
 #include "ViewControllers/Organisers/RoomsVC.h"
+#include "ViewControllers/Organisers/TagsViewController.h"
 #include "ViewControllers/Reports/ReportsViewController.h"
 
 namespace ZRSectionTable {
@@ -27,7 +28,7 @@ ZRSectionTableMap defaultTable()
         {Dashboard, plain(placeholder(Dashboard, QStringLiteral("Dashboard")))},
         {Inventory, items<InventoryViewController>(make<InventoryViewController>())},
         {Rooms, sortableList<RoomsVC>(make<RoomsVC>())},
-        {Tags, plain(placeholder(Tags, QStringLiteral("Tags")))},
+        {Tags, plain(make<TagsViewController>())},
         {Album, plain(make<AlbumViewController>())},
         {Packing, plain(placeholder(Packing, QStringLiteral("Packing List")))},
         {Locations, plain(make<LocationsViewController>())},
