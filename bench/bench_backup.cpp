@@ -134,6 +134,13 @@ struct Folder
         store->appData = makeBenchModel(10000, 24, data);
         if (store->saveData(false))
             qFatal("the data set could not be saved");
+        // Backed up as the program holds it: loaded from the data folder (which orders the
+        // snapshots) and saved since, so the data file holds the data set in memory.
+        store = std::make_unique<ZRData>(data);
+        if (auto failure = store->getApplicationData())
+            qFatal("the data set could not be loaded: %s", qPrintable(*failure));
+        if (store->saveData(false))
+            qFatal("the data set could not be saved");
         const QStringList photos = cachedPhotos();
         const auto &documents = store->appData->documents;
         for (int i = 0; i < kPhotos; ++i) {

@@ -124,6 +124,21 @@ void BM_StoreSave(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * dataSets[items].bytes);
 }
 
+// What a save costs the GUI thread: what it does before the writer takes over.
+void BM_SaveGuiBlock(benchmark::State &state)
+{
+    const int items = int(state.range(0));
+    ZRData store(dataSets[items].folder);
+    store.getApplicationData();
+    for (auto _ : state) {
+        auto handed = store.snapshotForSave();
+        benchmark::DoNotOptimize(handed);
+        state.PauseTiming();
+        handed = {};
+        state.ResumeTiming();
+    }
+}
+
 void BM_YardstickSave(benchmark::State &state)
 {
     const int items = int(state.range(0));
@@ -224,6 +239,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BM_StoreLoad", BM_StoreLoad)->Arg(items)->Unit(benchmark::kMillisecond)->MinTime(minTime)->Repetitions(3);
         benchmark::RegisterBenchmark("BM_YardstickSave", BM_YardstickSave)->Arg(items)->Unit(benchmark::kMillisecond)->MinTime(minTime)->Repetitions(3);
         benchmark::RegisterBenchmark("BM_StoreSave", BM_StoreSave)->Arg(items)->Unit(benchmark::kMillisecond)->MinTime(minTime)->Repetitions(3);
+        benchmark::RegisterBenchmark("BM_SaveGuiBlock", BM_SaveGuiBlock)->Arg(items)->Unit(benchmark::kMillisecond)->MinTime(minTime)->Repetitions(3);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

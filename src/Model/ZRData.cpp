@@ -20,7 +20,6 @@
 namespace {
 
 const QString kDataFolderName = QStringLiteral("kavlo");
-const QString kDataFileName = QStringLiteral("appdatafile.json");
 const QString kSelectedTagsKey = QStringLiteral("ZRFilterIDArrayKey");
 
 QString applicationVersion()
@@ -29,7 +28,7 @@ QString applicationVersion()
     return version.isEmpty() ? QStringLiteral(KAVLO_VERSION) : version;
 }
 
-// Records change only on the main thread, so the data set is turned into bytes there: a save
+// Records change only on the main thread, so a save takes its copy of the data set there: a save
 // started on a worker never sees a half-made change. The worker must not be waited for by the
 // main thread meanwhile (the progress overlay never does).
 template<class F>
@@ -85,9 +84,15 @@ QString ZRData::dataFolder() const
     return folder;
 }
 
+const QString &ZRData::DATA_FILE_NAME()
+{
+    static const QString name = QStringLiteral("appdatafile.json");
+    return name;
+}
+
 QString ZRData::dataFilePath() const
 {
-    return dataFolder() + QLatin1Char('/') + kDataFileName;
+    return dataFolder() + QLatin1Char('/') + DATA_FILE_NAME();
 }
 
 std::optional<QString> ZRData::loadFailure() const
@@ -203,17 +208,26 @@ QByteArray ZRData::serializeAppData() const
 {
     if (!appData)
         return QByteArray();
-    return zrjson::toJson(*appData);
+    return zrjson::toJson(*appData, m_lastSavedSize.load(std::memory_order_relaxed) + (64 << 10));
 }
 
-QByteArray ZRData::serializeForSave(quint64 *generation)
+ZRM_ModelPtr ZRData::snapshotForSave() const
+{
+    if (!appData)
+        return nullptr;
+    auto copy = std::make_shared<ZRM_Model>(*appData);
+    zrjson::schemaOf<ZRM_Model>().copyListedRecords(*copy);
+    return copy;
+}
+
+ZRM_ModelPtr ZRData::takeSaveSnapshot(quint64 *generation)
 {
     QMutexLocker locker(&m_storeLock);
     *generation = m_nextGeneration++;
-    QByteArray bytes = serializeAppData();
+    ZRM_ModelPtr snapshot = snapshotForSave();
     if (appData)
         sortZRArray(appData->zrLogArray);
-    return bytes;
+    return snapshot;
 }
 
 std::optional<QString> ZRData::writeDataFile(const QByteArray &bytes, quint64 generation, bool *written)
@@ -251,22 +265,29 @@ std::optional<QString> ZRData::saveData(bool notify)
     if (!appData)
         return QStringLiteral("There is no data set to save.");
 
-    QByteArray bytes;
+    ZRM_ModelPtr snapshot;
     quint64 generation = 0;
     bool written = false;
     // Files of records deleted before this data set was made: no longer named once it is written.
     QStringList files;
-    std::optional<QString> failure;
     runOnMainThread([&] {
-        try {
-            bytes = serializeForSave(&generation);
-            files = takeFilesToRemove();
-        } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
-        }
+        snapshot = takeSaveSnapshot(&generation);
+        files = takeFilesToRemove();
     });
-    if (failure)
-        return failure;
+    if (!snapshot) {
+        keepFilesToRemove(files);
+        return QStringLiteral("There is no data set to save.");
+    }
+    // Turned into bytes on this thread, off the copy.
+    QByteArray bytes;
+    try {
+        bytes = zrjson::toJson(*snapshot, m_lastSavedSize.load(std::memory_order_relaxed) + (64 << 10));
+    } catch (const std::exception &e) {
+        keepFilesToRemove(files);
+        return QString::fromUtf8(e.what());
+    }
+    snapshot.reset();
+    m_lastSavedSize.store(bytes.size(), std::memory_order_relaxed);
     if (auto writeFailure = writeDataFile(bytes, generation, &written)) {
         keepFilesToRemove(files);
         return writeFailure;

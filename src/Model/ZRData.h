@@ -46,6 +46,8 @@ public:
     // The data folder, created when missing.
     QString dataFolder() const;
     QString dataFilePath() const;
+    // The data file's name in the data folder: "appdatafile.json".
+    static const QString &DATA_FILE_NAME();
 
     // Loads the data file. Returns none on success or when there is no file yet, else the reason.
     std::optional<QString> getApplicationData();
@@ -72,6 +74,11 @@ public:
     std::optional<QString> saveData(bool notify);
     // The data set as the compact JSON of the data file; thrown zrjson::WriteError when it cannot be.
     QByteArray serializeAppData() const;
+    // What a save hands its writer, taken on the main thread: a copy of the data set whose records
+    // are copies of their own (their texts and lists implicitly shared, so the copy costs a
+    // reference count per field), so the main thread may change records while it is written.
+    // Snapshot values are shared as they are: they never change once made.
+    ZRM_ModelPtr snapshotForSave() const;
 
     // Replaces the snapshots by the given ones sorted newest first, and chartZrLogArray oldest first.
     void sortZRArray(const ZRRecordList<ZRM_ZRLog> &logs);
@@ -91,6 +98,9 @@ public:
     // first match in array order wins. Lookups hand out the stored record itself. Nothing here
     // saves or posts: the caller saves and posts its own notifications.
 
+    // By an index of the items' positions, checked against the list at each lookup: a found
+    // position must still hold an item of that ID, and a list that was added to, removed from or
+    // replaced is indexed anew. An item's ID never changes once it is in the list.
     QV_InventoryItemPtr getInventoryFromID(const QString &ID) const;
     QString getInventoryItemNameFromID(const QString &ID) const;
     ZRM_RoomsPtr getRoomFromID(const QString &ID) const;
@@ -311,7 +321,7 @@ protected:
     void setLoadFailure(const std::optional<QString> &failure);
 
 private:
-    QByteArray serializeForSave(quint64 *generation);
+    ZRM_ModelPtr takeSaveSnapshot(quint64 *generation);
     std::optional<QString> writeDataFile(const QByteArray &bytes, quint64 generation, bool *written);
 
     QString m_dataFolderOverride;
@@ -323,4 +333,16 @@ private:
     QMutex m_writeMutex;
     quint64 m_lastWrittenGeneration = 0;
     std::atomic<quint64> m_nextGeneration{1};
+    std::atomic<qsizetype> m_lastSavedSize{0};
+
+    struct ItemIndex
+    {
+        const ZRM_Model *model = nullptr;
+        const void *items = nullptr; // the list's array, which any growth or shrinking replaces
+        qsizetype size = -1;
+        QHash<QString, qsizetype> positions;
+    };
+    void indexItems(const ZRRecordList<QV_InventoryItem> &items) const;
+    mutable QMutex m_itemIndexMutex;
+    mutable ItemIndex m_itemIndex;
 };

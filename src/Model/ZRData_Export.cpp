@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 
@@ -152,6 +153,52 @@ void narrow(const char16_t *chars, qsizetype size, char *out)
         out[i] = char(chars[i]);
 }
 
+// The shortest digits that read back as `value`, as plain decimal text (what plainNumber() gives
+// for a fraction), into `out` (room for 400 bytes); -1 for zero, infinities and NaN.
+qsizetype plainDecimal(double value, char *out)
+{
+    if (value == 0 || !std::isfinite(value))
+        return -1;
+    char scientific[32];
+    const auto result = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
+    if (result.ec != std::errc())
+        return -1;
+    // "-d.ddde-xx": the digits without the point, and where the point goes.
+    const char *at = scientific;
+    char *to = out;
+    if (*at == '-')
+        *to++ = *at++;
+    char digits[24];
+    int count = 0;
+    for (; at < result.ptr && *at != 'e'; ++at)
+        if (*at != '.')
+            digits[count++] = *at;
+    int exponent = 0;
+    if (at == result.ptr || std::from_chars(at + 1 + (at[1] == '+'), result.ptr, exponent).ec != std::errc())
+        return -1;
+    const int point = exponent + 1; // digits before the point
+    if (point <= 0) {
+        *to++ = '0';
+        *to++ = '.';
+        for (int i = 0; i < -point; ++i)
+            *to++ = '0';
+        std::memcpy(to, digits, size_t(count));
+        to += count;
+    } else if (point >= count) {
+        std::memcpy(to, digits, size_t(count));
+        to += count;
+        for (int i = count; i < point; ++i)
+            *to++ = '0';
+    } else {
+        std::memcpy(to, digits, size_t(point));
+        to += point;
+        *to++ = '.';
+        std::memcpy(to, digits + point, size_t(count - point));
+        to += count - point;
+    }
+    return to - out;
+}
+
 // The CSV text, written straight as UTF-8. Plain ASCII values (nearly all) are copied as they
 // are, quoted when they must be; anything else goes through the same field rules as above.
 class CsvWriter
@@ -212,9 +259,14 @@ public:
             char *out = room(24);
             m_size += std::to_chars(out, out + 24, value.toInt()).ptr - out;
             endField();
-        } else {
-            field(plainNumber(value));
+            return;
         }
+        char text[400];
+        const qsizetype size = value.isNull() ? -1 : plainDecimal(value.toDouble(), text);
+        if (size >= 0)
+            bytes(QByteArrayView(text, size));
+        else
+            field(plainNumber(value));
     }
 
     void endLine()

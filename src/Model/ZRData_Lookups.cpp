@@ -30,9 +30,39 @@ bool anyNamed(const ZRM_Model *model, ZRRecordList<R> ZRM_Model::*list, Field R:
 
 // --- Lookups -------------------------------------------------------------------------------------
 
+void ZRData::indexItems(const ZRRecordList<QV_InventoryItem> &items) const
+{
+    m_itemIndex.model = appData.get();
+    m_itemIndex.items = items.constData();
+    m_itemIndex.size = items.size();
+    m_itemIndex.positions.clear();
+    m_itemIndex.positions.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items[i] && !items[i]->ID.isNull())
+            if (!m_itemIndex.positions.contains(items[i]->ID)) // the first of an ID, as a scan finds
+                m_itemIndex.positions.insert(items[i]->ID, i);
+}
+
 QV_InventoryItemPtr ZRData::getInventoryFromID(const QString &ID) const
 {
-    return appData ? firstWhere(appData->assetscat, &QV_InventoryItem::ID, ID) : nullptr;
+    if (!appData || ID.isNull())
+        return nullptr;
+    const ZRRecordList<QV_InventoryItem> &items = appData->assetscat;
+    QMutexLocker locker(&m_itemIndexMutex);
+    if (m_itemIndex.model != appData.get() || m_itemIndex.items != items.constData()
+        || m_itemIndex.size != items.size())
+        indexItems(items);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto found = m_itemIndex.positions.constFind(ID);
+        if (found == m_itemIndex.positions.cend())
+            return nullptr;
+        const qsizetype position = found.value();
+        // Items moved in place (a sort, a drag) leave positions behind: index anew once.
+        if (position < items.size() && items[position] && items[position]->ID == ID)
+            return items[position];
+        indexItems(items);
+    }
+    return nullptr;
 }
 
 QString ZRData::getInventoryItemNameFromID(const QString &ID) const

@@ -11,8 +11,7 @@ std::optional<QByteArray> ZRData::generateBonjourSyncPacketForIOS()
 {
     QMutexLocker locker(&storeLock());
     try {
-        const SYNC_Model packet = appData ? SYNC_Model(*appData) : SYNC_Model(ZRM_Model());
-        return zrjson::toJson(packet);
+        return SYNC_Model::packetFor(appData ? *appData : ZRM_Model());
     } catch (const std::exception &e) {
         qWarning("The data set could not be written for the phone: %s", e.what());
         return std::nullopt;

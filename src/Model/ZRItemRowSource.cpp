@@ -6,6 +6,7 @@
 
 #include <QSettings>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 #include <utility>
@@ -17,6 +18,23 @@ const QList<QV_InventoryItemPtr> &emptyRows()
 {
     static const QList<QV_InventoryItemPtr> none;
     return none;
+}
+
+// Records lie all over the heap: a pass over many of them asks for the next ones ahead, or it
+// waits on memory for each.
+constexpr qsizetype kAhead = 8;
+
+// The first lines of a record (its identity, texts, tags, filters) and the shared count before it.
+void prefetchRecord(const QList<QV_InventoryItemPtr> &items, qsizetype i)
+{
+    if (i >= items.size())
+        return;
+    if (const QV_InventoryItem *item = items.at(i).get()) {
+        const char *record = reinterpret_cast<const char *>(item);
+        __builtin_prefetch(record - 16);
+        __builtin_prefetch(record + 48);
+        __builtin_prefetch(record + 112);
+    }
 }
 
 // Absent values sort before present ones.
@@ -77,13 +95,18 @@ struct NameKey
 
 // Sorts by keys computed once per item. A list already in order is left untouched, which is the
 // common case: every reload sorts again, so that check copies nothing.
-template<class Key, class KeyOf>
-void stableSortByKey(QList<QV_InventoryItemPtr> &items, bool ascending, KeyOf keyOf)
+// `prefetch` asks for what keyOf reads of a record.
+template<class Key, class KeyOf, class Prefetch>
+void stableSortByKey(QList<QV_InventoryItemPtr> &items, bool ascending, KeyOf keyOf, Prefetch prefetch)
 {
     auto keyAt = [&](qsizetype i) { return items.at(i) ? keyOf(*items.at(i)) : Key(); };
     bool sorted = true;
-    for (qsizetype i = 1; i < items.size() && sorted; ++i)
+    for (qsizetype i = 1; i < items.size() && sorted; ++i) {
+        prefetchRecord(items, i + 2 * kAhead);
+        if (i + kAhead < items.size() && items.at(i + kAhead))
+            prefetch(*items.at(i + kAhead));
         sorted = ascending ? !(keyAt(i) < keyAt(i - 1)) : !(keyAt(i - 1) < keyAt(i));
+    }
     if (sorted)
         return;
     std::vector<std::pair<Key, QV_InventoryItemPtr>> keyed;
@@ -189,8 +212,9 @@ bool ZRItemRowSource::foldedMatches(const QList<QV_InventoryItemPtr> &items) con
 
 void ZRItemRowSource::foldInBackground(const QList<QV_InventoryItemPtr> &items)
 {
-    if (m_folding.valid() || items.size() < 256 || foldedMatches(items))
+    if (m_folding.valid() || items.size() < 256 || m_foldedDataSet == m_store.appData.get())
         return;
+    m_foldedDataSet = m_store.appData.get();
     // The worker gets shared copies of the texts: records change only on this thread, and an edit
     // meanwhile leaves the copies as they were (the next refresh folds that record again).
     Folded snapshot;
@@ -206,9 +230,32 @@ void ZRItemRowSource::foldInBackground(const QList<QV_InventoryItemPtr> &items)
         }
     }
     m_folding = std::async(std::launch::async, [snapshot = std::move(snapshot), size]() mutable {
+        // In a few parts side by side, joined in order.
+        const size_t count = snapshot.items.size();
+        const size_t parts = size_t(std::clamp(QThread::idealThreadCount(), 1, 4));
+        const size_t per = (count + parts - 1) / parts;
+        auto foldPart = [&snapshot](size_t begin, size_t end, Folded &into) {
+            for (size_t i = begin; i < end; ++i)
+                into.fold(snapshot.items[i]);
+        };
+        std::vector<Folded> others(parts - 1);
+        std::vector<std::future<void>> running;
+        for (size_t part = 1; part < parts; ++part) {
+            const size_t begin = std::min(count, part * per);
+            const size_t end = std::min(count, begin + per);
+            running.push_back(std::async(std::launch::async, foldPart, begin, end, std::ref(others[part - 1])));
+        }
         snapshot.text.reserve(size + size / 8);
-        for (FoldedItem &entry : snapshot.items)
-            snapshot.fold(entry);
+        foldPart(0, std::min(count, per), snapshot);
+        for (size_t part = 1; part < parts; ++part) {
+            running[part - 1].get();
+            const qsizetype offset = snapshot.text.size();
+            snapshot.text += others[part - 1].text;
+            const size_t begin = std::min(count, part * per);
+            for (size_t i = begin; i < std::min(count, begin + per); ++i)
+                snapshot.items[i].nameAt += offset;
+        }
+        snapshot.unused = 0;
         return std::move(snapshot);
     });
 }
@@ -217,6 +264,7 @@ void ZRItemRowSource::refreshFolded(const QList<QV_InventoryItemPtr> &items)
 {
     if (m_folding.valid())
         m_folded = m_folding.get(); // taken after the texts held so far, so never older
+    m_foldedDataSet = m_store.appData.get();
     std::vector<FoldedItem> &entries = m_folded.items;
     if (!foldedMatches(items)) {
         // Items were added, removed or reordered: move each record's folded texts to its position.
@@ -242,6 +290,7 @@ void ZRItemRowSource::refreshFolded(const QList<QV_InventoryItemPtr> &items)
         m_folded.unused = m_folded.text.size() - used;
     }
     for (qsizetype i = 0; i < items.size(); ++i) {
+        prefetchRecord(items, i + kAhead);
         const QV_InventoryItem *item = items.at(i).get();
         FoldedItem &entry = entries[static_cast<size_t>(i)];
         if (!item || (sameBuffer(entry.name, item->Name) && sameBuffer(entry.desc, item->desc)))
@@ -285,13 +334,17 @@ void ZRItemRowSource::sortItems(QList<QV_InventoryItemPtr> &items, int sortBy, b
 {
     switch (sortBy) {
     case SortByName:
-        stableSortByKey<NameKey>(items, ascending, [](const QV_InventoryItem &item) { return NameKey{&item.Name}; });
+        stableSortByKey<NameKey>(
+            items, ascending, [](const QV_InventoryItem &item) { return NameKey{&item.Name}; },
+            [](const QV_InventoryItem &item) { __builtin_prefetch(item.Name.constData()); });
         break;
     case SortByPrice:
-        stableSortByKey<NumberKey>(items, ascending, priceKey);
+        stableSortByKey<NumberKey>(items, ascending, priceKey,
+                                   [](const QV_InventoryItem &item) { __builtin_prefetch(&item.purchasePrice); });
         break;
     case SortByPurchaseDate:
-        stableSortByKey<DateKey>(items, ascending, dateKey);
+        stableSortByKey<DateKey>(items, ascending, dateKey,
+                                 [](const QV_InventoryItem &item) { __builtin_prefetch(&item.purchaseTS); });
         break;
     default:
         break;
@@ -348,6 +401,7 @@ int ZRItemRowSource::rebuild()
         // The base is the data set's items, whose positions the folded texts follow.
         result.reserve(items.size());
         for (qsizetype i = 0; i < items.size(); ++i) {
+            prefetchRecord(items, i + kAhead);
             const auto &item = items.at(i);
             if (!item)
                 continue;
@@ -417,7 +471,8 @@ void ZRItemRowSource::applyMove(QList<QV_InventoryItemPtr> &items, qsizetype fro
         if (to == count)
             moved->sortOrder = static_cast<int>(count) - 1;
     }
-    stableSortByKey<int>(items, true, [](const QV_InventoryItem &item) { return item.sortOrder; });
+    stableSortByKey<int>(
+        items, true, [](const QV_InventoryItem &item) { return item.sortOrder; }, [](const QV_InventoryItem &) {});
 }
 
 bool ZRItemRowSource::moveRow(int fromRow, int dropRow)

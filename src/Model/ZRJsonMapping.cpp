@@ -130,6 +130,77 @@ QDateTime parseDate(const char *text, size_t length)
     return QDateTime(date, time, Qt::LocalTime);
 }
 
+ByteSink::ByteSink(qsizetype reserve)
+{
+    m_bytes.resize(qMax<qsizetype>(reserve, 256));
+    m_cur = m_bytes.data();
+    m_end = m_cur + m_bytes.size();
+}
+
+void ByteSink::grow(size_t count)
+{
+    const qsizetype used = m_cur - m_bytes.data();
+    const qsizetype needed = used + qsizetype(count);
+    m_bytes.resize(qMax(needed, m_bytes.size() + m_bytes.size() / 2));
+    m_cur = m_bytes.data() + used;
+    m_end = m_bytes.data() + m_bytes.size();
+}
+
+QByteArray ByteSink::take()
+{
+    m_bytes.truncate(m_cur - m_bytes.data());
+    m_cur = m_end = nullptr;
+    return std::move(m_bytes);
+}
+
+void Writer::putText(const char16_t *text, size_t length)
+{
+    // What RapidJSON escapes: the quote, the backslash and control characters, these five by a
+    // letter and the rest as \u00XX.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr char kShort[32] = {0, 0, 0, 0, 0, 0, 0, 0, 'b', 't', 'n', 0, 'f', 'r', 0, 0,
+                                        0, 0, 0, 0, 0, 0, 0, 0, 0,   0,   0,   0, 0,   0,   0, 0};
+    // At most three bytes for each UTF-16 unit (a pair makes four of two), six for an escape.
+    char *out = m_sink.room(length * 6 + 2);
+    *out++ = '"';
+    const char16_t *p = text;
+    const char16_t *const end = text + length;
+    while (p < end) {
+        const char16_t c = *p++;
+        if (c < 0x80) {
+            if (Q_LIKELY(c >= 0x20 && c != u'"' && c != u'\\')) {
+                *out++ = char(c);
+            } else if (c == u'"' || c == u'\\') {
+                *out++ = '\\';
+                *out++ = char(c);
+            } else if (kShort[c]) {
+                *out++ = '\\';
+                *out++ = kShort[c];
+            } else {
+                std::memcpy(out, "\\u00", 4);
+                out[4] = kHex[c >> 4];
+                out[5] = kHex[c & 0xF];
+                out += 6;
+            }
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
+            const char32_t code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
+            *out++ = char(0xF0 | (code >> 18));
+            *out++ = char(0x80 | ((code >> 12) & 0x3F));
+            *out++ = char(0x80 | ((code >> 6) & 0x3F));
+            *out++ = char(0x80 | (code & 0x3F));
+        } else {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    *out++ = '"';
+    m_sink.advance(out);
+}
+
 void writeText(Writer &w, const QString &text)
 {
     if (text.isNull()) {
@@ -211,7 +282,11 @@ void Codec<QDateTime>::write(Writer &w, const QDateTime &v)
         w.Null();
         return;
     }
-    writeText(w, formatDate(v));
+    const QString text = formatDate(v);
+    char ascii[kDateLength];
+    for (int i = 0; i < kDateLength; ++i)
+        ascii[i] = char(text.at(i).unicode());
+    w.AsciiString(ascii, kDateLength);
 }
 
 void Codec<QDateTime>::read(QDateTime &v, const rapidjson::Value &j)
@@ -381,10 +456,124 @@ bool parse(rapidjson::Document &document, QByteArray &text, QString *error)
 
 // --- SaxReader ---------------------------------------------------------------------------------
 
+namespace {
+
+// The distinct IDs of a document, each made once. Entries lie in the order they were first seen,
+// with their text inline; a slot array of indices finds them by hash. Records name IDs in runs
+// that repeat (a snapshot's values follow the items' order), so each entry remembers the one
+// asked for after it, and that guess is tried before the hash.
+class IdTable
+{
+public:
+    static constexpr size_t kInline = 40; // longer texts are made without sharing
+
+    // The shared text for `text`, or null when it is too long to keep; `previous` carries the
+    // caller's last entry between calls.
+    QString *find(const char *text, size_t length, uint32_t &previous)
+    {
+        if (length > kInline)
+            return nullptr;
+        if (previous < m_entries.size()) {
+            const uint32_t guess = m_entries[previous].next;
+            if (guess < m_entries.size() && matches(m_entries[guess], text, length)) {
+                previous = guess;
+                return &m_entries[guess].value;
+            }
+        }
+        if ((m_entries.size() + 1) * 2 > m_slots.size())
+            grow();
+        const uint64_t hash = hashOf(text, length);
+        const size_t mask = m_slots.size() - 1;
+        size_t index = size_t(hash) & mask;
+        uint32_t found;
+        for (;;) {
+            const uint32_t slot = m_slots[index];
+            if (slot == 0) {
+                found = uint32_t(m_entries.size());
+                m_entries.emplace_back();
+                Entry &entry = m_entries.back();
+                entry.hash = uint32_t(hash >> 32);
+                entry.length = uint32_t(length);
+                std::memcpy(entry.text, text, length);
+                entry.value = QString::fromUtf8(text, qsizetype(length));
+                m_slots[index] = found + 1;
+                break;
+            }
+            const Entry &entry = m_entries[slot - 1];
+            if (entry.hash == uint32_t(hash >> 32) && matches(entry, text, length)) {
+                found = slot - 1;
+                break;
+            }
+            index = (index + 1) & mask;
+        }
+        if (previous < m_entries.size())
+            m_entries[previous].next = found;
+        previous = found;
+        return &m_entries[found].value;
+    }
+
+    void clear()
+    {
+        m_entries = std::vector<Entry>();
+        m_slots = std::vector<uint32_t>();
+    }
+
+private:
+    struct Entry
+    {
+        uint32_t hash = 0;
+        uint32_t length = 0;
+        uint32_t next = UINT32_MAX;
+        char text[kInline];
+        QString value;
+    };
+
+    static bool matches(const Entry &entry, const char *text, size_t length)
+    {
+        return entry.length == length && std::memcmp(entry.text, text, length) == 0;
+    }
+
+    static uint64_t hashOf(const char *text, size_t length)
+    {
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ length;
+        size_t i = 0;
+        for (; i + 8 <= length; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, text + i, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        for (; i < length; ++i)
+            h = (h ^ uint8_t(text[i])) * 0x100000001B3ull;
+        h ^= h >> 29;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 32);
+    }
+
+    void grow()
+    {
+        m_slots.assign(m_slots.empty() ? 4096 : m_slots.size() * 2, 0);
+        const size_t mask = m_slots.size() - 1;
+        for (uint32_t n = 0; n < m_entries.size(); ++n) {
+            size_t index = size_t(hashOf(m_entries[n].text, m_entries[n].length)) & mask;
+            while (m_slots[index])
+                index = (index + 1) & mask;
+            m_slots[index] = n + 1;
+        }
+    }
+
+    std::vector<Entry> m_entries;
+    std::vector<uint32_t> m_slots;
+};
+
+} // namespace
+
 struct SaxReader::Caches
 {
     // Keys point into the document being parsed, which outlives the parse.
     std::unordered_map<std::string_view, QDateTime> dates;
+    IdTable ids;
+    std::vector<std::pair<const SaxField *, uint32_t>> runs;
 };
 
 SaxReader::SaxReader() : m_caches(std::make_unique<Caches>())
@@ -421,6 +610,25 @@ QString SaxReader::text(const char *utf8, size_t length)
     return QString::fromUtf8(utf8, qsizetype(length));
 }
 
+QString SaxReader::id(const char *utf8, size_t length)
+{
+    // The last entry of each field that names IDs, for the table's guess.
+    const SaxField *field = m_stack.empty() ? nullptr : m_stack.back().field;
+    uint32_t *previous = nullptr;
+    for (auto &run : m_caches->runs)
+        if (run.first == field) {
+            previous = &run.second;
+            break;
+        }
+    if (!previous) {
+        m_caches->runs.emplace_back(field, UINT32_MAX);
+        previous = &m_caches->runs.back().second;
+    }
+    if (const QString *shared = m_caches->ids.find(utf8, length, *previous))
+        return *shared;
+    return QString::fromUtf8(utf8, qsizetype(length));
+}
+
 QDateTime SaxReader::date(const char *text, size_t length)
 {
     auto [it, added] = m_caches->dates.try_emplace(std::string_view(text, length));
@@ -446,7 +654,8 @@ bool SaxReader::scalar(const rapidjson::Value &value)
     case Frame::TextList:
         // Elements that are not texts are skipped.
         if (value.IsString())
-            static_cast<ZRTextList *>(frame.target)->QList<QString>::append(text(value.GetString(), value.GetStringLength()));
+            // Lists of texts name records (tags, documents, items).
+            static_cast<ZRTextList *>(frame.target)->QList<QString>::append(id(value.GetString(), value.GetStringLength()));
         break;
     case Frame::RecordList: // elements that are not objects are skipped; the rest of the list still loads
     case Frame::Skip:
@@ -543,6 +752,39 @@ bool SaxReader::Double(double d)
 
 bool SaxReader::RawNumber(const char *text, rapidjson::SizeType length, bool)
 {
+    // Most numbers of the data file are short integers: read those here.
+    if (length <= 18) {
+        const bool negative = text[0] == '-';
+        int64_t value = 0;
+        rapidjson::SizeType i = negative ? 1 : 0;
+        for (; i < length; ++i) {
+            const unsigned digit = unsigned(text[i]) - '0';
+            if (digit > 9)
+                break;
+            value = value * 10 + int64_t(digit);
+        }
+        if (i == length && length > (negative ? 1u : 0u))
+            return scalar(rapidjson::Value(negative ? -value : value));
+        // A decimal of at most 15 digits and no exponent: its digits and the power of ten are
+        // both exact doubles, so one division gives the correctly rounded value.
+        if (i < length && text[i] == '.' && i + 1 < length) {
+            int64_t digits = value;
+            rapidjson::SizeType j = i + 1;
+            for (; j < length; ++j) {
+                const unsigned digit = unsigned(text[j]) - '0';
+                if (digit > 9)
+                    break;
+                digits = digits * 10 + int64_t(digit);
+            }
+            const rapidjson::SizeType significant = length - (negative ? 2 : 1);
+            if (j == length && significant <= 15) {
+                static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                                     1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+                const double d = double(digits) / kPowers[length - i - 1];
+                return scalar(rapidjson::Value(negative ? -d : d));
+            }
+        }
+    }
     const auto number = readNumber(text, length);
     if (!number) {
         m_failure = QStringLiteral("A number cannot be held: %1").arg(QString::fromUtf8(text, qsizetype(qMin(length, 40u))));
@@ -611,6 +853,8 @@ bool SaxReader::parse(QByteArray &text, void *root, const SaxSchema &schema, QSt
     if (m_progress)
         m_progress->store(1000, std::memory_order_relaxed);
     m_caches->dates.clear();
+    m_caches->ids.clear();
+    m_caches->runs.clear();
     if (result.IsError()) {
         if (error)
             *error = formatError(result.Offset(), !m_failure.isEmpty()

@@ -19,12 +19,75 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zrjson {
 
-// Records are UTF-16 in memory and UTF-8 on disk: the writer transcodes while it escapes.
-using Writer = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF16<char16_t>, rapidjson::UTF8<>>;
+// Bytes written straight into the QByteArray handed out at the end: no second copy.
+class ByteSink
+{
+public:
+    using Ch = char;
+    explicit ByteSink(qsizetype reserve = 0);
+    void Put(char c)
+    {
+        if (Q_UNLIKELY(m_cur == m_end))
+            grow(1);
+        *m_cur++ = c;
+    }
+    void Flush() {}
+    // Room for `count` more bytes at the returned position; advance() says how many were used.
+    char *room(size_t count)
+    {
+        if (Q_UNLIKELY(size_t(m_end - m_cur) < count))
+            grow(count);
+        return m_cur;
+    }
+    void advance(char *to) { m_cur = to; }
+    QByteArray take();
+
+private:
+    void grow(size_t count);
+    QByteArray m_bytes;
+    char *m_cur = nullptr;
+    char *m_end = nullptr;
+};
+
+// Records are UTF-16 in memory and UTF-8 on disk. Texts are transcoded and escaped in one bulk
+// pass (the same bytes RapidJSON's own transcoding writer gives); everything else is RapidJSON's.
+class Writer : public rapidjson::Writer<ByteSink, rapidjson::UTF16<char16_t>, rapidjson::UTF8<>>
+{
+public:
+    using Base = rapidjson::Writer<ByteSink, rapidjson::UTF16<char16_t>, rapidjson::UTF8<>>;
+    explicit Writer(ByteSink &sink) : Base(sink), m_sink(sink) {}
+
+    // `text` must be valid UTF-16 (writeText repairs a lone surrogate first).
+    bool String(const char16_t *text, rapidjson::SizeType length, bool = false)
+    {
+        Prefix(rapidjson::kStringType);
+        putText(text, length);
+        return EndValue(true);
+    }
+    bool Key(const char16_t *text, rapidjson::SizeType length, bool = false) { return String(text, length); }
+    // A text of ASCII characters that need no escape (keys, dates).
+    bool AsciiString(const char *text, size_t length)
+    {
+        Prefix(rapidjson::kStringType);
+        char *out = m_sink.room(length + 2);
+        *out++ = '"';
+        std::memcpy(out, text, length);
+        out += length;
+        *out++ = '"';
+        m_sink.advance(out);
+        return EndValue(true);
+    }
+    bool AsciiKey(const char *text, size_t length) { return AsciiString(text, length); }
+
+private:
+    void putText(const char16_t *text, size_t length);
+    ByteSink &m_sink;
+};
 
 // Thrown when a value cannot be written, e.g. a number that is not finite.
 class WriteError : public std::runtime_error
@@ -59,6 +122,8 @@ struct SaxField
     virtual void readScalar(void *record, const rapidjson::Value &value, SaxReader &reader) const = 0;
     // An array or object begins: the field pushes what reads its content.
     virtual void startContainer(void *record, bool array, SaxReader &reader) const = 0;
+    // The field holds a record's ID: equal texts are shared, as many records name the same one.
+    bool holdsID = false;
 };
 
 struct SaxSchema
@@ -92,6 +157,8 @@ public:
 
     // A text of the document.
     QString text(const char *utf8, size_t length);
+    // A text naming a record: one shared copy for each distinct ID.
+    QString id(const char *utf8, size_t length);
     QDateTime date(const char *text, size_t length);
 
     // Event handler of rapidjson::Reader.
@@ -235,6 +302,15 @@ struct IsRecordList<ZRRecordList<E>> : std::true_type
     using Element = E;
 };
 
+// Short texts compare faster in line than through a call.
+inline bool sameBytes(const char *a, const char *b, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 template<class R>
 class Schema final : public SaxSchema
 {
@@ -245,6 +321,9 @@ public:
     {
         static_assert(std::is_base_of_v<C, R>);
         m_fields.push_back(std::make_unique<MemberField<M>>(key, static_cast<M R::*>(member)));
+        const std::string_view name(key);
+        m_fields.back()->holdsID = name == "ID" || name == "cat" || name.ends_with("_id");
+        m_keys.push_back(Key{m_fields.back()->key.data(), m_fields.back()->key.size(), m_fields.back().get()});
         return *this;
     }
 
@@ -252,7 +331,7 @@ public:
     {
         w.StartObject();
         for (const auto &field : m_fields) {
-            w.Key(field->key16.data(), rapidjson::SizeType(field->key16.size()));
+            w.AsciiKey(field->key.data(), field->key.size());
             field->write(record, w);
         }
         w.EndObject(rapidjson::SizeType(m_fields.size()));
@@ -281,16 +360,26 @@ public:
 
     const SaxField *find(const char *key, size_t length, size_t &guess) const override
     {
-        const size_t count = m_fields.size();
+        const size_t count = m_keys.size();
+        size_t index = guess < count ? guess : 0;
         for (size_t n = 0; n < count; ++n) {
-            const size_t index = (guess + n) % count;
-            const auto &field = m_fields[index];
-            if (field->key.size() == length && std::memcmp(field->key.data(), key, length) == 0) {
+            const Key &entry = m_keys[index];
+            if (entry.length == length && sameBytes(entry.text, key, length)) {
                 guess = index + 1;
-                return field.get();
+                return entry.field;
             }
+            if (++index == count)
+                index = 0;
         }
         return nullptr;
+    }
+
+    // Gives every record in R's record lists a copy of its own, one level down: the copies'
+    // texts and lists are implicitly shared with the originals, their own records are not copied.
+    void copyListedRecords(R &record) const
+    {
+        for (const auto &field : m_fields)
+            field->copyListedRecords(record);
     }
 
     std::vector<std::string> keys() const
@@ -304,11 +393,11 @@ public:
 private:
     struct Field : SaxField
     {
-        explicit Field(const char *k) : key(k), key16(key.begin(), key.end()) {}
+        explicit Field(const char *k) : key(k) {}
         virtual void write(const R &record, Writer &w) const = 0;
         virtual void read(R &record, const rapidjson::Value &j) const = 0;
-        std::string key;
-        std::u16string key16;     // keys are ASCII
+        virtual void copyListedRecords(R &record) const = 0;
+        std::string key; // keys are ASCII identifiers
     };
 
     template<class M>
@@ -317,6 +406,15 @@ private:
         MemberField(const char *k, M R::*m) : Field(k), member(m) {}
         void write(const R &record, Writer &w) const override { Codec<M>::write(w, record.*member); }
         void read(R &record, const rapidjson::Value &j) const override { Codec<M>::read(record.*member, j); }
+        void copyListedRecords(R &record) const override
+        {
+            if constexpr (IsRecordList<M>::value) {
+                using E = typename IsRecordList<M>::Element;
+                for (auto &element : record.*member) // the list itself detaches here
+                    if (element)
+                        element = std::make_shared<E>(*element);
+            }
+        }
         void readScalar(void *record, const rapidjson::Value &j, SaxReader &reader) const override
         {
             M &value = static_cast<R *>(record)->*member;
@@ -326,6 +424,8 @@ private:
                     value = QString();
                 else if (j.GetStringLength() == 0)
                     value = QStringLiteral("");
+                else if (this->holdsID)
+                    value = reader.id(j.GetString(), j.GetStringLength());
                 else
                     value = reader.text(j.GetString(), j.GetStringLength());
             } else if constexpr (std::is_same_v<M, QDateTime>) {
@@ -362,16 +462,25 @@ private:
     };
 
     std::vector<std::unique_ptr<Field>> m_fields;
+    // The keys side by side, for the reader's look-ups.
+    struct Key
+    {
+        const char *text;
+        size_t length;
+        const SaxField *field;
+    };
+    std::vector<Key> m_keys;
 };
 
 // Serialises a record as compact UTF-8 JSON. Throws WriteError for a value JSON cannot hold.
+// `sizeHint` (the size of the last such text, say) spares growing the buffer on the way.
 template<class R>
-QByteArray toJson(const R &record)
+QByteArray toJson(const R &record, qsizetype sizeHint = 0)
 {
-    rapidjson::StringBuffer buffer;
-    Writer writer(buffer);
+    ByteSink sink(sizeHint);
+    Writer writer(sink);
     schemaOf<R>().write(record, writer);
-    return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize()));
+    return sink.take();
 }
 
 // Deeper nesting than this makes a document unreadable (the data file needs five levels).

@@ -5,6 +5,9 @@
 
 #include <QJsonArray>
 #include <QLocale>
+#include <QRandomGenerator>
+
+#include <cmath>
 
 namespace {
 
@@ -331,5 +334,34 @@ TEST_F(ExportFixture, CsvDateIsTheLocalDayOfTheMoment)
         const QString expected =
             moment.isValid() ? QLocale::c().toString(moment.toLocalTime(), QStringLiteral("yyyy-MM-dd")) : QString();
         EXPECT_EQ(QString::fromUtf8(line.split(',').at(12)), expected) << moment.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// Fractions are written with the shortest digits that read back as the same number, as plain
+// decimals: the same text QString::number gives, over the whole range of magnitudes.
+TEST_F(ExportFixture, CsvFractionsAreTheShortestPlainDecimals)
+{
+    QList<double> values = {0.1, -0.5, 2.7, 1e-7, 1e21, 1e22, 123456.789, 5e-324, 1.7976931348623157e308,
+                            -2.2250738585072014e-308, 0.30000000000000004, 9007199254740993.0, 1.5, 100.25};
+    QRandomGenerator random(42);
+    for (int i = 0; i < 3000; ++i) {
+        const double mantissa = random.generateDouble() * (random.bounded(2) ? 1 : -1);
+        values << std::ldexp(mantissa, int(random.bounded(-1070, 1020)));
+        values << std::round(random.generateDouble() * 1e6) / 100.0; // prices and amounts
+    }
+    for (const double value : values) {
+        auto record = std::make_shared<QV_InventoryItem>();
+        record->customA = value;
+        store->appData->assetscat.append(record);
+    }
+    QString error;
+    ASSERT_TRUE(store->exportToCSV(path("numbers.csv"), &error));
+    const QList<QByteArray> lines = read(path("numbers.csv")).split('\n');
+    ASSERT_EQ(lines.size(), values.size() + 3);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const ZRNumber number(values.at(i));
+        const QString expected = number.isInteger() ? QString::number(number.toInt())
+                                                    : QString::number(values.at(i), 'f', QLocale::FloatingPointShortest);
+        ASSERT_EQ(QString::fromLatin1(lines.at(i + 2).split(',').at(15)), expected) << values.at(i);
     }
 }

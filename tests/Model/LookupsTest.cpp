@@ -119,6 +119,52 @@ TEST_F(StoreLookups, ALookupHandsOutTheStoredRecordForEditingInPlace)
     EXPECT_EQ(model().assetscat[0]->Name, "Armchair");
 }
 
+// The index of items by ID follows every way the list changes: a lookup after each step finds
+// what a scan of the list finds.
+TEST_F(StoreLookups, ItemsByIDFollowEveryChangeOfTheList)
+{
+    auto itemNamed = [&](const QString &id) {
+        auto item = std::make_shared<QV_InventoryItem>();
+        item->ID = id;
+        item->Name = id.toLower();
+        return item;
+    };
+    auto &items = model().assetscat;
+    for (int i = 0; i < 50; ++i)
+        items.append(itemNamed(QStringLiteral("I%1").arg(i)));
+    auto scan = [&](const QString &id) -> QV_InventoryItemPtr {
+        for (const auto &item : store->appData->assetscat)
+            if (item && item->ID == id)
+                return item;
+        return nullptr;
+    };
+    const QStringList probes = {"I0", "I7", "I49", "I50", "NEW", "i7", ""};
+    auto expectAsScan = [&](const char *step) {
+        for (const QString &id : probes)
+            EXPECT_EQ(store->getInventoryFromID(id), scan(id)) << step << " " << id.toStdString();
+    };
+    expectAsScan("filled");
+    items.append(itemNamed("NEW"));
+    expectAsScan("appended");
+    store->deleteInventoryItem(store->getInventoryFromID("I7"));
+    expectAsScan("deleted through the store");
+    items.removeAt(0);
+    expectAsScan("removed from the list");
+    std::reverse(items.begin(), items.end());
+    expectAsScan("reordered in place");
+    items.insert(3, itemNamed("I7"));
+    expectAsScan("inserted again");
+    items.append(itemNamed("I7")); // a second of an ID: the first one counts
+    expectAsScan("a repeated ID");
+    auto replaced = std::make_shared<ZRM_Model>(model());
+    replaced->assetscat = ZRRecordList<QV_InventoryItem>::emptyList();
+    replaced->assetscat.append(itemNamed("I49"));
+    store->appData = replaced;
+    expectAsScan("another data set");
+    store->appData->assetscat.clear();
+    expectAsScan("emptied");
+}
+
 TEST_F(StoreLookups, ItemIDByNameIsTheFirstExactMatch)
 {
     model().assetscat.append(item("A", "Lamp"));

@@ -8,6 +8,10 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
+#include <random>
+
 namespace {
 
 QJsonObject asObject(const QByteArray &json)
@@ -122,6 +126,39 @@ TEST(Records, RealNumbersReadBackExactly)
         auto back = zrjson::fromJson<ZRM_CategoryLog>(zrjson::toJson(log), nullptr);
         ASSERT_TRUE(back);
         EXPECT_EQ(back->value.toDouble(), v);
+    }
+}
+
+// Numbers as their texts stand in a file, read by the loader's short ways (integers, decimals of
+// up to 15 digits) and by the general one: each reads as the correctly rounded value.
+TEST(Records, NumberTextsReadAsTheirCorrectlyRoundedValues)
+{
+    std::vector<std::string> texts = {"0", "-0", "7", "-42", "999999999999999999", "9223372036854775807",
+                                      "0.0", "-0.0", "0.1", "19.99", "-3.37", "123456.789012345",
+                                      "1234567890.12345", "0.000000000000001", "35.239999999999995",
+                                      "1e3", "2.5E-3", "-0.30000000000000004"};
+    std::mt19937_64 random(22);
+    for (int n = 0; n < 2000; ++n) {
+        const int whole = int(random() % 1000000);
+        const int places = 1 + int(random() % 9);
+        std::string fraction;
+        for (int p = 0; p < places; ++p)
+            fraction += char('0' + random() % 10);
+        texts.push_back((n % 2 ? "-" : "") + std::to_string(whole) + "." + fraction);
+    }
+    for (const std::string &text : texts) {
+        const QByteArray json = QByteArray("{\"value\":") + text.c_str() + "}";
+        auto back = zrjson::fromJson<ZRM_CategoryLog>(json, nullptr);
+        ASSERT_TRUE(back) << text;
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        const double got = back->value.toDouble();
+        const bool integral = text.find_first_of(".eE") == std::string::npos;
+        EXPECT_EQ(back->value.isInteger(), integral) << text;
+        if (integral) // an integer has no negative zero
+            EXPECT_EQ(got, expected) << text;
+        else
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << " read as " << got;
     }
 }
 

@@ -16,6 +16,22 @@ ZRRecordList<S> syncList(const ZRRecordList<R> &records)
     return list;
 }
 
+// The packet's form of every record of a list, as syncList makes them, written as it goes.
+template<class S, class R>
+void writeSyncList(zrjson::Writer &w, const ZRRecordList<R> &records)
+{
+    w.StartArray();
+    rapidjson::SizeType count = 0;
+    for (const auto &record : records) {
+        if (!record)
+            continue;
+        const S sync(*record);
+        zrjson::schemaOf<S>().write(sync, w);
+        ++count;
+    }
+    w.EndArray(count);
+}
+
 } // namespace
 
 SYNC_Tags::SYNC_Tags(const ZRM_Tags &tag)
@@ -63,6 +79,28 @@ SYNC_Model::SYNC_Model(const ZRM_Model &model)
       collections(syncList<SYNC_Collections>(model.collections)),
       locationsArray(syncList<SYNC_Location>(model.locationsArray))
 {
+}
+
+QByteArray SYNC_Model::packetFor(const ZRM_Model &model)
+{
+    // The keys of SYNC_Model's schema, in its order (a test holds the two together).
+    zrjson::ByteSink sink(qsizetype(model.assetscat.size()) * 1024 + 4096);
+    zrjson::Writer w(sink);
+    w.StartObject();
+    w.AsciiKey("version", 7);
+    zrjson::Codec<QString>::write(w, model.version);
+    w.AsciiKey("a_cat", 5);
+    writeSyncList<SYNC_InventoryItem>(w, model.assetscat);
+    w.AsciiKey("tags", 4);
+    writeSyncList<SYNC_Tags>(w, model.tags);
+    w.AsciiKey("rooms", 5);
+    writeSyncList<SYNC_Rooms>(w, model.rooms);
+    w.AsciiKey("collections", 11);
+    writeSyncList<SYNC_Collections>(w, model.collections);
+    w.AsciiKey("locations", 9);
+    writeSyncList<SYNC_Location>(w, model.locationsArray);
+    w.EndObject(6);
+    return sink.take();
 }
 
 QByteArray BACKSYNC_InventoryItem::toJSON() const

@@ -151,6 +151,10 @@ public:
     // Every list is present; one the data set lacks is sent empty. The data set is not changed.
     explicit SYNC_Model(const ZRM_Model &model);
     bool operator==(const SYNC_Model &) const = default;
+
+    // The JSON of SYNC_Model(model), written in one pass over the data set: each record is made
+    // on the stack and written at once. Throws zrjson::WriteError as toJson does.
+    static QByteArray packetFor(const ZRM_Model &model);
 };
 
 // One photo of an item sent by the phone.

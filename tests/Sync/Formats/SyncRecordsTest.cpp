@@ -117,6 +117,42 @@ TEST_F(StoreFixture, PacketSendsEveryListEvenWhenTheDataSetLacksIt)
     EXPECT_TRUE(untagged->tags.isNull());
 }
 
+// The packet written in one pass is, byte for byte, the packet records made first would give.
+TEST_F(StoreFixture, PacketIsTheJsonOfThePacketRecords)
+{
+    loadFresh();
+    ZRM_Model &model = *store->appData;
+    model.assetscat.append(storedItem());
+    model.assetscat.append(nullptr); // a hole in a list is left out, as the records leave it
+    auto second = storedItem();
+    second->ID = QStringLiteral("ITEM-2");
+    second->Name = QStringLiteral("Caf\u00e9 \"B\"");
+    second->tags.setNull();
+    model.assetscat.append(second);
+    for (int i = 0; i < 2; ++i) {
+        auto tag = std::make_shared<ZRM_Tags>();
+        tag->ID = QStringLiteral("T%1").arg(i);
+        tag->name = QStringLiteral("Tag");
+        tag->hexColorString = QStringLiteral("RED");
+        model.tags.append(tag);
+        auto room = std::make_shared<ZRM_Rooms>();
+        room->ID = QStringLiteral("R%1").arg(i);
+        model.rooms.append(room);
+        auto collection = std::make_shared<ZRM_Collections>();
+        collection->ID = QStringLiteral("C%1").arg(i);
+        collection->desc = QStringLiteral("");
+        model.collections.append(collection);
+        auto location = std::make_shared<ZRMAssetLocation>();
+        location->ID = QStringLiteral("L%1").arg(i);
+        location->name = QStringLiteral("Attic");
+        model.locationsArray.append(location);
+    }
+    EXPECT_EQ(*store->generateBonjourSyncPacketForIOS(), zrjson::toJson(SYNC_Model(model)));
+    model.locationsArray.setNull();
+    model.version = QString();
+    EXPECT_EQ(*store->generateBonjourSyncPacketForIOS(), zrjson::toJson(SYNC_Model(model)));
+}
+
 TEST_F(StoreFixture, PacketOfAnEmptyDataSetHoldsTheVersionAndEmptyLists)
 {
     loadFresh();

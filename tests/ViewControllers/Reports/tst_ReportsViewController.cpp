@@ -6,6 +6,7 @@
 #include "FileSizeLimit.h"
 #include "ReportFixture.h"
 #include "TestSupport.h"
+#include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "ViewControllers/Reports/ReportImageView.h"
 #include "ViewControllers/Reports/ReportsViewController.h"
 #include "Views/KWTMessagePopovers.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPdfDocument>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -256,6 +258,26 @@ private slots:
         QVERIFY(!screen().isTwoUp());
         QVERIFY(enabled("doublePageViewBtn"));
         QVERIFY(!enabled("singlePageViewBtn"));
+    }
+
+    // The paper follows the print settings' paper, and printing from the preview then uses the
+    // report's paper and margins.
+    void thePaperFollowsThePrintSettings()
+    {
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QPageLayout saved = printer.pageLayout();
+        const auto restore = qScopeGuard([&] { printer.setPageLayout(saved); });
+        for (const auto &[size, expected] : {std::pair{QPageSize::A4, QSizeF(595, 842)},
+                                             std::pair{QPageSize::Legal, QSizeF(612, 792)},
+                                             std::pair{QPageSize::Letter, QSizeF(612, 792)}}) {
+            printer.setPageSize(QPageSize(size));
+            QVERIFY(makeReport());
+            QCOMPARE(screen().document()->pagePointSize(0), expected);
+            const QPageLayout layout = printer.pageLayout();
+            QCOMPARE(layout.pageSize().size(QPageSize::Point), expected);
+            QCOMPARE(layout.margins(QPageLayout::Point), QMarginsF(18, 30, 18, 40));
+            QCOMPARE(layout.orientation(), QPageLayout::Portrait);
+        }
     }
 
     void makingAgainReplacesOnlyThatKindsFile()
