@@ -9,6 +9,7 @@
 #include "ViewControllers/Organisers/LocationsViewController.h"
 #include "ViewControllers/Organisers/PackingViewController.h"
 #include "ViewControllers/Organisers/RoomsVC.h"
+#include "ViewControllers/Organisers/TagsViewController.h"
 #include "ViewControllers/Reports/ReportsViewController.h"
 
 namespace ZRSectionTable {
@@ -29,7 +30,7 @@ ZRSectionTableMap defaultTable()
         {Dashboard, plain(placeholder(Dashboard, QStringLiteral("Dashboard")))},
         {Inventory, items<InventoryViewController>(make<InventoryViewController>())},
         {Rooms, sortableList<RoomsVC>(make<RoomsVC>())},
-        {Tags, plain(placeholder(Tags, QStringLiteral("Tags")))},
+        {Tags, plain(make<TagsViewController>())},
         {Album, plain(make<AlbumViewController>())},
         {Packing, sortableList<PackingViewController>(make<PackingViewController>())},
         {Locations, plain(make<LocationsViewController>())},

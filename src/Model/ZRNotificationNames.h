@@ -21,6 +21,7 @@ inline const QString zrRecordSave = QStringLiteral("zrRecordSave");
 inline const QString RoomsSave = QStringLiteral("RoomsSave");
 inline const QString CollectionsSave = QStringLiteral("CollectionsSave");
 inline const QString ContactsSave = QStringLiteral("ContactsSave");
+inline const QString TagRecordSave = QStringLiteral("TagRecordSave");
 inline const QString LocRecordSave = QStringLiteral("LocRecordSave");
 inline const QString JumpToItem = QStringLiteral("JumpToItem");
 // A document popover or the image editor saved a document.

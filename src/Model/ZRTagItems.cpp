@@ -1,0 +1,97 @@
+#include "Model/ZRTagItems.h"
+
+#include "Model/ZRData.h"
+#include "Model/ZRStoreMatching.h"
+#include "Model/ZRTextSearch.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace zrtags {
+
+QList<ZRM_TagsPtr> sortedTags(const ZRRecordList<ZRM_Tags> &tags, bool ascending)
+{
+    QList<ZRM_TagsPtr> shown;
+    shown.reserve(tags.size());
+    for (const ZRM_TagsPtr &tag : tags)
+        if (tag)
+            shown.append(tag);
+    std::stable_sort(shown.begin(), shown.end(), [ascending](const ZRM_TagsPtr &a, const ZRM_TagsPtr &b) {
+        const int order = QString::compare(a->name, b->name, Qt::CaseInsensitive);
+        return ascending ? order < 0 : order > 0;
+    });
+    return shown;
+}
+
+QList<QV_InventoryItemPtr> itemsWithTag(const ZRM_Model *model, const QString &tagID, bool ascending)
+{
+    QList<QV_InventoryItemPtr> items;
+    if (!model || tagID.isNull())
+        return items;
+    for (const QV_InventoryItemPtr &item : model->assetscat)
+        if (item && zrstore::containsText(item->tags, tagID))
+            items.append(item);
+    std::stable_sort(items.begin(), items.end(), [ascending](const QV_InventoryItemPtr &a, const QV_InventoryItemPtr &b) {
+        const int order = QString::compare(a->Name, b->Name, Qt::CaseInsensitive);
+        return ascending ? order < 0 : order > 0;
+    });
+    return items;
+}
+
+bool ItemConditions::filtersOn() const
+{
+    return !locationID.isEmpty() || !roomID.isEmpty() || !collectionID.isEmpty() || !packingID.isEmpty()
+           || !tagIDs.isEmpty();
+}
+
+QList<QV_InventoryItemPtr> filtered(const ZRData &store, const QList<QV_InventoryItemPtr> &items,
+                                    const ItemConditions &conditions)
+{
+    if (items.isEmpty() || (!conditions.filtersOn() && conditions.searchText.isEmpty()))
+        return items;
+    QSet<const QV_InventoryItem *> inPackingList;
+    if (!conditions.packingID.isEmpty())
+        for (const QV_InventoryItemPtr &item : store.itemsInPackingList(conditions.packingID))
+            inPackingList.insert(item.get());
+    const QStringList tagIDs = conditions.tagIDs.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    auto sameID = [](const QString &wanted, const QString &actual) {
+        return wanted.isEmpty() || zrstore::sameText(actual, wanted);
+    };
+
+    QList<QV_InventoryItemPtr> shown;
+    for (const QV_InventoryItemPtr &item : items) {
+        if (!item)
+            continue;
+        if (!conditions.packingID.isEmpty() && !inPackingList.contains(item.get()))
+            continue;
+        if (!conditions.searchText.isEmpty()
+            && !zrsearch::containsIgnoringCaseAndDiacritics(item->Name, conditions.searchText)
+            && !zrsearch::containsIgnoringCaseAndDiacritics(item->desc, conditions.searchText))
+            continue;
+        if (!sameID(conditions.locationID, item->locationID) || !sameID(conditions.roomID, item->roomID)
+            || !sameID(conditions.collectionID, item->collectionID))
+            continue;
+        if (!tagIDs.isEmpty()
+            && (item->tags.isEmpty()
+                || !std::all_of(tagIDs.cbegin(), tagIDs.cend(),
+                                [&item](const QString &ID) { return zrstore::containsText(item->tags, ID); })))
+            continue;
+        shown.append(item);
+    }
+    return shown;
+}
+
+QString tagImageName(const QString &hexColorString)
+{
+    static const QHash<QString, QString> images{
+        {QStringLiteral("BLUE"), QStringLiteral("blueTag")},   {QStringLiteral("ORANGE"), QStringLiteral("orangeTag")},
+        {QStringLiteral("RED"), QStringLiteral("redTag")},     {QStringLiteral("GRAY"), QStringLiteral("grayTag")},
+        {QStringLiteral("GREEN"), QStringLiteral("greenTag")}, {QStringLiteral("PINK"), QStringLiteral("pinkTag")},
+        {QStringLiteral("WHITE"), QStringLiteral("whiteTag")}, {QStringLiteral("YELLOW"), QStringLiteral("yellowTag")},
+    };
+    return images.value(hexColorString);
+}
+
+} // namespace zrtags

@@ -1,0 +1,155 @@
+#include "ViewControllers/Organisers/TagsViewController.h"
+
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationNames.h"
+#include "ViewControllers/Organisers/TagEditControl.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRMasterDetailBgView.h"
+
+#include <QCoreApplication>
+#include <QResizeEvent>
+#include <QSettings>
+
+namespace {
+
+ZROrganiserVC::Traits tagTraits()
+{
+    auto text = [](const char *english) { return QCoreApplication::translate("zrpromac", english); };
+    ZROrganiserVC::Traits traits;
+    traits.className = QStringLiteral("TagsViewController");
+    traits.masterCellIdentifier = ZRTagCellView::cellIdentifier;
+    traits.rowKind = ZRRowViewKind::ZRTagRowView;
+    traits.saveNotification = ZRNotification::TagRecordSave;
+    traits.deleteNotification = ZRNotification::TagDelete;
+    traits.deleteTip = text("Delete selected tag");
+    traits.addTip = text("Add a new tag");
+    traits.editTip = text("Edit selected tag");
+    traits.makeConfirm = [] { return new TagAskDeleteControl; };
+    traits.makeBackground = [] { return new ZR_TagBgView; };
+    traits.detailLeft = 545;
+    return traits;
+}
+
+} // namespace
+
+TagsViewController::TagsViewController(ZRData &store, QWidget *parent) : ZROrganiserVC(store, tagTraits(), parent)
+{
+    setCanSort(true);
+    setCanReorder(false);
+
+    // The filter reads its settings when it is first shown, so the prefix comes first.
+    QWidget *detailColumn = itemsTableView->parentWidget();
+    filterContainerView = new QWidget(detailColumn);
+    filterContainerView->setObjectName(QStringLiteral("filterContainerView"));
+    filterContainerView->setFixedHeight(ItemFilterVC::kClosedAreaHeight);
+    filterVC = new ItemFilterVC(store);
+    filterVC->setDelegate(this);
+    filterVC->ConfigPrefix = ConfigPrefix;
+    filterVC->setParent(filterContainerView);
+    loadFilters();
+}
+
+// --- Tags -----------------------------------------------------------------------------------------
+
+QList<ZROrganiserRecord> TagsViewController::orderedRecords()
+{
+    QList<ZROrganiserRecord> rows;
+    if (!store().appData)
+        return rows;
+    for (const ZRM_TagsPtr &tag : zrtags::sortedTags(store().appData->tags, sortOrderAscending()))
+        rows.append(tag);
+    return rows;
+}
+
+void TagsViewController::fillMasterCell(QWidget *cell, const ZROrganiserRecord &record)
+{
+    ZROrganiserVC::fillMasterCell(cell, record);
+    auto *tagCell = qobject_cast<ZRTagCellView *>(cell);
+    if (!tagCell || !tagCell->tagView)
+        return;
+    const QString image = zrtags::tagImageName(tagOf(record)->hexColorString);
+    if (image.isEmpty())
+        tagCell->tagView->clear();
+    else
+        tagCell->tagView->setImage(zrFilterImage(image));
+}
+
+QWidget *TagsViewController::makeRecordEditor(const ZROrganiserRecord &record)
+{
+    auto *editor = new TagEditControl(store());
+    editor->setTagRecord(record ? tagOf(record) : nullptr);
+    editor->setValues();
+    return editor;
+}
+
+void TagsViewController::deleteRecord(const ZROrganiserRecord &record)
+{
+    store().deleteTagRecord(tagOf(record));
+}
+
+// --- Items ----------------------------------------------------------------------------------------
+
+QList<QV_InventoryItemPtr> TagsViewController::itemsOfRecord(const ZROrganiserRecord &record) const
+{
+    const QList<QV_InventoryItemPtr> tagged
+        = zrtags::itemsWithTag(store().appData.get(), tagOf(record)->ID, itemListSortOrderAscending());
+    return zrtags::filtered(store(), tagged, m_conditions);
+}
+
+void TagsViewController::loadFilters()
+{
+    const QSettings settings;
+    auto read = [&settings](const QString &name) {
+        const QVariant value = settings.value(ConfigPrefix + name);
+        return value.isValid() ? value.toString() : QString();
+    };
+    m_conditions.locationID = read(ZRItemFilterKeys::filterLocationID);
+    m_conditions.roomID = read(ZRItemFilterKeys::filterRoomID);
+    m_conditions.collectionID = read(ZRItemFilterKeys::filterCollectionID);
+    m_conditions.tagIDs = read(ZRItemFilterKeys::filterTagID);
+    m_conditions.packingID = read(ZRItemFilterKeys::filterPackingID);
+}
+
+void TagsViewController::itemFilterFilterChanged(ItemFilterVC *)
+{
+    loadFilters();
+    reloadData();
+}
+
+void TagsViewController::itemFilterIncrementalSearchChanged(ItemFilterVC *filter)
+{
+    m_conditions.searchText = filter->incSearchText;
+    reloadData();
+}
+
+void TagsViewController::itemFilterVisibilityChanged(ItemFilterVC *filter)
+{
+    filterContainerView->setFixedHeight(filter->isFilterBoxOn ? ItemFilterVC::kOpenAreaHeight
+                                                              : ItemFilterVC::kClosedAreaHeight);
+    layoutFilter();
+}
+
+// --- Layout ---------------------------------------------------------------------------------------
+
+void TagsViewController::resizeEvent(QResizeEvent *event)
+{
+    ZROrganiserVC::resizeEvent(event);
+    m_itemsArea = itemsTableView->geometry();
+    layoutFilter();
+}
+
+void TagsViewController::layoutFilter()
+{
+    if (!filterContainerView || m_itemsArea.isNull())
+        return;
+    // The filter takes the top of the item list's place, its whole width (the open box's four
+    // pop-ups need it), and the list moves down.
+    const int filterHeight = filterContainerView->height();
+    filterContainerView->setGeometry(m_itemsArea.x(), m_itemsArea.y(), m_itemsArea.width(), filterHeight);
+    filterVC->setGeometry(filterContainerView->rect());
+    const int listTop = m_itemsArea.y() + filterHeight + 6;
+    itemsTableView->setGeometry(m_itemsArea.x(), listTop, m_itemsArea.width(),
+                                qMax(0, m_itemsArea.bottom() + 1 - listTop));
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The Tags screen: the tags of the data set with their colour images, and the items carrying the
+// selected tag, narrowed by the embedded item filter (settings prefix "TagsSearch"). Tags are
+// added and edited in TagEditControl; deleting one removes its ID from every item's `tags`.
+//
+// The tag list is a sorted copy: the data set's own `tags` keep their order, so a save running
+// in the background never sees the list change under it.
+
+#include "Model/ZRTagItems.h"
+#include "ViewControllers/Inventory/ItemFilterVC.h"
+#include "ViewControllers/Organisers/ZROrganiserVC.h"
+
+class TagsViewController : public ZROrganiserVC, public ItemFilterDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit TagsViewController(ZRData &store, QWidget *parent = nullptr);
+
+    static inline const QString ConfigPrefix = QStringLiteral("TagsSearch");
+
+    ItemFilterVC *filterVC = nullptr;
+    QWidget *filterContainerView = nullptr; // holds the filter; 29 high closed, 105 open
+
+    static ZRM_TagsPtr tagOf(const ZROrganiserRecord &record) { return std::static_pointer_cast<ZRM_Tags>(record); }
+    ZRM_TagsPtr selectedTagObject() const { return tagOf(selectedRecord()); }
+
+    // The filter conditions, as last read from the settings and the filter's search field.
+    const zrtags::ItemConditions &itemConditions() const { return m_conditions; }
+    bool filtersOn() const { return m_conditions.filtersOn(); }
+    // Reads the five filter settings under the prefix.
+    void loadFilters();
+
+    // ItemFilterDelegate
+    void itemFilterFilterChanged(ItemFilterVC *filter) override;
+    void itemFilterIncrementalSearchChanged(ItemFilterVC *filter) override;
+    void itemFilterVisibilityChanged(ItemFilterVC *filter) override;
+
+protected:
+    QList<ZROrganiserRecord> orderedRecords() override;
+    QString recordName(const ZROrganiserRecord &record) const override { return tagOf(record)->name; }
+    QString recordDesc(const ZROrganiserRecord &record) const override { return tagOf(record)->desc; }
+    QList<QV_InventoryItemPtr> itemsOfRecord(const ZROrganiserRecord &record) const override;
+    QWidget *makeRecordEditor(const ZROrganiserRecord &record) override;
+    void deleteRecord(const ZROrganiserRecord &record) override;
+    void fillMasterCell(QWidget *cell, const ZROrganiserRecord &record) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layoutFilter();
+
+    zrtags::ItemConditions m_conditions;
+    QRect m_itemsArea; // the item list's place before the filter takes its top
+};

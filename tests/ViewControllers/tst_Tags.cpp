@@ -1,0 +1,588 @@
+// The Tags screen and the tag editor as a user meets them: the tag list (a sorted copy, the
+// search), the items of the selected tag narrowed by the embedded filter, the loan corner, the
+// editor's checks and colours, deletions that reach the data file, failed saves, and the screen
+// in the running shell with the sample data (screenshots).
+
+#include "App/AppDelegate.h"
+#include "App/ZRMainWindow.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "PostRecorder.h"
+#include "ShellFixture.h"
+#include "TestSupport.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "ViewControllers/Organisers/TagEditControl.h"
+#include "ViewControllers/Organisers/TagsViewController.h"
+#include "Views/HHRoundedBox.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTMessagePopovers.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRMasterDetailBgView.h"
+#include "Views/ZRThumbnailCache.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using kavlo::test::PostRecorder;
+using kavlo::test::screenshotFolder;
+
+QString cellText(ZRViewBasedTableView *table, int row, const char *field)
+{
+    QWidget *cell = table->viewAtColumn(0, row, true);
+    auto *label = cell ? cell->findChild<QLabel *>(QLatin1String(field)) : nullptr;
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+void clickRow(ZRViewBasedTableView *table, int row)
+{
+    table->scrollTo(table->model()->index(row, 0));
+    const QRect rect = table->visualRect(table->model()->index(row, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, rect.center().y()));
+}
+
+} // namespace
+
+class TagsTest : public QObject, public ShellFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ZRData> m_data;
+    std::unique_ptr<TagsViewController> m_screen;
+
+    ZRData &data() { return *m_data; }
+    ZRM_Model &model() { return *m_data->appData; }
+
+    ZRM_TagsPtr addTag(const QString &name, const QString &desc = QString(), const QString &colour = "BLUE")
+    {
+        auto tag = std::make_shared<ZRM_Tags>();
+        tag->ID = QStringLiteral("TAG-") + name.toUpper();
+        tag->name = name;
+        tag->desc = desc;
+        tag->hexColorString = colour;
+        model().tags.append(tag);
+        return tag;
+    }
+
+    QV_InventoryItemPtr addItem(const QString &name, const QStringList &tagIDs, const QString &desc = QString())
+    {
+        auto item = std::make_shared<QV_InventoryItem>();
+        item->ID = QStringLiteral("ITEM-") + name.toUpper();
+        item->Name = name;
+        item->desc = desc;
+        item->tags = ZRTextList(tagIDs);
+        item->documentList = ZRTextList::emptyList();
+        model().assetscat.append(item);
+        return item;
+    }
+
+    TagsViewController &show()
+    {
+        m_screen = std::make_unique<TagsViewController>(data());
+        m_screen->resize(1100, 640);
+        m_screen->show();
+        if (!QTest::qWaitForWindowExposed(m_screen.get()))
+            qWarning("The screen was not exposed");
+        return *m_screen;
+    }
+
+    QStringList shownTags()
+    {
+        QStringList names;
+        for (int row = 0; row < m_screen->mainTableView->numberOfRows(); ++row)
+            names << cellText(m_screen->mainTableView, row, "nameField");
+        return names;
+    }
+
+    QStringList shownItems()
+    {
+        QStringList names;
+        for (int row = 0; row < m_screen->itemsTableView->numberOfRows(); ++row)
+            names << cellText(m_screen->itemsTableView, row, "nameField");
+        return names;
+    }
+
+    void selectTag(const QString &name)
+    {
+        const int row = int(shownTags().indexOf(name));
+        QVERIFY(row >= 0);
+        clickRow(m_screen->mainTableView, row);
+    }
+
+    TagEditControl *editor() const
+    {
+        return m_screen->editObjectPopover()
+                   ? qobject_cast<TagEditControl *>(m_screen->editObjectPopover()->contentViewController())
+                   : nullptr;
+    }
+
+    KWTConfirmPopoverVC *question() const
+    {
+        return qobject_cast<KWTConfirmPopoverVC *>(m_screen->askDeletePopover()->contentViewController());
+    }
+
+    ZRM_ModelPtr reread()
+    {
+        ZRData again(data().dataFolder());
+        if (again.getApplicationData().has_value())
+            return nullptr;
+        return again.appData;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_data = std::make_unique<ZRData>(m_folder->path() + QStringLiteral("/kavlo"));
+        QVERIFY(!m_data->getApplicationData().has_value());
+        model().assetscat.makePresent();
+        model().documents.makePresent();
+        model().loans.makePresent();
+        model().tags.makePresent();
+        model().contacts.makePresent();
+        model().packing.makePresent();
+        model().zrLogArray.makePresent();
+    }
+
+    void cleanup()
+    {
+        m_screen.reset();
+        m_data.reset();
+        m_folder.reset();
+        ZRThumbnailCache::shared().waitForDone();
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+    }
+
+    // --- The tag list ----------------------------------------------------------------------------
+
+    void tagsAreShownSortedWithoutReorderingTheDataSet()
+    {
+        for (const char *name : {"zebra", "Apple", "mango"})
+            addTag(name);
+        TagsViewController &tags = show();
+        QVERIFY(tags.CanSort() && !tags.CanReorder());
+        QCOMPARE(shownTags(), QStringList({"Apple", "mango", "zebra"}));
+        QTest::mouseClick(tags.sortOrderButton, Qt::LeftButton);
+        QCOMPARE(shownTags(), QStringList({"zebra", "mango", "Apple"}));
+        // A save may be writing the data set's list meanwhile: it keeps its stored order.
+        QStringList stored;
+        for (const auto &tag : model().tags)
+            stored << tag->name;
+        QCOMPARE(stored, QStringList({"zebra", "Apple", "mango"}));
+    }
+
+    void searchMatchesTheNameAndWithAllFieldsTheDescription()
+    {
+        addTag("Abc", "first");
+        addTag(QStringLiteral("ábaco"), "second");
+        addTag("Cab", "third");
+        addTag("Zed", "holds AB somewhere");
+        addTag("Odd", "100% \"quoted\"");
+        TagsViewController &tags = show();
+        struct Case { const char *text; bool all; QStringList expected; };
+        const Case cases[] = {
+            {"ab", false, {"Abc", QStringLiteral("ábaco")}},
+            // Case-insensitive, not by a language's alphabet: "á" comes after the Latin letters.
+            {"ab", true, {"Abc", "Cab", "Zed", QStringLiteral("ábaco")}},
+            // Nothing of the record but its texts is searched: no field names, no debug text.
+            {"name", true, {}},
+            {"ID", true, {}},
+            {"0% \"q", true, {"Odd"}},
+            {"%", false, {}},
+        };
+        for (const Case &c : cases) {
+            if (tags.searchAllCheckbox->isChecked() != c.all)
+                tags.searchAllCheckbox->click();
+            tags.searchField->setText(QString::fromUtf8(c.text));
+            QCOMPARE(shownTags(), c.expected);
+        }
+    }
+
+    void tagCellsShowTheColourImageOfKnownColoursOnly()
+    {
+        addTag("Blue", QString(), "BLUE");
+        addTag("Odd", QString(), "#FF0000");
+        show();
+        auto *blue = qobject_cast<ZRTagCellView *>(m_screen->mainTableView->viewAtColumn(0, 0, true));
+        auto *odd = qobject_cast<ZRTagCellView *>(m_screen->mainTableView->viewAtColumn(0, 1, true));
+        QVERIFY(blue && odd);
+        QVERIFY(!blue->tagView->image().isNull());
+        QVERIFY(odd->tagView->image().isNull());
+    }
+
+    // --- The items of the tag --------------------------------------------------------------------
+
+    void selectionListsTheTaggedItemsByNameAndDeselectionEmptiesThem()
+    {
+        const auto fragile = addTag("Fragile");
+        addTag("Other");
+        addItem("vase", {fragile->ID});
+        addItem("Lamp", {"TAG-OTHER", fragile->ID});
+        addItem("spoon", {"TAG-OTHER"});
+        addItem("bowl", {fragile->ID});
+        TagsViewController &tags = show();
+        QVERIFY(!tags.editButtonL->isEnabled() && !tags.deleteButtonL->isEnabled());
+        selectTag("Fragile");
+        QCOMPARE(shownItems(), QStringList({"bowl", "Lamp", "vase"}));
+        QVERIFY(tags.background()->RecordSelected());
+        QVERIFY(tags.editButtonL->isEnabled() && tags.deleteButtonL->isEnabled());
+        QTest::mouseClick(tags.itemsSortOrderButton, Qt::LeftButton);
+        QCOMPARE(shownItems(), QStringList({"vase", "Lamp", "bowl"}));
+
+        tags.mainTableView->clearSelection();
+        QCOMPARE(shownItems(), QStringList());
+        QVERIFY(!tags.editButtonL->isEnabled() && !tags.deleteButtonL->isEnabled());
+    }
+
+    void theStoredFilterNarrowsTheItemsAndOpensTheBox()
+    {
+        const auto fragile = addTag("Fragile");
+        addTag("Red");
+        addTag("Big");
+        addItem("vase", {fragile->ID, "TAG-RED"})->roomID = "ROOM-1";
+        addItem("bowl", {fragile->ID, "TAG-RED", "TAG-BIG"})->roomID = "ROOM-1";
+        addItem("plate", {fragile->ID, "TAG-BIG"})->roomID = "ROOM-1";
+        addItem("cup", {fragile->ID, "TAG-RED"})->roomID = "ROOM-2";
+        auto list = std::make_shared<ZRM_PackingList>();
+        list->ID = "PACK-1";
+        list->name = "Move";
+        list->itemList = ZRTextList({"ITEM-VASE", "ITEM-PLATE", "ITEM-GONE"});
+        model().packing.append(list);
+
+        QSettings settings;
+        settings.setValue("TagsSearchfilterTagID", "TAG-RED,TAG-BIG");
+        settings.sync();
+        TagsViewController &tags = show();
+        QTRY_COMPARE(tags.filterContainerView->height(), 105);
+        selectTag("Fragile");
+        // Every chosen tag is needed.
+        QCOMPARE(shownItems(), QStringList({"bowl"}));
+
+        struct Case { QString key, value; QStringList expected; };
+        const Case cases[] = {
+            {"TagsSearchfilterTagID", "TAG-RED", {"bowl", "cup", "vase"}},
+            {"TagsSearchfilterRoomID", "ROOM-1", {"bowl", "vase"}},
+            {"TagsSearchfilterTagID", QString(), {"bowl", "plate", "vase"}},
+            // Only the tag's items that are in the packing list remain, still in name order.
+            {"TagsSearchfilterPackingID", "PACK-1", {"plate", "vase"}},
+        };
+        for (const Case &c : cases) {
+            if (c.value.isNull())
+                settings.remove(c.key);
+            else
+                settings.setValue(c.key, c.value);
+            settings.sync();
+            tags.itemFilterFilterChanged(tags.filterVC);
+            QCOMPARE(shownItems(), c.expected);
+            QVERIFY(tags.filtersOn());
+        }
+
+        // The search of the filter box: name or description, case and accents ignored, literal.
+        settings.remove("TagsSearchfilterPackingID");
+        settings.remove("TagsSearchfilterRoomID");
+        settings.sync();
+        tags.itemFilterFilterChanged(tags.filterVC);
+        QVERIFY(!tags.filtersOn());
+        model().assetscat.at(3)->desc = QStringLiteral("Café au lait, 50% off");
+        tags.filterVC->searchField->setText(QStringLiteral("CAFE"));
+        QCOMPARE(shownItems(), QStringList({"cup"}));
+        tags.filterVC->searchField->setText(QStringLiteral("0% o"));
+        QCOMPARE(shownItems(), QStringList({"cup"}));
+        tags.filterVC->searchField->setText(QStringLiteral("%"));
+        QCOMPARE(shownItems(), QStringList({"cup"}));
+        tags.filterVC->searchField->setText(QStringLiteral("_"));
+        QCOMPARE(shownItems(), QStringList());
+    }
+
+    void withoutAStoredFilterTheBoxStaysClosedAndItemsWithoutTagsNeverPassATagFilter()
+    {
+        const auto fragile = addTag("Fragile");
+        addItem("vase", {fragile->ID});
+        TagsViewController &tags = show();
+        QCOMPARE(tags.filterContainerView->height(), 29);
+        QCOMPARE(tags.itemsTableView->y(), tags.filterContainerView->geometry().bottom() + 7);
+        QSettings().setValue("TagsSearchfilterTagID", "TAG-FRAGILE,TAG-OTHER");
+        tags.itemFilterFilterChanged(tags.filterVC);
+        selectTag("Fragile");
+        QCOMPARE(shownItems(), QStringList());
+    }
+
+    void theLoanCornerNamesTheBorrowerOfTheOpenLoan()
+    {
+        const auto tag = addTag("Lent");
+        for (const char *name : {"guitar", "lamp", "spoon"})
+            addItem(name, {tag->ID});
+        auto contact = [this](const QString &ID, const QString &name) {
+            auto person = std::make_shared<ZRM_Contact>();
+            person->ID = ID;
+            person->name = name;
+            model().contacts.append(person);
+        };
+        contact("C-ANN", "Ann");
+        contact("C-BOB", "Bob");
+        auto loan = [this](const QString &itemID, const QString &to, bool returned) {
+            auto record = std::make_shared<ZRM_Loan>();
+            record->ID = itemID + to;
+            record->itemID = itemID;
+            record->loanedToID = to;
+            record->returned = returned;
+            model().loans.append(record);
+        };
+        loan("ITEM-GUITAR", "C-ANN", true); // returned first
+        loan("ITEM-GUITAR", "C-BOB", false);
+        loan("ITEM-LAMP", "C-GONE", false); // a borrower since deleted
+        TagsViewController &tags = show();
+        selectTag("Lent");
+        QCOMPARE(shownItems(), QStringList({"guitar", "lamp", "spoon"}));
+        auto corner = [&tags](int row) {
+            auto *cell = qobject_cast<ZRCategoryCellView *>(tags.itemsTableView->viewAtColumn(0, row, true));
+            return cell ? cell->loanTagView.data() : nullptr;
+        };
+        QVERIFY(corner(0) && corner(1) && corner(2));
+        QVERIFY(!corner(0)->isHidden());
+        QCOMPARE(corner(0)->toolTip(), QString("Item loaned to Bob"));
+        QVERIFY(!corner(1)->isHidden());
+        QCOMPARE(corner(1)->toolTip(), QString());
+        QVERIFY(corner(2)->isHidden());
+    }
+
+    // --- The editor ------------------------------------------------------------------------------
+
+    void editorChecksTheNameAndStoresItAsTyped()
+    {
+        addTag("Fragile");
+        addTag(" Padded ");
+        TagsViewController &tags = show();
+        struct Case { const char *edit; const char *typed; const char *error; };
+        const Case cases[] = {
+            {nullptr, " \t ", "A tag name name cannot be empty!"},
+            {nullptr, "Fragile", "A tag with the same name already exists!"},
+            {"Fragile", " Padded ", "A tag with the same name already exists!"},
+            {"Fragile", "Fragile", nullptr},     // its own name, unchanged
+            {" Padded ", " Padded ", nullptr},   // unchanged, spaces and all
+            {nullptr, "fragile", nullptr},       // another case is another name
+            {nullptr, "Fragile ", nullptr},      // as is a trailing space
+        };
+        for (const Case &c : cases) {
+            if (c.edit) {
+                selectTag(QString::fromUtf8(c.edit));
+                QTest::mouseClick(tags.editButtonL, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
+            }
+            QTRY_VERIFY(editor());
+            const qsizetype before = model().tags.size();
+            editor()->nameCtl->setText(QString::fromUtf8(c.typed));
+            PostRecorder posted;
+            QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+            if (c.error) {
+                QCOMPARE(editor()->errorLabel->text(), QString(c.error));
+                QVERIFY(editor()->errorLabel->isVisible());
+                QCOMPARE(model().tags.size(), before);
+                QTest::mouseClick(editor()->cancelButton, Qt::LeftButton);
+                QTRY_VERIFY(!tags.editObjectPopover() || !tags.editObjectPopover()->isShown());
+                continue;
+            }
+            // The screen closes the editor on the save.
+            QTRY_VERIFY(posted.names().contains(ZRNotification::TagRecordSave));
+            QCOMPARE(posted.names().indexOf(ZRNotification::dataReFetched) < posted.names().indexOf(ZRNotification::TagRecordSave), true);
+            QTRY_VERIFY(!tags.editObjectPopover());
+            QVERIFY(std::any_of(model().tags.cbegin(), model().tags.cend(),
+                                [&c](const auto &tag) { return tag->name == QString::fromUtf8(c.typed); }));
+            QCOMPARE(model().tags.size(), c.edit ? before : before + 1);
+        }
+        const ZRM_ModelPtr saved = reread();
+        QVERIFY(saved);
+        QCOMPARE(saved->tags.size(), 4);
+    }
+
+    void editorColoursFollowTheButtonsAndDefaultToWhite()
+    {
+        addTag("Strange", QString(), "#12AB34");
+        addTag("Green", QString(), "GREEN");
+        TagsViewController &tags = show();
+
+        // A new tag whose colour is never touched is white.
+        QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
+        QTRY_VERIFY(editor());
+        TagEditControl *form = editor();
+        QCOMPARE(form->titleLabel->text(), QString("Add a new inventory tag"));
+        QVERIFY(form->whiteButton->isChecked());
+        QVERIFY(form->colorBox->isVisible());
+        // Exactly one button on after each click; a click on the on button keeps it on.
+        for (QToolButton *button : {form->redButton, form->pinkButton, form->pinkButton, form->whiteButton}) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(button->isChecked());
+            const auto buttons = form->findChildren<QToolButton *>();
+            QCOMPARE(std::count_if(buttons.cbegin(), buttons.cend(), [](QToolButton *b) { return b->isChecked(); }), 1);
+        }
+        form->colorButtonClick(form->saveButton); // anything else chooses white
+        QCOMPARE(form->getColorName(), QString("WHITE"));
+        form->nameCtl->setText("Plain");
+        QTest::mouseClick(form->saveButton, Qt::LeftButton);
+        QTRY_VERIFY(!tags.editObjectPopover());
+        QCOMPARE(data().getTagFromID(model().tags.last()->ID)->hexColorString, QString("WHITE"));
+
+        // A colour outside the eight shows no button on and is saved as white.
+        selectTag("Strange");
+        QTest::mouseClick(tags.editButtonL, Qt::LeftButton);
+        QTRY_VERIFY(editor());
+        QCOMPARE(editor()->titleLabel->text(), QString("Edit inventory tag"));
+        for (QToolButton *button : editor()->findChildren<QToolButton *>())
+            QVERIFY(!button->isChecked());
+        QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+        QTRY_VERIFY(!tags.editObjectPopover());
+        QCOMPARE(model().tags.first()->hexColorString, QString("WHITE"));
+
+        // A known colour is shown and a new one stored.
+        selectTag("Green");
+        QTest::mouseClick(tags.editButtonL, Qt::LeftButton);
+        QTRY_VERIFY(editor());
+        QVERIFY(editor()->greenButton->isChecked());
+        // Edit again closes the editor; Add while it is open closes it too.
+        QTest::mouseClick(tags.editButtonL, Qt::LeftButton);
+        QTRY_VERIFY(!tags.editObjectPopover());
+        QTest::mouseClick(tags.editButtonL, Qt::LeftButton);
+        QTRY_VERIFY(editor());
+        QTest::mouseClick(editor()->orangeButton, Qt::LeftButton);
+        QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+        QTRY_VERIFY(!tags.editObjectPopover());
+        QCOMPARE(model().tags.at(1)->hexColorString, QString("ORANGE"));
+        QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
+        QTRY_VERIFY(editor());
+        QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
+        QTRY_VERIFY(!tags.editObjectPopover());
+    }
+
+    void aFailedEditorSaveIsShownInTheEditor()
+    {
+        addTag("Fragile");
+        QDir().mkpath(data().dataFilePath());
+        TagsViewController &tags = show();
+        QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
+        QTRY_VERIFY(editor());
+        editor()->nameCtl->setText("New");
+        PostRecorder posted;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+        QTRY_VERIFY(editor()->errorLabel->isVisible());
+        QVERIFY(!editor()->errorLabel->text().isEmpty());
+        QVERIFY(kavlo::test::backgroundWorkDone(&tags));
+        QVERIFY(!posted.names().contains(ZRNotification::TagRecordSave));
+        QVERIFY(tags.editObjectPopover()->isShown());
+        // The new tag stays in memory until a save writes it.
+        QCOMPARE(model().tags.size(), 2);
+        QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
+        QTRY_VERIFY(!tags.editObjectPopover());
+        QDir(data().dataFilePath()).removeRecursively();
+    }
+
+    // --- Deleting --------------------------------------------------------------------------------
+
+    void deletingATagRemovesItsIDFromEveryItemInTheDataFile()
+    {
+        const auto fragile = addTag("Fragile");
+        addTag("Other");
+        addItem("vase", {fragile->ID, "TAG-OTHER"});
+        addItem("bowl", {fragile->ID});
+        addItem("spoon", {"TAG-OTHER"});
+        TagsViewController &tags = show();
+        selectTag("Fragile");
+        QCOMPARE(shownItems().size(), 2);
+        QTest::mouseClick(tags.deleteButtonL, Qt::LeftButton);
+        QVERIFY(tags.askDeletePopover()->isShown());
+        QVERIFY(dynamic_cast<TagAskDeleteControl *>(question()));
+        QCOMPARE(question()->itemNameCtl->text(), QString("Fragile"));
+        PostRecorder posted;
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        QTRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+        QCOMPARE(shownTags(), QStringList({"Other"}));
+        QCOMPARE(shownItems(), QStringList());
+        const ZRM_ModelPtr saved = reread();
+        QVERIFY(saved);
+        QCOMPARE(saved->tags.size(), 1);
+        for (const auto &item : saved->assetscat) {
+            QVERIFY(!item->tags.contains(fragile->ID));
+            QCOMPARE(item->tags.contains("TAG-OTHER"), item->Name != "bowl");
+        }
+    }
+
+    void aFailedSaveAfterADeleteIsShownAndClaimsNothing()
+    {
+        addTag("Fragile");
+        QDir().mkpath(data().dataFilePath());
+        TagsViewController &tags = show();
+        selectTag("Fragile");
+        QTest::mouseClick(tags.deleteButtonL, Qt::LeftButton);
+        PostRecorder posted;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        QTRY_VERIFY(tags.messagePopover() && tags.messagePopover()->isShown());
+        auto *alert = qobject_cast<SimpleAlertViewController *>(tags.messagePopover()->contentViewController());
+        QVERIFY(alert && !alert->alertCtl->text().isEmpty());
+        QVERIFY(kavlo::test::backgroundWorkDone(&tags));
+        QVERIFY(!posted.names().contains(ZRNotification::dataReFetched));
+        tags.messagePopover()->close();
+        QDir(data().dataFilePath()).removeRecursively();
+    }
+
+    // --- In the shell ----------------------------------------------------------------------------
+
+    void theTagsSectionInTheShellWithTheSampleData()
+    {
+        resetShell();
+        QVERIFY(!m_store->getTrialApplicationData().has_value());
+        AppDelegate &shell = launch();
+        ZRMainWindow *window = shell.window();
+        window->resize(1280, 800);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(window->sbTagsBtn, Qt::LeftButton);
+        auto *tags = qobject_cast<TagsViewController *>(shell.currentView());
+        QVERIFY(tags);
+        QVERIFY(tags->mainTableView->numberOfRows() > 0);
+        int best = 0, most = -1;
+        for (int row = 0; row < tags->mainTableView->numberOfRows(); ++row) {
+            clickRow(tags->mainTableView, row);
+            if (tags->linkedItems().size() > most) {
+                most = int(tags->linkedItems().size());
+                best = row;
+            }
+        }
+        clickRow(tags->mainTableView, best);
+        QVERIFY(tags->background()->RecordSelected());
+        QVERIFY(!tags->linkedItems().isEmpty());
+        ZRThumbnailCache::shared().waitForDone();
+        QCoreApplication::processEvents();
+        const QString path = screenshotFolder() + QStringLiteral("/tags_screen.png");
+        QVERIFY(window->grab().save(path));
+        qInfo("Screenshot: %s", qPrintable(path));
+
+        QTest::mouseClick(tags->editButtonL, Qt::LeftButton);
+        QTRY_VERIFY(tags->editObjectPopover() && tags->editObjectPopover()->isShown());
+        QWidget *popover = tags->editObjectPopover()->contentViewController()->window();
+        const QString editorPath = screenshotFolder() + QStringLiteral("/tag_editor.png");
+        QVERIFY(popover->grab().save(editorPath));
+        qInfo("Screenshot: %s", qPrintable(editorPath));
+        tags->editObjectPopover()->close();
+        shell.applicationWillTerminate();
+        dropShell();
+    }
+};
+
+KAVLO_TEST_MAIN(TagsTest)
+#include "tst_Tags.moc"
