@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
+#include "ViewControllers/Reports/Print/LoanReport.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -59,6 +60,12 @@ std::unique_ptr<ZRReportPrintView> makeItemList(ZRData &store, const ZRReportReq
     options.includeCustom = request.boolOption(QStringLiteral("includeCustom"));
     options.customValueID = request.intOption(QStringLiteral("customValueID"));
     return std::make_unique<ListReport>(store, request.paper, titles, request.filter, options);
+}
+
+std::unique_ptr<ZRReportPrintView> makeLoan(ZRData &store, const ZRReportRequest &request, const ZRReportTitles &titles)
+{
+    return std::make_unique<LoanReport>(store, request.paper, titles, request.filter,
+                                        request.boolOption(QStringLiteral("onlyOverdue")));
 }
 
 QList<ZRReportKindInfo> makeKinds()
@@ -125,7 +132,7 @@ QList<ZRReportKindInfo> makeKinds()
                       return request.boolOption(QStringLiteral("onlyOverdue")) ? QStringLiteral("Loaned Items - overdue")
                                                                                  : QStringLiteral("Loaned Items");
                   },
-                  {}});
+                  makeLoan});
     kinds.append({ZRReportKind::Estate, QStringLiteral("estate"), report, QStringLiteral("Estate Report"),
                   QStringLiteral("EstateReport.pdf"), QStringLiteral("Kavlo Estate Report"),
                   QStringLiteral("Estate Report"), {}, {}, {}});
