@@ -139,6 +139,23 @@ private slots:
             QVERIFY2(!text.out.contains(unexpected), qPrintable(unexpected + QStringLiteral(" in\n") + text.out));
     }
 
+    void summaryReport()
+    {
+        if (m_noPoppler)
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QString out = m_root.path() + QStringLiteral("/summary.pdf");
+        const Run made = makeReport({"--kind", "4", "--data", m_dataFile, "--out", out, "--set",
+                                     "filterByTagID=" + m_data.insured->ID, "--set", "customTitle=Insured things"});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const Run text = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        for (const QString &expected :
+             {QStringLiteral("Summary Report"), QStringLiteral("Insured things"), QStringLiteral("(Insured)"),
+              QStringLiteral("Total value of listed items:"), QStringLiteral("Home - 2 item(s)"),
+              QStringLiteral("Kitchen - (1)"), QStringLiteral("Office - (1)"), QStringLiteral("Page 2 of 2")})
+            QVERIFY2(text.out.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + text.out));
+        QVERIFY2(!text.out.contains(QStringLiteral("Camera")), "no item is listed by name");
+    }
+
     void remakingReplacesTheFile()
     {
         const QString out = m_root.path() + QStringLiteral("/again.pdf");

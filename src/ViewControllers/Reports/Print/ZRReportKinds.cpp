@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/LoanReport.h"
+#include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -68,6 +69,12 @@ std::unique_ptr<ZRReportPrintView> makeLoan(ZRData &store, const ZRReportRequest
                                         request.boolOption(QStringLiteral("onlyOverdue")));
 }
 
+std::unique_ptr<ZRReportPrintView> makeSummary(ZRData &store, const ZRReportRequest &request,
+                                               const ZRReportTitles &titles)
+{
+    return std::make_unique<SummaryReportPrintView>(store, request.paper, titles, request.filter);
+}
+
 QList<ZRReportKindInfo> makeKinds()
 {
     const QString report = QStringLiteral("Kavlo Report");
@@ -100,7 +107,7 @@ QList<ZRReportKindInfo> makeKinds()
                   {}, {}});
     kinds.append({ZRReportKind::Summary, QStringLiteral("4"), report, QStringLiteral("Summary Report"),
                   QStringLiteral("SummaryReport.pdf"), QStringLiteral("Kavlo Summary Report"),
-                  QStringLiteral("Summary Report"), {}, {}, {}});
+                  QStringLiteral("Summary Report"), {}, {}, makeSummary});
     kinds.append({ZRReportKind::Photo, QStringLiteral("5"), report, QStringLiteral("Photo/Document Report"),
                   QStringLiteral("PhotoListReport.pdf"), QStringLiteral("Kavlo Photo/Document Report"),
                   QStringLiteral("Photo List Report"),
