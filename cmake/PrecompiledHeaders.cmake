@@ -2,7 +2,7 @@
 # Qt's and the standard library's headers are most of what each of our files compiles. Each
 # library parses the ones it uses most once, into a precompiled header; the test programs that
 # link a library reuse its header, so a test file compiles only itself.
-option(KAVLO_PCH "Precompile the Qt headers" OFF)
+option(KAVLO_PCH "Precompile the Qt headers" ON)
 if(NOT KAVLO_PCH)
   return()
 endif()

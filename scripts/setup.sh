@@ -7,6 +7,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxkbcommon-dev
   qt6-charts-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev qt6-l10n-tools
+  # The camera: Qt Multimedia reads V4L2 cameras through these GStreamer elements.
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # Contact photos are stored as TIFF pictures.
   qt6-image-formats-plugins
   qt6-qpa-plugins

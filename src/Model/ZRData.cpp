@@ -20,7 +20,6 @@
 namespace {
 
 const QString kDataFolderName = QStringLiteral("kavlo");
-const QString kDataFileName = QStringLiteral("appdatafile.json");
 const QString kSelectedTagsKey = QStringLiteral("ZRFilterIDArrayKey");
 
 QString applicationVersion()
@@ -85,9 +84,15 @@ QString ZRData::dataFolder() const
     return folder;
 }
 
+const QString &ZRData::DATA_FILE_NAME()
+{
+    static const QString name = QStringLiteral("appdatafile.json");
+    return name;
+}
+
 QString ZRData::dataFilePath() const
 {
-    return dataFolder() + QLatin1Char('/') + kDataFileName;
+    return dataFolder() + QLatin1Char('/') + DATA_FILE_NAME();
 }
 
 std::optional<QString> ZRData::loadFailure() const

@@ -46,6 +46,8 @@ public:
     // The data folder, created when missing.
     QString dataFolder() const;
     QString dataFilePath() const;
+    // The data file's name in the data folder: "appdatafile.json".
+    static const QString &DATA_FILE_NAME();
 
     // Loads the data file. Returns none on success or when there is no file yet, else the reason.
     std::optional<QString> getApplicationData();

@@ -25,7 +25,6 @@
 
 namespace {
 
-const QString kDataFileName = QStringLiteral("appdatafile.json");
 const QString kStagingPattern = QStringLiteral("/.restore-XXXXXX");
 
 // What an archive may make us hold or unpack: the data set is parsed in memory, files are
@@ -63,7 +62,7 @@ bool isRestorableName(const QString &name)
     if (parts.isEmpty() || parts.contains(QLatin1String("..")))
         return false;
     const QString clean = QDir::cleanPath(name);
-    return clean != QLatin1String(".") && clean != kDataFileName;
+    return clean != QLatin1String(".") && clean != ZRData::DATA_FILE_NAME();
 }
 
 // Log files belong to the program that wrote them, not to the data set: a restore writes none,

@@ -6,6 +6,7 @@
 
 #include <QSettings>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 #include <utility>
@@ -211,8 +212,9 @@ bool ZRItemRowSource::foldedMatches(const QList<QV_InventoryItemPtr> &items) con
 
 void ZRItemRowSource::foldInBackground(const QList<QV_InventoryItemPtr> &items)
 {
-    if (m_folding.valid() || items.size() < 256 || foldedMatches(items))
+    if (m_folding.valid() || items.size() < 256 || m_foldedDataSet == m_store.appData.get())
         return;
+    m_foldedDataSet = m_store.appData.get();
     // The worker gets shared copies of the texts: records change only on this thread, and an edit
     // meanwhile leaves the copies as they were (the next refresh folds that record again).
     Folded snapshot;
@@ -228,9 +230,32 @@ void ZRItemRowSource::foldInBackground(const QList<QV_InventoryItemPtr> &items)
         }
     }
     m_folding = std::async(std::launch::async, [snapshot = std::move(snapshot), size]() mutable {
+        // In a few parts side by side, joined in order.
+        const size_t count = snapshot.items.size();
+        const size_t parts = size_t(std::clamp(QThread::idealThreadCount(), 1, 4));
+        const size_t per = (count + parts - 1) / parts;
+        auto foldPart = [&snapshot](size_t begin, size_t end, Folded &into) {
+            for (size_t i = begin; i < end; ++i)
+                into.fold(snapshot.items[i]);
+        };
+        std::vector<Folded> others(parts - 1);
+        std::vector<std::future<void>> running;
+        for (size_t part = 1; part < parts; ++part) {
+            const size_t begin = std::min(count, part * per);
+            const size_t end = std::min(count, begin + per);
+            running.push_back(std::async(std::launch::async, foldPart, begin, end, std::ref(others[part - 1])));
+        }
         snapshot.text.reserve(size + size / 8);
-        for (FoldedItem &entry : snapshot.items)
-            snapshot.fold(entry);
+        foldPart(0, std::min(count, per), snapshot);
+        for (size_t part = 1; part < parts; ++part) {
+            running[part - 1].get();
+            const qsizetype offset = snapshot.text.size();
+            snapshot.text += others[part - 1].text;
+            const size_t begin = std::min(count, part * per);
+            for (size_t i = begin; i < std::min(count, begin + per); ++i)
+                snapshot.items[i].nameAt += offset;
+        }
+        snapshot.unused = 0;
         return std::move(snapshot);
     });
 }
@@ -239,6 +264,7 @@ void ZRItemRowSource::refreshFolded(const QList<QV_InventoryItemPtr> &items)
 {
     if (m_folding.valid())
         m_folded = m_folding.get(); // taken after the texts held so far, so never older
+    m_foldedDataSet = m_store.appData.get();
     std::vector<FoldedItem> &entries = m_folded.items;
     if (!foldedMatches(items)) {
         // Items were added, removed or reordered: move each record's folded texts to its position.

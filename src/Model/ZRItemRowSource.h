@@ -142,4 +142,7 @@ private:
     std::optional<QList<QV_InventoryItemPtr>> m_result;
     Folded m_folded;
     std::future<Folded> m_folding;
+    // The data set the folded texts were made for: a new one (a load, a restore) is folded on a
+    // worker; later changes to it are folded at the next keystroke, a few records at a time.
+    const void *m_foldedDataSet = nullptr;
 };

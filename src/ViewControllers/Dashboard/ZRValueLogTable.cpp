@@ -9,6 +9,7 @@
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
+#include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRSaveFeedback.h"
@@ -94,24 +95,10 @@ void ZRValueLogTable::setUpView()
     buttonView = new ZRNoiseGradientView(this);
     buttonView->setObjectName(QStringLiteral("buttonView"));
     buttonView->setFixedHeight(kBarHeight);
-    buttonView->setBackgroundColor(QColor::fromRgbF(0.878f, 0.878f, 0.878f, 1.0f));
-    buttonView->setAlternateBackgroundColor(QColor::fromRgbF(0.694f, 0.694f, 0.694f, 1.0f));
-    buttonView->setNoiseBlendMode(1);
-    buttonView->setNoiseOpacity(0.03);
+    zrcommandbar::style(buttonView);
     layout->addWidget(buttonView);
     auto make = [this](const char *name, const QString &stem, const QString &inactive, const char *tip) {
-        auto *button = new ZRImageButton(buttonView);
-        button->setObjectName(QLatin1String(name));
-        button->setButtonType(ZRImageButton::MomentaryChange);
-        button->setBordered(false);
-        button->setImageName(stem + QLatin1Char('N'));
-        button->setRolloverImageName(stem + QLatin1Char('R'));
-        button->setPressedImageName(stem + QLatin1Char('H'));
-        button->setInactiveImageName(inactive);
-        button->setActiveNotKeyWindowImageName(inactive);
-        button->setToolTip(zrText(tip));
-        button->resize(23, 23);
-        return button;
+        return zrcommandbar::makeButton(buttonView, QLatin1String(name), stem, inactive, zrText(tip));
     };
     deleteButton = make("deleteButton", QStringLiteral("Delete"), QStringLiteral("DeleteI"),
                         "Delete selected Tarnel record");

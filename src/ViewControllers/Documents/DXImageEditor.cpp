@@ -464,6 +464,9 @@ void DXImageEditor::saveButtonHandler()
     ZRThumbnailCache::shared().invalidate(m_document->path);
     ZRThumbnailCache::shared().invalidate(m_document->thumbnail);
     ZRNotificationCenter::defaultCenter().post(ZRNotification::DocRecordSave);
+    // A close question left open would answer for a later opening.
+    if (m_askClosePopover->isShown())
+        m_askClosePopover->close();
     m_imageChanged = false;
     showEmptyImage();
     dismissViewController();

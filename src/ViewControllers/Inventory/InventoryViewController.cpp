@@ -17,6 +17,7 @@
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
+#include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRNoiseGradientView.h"
@@ -480,23 +481,9 @@ void InventoryViewController::fillCommandBar(ZRNoiseGradientView *bar, const QSt
 {
     if (!bar || deleteButton || addButton || editButton)
         return;
-    bar->setBackgroundColor(QColor::fromRgbF(0.878f, 0.878f, 0.878f, 1.0f));
-    bar->setAlternateBackgroundColor(QColor::fromRgbF(0.694f, 0.694f, 0.694f, 1.0f));
-    bar->setNoiseBlendMode(1);
-    bar->setNoiseOpacity(0.03);
+    zrcommandbar::style(bar);
     auto make = [bar, &suffix](const char *name, const QString &stem, const QString &inactive, const QString &tip) {
-        auto *button = new ZRImageButton(bar);
-        button->setObjectName(QLatin1String(name) + suffix);
-        button->setButtonType(ZRImageButton::MomentaryChange);
-        button->setBordered(false);
-        button->setImageName(stem + QLatin1Char('N'));
-        button->setRolloverImageName(stem + QLatin1Char('R'));
-        button->setPressedImageName(stem + QLatin1Char('H'));
-        button->setInactiveImageName(inactive);
-        button->setActiveNotKeyWindowImageName(inactive);
-        button->setToolTip(tip);
-        button->resize(23, 23);
-        return button;
+        return zrcommandbar::makeButton(bar, QLatin1String(name) + suffix, stem, inactive, tip);
     };
     deleteButton = make("deleteButton", QStringLiteral("Delete"), QStringLiteral("DeleteI"), deleteTip);
     addButton = make("addButton", QStringLiteral("Add"), QStringLiteral("AddN"), addTip);

@@ -71,7 +71,14 @@ public:
     }
     bool hasInput() const override { return g_camera.attached >= 0; }
     void setLeastResolution(const QSize &least) override { g_camera.least = least; }
-    void start() override { g_camera.running = hasInput(); }
+    void start() override
+    {
+        g_camera.running = hasInput();
+        if (g_camera.running) {
+            const QImage frame = g_camera.frame;
+            QMetaObject::invokeMethod(this, [this, frame] { Q_EMIT previewFrame(frame); }, Qt::QueuedConnection);
+        }
+    }
     void stop() override { g_camera.running = false; }
     bool isRunning() const override { return g_camera.running; }
     bool captureStill() override
@@ -171,6 +178,8 @@ private Q_SLOTS:
         QCOMPARE(g_camera.attached, preferred);
         QVERIFY(g_camera.running);
         QVERIFY(camera.errorStringCtl->text().isEmpty());
+        // The live picture reaches the preview.
+        QTRY_COMPARE(camera.videoPreview->frame().size(), QSize(1280, 960));
     }
 
     void theStillIsFittedIntoTheSizeChosenWhenItArrives_data()

@@ -355,6 +355,32 @@ private Q_SLOTS:
         QCOMPARE(editor()->sliderCtl->value(), 0);
     }
 
+    void aCropUnderWayComesBeforeARotation()
+    {
+        const auto document = addDocument("Corner", "png", quarters(400, 300));
+        openEditorOn(document);
+        QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+        editor()->sliderCtl->setValue(90);
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        QVERIFY(editor()->isCropping() && editor()->isRotating());
+        // Cancel ends the crop first; the rotation is still under way.
+        QTest::mouseClick(editor()->cropCancelButton, Qt::LeftButton);
+        QVERIFY(!editor()->isCropping());
+        QVERIFY(editor()->isRotating());
+        QVERIFY(editor()->sliderCtl->isVisible());
+        // Confirm with both under way crops the turned picture, which bakes the rotation in.
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        QCOMPARE(editor()->IKV->cropMarker.selectedRect, editor()->IKV->displayedImageRect());
+        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        QVERIFY(!editor()->isCropping());
+        QVERIFY(!editor()->isRotating());
+        QCOMPARE(editor()->IKV->rotationAngle(), 0.0);
+        const QSize turned = editor()->IKV->imageSize();
+        QVERIFY2(std::abs(turned.width() - 300) <= 2 && std::abs(turned.height() - 400) <= 2,
+                 qPrintable(QStringLiteral("%1 x %2").arg(turned.width()).arg(turned.height())));
+        QVERIFY(editor()->imageChanged());
+    }
+
     void closingAsksOnlyAfterAChange()
     {
         const auto document = addDocument("Back", "png", quarters(300, 200));
