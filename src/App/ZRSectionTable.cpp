@@ -5,6 +5,7 @@
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Organisers/CollectionsVC.h"
+#include "ViewControllers/Organisers/ContactsVC.h"
 #include "ViewControllers/Organisers/LocationsViewController.h"
 #include "ViewControllers/Organisers/RoomsVC.h"
 #include "ViewControllers/Reports/ReportsViewController.h"
@@ -33,7 +34,7 @@ ZRSectionTableMap defaultTable()
         {Locations, plain(make<LocationsViewController>())},
         {Reports, plain(make<ReportsViewController>())},
         {Collections, sortableList<CollectionsVC>(make<CollectionsVC>())},
-        {Contacts, sortableList<P>(placeholder(Contacts, QStringLiteral("Contacts Manager")))},
+        {Contacts, sortableList<ContactsVC>(make<ContactsVC>())},
         {LineChart, lineChart<LineChartViewController>(make<LineChartViewController>())},
         {PieChart, plain(placeholder(PieChart, QStringLiteral("Item Values")))},
         {AnnualChart, annualChart<P>(placeholder(AnnualChart, QStringLiteral("Annual Values")))},

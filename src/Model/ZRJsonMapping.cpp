@@ -162,6 +162,7 @@ void Writer::putText(const char16_t *text, size_t length)
                                         0, 0, 0, 0, 0, 0, 0, 0, 0,   0,   0,   0, 0,   0,   0, 0};
     // At most three bytes for each UTF-16 unit (a pair makes four of two), six for an escape.
     char *out = m_sink.room(length * 6 + 2);
+    char *const begin = out;
     *out++ = '"';
     const char16_t *p = text;
     const char16_t *const end = text + length;
@@ -185,7 +186,16 @@ void Writer::putText(const char16_t *text, size_t length)
         } else if (c < 0x800) {
             *out++ = char(0xC0 | (c >> 6));
             *out++ = char(0x80 | (c & 0x3F));
-        } else if (c >= 0xD800 && c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            if (Q_UNLIKELY(c > 0xDBFF || p == end || *p < 0xDC00 || *p > 0xDFFF)) {
+                // A lone surrogate (pasted text can carry one) cannot be transcoded: write the
+                // text's repaired form instead, from the start.
+                m_sink.advance(begin);
+                const QString repaired =
+                    QString::fromUtf8(QString(reinterpret_cast<const QChar *>(text), qsizetype(length)).toUtf8());
+                putText(reinterpret_cast<const char16_t *>(repaired.utf16()), size_t(repaired.size()));
+                return;
+            }
             const char32_t code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
             *out++ = char(0xF0 | (code >> 18));
             *out++ = char(0x80 | ((code >> 12) & 0x3F));
@@ -207,12 +217,7 @@ void writeText(Writer &w, const QString &text)
         w.Null();
         return;
     }
-    // A lone surrogate (pasted text can carry one) cannot be transcoded; write its repaired form.
-    if (Q_UNLIKELY(!text.isValidUtf16())) {
-        const QString repaired = QString::fromUtf8(text.toUtf8());
-        w.String(reinterpret_cast<const char16_t *>(repaired.utf16()), rapidjson::SizeType(repaired.size()));
-        return;
-    }
+    // A lone surrogate is repaired by the writer as it meets one.
     w.String(reinterpret_cast<const char16_t *>(text.utf16()), rapidjson::SizeType(text.size()));
 }
 

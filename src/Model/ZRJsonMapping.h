@@ -62,7 +62,7 @@ public:
     using Base = rapidjson::Writer<ByteSink, rapidjson::UTF16<char16_t>, rapidjson::UTF8<>>;
     explicit Writer(ByteSink &sink) : Base(sink), m_sink(sink) {}
 
-    // `text` must be valid UTF-16 (writeText repairs a lone surrogate first).
+    // A text with a lone surrogate is written in its repaired form (as QString::toUtf8 makes it).
     bool String(const char16_t *text, rapidjson::SizeType length, bool = false)
     {
         Prefix(rapidjson::kStringType);
@@ -268,9 +268,15 @@ struct Codec<ZRRecordList<E>>
             return;
         }
         w.StartArray();
-        for (const auto &record : list) {
-            if (record)
-                schemaOf<E>().write(*record, w);
+        const Schema<E> &schema = schemaOf<E>();
+        const qsizetype count = list.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            // Records' texts lie all over the heap: ask for the next record's while this one is
+            // written.
+            if (i + 1 < count && list.at(i + 1))
+                schema.prefetch(*list.at(i + 1));
+            if (const auto &record = list.at(i))
+                schema.write(*record, w);
             else
                 w.Null();
         }
@@ -324,7 +330,15 @@ public:
         const std::string_view name(key);
         m_fields.back()->holdsID = name == "ID" || name == "cat" || name.ends_with("_id");
         m_keys.push_back(Key{m_fields.back()->key.data(), m_fields.back()->key.size(), m_fields.back().get()});
+        if constexpr (std::is_same_v<M, QString>)
+            m_texts.push_back(m_fields.back().get());
         return *this;
+    }
+
+    void prefetch(const R &record) const
+    {
+        for (const Field *field : m_texts)
+            field->prefetch(record);
     }
 
     void write(const R &record, Writer &w) const
@@ -397,6 +411,7 @@ private:
         virtual void write(const R &record, Writer &w) const = 0;
         virtual void read(R &record, const rapidjson::Value &j) const = 0;
         virtual void copyListedRecords(R &record) const = 0;
+        virtual void prefetch(const R &) const {}
         std::string key; // keys are ASCII identifiers
     };
 
@@ -406,6 +421,11 @@ private:
         MemberField(const char *k, M R::*m) : Field(k), member(m) {}
         void write(const R &record, Writer &w) const override { Codec<M>::write(w, record.*member); }
         void read(R &record, const rapidjson::Value &j) const override { Codec<M>::read(record.*member, j); }
+        void prefetch(const R &record) const override
+        {
+            if constexpr (std::is_same_v<M, QString>)
+                __builtin_prefetch((record.*member).constData());
+        }
         void copyListedRecords(R &record) const override
         {
             if constexpr (IsRecordList<M>::value) {
@@ -462,6 +482,7 @@ private:
     };
 
     std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<const Field *> m_texts; // the fields holding texts
     // The keys side by side, for the reader's look-ups.
     struct Key
     {

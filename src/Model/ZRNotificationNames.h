@@ -10,6 +10,8 @@ inline const QString AssetCategorySave = QStringLiteral("AssetCategorySave");
 inline const QString NewInventoryRecordSave = QStringLiteral("NewInventoryRecordSave");
 inline const QString JournalCategorySave = QStringLiteral("JournalCategorySave");
 inline const QString LoanCategorySave = QStringLiteral("LoanCategorySave");
+// After a loan was saved, its loan as the object: the lists of loaned items follow.
+inline const QString LoansUpdated = QStringLiteral("LoansUpdated");
 inline const QString PListRecordSave = QStringLiteral("PListRecordSave");
 inline const QString EventsSave = QStringLiteral("EventsSave");
 inline const QString DashboardEventChange = QStringLiteral("DashboardEventChange");
@@ -18,6 +20,7 @@ inline const QString zrRecordSave = QStringLiteral("zrRecordSave");
 // The organisers' record editors saved: after "dataReFetched".
 inline const QString RoomsSave = QStringLiteral("RoomsSave");
 inline const QString CollectionsSave = QStringLiteral("CollectionsSave");
+inline const QString ContactsSave = QStringLiteral("ContactsSave");
 inline const QString LocRecordSave = QStringLiteral("LocRecordSave");
 inline const QString JumpToItem = QStringLiteral("JumpToItem");
 // A document popover or the image editor saved a document.

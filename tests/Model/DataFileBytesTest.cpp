@@ -80,3 +80,33 @@ TEST(DataFileWriter, TextsAreTheBytesOfRapidJsonsTranscodingWriter)
         EXPECT_EQ(sink.take().toStdString(), std::string(buffer.GetString(), buffer.GetSize())) << text.left(40).toStdString();
     }
 }
+
+// A lone surrogate cannot be transcoded: the text is written as its repaired form, which is what
+// the earlier writer wrote, wherever the surrogate stands and whatever came before it.
+TEST(DataFileWriter, ALoneSurrogateWritesTheRepairedText)
+{
+    const QString lone[] = {
+        QString(QChar(0xD800)) + "abc",
+        "abc" + QString(QChar(0xDBFF)),
+        "a\u00e9" + QString(QChar(0xDC00)) + "b\"",
+        QStringLiteral("\U0001F600") + QString(QChar(0xDFFF)) + QString(QChar(0xD800)) + QStringLiteral("\U0001F600"),
+        QString(300, QChar(u'\n')) + QString(QChar(0xD801)),
+    };
+    for (const QString &text : lone) {
+        ASSERT_FALSE(text.isValidUtf16());
+        zrjson::ByteSink sink;
+        zrjson::Writer ours(sink);
+        ours.StartArray();
+        ours.Int(1);
+        ours.String(reinterpret_cast<const char16_t *>(text.utf16()), rapidjson::SizeType(text.size()));
+        ours.EndArray();
+        const QString repaired = QString::fromUtf8(text.toUtf8());
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF16<char16_t>, rapidjson::UTF8<>> theirs(buffer);
+        theirs.StartArray();
+        theirs.Int(1);
+        theirs.String(reinterpret_cast<const char16_t *>(repaired.utf16()), rapidjson::SizeType(repaired.size()));
+        theirs.EndArray();
+        EXPECT_EQ(sink.take().toStdString(), std::string(buffer.GetString(), buffer.GetSize()));
+    }
+}

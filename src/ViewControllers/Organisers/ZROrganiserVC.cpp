@@ -404,7 +404,8 @@ int ZROrganiserVC::numberOfRowsInTableView(ZRViewBasedTableView *table)
         } else {
             m_masterRows.clear();
             for (const ZROrganiserRecord &record : records)
-                if (zrorganiser::matchesSearch(recordName(record), recordDesc(record), m_incSearchText, m_searchAllIsON))
+                if (zrorganiser::matchesSearch(recordName(record), recordSearchText(record), m_incSearchText,
+                                              m_searchAllIsON))
                     m_masterRows.append(record);
         }
         return int(m_masterRows.size());

@@ -17,6 +17,7 @@
 // extension points:
 //   orderedRecords()        the records in the master list's order (before the search)
 //   recordName/recordDesc   what the search looks at and the default master cell shows
+//   recordSearchText()      what search-all looks at beside the name (the description)
 //   itemsOfRecord()         the detail rows of a record
 //   makeRecordEditor()      a new editor for a record (none: a new record); it saves by itself
 //                           and posts "dataReFetched" and then Traits::saveNotification
@@ -174,6 +175,7 @@ protected:
     virtual QList<ZROrganiserRecord> orderedRecords() = 0;
     virtual QString recordName(const ZROrganiserRecord &record) const = 0;
     virtual QString recordDesc(const ZROrganiserRecord &record) const = 0;
+    virtual QString recordSearchText(const ZROrganiserRecord &record) const { return recordDesc(record); }
     virtual QList<QV_InventoryItemPtr> itemsOfRecord(const ZROrganiserRecord &record) const = 0;
     virtual QWidget *makeRecordEditor(const ZROrganiserRecord &record) = 0;
     virtual void deleteRecord(const ZROrganiserRecord &record) = 0;
@@ -189,6 +191,8 @@ protected:
     // Saves behind the overlay; on success runs `then`, on failure shows the message at `anchor`.
     void saveAndReport(QWidget *anchor, std::function<void()> then);
     void showMessage(QWidget *anchor, const QString &text);
+    // Rebuilds the detail list for the selected record.
+    void refetchItems();
 
     // Whether drag reordering is on now: allowed, in the records' own order, not searched.
     bool reorderingActive() const;
@@ -201,7 +205,6 @@ private:
     void restoreSettings();
     void layoutViews();
     void reloadMaster();
-    void refetchItems();
     void masterSelectionChanged();
     void itemSelectionChanged();
     void disableItemSelectionCommands(bool disable);

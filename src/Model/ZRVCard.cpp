@@ -1,0 +1,300 @@
+#include "Model/ZRVCard.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <optional>
+
+namespace zrvcard {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+// The logical lines with their first physical line numbers: folded lines joined, and the soft
+// line breaks of quoted-printable values (a trailing "=") followed.
+struct Line
+{
+    int number;
+    QString text;
+};
+
+QList<Line> logicalLines(const QString &text)
+{
+    QList<Line> lines;
+    const QStringList raw = text.split(QLatin1Char('\n'));
+    bool softBreak = false;
+    for (int i = 0; i < raw.size(); ++i) {
+        QString line = raw.at(i);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!lines.isEmpty() && softBreak) {
+            lines.last().text += line;
+        } else if (!lines.isEmpty() && (line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t')))) {
+            lines.last().text += line.mid(1);
+        } else {
+            lines.append({i + 1, line});
+        }
+        const QString &joined = lines.last().text;
+        const int colon = joined.indexOf(QLatin1Char(':'));
+        softBreak = colon > 0 && joined.left(colon).contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive)
+                    && joined.endsWith(QLatin1Char('='));
+        if (softBreak)
+            lines.last().text.chop(1);
+    }
+    return lines;
+}
+
+// Splits at the separator where it is not escaped by a backslash.
+QStringList splitUnescaped(const QString &value, QChar separator)
+{
+    QStringList parts;
+    QString part;
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < value.size()) {
+            part += c;
+            part += value.at(++i);
+        } else if (c == separator) {
+            parts << part;
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts << part;
+    return parts;
+}
+
+QString unescape(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < value.size()) {
+            const QChar next = value.at(++i);
+            out += (next == QLatin1Char('n') || next == QLatin1Char('N')) ? QChar(QLatin1Char('\n')) : next;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray decodeQuotedPrintable(const QString &value)
+{
+    const QByteArray in = value.toUtf8();
+    QByteArray out;
+    for (int i = 0; i < in.size(); ++i) {
+        if (in.at(i) == '=' && i + 2 < in.size()) {
+            bool ok = false;
+            const int byte = in.mid(i + 1, 2).toInt(&ok, 16);
+            if (ok) {
+                out += char(byte);
+                i += 2;
+                continue;
+            }
+        }
+        out += in.at(i);
+    }
+    return out;
+}
+
+struct Property
+{
+    QString name; // upper case, group dropped
+    QStringList types;
+    QString encoding; // upper case
+    QString value;
+};
+
+std::optional<Property> splitProperty(const QString &line)
+{
+    // The first colon outside a quoted parameter value ends the name and parameters.
+    int colon = -1;
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        if (line.at(i) == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (line.at(i) == QLatin1Char(':') && !quoted) {
+            colon = i;
+            break;
+        }
+    }
+    if (colon <= 0)
+        return std::nullopt;
+    Property property;
+    property.value = line.mid(colon + 1);
+    QStringList head = line.left(colon).split(QLatin1Char(';'));
+    QString name = head.takeFirst().trimmed();
+    name = name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+    if (name.isEmpty())
+        return std::nullopt;
+    property.name = name.toUpper();
+    for (const QString &parameter : std::as_const(head)) {
+        const int equals = parameter.indexOf(QLatin1Char('='));
+        const QString key = (equals < 0 ? QString() : parameter.left(equals)).trimmed().toUpper();
+        QString values = equals < 0 ? parameter : parameter.mid(equals + 1);
+        values.remove(QLatin1Char('"'));
+        if (key == QLatin1String("ENCODING")) {
+            property.encoding = values.trimmed().toUpper();
+        } else if (key.isEmpty() || key == QLatin1String("TYPE")) {
+            // vCard 2.1 names the type bare ("TEL;HOME;VOICE:"), and its encoding too.
+            for (const QString &type : values.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const QString bare = type.trimmed().toUpper();
+                if (key.isEmpty() && (bare == QLatin1String("BASE64") || bare == QLatin1String("QUOTED-PRINTABLE")))
+                    property.encoding = bare;
+                else
+                    property.types << type.trimmed().toLower();
+            }
+        }
+    }
+    if (property.encoding == QLatin1String("QUOTED-PRINTABLE"))
+        property.value = QString::fromUtf8(decodeQuotedPrintable(property.value));
+    return property;
+}
+
+std::optional<QByteArray> decodePhoto(const Property &property)
+{
+    QString value = property.value;
+    const bool base64Param = property.encoding == QLatin1String("B") || property.encoding == QLatin1String("BASE64");
+    if (!base64Param) {
+        // vCard 4: a data address; any other address is not fetched.
+        if (!value.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+            return QByteArray();
+        const int comma = value.indexOf(QLatin1Char(','));
+        if (comma < 0 || !value.left(comma).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive))
+            return std::nullopt;
+        value = value.mid(comma + 1);
+    }
+    QByteArray text = value.toLatin1();
+    text = text.simplified().replace(' ', QByteArray());
+    const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return std::nullopt;
+    return decoded.decoded;
+}
+
+QString lineError(int number, const char *text)
+{
+    return tr("Line %1: %2").arg(number).arg(tr(text));
+}
+
+} // namespace
+
+ParseResult parse(const QByteArray &data)
+{
+    ParseResult result;
+    const QList<Line> lines = logicalLines(QString::fromUtf8(data));
+    std::optional<Person> person;
+    int openedAt = 0;
+    for (const Line &line : lines) {
+        if (line.text.trimmed().isEmpty())
+            continue;
+        const std::optional<Property> property = splitProperty(line.text);
+        if (!property) {
+            result.error = lineError(line.number, person ? "this line is not a vCard property." : "this text is not part of a vCard.");
+            break;
+        }
+        const QString value = property->value.trimmed();
+        if (property->name == QLatin1String("BEGIN") && value.compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
+            if (person) {
+                result.error = lineError(line.number, "a card begins inside another card.");
+                break;
+            }
+            person = Person();
+            openedAt = line.number;
+            continue;
+        }
+        if (!person) {
+            result.error = lineError(line.number, "this text is not part of a vCard.");
+            break;
+        }
+        if (property->name == QLatin1String("END") && value.compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
+            if (person->displayName.isEmpty())
+                person->displayName = QStringList({person->firstName, person->lastName}).join(QLatin1Char(' ')).trimmed();
+            result.people << *person;
+            person.reset();
+            continue;
+        }
+        if (property->name == QLatin1String("FN")) {
+            person->displayName = unescape(property->value).trimmed();
+        } else if (property->name == QLatin1String("N")) {
+            const QStringList parts = splitUnescaped(property->value, QLatin1Char(';'));
+            person->lastName = unescape(parts.value(0)).trimmed();
+            person->firstName = unescape(parts.value(1)).trimmed();
+        } else if (property->name == QLatin1String("TEL")) {
+            if (!value.isEmpty())
+                person->phones << unescape(value);
+        } else if (property->name == QLatin1String("EMAIL")) {
+            if (!value.isEmpty())
+                person->emails << unescape(value);
+        } else if (property->name == QLatin1String("ADR")) {
+            // post office box; extended address; street; city; region; postal code; country
+            const QStringList parts = splitUnescaped(property->value, QLatin1Char(';'));
+            Address address;
+            address.types = property->types;
+            const QString extended = unescape(parts.value(1)).trimmed();
+            address.street = unescape(parts.value(2)).trimmed();
+            if (!extended.isEmpty())
+                address.street = address.street.isEmpty() ? extended : address.street + QLatin1Char('\n') + extended;
+            address.city = unescape(parts.value(3)).trimmed();
+            address.state = unescape(parts.value(4)).trimmed();
+            address.zip = unescape(parts.value(5)).trimmed();
+            address.country = unescape(parts.value(6)).trimmed();
+            person->addresses << address;
+        } else if (property->name == QLatin1String("PHOTO")) {
+            const std::optional<QByteArray> photo = decodePhoto(*property);
+            if (!photo) {
+                result.error = lineError(line.number, "the photo is not valid base64 data.");
+                break;
+            }
+            if (!photo->isEmpty())
+                person->photo = *photo;
+        }
+    }
+    if (result.error.isEmpty() && person)
+        result.error = lineError(openedAt, "this card is never ended (END:VCARD is missing).");
+    if (result.error.isEmpty() && result.people.isEmpty())
+        result.error = tr("The file holds no vCard.");
+    if (!result.error.isEmpty())
+        result.people.clear();
+    return result;
+}
+
+bool matches(const Person &person, const QString &text)
+{
+    if (person.firstName.isEmpty() && person.lastName.isEmpty())
+        return person.displayName.contains(text, Qt::CaseInsensitive);
+    return person.firstName.contains(text, Qt::CaseInsensitive) || person.lastName.contains(text, Qt::CaseInsensitive);
+}
+
+ContactFields contactFields(const Person &person)
+{
+    ContactFields fields;
+    fields.name = person.displayName;
+    fields.phone = person.phones.join(QLatin1String("; "));
+    fields.email = person.emails.join(QLatin1String("; "));
+    for (const Address &address : person.addresses) {
+        if (!address.types.contains(QLatin1String("home")))
+            continue;
+        QString country = address.country;
+        // A two-letter code is shown by its name.
+        if (country.size() == 2) {
+            const QLocale::Territory territory = QLocale::codeToTerritory(country);
+            if (territory != QLocale::AnyTerritory)
+                country = QLocale::territoryToString(territory);
+        }
+        for (const QString &part : {address.street, address.city, address.state, address.zip, country})
+            if (!part.isEmpty())
+                fields.address += part + QLatin1Char('\n');
+        break;
+    }
+    return fields;
+}
+
+} // namespace zrvcard

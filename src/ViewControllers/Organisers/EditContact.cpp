@@ -1,0 +1,381 @@
+#include "ViewControllers/Organisers/EditContact.h"
+
+#include "Imaging/ZRContactPhoto.h"
+#include "Imaging/ZRImageScaling.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "Model/ZROrganiserRows.h"
+#include "Views/DXAvatarImageView.h"
+#include "Views/ZRImages.h"
+#include "Views/ZRSaveFeedback.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace {
+
+QString localized(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+QLineEdit *makeField(QWidget *parent, const char *name, const QString &placeholder)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(QLatin1String(name));
+    field->setPlaceholderText(placeholder);
+    return field;
+}
+
+// The largest address book read whole: a vCard file of many people with photos stays far below.
+constexpr qint64 kMaxAddressBookBytes = 64 * 1024 * 1024;
+
+} // namespace
+
+EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+{
+    auto *root = new QHBoxLayout(this);
+    root->setContentsMargins(16, 12, 16, 12);
+    root->setSpacing(16);
+
+    // The form.
+    auto *form = new QVBoxLayout;
+    form->setSpacing(8);
+    titleLabel = new QLabel(this);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    QFont titleFont = titleLabel->font();
+    titleFont.setPixelSize(15);
+    titleFont.setWeight(QFont::DemiBold);
+    titleLabel->setFont(titleFont);
+    form->addWidget(titleLabel);
+
+    auto *top = new QHBoxLayout;
+    auto *photoColumn = new QVBoxLayout;
+    photoCtl = new DXAvatarImageView(this);
+    photoCtl->setObjectName(QStringLiteral("photoCtl"));
+    photoCtl->setFixedSize(72, 72);
+    photoCtl->setBorderWidth(2.0f);
+    photoCtl->setBorderColor(QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.5f));
+    photoCtl->setAllowDrag(false);
+    photoCtl->setToolTip(localized("Click to choose a photo, or drop one here"));
+    photoColumn->addWidget(photoCtl, 0, Qt::AlignHCenter);
+    deleteImageButton = new QPushButton(localized("Remove"), this);
+    deleteImageButton->setObjectName(QStringLiteral("deleteImageButton"));
+    deleteImageButton->setFlat(true);
+    photoColumn->addWidget(deleteImageButton, 0, Qt::AlignHCenter);
+    top->addLayout(photoColumn);
+    auto *names = new QVBoxLayout;
+    categoryNameCtl = makeField(this, "categoryNameCtl", localized("Name"));
+    categoryDescCtl = makeField(this, "categoryDescCtl", localized("Notes"));
+    names->addWidget(categoryNameCtl);
+    names->addWidget(categoryDescCtl);
+    names->addStretch(1);
+    top->addLayout(names, 1);
+    form->addLayout(top);
+
+    phoneCtl = makeField(this, "phoneCtl", localized("Phone"));
+    emailCtl = makeField(this, "emailCtl", localized("E-mail"));
+    form->addWidget(phoneCtl);
+    form->addWidget(emailCtl);
+    addressCtl = new QPlainTextEdit(this);
+    addressCtl->setObjectName(QStringLiteral("addressCtl"));
+    addressCtl->setPlaceholderText(localized("Address"));
+    addressCtl->setTabChangesFocus(true);
+    addressCtl->setFixedHeight(5 * addressCtl->fontMetrics().lineSpacing() + 12);
+    form->addWidget(addressCtl);
+
+    errorLabel = new QLabel(this);
+    errorLabel->setObjectName(QStringLiteral("errorLabel"));
+    errorLabel->setWordWrap(true);
+    errorLabel->setTextFormat(Qt::PlainText);
+    errorLabel->setStyleSheet(QStringLiteral("color: #d0021b;"));
+    QSizePolicy keep = errorLabel->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    errorLabel->setSizePolicy(keep);
+    errorLabel->setMinimumHeight(3 * errorLabel->fontMetrics().lineSpacing());
+    errorLabel->hide();
+    form->addWidget(errorLabel);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cancelButton = new QPushButton(localized("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    saveButton = new QPushButton(localized("Save"), this);
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    saveButton->setDefault(true);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(saveButton);
+    form->addLayout(buttons);
+
+    auto *formBox = new QWidget(this);
+    formBox->setFixedWidth(340);
+    formBox->setLayout(form);
+    form->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(formBox);
+
+    // The address book.
+    auto *book = new QVBoxLayout;
+    book->setSpacing(6);
+    auto *bookTitle = new QLabel(localized("Address book"), this);
+    bookTitle->setFont(titleFont);
+    book->addWidget(bookTitle);
+    openBookButton = new QPushButton(localized("Open vCard file ..."), this);
+    openBookButton->setObjectName(QStringLiteral("openBookButton"));
+    book->addWidget(openBookButton);
+    bookLabel = new QLabel(this);
+    bookLabel->setObjectName(QStringLiteral("bookLabel"));
+    bookLabel->setStyleSheet(QStringLiteral("color: #6a6a6a;"));
+    bookLabel->setTextFormat(Qt::PlainText);
+    book->addWidget(bookLabel);
+    searchField = makeField(this, "searchField", localized("Search first or last name"));
+    searchField->setClearButtonEnabled(true);
+    searchField->setEnabled(false); // until a file is open
+    book->addWidget(searchField);
+    contactsTableView = new QListWidget(this);
+    contactsTableView->setObjectName(QStringLiteral("contactsTableView"));
+    contactsTableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    book->addWidget(contactsTableView, 1);
+    transferBtn = new QPushButton(localized("Copy to the form"), this);
+    transferBtn->setObjectName(QStringLiteral("transferBtn"));
+    transferBtn->hide();
+    QSizePolicy keepButton = transferBtn->sizePolicy();
+    keepButton.setRetainSizeWhenHidden(true);
+    transferBtn->setSizePolicy(keepButton);
+    book->addWidget(transferBtn);
+    auto *bookBox = new QWidget(this);
+    bookBox->setFixedWidth(240);
+    bookBox->setLayout(book);
+    book->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(bookBox);
+
+    connect(saveButton, &QPushButton::clicked, this, &EditContact::saveButtonClick);
+    connect(cancelButton, &QPushButton::clicked, this, &EditContact::cancelButtonClick);
+    connect(categoryNameCtl, &QLineEdit::returnPressed, this, &EditContact::saveButtonClick);
+    connect(deleteImageButton, &QPushButton::clicked, this, &EditContact::deleteImageClick);
+    connect(photoCtl, &DXAvatarImageView::clickAction, this, [this] { imageClick(); });
+    connect(photoCtl, &DXAvatarImageView::dropComplete, this, [this](const QString &path) {
+        if (!path.isEmpty())
+            takePhotoFromFile(path);
+    });
+    connect(openBookButton, &QPushButton::clicked, this, &EditContact::openAddressBookClick);
+    connect(searchField, &QLineEdit::textChanged, this, &EditContact::searchAction);
+    connect(contactsTableView, &QListWidget::itemSelectionChanged, this,
+            [this] { transferBtn->setVisible(!contactsTableView->selectedItems().isEmpty()); });
+    connect(contactsTableView, &QListWidget::itemDoubleClicked, this, [this] { transferContactInfo(); });
+    connect(transferBtn, &QPushButton::clicked, this, &EditContact::transferContactInfo);
+
+    showPlaceholderPhoto();
+    adjustSize();
+}
+
+void EditContact::setValues()
+{
+    if (objectRecord) {
+        titleLabel->setText(localized("Edit contact"));
+        categoryNameCtl->setText(objectRecord->name);
+        categoryDescCtl->setText(objectRecord->notes);
+        emailCtl->setText(objectRecord->email);
+        phoneCtl->setText(objectRecord->phone);
+        addressCtl->setPlainText(objectRecord->address);
+        photoCtl->setImage(QImage());
+        const QImage photo = zrcontactphoto::decode(objectRecord->photo);
+        if (photo.isNull())
+            showPlaceholderPhoto();
+        else
+            showPhoto(photo);
+        originalCategoryName = objectRecord->name;
+    } else {
+        titleLabel->setText(localized("Add a new contact"));
+        for (QLineEdit *field : {categoryNameCtl, categoryDescCtl, emailCtl, phoneCtl})
+            field->setText(QString());
+        addressCtl->setPlainText(QString());
+        originalCategoryName = QString();
+    }
+}
+
+void EditContact::showError(const QString &text)
+{
+    errorLabel->setText(text);
+    errorLabel->show();
+}
+
+void EditContact::showPlaceholderPhoto()
+{
+    photoCtl->setAVImage(QImage(), true);
+    photoCtl->setAVImage(ZRImages::image(QStringLiteral("UnknownContact")), true);
+}
+
+void EditContact::showPhoto(const QImage &image)
+{
+    photoCtl->setAVImage(QImage(), true);
+    photoCtl->setAVImage(image, false);
+}
+
+void EditContact::saveButtonClick()
+{
+    errorLabel->hide();
+    const QString name = categoryNameCtl->text();
+    if (const auto problem = zrorganiser::nameProblem(name, originalCategoryName, m_store.haveContactWithName(name))) {
+        showError(localized(*problem == zrorganiser::NameProblem::Empty ? "A contact name cannot be empty!"
+                                                                        : "A contact with the same name already exists!"));
+        return;
+    }
+    if (!objectRecord)
+        objectRecord = m_store.insertNewContact(name, categoryDescCtl->text());
+    // Kept as typed: only the checks look at the name trimmed.
+    objectRecord->name = name;
+    objectRecord->notes = categoryDescCtl->text();
+    objectRecord->phone = phoneCtl->text();
+    objectRecord->email = emailCtl->text();
+    objectRecord->address = addressCtl->toPlainText();
+    objectRecord->photo = zrcontactphoto::encode(photoCtl->avImage());
+
+    QPointer<EditContact> self(this);
+    zrsave::saveBehindOverlay(this, m_store, [self](const std::optional<QString> &failure) {
+        if (failure) {
+            if (self)
+                self->showError(*failure);
+            return;
+        }
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        ZRNotificationCenter::postNotification(ZRNotification::ContactsSave);
+    });
+}
+
+void EditContact::cancelButtonClick()
+{
+    if (QWidget *popover = window(); popover && popover != this)
+        popover->close();
+}
+
+void EditContact::imageClick()
+{
+    QFileDialog *dialog = new QFileDialog(this, localized("Select a photo"),
+                                          QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    dialog->setNameFilter(localized("Pictures") + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<EditContact> self(this);
+    connect(dialog, &QFileDialog::fileSelected, this, [self](const QString &path) {
+        if (self && !self->takePhotoFromFile(path))
+            self->showError(localized("The file \"%1\" is not a picture.").arg(QFileInfo(path).fileName()));
+    });
+    dialog->open();
+}
+
+bool EditContact::takePhotoFromFile(const QString &path)
+{
+    const QImage image(path);
+    if (image.isNull())
+        return false;
+    showPhoto(ZRImage::resizedToSize(image, QSizeF(zrcontactphoto::kSide, zrcontactphoto::kSide), 2));
+    return true;
+}
+
+void EditContact::deleteImageClick()
+{
+    showPlaceholderPhoto();
+}
+
+void EditContact::openAddressBookClick()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, localized("Open an address book"), QStandardPaths::writableLocation(QStandardPaths::HomeLocation),
+        localized("vCard files") + QStringLiteral(" (*.vcf *.vcard *.VCF);;") + localized("All files") + QStringLiteral(" (*)"));
+    if (!path.isEmpty())
+        loadAddressBook(path);
+}
+
+bool EditContact::loadAddressBook(const QString &path)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    QFile file(path);
+    if (QFileInfo(path).size() > kMaxAddressBookBytes) {
+        showError(localized("\"%1\" is too large to be an address book.").arg(fileName));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        showError(localized("\"%1\" could not be opened: %2").arg(fileName, file.errorString()));
+        return false;
+    }
+    const zrvcard::ParseResult result = zrvcard::parse(file.read(kMaxAddressBookBytes));
+    if (!result.ok()) {
+        showError(localized("\"%1\" could not be read as a vCard file. %2").arg(fileName, result.error));
+        return false;
+    }
+    errorLabel->hide();
+    m_addressBook = result.people;
+    bookLabel->setText(m_addressBook.size() == 1 ? localized("%1: 1 person").arg(fileName)
+                                              : localized("%1: %2 people").arg(fileName).arg(m_addressBook.size()));
+    searchField->setEnabled(true);
+    {
+        const QSignalBlocker blocker(searchField);
+        searchField->clear();
+    }
+    searchAction(QString());
+    return true;
+}
+
+void EditContact::searchAction(const QString &text)
+{
+    transferBtn->hide();
+    getMatchingContacts(text);
+}
+
+void EditContact::getMatchingContacts(const QString &text)
+{
+    // The people come from a file the user picked: with no text, all of them are offered.
+    m_contactSearch.clear();
+    for (const zrvcard::Person &person : std::as_const(m_addressBook))
+        if (text.isEmpty() || zrvcard::matches(person, text))
+            m_contactSearch << person;
+    contactsTableView->clear();
+    for (const zrvcard::Person &person : std::as_const(m_contactSearch))
+        contactsTableView->addItem(person.displayName.isEmpty() ? localized("(no name)") : person.displayName);
+}
+
+void EditContact::clearAll()
+{
+    for (QLineEdit *field : {categoryNameCtl, categoryDescCtl, phoneCtl, emailCtl})
+        field->clear();
+    addressCtl->clear();
+    errorLabel->clear();
+    errorLabel->hide();
+    showPlaceholderPhoto();
+}
+
+void EditContact::transferContactInfo()
+{
+    int row = contactsTableView->currentRow();
+    if (const QList<QListWidgetItem *> selected = contactsTableView->selectedItems(); !selected.isEmpty())
+        row = contactsTableView->row(selected.first());
+    if (row < 0 || row >= m_contactSearch.size())
+        return;
+    const zrvcard::Person &person = m_contactSearch.at(row);
+    clearAll();
+    const zrvcard::ContactFields fields = zrvcard::contactFields(person);
+    categoryNameCtl->setText(fields.name);
+    const QImage picture = person.photo.isEmpty() ? QImage() : QImage::fromData(person.photo);
+    if (!picture.isNull())
+        showPhoto(ZRImage::resizedToSize(picture, QSizeF(zrcontactphoto::kSide, zrcontactphoto::kSide), 1));
+    addressCtl->setPlainText(fields.address);
+    phoneCtl->setText(fields.phone);
+    emailCtl->setText(fields.email);
+}

@@ -1,0 +1,114 @@
+// Reading the address book's vCard files: what a person gives a contact's form, across the three
+// versions in use, and that a broken file is refused as a whole with the line at fault.
+
+#include "Model/ZRVCard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kPngBytes = QByteArray::fromHex("89504e470d0a1a0a");
+
+TEST(VCard, APersonGivesNamePhonesEmailAndTheHomeAddressOnly)
+{
+    const QByteArray card = "BEGIN:VCARD\r\n"
+                            "VERSION:3.0\r\n"
+                            "N:Lindqvist;Maja;;;\r\n"
+                            "FN:Maja Lindqvist\r\n"
+                            "TEL;TYPE=CELL:+46 70 123 45 67\r\n"
+                            "item1.TEL;TYPE=WORK,VOICE:08-555 01 02\r\n"
+                            "EMAIL;TYPE=INTERNET:maja@example.org\r\n"
+                            "ADR;TYPE=WORK:;;Kungsgatan 1;Stockholm;;111 43;Sweden\r\n"
+                            "ADR;TYPE=HOME:;;Storgatan 5\\, lgh 1102;Uppsala;;753 20;SE\r\n"
+                            "NOTE:not taken\r\n"
+                            "PHOTO;ENCODING=b;TYPE=PNG:iVBORw0K\r\n"
+                            " Ggo=\r\n"
+                            "END:VCARD\r\n";
+    const zrvcard::ParseResult result = zrvcard::parse(card);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    ASSERT_EQ(result.people.size(), 1);
+    const zrvcard::Person &person = result.people.first();
+    EXPECT_EQ(person.photo, kPngBytes);
+    const zrvcard::ContactFields fields = zrvcard::contactFields(person);
+    EXPECT_EQ(fields.name, "Maja Lindqvist");
+    EXPECT_EQ(fields.phone, "+46 70 123 45 67; 08-555 01 02");
+    EXPECT_EQ(fields.email, "maja@example.org");
+    // The home address, though the work one comes first; the state is empty and left out.
+    EXPECT_EQ(fields.address, "Storgatan 5, lgh 1102\nUppsala\n753 20\nSweden\n");
+}
+
+TEST(VCard, VersionsAndWhatAPersonMayLack)
+{
+    struct Case
+    {
+        const char *label;
+        QByteArray card;
+        QString name, phone, email, address;
+        bool photo;
+    };
+    const Case cases[] = {
+        {"2.1 with bare types and quoted-printable",
+         "BEGIN:VCARD\nVERSION:2.1\nN:M\xc3\xbcller;J\xc3\xbcrgen\nTEL;HOME;VOICE:111\nTEL;CELL:222\n"
+         "ADR;HOME;ENCODING=QUOTED-PRINTABLE:;;Hauptstra=C3=9Fe 1;Berlin;BE;10115;=\nGermany\nEND:VCARD\n",
+         QString::fromUtf8("Jürgen Müller"), "111; 222", "", QString::fromUtf8("Hauptstraße 1\nBerlin\nBE\n10115\nGermany\n"),
+         false},
+        {"4.0 with a data address photo and lower-case types",
+         "BEGIN:VCARD\nVERSION:4.0\nFN:Ann Lee\nEMAIL;type=home:a@x.org\nEMAIL:b@y.org\n"
+         "ADR;TYPE=\"home,pref\":;;1 Main St;Springfield;IL;62701;US\nPHOTO:data:image/png;base64,iVBORw0KGgo=\nEND:VCARD\n",
+         "Ann Lee", "", "a@x.org; b@y.org", "1 Main St\nSpringfield\nIL\n62701\nUnited States\n", true},
+        {"only a work address, no phones, a photo by address",
+         "BEGIN:VCARD\nVERSION:3.0\nFN:Bo\nADR;TYPE=WORK:;;Road 2;Town;;;\nPHOTO;VALUE=uri:https://example.org/bo.jpg\nEND:VCARD\n",
+         "Bo", "", "", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const zrvcard::ParseResult result = zrvcard::parse(c.card);
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        ASSERT_EQ(result.people.size(), 1);
+        const zrvcard::ContactFields fields = zrvcard::contactFields(result.people.first());
+        EXPECT_EQ(fields.name, c.name);
+        EXPECT_EQ(fields.phone, c.phone);
+        EXPECT_EQ(fields.email, c.email);
+        EXPECT_EQ(fields.address, c.address);
+        EXPECT_EQ(!result.people.first().photo.isEmpty(), c.photo);
+    }
+}
+
+TEST(VCard, ABrokenFileIsRefusedWholeAndNamesTheLine)
+{
+    struct Case
+    {
+        QByteArray file;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"", "The file holds no vCard."},
+        {"\x89PNG\r\n\x1a\n", "Line 1: this text is not part of a vCard."},
+        {"BEGIN:VCARD\nFN:A\nEND:VCARD\nBEGIN:VCARD\nFN:B\n", "Line 4: this card is never ended (END:VCARD is missing)."},
+        {"BEGIN:VCARD\nFN:A\nBEGIN:VCARD\nEND:VCARD\n", "Line 3: a card begins inside another card."},
+        {"BEGIN:VCARD\nFN:A\njust some words\nEND:VCARD\n", "Line 3: this line is not a vCard property."},
+        {"BEGIN:VCARD\nFN:A\nPHOTO;ENCODING=b:not*base64!\nEND:VCARD\n", "Line 3: the photo is not valid base64 data."},
+        {"FN:A\nBEGIN:VCARD\nEND:VCARD\n", "Line 1: this text is not part of a vCard."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const zrvcard::ParseResult result = zrvcard::parse(c.file);
+        EXPECT_EQ(result.error.toStdString(), c.error);
+        // Nothing of a broken file is handed on, not even its good cards.
+        EXPECT_TRUE(result.people.isEmpty());
+    }
+}
+
+TEST(VCard, SearchLooksAtFirstAndLastNames)
+{
+    const zrvcard::ParseResult result =
+        zrvcard::parse("BEGIN:VCARD\nN:Lindqvist;Maja\nFN:Dr. Maja Lindqvist\nEND:VCARD\n"
+                       "BEGIN:VCARD\nFN:Only Display\nEND:VCARD\n");
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(zrvcard::matches(result.people.at(0), "LINDQ"));
+    EXPECT_TRUE(zrvcard::matches(result.people.at(0), "aj"));
+    EXPECT_FALSE(zrvcard::matches(result.people.at(0), "Dr."));
+    EXPECT_TRUE(zrvcard::matches(result.people.at(1), "display"));
+}
+
+} // namespace

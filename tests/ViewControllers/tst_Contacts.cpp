@@ -1,0 +1,481 @@
+// The Contacts screen and the contact editor as a user meets them: the list (order, search),
+// the items on open loans, the editor's checks, photo and address-book import, deleting a
+// contact, and the screen in the shell with the sample data, with screenshots.
+
+#include "App/AppDelegate.h"
+#include "App/ZRMainWindow.h"
+#include "Imaging/ZRContactPhoto.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "PostRecorder.h"
+#include "ShellFixture.h"
+#include "TestSupport.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "ViewControllers/Organisers/ContactsVC.h"
+#include "ViewControllers/Organisers/EditContact.h"
+#include "Views/DXAvatarImageView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTMessagePopovers.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRMasterDetailBgView.h"
+#include "Views/ZRThumbnailCache.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using kavlo::test::PostRecorder;
+using kavlo::test::screenshotFolder;
+
+QString cellText(ZRViewBasedTableView *table, int row, const char *field)
+{
+    QWidget *cell = table->viewAtColumn(0, row, true);
+    auto *label = cell ? cell->findChild<QLabel *>(QLatin1String(field)) : nullptr;
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+const QByteArray kTwoPeople = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lindqvist;Maja;;;\r\nFN:Maja Lindqvist\r\n"
+                              "TEL;TYPE=CELL:+46 70 123 45 67\r\nTEL;TYPE=WORK:08-555 01 02\r\n"
+                              "EMAIL:maja@example.org\r\n"
+                              "ADR;TYPE=WORK:;;Kungsgatan 1;Stockholm;;111 43;Sweden\r\n"
+                              "ADR;TYPE=HOME:;;Storgatan 5;Uppsala;;753 20;Sweden\r\n"
+                              "END:VCARD\r\n"
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Berg;Jonas;;;\r\nFN:Jonas Berg\r\nEND:VCARD\r\n";
+
+} // namespace
+
+class ContactsTest : public QObject, public ShellFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ZRData> m_data;
+    std::unique_ptr<ContactsVC> m_screen;
+
+    ZRData &data() { return *m_data; }
+    ZRM_Model &model() { return *m_data->appData; }
+
+    ZRM_ContactPtr addContact(const QString &name, const QString &notes = QString())
+    {
+        auto contact = std::make_shared<ZRM_Contact>();
+        contact->ID = QStringLiteral("C-") + name.toUpper();
+        contact->name = name;
+        contact->notes = notes;
+        model().contacts.append(contact);
+        return contact;
+    }
+
+    QV_InventoryItemPtr addItem(const QString &name)
+    {
+        auto item = std::make_shared<QV_InventoryItem>();
+        item->ID = QStringLiteral("ITEM-") + name.toUpper();
+        item->Name = name;
+        item->tags = ZRTextList::emptyList();
+        item->documentList = ZRTextList::emptyList();
+        model().assetscat.append(item);
+        return item;
+    }
+
+    ZRM_LoanPtr lend(const QString &itemID, const ZRM_ContactPtr &to, bool returned = false)
+    {
+        auto loan = std::make_shared<ZRM_Loan>();
+        loan->ID = QStringLiteral("L%1").arg(model().loans.size());
+        loan->itemID = itemID;
+        loan->loanedToID = to->ID;
+        loan->returned = returned;
+        model().loans.append(loan);
+        return loan;
+    }
+
+    ContactsVC &show()
+    {
+        m_screen = std::make_unique<ContactsVC>(data());
+        m_screen->setCanSort(true);
+        m_screen->setCanReorder(false);
+        m_screen->resize(1100, 640);
+        m_screen->show();
+        if (!QTest::qWaitForWindowExposed(m_screen.get()))
+            qWarning("The screen was not exposed");
+        return *m_screen;
+    }
+
+    QStringList shownNames()
+    {
+        QStringList names;
+        for (int row = 0; row < m_screen->mainTableView->numberOfRows(); ++row)
+            names << cellText(m_screen->mainTableView, row, "nameField");
+        return names;
+    }
+
+    QStringList shownItems()
+    {
+        QStringList names;
+        for (int row = 0; row < m_screen->itemsTableView->numberOfRows(); ++row)
+            names << cellText(m_screen->itemsTableView, row, "nameField");
+        return names;
+    }
+
+    static void clickRow(ZRViewBasedTableView *table, int row)
+    {
+        table->scrollTo(table->model()->index(row, 0));
+        const QRect rect = table->visualRect(table->model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(80, rect.center().y()));
+    }
+
+    EditContact *editor() const
+    {
+        return m_screen->editObjectPopover()
+                   ? qobject_cast<EditContact *>(m_screen->editObjectPopover()->contentViewController())
+                   : nullptr;
+    }
+
+    ZRM_ModelPtr reread()
+    {
+        ZRData again(data().dataFolder());
+        if (again.getApplicationData().has_value())
+            return nullptr;
+        return again.appData;
+    }
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_folder->filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return QString();
+        return path;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_data = std::make_unique<ZRData>(m_folder->path() + QStringLiteral("/kavlo"));
+        QVERIFY(!m_data->getApplicationData().has_value());
+        model().assetscat.makePresent();
+        model().documents.makePresent();
+        model().loans.makePresent();
+        model().tags.makePresent();
+        model().contacts.makePresent();
+    }
+
+    void cleanup()
+    {
+        m_screen.reset();
+        m_data.reset();
+        m_folder.reset();
+        ZRThumbnailCache::shared().waitForDone();
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+    }
+
+    // --- The list ------------------------------------------------------------------------------
+
+    void theListIsSortedAsACopyAndTheSettingsAreWritten()
+    {
+        addContact("bob");
+        addContact("Cid");
+        addContact("anna");
+        ContactsVC &contacts = show();
+        QCOMPARE(shownNames(), QStringList({"anna", "bob", "Cid"}));
+        // The store's list is not reordered under a save that may be running.
+        QCOMPARE(model().contacts.first()->name, QString("bob"));
+        QSettings settings;
+        QCOMPARE(settings.value("ContactsVC_vcSortOrderKey").toBool(), true);
+        QCOMPARE(settings.value("ContactsVC_vcSearchAllKey").toBool(), false);
+        QCOMPARE(settings.value("ContactsVC_vcItemsSortOrderKey").toBool(), true);
+        QTest::mouseClick(contacts.sortOrderButton, Qt::LeftButton);
+        QCOMPARE(shownNames(), QStringList({"Cid", "bob", "anna"}));
+        QCOMPARE(model().contacts.first()->name, QString("bob"));
+    }
+
+    void searchAllLooksAtTheContactsTextsNotItsDescription()
+    {
+        auto ann = addContact("Ann O'Neil", "neighbour");
+        ann->email = "ann@example.org";
+        auto emil = addContact(QString::fromUtf8("Émile Roux"));
+        emil->phone = "+33 1 23 45 67";
+        emil->address = "12 rue Lepic\nParis";
+        addContact("Jo Name");
+        ContactsVC &contacts = show();
+        struct Case { const char *text; bool all; QStringList names; };
+        const Case cases[] = {
+            {"em", false, {QString::fromUtf8("Émile Roux")}},
+            {"ann o'", false, {"Ann O'Neil"}},
+            {"name", false, {}},                       // only further in the name
+            {"name", true, {"Jo Name"}},               // not every record's field names
+            {"example.org", true, {"Ann O'Neil"}},
+            {"45 67", true, {QString::fromUtf8("Émile Roux")}},
+            {"paris", true, {QString::fromUtf8("Émile Roux")}},
+            {"neighbour", true, {"Ann O'Neil"}},
+            {"photo", true, {}},
+            {"", true, {"Ann O'Neil", "Jo Name", QString::fromUtf8("Émile Roux")}},
+        };
+        for (const Case &c : cases) {
+            contacts.searchAllCheckbox->setChecked(c.all);
+            contacts.searchField->setText(QString::fromUtf8(c.text));
+            QVERIFY2(shownNames() == c.names, c.text);
+        }
+    }
+
+    void theDetailListHasOneRowPerOpenLoan()
+    {
+        auto jonas = addContact("Jonas");
+        auto maria = addContact("Maria");
+        const auto drill = addItem("drill");
+        const auto bike = addItem("Bike");
+        const auto tent = addItem("tent");
+        lend(drill->ID, jonas);
+        lend(drill->ID, jonas);
+        lend(bike->ID, jonas);
+        lend(tent->ID, jonas, true);       // returned
+        lend("ITEM-GONE", jonas);          // its item was deleted
+        lend(tent->ID, maria);
+        ContactsVC &contacts = show();
+        clickRow(contacts.mainTableView, 0);
+        QVERIFY(contacts.background()->RecordSelected());
+        QCOMPARE(shownItems(), QStringList({"Bike", "drill", "drill"}));
+        // The loan corner names the borrower of the open loan.
+        auto *cell = qobject_cast<ZRCategoryCellView *>(contacts.itemsTableView->viewAtColumn(0, 1, true));
+        QVERIFY(cell && cell->loanTagView);
+        QCOMPARE(cell->loanTagView->toolTip(), QString("Item loaned to Jonas"));
+
+        // A loan saved elsewhere shows at once.
+        const auto loan = lend(tent->ID, jonas);
+        ZRNotificationCenter::postNotification(ZRNotification::LoansUpdated, QVariant::fromValue(loan->ID));
+        QCOMPARE(shownItems(), QStringList({"Bike", "drill", "drill", "tent"}));
+    }
+
+    // --- The editor ------------------------------------------------------------------------------
+
+    void theEditorRefusesBlankAndTakenNamesAndSavesAsTyped()
+    {
+        addContact("Ann");
+        addContact("Bob");
+        ContactsVC &contacts = show();
+        QTest::mouseClick(contacts.addButtonL, Qt::LeftButton);
+        EditContact *edit = editor();
+        QVERIFY(edit);
+        QCOMPARE(edit->titleLabel->text(), QString("Add a new contact"));
+        struct Case { const char *name; const char *error; };
+        for (const Case &c : {Case{"   ", "A contact name cannot be empty!"},
+                              Case{"Ann", "A contact with the same name already exists!"}}) {
+            edit->categoryNameCtl->setText(c.name);
+            QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+            QCOMPARE(edit->errorLabel->text(), QString(c.error));
+            QVERIFY(!edit->errorLabel->isHidden());
+        }
+        QCOMPARE(model().contacts.size(), 2);
+
+        edit->categoryNameCtl->setText("ann ");
+        edit->phoneCtl->setText("123");
+        edit->addressCtl->setPlainText("1 Road\nTown");
+        PostRecorder posted;
+        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+        QTRY_VERIFY(!contacts.editObjectPopover());
+        QCOMPARE(posted.names(), QStringList({ZRNotification::dataReFetched, ZRNotification::ContactsSave}));
+        QCOMPARE(shownNames(), QStringList({"Ann", "ann ", "Bob"}));
+        const ZRM_ModelPtr stored = reread();
+        QVERIFY(stored);
+        const auto added = stored->contacts.last();
+        QCOMPARE(added->name, QString("ann "));
+        QCOMPARE(added->address, QString("1 Road\nTown"));
+        QCOMPARE(added->photo, QString(""));
+
+        // Editing keeps its own name; taking another's is refused.
+        clickRow(contacts.mainTableView, 2);
+        QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
+        edit = editor();
+        QCOMPARE(edit->titleLabel->text(), QString("Edit contact"));
+        QCOMPARE(edit->categoryNameCtl->text(), QString("Bob"));
+        edit->categoryNameCtl->setText("Ann");
+        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+        QCOMPARE(edit->errorLabel->text(), QString("A contact with the same name already exists!"));
+        edit->categoryNameCtl->setText("Bob");
+        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+        QTRY_VERIFY(!contacts.editObjectPopover());
+    }
+
+    void aPhotoIsKeptAsTiffOf100By100InOneLine()
+    {
+        auto ann = addContact("Ann");
+        ann->photo = "not base64 at all!";
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString picturePath = m_folder->filePath("face.png");
+        QVERIFY(picture.save(picturePath));
+        const QString notPicture = writeFile("notes.txt", "hello");
+
+        ContactsVC &contacts = show();
+        clickRow(contacts.mainTableView, 0);
+        QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
+        EditContact *edit = editor();
+        // An undecodable photo shows the stand-in and is not the contact's own.
+        QVERIFY(edit->photoCtl->avImage().isNull());
+        QVERIFY(!edit->takePhotoFromFile(notPicture));
+        QVERIFY(edit->photoCtl->avImage().isNull());
+        QVERIFY(edit->takePhotoFromFile(picturePath));
+        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+        QTRY_VERIFY(!contacts.editObjectPopover());
+
+        const ZRM_ModelPtr stored = reread();
+        QVERIFY(stored);
+        const QString photo = stored->contacts.first()->photo;
+        QVERIFY(!photo.contains('\n') && !photo.contains('\r'));
+        const QByteArray bytes = QByteArray::fromBase64(photo.toLatin1());
+        QVERIFY(bytes.startsWith("II*") || bytes.startsWith("MM"));
+        QCOMPARE(zrcontactphoto::decode(photo).size(), QSize(100, 100));
+
+        // Removed, it is stored as "".
+        QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
+        edit = editor();
+        QVERIFY(!edit->photoCtl->avImage().isNull());
+        QTest::mouseClick(edit->deleteImageButton, Qt::LeftButton);
+        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+        QTRY_VERIFY(!contacts.editObjectPopover());
+        QCOMPARE(model().contacts.first()->photo, QString(""));
+    }
+
+    void theAddressBookFillsTheFormAndABrokenFileChangesNothing()
+    {
+        ContactsVC &contacts = show();
+        QTest::mouseClick(contacts.addButtonL, Qt::LeftButton);
+        EditContact *edit = editor();
+        QVERIFY(!edit->searchField->isEnabled());
+        QVERIFY(edit->loadAddressBook(writeFile("people.vcf", kTwoPeople)));
+        QCOMPARE(edit->contactsTableView->count(), 2);
+        QTest::keyClicks(edit->searchField, "lind");
+        QCOMPARE(edit->contactsTableView->count(), 1);
+        QVERIFY(edit->transferBtn->isHidden());
+        edit->contactsTableView->setCurrentRow(0);
+        QVERIFY(!edit->transferBtn->isHidden());
+        edit->categoryDescCtl->setText("typed before");
+        QTest::mouseClick(edit->transferBtn, Qt::LeftButton);
+        QCOMPARE(edit->categoryNameCtl->text(), QString("Maja Lindqvist"));
+        QCOMPARE(edit->phoneCtl->text(), QString("+46 70 123 45 67; 08-555 01 02"));
+        QCOMPARE(edit->emailCtl->text(), QString("maja@example.org"));
+        QCOMPARE(edit->addressCtl->toPlainText(), QString("Storgatan 5\nUppsala\n753 20\nSweden\n"));
+        QCOMPARE(edit->categoryDescCtl->text(), QString());
+        // Typing hides the transfer button until a result is chosen.
+        QTest::keyClick(edit->searchField, 'x');
+        QVERIFY(edit->transferBtn->isHidden());
+        QCOMPARE(edit->contactsTableView->count(), 0);
+
+        // A broken file: a clear message, the list and the form as they were.
+        edit->searchField->clear();
+        QCOMPARE(edit->contactsTableView->count(), 2);
+        QVERIFY(!edit->loadAddressBook(writeFile("broken.vcf", "BEGIN:VCARD\nFN:Half\n")));
+        QVERIFY(!edit->errorLabel->isHidden());
+        QCOMPARE(edit->errorLabel->text(),
+                 QString("\"broken.vcf\" could not be read as a vCard file. Line 1: this card is never ended "
+                         "(END:VCARD is missing)."));
+        QCOMPARE(edit->contactsTableView->count(), 2);
+        QCOMPARE(edit->categoryNameCtl->text(), QString("Maja Lindqvist"));
+        QVERIFY(!edit->loadAddressBook(m_folder->filePath("missing.vcf")));
+        QVERIFY(edit->errorLabel->text().startsWith("\"missing.vcf\" could not be opened"));
+        QCOMPARE(model().contacts.size(), 0);
+    }
+
+    // --- Deleting --------------------------------------------------------------------------------
+
+    void deletingAContactKeepsItsLoansAndSaysSo()
+    {
+        auto jonas = addContact("Jonas");
+        const auto drill = addItem("drill");
+        drill->heirID = jonas->ID;
+        lend(drill->ID, jonas);
+        ContactsVC &contacts = show();
+        clickRow(contacts.mainTableView, 0);
+        QTest::mouseClick(contacts.deleteButtonL, Qt::LeftButton);
+        auto *question = qobject_cast<KWTConfirmPopoverVC *>(contacts.askDeletePopover()->contentViewController());
+        QVERIFY(question);
+        QVERIFY(!question->formDescription.contains("remove it from all assigned items"));
+        QVERIFY(question->formDescription.contains("loans"));
+        PostRecorder posted;
+        QTest::mouseClick(question->okButton, Qt::LeftButton);
+        QTRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+        QCOMPARE(shownNames(), QStringList());
+        const ZRM_ModelPtr stored = reread();
+        QVERIFY(stored);
+        QCOMPARE(stored->contacts.size(), 0);
+        QCOMPARE(stored->loans.first()->loanedToID, jonas->ID);
+        QCOMPARE(stored->assetscat.first()->heirID, jonas->ID);
+    }
+
+    void aFailedSaveAfterADeleteIsShown()
+    {
+        addContact("Jonas");
+        QDir().mkpath(data().dataFilePath()); // the write fails
+        ContactsVC &contacts = show();
+        clickRow(contacts.mainTableView, 0);
+        QTest::mouseClick(contacts.deleteButtonL, Qt::LeftButton);
+        auto *question = qobject_cast<KWTConfirmPopoverVC *>(contacts.askDeletePopover()->contentViewController());
+        PostRecorder posted;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(question->okButton, Qt::LeftButton);
+        QTRY_VERIFY(contacts.messagePopover() && contacts.messagePopover()->isShown());
+        QVERIFY(kavlo::test::backgroundWorkDone(&contacts));
+        QVERIFY(!posted.names().contains(ZRNotification::dataReFetched));
+        contacts.messagePopover()->close();
+        QDir(data().dataFilePath()).removeRecursively();
+    }
+
+    // --- In the shell, with the sample data ------------------------------------------------------
+
+    void theContactsScreenInTheShellWithTheSampleData()
+    {
+        resetShell();
+        QVERIFY(!m_store->getTrialApplicationData().has_value());
+        AppDelegate &shell = launch();
+        ZRMainWindow *window = shell.window();
+        window->resize(1280, 800);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(window->sbContactsBtn, Qt::LeftButton);
+        auto *screen = qobject_cast<ContactsVC *>(shell.currentView());
+        QVERIFY(screen);
+        QVERIFY(screen->mainTableView->numberOfRows() > 0);
+        int best = 0, most = -1;
+        for (int row = 0; row < screen->mainTableView->numberOfRows(); ++row) {
+            clickRow(screen->mainTableView, row);
+            if (screen->linkedItems().size() > most) {
+                most = int(screen->linkedItems().size());
+                best = row;
+            }
+        }
+        clickRow(screen->mainTableView, best);
+        QVERIFY(!screen->linkedItems().isEmpty());
+        ZRThumbnailCache::shared().waitForDone();
+        QCoreApplication::processEvents();
+        const QString shot = screenshotFolder() + QStringLiteral("/contacts_screen.png");
+        QVERIFY(window->grab().save(shot));
+        qInfo("Screenshot: %s", qPrintable(shot));
+
+        QTest::mouseClick(screen->editButtonL, Qt::LeftButton);
+        QTRY_VERIFY(screen->editObjectPopover() && screen->editObjectPopover()->isShown());
+        auto *edit = qobject_cast<EditContact *>(screen->editObjectPopover()->contentViewController());
+        QVERIFY(edit->loadAddressBook(writeFile("people.vcf", kTwoPeople)));
+        QCoreApplication::processEvents();
+        const QString editorShot = screenshotFolder() + QStringLiteral("/contact_editor.png");
+        QVERIFY(edit->window()->grab().save(editorShot));
+        qInfo("Screenshot: %s", qPrintable(editorShot));
+        screen->editObjectPopover()->close();
+        shell.applicationWillTerminate();
+        dropShell();
+    }
+};
+
+KAVLO_TEST_MAIN(ContactsTest)
+#include "tst_Contacts.moc"
