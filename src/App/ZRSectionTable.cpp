@@ -7,6 +7,7 @@
 #include "ViewControllers/Organisers/CollectionsVC.h"
 #include "ViewControllers/Organisers/ContactsVC.h"
 #include "ViewControllers/Organisers/LocationsViewController.h"
+#include "ViewControllers/Organisers/PackingViewController.h"
 #include "ViewControllers/Organisers/RoomsVC.h"
 #include "ViewControllers/Reports/ReportsViewController.h"
 
@@ -30,7 +31,7 @@ ZRSectionTableMap defaultTable()
         {Rooms, sortableList<RoomsVC>(make<RoomsVC>())},
         {Tags, plain(placeholder(Tags, QStringLiteral("Tags")))},
         {Album, plain(make<AlbumViewController>())},
-        {Packing, plain(placeholder(Packing, QStringLiteral("Packing List")))},
+        {Packing, sortableList<PackingViewController>(make<PackingViewController>())},
         {Locations, plain(make<LocationsViewController>())},
         {Reports, plain(make<ReportsViewController>())},
         {Collections, sortableList<CollectionsVC>(make<CollectionsVC>())},

@@ -67,9 +67,9 @@ QToolButton *makeSortToggle(QWidget *parent, const char *name)
     return button;
 }
 
-// The document whose thumbnail stands for the item: its primary document, else its first
-// document with a thumbnail. A primary document that is gone gives none.
-QString thumbnailPathFor(const ZRData &store, const QV_InventoryItem &item)
+} // namespace
+
+QString ZROrganiserVC::thumbnailPathFor(const ZRData &store, const QV_InventoryItem &item)
 {
     if (!store.appData)
         return QString();
@@ -83,7 +83,6 @@ QString thumbnailPathFor(const ZRData &store, const QV_InventoryItem &item)
     return QString();
 }
 
-} // namespace
 
 ZROrganiserVC::ZROrganiserVC(ZRData &store, Traits traits, QWidget *parent)
     : QWidget(parent), m_store(store), m_traits(std::move(traits))
@@ -404,8 +403,7 @@ int ZROrganiserVC::numberOfRowsInTableView(ZRViewBasedTableView *table)
         } else {
             m_masterRows.clear();
             for (const ZROrganiserRecord &record : records)
-                if (zrorganiser::matchesSearch(recordName(record), recordSearchText(record), m_incSearchText,
-                                              m_searchAllIsON))
+                if (recordMatches(record, m_incSearchText, m_searchAllIsON))
                     m_masterRows.append(record);
         }
         return int(m_masterRows.size());
@@ -547,6 +545,7 @@ void ZROrganiserVC::masterSelectionChanged()
         m_background->update();
     }
     disableItemSelectionCommands(true);
+    masterSelectionDidChange();
 }
 
 void ZROrganiserVC::itemSelectionChanged()
@@ -558,6 +557,7 @@ void ZROrganiserVC::disableItemSelectionCommands(bool disable)
 {
     jumpItemMenu->setEnabled(!disable);
     editItemMenu->setEnabled(!disable);
+    itemSelectionDidChange(!disable);
 }
 
 void ZROrganiserVC::doTheMasterDetailArrowLine()
@@ -770,6 +770,11 @@ void ZROrganiserVC::inventoryItemDoubleClickHandler()
 {
     if (const QV_InventoryItemPtr item = selectedInventoryItem())
         ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, item->ID);
+}
+
+bool ZROrganiserVC::recordMatches(const ZROrganiserRecord &record, const QString &text, bool searchAll) const
+{
+    return zrorganiser::matchesSearch(recordName(record), recordSearchText(record), text, searchAll);
 }
 
 void ZROrganiserVC::masterMenuWillOpen(bool hasRecord)

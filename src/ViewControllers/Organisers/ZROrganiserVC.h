@@ -26,6 +26,9 @@
 //   willReload()            work before every full reload (the value columns)
 //   fillMasterCell()        the master cell, beyond name and description
 //   masterMenuWillOpen()    enables the screen's own entries of the master context menu
+//   recordMatches()         whether a record is kept by the search (default: matchesSearch)
+//   masterSelectionDidChange(), itemSelectionDidChange()
+//                           after the frame has followed a selection change (or a reload)
 //
 // Switches, set by the creator before the screen is first shown: CanSort (the master list is
 // sorted by name, both ways, with the toggle shown; off: in the records' own order) and
@@ -113,6 +116,10 @@ public:
     // The record of the selected master row; none without one. `row` gets its row.
     ZROrganiserRecord selectedRecord(int *row = nullptr) const;
     QV_InventoryItemPtr selectedInventoryItem(int *row = nullptr) const;
+    // The file of the picture that stands for the item: its primary document's thumbnail, else
+    // the first thumbnail of its documents; a primary document that is gone gives none.
+    static QString thumbnailPathFor(const ZRData &store, const QV_InventoryItem &item);
+
     // The record whose deletion waits for its confirmation.
     ZROrganiserRecord pendingDeletion() const { return m_deleteItemObject; }
 
@@ -185,6 +192,12 @@ protected:
     virtual void willReload() {}
     virtual void fillMasterCell(QWidget *cell, const ZROrganiserRecord &record);
     virtual void masterMenuWillOpen(bool hasRecord);
+    virtual bool recordMatches(const ZROrganiserRecord &record, const QString &text, bool searchAll) const;
+    virtual void masterSelectionDidChange() {}
+    // `hasItem`: an item row is selected and the item commands are on.
+    virtual void itemSelectionDidChange(bool hasItem) { Q_UNUSED(hasItem) }
+
+    QWidget *detailColumn() const { return m_detailColumn; }
 
     // The item cell of the detail list: name, description, thumbnail, tags, loan corner.
     void fillItemCell(QWidget *cell, const QV_InventoryItemPtr &item);

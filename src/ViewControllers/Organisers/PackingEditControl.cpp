@@ -1,0 +1,293 @@
+#include "ViewControllers/Organisers/PackingEditControl.h"
+
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "ViewControllers/Organisers/ZROrganiserVC.h"
+#include "Views/GenericSelectionVC.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTPopover.h"
+#include "Views/KWTPopoverGeometry.h"
+#include "Views/ZRCellViews.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+} // namespace
+
+const ZRRecordEditor::Kind &PackingEditControl::packingKind()
+{
+    static const Kind kind{
+        "Edit Packing List",
+        "Add a new Packing List",
+        "A Packing List name cannot be empty!",
+        "A Packing List with the same name already exists!",
+        ZRNotification::PListRecordSave,
+        "tagNameCtl",
+        "tagDescCtl",
+        nullptr,
+    };
+    return kind;
+}
+
+PackingEditControl::PackingEditControl(ZRData &store, QWidget *parent)
+    : ZRRecordEditor(store, packingKind(), parent)
+{
+    setObjectName(QStringLiteral("PackingEditControl"));
+    setFixedWidth(420);
+    descCtl->setPlaceholderText(zrText("Note"));
+
+    itemsTableView = new HoverTableView(this);
+    itemsTableView->setObjectName(QStringLiteral("itemsTableView"));
+    itemsTableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    itemsTableView->setColumnIdentifiers({ZRCategoryCellView::cellIdentifier});
+    itemsTableView->setRowHeight(56);
+    itemsTableView->horizontalHeader()->setStretchLastSection(true);
+    itemsTableView->horizontalHeader()->hide();
+    itemsTableView->setMinimumHeight(240);
+    itemsTableView->setDelegate(this);
+
+    auto *itemButtons = new QHBoxLayout;
+    addItemsBtn = new QPushButton(zrText("Add Items ..."), this);
+    addItemsBtn->setObjectName(QStringLiteral("addItemsBtn"));
+    removeItemBtn = new QPushButton(zrText("Remove"), this);
+    removeItemBtn->setObjectName(QStringLiteral("removeItemBtn"));
+    removeItemBtn->setEnabled(false);
+    itemButtons->addWidget(addItemsBtn);
+    itemButtons->addWidget(removeItemBtn);
+    itemButtons->addStretch(1);
+
+    auto *menu = new QMenu(this);
+    removeItemMenuCommand = menu->addAction(zrText("Remove from Packing List"));
+    removeItemMenuCommand->setEnabled(false);
+    itemsTableView->setMenu(menu);
+
+    // The table goes between the note and the error label.
+    auto *root = static_cast<QVBoxLayout *>(layout());
+    const int at = root->indexOf(errorLabel);
+    root->insertWidget(at, itemsTableView, 1);
+    root->insertLayout(at + 1, itemButtons);
+    setMinimumHeight(440);
+
+    connect(addItemsBtn, &QPushButton::clicked, this, [this] { addItemsClick(addItemsBtn); });
+    connect(removeItemBtn, &QPushButton::clicked, this, [this] { removetemsClick(); });
+    connect(removeItemMenuCommand, &QAction::triggered, this, [this] { removetemsClick(); });
+    connect(itemsTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { selectionChanged(); });
+
+    ZRNotificationCenter &center = ZRNotificationCenter::defaultCenter();
+    center.addObserver(ZRNotification::GenericSelectSelected, this,
+                       [this](const QVariant &object) { genericSelectSelected(object); });
+    center.addObserver(ZRNotification::GenericSelectClosed, this,
+                       [this](const QVariant &object) { genericSelectClosed(object); });
+}
+
+PackingEditControl::~PackingEditControl()
+{
+    KWTPopover::release(m_selectionPopover);
+}
+
+bool PackingEditControl::nameTaken(const QString &name) const
+{
+    return m_store.havePackingListWithName(name);
+}
+
+void PackingEditControl::insertRecord(const QString &name, const QString &desc, const QString &)
+{
+    packingRecord = m_store.insertNewPackingList(name, desc);
+}
+
+void PackingEditControl::writeRecord(const QString &name, const QString &desc, const QString &)
+{
+    if (!packingRecord)
+        return;
+    packingRecord->name = name;
+    packingRecord->note = desc;
+    // The table's order; IDs of items that are gone are not in the table and so leave the list.
+    ZRTextList ids = ZRTextList::emptyList();
+    for (const QV_InventoryItemPtr &item : std::as_const(itemsArray))
+        ids.append(item->ID);
+    packingRecord->itemList = ids;
+}
+
+void PackingEditControl::willFill()
+{
+    itemsArray.clear();
+    for (const QString &itemID : std::as_const(packingRecord->itemList))
+        if (const QV_InventoryItemPtr item = m_store.getInventoryFromID(itemID))
+            itemsArray.append(item);
+    std::stable_sort(itemsArray.begin(), itemsArray.end(), [](const auto &a, const auto &b) {
+        return QString::compare(a->Name, b->Name, Qt::CaseInsensitive) < 0;
+    });
+    itemsTableView->reloadData();
+    selectionChanged();
+}
+
+KWTPopover *PackingEditControl::makeItemPicker(const ZRData &store, const QSet<QString> &shownIDs, QObject *parent)
+{
+    QList<GenericSelectionRecordPtr> records;
+    if (store.appData) {
+        for (const QV_InventoryItemPtr &item : std::as_const(store.appData->assetscat)) {
+            if (!item || shownIDs.contains(item->ID))
+                continue;
+            auto record = std::make_shared<GenericSelectionRecord>();
+            record->ID = item->ID;
+            record->name = item->Name;
+            record->subtitle = item->desc;
+            record->isSelected = false;
+            const QString path = ZROrganiserVC::thumbnailPathFor(store, *item);
+            if (!path.isEmpty())
+                record->image = QImage(path);
+            records << record;
+        }
+    }
+    auto *picker = new GenericSelectionVC;
+    picker->setObjectName(QStringLiteral("packingItemPicker"));
+    auto *popover = new KWTPopover(picker, parent);
+    popover->setCanBecomeKey(true);
+    popover->setFillColor(Qt::white);
+    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    QPointer<GenericSelectionVC> content(picker);
+    popover->willShowBlock = [content, records](KWTPopover *) {
+        if (!content)
+            return;
+        content->setSelectionRecords(records);
+        content->setUnknownImageName(QStringLiteral("Empty"));
+        content->setMultiSelect(true);
+        content->setRadius(3);
+        content->setViewTitle(zrText("Select items"));
+        content->reloadData();
+    };
+    return popover;
+}
+
+void PackingEditControl::addItemsClick(QWidget *sender)
+{
+    if (KWTPopover::toggleOff(m_selectionPopover))
+        return;
+    KWTPopover::release(m_selectionPopover);
+    QSet<QString> shown;
+    for (const QV_InventoryItemPtr &item : std::as_const(itemsArray))
+        shown.insert(item->ID);
+    m_selectionPopover = makeItemPicker(m_store, shown, this);
+    QWidget *anchor = sender ? sender : itemsTableView;
+    m_selectionPopover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeRight);
+}
+
+void PackingEditControl::closePicker()
+{
+    KWTPopover::release(m_selectionPopover);
+}
+
+void PackingEditControl::genericSelectSelected(const QVariant &object)
+{
+    QObject *sender = object.value<QObject *>();
+    if (!sender || !m_selectionPopover || sender != m_selectionPopover->contentViewController())
+        return;
+    auto *picker = qobject_cast<GenericSelectionVC *>(sender);
+    if (!picker)
+        return;
+    const QList<GenericSelectionRecordPtr> chosen = picker->selectedRecords;
+    if (!chosen.isEmpty()) {
+        for (const GenericSelectionRecordPtr &record : chosen)
+            if (const QV_InventoryItemPtr item = m_store.getInventoryFromID(record->ID))
+                itemsArray.append(item);
+        itemsTableView->reloadData();
+        selectionChanged();
+    }
+    closePicker();
+}
+
+void PackingEditControl::genericSelectClosed(const QVariant &object)
+{
+    QObject *sender = object.value<QObject *>();
+    if (sender && m_selectionPopover && sender == m_selectionPopover->contentViewController())
+        closePicker();
+}
+
+void PackingEditControl::removetemsClick()
+{
+    const QModelIndexList rows = itemsTableView->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    QList<QV_InventoryItemPtr> gone;
+    for (const QModelIndex &index : rows)
+        if (index.row() >= 0 && index.row() < itemsArray.size())
+            gone << itemsArray.at(index.row());
+    for (const QV_InventoryItemPtr &item : std::as_const(gone))
+        itemsArray.removeAll(item);
+    itemsTableView->clearSelection();
+    itemsTableView->reloadData();
+    selectionChanged();
+}
+
+void PackingEditControl::selectionChanged()
+{
+    const bool any = itemsTableView->selectionModel() && itemsTableView->selectionModel()->hasSelection();
+    removeItemBtn->setEnabled(any);
+    removeItemMenuCommand->setEnabled(any);
+}
+
+int PackingEditControl::numberOfRowsInTableView(ZRViewBasedTableView *table)
+{
+    return table == itemsTableView ? int(itemsArray.size()) : 0;
+}
+
+QWidget *PackingEditControl::viewForTableColumn(ZRViewBasedTableView *table, int column, int row)
+{
+    if (table != itemsTableView || table->columnIdentifier(column) != ZRCategoryCellView::cellIdentifier || row < 0
+        || row >= itemsArray.size())
+        return nullptr;
+    auto *cell = qobject_cast<ZRCategoryCellView *>(table->makeViewWithIdentifier(ZRCategoryCellView::cellIdentifier));
+    if (!cell)
+        return cell;
+    const QV_InventoryItemPtr &item = itemsArray.at(row);
+    if (cell->nameField)
+        cell->nameField->setText(item->Name);
+    if (cell->descField)
+        cell->descField->clear();
+    if (cell->valueField)
+        cell->valueField->clear();
+    if (cell->loanTagView)
+        cell->loanTagView->hide();
+    if (cell->thumbnailView) {
+        const QString path = ZROrganiserVC::thumbnailPathFor(m_store, *item);
+        const QImage image = path.isEmpty() ? QImage() : QImage(path);
+        if (image.isNull())
+            cell->thumbnailView->clear();
+        else
+            cell->thumbnailView->setImage(image);
+    }
+    if (cell->tokenField) {
+        ZRRecordList<ZRM_Tags> tags;
+        QStringList names;
+        for (const QString &tagID : item->tags)
+            if (const ZRM_TagsPtr tag = m_store.getTagFromID(tagID)) {
+                tags.append(tag);
+                names << tag->name;
+            }
+        cell->tokenField->setCategoryTags(tags);
+        cell->tokenField->setObjectValue(names);
+    }
+    return cell;
+}
+
+std::optional<ZRRowViewKind> PackingEditControl::rowViewForRow(ZRViewBasedTableView *, int)
+{
+    return ZRRowViewKind::ZRCategoryRowView;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The packing-list editor: name, note and the items on the list. Items are added through a
+// multi-select item picker in a popover the editor owns, and removed from the editor's table; the
+// save writes the list's items in the table's order, so IDs of items that are gone leave it.
+
+#include "Model/QV_InventoryItem.h"
+#include "Model/ZRM_ActivityRecords.h"
+#include "ViewControllers/Organisers/ZRRecordEditor.h"
+#include "Views/DXTableViewDelegate.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
+
+class HoverTableView;
+class KWTPopover;
+class QAction;
+class QPushButton;
+
+class PackingEditControl : public ZRRecordEditor, public DXTableViewDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit PackingEditControl(ZRData &store, QWidget *parent = nullptr);
+    ~PackingEditControl() override;
+
+    ZRM_PackingListPtr packingRecord; // none for a new list until Save makes it
+    void setPackingRecord(const ZRM_PackingListPtr &list) { packingRecord = list; }
+
+    // The items of the table, in its order.
+    QList<QV_InventoryItemPtr> itemsArray;
+
+    HoverTableView *itemsTableView = nullptr;
+    QPushButton *addItemsBtn = nullptr;
+    QPushButton *removeItemBtn = nullptr;
+    QAction *removeItemMenuCommand = nullptr;
+    KWTPopover *selectionPopover() const { return m_selectionPopover; }
+
+    // Shows the item picker beside `sender`; a second call while it is shown closes it.
+    void addItemsClick(QWidget *sender);
+    // Removes the items of the selected rows (every entry of each).
+    void removetemsClick();
+
+    // The item picker the packing screens show: every item of the data set not in `shownIDs`, in
+    // the data set's order, with its thumbnail. Not shown yet.
+    static KWTPopover *makeItemPicker(const ZRData &store, const QSet<QString> &shownIDs, QObject *parent);
+
+    int numberOfRowsInTableView(ZRViewBasedTableView *table) override;
+    QWidget *viewForTableColumn(ZRViewBasedTableView *table, int column, int row) override;
+    std::optional<ZRRowViewKind> rowViewForRow(ZRViewBasedTableView *table, int row) override;
+
+protected:
+    bool hasRecord() const override { return packingRecord != nullptr; }
+    QString recordName() const override { return packingRecord->name; }
+    QString recordDesc() const override { return packingRecord->note; }
+    bool nameTaken(const QString &name) const override;
+    void insertRecord(const QString &name, const QString &desc, const QString &address) override;
+    void writeRecord(const QString &name, const QString &desc, const QString &address) override;
+    void willFill() override;
+
+private:
+    static const Kind &packingKind();
+    void genericSelectSelected(const QVariant &object);
+    void genericSelectClosed(const QVariant &object);
+    void closePicker();
+    void selectionChanged();
+
+    QPointer<KWTPopover> m_selectionPopover;
+};

@@ -1,0 +1,437 @@
+// The Packing List screen and its editor: the lists sorted as a copy and searched by "contains",
+// items added through the picker and removed with the data file following, the picker closed
+// when another list is selected, failed saves shown, and the editor's item table and save.
+
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "PostRecorder.h"
+#include "TestSupport.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "ViewControllers/Organisers/PackingEditControl.h"
+#include "ViewControllers/Organisers/PackingViewController.h"
+#include "Views/GenericSelectionVC.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using kavlo::test::PostRecorder;
+
+QString cellText(ZRViewBasedTableView *table, int row)
+{
+    QWidget *cell = table->viewAtColumn(0, row, true);
+    auto *label = cell ? cell->findChild<QLabel *>(QStringLiteral("nameField")) : nullptr;
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+QStringList rowsOf(ZRViewBasedTableView *table)
+{
+    QStringList names;
+    for (int row = 0; row < table->numberOfRows(); ++row)
+        names << cellText(table, row);
+    return names;
+}
+
+void clickRow(ZRViewBasedTableView *table, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    table->scrollTo(table->model()->index(row, 0));
+    const QRect rect = table->visualRect(table->model()->index(row, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, QPoint(40, rect.center().y()));
+}
+
+GenericSelectionVC *pickerIn(KWTPopover *popover)
+{
+    return popover ? qobject_cast<GenericSelectionVC *>(popover->contentViewController()) : nullptr;
+}
+
+QStringList offered(GenericSelectionVC *picker)
+{
+    QStringList names;
+    for (const auto &record : picker->selectionRecords)
+        names << record->name;
+    return names;
+}
+
+// Ticks the named rows and presses Select.
+void choose(GenericSelectionVC *picker, const QStringList &names)
+{
+    for (const auto &record : picker->selectionRecords)
+        record->isSelected = names.contains(record->name);
+    picker->selectAndClose();
+}
+
+} // namespace
+
+class PackingTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ZRData> m_data;
+    std::unique_ptr<PackingViewController> m_screen;
+    QHash<QString, QString> m_ids; // item name to ID
+
+    ZRM_Model &model() { return *m_data->appData; }
+
+    void addItem(const QString &name)
+    {
+        auto item = std::make_shared<QV_InventoryItem>();
+        item->ID = QStringLiteral("ITEM-") + name.toUpper();
+        item->Name = name;
+        item->tags = ZRTextList::emptyList();
+        item->documentList = ZRTextList::emptyList();
+        model().assetscat.append(item);
+        m_ids.insert(name, item->ID);
+    }
+
+    ZRM_PackingListPtr addList(const QString &name, const QStringList &itemIDs, const QString &note = QString())
+    {
+        auto list = std::make_shared<ZRM_PackingList>();
+        list->ID = QStringLiteral("PL-") + name.toUpper();
+        list->name = name;
+        list->note = note;
+        list->itemList = ZRTextList::emptyList();
+        for (const QString &id : itemIDs)
+            list->itemList.append(id);
+        model().packing.append(list);
+        return list;
+    }
+
+    QStringList ids(const QStringList &names) const
+    {
+        QStringList out;
+        for (const QString &name : names)
+            out << m_ids.value(name, name);
+        return out;
+    }
+
+    PackingViewController &show()
+    {
+        m_screen = std::make_unique<PackingViewController>(*m_data);
+        m_screen->resize(1100, 640);
+        m_screen->show();
+        if (!QTest::qWaitForWindowExposed(m_screen.get()))
+            qWarning("The screen was not exposed");
+        return *m_screen;
+    }
+
+    ZRM_ModelPtr reread()
+    {
+        ZRData again(m_data->dataFolder());
+        if (again.getApplicationData().has_value())
+            return nullptr;
+        return again.appData;
+    }
+
+    static QStringList listNames(const ZRM_Model &model)
+    {
+        QStringList names;
+        for (const auto &list : model.packing)
+            names << list->name;
+        return names;
+    }
+
+    QStringList storedItemList(const QString &listName)
+    {
+        const ZRM_ModelPtr saved = reread();
+        if (!saved)
+            return {QStringLiteral("<unreadable>")};
+        for (const auto &list : saved->packing)
+            if (list->name == listName)
+                return QStringList(list->itemList);
+        return {QStringLiteral("<missing>")};
+    }
+
+    PackingEditControl *editor() const
+    {
+        return m_screen->editObjectPopover()
+                   ? qobject_cast<PackingEditControl *>(m_screen->editObjectPopover()->contentViewController())
+                   : nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        m_ids.clear();
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_data = std::make_unique<ZRData>(m_folder->path() + QStringLiteral("/kavlo"));
+        QVERIFY(!m_data->getApplicationData().has_value());
+        for (auto *present : {&model().assetscat})
+            present->makePresent();
+        model().documents.makePresent();
+        model().tags.makePresent();
+        model().packing.makePresent();
+        model().trips.makePresent();
+        for (const char *name : {"Tent", "stove", "Lamp", "Boots", "Map"})
+            addItem(QLatin1String(name));
+    }
+
+    void cleanup()
+    {
+        m_screen.reset();
+        m_data.reset();
+        m_folder.reset();
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+    }
+
+    // --- The master list -------------------------------------------------------------------------
+
+    void listsAreSortedAsACopyWhileASaveHoldsTheStore()
+    {
+        addList("lake", {}, "summer");
+        addList("Beach trip", {});
+        addList("alps", {});
+        // A save on its worker holds the store: the screen sorts what it shows, not the store.
+        QSemaphore held, release;
+        QThread *saver = QThread::create([&] {
+            QMutexLocker locker(&m_data->storeLock());
+            held.release();
+            release.acquire();
+        });
+        saver->start();
+        held.acquire();
+        PackingViewController &screen = show();
+        QCOMPARE(rowsOf(screen.mainTableView), QStringList({"alps", "Beach trip", "lake"}));
+        QCOMPARE(listNames(model()), QStringList({"lake", "Beach trip", "alps"}));
+        release.release();
+        saver->wait();
+        delete saver;
+
+        // Once the store is free the data set takes the shown order, and a reversed sort reaches
+        // the data file.
+        QTest::mouseClick(screen.sortOrderButton, Qt::LeftButton);
+        QCOMPARE(rowsOf(screen.mainTableView), QStringList({"lake", "Beach trip", "alps"}));
+        QCOMPARE(listNames(model()), QStringList({"lake", "Beach trip", "alps"}));
+        QTest::mouseClick(screen.sortOrderButton, Qt::LeftButton);
+        QCOMPARE(listNames(model()), QStringList({"alps", "Beach trip", "lake"}));
+        QVERIFY(!m_data->saveData(false).has_value());
+        QCOMPARE(listNames(*reread()), QStringList({"alps", "Beach trip", "lake"}));
+    }
+
+    void searchFindsTheTextInsideTheNameAndWithAllFieldsInTheNote()
+    {
+        addList("Beach trip", {});
+        addList("lake", {}, "beach towels");
+        addList("alps", {});
+        PackingViewController &screen = show();
+        screen.searchField->setText("ACH");
+        QCOMPARE(rowsOf(screen.mainTableView), QStringList({"Beach trip"}));
+        screen.searchAllCheckbox->click();
+        QCOMPARE(rowsOf(screen.mainTableView), QStringList({"Beach trip", "lake"}));
+        screen.searchField->setText("\"ps");
+        QVERIFY(rowsOf(screen.mainTableView).isEmpty());
+    }
+
+    // --- Items of a list ---------------------------------------------------------------------------
+
+    void addingItemsPutsTheChosenFirstAndDropsItemsThatAreGone()
+    {
+        addList("Camp", ids({"Tent", "GONE-ID"}));
+        PackingViewController &screen = show();
+        QVERIFY(!screen.addItemsBtn->isEnabled());
+        clickRow(screen.mainTableView, 0);
+        QCOMPARE(rowsOf(screen.itemsTableView), QStringList({"Tent"}));
+        QVERIFY(screen.addItemsBtn->isEnabled());
+
+        QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
+        GenericSelectionVC *picker = pickerIn(screen.selectionPopover());
+        QVERIFY(picker);
+        // Not the item shown; the rest in the data set's order.
+        QCOMPARE(offered(picker), QStringList({"stove", "Lamp", "Boots", "Map"}));
+        choose(picker, {"Map", "stove"});
+        QVERIFY(!screen.selectionPopover());
+        QCOMPARE(QStringList(model().packing.first()->itemList), ids({"stove", "Map", "Tent"}));
+        QCOMPARE(rowsOf(screen.itemsTableView), QStringList({"Map", "stove", "Tent"}));
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QCOMPARE(storedItemList("Camp"), ids({"stove", "Map", "Tent"}));
+
+        // An empty choice closes the picker and changes nothing; a second press toggles it.
+        QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
+        choose(pickerIn(screen.selectionPopover()), {});
+        QVERIFY(!screen.selectionPopover());
+        QCOMPARE(QStringList(model().packing.first()->itemList), ids({"stove", "Map", "Tent"}));
+        QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
+        QVERIFY(screen.selectionPopover() && screen.selectionPopover()->isShown());
+        QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
+        QTRY_VERIFY(!screen.selectionPopover() || !screen.selectionPopover()->isShown());
+    }
+
+    void removingAnItemTakesEveryEntryOfItAndKeepsTheRest()
+    {
+        addList("Camp", ids({"Lamp", "Tent", "GONE-ID", "Lamp"}));
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        QVERIFY(!screen.removeItemsBtn->isEnabled());
+        clickRow(screen.itemsTableView, 0); // Lamp
+        QVERIFY(screen.removeItemsBtn->isEnabled());
+        QTest::mouseClick(screen.removeItemsBtn, Qt::LeftButton);
+        QCOMPARE(rowsOf(screen.itemsTableView), QStringList({"Tent"}));
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QCOMPARE(storedItemList("Camp"), ids({"Tent", "GONE-ID"}));
+    }
+
+    void thePickerClosesWhenAnotherListIsSelected()
+    {
+        addList("Alps", ids({"Tent"}));
+        addList("Beach", ids({"Boots"}));
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
+        QPointer<GenericSelectionVC> picker = pickerIn(screen.selectionPopover());
+        QVERIFY(picker);
+        clickRow(screen.mainTableView, 1);
+        QVERIFY(!screen.selectionPopover());
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        // A late choice from that picker lands nowhere.
+        if (picker)
+            choose(picker, {"Map"});
+        QCOMPARE(QStringList(model().packing.at(0)->itemList), ids({"Tent"}));
+        QCOMPARE(QStringList(model().packing.at(1)->itemList), ids({"Boots"}));
+    }
+
+    void failedSavesAfterItemChangesAndDeletesAreShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("add") << "add";
+        QTest::newRow("remove") << "remove";
+        QTest::newRow("delete") << "delete";
+    }
+
+    void failedSavesAfterItemChangesAndDeletesAreShown()
+    {
+        QFETCH(QString, action);
+        addList("Camp", ids({"Tent"}));
+        QDir().mkpath(m_data->dataFilePath()); // a folder where the data file goes: the write fails
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        PostRecorder posted;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        if (action == "add") {
+            QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
+            choose(pickerIn(screen.selectionPopover()), {"Map"});
+        } else if (action == "remove") {
+            clickRow(screen.itemsTableView, 0);
+            QTest::mouseClick(screen.removeItemsBtn, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
+            auto *question = qobject_cast<KWTConfirmPopoverVC *>(screen.askDeletePopover()->contentViewController());
+            QTest::mouseClick(question->okButton, Qt::LeftButton);
+        }
+        QTRY_VERIFY(screen.messagePopover() && screen.messagePopover()->isShown());
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QVERIFY(!posted.names().contains(ZRNotification::dataReFetched));
+        screen.messagePopover()->close();
+        QDir(m_data->dataFilePath()).removeRecursively();
+    }
+
+    void deletingAListRemovesItFromTheDataFile()
+    {
+        addList("Alps", {});
+        addList("Beach", {});
+        QVERIFY(!m_data->saveData(false).has_value());
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 1);
+        QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
+        auto *question = qobject_cast<KWTConfirmPopoverVC *>(screen.askDeletePopover()->contentViewController());
+        QVERIFY(question);
+        QTest::mouseClick(question->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QCOMPARE(rowsOf(screen.mainTableView), QStringList({"Alps"}));
+        QCOMPARE(listNames(*reread()), QStringList({"Alps"}));
+    }
+
+    // --- The editor --------------------------------------------------------------------------------
+
+    void theEditorShowsItemsByNameAndSavesTheTableOrder()
+    {
+        addList("Camp", ids({"Tent", "GONE-ID", "stove", "Boots"}), "first week");
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        QTest::mouseClick(screen.editButtonL, Qt::LeftButton);
+        PackingEditControl *edit = editor();
+        QVERIFY(edit);
+        QCOMPARE(edit->titleLabel->text(), QString("Edit Packing List"));
+        QCOMPARE(edit->descCtl->text(), QString("first week"));
+        QCOMPARE(rowsOf(edit->itemsTableView), QStringList({"Boots", "stove", "Tent"}));
+
+        // The picker offers only what the table lacks and appends the choice unsorted.
+        QTest::mouseClick(edit->addItemsBtn, Qt::LeftButton);
+        GenericSelectionVC *picker = pickerIn(edit->selectionPopover());
+        QVERIFY(picker);
+        QCOMPARE(offered(picker), QStringList({"Lamp", "Map"}));
+        choose(picker, {"Map", "Lamp"});
+        QVERIFY(!edit->selectionPopover());
+        QCOMPARE(rowsOf(edit->itemsTableView), QStringList({"Boots", "stove", "Tent", "Lamp", "Map"}));
+
+        // Several rows removed at once.
+        clickRow(edit->itemsTableView, 0);
+        clickRow(edit->itemsTableView, 2, Qt::ControlModifier);
+        QVERIFY(edit->removeItemBtn->isEnabled());
+        QTest::mouseClick(edit->removeItemBtn, Qt::LeftButton);
+        QCOMPARE(rowsOf(edit->itemsTableView), QStringList({"stove", "Lamp", "Map"}));
+        QVERIFY(!edit->removeItemBtn->isEnabled());
+
+        PostRecorder posted;
+        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QCOMPARE(posted.names(), QStringList({ZRNotification::dataReFetched, ZRNotification::PListRecordSave}));
+        QTRY_VERIFY(!screen.editObjectPopover());
+        QCOMPARE(storedItemList("Camp"), ids({"stove", "Lamp", "Map"}));
+        QCOMPARE(rowsOf(screen.itemsTableView), QStringList({"Lamp", "Map", "stove"}));
+    }
+
+    void theEditorChecksTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("spaces only") << " \t " << "A Packing List name cannot be empty!";
+        QTest::newRow("another list's name") << "Beach" << "A Packing List with the same name already exists!";
+        QTest::newRow("other case") << "beach" << "";
+        QTest::newRow("trailing space") << "Beach " << "";
+    }
+
+    void theEditorChecksTheName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        addList("Beach", {});
+        PackingViewController &screen = show();
+        QTest::mouseClick(screen.addButtonL, Qt::LeftButton);
+        PackingEditControl *edit = editor();
+        QVERIFY(edit);
+        QCOMPARE(edit->titleLabel->text(), QString("Add a new Packing List"));
+        edit->nameCtl->setText(name);
+        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        if (!error.isEmpty()) {
+            QVERIFY(!edit->errorLabel->isHidden());
+            QCOMPARE(edit->errorLabel->text(), error);
+            QCOMPARE(model().packing.size(), 1);
+            screen.editObjectPopover()->close();
+            return;
+        }
+        QTRY_VERIFY(!screen.editObjectPopover());
+        QCOMPARE(model().packing.size(), 2);
+        QVERIFY(listNames(*reread()).contains(name)); // kept as typed
+    }
+};
+
+KAVLO_TEST_MAIN(PackingTest)
+#include "tst_Packing.moc"
