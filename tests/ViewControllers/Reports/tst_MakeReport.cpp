@@ -46,6 +46,24 @@ class MakeReportTest : public QObject
 private slots:
     void initTestCase()
     {
+        // Loans against the real clock, which make_report reads: one returned, one without a
+        // return date, one overdue, one due in an hour, and one whose borrower was deleted.
+        const QDateTime now = QDateTime::currentDateTime();
+        auto ann = m_data.store->insertNewContact(QStringLiteral("Ann Lender"), {});
+        auto gone = m_data.store->insertNewContact(QStringLiteral("Gone Person"), {});
+        const auto lend = [&](const QV_InventoryItemPtr &item, const ZRM_ContactPtr &to, std::optional<QDateTime> due) {
+            auto loan = m_data.store->insertNewLoan({}, {}, now.addDays(-10), item->ID, {});
+            loan->loanedToID = to->ID;
+            loan->returnDateSet = due.has_value();
+            loan->returnDate = due.value_or(QDateTime());
+            return loan;
+        };
+        lend(m_data.camera, ann, now.addDays(-1))->returned = true;
+        lend(m_data.desk, ann, std::nullopt);
+        lend(m_data.kettle, ann, now.addDays(-2));
+        lend(m_data.mug, ann, now.addSecs(3600));
+        lend(m_data.boat, gone, now.addDays(-3));
+        m_data.store->deleteContact(gone);
         QVERIFY(!m_data.store->saveData(false).has_value());
         m_dataFile = m_data.store->dataFilePath();
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
@@ -91,6 +109,51 @@ private slots:
             QVERIFY2(text.out.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + text.out));
         QVERIFY2(!text.out.contains(QStringLiteral("Desk")), "an item without the tag is filtered out");
         QVERIFY2(!text.out.contains(QStringLiteral("Kettle")), "another location of the same name is filtered out");
+    }
+
+    void loanedItemsReport_data()
+    {
+        QTest::addColumn<QString>("onlyOverdue");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("open") << "no" << QStringList{"Desk", "Kettle", "Mug", "Boat", "Loaned Items"}
+                              << QStringList{"Camera", "overdue"};
+        QTest::newRow("overdue") << "yes" << QStringList{"Kettle", "Boat", "Loaned Items - overdue"}
+                                 << QStringList{"Camera", "Desk", "Mug"};
+    }
+    void loanedItemsReport()
+    {
+        if (m_noPoppler)
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        QFETCH(QString, onlyOverdue);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, left);
+        const QString out = m_root.path() + QStringLiteral("/loans-") + onlyOverdue + QStringLiteral(".pdf");
+        const Run made = makeReport({"--kind", "7", "--data", m_dataFile, "--out", out, "--paper", "a4", "--set",
+                                     "onlyOverdue=" + onlyOverdue, "--set", "customTitle=Lent out"});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const Run text = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        for (const QString &expected : listed + QStringList{"Lent out", "Ann Lender", "Page 2 of 2"})
+            QVERIFY2(text.out.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + text.out));
+        for (const QString &unexpected : left + QStringList{"Gone Person"})
+            QVERIFY2(!text.out.contains(unexpected), qPrintable(unexpected + QStringLiteral(" in\n") + text.out));
+    }
+
+    void summaryReport()
+    {
+        if (m_noPoppler)
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QString out = m_root.path() + QStringLiteral("/summary.pdf");
+        const Run made = makeReport({"--kind", "4", "--data", m_dataFile, "--out", out, "--set",
+                                     "filterByTagID=" + m_data.insured->ID, "--set", "customTitle=Insured things"});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const Run text = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        for (const QString &expected :
+             {QStringLiteral("Summary Report"), QStringLiteral("Insured things"), QStringLiteral("(Insured)"),
+              QStringLiteral("Total value of listed items:"), QStringLiteral("Home - 2 item(s)"),
+              QStringLiteral("Kitchen - (1)"), QStringLiteral("Office - (1)"), QStringLiteral("Page 2 of 2")})
+            QVERIFY2(text.out.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + text.out));
+        QVERIFY2(!text.out.contains(QStringLiteral("Camera")), "no item is listed by name");
     }
 
     void remakingReplacesTheFile()

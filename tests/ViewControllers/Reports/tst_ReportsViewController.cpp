@@ -213,7 +213,7 @@ private slots:
         for (const char *name : {"printButton", "savePdfToFile", "emailReport", "zoomInBtn", "zoomOutBtn",
                                  "pageUpButton", "pageDnButton", "doublePageViewBtn"})
             QVERIFY2(!enabled(name), name);
-        QVERIFY2(!enabled("makeReportBtn4"), "a kind whose pages come later makes nothing yet");
+        QVERIFY2(enabled("makeReportBtn4"), "the summary is made on request, not on choosing it");
         QCOMPARE(child<ReportImageView>("reportItemListBtn")->shownImage(), QStringLiteral("ReportItemListN"));
         QCOMPARE(child<ReportImageView>("reportType4Btn")->shownImage(), QStringLiteral("ReportSummaryS"));
 

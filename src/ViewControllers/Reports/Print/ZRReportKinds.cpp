@@ -2,6 +2,8 @@
 
 #include "Model/ZRData.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
+#include "ViewControllers/Reports/Print/LoanReport.h"
+#include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -61,6 +63,18 @@ std::unique_ptr<ZRReportPrintView> makeItemList(ZRData &store, const ZRReportReq
     return std::make_unique<ListReport>(store, request.paper, titles, request.filter, options);
 }
 
+std::unique_ptr<ZRReportPrintView> makeLoan(ZRData &store, const ZRReportRequest &request, const ZRReportTitles &titles)
+{
+    return std::make_unique<LoanReport>(store, request.paper, titles, request.filter,
+                                        request.boolOption(QStringLiteral("onlyOverdue")));
+}
+
+std::unique_ptr<ZRReportPrintView> makeSummary(ZRData &store, const ZRReportRequest &request,
+                                               const ZRReportTitles &titles)
+{
+    return std::make_unique<SummaryReportPrintView>(store, request.paper, titles, request.filter);
+}
+
 QList<ZRReportKindInfo> makeKinds()
 {
     const QString report = QStringLiteral("Kavlo Report");
@@ -93,7 +107,7 @@ QList<ZRReportKindInfo> makeKinds()
                   {}, {}});
     kinds.append({ZRReportKind::Summary, QStringLiteral("4"), report, QStringLiteral("Summary Report"),
                   QStringLiteral("SummaryReport.pdf"), QStringLiteral("Kavlo Summary Report"),
-                  QStringLiteral("Summary Report"), {}, {}, {}});
+                  QStringLiteral("Summary Report"), {}, {}, makeSummary});
     kinds.append({ZRReportKind::Photo, QStringLiteral("5"), report, QStringLiteral("Photo/Document Report"),
                   QStringLiteral("PhotoListReport.pdf"), QStringLiteral("Kavlo Photo/Document Report"),
                   QStringLiteral("Photo List Report"),
@@ -125,7 +139,7 @@ QList<ZRReportKindInfo> makeKinds()
                       return request.boolOption(QStringLiteral("onlyOverdue")) ? QStringLiteral("Loaned Items - overdue")
                                                                                  : QStringLiteral("Loaned Items");
                   },
-                  {}});
+                  makeLoan});
     kinds.append({ZRReportKind::Estate, QStringLiteral("estate"), report, QStringLiteral("Estate Report"),
                   QStringLiteral("EstateReport.pdf"), QStringLiteral("Kavlo Estate Report"),
                   QStringLiteral("Estate Report"), {}, {}, {}});

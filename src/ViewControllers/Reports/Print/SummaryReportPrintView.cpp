@@ -1,0 +1,145 @@
+#include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
+
+#include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRData.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+using L = zrreport::GroupedLayout;
+constexpr int kTitleStep = L::locationNameH + L::roomTableOffset; // title to first row
+constexpr int kRowStep = L::roomInfoH + L::roomInfoSpacing;
+
+// The position steps of the body, shared by the page count and the layout so the two agree.
+// `onBreak` is called with the new page's y when a block moves on.
+struct SummaryWalk
+{
+    int height;
+    int page = 1;
+    int y = 25;
+
+    void newPage()
+    {
+        ++page;
+        y = 25;
+    }
+    void breakIfNeeded()
+    {
+        if (y + 20 > height)
+            newPage();
+    }
+    // Before a location block: a title is kept with its first row.
+    void beforeTitle()
+    {
+        y += L::roomTableOffset;
+        if (y + kTitleStep + 20 > height)
+            newPage();
+    }
+    void afterTitle()
+    {
+        y += kTitleStep;
+        breakIfNeeded();
+    }
+    void afterRow()
+    {
+        y += kRowStep;
+        breakIfNeeded();
+    }
+    // The total would stand on the footer's line: it goes to the next page with its rule.
+    void beforeTotal()
+    {
+        if (y + 5 > height - 22)
+            newPage();
+    }
+    void afterTotal() { y += L::locationInfoH; }
+};
+
+} // namespace
+
+SummaryReportPrintView::SummaryReportPrintView(ZRData &store, ZRReportPaper paper, const ZRReportTitles &titles,
+                                               const ZRReportFilter &filter)
+    : ZRReportPrintView(paper, titles, filter)
+{
+    {
+        QMutexLocker locker(&store.storeLock());
+        if (const ZRM_Model *model = store.appData.get())
+            for (const QV_InventoryItemExPtr &copy : zrreport::filteredCopies(store, model->assetscat, filter)) {
+                const double amount = zrreport::itemValue(model, *copy);
+                zrreport::addToGroups(m_groups, copy, amount);
+                m_totalValue += amount;
+            }
+    }
+    // No item is listed by name: the groups keep only their counts and totals.
+    for (auto &[lKey, location] : m_groups)
+        for (auto &[rKey, room] : location.roomDictionary)
+            room.itemDictionary.clear();
+    prepare();
+}
+
+QString SummaryReportPrintView::formatAmount(double amount)
+{
+    static const ZRCurrencyFormatter currency(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
+    return currency.stringFromNumber(amount);
+}
+
+int SummaryReportPrintView::countPages() const
+{
+    if (m_groups.empty())
+        return 1;
+    SummaryWalk walk{pageHeight()};
+    for (const auto &[lKey, location] : m_groups) {
+        walk.beforeTitle();
+        walk.afterTitle();
+        for (std::size_t i = 0; i < location.roomDictionary.size(); ++i)
+            walk.afterRow();
+        walk.beforeTotal();
+        walk.afterTotal();
+    }
+    return walk.page + 1;
+}
+
+void SummaryReportPrintView::layoutBody()
+{
+    const double W = pageWidth();
+    const double x0 = 15;
+    const double nameW = 0.7 * W - 2 * x0;
+    const double roomX = x0 + 30;
+    const double roomW = 0.7 * (W - 2 * x0 - 30);
+    const double valueX = roomX + roomW;
+    const double valueW = W - 2 * x0 - 30 - roomW;
+
+    SummaryWalk walk{pageHeight()};
+    const auto sync = [&] {
+        while (bodyPage() < walk.page)
+            newPage();
+        advance(walk.y - bodyY());
+    };
+    for (const auto &[lKey, location] : m_groups) {
+        walk.beforeTitle();
+        sync();
+        int count = 0;
+        for (const auto &[rKey, room] : location.roomDictionary)
+            count += room.numberOfItems;
+        const QString name = lKey == zrreport::kUndefinedKey ? QStringLiteral("(items with unspecified location)")
+                                                             : location.locationName;
+        text(x0, bodyY(), nameW, QStringLiteral("%1 - %2 item(s)").arg(name).arg(count), ZRReportStyle::LocationName);
+        rule(x0, bodyY() + 5, W - x0, bodyY() + 5);
+        walk.afterTitle();
+        sync();
+        for (const auto &[rKey, room] : location.roomDictionary) {
+            const QString roomName = rKey == zrreport::kUndefinedKey ? QStringLiteral("(not specified)") : room.roomName;
+            text(roomX, bodyY(), roomW, QStringLiteral("%1 - (%2)").arg(roomName).arg(room.numberOfItems),
+                 ZRReportStyle::RoomInfo);
+            text(valueX, bodyY(), valueW, formatAmount(room.totalValue), ZRReportStyle::RoomValueInfo);
+            walk.afterRow();
+            sync();
+        }
+        walk.beforeTotal();
+        sync();
+        rule(valueX, bodyY() - 15, W - x0, bodyY() - 15);
+        text(valueX, bodyY() + 5, valueW, formatAmount(location.totalValue), ZRReportStyle::LocationValueInfo);
+        walk.afterTotal();
+        sync();
+    }
+}

@@ -1,0 +1,164 @@
+// The summary report's pages: the blocks and their order, counts and values, and where the
+// blocks fall on the pages.
+
+#include "Model/ZRClock.h"
+#include "ReportFixture.h"
+#include "TestSupport.h"
+#include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
+#include "ViewControllers/Reports/Print/ZRReportKinds.h"
+
+#include <QGuiApplication>
+#include <QtTest>
+
+namespace {
+
+ZRReportTitles summaryTitles()
+{
+    ZRReportTitles titles;
+    titles.mainTitle = QStringLiteral("Kavlo Report");
+    titles.subTitle = QStringLiteral("Summary Report");
+    return titles;
+}
+
+QStringList texts(const ZRReportPrintView &view)
+{
+    QStringList list;
+    for (const auto &step : view.steps())
+        if (step.kind == ZRReportPrintView::Step::Text)
+            list << step.text;
+    return list;
+}
+
+} // namespace
+
+class SummaryReportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        ZRClock::setNow(QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
+    }
+
+    // Blocks in plain character order (unspecified first, upper case before lower case), two
+    // locations of one name as one block, counts per category and location, values by snapshot.
+    void blocksCountsAndValues()
+    {
+        ReportFixture data;
+        auto zurich = data.store->insertNewLocation(QStringLiteral("Zurich"), {}, {});
+        auto attic = data.store->insertNewLocation(QStringLiteral("attic"), {}, {});
+        auto undefinedNamed = data.store->insertNewLocation(QStringLiteral("(undefined)"), {}, {});
+        data.addItem(QStringLiteral("Z1"), zurich, data.office, 10);
+        data.addItem(QStringLiteral("A1"), attic, nullptr, 1);
+        data.addItem(QStringLiteral("U1"), undefinedNamed, data.kitchen, 2);
+        for (int i = 0; i < 2; ++i)
+            data.addItem(QStringLiteral("K"), data.cabin, data.kitchen, 1);
+
+        SummaryReportPrintView report(*data.store, ZRReportPaper::Letter, summaryTitles(), {});
+        const QStringList expected{
+            "(items with unspecified location) - 2 item(s)", "(not specified) - (1)", "$7", "Kitchen - (1)", "$2", "$9",
+            "Home - 3 item(s)", "Kitchen - (1)", "$30", "Office - (2)", "$480", "$510",
+            "Lake Cabin - 4 item(s)", "(not specified) - (1)", "$3", "Kitchen - (2)", "$2", "attic - (1)", "$1,500",
+            "$1,505",
+            "Zurich - 1 item(s)", "Office - (1)", "$10", "$10",
+            "attic - 1 item(s)", "(not specified) - (1)", "$1", "$1"};
+        QCOMPARE(texts(report), expected);
+        QCOMPARE(report.totalValue(), 2035.0);
+        QCOMPARE(report.titlePageTotal(), std::optional<QString>(QStringLiteral("$2,035")));
+        QCOMPARE(report.totalPages(), 2);
+    }
+
+    void nothingListedIsTheTitlePageWithZero()
+    {
+        ReportFixture data;
+        ZRReportFilter filter;
+        filter.locationID = QStringLiteral("no-such-location");
+        SummaryReportPrintView report(*data.store, ZRReportPaper::A4, summaryTitles(), filter);
+        QCOMPARE(report.totalPages(), 1);
+        QVERIFY(report.steps().isEmpty());
+        QCOMPARE(report.titlePageTotal(), std::optional<QString>(QStringLiteral("$0")));
+    }
+
+    void negativeTotalsInParentheses()
+    {
+        ReportFixture data;
+        ZRReportFilter filter;
+        filter.roomID = data.office->ID;
+        filter.locationID = data.home->ID;
+        data.camera->purchasePrice = 5;
+        SummaryReportPrintView report(*data.store, ZRReportPaper::Letter, summaryTitles(), filter);
+        QCOMPARE(texts(report), (QStringList{"Home - 2 item(s)", "Office - (2)", "($15)", "($15)"}));
+    }
+
+    // Many blocks of varying size: no title is left at a page's foot without its first row, no
+    // text reaches into the footer band, and the page count matches the body.
+    void blocksAcrossPages_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("rowsPerLocation");
+        for (int rows : {1, 2, 3, 5, 7}) {
+            QTest::addRow("letter %d", rows) << static_cast<int>(ZRReportPaper::Letter) << rows;
+            QTest::addRow("a4 %d", rows) << static_cast<int>(ZRReportPaper::A4) << rows;
+        }
+    }
+    void blocksAcrossPages()
+    {
+        QFETCH(int, paper);
+        QFETCH(int, rowsPerLocation);
+        ReportFixture data;
+        data.store->appData->assetscat.clear();
+        QList<ZRM_RoomsPtr> rooms;
+        for (int r = 0; r < rowsPerLocation; ++r)
+            rooms << data.store->insertNewRoom(QStringLiteral("Room %1").arg(r), {});
+        for (int l = 0; l < 30; ++l) {
+            auto location = data.store->insertNewLocation(QStringLiteral("Place %1").arg(l, 2, 10, QLatin1Char('0')), {}, {});
+            for (const auto &room : rooms)
+                data.addItem(QStringLiteral("x"), location, room, 1);
+        }
+        SummaryReportPrintView report(*data.store, static_cast<ZRReportPaper>(paper), summaryTitles(), {});
+        const int H = report.pageHeight();
+        const auto &steps = report.steps();
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const auto &step = steps[i];
+            if (step.kind == ZRReportPrintView::Step::Text) {
+                QVERIFY2(step.box.y() + 20 <= H, qPrintable(step.text));
+                if (step.style == ZRReportStyle::LocationName) {
+                    // The next text is the block's first row, on the same page.
+                    QVERIFY(i + 2 < steps.size());
+                    QCOMPARE(steps[i + 2].style, ZRReportStyle::RoomInfo);
+                    QCOMPARE(steps[i + 2].page, step.page);
+                }
+            } else {
+                QVERIFY(step.line.y1() >= 0);
+                QVERIFY(step.line.y1() + 20 <= H);
+            }
+        }
+        QVERIFY(report.totalPages() > 2);
+        QCOMPARE(report.dryRunPages(), report.totalPages());
+        QCOMPARE(steps.last().page, report.totalPages() - 1);
+    }
+
+    void madeFromTheKindTable()
+    {
+        ReportFixture data;
+        ZRReportRequest request;
+        request.kind = ZRReportKind::Summary;
+        request.filter.tagID = data.insured->ID;
+        QString error;
+        auto view = zrreport::makePrintView(*data.store, request, &error);
+        QVERIFY2(view, qPrintable(error));
+        QVERIFY(dynamic_cast<SummaryReportPrintView *>(view.get()));
+        QCOMPARE(view->titles().subTitle, QStringLiteral("Summary Report"));
+        QCOMPARE(view->titlePageTotal(), std::optional<QString>(QStringLiteral("$530")));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    KAVLO_TEST_APPLICATION(QGuiApplication);
+    KAVLO_TEST_EXEC(SummaryReportTest);
+}
+
+#include "tst_SummaryReport.moc"
