@@ -285,7 +285,8 @@ private Q_SLOTS:
             QVERIFY(screen->canSort());
             QVERIFY(!screen->canReorder());
         }
-        QVERIFY(!qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("TagsViewController"))->canSort());
+        // The shell tells the tags screen nothing; it sorts and keeps its order by itself.
+        QVERIFY(qobject_cast<ZROrganiserVC *>(delegate.sectionScreen("TagsViewController")));
     }
 
     void sectionsKeep72PointsFreeOnTheLeftWhenResized()
