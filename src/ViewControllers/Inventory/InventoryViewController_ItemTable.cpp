@@ -15,20 +15,15 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRItemCellFill.h"
 #include "Views/ZRThumbnailCache.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 #include <QSettings>
 
 namespace {
 
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
-
-const char *const kThumbnailPathProperty = "kavloThumbnailPath";
+using zritemcell::kThumbnailPathProperty;
 
 // "Make / Model", or whichever of the two is there.
 QString makeAndModel(const QV_InventoryItem &item)
@@ -42,21 +37,6 @@ QString makeAndModel(const QV_InventoryItem &item)
     return QString();
 }
 
-// The document whose thumbnail stands for the item: its primary document, else its first
-// document with a thumbnail. A primary document without a thumbnail gives none.
-QString thumbnailPathFor(const ZRData &store, const QV_InventoryItem &item)
-{
-    if (!store.appData)
-        return QString();
-    if (!item.PrimaryDocumentID.isEmpty()) {
-        const ZRM_InventoryDocumentPtr primary = store.getDocumentfromID(item.PrimaryDocumentID);
-        return primary ? primary->thumbnail : QString();
-    }
-    for (const auto &document : store.appData->documents)
-        if (document && zrstore::sameText(document->itemID, item.ID) && !document->thumbnail.isEmpty())
-            return document->thumbnail;
-    return QString();
-}
 
 } // namespace
 
@@ -145,44 +125,7 @@ void InventoryViewController::fillItemCell(QWidget *view, const QV_InventoryItem
                                           : QString());
     }
 
-    if (cell->loanTagView) {
-        const QString borrowerID = m_store.loanedTo(item->ID);
-        if (!borrowerID.isNull()) {
-            cell->loanTagView->setImage(ZRImages::pixmap(QStringLiteral("CornerOrangeTag"), cell->loanTagView->size(),
-                                                         cell->devicePixelRatioF()));
-            const ZRM_ContactPtr borrower = m_store.getHeirFromID(borrowerID);
-            cell->loanTagView->setToolTip(borrower ? zrText("Item loaned to %1").arg(borrower->name) : QString());
-            cell->loanTagView->show();
-        } else {
-            cell->loanTagView->clear();
-            cell->loanTagView->setToolTip(QString());
-            cell->loanTagView->hide();
-        }
-    }
-
-    if (cell->thumbnailView) {
-        const QString path = thumbnailPathFor(m_store, *item);
-        cell->setProperty(kThumbnailPathProperty, path);
-        // A cached picture at once; otherwise it is read off this thread and shown when it is in.
-        const QImage image = path.isEmpty() ? QImage() : ZRThumbnailCache::shared().thumbnail(path);
-        if (image.isNull())
-            cell->thumbnailView->clear();
-        else
-            cell->thumbnailView->setImage(image);
-    }
-
-    if (cell->tokenField) {
-        ZRRecordList<ZRM_Tags> tags;
-        QStringList names;
-        for (const QString &tagID : item->tags) {
-            if (const ZRM_TagsPtr tag = m_store.getTagFromID(tagID)) {
-                tags.append(tag);
-                names << tag->name;
-            }
-        }
-        cell->tokenField->setCategoryTags(tags);
-        cell->tokenField->setObjectValue(names);
-    }
+    zritemcell::fillLoanThumbnailAndTags(cell, m_store, *item);
 }
 
 void InventoryViewController::showThumbnail(const QString &path)

@@ -11,6 +11,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRItemCellFill.h"
 #include "Views/ZRMasterDetailBgView.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRRowActionButtons.h"
@@ -49,7 +50,7 @@ constexpr int kBarHeight = 41;
 constexpr int kItemRowHeight = 67;
 constexpr int kMargin = 20;
 
-const char *const kThumbnailPathProperty = "kavloThumbnailPath";
+using zritemcell::kThumbnailPathProperty;
 
 QToolButton *makeSortToggle(QWidget *parent, const char *name)
 {
@@ -71,16 +72,7 @@ QToolButton *makeSortToggle(QWidget *parent, const char *name)
 
 QString ZROrganiserVC::thumbnailPathFor(const ZRData &store, const QV_InventoryItem &item)
 {
-    if (!store.appData)
-        return QString();
-    if (!item.PrimaryDocumentID.isEmpty()) {
-        const ZRM_InventoryDocumentPtr primary = store.getDocumentfromID(item.PrimaryDocumentID);
-        return primary ? primary->thumbnail : QString();
-    }
-    for (const auto &document : store.appData->documents)
-        if (document && zrstore::sameText(document->itemID, item.ID) && !document->thumbnail.isEmpty())
-            return document->thumbnail;
-    return QString();
+    return zritemcell::thumbnailPath(store, item);
 }
 
 
@@ -463,42 +455,7 @@ void ZROrganiserVC::fillItemCell(QWidget *view, const QV_InventoryItemPtr &item)
     }
     if (cell->valueField)
         cell->valueField->clear();
-    if (cell->loanTagView) {
-        const QString borrowerID = m_store.loanedTo(item->ID);
-        if (!borrowerID.isNull()) {
-            cell->loanTagView->setImage(ZRImages::pixmap(QStringLiteral("CornerOrangeTag"), cell->loanTagView->size(),
-                                                         cell->devicePixelRatioF()));
-            const ZRM_ContactPtr borrower = m_store.getHeirFromID(borrowerID);
-            cell->loanTagView->setToolTip(borrower ? zrText("Item loaned to %1").arg(borrower->name) : QString());
-            cell->loanTagView->show();
-        } else {
-            cell->loanTagView->clear();
-            cell->loanTagView->setToolTip(QString());
-            cell->loanTagView->hide();
-        }
-    }
-    if (cell->thumbnailView) {
-        const QString path = thumbnailPathFor(m_store, *item);
-        cell->setProperty(kThumbnailPathProperty, path);
-        // A cached picture at once; otherwise it is read off this thread and shown when it is in.
-        const QImage image = path.isEmpty() ? QImage() : ZRThumbnailCache::shared().thumbnail(path);
-        if (image.isNull())
-            cell->thumbnailView->clear();
-        else
-            cell->thumbnailView->setImage(image);
-    }
-    if (cell->tokenField) {
-        ZRRecordList<ZRM_Tags> tags;
-        QStringList names;
-        for (const QString &tagID : item->tags) {
-            if (const ZRM_TagsPtr tag = m_store.getTagFromID(tagID)) {
-                tags.append(tag);
-                names << tag->name;
-            }
-        }
-        cell->tokenField->setCategoryTags(tags);
-        cell->tokenField->setObjectValue(names);
-    }
+    zritemcell::fillLoanThumbnailAndTags(cell, m_store, *item);
 }
 
 void ZROrganiserVC::refetchItems()

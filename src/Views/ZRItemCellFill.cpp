@@ -1,0 +1,67 @@
+#include "Views/ZRItemCellFill.h"
+
+#include "Model/ZRData.h"
+#include "Model/ZRStoreMatching.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImages.h"
+#include "Views/ZRThumbnailCache.h"
+
+#include <QCoreApplication>
+
+namespace zritemcell {
+
+QString thumbnailPath(const ZRData &store, const QV_InventoryItem &item)
+{
+    if (!store.appData)
+        return QString();
+    if (!item.PrimaryDocumentID.isEmpty()) {
+        const ZRM_InventoryDocumentPtr primary = store.getDocumentfromID(item.PrimaryDocumentID);
+        return primary ? primary->thumbnail : QString();
+    }
+    for (const auto &document : store.appData->documents)
+        if (document && zrstore::sameText(document->itemID, item.ID) && !document->thumbnail.isEmpty())
+            return document->thumbnail;
+    return QString();
+}
+
+void fillLoanThumbnailAndTags(ZRCategoryCellView *cell, const ZRData &store, const QV_InventoryItem &item)
+{
+    if (cell->loanTagView) {
+        const QString borrowerID = store.loanedTo(item.ID);
+        if (!borrowerID.isNull()) {
+            cell->loanTagView->setImage(ZRImages::pixmap(QStringLiteral("CornerOrangeTag"), cell->loanTagView->size(),
+                                                         cell->devicePixelRatioF()));
+            const ZRM_ContactPtr borrower = store.getHeirFromID(borrowerID);
+            cell->loanTagView->setToolTip(
+                borrower ? QCoreApplication::translate("zrpromac", "Item loaned to %1").arg(borrower->name) : QString());
+            cell->loanTagView->show();
+        } else {
+            cell->loanTagView->clear();
+            cell->loanTagView->setToolTip(QString());
+            cell->loanTagView->hide();
+        }
+    }
+    if (cell->thumbnailView) {
+        const QString path = thumbnailPath(store, item);
+        cell->setProperty(kThumbnailPathProperty, path);
+        const QImage image = path.isEmpty() ? QImage() : ZRThumbnailCache::shared().thumbnail(path);
+        if (image.isNull())
+            cell->thumbnailView->clear();
+        else
+            cell->thumbnailView->setImage(image);
+    }
+    if (cell->tokenField) {
+        ZRRecordList<ZRM_Tags> tags;
+        QStringList names;
+        for (const QString &tagID : item.tags) {
+            if (const ZRM_TagsPtr tag = store.getTagFromID(tagID)) {
+                tags.append(tag);
+                names << tag->name;
+            }
+        }
+        cell->tokenField->setCategoryTags(tags);
+        cell->tokenField->setObjectValue(names);
+    }
+}
+
+} // namespace zritemcell
