@@ -3,6 +3,7 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
@@ -22,11 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 const QString kDateCell = ZRDateCellView::cellIdentifier;
 const QString kValueCell = ZRCategoryLogCellView::cellIdentifier;

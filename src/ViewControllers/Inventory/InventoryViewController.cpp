@@ -5,6 +5,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "ViewControllers/Inventory/ZRControlStatesApply.h"
 #include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
@@ -41,11 +42,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 const QString kClassName = QStringLiteral("InventoryViewController");
 constexpr int kItemsTableTop = 66;  // the item table's distance from the top of its area

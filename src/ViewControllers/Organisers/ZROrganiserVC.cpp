@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRStoreMatching.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/HoverTableView.h"
@@ -34,11 +35,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 // The master list's rows are this high, and the list starts where the connector's row bar
 // (95 points below the top of the screen) meets the middle of its first row.
@@ -74,7 +70,6 @@ QString ZROrganiserVC::thumbnailPathFor(const ZRData &store, const QV_InventoryI
 {
     return zritemcell::thumbnailPath(store, item);
 }
-
 
 ZROrganiserVC::ZROrganiserVC(ZRData &store, Traits traits, QWidget *parent)
     : QWidget(parent), m_store(store), m_traits(std::move(traits))

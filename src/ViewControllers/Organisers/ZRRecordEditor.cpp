@@ -4,6 +4,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZROrganiserRows.h"
+#include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRSaveFeedback.h"
 
@@ -16,11 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString localized(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 QLineEdit *makeField(QWidget *parent, const char *name, const QString &placeholder)
 {
@@ -48,12 +44,12 @@ ZRRecordEditor::ZRRecordEditor(ZRData &store, const Kind &kind, QWidget *parent)
     titleLabel->setFont(titleFont);
     root->addWidget(titleLabel);
 
-    nameCtl = makeField(this, kind.nameFieldName, localized("Name"));
-    descCtl = makeField(this, kind.descFieldName, localized("Description"));
+    nameCtl = makeField(this, kind.nameFieldName, zrText("Name"));
+    descCtl = makeField(this, kind.descFieldName, zrText("Description"));
     root->addWidget(nameCtl);
     root->addWidget(descCtl);
     if (kind.addressFieldName) {
-        addressCtl = makeField(this, kind.addressFieldName, localized("Address"));
+        addressCtl = makeField(this, kind.addressFieldName, zrText("Address"));
         root->addWidget(addressCtl);
     }
 
@@ -73,9 +69,9 @@ ZRRecordEditor::ZRRecordEditor(ZRData &store, const Kind &kind, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    cancelButton = new QPushButton(localized("Cancel"), this);
+    cancelButton = new QPushButton(zrText("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    saveButton = new QPushButton(localized("Save"), this);
+    saveButton = new QPushButton(zrText("Save"), this);
     saveButton->setObjectName(QStringLiteral("saveButton"));
     saveButton->setDefault(true);
     buttons->addWidget(cancelButton);
@@ -92,14 +88,14 @@ void ZRRecordEditor::setValues()
 {
     if (hasRecord()) {
         willFill();
-        titleLabel->setText(localized(m_kind.editTitle));
+        titleLabel->setText(zrText(m_kind.editTitle));
         nameCtl->setText(recordName());
         descCtl->setText(recordDesc());
         if (addressCtl)
             addressCtl->setText(recordAddress());
         m_originalName = recordName();
     } else {
-        titleLabel->setText(localized(m_kind.addTitle));
+        titleLabel->setText(zrText(m_kind.addTitle));
         nameCtl->clear();
         descCtl->clear();
         if (addressCtl)
@@ -123,7 +119,7 @@ void ZRRecordEditor::saveButtonClick()
     const QString desc = descCtl->text();
     const QString address = addressCtl ? addressCtl->text() : QString();
     if (const auto problem = zrorganiser::nameProblem(name, m_originalName, nameTaken(name))) {
-        showError(localized(*problem == zrorganiser::NameProblem::Empty ? m_kind.emptyMessage : m_kind.takenMessage));
+        showError(zrText(*problem == zrorganiser::NameProblem::Empty ? m_kind.emptyMessage : m_kind.takenMessage));
         return;
     }
     if (!hasRecord())
