@@ -12,6 +12,7 @@
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRColorUtilities.h"
+#include "Views/ZREditorFooter.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRProgressOverlay.h"
 
@@ -399,16 +400,10 @@ void EditAssetCategoryViewController::buildForm()
     tabView->selectTabViewItemAtIndex(0);
 
     // The message line and the buttons.
-    errorLabel = new QLabel(this);
-    errorLabel->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel->setWordWrap(true);
-    errorLabel->setStyleSheet(QStringLiteral("color: #d0021b;"));
-    errorLabel->hide();
-    cancelButton = new QPushButton(zrText("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    saveButton = new QPushButton(zrText("Save"), this);
-    saveButton->setObjectName(QStringLiteral("saveButton"));
-    saveButton->setDefault(true);
+    const auto footer = ZREditorFooter::make(this);
+    errorLabel = footer.errorLabel;
+    cancelButton = footer.cancelButton;
+    saveButton = footer.saveButton;
     for (QPushButton *button : {cancelButton, saveButton}) {
         button->setMinimumWidth(96);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

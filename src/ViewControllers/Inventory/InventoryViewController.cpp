@@ -56,22 +56,6 @@ InventoryViewController::ItemEditorHooks &editorHooks()
     return hooks;
 }
 
-QToolButton *makeSortOrderButton(QWidget *parent, const char *name)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    button->setFixedSize(24, 24);
-    auto showState = [button](bool ascending) {
-        button->setArrowType(ascending ? Qt::UpArrow : Qt::DownArrow);
-        button->setToolTip(ascending ? zrText("Ascending") : zrText("Descending"));
-    };
-    QObject::connect(button, &QToolButton::toggled, button, showState);
-    showState(false);
-    return button;
-}
-
 QToolButton *makeSortMenuButton(QWidget *parent, const char *name, QMenu *menu)
 {
     auto *button = new QToolButton(parent);
@@ -308,7 +292,7 @@ void InventoryViewController::buildItemList(QWidget *area)
     connect(sortActions[2], &QAction::triggered, this,
             [this, a = sortActions[2]] { inventorySortByPurchceDateMenuHandler(a); });
     itemsSortMenuButton = makeSortMenuButton(header, "itemsSortMenuButton", inventorySortMenu);
-    itemsSortButton = makeSortOrderButton(header, "itemsSortButton");
+    itemsSortButton = zrcommandbar::makeSortOrderToggle(header, "itemsSortButton");
     connect(itemsSortButton, &QToolButton::clicked, this, [this] { itemsSortButtonAction(); });
     itemFilterBox = new ZRInventoryFilterBox(m_store, area);
     auto *filterBar = new QHBoxLayout;
@@ -458,7 +442,7 @@ QWidget *InventoryViewController::buildTab(int tab, HoverTableView *&table, ZRNo
     header->addStretch(1);
     sortMenu = makeSortMenu(this, "", sortTitles);
     header->addWidget(makeSortMenuButton(page, "tabSortMenuButton", sortMenu));
-    orderButton = makeSortOrderButton(page, "");
+    orderButton = zrcommandbar::makeSortOrderToggle(page, "");
     header->addWidget(orderButton);
     layout->insertLayout(0, header);
     ZRItemTabsView *tabs = itemDetails->tabs;

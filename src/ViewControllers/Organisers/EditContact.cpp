@@ -8,6 +8,7 @@
 #include "Model/ZROrganiserRows.h"
 #include "Model/ZRText.h"
 #include "Views/DXAvatarImageView.h"
+#include "Views/ZREditorFooter.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRSaveFeedback.h"
 
@@ -94,28 +95,12 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     addressCtl->setFixedHeight(5 * addressCtl->fontMetrics().lineSpacing() + 12);
     form->addWidget(addressCtl);
 
-    errorLabel = new QLabel(this);
-    errorLabel->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel->setWordWrap(true);
-    errorLabel->setTextFormat(Qt::PlainText);
-    errorLabel->setStyleSheet(QStringLiteral("color: #d0021b;"));
-    QSizePolicy keep = errorLabel->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    errorLabel->setSizePolicy(keep);
-    errorLabel->setMinimumHeight(3 * errorLabel->fontMetrics().lineSpacing());
-    errorLabel->hide();
+    const auto footer = ZREditorFooter::make(this, 3);
+    errorLabel = footer.errorLabel;
+    cancelButton = footer.cancelButton;
+    saveButton = footer.saveButton;
     form->addWidget(errorLabel);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    cancelButton = new QPushButton(zrText("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    saveButton = new QPushButton(zrText("Save"), this);
-    saveButton->setObjectName(QStringLiteral("saveButton"));
-    saveButton->setDefault(true);
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(saveButton);
-    form->addLayout(buttons);
+    form->addLayout(footer.buttonRow());
 
     auto *formBox = new QWidget(this);
     formBox->setFixedWidth(340);

@@ -6,6 +6,7 @@
 #include "Model/ZROrganiserRows.h"
 #include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZREditorFooter.h"
 #include "Views/ZRSaveFeedback.h"
 
 #include <QCoreApplication>
@@ -53,30 +54,12 @@ ZRRecordEditor::ZRRecordEditor(ZRData &store, const Kind &kind, QWidget *parent)
         root->addWidget(addressCtl);
     }
 
-    errorLabel = new QLabel(this);
-    errorLabel->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel->setWordWrap(true);
-    errorLabel->setTextFormat(Qt::PlainText);
-    errorLabel->setStyleSheet(QStringLiteral("color: #d0021b;"));
-    // Its room is kept while it is hidden: the popover does not grow when a message shows, so
-    // the buttons would be pushed out of it. Two lines hold the longest save failure.
-    QSizePolicy keep = errorLabel->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    errorLabel->setSizePolicy(keep);
-    errorLabel->setMinimumHeight(2 * errorLabel->fontMetrics().lineSpacing());
-    errorLabel->hide();
+    const auto footer = ZREditorFooter::make(this, 2); // two lines hold the longest save failure
+    errorLabel = footer.errorLabel;
+    cancelButton = footer.cancelButton;
+    saveButton = footer.saveButton;
     root->addWidget(errorLabel);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    cancelButton = new QPushButton(zrText("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    saveButton = new QPushButton(zrText("Save"), this);
-    saveButton->setObjectName(QStringLiteral("saveButton"));
-    saveButton->setDefault(true);
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(saveButton);
-    root->addLayout(buttons);
+    root->addLayout(footer.buttonRow());
 
     connect(saveButton, &QPushButton::clicked, this, &ZRRecordEditor::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &ZRRecordEditor::cancelButtonClick);
