@@ -5,6 +5,7 @@
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/LoanReport.h"
 #include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
+#include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -87,6 +88,20 @@ std::unique_ptr<ZRReportPrintView> makeSummary(ZRData &store, const ZRReportRequ
     return std::make_unique<SummaryReportPrintView>(store, request.paper, titles, request.filter);
 }
 
+std::unique_ptr<ZRReportPrintView> makeWarranty(ZRData &store, const ZRReportRequest &request,
+                                                const ZRReportTitles &titles)
+{
+    ZRWarrantyReportOptions options;
+    options.firstSortBy = request.intOption(QStringLiteral("firstSortBy"));
+    options.isAscending = request.boolOption(QStringLiteral("isAscending"));
+    options.includeExpired = request.boolOption(QStringLiteral("includeExpired"));
+    options.columns.includeLocation = request.boolOption(QStringLiteral("includeLocation"));
+    options.columns.includeRoom = request.boolOption(QStringLiteral("includeRoom"));
+    options.columns.includeSN = request.boolOption(QStringLiteral("includeSN"));
+    options.columns.includeValue = request.boolOption(QStringLiteral("includeValue"));
+    return std::make_unique<WarrantyReportPrintView>(store, request.paper, titles, request.filter, options);
+}
+
 QList<ZRReportKindInfo> makeKinds()
 {
     const QString report = QStringLiteral("Kavlo Report");
@@ -112,11 +127,12 @@ QList<ZRReportKindInfo> makeKinds()
                   QStringLiteral("WarrantyReport.pdf"), QStringLiteral("Kavlo Warranty Report"),
                   QStringLiteral("Warranty Report"),
                   {sortBy(), ascending(),
-                   {QStringLiteral("includeExpired"), Opt::Bool, false, QStringLiteral("expired warranties too")},
+                   {QStringLiteral("includeExpired"), Opt::Bool, false,
+                    QStringLiteral("the expired warranties instead of the valid ones")},
                    includeLocation(), includeRoom(),
                    {QStringLiteral("includeSN"), Opt::Bool, true, QStringLiteral("serial number column")},
-                   {QStringLiteral("includeValue"), Opt::Bool, true, QStringLiteral("value column")}},
-                  {}, {}});
+                   {QStringLiteral("includeValue"), Opt::Bool, true, QStringLiteral("expiry date column and the total")}},
+                  {}, makeWarranty});
     kinds.append({ZRReportKind::Summary, QStringLiteral("4"), report, QStringLiteral("Summary Report"),
                   QStringLiteral("SummaryReport.pdf"), QStringLiteral("Kavlo Summary Report"),
                   QStringLiteral("Summary Report"), {}, {}, makeSummary});

@@ -52,6 +52,19 @@ enum class ZRReportStyle {
     ItemTitle,         // a page's item heading
     ColumnPrompt,      // "Location: " before a value
     Column,            // values and paragraphs beside a prompt
+    // The numbered table reports (warranty, generic list): their title block, column headers,
+    // rows and total line.
+    ListTitle,
+    ListSubtitle,
+    ListCustomTitle,
+    ListCustomTitleRegular,
+    ListHeader,
+    ListHeaderRight,
+    ListRow,
+    ListRowRight,
+    ListTotal,
+    // The two names under a picture, centred.
+    PhotoTitle,
 };
 
 // A text wrapped to a width, as a paragraph step draws it: the lines in order, each marked
@@ -145,6 +158,14 @@ protected:
     virtual QString totalsHeading() const { return QString(); }
     virtual int countPages() const = 0;
     virtual void layoutBody() = 0;
+    // What a report paints on a page itself, after its steps and before the footer.
+    virtual void drawPageContent(QPainter &painter, int page) const
+    {
+        Q_UNUSED(painter);
+        Q_UNUSED(page);
+    }
+    // The footer's date text (the date alone unless a report says otherwise).
+    void setFooterDate(const QString &text) { m_footerDate = text; }
 
     // The running position of the body layout.
     int bodyPage() const { return m_page; }
