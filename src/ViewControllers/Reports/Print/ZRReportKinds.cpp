@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 
 #include "Model/ZRData.h"
+#include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/LoanReport.h"
 #include "ViewControllers/Reports/Print/PhotoReport.h"
@@ -65,6 +66,17 @@ std::unique_ptr<ZRReportPrintView> makeItemList(ZRData &store, const ZRReportReq
     return std::make_unique<ListReport>(store, request.paper, titles, request.filter, options);
 }
 
+std::unique_ptr<ZRReportPrintView> makeComprehensive(ZRData &store, const ZRReportRequest &request,
+                                                     const ZRReportTitles &titles)
+{
+    ZRComprehensiveReportOptions options;
+    options.firstSortBy = request.intOption(QStringLiteral("firstSortBy"));
+    options.isAscending = request.boolOption(QStringLiteral("isAscending"));
+    options.includeImage = request.boolOption(QStringLiteral("includeImage"));
+    options.includeTotals = request.boolOption(QStringLiteral("includeTotals"));
+    return std::make_unique<ComprehensiveReportPrintView>(store, request.paper, titles, request.filter, options);
+}
+
 std::unique_ptr<ZRReportPrintView> makeLoan(ZRData &store, const ZRReportRequest &request, const ZRReportTitles &titles)
 {
     return std::make_unique<LoanReport>(store, request.paper, titles, request.filter,
@@ -117,7 +129,7 @@ QList<ZRReportKindInfo> makeKinds()
                   {sortBy(), ascending(),
                    {QStringLiteral("includeImage"), Opt::Bool, true, QStringLiteral("item pictures")},
                    {QStringLiteral("includeTotals"), Opt::Bool, true, QStringLiteral("total value")}},
-                  {}, {}});
+                  {}, makeComprehensive});
     kinds.append({ZRReportKind::Warranty, QStringLiteral("3"), report, QStringLiteral("Warranty Report"),
                   QStringLiteral("WarrantyReport.pdf"), QStringLiteral("Kavlo Warranty Report"),
                   QStringLiteral("Warranty Report"),
