@@ -35,7 +35,11 @@ QFont labelFont()
 TalvexGraphHost::TalvexGraphHost(QWidget *parent) : QWidget(parent), m_startAngle(zrpie::kInitialStartAngle)
 {
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // White behind the ring, also in a copied or printed picture of the chart alone.
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
 }
 
 void TalvexGraphHost::setSlices(const QList<Slice> &slices, bool hasPlot)

@@ -19,6 +19,7 @@
 #include "Views/ZRSegmentedControl.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -543,6 +544,23 @@ private Q_SLOTS:
         QVERIFY(second);
         QVERIFY(!second->multiColorCheck->isChecked());
         QCOMPARE(second->amountDisplayMOdeCtl->selectedSegment(), 0);
+    }
+
+    void copyPutsTheChartOnTheClipboard()
+    {
+        auto pie = shownPie();
+        QVERIFY(pie);
+        QVERIFY(pie->copyChartToClipboardA());
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.size(), pie->hostViewA->size() * pie->devicePixelRatioF());
+        // The hole is white, not see-through; a slice has its colour.
+        const QPointF centre = pie->hostViewA->centre() * pie->devicePixelRatioF();
+        QCOMPARE(copied.pixelColor(centre.toPoint()), QColor(Qt::white));
+        const QColor desk = copied.pixelColor((pie->hostViewA->slicePoint(2) * pie->devicePixelRatioF()).toPoint());
+        const QColor fill = pie->hostViewA->slices().at(2).fill;
+        QVERIFY2(std::abs(desk.red() - fill.red()) < 10 && std::abs(desk.green() - fill.green()) < 10 &&
+                     std::abs(desk.blue() - fill.blue()) < 10,
+                 qPrintable(desk.name()));
     }
 
     void screenshots()
