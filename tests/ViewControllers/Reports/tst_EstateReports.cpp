@@ -8,6 +8,7 @@
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QtTest>
 
 namespace {
@@ -205,11 +206,18 @@ private slots:
     {
         QFETCH(int, paper);
         EstateFixture data;
+        // Every second item has a document: a square picture, or a file that is not there (which
+        // draws nothing but keeps its space).
+        const QString picture = data.root.filePath(QStringLiteral("square.png"));
+        QImage square(40, 40, QImage::Format_RGB32);
+        square.fill(Qt::darkGreen);
+        QVERIFY(square.save(picture));
         for (int i = 0; i < 30; ++i) {
             auto item = data.addItem(QStringLiteral("Heirloom %1").arg(i), data.home, data.office, i);
             item->heirID = data.bob->ID;
             if (i % 2 == 0)
-                data.store->insertNewInventoryDocument(QStringLiteral("photo"), {}, QStringLiteral("/no/such.jpg"), {},
+                data.store->insertNewInventoryDocument(QStringLiteral("photo"), {},
+                                                       i % 4 ? QStringLiteral("/no/such.jpg") : picture, {},
                                                        {})->itemID = item->ID;
         }
         EstateReport report(*data.store, static_cast<ZRReportPaper>(paper), estateTitles(), {},
@@ -224,6 +232,14 @@ private slots:
             QCOMPARE(place->box.y(), row->box.y() + 11);
             const double bottom = i % 2 == 0 ? place->box.y() + 108 : place->box.y();
             QVERIFY2(bottom + 20 <= H, qPrintable(row->text));
+            const Step *end = report.steps().constData() + report.steps().size();
+            const Step *photo = place + 1 < end && place[1].kind == Step::Image ? place + 1 : nullptr;
+            QCOMPARE(photo != nullptr, i % 4 == 0);
+            if (photo) {
+                // 100 high, its proportions kept, centred in the width the photos may take.
+                QCOMPARE(photo->page, row->page);
+                QCOMPARE(photo->box, QRectF(30 + (report.pageWidth() - 60 - 100) / 2, place->box.y() + 4, 100, 100));
+            }
             if (i + 1 < 30) {
                 const Step *next = findText(report, QStringLiteral("Heirloom %1").arg(i + 1), at);
                 if (next->page == row->page)
@@ -234,6 +250,14 @@ private slots:
         QCOMPARE(signature->page, report.totalPages() - 1);
         QCOMPARE(report.dryRunPages(), report.totalPages());
         QVERIFY(report.totalPages() > 3);
+
+        // Without the photo option no space is kept for them.
+        EstateReport plain(*data.store, static_cast<ZRReportPaper>(paper), estateTitles(), {},
+                           data.options(data.bob->ID, true, false));
+        const Step *first = findText(plain, QStringLiteral("Heirloom 0"));
+        QCOMPARE(findText(plain, QStringLiteral("Heirloom 1"))->box.y() - first->box.y(), 31.0);
+        QVERIFY(std::none_of(plain.steps().cbegin(), plain.steps().cend(),
+                             [](const Step &step) { return step.kind == Step::Image; }));
     }
 
     // The estate list: by location and category name, each line naming its heir (empty when the
@@ -328,6 +352,7 @@ private slots:
         auto *estate = dynamic_cast<EstateReport *>(view.get());
         QVERIFY(estate);
         QCOMPARE(heirNames(*estate), QStringList{"Bob Heir"});
+        QCOMPARE(estate->filterNames(), QStringLiteral("Bob Heir")); // shown on the title page
         QVERIFY(estate->options().addInventoryItemList);
         QVERIFY(!estate->options().showItemPhoto);
 

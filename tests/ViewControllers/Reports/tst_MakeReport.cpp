@@ -241,6 +241,10 @@ private slots:
         QVERIFY2(sheet.contains(QStringLiteral("Ivo Heir")) && !sheet.contains(QStringLiteral("Hanna Heir"))
                      && !sheet.contains(QStringLiteral("Heir signature:")) && sheet.contains(QStringLiteral("Page 2 of 2")),
                  qPrintable(sheet));
+        // The title page names the heir, with no "Applied filters" heading over the name.
+        const QString title = run(QStringLiteral("pdftotext"), {"-layout", "-l", "1", out, "-"}).out;
+        QVERIFY2(title.contains(QStringLiteral("Ivo Heir")) && !title.contains(QStringLiteral("Applied filters")),
+                 qPrintable(title));
 
         made = makeReport({"--kind", "estate-list", "--data", m_dataFile, "--out", out});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));

@@ -42,8 +42,9 @@ QString placeOf(const ZRData &store, const QV_InventoryItem &item)
 
 EstateReport::EstateReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles &titles, const QString &heirName,
                            const ZREstateReportOptions &options)
-    : ZRReportPrintView(paper, titles, ZRReportFilter{{}, {}, {}, {}, heirName, {}, {}, {}}), m_options(options)
+    : ZRReportPrintView(paper, titles, ZRReportFilter()), m_options(options)
 {
+    setTitlePageNote(heirName);
     {
         QMutexLocker locker(&store.storeLock());
         if (const ZRM_Model *model = store.appData.get()) {
@@ -115,18 +116,7 @@ int EstateReport::countPages() const
 void EstateReport::layoutBody()
 {
     ZRReportBodyWalk walk(pageHeight());
-    const auto toPage = [this](int page) {
-        while (bodyPage() < page)
-            newPage();
-    };
-    walk.onText = [&](int page, double x, double y, double width, const QString &line, ZRReportStyle style) {
-        toPage(page);
-        text(x, y, width, line, style);
-    };
-    walk.onRule = [&](int page, const QLineF &line, const QColor &, double) {
-        toPage(page);
-        rule(line.x1(), line.y1(), line.x2(), line.y2());
-    };
+    attachWalk(walk);
     walkBody(walk);
 }
 
@@ -170,7 +160,7 @@ void EstateReport::walkItemList(ZRReportBodyWalk &walk) const
                 walk.text(46, walk.y, w, item.name, ZRReportStyle::Item);
                 walk.text(valueX, walk.y, valueW, formatMoney(item.value), ZRReportStyle::SerialNumber);
                 int y2 = walk.y + kPlaceOffset;
-                walk.text(46, y2, w - 16, item.place, ZRReportStyle::Item);
+                walk.text(46, y2, w - 16, item.place, ZRReportStyle::ItemDetail);
                 if (photo) {
                     walk.image(QRectF(30, y2 + 4, W - 60, kPhotoH), item.photoPath);
                     y2 += kPhotoSpace;

@@ -90,18 +90,7 @@ int PackingReport::countPages() const
 void PackingReport::layoutBody()
 {
     ZRReportBodyWalk walk(pageHeight());
-    const auto toPage = [this](int page) {
-        while (bodyPage() < page)
-            newPage();
-    };
-    walk.onText = [&](int page, double x, double y, double width, const QString &line, ZRReportStyle style) {
-        toPage(page);
-        text(x, y, width, line, style);
-    };
-    walk.onRule = [&](int page, const QLineF &line, const QColor &, double) {
-        toPage(page);
-        rule(line.x1(), line.y1(), line.x2(), line.y2());
-    };
+    attachWalk(walk);
     walkBody(walk, &m_grandTotalText);
 }
 
