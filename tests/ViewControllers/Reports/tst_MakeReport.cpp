@@ -78,6 +78,21 @@ private slots:
         m_data.boat->heirID = m_hanna->ID;
         m_data.stray->heirID = m_ivo->ID;
         m_data.mug->heirID = m_ivo->ID;
+        // Warranties: twenty running ones without a location, the camera's running, the boat's
+        // ended, the desk's term 0 (never listed) and the mug without a purchase date (ended).
+        for (int i = 1; i <= 20; ++i) {
+            auto item = m_data.addItem(QStringLiteral("Warranty item %1").arg(i, 2, 10, QLatin1Char('0')), nullptr,
+                                       nullptr, 10);
+            item->purchaseTS = now.addYears(-1);
+            item->warrantyTerm = 24;
+        }
+        m_data.camera->purchaseTS = now.addMonths(-1);
+        m_data.camera->warrantyTerm = 12;
+        m_data.boat->purchaseTS = now.addYears(-1);
+        m_data.boat->warrantyTerm = 1;
+        m_data.desk->purchaseTS = now.addMonths(-1);
+        m_data.desk->warrantyTerm = 0;
+        m_data.mug->warrantyTerm = 6;
         QVERIFY(!m_data.store->saveData(false).has_value());
         m_dataFile = m_data.store->dataFilePath();
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
@@ -151,6 +166,69 @@ private slots:
             QVERIFY2(text.out.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + text.out));
         for (const QString &unexpected : left + QStringList{"Gone Person"})
             QVERIFY2(!text.out.contains(unexpected), qPrintable(unexpected + QStringLiteral(" in\n") + text.out));
+    }
+
+    // The rows, their numbers running on across the pages, and the total of the listed values.
+    void warrantyReport_data()
+    {
+        QTest::addColumn<QString>("expired");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages");
+        QStringList running{"Camera", "SN-CAM-1", "Office @ Home"};
+        for (int i = 1; i <= 20; ++i)
+            running << QStringLiteral("Warranty item %1").arg(i, 2, 10, QLatin1Char('0'));
+        QTest::newRow("valid") << "no" << running << QStringList{"Boat", "Mug", "Desk", "Kettle"} << "700" << 21 << 2;
+        QTest::newRow("expired") << "yes" << QStringList{"Boat", "Mug", "attic @ Lake Cabin"}
+                                 << QStringList{"Camera", "Desk", "Warranty item"} << "1,503" << 2 << 1;
+    }
+    void warrantyReport()
+    {
+        if (m_noPoppler)
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        QFETCH(QString, expired);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, left);
+        QFETCH(QString, total);
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        const QString out = m_root.path() + QStringLiteral("/warranty-") + expired + QStringLiteral(".pdf");
+        const Run made = makeReport({"--kind", "3", "--data", m_dataFile, "--out", out, "--set", "includeExpired=" + expired,
+                                     "--set", "firstSortBy=0", "--set", "isAscending=yes", "--set", "includeSN=yes",
+                                     "--set", "includeLocation=yes", "--set", "includeRoom=yes", "--set",
+                                     "includeValue=yes", "--set", "customTitle=For the insurer"});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const Run text = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        const QStringList pageTexts = text.out.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(pageTexts.size(), pages);
+        for (const QString &expected : listed + QStringList{"For the insurer", "Warranty Report - "})
+            QVERIFY2(text.out.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + text.out));
+        for (const QString &unexpected : left)
+            QVERIFY2(!text.out.contains(unexpected), qPrintable(unexpected + QStringLiteral(" in\n") + text.out));
+        // Row numbers 1 to n in order, page after page, and every page's footer counts the pages.
+        QList<int> numbers;
+        QList<int> firstOnPage;
+        const QRegularExpression rowLine(QStringLiteral("^\\s{0,6}(\\d+)\\s+\\S"));
+        for (int p = 0; p < pageTexts.size(); ++p) {
+            QVERIFY2(pageTexts[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages)), qPrintable(pageTexts[p]));
+            firstOnPage << numbers.size() + 1;
+            for (const QString &line : pageTexts[p].split(QLatin1Char('\n'))) {
+                const QRegularExpressionMatch match = rowLine.match(line);
+                if (match.hasMatch())
+                    numbers << match.captured(1).toInt();
+            }
+        }
+        QCOMPARE(numbers.size(), rows);
+        for (int i = 0; i < numbers.size(); ++i)
+            QCOMPARE(numbers[i], i + 1);
+        if (pages > 1)
+            QVERIFY2(firstOnPage[1] > 1 && pageTexts[1].contains(QStringLiteral("Item name, warranty information")),
+                     qPrintable(pageTexts[1]));
+        // The currency sign follows the locale the tool runs in.
+        QVERIFY2(pageTexts.last().contains(QRegularExpression(QStringLiteral("Total value:\\s+\\D{0,3}") + total + "\\b")),
+                 qPrintable(pageTexts.last()));
     }
 
     void summaryReport()

@@ -1,12 +1,14 @@
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 
 #include "Model/ZRData.h"
+#include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 #include "ViewControllers/Reports/Print/EstateListReport.h"
 #include "ViewControllers/Reports/Print/EstateReport.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/LoanReport.h"
 #include "ViewControllers/Reports/Print/PackingReport.h"
 #include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
+#include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -66,6 +68,17 @@ std::unique_ptr<ZRReportPrintView> makeItemList(ZRData &store, const ZRReportReq
     return std::make_unique<ListReport>(store, request.paper, titles, request.filter, options);
 }
 
+std::unique_ptr<ZRReportPrintView> makeComprehensive(ZRData &store, const ZRReportRequest &request,
+                                                     const ZRReportTitles &titles)
+{
+    ZRComprehensiveReportOptions options;
+    options.firstSortBy = request.intOption(QStringLiteral("firstSortBy"));
+    options.isAscending = request.boolOption(QStringLiteral("isAscending"));
+    options.includeImage = request.boolOption(QStringLiteral("includeImage"));
+    options.includeTotals = request.boolOption(QStringLiteral("includeTotals"));
+    return std::make_unique<ComprehensiveReportPrintView>(store, request.paper, titles, request.filter, options);
+}
+
 std::unique_ptr<ZRReportPrintView> makeLoan(ZRData &store, const ZRReportRequest &request, const ZRReportTitles &titles)
 {
     return std::make_unique<LoanReport>(store, request.paper, titles, request.filter,
@@ -115,6 +128,20 @@ std::unique_ptr<ZRReportPrintView> makeSummary(ZRData &store, const ZRReportRequ
     return std::make_unique<SummaryReportPrintView>(store, request.paper, titles, request.filter);
 }
 
+std::unique_ptr<ZRReportPrintView> makeWarranty(ZRData &store, const ZRReportRequest &request,
+                                                const ZRReportTitles &titles)
+{
+    ZRWarrantyReportOptions options;
+    options.firstSortBy = request.intOption(QStringLiteral("firstSortBy"));
+    options.isAscending = request.boolOption(QStringLiteral("isAscending"));
+    options.includeExpired = request.boolOption(QStringLiteral("includeExpired"));
+    options.columns.includeLocation = request.boolOption(QStringLiteral("includeLocation"));
+    options.columns.includeRoom = request.boolOption(QStringLiteral("includeRoom"));
+    options.columns.includeSN = request.boolOption(QStringLiteral("includeSN"));
+    options.columns.includeValue = request.boolOption(QStringLiteral("includeValue"));
+    return std::make_unique<WarrantyReportPrintView>(store, request.paper, titles, request.filter, options);
+}
+
 QList<ZRReportKindInfo> makeKinds()
 {
     const QString report = QStringLiteral("Kavlo Report");
@@ -135,16 +162,17 @@ QList<ZRReportKindInfo> makeKinds()
                   {sortBy(), ascending(),
                    {QStringLiteral("includeImage"), Opt::Bool, true, QStringLiteral("item pictures")},
                    {QStringLiteral("includeTotals"), Opt::Bool, true, QStringLiteral("total value")}},
-                  {}, {}});
+                  {}, makeComprehensive});
     kinds.append({ZRReportKind::Warranty, QStringLiteral("3"), report, QStringLiteral("Warranty Report"),
                   QStringLiteral("WarrantyReport.pdf"), QStringLiteral("Kavlo Warranty Report"),
                   QStringLiteral("Warranty Report"),
                   {sortBy(), ascending(),
-                   {QStringLiteral("includeExpired"), Opt::Bool, false, QStringLiteral("expired warranties too")},
+                   {QStringLiteral("includeExpired"), Opt::Bool, false,
+                    QStringLiteral("the expired warranties instead of the valid ones")},
                    includeLocation(), includeRoom(),
                    {QStringLiteral("includeSN"), Opt::Bool, true, QStringLiteral("serial number column")},
-                   {QStringLiteral("includeValue"), Opt::Bool, true, QStringLiteral("value column")}},
-                  {}, {}});
+                   {QStringLiteral("includeValue"), Opt::Bool, true, QStringLiteral("expiry date column and the total")}},
+                  {}, makeWarranty});
     kinds.append({ZRReportKind::Summary, QStringLiteral("4"), report, QStringLiteral("Summary Report"),
                   QStringLiteral("SummaryReport.pdf"), QStringLiteral("Kavlo Summary Report"),
                   QStringLiteral("Summary Report"), {}, {}, makeSummary});

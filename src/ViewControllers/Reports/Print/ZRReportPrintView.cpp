@@ -46,6 +46,16 @@ StyleRow styleRow(ZRReportStyle style)
     case ZRReportStyle::TableTitle: return {Face::Regular, 12.5, Qt::AlignLeft};
     case ZRReportStyle::TableRow: return {Face::Thin, 12.5, Qt::AlignLeft};
     case ZRReportStyle::LogRow: return {Face::Regular, 11, Qt::AlignLeft};
+    case ZRReportStyle::ListTitle: return {Face::Bold, 22, Qt::AlignLeft};
+    case ZRReportStyle::ListSubtitle: return {Face::Thin, 16, Qt::AlignLeft};
+    case ZRReportStyle::ListCustomTitle: return {Face::Thin, 11.5, Qt::AlignRight};
+    case ZRReportStyle::ListCustomTitleRegular: return {Face::Regular, 12.5, Qt::AlignRight};
+    case ZRReportStyle::ListHeader: return {Face::Regular, 12.5, Qt::AlignLeft};
+    case ZRReportStyle::ListHeaderRight: return {Face::Regular, 12.5, Qt::AlignRight};
+    case ZRReportStyle::ListRow: return {Face::Regular, 11, Qt::AlignLeft};
+    case ZRReportStyle::ListRowRight: return {Face::Regular, 11, Qt::AlignRight};
+    case ZRReportStyle::ListTotal: return {Face::Regular, 12.5, Qt::AlignRight};
+    case ZRReportStyle::PhotoTitle: return {Face::Thin, 11, Qt::AlignHCenter};
     case ZRReportStyle::ItemTitle: return {Face::Regular, 13, Qt::AlignLeft};
     case ZRReportStyle::ColumnPrompt: return {Face::Bold, 11, Qt::AlignLeft};
     case ZRReportStyle::Column: return {Face::Thin, 11, Qt::AlignLeft};
@@ -96,13 +106,22 @@ QFont ZRReportPrintView::font(ZRReportStyle style)
 QColor ZRReportPrintView::color(ZRReportStyle style, const ZRReportTitles &titles)
 {
     switch (style) {
-    case ZRReportStyle::Title: return titles.titleColor;
-    case ZRReportStyle::Subtitle: return titles.subtitleColor;
+    case ZRReportStyle::Title:
+    case ZRReportStyle::ListTitle: return titles.titleColor;
+    case ZRReportStyle::Subtitle:
+    case ZRReportStyle::ListSubtitle: return titles.subtitleColor;
+    case ZRReportStyle::ListCustomTitle:
+    case ZRReportStyle::ListCustomTitleRegular:
+    case ZRReportStyle::PhotoTitle:
     case ZRReportStyle::CustomTitle:
     case ZRReportStyle::DocumentFilter:
     case ZRReportStyle::Totals:
     case ZRReportStyle::TableRow: return kTableRowColor;
-    case ZRReportStyle::TableTitle: return QColor::fromRgbF(0.35, 0.35, 0.35);
+    case ZRReportStyle::TableTitle:
+    case ZRReportStyle::ListHeader:
+    case ZRReportStyle::ListHeaderRight: return QColor::fromRgbF(0.35, 0.35, 0.35);
+    case ZRReportStyle::ListRow:
+    case ZRReportStyle::ListRowRight: return QColor::fromRgbF(0.5, 0.5, 0.5);
     case ZRReportStyle::ItemDetail: return QColor::fromRgbF(1.0 / 3, 1.0 / 3, 1.0 / 3);
     default: return Qt::black;
     }
@@ -364,6 +383,7 @@ void ZRReportPrintView::drawPage(QPainter &painter, int page) const
     const qsizetype end = m_pageStart.value(page + 1, m_steps.size());
     for (qsizetype i = m_pageStart.value(page, end); i < end; ++i)
         drawStep(painter, m_steps[i]);
+    drawPageContent(painter, page);
     drawFooter(painter, page);
     painter.restore();
 }
@@ -427,6 +447,8 @@ void ZRReportPrintView::drawStep(QPainter &painter, const Step &step) const
     double x = step.box.x();
     if (alignment(step.style) & Qt::AlignRight)
         x = step.box.right() - metrics.horizontalAdvance(line);
+    else if (alignment(step.style) & Qt::AlignHCenter)
+        x = step.box.x() + (step.box.width() - metrics.horizontalAdvance(line)) / 2;
     painter.drawText(QPointF(x, step.box.y()), line);
 }
 

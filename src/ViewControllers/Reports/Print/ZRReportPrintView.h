@@ -53,6 +53,19 @@ enum class ZRReportStyle {
     ItemTitle,         // a page's item heading
     ColumnPrompt,      // "Location: " before a value
     Column,            // values and paragraphs beside a prompt
+    // The numbered table reports (warranty, generic list): their title block, column headers,
+    // rows and total line.
+    ListTitle,
+    ListSubtitle,
+    ListCustomTitle,
+    ListCustomTitleRegular,
+    ListHeader,
+    ListHeaderRight,
+    ListRow,
+    ListRowRight,
+    ListTotal,
+    // The two names under a picture, centred.
+    PhotoTitle,
     ItemDetail,        // a small grey line under an item (its place)
 };
 
@@ -147,6 +160,14 @@ protected:
     virtual QString totalsHeading() const { return QString(); }
     virtual int countPages() const = 0;
     virtual void layoutBody() = 0;
+    // What a report paints on a page itself, after its steps and before the footer.
+    virtual void drawPageContent(QPainter &painter, int page) const
+    {
+        Q_UNUSED(painter);
+        Q_UNUSED(page);
+    }
+    // The footer's date text (the date alone unless a report says otherwise).
+    void setFooterDate(const QString &text) { m_footerDate = text; }
 
     // The running position of the body layout.
     int bodyPage() const { return m_page; }
