@@ -16,7 +16,20 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-ItemFilter::ItemFilter(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+ItemFilter::Profile ItemFilter::itemsProfile()
+{
+    // The Items screen's own (unprefixed) keys; the packing-list filter is not offered here.
+    return Profile{ZRItemFilterKeys::filterLocationID, ZRItemFilterKeys::filterRoomID,
+                   ZRItemFilterKeys::filterCollectionID, ZRItemFilterKeys::filterTagID,
+                   ZRNotification::ItemFilterChangeEvent};
+}
+
+ItemFilter::ItemFilter(ZRData &store, QWidget *parent) : ItemFilter(store, itemsProfile(), parent)
+{
+}
+
+ItemFilter::ItemFilter(ZRData &store, const Profile &profile, QWidget *parent)
+    : QWidget(parent), m_store(store), m_profile(profile)
 {
     setObjectName(QStringLiteral("ItemFilter"));
     auto makePopup = [this](const char *name, void (ItemFilter::*action)()) {
@@ -93,7 +106,6 @@ void ItemFilter::setTagImage(const QString &name)
 
 void ItemFilter::buildMenus()
 {
-    // The Items screen's own (unprefixed) keys; the packing-list filter is not offered here.
     const QSettings settings;
     auto read = [&](const QString &name) {
         const QVariant value = settings.value(name);
@@ -102,13 +114,13 @@ void ItemFilter::buildMenus()
     const ZRM_Model empty;
     const ZRM_Model &model = m_store.appData ? *m_store.appData : empty;
     selectedLocationRow = zrrecordpopup::fill(locNamesPopup, zrText(" - All Locations -"), model.locationsArray,
-                                    read(ZRItemFilterKeys::filterLocationID));
+                                    read(m_profile.locationKey));
     selectedRoomRow = zrrecordpopup::fill(roomNamesPopup, zrText(" - All Categories -"), model.rooms,
-                                read(ZRItemFilterKeys::filterRoomID));
+                                read(m_profile.roomKey));
     selectedCollectionRow = zrrecordpopup::fill(collectionNamesPopup, zrText(" - All Collections -"), model.collections,
-                                      read(ZRItemFilterKeys::filterCollectionID));
+                                      read(m_profile.collectionKey));
     // Several comma-joined tag IDs name no single tag: " - All Tags -" then.
-    selectedTagRow = zrrecordpopup::fill(tagNamesPopup, zrText(" - All Tags -"), model.tags, read(ZRItemFilterKeys::filterTagID));
+    selectedTagRow = zrrecordpopup::fill(tagNamesPopup, zrText(" - All Tags -"), model.tags, read(m_profile.tagKey));
     if (selectedTagRow)
         setTagImage(tagColorImageName(selectedTagRow->hexColorString));
 }
@@ -117,7 +129,7 @@ void ItemFilter::announce(Choice choice)
 {
     if (choiceMade)
         choiceMade(this, choice);
-    ZRNotificationCenter::defaultCenter().post(ZRNotification::ItemFilterChangeEvent);
+    ZRNotificationCenter::defaultCenter().post(m_profile.notification);
 }
 
 void ItemFilter::locationChangeAction()
