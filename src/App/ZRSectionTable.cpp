@@ -2,6 +2,8 @@
 
 #include "Model/ZRData.h"
 #include "ViewControllers/Album/AlbumViewController.h"
+#include "ViewControllers/Charts/AnnualViewController.h"
+#include "ViewControllers/Charts/CompareViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Organisers/CollectionsVC.h"
@@ -25,7 +27,6 @@ double currentNetValue(ZRData &store)
 
 ZRSectionTableMap defaultTable()
 {
-    using P = ZRSectionPlaceholder;
     return {
         {Dashboard, plain(placeholder(Dashboard, QStringLiteral("Dashboard")))},
         {Inventory, items<InventoryViewController>(make<InventoryViewController>())},
@@ -39,8 +40,8 @@ ZRSectionTableMap defaultTable()
         {Contacts, sortableList<ContactsVC>(make<ContactsVC>())},
         {LineChart, lineChart<LineChartViewController>(make<LineChartViewController>())},
         {PieChart, plain(placeholder(PieChart, QStringLiteral("Item Values")))},
-        {AnnualChart, annualChart<P>(placeholder(AnnualChart, QStringLiteral("Annual Values")))},
-        {CompareChart, compareChart<P>(placeholder(CompareChart, QStringLiteral("Comparison")))},
+        {AnnualChart, annualChart<AnnualViewController>(make<AnnualViewController>())},
+        {CompareChart, compareChart<CompareViewController>(make<CompareViewController>())},
     };
 }
 
