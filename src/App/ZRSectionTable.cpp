@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 #include "ViewControllers/Album/AlbumViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Organisers/CollectionsVC.h"
 #include "ViewControllers/Organisers/ContactsVC.h"
@@ -27,7 +28,7 @@ ZRSectionTableMap defaultTable()
 {
     using P = ZRSectionPlaceholder;
     return {
-        {Dashboard, plain(placeholder(Dashboard, QStringLiteral("Dashboard")))},
+        {Dashboard, plain(make<DashboardController2>())},
         {Inventory, items<InventoryViewController>(make<InventoryViewController>())},
         {Rooms, sortableList<RoomsVC>(make<RoomsVC>())},
         {Tags, plain(make<TagsViewController>())},

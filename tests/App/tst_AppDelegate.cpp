@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "TextFit.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -287,6 +288,8 @@ private Q_SLOTS:
         }
         // The shell tells the tags screen nothing; it sorts and keeps its order by itself.
         QVERIFY(qobject_cast<ZROrganiserVC *>(delegate.sectionScreen("TagsViewController")));
+        // The start section is the dashboard itself.
+        QVERIFY(qobject_cast<DashboardController2 *>(delegate.sectionScreen("DashboardController2")));
     }
 
     void sectionsKeep72PointsFreeOnTheLeftWhenResized()
