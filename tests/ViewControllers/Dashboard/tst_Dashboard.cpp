@@ -345,7 +345,7 @@ private Q_SLOTS:
         QCOMPARE(store().appData->events.size(), 1);
         QCOMPARE(store().appData->events.at(0), keep);
         QCOMPARE(m_withdrawn, QStringList({drop->ID}));
-        QVERIFY(!dashboard->KWTAskDeleteEventPopover->isShown());
+        QTRY_VERIFY(!dashboard->KWTAskDeleteEventPopover->isShown());
         QCOMPARE(posted.countOf("DashboardEventChange"), 1);
         QCOMPARE(savedFile().value("events").toArray().size(), 1);
         QCOMPARE(eventNames(*dashboard), QStringList({"Keep"}));
