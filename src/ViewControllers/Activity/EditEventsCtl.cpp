@@ -5,16 +5,17 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZRActivityForm.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCalendarPopup.h"
+#include "Views/ZREditorFooter.h"
 #include "Views/ZRSaveFeedback.h"
 
 #include <spdlog/spdlog.h>
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,8 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-using zractivityform::localized;
 
 // After a successful save: the reminder as the saved event wants it. `before` is the event as
 // last saved (none for a new one).
@@ -72,16 +71,16 @@ void EditEventsCtl::loadView()
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
     auto caption = [this](const char *text) {
-        auto *label = new QLabel(localized(text), this);
+        auto *label = new QLabel(zrText(text), this);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return label;
     };
     categoryNameCtl = new QLineEdit(this);
     categoryNameCtl->setObjectName(QStringLiteral("categoryNameCtl"));
-    categoryNameCtl->setPlaceholderText(localized("Event name"));
+    categoryNameCtl->setPlaceholderText(zrText("Event name"));
     categoryDescCtl = new QLineEdit(this);
     categoryDescCtl->setObjectName(QStringLiteral("categoryDescCtl"));
-    categoryDescCtl->setPlaceholderText(localized("Description"));
+    categoryDescCtl->setPlaceholderText(zrText("Description"));
     grid->addWidget(caption("Name:"), 0, 0);
     grid->addWidget(categoryNameCtl, 0, 1, 1, 2);
     grid->addWidget(caption("Description:"), 1, 0);
@@ -93,31 +92,31 @@ void EditEventsCtl::loadView()
     dateEditButton = new QToolButton(this);
     dateEditButton->setObjectName(QStringLiteral("dateEditButton"));
     dateEditButton->setText(QStringLiteral("…"));
-    dateEditButton->setToolTip(localized("Pick the date in a calendar"));
+    dateEditButton->setToolTip(zrText("Pick the date in a calendar"));
     grid->addWidget(caption("Date:"), 2, 0);
     grid->addWidget(dateCtl, 2, 1);
     grid->addWidget(dateEditButton, 2, 2);
 
-    repeatingCheck = new QCheckBox(localized("Repeats"), this);
+    repeatingCheck = new QCheckBox(zrText("Repeats"), this);
     repeatingCheck->setObjectName(QStringLiteral("repeatingCheck"));
     periodCtl = new QComboBox(this);
     periodCtl->setObjectName(QStringLiteral("periodCtl"));
-    periodCtl->addItems({localized("Monthly"), localized("Yearly"), localized("Every six months"), localized("Quarterly")});
+    periodCtl->addItems({zrText("Monthly"), zrText("Yearly"), zrText("Every six months"), zrText("Quarterly")});
     auto *repeatRow = new QHBoxLayout;
     repeatRow->addWidget(repeatingCheck);
     repeatRow->addWidget(periodCtl, 1);
     grid->addLayout(repeatRow, 3, 1, 1, 2);
 
-    timesLabel = new QLabel(localized("Times:"), this);
+    timesLabel = new QLabel(zrText("Times:"), this);
     timesLabel->setObjectName(QStringLiteral("timesLabel"));
     timesCtl = new QLineEdit(this);
     timesCtl->setObjectName(QStringLiteral("timesCtl"));
     grid->addWidget(timesLabel, 4, 0);
     grid->addWidget(timesCtl, 4, 1);
 
-    createNotificationsCtl = new QCheckBox(localized("Remind me at"), this);
+    createNotificationsCtl = new QCheckBox(zrText("Remind me at"), this);
     createNotificationsCtl->setObjectName(QStringLiteral("createNotificationsCtl"));
-    notificationTimeLbl = new QLabel(localized("Time:"), this);
+    notificationTimeLbl = new QLabel(zrText("Time:"), this);
     notificationTimeLbl->setObjectName(QStringLiteral("notificationTimeLbl"));
     notificationTimeCtl = new QLineEdit(this);
     notificationTimeCtl->setObjectName(QStringLiteral("notificationTimeCtl"));
@@ -132,9 +131,12 @@ void EditEventsCtl::loadView()
     grid->setColumnStretch(1, 1);
     root->addLayout(grid);
 
-    errorLabel = zractivityform::makeErrorLabel(this);
+    const ZREditorFooter footer = ZREditorFooter::make(this, 2);
+    errorLabel = footer.errorLabel;
+    cancelButton = footer.cancelButton;
+    saveButton = footer.saveButton;
     root->addWidget(errorLabel);
-    zractivityform::addButtons(this, root, cancelButton, saveButton);
+    root->addLayout(footer.buttonRow());
 
     connect(saveButton, &QPushButton::clicked, this, &EditEventsCtl::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &EditEventsCtl::cancelButtonClick);
@@ -168,7 +170,7 @@ void EditEventsCtl::setValues()
     inventoryItem->setVisible(!inventoryItem->text().isEmpty());
     const QDateTime now = ZRClock::now();
     if (objectRecord) {
-        titleLabel->setText(localized("Edit event entry"));
+        titleLabel->setText(zrText("Edit event entry"));
         m_savedCopy = objectRecord->deepCopy();
         categoryNameCtl->setText(objectRecord->name);
         categoryDescCtl->setText(objectRecord->desc);
@@ -181,7 +183,7 @@ void EditEventsCtl::setValues()
         dateCtl->setText(ZRCalendarPopup::dateText(date.date()));
         notificationTimeCtl->setText(ZRCalendarPopup::timeText(date.time()));
     } else {
-        titleLabel->setText(localized("Add a new event entry"));
+        titleLabel->setText(zrText("Add a new event entry"));
         m_savedCopy.reset();
         categoryNameCtl->clear();
         categoryDescCtl->clear();
@@ -214,7 +216,7 @@ void EditEventsCtl::saveButtonClick()
     errorLabel->hide();
     const QString name = categoryNameCtl->text();
     if (name.trimmed().isEmpty()) {
-        showError(localized("Event name cannot be empty!"));
+        showError(zrText("Event name cannot be empty!"));
         return;
     }
     // The day and time are read before anything changes: text that does not read is refused,
@@ -222,7 +224,7 @@ void EditEventsCtl::saveButtonClick()
     const QString dateText = dateCtl->text().trimmed();
     const std::optional<QDate> day = ZRCalendarPopup::readDate(dateText);
     if (!day) {
-        showError(localized("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
+        showError(zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
                       .arg(dateText, ZRCalendarPopup::dateText(ZRClock::today())));
         return;
     }
@@ -232,7 +234,7 @@ void EditEventsCtl::saveButtonClick()
         const QString timeText = notificationTimeCtl->text().trimmed();
         const std::optional<QTime> read = ZRCalendarPopup::readTime(timeText);
         if (!read) {
-            showError(localized("\"%1\" is not a time of day: type it as %2.")
+            showError(zrText("\"%1\" is not a time of day: type it as %2.")
                           .arg(timeText, ZRCalendarPopup::timeText(QTime(9, 30))));
             return;
         }

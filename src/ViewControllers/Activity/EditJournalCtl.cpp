@@ -6,9 +6,11 @@
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZRActivityForm.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCalendarPopup.h"
+#include "Views/ZREditorFooter.h"
 #include "Views/ZRSaveFeedback.h"
 
 #include <QGridLayout>
@@ -18,8 +20,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-using zractivityform::localized;
 
 EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
 {
@@ -35,7 +35,7 @@ EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent) : QWidget(parent)
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
     auto caption = [this](const char *text) {
-        auto *label = new QLabel(localized(text), this);
+        auto *label = new QLabel(zrText(text), this);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return label;
     };
@@ -45,15 +45,15 @@ EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent) : QWidget(parent)
         edit->setPlaceholderText(placeholder);
         return edit;
     };
-    categoryNameCtl = field("categoryNameCtl", localized("Entry"));
-    categoryDescCtl = field("categoryDescCtl", localized("Description"));
+    categoryNameCtl = field("categoryNameCtl", zrText("Entry"));
+    categoryDescCtl = field("categoryDescCtl", zrText("Description"));
     dateCtl = field("dateCtl", ZRCalendarPopup::dateFormat());
     amountCtl = field("amountCtl", toCurrencyString(0));
     amountCtl->setAlignment(Qt::AlignRight);
     dateEditButton = new QToolButton(this);
     dateEditButton->setObjectName(QStringLiteral("dateEditButton"));
     dateEditButton->setText(QStringLiteral("…"));
-    dateEditButton->setToolTip(localized("Pick the date in a calendar"));
+    dateEditButton->setToolTip(zrText("Pick the date in a calendar"));
     grid->addWidget(caption("Name:"), 0, 0);
     grid->addWidget(categoryNameCtl, 0, 1, 1, 2);
     grid->addWidget(caption("Description:"), 1, 0);
@@ -66,9 +66,12 @@ EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent) : QWidget(parent)
     grid->setColumnStretch(1, 1);
     root->addLayout(grid);
 
-    errorLabel = zractivityform::makeErrorLabel(this);
+    const ZREditorFooter footer = ZREditorFooter::make(this, 2);
+    errorLabel = footer.errorLabel;
+    cancelButton = footer.cancelButton;
+    saveButton = footer.saveButton;
     root->addWidget(errorLabel);
-    zractivityform::addButtons(this, root, cancelButton, saveButton);
+    root->addLayout(footer.buttonRow());
 
     connect(saveButton, &QPushButton::clicked, this, &EditJournalCtl::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &EditJournalCtl::cancelButtonClick);
@@ -86,13 +89,13 @@ void EditJournalCtl::setValues()
 {
     const QDate today = ZRClock::today();
     if (objectRecord) {
-        titleLabel->setText(localized("Edit journal entry"));
+        titleLabel->setText(zrText("Edit journal entry"));
         categoryNameCtl->setText(objectRecord->name);
         categoryDescCtl->setText(objectRecord->desc);
         dateCtl->setText(ZRCalendarPopup::dateText(objectRecord->date.isValid() ? objectRecord->date.date() : today));
         m_storedAmount = objectRecord->amount.isNull() ? ZRNumber(0) : objectRecord->amount;
     } else {
-        titleLabel->setText(localized("Add a new journal entry"));
+        titleLabel->setText(zrText("Add a new journal entry"));
         categoryNameCtl->clear();
         categoryDescCtl->clear();
         dateCtl->setText(ZRCalendarPopup::dateText(today));
@@ -107,13 +110,13 @@ void EditJournalCtl::saveButtonClick()
     errorLabel->hide();
     const QString name = categoryNameCtl->text();
     if (name.trimmed().isEmpty()) {
-        zractivityform::showError(errorLabel, localized("Journal entry cannot be empty!"));
+        zractivityform::showError(errorLabel, zrText("Journal entry cannot be empty!"));
         return;
     }
     const QString dateText = dateCtl->text().trimmed();
     const std::optional<QDate> day = ZRCalendarPopup::readDate(dateText);
     if (!day) {
-        zractivityform::showError(errorLabel, localized("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
+        zractivityform::showError(errorLabel, zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
                                                   .arg(dateText, ZRCalendarPopup::dateText(ZRClock::today())));
         return;
     }
@@ -127,7 +130,7 @@ void EditJournalCtl::saveButtonClick()
     else if (const auto read = zrnumbers::parseMoney(amountText, QLocale()))
         amount = ZRNumber(*read);
     if (!amount) {
-        zractivityform::showError(errorLabel, localized("\"%1\" cannot be read as an amount of money: type it as %2.")
+        zractivityform::showError(errorLabel, zrText("\"%1\" cannot be read as an amount of money: type it as %2.")
                                                   .arg(amountText.trimmed(), toCurrencyString(1234.5)));
         return;
     }

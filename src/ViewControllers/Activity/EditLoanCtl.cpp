@@ -5,11 +5,13 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZRActivityForm.h"
 #include "Views/DXAvatarImageView.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCalendarPopup.h"
+#include "Views/ZREditorFooter.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRSaveFeedback.h"
 
@@ -23,8 +25,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-using zractivityform::localized;
 
 namespace {
 
@@ -61,19 +61,19 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     photoCtl->setObjectName(QStringLiteral("photoCtl"));
     photoCtl->setFixedSize(56, 56);
     photoCtl->setCursor(Qt::PointingHandCursor);
-    photoCtl->setToolTip(localized("Select the borrower"));
+    photoCtl->setToolTip(zrText("Select the borrower"));
     nameButton = new QPushButton(this);
     nameButton->setObjectName(QStringLiteral("nameButton"));
     nameButton->setFlat(true);
     nameButton->setCursor(Qt::PointingHandCursor);
-    nameButton->setToolTip(localized("Select the borrower"));
+    nameButton->setToolTip(zrText("Select the borrower"));
     nameButton->setStyleSheet(QStringLiteral("QPushButton { text-align: left; font-size: 15px; padding: 2px 4px; }"));
     nameButton->setMinimumWidth(200);
     deleteImageButton = new QToolButton(this);
     deleteImageButton->setObjectName(QStringLiteral("deleteImageButton"));
     deleteImageButton->setText(QStringLiteral("✕"));
     deleteImageButton->setAutoRaise(true);
-    deleteImageButton->setToolTip(localized("Clear the borrower"));
+    deleteImageButton->setToolTip(zrText("Clear the borrower"));
     borrower->addWidget(photoCtl);
     borrower->addWidget(nameButton, 1);
     borrower->addWidget(deleteImageButton);
@@ -83,7 +83,7 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
     auto caption = [this](const char *text) {
-        auto *label = new QLabel(localized(text), this);
+        auto *label = new QLabel(zrText(text), this);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return label;
     };
@@ -91,23 +91,23 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_st
         auto *button = new QToolButton(this);
         button->setObjectName(QLatin1String(name));
         button->setText(QStringLiteral("…"));
-        button->setToolTip(localized("Pick the date in a calendar"));
+        button->setToolTip(zrText("Pick the date in a calendar"));
         return button;
     };
     categoryDescCtl = new QLineEdit(this);
     categoryDescCtl->setObjectName(QStringLiteral("categoryDescCtl"));
-    categoryDescCtl->setPlaceholderText(localized("Note"));
+    categoryDescCtl->setPlaceholderText(zrText("Note"));
     dateCtl = new QLineEdit(this);
     dateCtl->setObjectName(QStringLiteral("dateCtl"));
     dateCtl->setPlaceholderText(ZRCalendarPopup::dateFormat());
     dateEditButton = calendarButton("dateEditButton");
-    returnByCheck = new QCheckBox(localized("Return by:"), this);
+    returnByCheck = new QCheckBox(zrText("Return by:"), this);
     returnByCheck->setObjectName(QStringLiteral("returnByCheck"));
     returnByDateCtl = new QLineEdit(this);
     returnByDateCtl->setObjectName(QStringLiteral("returnByDateCtl"));
     returnByDateCtl->setPlaceholderText(ZRCalendarPopup::dateFormat());
     returnDateCalendarIcon = calendarButton("returnDateCalendarIcon");
-    itemReturnedCtl = new QCheckBox(localized("The item was returned"), this);
+    itemReturnedCtl = new QCheckBox(zrText("The item was returned"), this);
     itemReturnedCtl->setObjectName(QStringLiteral("itemReturnedCtl"));
     grid->addWidget(caption("Note:"), 0, 0);
     grid->addWidget(categoryDescCtl, 0, 1, 1, 2);
@@ -121,9 +121,12 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     grid->setColumnStretch(1, 1);
     root->addLayout(grid);
 
-    errorLabel = zractivityform::makeErrorLabel(this);
+    const ZREditorFooter footer = ZREditorFooter::make(this, 2);
+    errorLabel = footer.errorLabel;
+    cancelButton = footer.cancelButton;
+    saveButton = footer.saveButton;
     root->addWidget(errorLabel);
-    zractivityform::addButtons(this, root, cancelButton, saveButton);
+    root->addLayout(footer.buttonRow());
 
     connect(saveButton, &QPushButton::clicked, this, &EditLoanCtl::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &EditLoanCtl::cancelButtonClick);
@@ -160,7 +163,7 @@ void EditLoanCtl::setValues()
     const QDate today = ZRClock::today();
     if (objectRecord) {
         const ZRM_Loan &loan = *objectRecord;
-        titleLabel->setText(localized("Edit item's loan record"));
+        titleLabel->setText(zrText("Edit item's loan record"));
         nameButton->setText(loan.name);
         categoryDescCtl->setText(loan.note);
         dateCtl->setText(ZRCalendarPopup::dateText(loan.loanDate.isValid() ? loan.loanDate.date() : today));
@@ -173,7 +176,7 @@ void EditLoanCtl::setValues()
             showBorrowerPhoto(contact ? zrcontactphoto::decode(contact->photo) : QImage());
         }
     } else {
-        titleLabel->setText(localized("Add a new loan record"));
+        titleLabel->setText(zrText("Add a new loan record"));
         nameButton->setText(QString());
         categoryDescCtl->clear();
         dateCtl->setText(ZRCalendarPopup::dateText(today));
@@ -256,7 +259,7 @@ void EditLoanCtl::selectBorrower(QWidget *sender)
         content->setSelectionRecords(records);
         content->setUnknownImageName(QStringLiteral("UnknownContact"));
         content->setMultiSelect(false);
-        content->setViewTitle(localized("Select the borrower"));
+        content->setViewTitle(zrText("Select the borrower"));
         content->reloadData();
     };
     if (sender)
@@ -325,11 +328,11 @@ void EditLoanCtl::saveButtonClick()
     errorLabel->hide();
     const QString name = nameButton->text();
     if (name.trimmed().isEmpty()) {
-        zractivityform::showError(errorLabel, localized("Loan record cannot be empty!"));
+        zractivityform::showError(errorLabel, zrText("Loan record cannot be empty!"));
         return;
     }
     auto notADate = [this](const QString &text) {
-        zractivityform::showError(errorLabel, localized("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
+        zractivityform::showError(errorLabel, zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
                                                   .arg(text, ZRCalendarPopup::dateText(ZRClock::today())));
     };
     const QString loanText = dateCtl->text().trimmed();

@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Activity/ZREventCellFill.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -10,7 +11,6 @@
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/ZRImageButton.h"
 
-#include <QCoreApplication>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -19,16 +19,15 @@ namespace {
 
 ZROrganiserVC::Traits eventTraits()
 {
-    auto text = [](const char *english) { return QCoreApplication::translate("zrpromac", english); };
     ZROrganiserVC::Traits traits;
     traits.className = QStringLiteral("EventsVC");
     traits.masterCellIdentifier = EventsCellView::cellIdentifier;
     traits.rowKind = ZRRowViewKind::EventsRowView;
     traits.saveNotification = ZRNotification::EventsSave;
     traits.deleteNotification = ZRNotification::EventsDelete;
-    traits.deleteTip = text("Delete selected event");
-    traits.addTip = text("Add a new event");
-    traits.editTip = text("Edit selected event");
+    traits.deleteTip = zrText("Delete selected event");
+    traits.addTip = zrText("Add a new event");
+    traits.editTip = zrText("Edit selected event");
     traits.makeConfirm = [] { return new KWTAskDeleteItemVC; };
     traits.confirmTitle = QStringLiteral("Confirm deleting selected event");
     traits.confirmDescription = QStringLiteral("Please confirm that you want to delete the selected event.");

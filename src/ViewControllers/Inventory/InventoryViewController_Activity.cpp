@@ -6,6 +6,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Activity/EditJournalCtl.h"
 #include "ViewControllers/Activity/EditLoanCtl.h"
@@ -22,7 +23,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,11 +30,6 @@
 #include <QSettings>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 int firstSelectedRow(const QAbstractItemView *table)
 {
