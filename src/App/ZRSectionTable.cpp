@@ -3,8 +3,10 @@
 #include "Model/ZRData.h"
 #include "ViewControllers/Album/AlbumViewController.h"
 #include "ViewControllers/Charts/AnnualViewController.h"
+#include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/CompareViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Organisers/CollectionsVC.h"
 #include "ViewControllers/Organisers/ContactsVC.h"
@@ -28,7 +30,7 @@ double currentNetValue(ZRData &store)
 ZRSectionTableMap defaultTable()
 {
     return {
-        {Dashboard, plain(placeholder(Dashboard, QStringLiteral("Dashboard")))},
+        {Dashboard, plain(make<DashboardController2>())},
         {Inventory, items<InventoryViewController>(make<InventoryViewController>())},
         {Rooms, sortableList<RoomsVC>(make<RoomsVC>())},
         {Tags, plain(make<TagsViewController>())},
@@ -39,7 +41,7 @@ ZRSectionTableMap defaultTable()
         {Collections, sortableList<CollectionsVC>(make<CollectionsVC>())},
         {Contacts, sortableList<ContactsVC>(make<ContactsVC>())},
         {LineChart, lineChart<LineChartViewController>(make<LineChartViewController>())},
-        {PieChart, plain(placeholder(PieChart, QStringLiteral("Item Values")))},
+        {PieChart, plain(make<BigPieChartViewController>())},
         {AnnualChart, annualChart<AnnualViewController>(make<AnnualViewController>())},
         {CompareChart, compareChart<CompareViewController>(make<CompareViewController>())},
     };

@@ -15,9 +15,11 @@
 #include "TestSupport.h"
 #include "TextFit.h"
 #include "ViewControllers/Charts/AnnualViewController.h"
+#include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/CompareViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Charts/ZRBarChartView.h"
+#include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -290,6 +292,8 @@ private Q_SLOTS:
         }
         // The shell tells the tags screen nothing; it sorts and keeps its order by itself.
         QVERIFY(qobject_cast<ZROrganiserVC *>(delegate.sectionScreen("TagsViewController")));
+        // The start section is the dashboard itself.
+        QVERIFY(qobject_cast<DashboardController2 *>(delegate.sectionScreen("DashboardController2")));
     }
 
     void sectionsKeep72PointsFreeOnTheLeftWhenResized()
@@ -500,6 +504,17 @@ private Q_SLOTS:
         QCOMPARE(checkedSectionButtons(), QStringList{"sbLineBtn"});
         delegate.lieBtnHandler();
         QCOMPARE(delegate.currentView(), line);
+
+        // The pie screen shows the newest snapshot (one without item values draws nothing).
+        delegate.pieBtnHandler();
+        auto *pie = qobject_cast<BigPieChartViewController *>(delegate.sectionScreen("BigPieChartViewController"));
+        QVERIFY(pie);
+        QCOMPARE(delegate.currentView(), pie);
+        QCOMPARE(pie->originalLogItem(), log);
+        QCOMPARE(pie->numberOfRecords(), 1);
+        QCOMPARE(pie->geometry(), delegate.mainView()->rect().adjusted(72, 0, 0, 0));
+        delegate.pieBtnHandler();
+        QCOMPARE(delegate.currentView(), pie);
 
         delegate.showCompareView();
         auto *compare = qobject_cast<CompareViewController *>(delegate.sectionScreen("CompareViewController"));
