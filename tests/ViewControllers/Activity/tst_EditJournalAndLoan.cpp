@@ -202,7 +202,8 @@ private Q_SLOTS:
         editor.dateCtl->setText(ZRCalendarPopup::dateText(QDate(2024, 1, 5)));
         editor.amountCtl->setText("80");
         save(editor);
-        const ZRM_Journal &saved = *f.reread()->journal.first();
+        const auto reread = f.reread(); // kept: the record lives in it
+        const ZRM_Journal &saved = *reread->journal.first();
         QCOMPARE(saved.name, QStringLiteral("Repair "));
         QCOMPARE(saved.itemID, QStringLiteral("ITEM-BOILER"));
         QCOMPARE(saved.date, QDateTime(QDate(2024, 1, 5), QTime(0, 0)));
@@ -255,7 +256,8 @@ private Q_SLOTS:
         save(editor);
         QCOMPARE(posted.names(), QStringList({ZRNotification::LoanCategorySave, ZRNotification::LoansUpdated}));
         QCOMPARE(posted.object(ZRNotification::LoansUpdated).value<ZRM_LoanPtr>(), editor.objectRecord);
-        const ZRM_Loan &loan = *f.reread()->loans.first();
+        const auto reread = f.reread(); // kept: the record lives in it
+        const ZRM_Loan &loan = *reread->loans.first();
         QCOMPARE(loan.name, QStringLiteral("Anna"));
         QCOMPARE(loan.loanedToID, QStringLiteral("C-1"));
         QCOMPARE(loan.note, QStringLiteral("ladder too"));
