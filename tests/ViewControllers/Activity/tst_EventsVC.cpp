@@ -112,6 +112,7 @@ private Q_SLOTS:
         auto *cell = qobject_cast<EventsCellView *>(screen.mainTableView->viewAtColumn(0, 0, true));
         QVERIFY(cell && !cell->dayField->text().isEmpty());
         QVERIFY(cell->ackButton->isVisibleTo(cell));
+        screen.grab().save(kavlo::test::screenshotFolder() + "/kavlo-events-screen.png");
     }
 
     void searchesBeginningOrAnywhere_data()

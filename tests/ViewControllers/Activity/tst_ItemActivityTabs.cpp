@@ -446,7 +446,7 @@ private Q_SLOTS:
         auto *picker = editorIn<GenericSelectionVC>(editor->KWTSelectContactPopover());
         QVERIFY(picker);
         picker->tableViewDidClickedRow(0); // Adam
-        QTRY_COMPARE(editor->nameButton->text(), QStringLiteral("Adam"));
+        QTRY_COMPARE(editor->borrowerName(), QStringLiteral("Adam"));
         editor->categoryDescCtl->setText("Until spring");
         PostRecorder posted;
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
@@ -464,6 +464,7 @@ private Q_SLOTS:
         QVERIFY(!loan.returned);
         QVERIFY(!loan.returnDateSet);
         QCOMPARE(loan.returnDate.date(), kNow.date());
+        QCOMPARE(loan.loanDate, QDateTime(kNow.date(), QTime(0, 0)));
         QCOMPARE(loan.numItemsLoaned.toInt(), 1);
         QCOMPARE(loan.numItemsReturned.toInt(), 0);
     }
