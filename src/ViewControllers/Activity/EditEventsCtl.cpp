@@ -268,8 +268,10 @@ void EditEventsCtl::saveButtonClick()
             return;
         }
         updateReminder(before, *saved, itemName);
-        if (self)
+        if (self) {
             self->m_savedCopy = saved;
+            self->m_hasSaved = true;
+        }
         ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
         ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
     });

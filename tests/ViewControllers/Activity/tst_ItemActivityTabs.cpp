@@ -433,6 +433,21 @@ private Q_SLOTS:
         QCOMPARE(names(table), QStringList{"Flush the radiators"});
     }
 
+    void theHourlyTimersEventsSaveKeepsAnEditorInUse()
+    {
+        show();
+        QTest::mouseClick(m_screen->addButtonE, Qt::LeftButton);
+        EditEventsCtl *editor = nullptr;
+        QTRY_VERIFY(editor = editorIn<EditEventsCtl>(m_screen->KWTEditEventPopover()));
+        editor->categoryNameCtl->setText("Half typed");
+        ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
+        QVERIFY(editorIn<EditEventsCtl>(m_screen->KWTEditEventPopover()) == editor);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        QCOMPARE(names(m_screen->eventsTable), QStringList{"Half typed"});
+    }
+
     void addingALoanWritesItsBorrowerAndDates()
     {
         addContact("C-1", "zoe");
