@@ -497,7 +497,7 @@ private Q_SLOTS:
     void deletingATagRemovesItsIDFromEveryItemInTheDataFile()
     {
         const auto fragile = addTag("Fragile");
-        addTag("Other");
+        const auto other = addTag("Other");
         addItem("vase", {fragile->ID, "TAG-OTHER"});
         addItem("bowl", {fragile->ID});
         addItem("spoon", {"TAG-OTHER"});
@@ -520,6 +520,19 @@ private Q_SLOTS:
             QVERIFY(!item->tags.contains(fragile->ID));
             QCOMPARE(item->tags.contains("TAG-OTHER"), item->Name != "bowl");
         }
+
+        // Then the Delete key asks for the next tag, whose items show coloured tokens, and the
+        // question is closed without OK. Its close finishes only as the screen goes: that must
+        // leave the tag as it was, held by the data set and here alone.
+        selectTag("Other");
+        QCOMPARE(shownItems(), QStringList({"spoon", "vase"}));
+        tags.deleteSelectionFromTableView(tags.mainTableView);
+        QVERIFY(tags.askDeletePopover()->isShown());
+        QCOMPARE(question()->itemNameCtl->text(), QString("Other"));
+        tags.askDeletePopover()->close();
+        m_screen.reset();
+        QCoreApplication::processEvents();
+        QCOMPARE(other.use_count(), 2);
     }
 
     void aFailedSaveAfterADeleteIsShownAndClaimsNothing()

@@ -107,6 +107,14 @@ void ZROrganiserVC::showEvent(QShowEvent *event)
 
 ZROrganiserVC::~ZROrganiserVC()
 {
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+    // The confirmation is a child and would go only after this screen's members: a close that
+    // finishes then (its fade, or the window hiding as it goes) must not reach the pending record.
+    m_askDeletePopover->willShowBlock = nullptr;
+    m_askDeletePopover->willCloseBlock = nullptr;
+    m_askDeletePopover->didCloseBlock = nullptr;
+    delete m_askDeletePopover;
+    m_askDeletePopover = nullptr;
     KWTPopover::release(m_editObjectPopover);
     KWTPopover::release(m_editItemPopover);
 }
