@@ -1,5 +1,6 @@
 #include "App/AboutWindow.h"
 
+#include "Model/ZRText.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRSegmentedControl.h"
 #include "Views/ZRTrackedHyperlinkView.h"
@@ -12,11 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 ZRTrackedHyperlinkView *linkField(QWidget *parent, const QString &objectName)
 {

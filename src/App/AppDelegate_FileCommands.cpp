@@ -10,6 +10,7 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
@@ -34,11 +35,6 @@ namespace {
 // A message names the cause and often a file's path: that is read whole. Only a text longer
 // than any message of ours (a runaway path or system text) is cut.
 constexpr int kMessageLength = 400;
-
-QString zrpromac(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 QString fill(const char *format, const QString &value)
 {
@@ -116,10 +112,10 @@ QString AppDelegate::incompleteBackupMessage(const QStringList &unreadable)
     QStringList names;
     for (const QString &file : unreadable.mid(0, kNamed))
         names << QStringLiteral("\"%1\"").arg(file);
-    QString text = zrpromac("The backup is incomplete: these files could not be read and are not in it: %1")
+    QString text = zrText("The backup is incomplete: these files could not be read and are not in it: %1")
                        .arg(names.join(QStringLiteral(", ")));
     if (unreadable.size() > kNamed)
-        text += zrpromac(" and %1 more (see the log)").arg(unreadable.size() - kNamed);
+        text += zrText(" and %1 more (see the log)").arg(unreadable.size() - kNamed);
     return text + QLatin1Char('.');
 }
 
@@ -148,7 +144,7 @@ QMenu *AppDelegate::backupMenu()
     m_backupMenu = new QMenu(m_window);
     m_backupMenu->setObjectName(QStringLiteral("backupMenu"));
     auto add = [this](const char *objectName, const char *title, void (AppDelegate::*command)()) {
-        QAction *action = m_backupMenu->addAction(zrpromac(title));
+        QAction *action = m_backupMenu->addAction(zrText(title));
         action->setObjectName(QString::fromLatin1(objectName));
         connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
         return action;

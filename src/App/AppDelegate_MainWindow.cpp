@@ -7,6 +7,7 @@
 #include "App/ZRShellGeometry.h"
 #include "App/ZRTitleBarView.h"
 #include "Model/ZRData.h"
+#include "Model/ZRText.h"
 #include "Views/ZRImageButton.h"
 
 #include <spdlog/spdlog.h>
@@ -19,15 +20,6 @@
 
 #include <exception>
 #include <typeinfo>
-
-namespace {
-
-QString zrpromac(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
-
-} // namespace
 
 QWidget *AppDelegate::contentView() const
 {
@@ -120,7 +112,7 @@ void AppDelegate::setupMainWindow()
         const auto action = entry.action;
         seToolbarButton(button, QString::fromLatin1(entry.normal), QString::fromLatin1(entry.rollover),
                         QString::fromLatin1(entry.pressed), QString::fromLatin1(entry.inactive), entry.key,
-                        [this, action] { (this->*action)(); }, zrpromac(entry.tooltip),
+                        [this, action] { (this->*action)(); }, zrText(entry.tooltip),
                         ZRImageButton::MomentaryChange);
         button->setSendsActionOnMouseDown(true);
         // The Lock button keeps its place from the left; the others keep theirs from the right.
@@ -341,7 +333,7 @@ void AppDelegate::lockButtonHandler()
         showPwdWindow();
         return;
     }
-    toggleSimpleAlert(lockButton, zrpromac("You haven't set your password yet ('Settings' form)! "));
+    toggleSimpleAlert(lockButton, zrText("You haven't set your password yet ('Settings' form)! "));
 }
 
 void AppDelegate::endLoginSheet()

@@ -16,6 +16,7 @@
 #include "App/ZRSyncTrustPrompt.h"
 #include "Model/ZRData.h"
 #include "Model/ZRStringUtilities.h"
+#include "Model/ZRText.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
@@ -43,11 +44,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 void storeBool(const QString &key, bool value)
 {

@@ -1,5 +1,6 @@
 #include "App/OnboardingWinCtl.h"
 
+#include "Model/ZRText.h"
 #include "Views/ZRSlideShowView.h"
 
 #include <QCheckBox>
@@ -9,15 +10,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
-
-} // namespace
 
 OnboardingWinCtl::OnboardingWinCtl(QWidget *parent) : QDialog(parent)
 {

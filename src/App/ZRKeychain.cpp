@@ -1,4 +1,5 @@
 #include "App/ZRKeychain.h"
+#include "Model/ZRText.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -32,11 +33,6 @@ ZRQtKeychain::ZRQtKeychain(const QString &service, int timeoutMs)
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
-
 // Runs the job and waits for it. The job deletes itself when it ends: a job given up on after
 // the timeout still has a call in flight and must outlive this function.
 bool runJob(QKeychain::Job *job, int timeoutMs)
@@ -60,19 +56,19 @@ QString describe(QKeychain::Error error, const QString &detail)
     QString reason;
     switch (error) {
     case QKeychain::AccessDeniedByUser:
-        reason = tr("access to the keyring was refused");
+        reason = zrText("access to the keyring was refused");
         break;
     case QKeychain::AccessDenied:
-        reason = tr("the keyring is locked or access was denied");
+        reason = zrText("the keyring is locked or access was denied");
         break;
     case QKeychain::NoBackendAvailable:
-        reason = tr("no keyring service is available");
+        reason = zrText("no keyring service is available");
         break;
     case QKeychain::NotImplemented:
-        reason = tr("the keyring does not support this");
+        reason = zrText("the keyring does not support this");
         break;
     default:
-        reason = tr("the keyring reported an error");
+        reason = zrText("the keyring reported an error");
         break;
     }
     return detail.isEmpty() ? reason : reason + QStringLiteral(" (") + detail + QLatin1Char(')');
@@ -86,7 +82,7 @@ ZRKeychainRead ZRQtKeychain::readPassword(const QString &account)
     job->setKey(account);
     QPointer<QKeychain::ReadPasswordJob> watched(job);
     // Read the answer inside the finished signal: an auto-deleting job is gone right after it.
-    ZRKeychainRead result = ZRKeychainRead::failed(tr("the keyring did not answer in time"));
+    ZRKeychainRead result = ZRKeychainRead::failed(zrText("the keyring did not answer in time"));
     QObject::connect(job, &QKeychain::Job::finished, job, [&result, job] {
         if (job->error() == QKeychain::NoError)
             result = ZRKeychainRead::found(job->textData());
@@ -106,7 +102,7 @@ std::optional<QString> ZRQtKeychain::writePassword(const QString &account, const
     job->setKey(account);
     job->setTextData(value);
     QPointer<QKeychain::WritePasswordJob> watched(job);
-    std::optional<QString> failure = tr("the keyring did not answer in time");
+    std::optional<QString> failure = zrText("the keyring did not answer in time");
     QObject::connect(job, &QKeychain::Job::finished, job, [&failure, job] {
         if (job->error() == QKeychain::NoError)
             failure.reset();

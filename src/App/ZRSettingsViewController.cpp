@@ -4,6 +4,7 @@
 #include "App/ZRLockPasswords.h"
 #include "App/ZRPlatformServices.h"
 #include "Model/ZRData.h"
+#include "Model/ZRText.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRFormWidgets.h"
@@ -26,11 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 const QColor kEnabledCaption(0x26, 0x26, 0x26);
 const QColor kDisabledCaption(0xb4, 0xb4, 0xb4);

@@ -1,19 +1,11 @@
 #include "App/ZRSyncTrustPrompt.h"
+#include "Model/ZRText.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
-
-} // namespace
 
 ZRSyncTrustPrompt::ZRSyncTrustPrompt(quint64 requestId, const QString &address, QWidget *parent)
     : QDialog(parent), m_requestId(requestId)

@@ -5,6 +5,7 @@
 #include "Model/ImportModel.h"
 #include "Model/ZRJsonMapping.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 #include "Model/ZRZipArchive.h"
 
@@ -31,11 +32,6 @@ const QString kStagingPattern = QStringLiteral("/.restore-XXXXXX");
 // streamed to disk. Far above any real data set or photo, far below what a forged header claims.
 constexpr qint64 kMaxDataSetBytes = qint64(1) << 30;
 constexpr qint64 kMaxFileBytes = qint64(8) << 30;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 // Records change only on the main thread. A worker's call waits there; the main thread must
 // never wait for that worker meanwhile (the progress overlay never does).
@@ -156,11 +152,11 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
             locker.emplace(&m_storeLock);
         try {
             if (!appData)
-                throw std::runtime_error(tr("There is no data set to back up.").toStdString());
+                throw std::runtime_error(zrText("There is no data set to back up.").toStdString());
             promise->set_value(serializeAppData());
         } catch (const zrjson::WriteError &e) {
             promise->set_exception(std::make_exception_ptr(std::runtime_error(
-                tr("The data set could not be converted to JSON: %1").arg(QString::fromUtf8(e.what())).toStdString())));
+                zrText("The data set could not be converted to JSON: %1").arg(QString::fromUtf8(e.what())).toStdString())));
         } catch (...) {
             promise->set_exception(std::current_exception());
         }
@@ -279,7 +275,7 @@ std::shared_ptr<ZRData::StagedRestore> ZRData::stageRestore(const QString &path,
     staged->staging = std::make_unique<QTemporaryDir>(folder + kStagingPattern);
     if (!staged->staging->isValid())
         return fail(zrwrite::causeFirst(errno ? zrwrite::failureText(folder, errno) : staged->staging->errorString(),
-                                        tr("The data folder cannot take the restored files.")));
+                                        zrText("The data folder cannot take the restored files.")));
 
     const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
     QSet<QString> taken;
@@ -296,19 +292,19 @@ std::shared_ptr<ZRData::StagedRestore> ZRData::stageRestore(const QString &path,
         const QString target = folder + QLatin1Char('/') + relative;
         const QFileInfo parent(QFileInfo(target).absolutePath());
         if (!parent.isDir())
-            return fail(tr("\"%1\" cannot be restored: the data folder has no folder \"%2\".")
+            return fail(zrText("\"%1\" cannot be restored: the data folder has no folder \"%2\".")
                             .arg(entry.name, QFileInfo(relative).path()));
         // A linked subfolder must not carry a file out of the data folder.
         if (!isInside(parent.canonicalFilePath(), canonicalFolder))
             continue;
         if (QFileInfo(target).isDir() && !QFileInfo(target).isSymLink())
-            return fail(tr("\"%1\" cannot be restored: a folder of that name is in the data folder.").arg(entry.name));
+            return fail(zrText("\"%1\" cannot be restored: a folder of that name is in the data folder.").arg(entry.name));
 
         const QString stagedPath = staged->staging->filePath(QString::number(i));
         QFile out(stagedPath);
         auto cannotWrite = [&] {
             return fail(zrwrite::causeFirst(zrwrite::failureText(out, stagedPath, errno),
-                                            tr("\"%1\" cannot be restored.").arg(entry.name)));
+                                            zrText("\"%1\" cannot be restored.").arg(entry.name)));
         };
         errno = 0;
         if (!out.open(QIODevice::WriteOnly))
@@ -330,7 +326,7 @@ std::shared_ptr<ZRData::StagedRestore> ZRData::stageRestore(const QString &path,
 std::optional<QString> ZRData::StagedRestore::apply(ZRData &store)
 {
     if (applied || !staging)
-        return tr("This restore has already been carried out.");
+        return zrText("This restore has already been carried out.");
     QMutexLocker locker(&store.m_storeLock);
 
     // Each file replaced goes aside into the staging folder first, so a failure can put it back.
@@ -357,7 +353,7 @@ std::optional<QString> ZRData::StagedRestore::apply(ZRData &store)
             if (!renameOver(file.target, move.aside, &errorNumber)) {
                 rollBack();
                 return zrwrite::causeFirst(zrwrite::failureText(file.target, errorNumber),
-                                           tr("\"%1\" in the data folder cannot be replaced.").arg(QFileInfo(file.target).fileName()));
+                                           zrText("\"%1\" in the data folder cannot be replaced.").arg(QFileInfo(file.target).fileName()));
             }
         }
         int errorNumber = 0;
@@ -366,7 +362,7 @@ std::optional<QString> ZRData::StagedRestore::apply(ZRData &store)
                 renameOver(move.aside, file.target);
             rollBack();
             return zrwrite::causeFirst(zrwrite::failureText(file.target, errorNumber),
-                                       tr("\"%1\" cannot be moved into the data folder.").arg(QFileInfo(file.target).fileName()));
+                                       zrText("\"%1\" cannot be moved into the data folder.").arg(QFileInfo(file.target).fileName()));
         }
         moves.append(move);
     }

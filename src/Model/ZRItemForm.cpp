@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 
 #include <QCoreApplication>
 
@@ -12,11 +13,6 @@
 namespace zritemform {
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 using Field = ZRItemFormNumberTexts::Field;
 
@@ -54,7 +50,7 @@ QString textOf(const QString &text)
 QString customFieldName(const QString &label, const char *fallback)
 {
     const QString trimmed = label.trimmed();
-    return trimmed.isEmpty() ? tr(fallback) : trimmed;
+    return trimmed.isEmpty() ? zrText(fallback) : trimmed;
 }
 
 } // namespace
@@ -64,7 +60,7 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
 {
     const auto quantity = readWhole(texts.quantity, locale);
     if (!quantity)
-        return tr("ERROR: The quantity must be a whole number!");
+        return zrText("ERROR: The quantity must be a whole number!");
 
     std::optional<ZRNumber> weight;
     if (texts.weight.unchanged()) {
@@ -77,18 +73,18 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
             weight = ZRNumber(static_cast<float>(*value));
     }
     if (!weight)
-        return tr("ERROR: The weight must be a number!");
+        return zrText("ERROR: The weight must be a number!");
 
     const auto warrantyTerm = readWhole(texts.warrantyTerm, locale);
     if (!warrantyTerm)
-        return tr("ERROR: The warranty term must be a whole number of months!");
+        return zrText("ERROR: The warranty term must be a whole number of months!");
 
     const auto customA = readDouble(texts.customA, locale);
     if (!customA)
-        return tr("ERROR: %1 must be a number!").arg(customFieldName(texts.customALabel, "Custom field A"));
+        return zrText("ERROR: %1 must be a number!").arg(customFieldName(texts.customALabel, "Custom field A"));
     const auto customB = readDouble(texts.customB, locale);
     if (!customB)
-        return tr("ERROR: %1 must be a number!").arg(customFieldName(texts.customBLabel, "Custom field B"));
+        return zrText("ERROR: %1 must be a number!").arg(customFieldName(texts.customBLabel, "Custom field B"));
 
     // An empty year is no year.
     std::optional<ZRNumber> yearBuilt;
@@ -101,7 +97,7 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
             yearBuilt = ZRNumber(*year);
     }
     if (!yearBuilt)
-        return tr("ERROR: The year made must be a whole number!");
+        return zrText("ERROR: The year made must be a whole number!");
 
     // A price typed in a foreign currency is always converted, even when its text is unchanged.
     const QString code = texts.foreignCurrencyCode;
@@ -121,7 +117,7 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
             price = ZRNumber(code.isEmpty() ? *amount : *amount * store.getExchangeRateFor(code));
     }
     if (!price)
-        return tr("ERROR: The purchase price cannot be read as an amount of money!");
+        return zrText("ERROR: The purchase price cannot be read as an amount of money!");
 
     double rate = 0.0;
     if (form.isDepreciable) {
@@ -130,7 +126,7 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
         } else if (const auto percent = zrnumbers::parsePercent(texts.depreciationRate.text, locale)) {
             rate = *percent;
         } else {
-            return tr("ERROR: The depreciation rate cannot be read as a percentage!");
+            return zrText("ERROR: The depreciation rate cannot be read as a percentage!");
         }
     }
 
@@ -232,7 +228,7 @@ std::optional<QString> finishSave(const std::optional<QString> &writeResult, boo
                                   const QV_InventoryItemPtr &item)
 {
     if (writeResult)
-        return writeResult->isEmpty() ? tr("The data file could not be written.") : *writeResult;
+        return writeResult->isEmpty() ? zrText("The data file could not be written.") : *writeResult;
     for (const QString &name : notificationsAfterWrite(createdItem)) {
         if (name == ZRNotification::dataReFetched)
             ZRNotificationCenter::postNotification(name);

@@ -2,6 +2,7 @@
 
 #include "Model/ZRChartMath.h"
 #include "Model/ZRData.h"
+#include "Model/ZRText.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -149,15 +150,6 @@ Visibility visibility(int chartType, bool stacked)
     shown.goal = chartType == int(ChartType::AllItems);
     return shown;
 }
-
-namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
-
-} // namespace
 
 std::optional<QString> titleAfterLoad(int chartType, const TitleNames &names)
 {

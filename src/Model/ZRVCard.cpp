@@ -1,4 +1,5 @@
 #include "Model/ZRVCard.h"
+#include "Model/ZRText.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -8,11 +9,6 @@
 namespace zrvcard {
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 // The logical lines with their first physical line numbers: folded lines joined, and the soft
 // line breaks of quoted-printable values (a trailing "=") followed.
@@ -181,7 +177,7 @@ std::optional<QByteArray> decodePhoto(const Property &property)
 
 QString lineError(int number, const char *text)
 {
-    return tr("Line %1: %2").arg(number).arg(tr(text));
+    return zrText("Line %1: %2").arg(number).arg(zrText(text));
 }
 
 } // namespace
@@ -260,7 +256,7 @@ ParseResult parse(const QByteArray &data)
     if (result.error.isEmpty() && person)
         result.error = lineError(openedAt, "this card is never ended (END:VCARD is missing).");
     if (result.error.isEmpty() && result.people.isEmpty())
-        result.error = tr("The file holds no vCard.");
+        result.error = zrText("The file holds no vCard.");
     if (!result.error.isEmpty())
         result.people.clear();
     return result;

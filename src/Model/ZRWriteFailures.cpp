@@ -1,4 +1,5 @@
 #include "Model/ZRWriteFailures.h"
+#include "Model/ZRText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,11 +13,6 @@
 namespace zrwrite {
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 QString systemText(int errorNumber)
 {
@@ -62,18 +58,18 @@ bool isBlankReason(const QString &text)
 QString failureText(const QString &path, int errorNumber)
 {
     if (isDiskFull(errorNumber))
-        return tr("The disk is full.");
+        return zrText("The disk is full.");
     if (isNotWritable(errorNumber))
-        return tr("\"%1\" is not writable.").arg(folderOf(path));
+        return zrText("\"%1\" is not writable.").arg(folderOf(path));
     if (errorNumber != 0)
         return systemText(errorNumber);
     // No cause known: a folder without room is the likely one.
     const QStorageInfo storage(folderOf(path));
     if (storage.isValid() && storage.isReady() && storage.bytesAvailable() == 0)
-        return tr("The disk is full.");
+        return zrText("The disk is full.");
     if (storage.isValid() && storage.isReadOnly())
-        return tr("\"%1\" is not writable.").arg(folderOf(path));
-    return tr("\"%1\" could not be written.").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+        return zrText("\"%1\" is not writable.").arg(folderOf(path));
+    return zrText("\"%1\" could not be written.").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
 QString failureText(const QFileDevice &file, const QString &path, int errorNumber)

@@ -1,6 +1,7 @@
 #include "Model/ZRZipArchive.h"
 
 #include "Model/ZRClock.h"
+#include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 
 #include <QCoreApplication>
@@ -37,11 +38,6 @@ constexpr uLong kMadeByUnix = (3 << 8) | 45;
 constexpr qint64 kReadChunk = 256 * 1024;
 // An archive claiming more entries than this is not one of ours.
 constexpr qsizetype kMaxEntries = 1000000;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 // minizip sees a QIODevice through these callbacks; the device is opened and closed by us.
 struct IoStream
@@ -387,7 +383,7 @@ struct ZRZipWriter::Private
                                                stored ? 0 : Z_DEFLATED, stored ? 0 : kDeflateLevel, stored ? 0 : 1, -MAX_WBITS,
                                                kMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, flags, 1);
         if (rc != ZIP_OK)
-            return fail(zrwrite::causeFirst(writeError(), tr("The entry \"%1\" could not be added to the archive.")
+            return fail(zrwrite::causeFirst(writeError(), zrText("The entry \"%1\" could not be added to the archive.")
                                                               .arg(QString::fromUtf8(name))));
         entryCrc = 0;
         entrySize = 0;
@@ -398,7 +394,7 @@ struct ZRZipWriter::Private
     bool writeCompressed(const QByteArray &name, const QByteArray &bytes)
     {
         if (!bytes.isEmpty() && zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())) != ZIP_OK)
-            return fail(zrwrite::causeFirst(writeError(), tr("The entry \"%1\" could not be written.").arg(QString::fromUtf8(name))));
+            return fail(zrwrite::causeFirst(writeError(), zrText("The entry \"%1\" could not be written.").arg(QString::fromUtf8(name))));
         return true;
     }
 
@@ -407,7 +403,7 @@ struct ZRZipWriter::Private
     bool closeEntry(const QByteArray &name)
     {
         if (zipCloseFileInZipRaw64(zip, entrySize, entryCrc) != ZIP_OK)
-            return fail(zrwrite::causeFirst(writeError(), tr("The entry \"%1\" could not be closed.").arg(QString::fromUtf8(name))));
+            return fail(zrwrite::causeFirst(writeError(), zrText("The entry \"%1\" could not be closed.").arg(QString::fromUtf8(name))));
         return true;
     }
 
@@ -419,11 +415,11 @@ struct ZRZipWriter::Private
         if (!failure.isEmpty())
             return false;
         if (!block.ok)
-            return fail(tr("The compression of \"%1\" failed.").arg(QString::fromUtf8(p.name)));
+            return fail(zrText("The compression of \"%1\" failed.").arg(QString::fromUtf8(p.name)));
         if (p.first && !openEntry(p.name, block.stored))
             return false;
         if (block.stored != entryStored)
-            return fail(tr("The compression of \"%1\" failed.").arg(QString::fromUtf8(p.name)));
+            return fail(zrText("The compression of \"%1\" failed.").arg(QString::fromUtf8(p.name)));
         if (!writeCompressed(p.name, block.bytes))
             return false;
         entryCrc = crc32_combine(entryCrc, block.crc, z_off_t(block.length));
@@ -540,7 +536,7 @@ bool ZRZipWriter::open(QString *error)
 {
     if (!d->createTemporary()) {
         if (error)
-            *error = zrwrite::causeFirst(d->openError, tr("The backup file \"%1\" could not be created.").arg(d->path));
+            *error = zrwrite::causeFirst(d->openError, zrText("The backup file \"%1\" could not be created.").arg(d->path));
         cancel();
         return false;
     }
@@ -550,7 +546,7 @@ bool ZRZipWriter::open(QString *error)
     if (!d->zip) {
         cancel();
         if (error)
-            *error = tr("The backup file \"%1\" could not be created.").arg(d->path);
+            *error = zrText("The backup file \"%1\" could not be created.").arg(d->path);
         return false;
     }
     return true;
@@ -651,7 +647,7 @@ bool ZRZipWriter::commit(QString *error)
 {
     if (!d->zip) {
         if (error)
-            *error = tr("The backup file \"%1\" is not open.").arg(d->path);
+            *error = zrText("The backup file \"%1\" is not open.").arg(d->path);
         return false;
     }
     if (!d->drain(0)) {
@@ -667,7 +663,7 @@ bool ZRZipWriter::commit(QString *error)
     const bool flushed = rc == ZIP_OK && !d->io.failed && d->file.flush() && ::fsync(d->file.handle()) == 0;
     if (!flushed) {
         if (error)
-            *error = zrwrite::causeFirst(d->writeError(), tr("The backup file \"%1\" could not be completed.").arg(d->path));
+            *error = zrwrite::causeFirst(d->writeError(), zrText("The backup file \"%1\" could not be completed.").arg(d->path));
         cancel();
         return false;
     }
@@ -679,7 +675,7 @@ bool ZRZipWriter::commit(QString *error)
     if (code) {
         if (error)
             *error = zrwrite::causeFirst(zrwrite::failureText(d->path, code.value()),
-                                         tr("The backup file \"%1\" could not be saved.").arg(d->path));
+                                         zrText("The backup file \"%1\" could not be saved.").arg(d->path));
         cancel();
         return false;
     }
@@ -744,13 +740,13 @@ bool ZRZipReader::open(const QString &path, QString *error)
     const QString fileName = QFileInfo(path).fileName();
     auto damaged = [&] {
         if (error)
-            *error = tr("The file \"%1\" is not a zip archive, or it is damaged.").arg(fileName);
+            *error = zrText("The file \"%1\" is not a zip archive, or it is damaged.").arg(fileName);
         return false;
     };
     d->file.setFileName(path);
     if (!d->file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = tr("The file \"%1\" could not be opened: %2").arg(fileName, d->file.errorString());
+            *error = zrText("The file \"%1\" could not be opened: %2").arg(fileName, d->file.errorString());
         return false;
     }
     d->io.device = &d->file;
@@ -805,14 +801,14 @@ bool ZRZipReader::extract(int index, QIODevice *out, qint64 maxSize, QString *er
             *error = reason;
         return false;
     };
-    auto damaged = [&] { return failed(tr("The entry \"%1\" of the archive is damaged.").arg(entry.name)); };
+    auto damaged = [&] { return failed(zrText("The entry \"%1\" of the archive is damaged.").arg(entry.name)); };
     if (d->encrypted.at(index))
-        return failed(tr("The entry \"%1\" is protected by a password.").arg(entry.name));
+        return failed(zrText("The entry \"%1\" is protected by a password.").arg(entry.name));
     if (entry.size > quint64(maxSize))
-        return failed(tr("The entry \"%1\" is too large to restore (%2 bytes).").arg(entry.name).arg(entry.size));
+        return failed(zrText("The entry \"%1\" is too large to restore (%2 bytes).").arg(entry.name).arg(entry.size));
     // A few bytes that claim to unpack into gigabytes are a trap, not a backup.
     if (inflatesTooFar(entry))
-        return failed(tr("The entry \"%1\" would unpack to more than %2 times its packed size (%3 bytes from %4); "
+        return failed(zrText("The entry \"%1\" would unpack to more than %2 times its packed size (%3 bytes from %4); "
                          "no backup holds such an entry.")
                           .arg(entry.name)
                           .arg(kMaxInflation)
@@ -844,7 +840,7 @@ bool ZRZipReader::extract(int index, QIODevice *out, qint64 maxSize, QString *er
             unzCloseCurrentFile(d->unz);
             const auto *file = qobject_cast<const QFileDevice *>(out);
             const QString reason = file ? zrwrite::failureText(*file, file->fileName(), errorNumber) : out->errorString();
-            return failed(zrwrite::causeFirst(reason, tr("\"%1\" could not be written.").arg(entry.name)));
+            return failed(zrwrite::causeFirst(reason, zrText("\"%1\" could not be written.").arg(entry.name)));
         }
     }
     if (unzCloseCurrentFile(d->unz) != UNZ_OK || total != entry.size)

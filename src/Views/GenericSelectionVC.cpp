@@ -1,6 +1,7 @@
 #include "Views/GenericSelectionVC.h"
 
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "Views/DXAvatarImageView.h"
 #include "Views/HoverTableView.h"
 #include "Views/ZRImages.h"
@@ -17,11 +18,6 @@
 namespace {
 
 const QString CellIdentifier = QStringLiteral("GenericSelectCell");
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 const QColor AvatarBorder = QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.5f);
 

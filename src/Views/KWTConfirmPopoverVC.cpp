@@ -1,6 +1,7 @@
 #include "Views/KWTConfirmPopoverVC.h"
 
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 
 namespace {
 
@@ -89,11 +89,6 @@ const KWTConfirmTraits Kinds[] = {
      nullptr, false, false, nullptr, true},
 };
 // clang-format on
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 QLabel *makeLabel(QWidget *parent, const QString &objectName, bool bold)
 {

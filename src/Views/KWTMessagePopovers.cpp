@@ -1,5 +1,6 @@
 #include "Views/KWTMessagePopovers.h"
 
+#include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
 
 #include <QCoreApplication>
@@ -14,11 +15,6 @@ namespace {
 
 const int ContentWidth = 300;
 const int Margin = 14;
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 QLabel *messageLabel(QWidget *parent, const QString &objectName)
 {

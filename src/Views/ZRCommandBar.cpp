@@ -3,7 +3,10 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRNoiseGradientView.h"
 
+#include "Model/ZRText.h"
+
 #include <QColor>
+#include <QToolButton>
 
 namespace zrcommandbar {
 
@@ -29,6 +32,22 @@ ZRImageButton *makeButton(ZRNoiseGradientView *bar, const QString &objectName, c
     button->setActiveNotKeyWindowImageName(inactive);
     button->setToolTip(toolTip);
     button->resize(23, 23);
+    return button;
+}
+
+QToolButton *makeSortOrderToggle(QWidget *parent, const char *objectName)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setFixedSize(24, 24);
+    auto showState = [button](bool ascending) {
+        button->setArrowType(ascending ? Qt::UpArrow : Qt::DownArrow);
+        button->setToolTip(ascending ? zrText("Ascending") : zrText("Descending"));
+    };
+    QObject::connect(button, &QToolButton::toggled, button, showState);
+    showState(false);
     return button;
 }
 

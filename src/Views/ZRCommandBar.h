@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QToolButton;
+class QWidget;
 class ZRImageButton;
 class ZRNoiseGradientView;
 
@@ -14,5 +16,9 @@ void style(ZRNoiseGradientView *bar);
 // mouse and pressed; `inactive` while disabled or while the window is not the key window.
 ZRImageButton *makeButton(ZRNoiseGradientView *bar, const QString &objectName, const QString &stem,
                           const QString &inactive, const QString &toolTip);
+
+// A checkable arrow button over a table that flips its sort order: up and "Ascending" when
+// checked, down and "Descending" when not (the initial state).
+QToolButton *makeSortOrderToggle(QWidget *parent, const char *objectName);
 
 } // namespace zrcommandbar

@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Album/AAPLImageFile.h"
 #include "ViewControllers/Album/AlbumViewController.h"
 #include "ViewControllers/Documents/ZRDocumentFormVC.h"
@@ -14,15 +15,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMetaObject>
-
-namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
-
-} // namespace
 
 AAPLSlide::AAPLSlide(ZRData &store, AlbumViewController *album) : QObject(album), m_store(store), m_album(album) {}
 

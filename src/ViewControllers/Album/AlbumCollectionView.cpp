@@ -1,5 +1,6 @@
 #include "ViewControllers/Album/AlbumCollectionView.h"
 
+#include "Model/ZRText.h"
 #include "ViewControllers/Album/AAPLImageFile.h"
 #include "Views/ZRAnimation.h"
 #include "Views/ZRImages.h"
@@ -49,11 +50,6 @@ const ActionLook ActionLooks[ActionCount] = {
 QColor calibrated(double r, double g, double b, double a)
 {
     return QColor::fromRgbF(float(r), float(g), float(b), float(a));
-}
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
 }
 
 // A page with a folded corner and the file's extension: the slide of a file without a preview.

@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Album/AAPLSlide.h"
 #include "ViewControllers/Album/AlbumCollectionView.h"
 #include "Views/KWTPopover.h"
@@ -23,11 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 ZRSegmentedControl *segments(const QStringList &labels, const QString &objectName, QWidget *parent)
 {

@@ -5,6 +5,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Charts/LnChartMenuViewController.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/TagsFilterController.h"
@@ -40,11 +41,6 @@ Q_LOGGING_CATEGORY(lcLineChart, "kavlo.linechart")
 
 using zrlinechart::Plot;
 namespace keys = zrlinechart::keys;
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 QColor rgba(double r, double g, double b, double a = 1.0)
 {

@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRLineChartData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRItemFilterBox.h"
 #include "Views/CustomizableTabView.h"
 #include "Views/HHRoundedBox.h"
@@ -24,11 +25,6 @@
 namespace {
 
 namespace keys = zrlinechart::keys;
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 constexpr int kLineWidthSegments = 4; // widths 1 to 4 points
 constexpr int kContentWidth = 380;

@@ -3,9 +3,11 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
+#include "Views/ZREditorFooter.h"
 #include "Views/ZRSaveFeedback.h"
 #include "Views/ZRTableTextField.h"
 #include "Views/ZRTextField.h"
@@ -22,11 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 const QString kDateCell = ZRDateCellView::cellIdentifier;
 const QString kValueCell = ZRCategoryLogCellView::cellIdentifier;
@@ -122,24 +119,12 @@ void ZREntryViewController::setUpView()
     noteLabel->setZrBorderColor(QColor::fromRgbF(0.7f, 0.7f, 0.7f, 1.0f));
     layout->addWidget(noteLabel);
 
-    errorLabel = new QLabel(this);
-    errorLabel->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel->setWordWrap(true);
-    errorLabel->setTextFormat(Qt::PlainText);
-    errorLabel->setStyleSheet(QStringLiteral("color: #d0021b;"));
-    errorLabel->hide();
+    const auto footer = ZREditorFooter::make(this);
+    errorLabel = footer.errorLabel;
+    cancelButton = footer.cancelButton;
+    saveButton = footer.saveButton;
     layout->addWidget(errorLabel);
-
-    auto *buttons = new QHBoxLayout;
-    cancelButton = new QPushButton(zrText("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    saveButton = new QPushButton(zrText("Save"), this);
-    saveButton->setObjectName(QStringLiteral("saveButton"));
-    saveButton->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(saveButton);
-    layout->addLayout(buttons);
+    layout->addLayout(footer.buttonRow());
     connect(saveButton, &QPushButton::clicked, this, &ZREntryViewController::saveButtonHandler);
     connect(cancelButton, &QPushButton::clicked, this, &ZREntryViewController::cancelButtonHandler);
 

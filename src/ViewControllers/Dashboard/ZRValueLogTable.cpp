@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Dashboard/ZREntryViewController.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -23,11 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 const QString kMainCell = ZRCellView::cellIdentifier;
 constexpr int kBarHeight = 41;

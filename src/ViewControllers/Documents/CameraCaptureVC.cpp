@@ -3,6 +3,7 @@
 #include "Imaging/ZRImageScaling.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
 
 #include <QComboBox>
@@ -16,15 +17,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
-
-namespace {
-
-QString localized(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
-
-} // namespace
 
 // --- AVCaptureVideoPreviewView --------------------------------------------------------------------------
 
@@ -85,8 +77,8 @@ CameraCaptureVC::CameraCaptureVC(QWidget *parent) : QWidget(parent)
     cameraCombo->setMinimumWidth(180);
     resolutionCombo = new QComboBox(this);
     resolutionCombo->setObjectName(QStringLiteral("resolutionCombo"));
-    resolutionCombo->addItems({localized("320 × 240"), localized("640 × 480"), localized("Full size")});
-    resolutionCombo->setToolTip(localized("The size of the photo"));
+    resolutionCombo->addItems({zrText("320 × 240"), zrText("640 × 480"), zrText("Full size")});
+    resolutionCombo->setToolTip(zrText("The size of the photo"));
 
     snapImageView = new QLabel(this);
     snapImageView->setObjectName(QStringLiteral("snapImageView"));
@@ -94,13 +86,13 @@ CameraCaptureVC::CameraCaptureVC(QWidget *parent) : QWidget(parent)
     snapImageView->setAlignment(Qt::AlignCenter);
     snapImageView->setFrameShape(QFrame::StyledPanel);
 
-    takeSnapBtn = new QPushButton(localized("Take Photo"), this);
+    takeSnapBtn = new QPushButton(zrText("Take Photo"), this);
     takeSnapBtn->setObjectName(QStringLiteral("takeSnapBtn"));
     takeSnapBtn->setDefault(true);
-    useImageBtn = new QPushButton(localized("Use Photo"), this);
+    useImageBtn = new QPushButton(zrText("Use Photo"), this);
     useImageBtn->setObjectName(QStringLiteral("useImageBtn"));
     useImageBtn->setEnabled(false);
-    cancelBtn = new QPushButton(localized("Cancel"), this);
+    cancelBtn = new QPushButton(zrText("Cancel"), this);
     cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
 
     errorStringCtl = new QLabel(this);
@@ -111,9 +103,9 @@ CameraCaptureVC::CameraCaptureVC(QWidget *parent) : QWidget(parent)
     errorStringCtl->setPalette(warning);
 
     auto *choices = new QGridLayout;
-    choices->addWidget(new QLabel(localized("Camera:"), this), 0, 0);
+    choices->addWidget(new QLabel(zrText("Camera:"), this), 0, 0);
     choices->addWidget(cameraCombo, 0, 1);
-    choices->addWidget(new QLabel(localized("Size:"), this), 1, 0);
+    choices->addWidget(new QLabel(zrText("Size:"), this), 1, 0);
     choices->addWidget(resolutionCombo, 1, 1);
     choices->setColumnStretch(1, 1);
 
@@ -168,7 +160,7 @@ void CameraCaptureVC::setupPreview()
     resolutionCombo->setCurrentIndex(stored >= 0 && stored < resolutionCombo->count() ? stored : -1);
 
     if (devices.isEmpty()) {
-        videoPreview->setPlaceholderText(localized("No camera was found on this computer."));
+        videoPreview->setPlaceholderText(zrText("No camera was found on this computer."));
         cameraCombo->setEnabled(false);
     }
     if (devices.isEmpty() || !m_source->setDevice(preferred, stillSizeForIndex(resolutionCombo->currentIndex()))) {
@@ -180,7 +172,7 @@ void CameraCaptureVC::setupPreview()
 
 void CameraCaptureVC::showInputError()
 {
-    errorStringCtl->setText(localized("Error: Couldn't initialize the capture input"));
+    errorStringCtl->setText(zrText("Error: Couldn't initialize the capture input"));
     // Without a camera a photo cannot be taken: the button says so instead of doing nothing.
     takeSnapBtn->setEnabled(false);
 }

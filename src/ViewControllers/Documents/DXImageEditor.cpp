@@ -2,6 +2,7 @@
 
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Documents/ZRDocumentFiles.h"
 #include "ViewControllers/Documents/ZREditorImageView.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -25,11 +26,6 @@
 #include <QtMath>
 
 namespace {
-
-QString localized(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 QPushButton *button(QWidget *parent, const char *name, const QString &title)
 {
@@ -198,8 +194,8 @@ DXImageEditor::DXImageEditor(QWidget *owner) : QWidget(owner), m_owner(owner)
     documentTitle->setFont(titleFont);
     documentTitle->setTextFormat(Qt::PlainText);
 
-    closeBtn = button(this, "closeBtn", localized("Close"));
-    saveButton = button(this, "saveButton", localized("Save"));
+    closeBtn = button(this, "closeBtn", zrText("Close"));
+    saveButton = button(this, "saveButton", zrText("Save"));
     saveButton->setDefault(true);
 
     IKV = new ZREditorImageView(this);
@@ -212,19 +208,19 @@ DXImageEditor::DXImageEditor(QWidget *owner) : QWidget(owner), m_owner(owner)
     errorLabel->setPalette(warning);
     errorLabel->hide();
 
-    cropButton = button(this, "cropButton", localized("Crop"));
+    cropButton = button(this, "cropButton", zrText("Crop"));
     cropButton->setCheckable(true);
-    cropButton->setToolTip(localized("Drag the frame or its handles over the part to keep"));
-    rotateBtn = button(this, "rotateBtn", localized("Rotate"));
-    rotateBtn->setToolTip(localized("Turn the picture with the slider"));
+    cropButton->setToolTip(zrText("Drag the frame or its handles over the part to keep"));
+    rotateBtn = button(this, "rotateBtn", zrText("Rotate"));
+    rotateBtn->setToolTip(zrText("Turn the picture with the slider"));
     sliderCtl = new QSlider(Qt::Horizontal, this);
     sliderCtl->setObjectName(QStringLiteral("sliderCtl"));
     sliderCtl->setRange(-180, 180);
     sliderCtl->setValue(0);
     sliderCtl->setMinimumWidth(220);
-    sliderCtl->setToolTip(localized("Rotation in degrees"));
-    cropConfirmButton = button(this, "cropConfirmButton", localized("Apply"));
-    cropCancelButton = button(this, "cropCancelButton", localized("Cancel"));
+    sliderCtl->setToolTip(zrText("Rotation in degrees"));
+    cropConfirmButton = button(this, "cropConfirmButton", zrText("Apply"));
+    cropCancelButton = button(this, "cropCancelButton", zrText("Cancel"));
 
     connect(closeBtn, &QPushButton::clicked, this, &DXImageEditor::closeButtonHandler);
     connect(saveButton, &QPushButton::clicked, this, &DXImageEditor::saveButtonHandler);
@@ -348,7 +344,7 @@ void DXImageEditor::showImage()
     IKV->setImage(picture);
     IKV->zoomImageToFit();
     errorLabel->setVisible(picture.isNull());
-    errorLabel->setText(picture.isNull() ? localized("The picture of this document could not be read.") : QString());
+    errorLabel->setText(picture.isNull() ? zrText("The picture of this document could not be read.") : QString());
     // Each opening starts at rest: a mode or an angle left from another document would apply to this one.
     m_imageChanged = false;
     resetModes();
@@ -450,11 +446,11 @@ void DXImageEditor::saveButtonHandler()
         ZRDocumentFiles::replaceImageFiles(picture, m_document->path, m_document->thumbnail);
     if (failure) {
         qWarning("The edited picture could not be saved: %s", qPrintable(*failure));
-        auto *alert = new QMessageBox(QMessageBox::Critical, localized("Error saving the file."),
-                                      localized("Error saving the file."), QMessageBox::Ok, window());
+        auto *alert = new QMessageBox(QMessageBox::Critical, zrText("Error saving the file."),
+                                      zrText("Error saving the file."), QMessageBox::Ok, window());
         alert->setObjectName(QStringLiteral("saveErrorAlert"));
         alert->setInformativeText(
-            localized("An error happened while trying to save your image! Your image changes have not been saved.")
+            zrText("An error happened while trying to save your image! Your image changes have not been saved.")
             + QStringLiteral("\n\n") + *failure);
         alert->setWindowModality(Qt::WindowModal);
         alert->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,6 @@
 #include "ViewControllers/Documents/ImageBrowserVC.h"
 
+#include "Model/ZRText.h"
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
 #include "Views/DragDropImageView.h"
 
@@ -15,11 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString localized(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 QString defaultFileChoice(QWidget *parent, const QString &title)
 {
@@ -65,10 +61,10 @@ ImageBrowserVC::ImageBrowserVC(ZRData &store, QWidget *parent) : ZRDocumentFormV
     column->setSpacing(6);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(4);
-    folderButton = sourceButton(media, "folderButton", localized("File ..."), QStringLiteral("document-open"));
-    folderButton->setToolTip(localized("Choose a file"));
-    photosButton = sourceButton(media, "photosButton", localized("Pictures"), QStringLiteral("folder-pictures"));
-    photosButton->setToolTip(localized("The pictures of your Pictures folder"));
+    folderButton = sourceButton(media, "folderButton", zrText("File ..."), QStringLiteral("document-open"));
+    folderButton->setToolTip(zrText("Choose a file"));
+    photosButton = sourceButton(media, "photosButton", zrText("Pictures"), QStringLiteral("folder-pictures"));
+    photosButton->setToolTip(zrText("The pictures of your Pictures folder"));
     connect(folderButton, &QToolButton::clicked, this, &ImageBrowserVC::folderClick);
     connect(photosButton, &QToolButton::clicked, this, &ImageBrowserVC::photosClick);
     buttons->addWidget(folderButton);
@@ -105,8 +101,8 @@ void ImageBrowserVC::folderClick()
 {
     selectSourceButton(MediaSource::Folder);
     mediaBrowser->model()->clear();
-    mediaBrowser->setEmptyText(localized("Choose a file with the File button, or drop one on the preview."));
-    const QString path = fileChooser()(this, localized("Add a document"));
+    mediaBrowser->setEmptyText(zrText("Choose a file with the File button, or drop one on the preview."));
+    const QString path = fileChooser()(this, zrText("Add a document"));
     if (path.isEmpty())
         return;
     chooseFile(path);

@@ -1,6 +1,7 @@
 #include "ViewControllers/Documents/ZRDocumentFiles.h"
 
 #include "Imaging/ZRImageScaling.h"
+#include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 
 #include <QCoreApplication>
@@ -16,11 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-QString localized(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 bool existsOrDangles(const QString &path)
 {
@@ -63,15 +59,15 @@ QString writeFailureText(const QString &path, const QString &systemText)
     const QString folder = info.absolutePath();
     const QStorageInfo storage(folder);
     if (storage.isValid() && storage.isReady() && storage.bytesAvailable() <= 0)
-        return localized("The disk is full: \"%1\" could not be written.").arg(info.fileName());
+        return zrText("The disk is full: \"%1\" could not be written.").arg(info.fileName());
     const QFileInfo folderInfo(folder);
     if (!folderInfo.exists())
-        return localized("The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(folder));
+        return zrText("The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(folder));
     if (storage.isReadOnly() || !folderInfo.isWritable())
-        return localized("The folder \"%1\" is not writable.").arg(QDir::toNativeSeparators(folder));
+        return zrText("The folder \"%1\" is not writable.").arg(QDir::toNativeSeparators(folder));
     if (!systemText.isEmpty())
-        return localized("\"%1\" could not be written: %2").arg(info.fileName(), systemText);
-    return localized("\"%1\" could not be written.").arg(info.fileName());
+        return zrText("\"%1\" could not be written: %2").arg(info.fileName(), systemText);
+    return zrText("\"%1\" could not be written.").arg(info.fileName());
 }
 
 QByteArray editedImageFormat(const QString &path)
@@ -83,9 +79,9 @@ QByteArray editedImageFormat(const QString &path)
 std::optional<QString> replaceImageFiles(const QImage &image, const QString &path, const QString &thumbnailPath)
 {
     if (image.isNull())
-        return localized("There is no picture to save.");
+        return zrText("There is no picture to save.");
     if (path.isEmpty())
-        return localized("The document has no file to save the picture in.");
+        return zrText("The document has no file to save the picture in.");
 
     const auto stagedName = [](const QString &finalPath) {
         const QFileInfo info(finalPath);
@@ -197,7 +193,7 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
 {
     rollBack();
     if (source.isEmpty())
-        return localized("There is no file to store.");
+        return zrText("There is no file to store.");
     const QString extension =
         source.filePath.isEmpty() ? QStringLiteral("png") : ZRDocumentFiles::extensionOf(source.filePath);
     m_filePath = ZRDocumentFiles::documentFilePath(m_folder, m_documentID, extension);
@@ -207,7 +203,7 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
     if (!source.filePath.isEmpty()) {
         QFile in(source.filePath);
         if (!QFileInfo(source.filePath).isFile() || !in.open(QIODevice::ReadOnly)) {
-            const QString reason = localized("The file \"%1\" could not be read.").arg(QFileInfo(source.filePath).fileName());
+            const QString reason = zrText("The file \"%1\" could not be read.").arg(QFileInfo(source.filePath).fileName());
             m_file = Slot();
             return reason;
         }
@@ -248,7 +244,7 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
 std::optional<QString> ZRDocumentPair::swapIn(const QString &oldPath, const QString &oldThumbnail)
 {
     if (m_file.stagedPath.isEmpty())
-        return localized("There is no file to store.");
+        return zrText("There is no file to store.");
     for (Slot *slot : {&m_file, &m_thumbnail}) {
         if (slot->stagedPath.isEmpty() || slot->swapped)
             continue;

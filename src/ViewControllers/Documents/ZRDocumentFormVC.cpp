@@ -3,6 +3,7 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Documents/ZRDocumentFiles.h"
 #include "Views/DragDropImageView.h"
 #include "Views/KWTPopover.h"
@@ -24,11 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString localized(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 QImage readThumbnail(const QString &path)
 {
@@ -85,7 +81,7 @@ void ZRDocumentFormVC::build()
     calendarButton = new QToolButton(m_formColumn);
     calendarButton->setObjectName(QStringLiteral("calendarButton"));
     calendarButton->setText(QStringLiteral("…"));
-    calendarButton->setToolTip(localized("Pick the date in a calendar"));
+    calendarButton->setToolTip(zrText("Pick the date in a calendar"));
     connect(calendarButton, &QToolButton::clicked, this, &ZRDocumentFormVC::calendarButtonClick);
     auto *dateRow = new QHBoxLayout;
     dateRow->setSpacing(4);
@@ -94,14 +90,14 @@ void ZRDocumentFormVC::build()
     documentTypeCtl = new ZRSegmentedControl(m_formColumn);
     documentTypeCtl->setObjectName(QStringLiteral("documentTypeCtl"));
     documentTypeCtl->setSegmentCount(3);
-    documentTypeCtl->setLabel(localized("Photo"), 0);
-    documentTypeCtl->setLabel(localized("Document"), 1);
-    documentTypeCtl->setLabel(localized("Receipt"), 2);
+    documentTypeCtl->setLabel(zrText("Photo"), 0);
+    documentTypeCtl->setLabel(zrText("Document"), 1);
+    documentTypeCtl->setLabel(zrText("Receipt"), 2);
     documentTypeCtl->setSelectedSegment(0);
-    form->addRow(localized("Name:"), tagNameCtl);
-    form->addRow(localized("Description:"), tagDescCtl);
-    form->addRow(localized("Date:"), dateRow);
-    form->addRow(localized("Type:"), documentTypeCtl);
+    form->addRow(zrText("Name:"), tagNameCtl);
+    form->addRow(zrText("Description:"), tagDescCtl);
+    form->addRow(zrText("Date:"), dateRow);
+    form->addRow(zrText("Type:"), documentTypeCtl);
     column->addLayout(form);
 
     imageView = new DragDropImageView(m_formColumn);
@@ -111,7 +107,7 @@ void ZRDocumentFormVC::build()
     imageView->setStyleSheet(QStringLiteral("DragDropImageView { background: #f7f7f7; border: 1px dashed #c8c8c8; }"));
     imageView->setAttribute(Qt::WA_StyledBackground);
     connect(imageView, &DragDropImageView::dropComplete, this, &ZRDocumentFormVC::dropComplete);
-    dropLabel = new QLabel(localized("Drop a photo or a document here"), imageView);
+    dropLabel = new QLabel(zrText("Drop a photo or a document here"), imageView);
     dropLabel->setObjectName(QStringLiteral("dropLabel"));
     dropLabel->setAlignment(Qt::AlignCenter);
     dropLabel->setWordWrap(true);
@@ -126,10 +122,10 @@ void ZRDocumentFormVC::build()
     errorLabel->setStyleSheet(QStringLiteral("color: #c0392b;"));
     errorLabel->hide();
 
-    saveButton = new QPushButton(localized("Save"), this);
+    saveButton = new QPushButton(zrText("Save"), this);
     saveButton->setObjectName(QStringLiteral("saveButton"));
     saveButton->setDefault(true);
-    cancelButton = new QPushButton(localized("Cancel"), this);
+    cancelButton = new QPushButton(zrText("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(saveButton, &QPushButton::clicked, this, &ZRDocumentFormVC::save);
     connect(cancelButton, &QPushButton::clicked, this, &ZRDocumentFormVC::cancelClick);
@@ -183,7 +179,7 @@ void ZRDocumentFormVC::setValues()
         dateField->setText(m_shownDateText);
     };
     if (m_documentRecord) {
-        titleLabel->setText(localized("Edit document"));
+        titleLabel->setText(zrText("Edit document"));
         const qint64 type = m_documentRecord->type.toInt();
         documentTypeCtl->setSelectedSegment(type >= 0 && type < 3 ? int(type) : 0);
         tagNameCtl->setText(m_documentRecord->name);
@@ -203,7 +199,7 @@ void ZRDocumentFormVC::setValues()
             showPreview(readThumbnail(m_documentRecord->thumbnail));
         }
     } else {
-        titleLabel->setText(localized("Add a new document"));
+        titleLabel->setText(zrText("Add a new document"));
         tagNameCtl->setText(m_inventoryItemName);
         tagDescCtl->setText(QStringLiteral(""));
         showDate(ZRClock::now());
@@ -304,7 +300,7 @@ void ZRDocumentFormVC::save()
 
     const QString name = tagNameCtl->text();
     if (trimWhitespace(name).isEmpty()) {
-        showError(localized("A document name cannot be empty!"));
+        showError(zrText("A document name cannot be empty!"));
         return;
     }
     // The moment shown is kept while its text stays; a typed date is that day at midnight.
@@ -315,7 +311,7 @@ void ZRDocumentFormVC::save()
     } else if (!dateText.isEmpty()) {
         const QDate day = QLocale().toDate(dateText, dateFormat());
         if (!day.isValid()) {
-            showError(localized("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
+            showError(zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
                           .arg(dateText, QLocale().toString(ZRClock::today(), dateFormat())));
             return;
         }

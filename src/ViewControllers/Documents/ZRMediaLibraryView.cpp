@@ -1,5 +1,6 @@
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
 
+#include "Model/ZRText.h"
 #include "ViewControllers/Inventory/BulkImportFiles.h"
 
 #include <QCoreApplication>
@@ -19,11 +20,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
-
-QString localized(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 const QString kZoomKey = QStringLiteral("mediaImageZoomFactor");
 constexpr double kDefaultZoom = 0.35;
@@ -229,7 +225,7 @@ ZRMediaLibraryView::ZRMediaLibraryView(QWidget *parent) : QWidget(parent), m_mod
     zoomSlider = new QSlider(Qt::Horizontal, this);
     zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
     zoomSlider->setRange(0, 100);
-    zoomSlider->setToolTip(localized("Size of the pictures"));
+    zoomSlider->setToolTip(zrText("Size of the pictures"));
     zoomSlider->setMaximumWidth(140);
     connect(zoomSlider, &QSlider::valueChanged, this, [this] {
         const double fraction = zoomFactor();
@@ -295,7 +291,7 @@ void ZRMediaLibraryView::updateEmptyLabel()
         return;
     }
     emptyLabel->setText(m_emptyText.isNull()
-                            ? localized("No pictures in \"%1\".").arg(QDir::toNativeSeparators(picturesFolder()))
+                            ? zrText("No pictures in \"%1\".").arg(QDir::toNativeSeparators(picturesFolder()))
                             : m_emptyText);
     emptyLabel->show();
 }

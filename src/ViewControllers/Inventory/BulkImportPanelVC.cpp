@@ -3,6 +3,7 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTPopover.h"
@@ -23,11 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 constexpr int kRowHeight = 48;
 // The pictures of the item picker's rows.

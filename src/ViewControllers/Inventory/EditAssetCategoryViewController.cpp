@@ -5,12 +5,14 @@
 #include "Model/ZRData.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRItemEditorImages.h"
 #include "ViewControllers/Inventory/ZRTagPicker.h"
 #include "Views/CustomizableTabView.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRColorUtilities.h"
+#include "Views/ZREditorFooter.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRProgressOverlay.h"
 
@@ -33,11 +35,6 @@
 #include <algorithm>
 
 namespace {
-
-QString localized(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 template<class R>
 std::shared_ptr<R> recordOf(const QComboBox *popup)
@@ -207,7 +204,7 @@ void EditAssetCategoryViewController::buildForm()
     root->setContentsMargins(16, 12, 16, 12);
     root->setSpacing(8);
 
-    titleLabel = new QLabel(localized("Add a new Inventory Item"), this);
+    titleLabel = new QLabel(zrText("Add a new Inventory Item"), this);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     QFont titleFont = titleLabel->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() + 4);
@@ -226,28 +223,28 @@ void EditAssetCategoryViewController::buildForm()
     QGridLayout *g = newFormPage(general, "generalTab");
     g->setColumnStretch(3, 1);
     categoryNameCtl = zrFormField(QStringLiteral("categoryNameCtl"), general);
-    categoryNameCtl->setPlaceholderText(localized("Name"));
+    categoryNameCtl->setPlaceholderText(zrText("Name"));
     categoryDescCtl = zrFormField(QStringLiteral("categoryDescCtl"), general);
-    categoryDescCtl->setPlaceholderText(localized("Description"));
-    g->addWidget(zrFormCaption(localized("Name:"), general), 0, 0);
+    categoryDescCtl->setPlaceholderText(zrText("Description"));
+    g->addWidget(zrFormCaption(zrText("Name:"), general), 0, 0);
     g->addWidget(categoryNameCtl, 0, 1, 1, 3);
-    g->addWidget(zrFormCaption(localized("Description:"), general), 1, 0);
+    g->addWidget(zrFormCaption(zrText("Description:"), general), 1, 0);
     g->addWidget(categoryDescCtl, 1, 1, 1, 3);
 
     tokenField = new TKNTokenField(general);
     tokenField->setObjectName(QStringLiteral("tokenField"));
     tokenField->setDelegate(this);
     tokenField->setMinimumHeight(26);
-    selectTagsBtn = new QPushButton(localized("Select tags"), general);
+    selectTagsBtn = new QPushButton(zrText("Select tags"), general);
     selectTagsBtn->setObjectName(QStringLiteral("selectTagsBtn"));
     auto *tagRow = new QHBoxLayout;
     tagRow->addWidget(tokenField, 1);
     tagRow->addWidget(selectTagsBtn);
-    g->addWidget(zrFormCaption(localized("Tags:"), general), 2, 0);
+    g->addWidget(zrFormCaption(zrText("Tags:"), general), 2, 0);
     g->addLayout(tagRow, 2, 1, 1, 3);
 
     tokenNamesPopup = newPopup(QStringLiteral("tokenNamesPopup"), general);
-    addTokenButton = new QPushButton(localized("Add tag"), general);
+    addTokenButton = new QPushButton(zrText("Add tag"), general);
     addTokenButton->setObjectName(QStringLiteral("addTokenButton"));
     auto *addTagRow = new QHBoxLayout;
     addTagRow->addWidget(tokenNamesPopup, 1);
@@ -258,30 +255,30 @@ void EditAssetCategoryViewController::buildForm()
     collectionNamesPopup = newPopup(QStringLiteral("collectionNamesPopup"), general);
     locNamesPopup = newPopup(QStringLiteral("locNamesPopup"), general);
     heirNamesPopup = newPopup(QStringLiteral("heirNamesPopup"), general);
-    g->addWidget(zrFormCaption(localized("Category:"), general), 4, 0);
+    g->addWidget(zrFormCaption(zrText("Category:"), general), 4, 0);
     g->addWidget(roomNamesPopup, 4, 1);
-    g->addWidget(zrFormCaption(localized("Collection:"), general), 4, 2);
+    g->addWidget(zrFormCaption(zrText("Collection:"), general), 4, 2);
     g->addWidget(collectionNamesPopup, 4, 3);
-    g->addWidget(zrFormCaption(localized("Location:"), general), 5, 0);
+    g->addWidget(zrFormCaption(zrText("Location:"), general), 5, 0);
     g->addWidget(locNamesPopup, 5, 1);
-    g->addWidget(zrFormCaption(localized("Heir:"), general), 5, 2);
+    g->addWidget(zrFormCaption(zrText("Heir:"), general), 5, 2);
     g->addWidget(heirNamesPopup, 5, 3);
 
     serialNumber = zrFormField(QStringLiteral("serialNumber"), general);
     notes = zrFormField(QStringLiteral("notes"), general);
-    g->addWidget(zrFormCaption(localized("Serial number:"), general), 6, 0);
+    g->addWidget(zrFormCaption(zrText("Serial number:"), general), 6, 0);
     g->addWidget(serialNumber, 6, 1, 1, 3);
-    g->addWidget(zrFormCaption(localized("Notes:"), general), 7, 0);
+    g->addWidget(zrFormCaption(zrText("Notes:"), general), 7, 0);
     g->addWidget(notes, 7, 1, 1, 3);
     g->setRowStretch(8, 1);
-    tabView->addTabViewItem(general, localized("General"), QStringLiteral("general"));
+    tabView->addTabViewItem(general, zrText("General"), QStringLiteral("general"));
 
     // Page 2: purchase, warranty and value.
     auto *purchase = new QWidget;
     QGridLayout *p = newFormPage(purchase, "purchaseTab");
     purchasePriceCtl = zrFormField(QStringLiteral("purchasePriceCtl"), purchase);
     purchasePriceCtl->setMinimumWidth(150);
-    foreignCurrencyCheck = new QCheckBox(localized("Foreign currency"), purchase);
+    foreignCurrencyCheck = new QCheckBox(zrText("Foreign currency"), purchase);
     foreignCurrencyCheck->setObjectName(QStringLiteral("foreignCurrencyCheck"));
     currencyCombo = newPopup(QStringLiteral("currencyCombo"), purchase);
     currencyCombo->setEnabled(false);
@@ -292,7 +289,7 @@ void EditAssetCategoryViewController::buildForm()
     auto *priceRow = new QHBoxLayout;
     priceRow->addWidget(purchasePriceCtl);
     priceRow->addStretch(1);
-    p->addWidget(zrFormCaption(localized("Purchase price:"), purchase), 0, 0);
+    p->addWidget(zrFormCaption(zrText("Purchase price:"), purchase), 0, 0);
     p->addLayout(priceRow, 0, 1);
     auto *currencyRow = new QHBoxLayout;
     currencyRow->addWidget(foreignCurrencyCheck);
@@ -304,36 +301,36 @@ void EditAssetCategoryViewController::buildForm()
     purchaseDateCtl = zrFormField(QStringLiteral("purchaseDateCtl"), purchase);
     // The date comes from the calendar; typing could not change it, so the field takes none.
     purchaseDateCtl->setReadOnly(true);
-    dateButton = new QPushButton(localized("Date"), purchase);
+    dateButton = new QPushButton(zrText("Date"), purchase);
     dateButton->setObjectName(QStringLiteral("dateButton"));
     auto *dateRow = new QHBoxLayout;
     dateRow->addWidget(purchaseDateCtl, 1);
     dateRow->addWidget(dateButton);
-    p->addWidget(zrFormCaption(localized("Purchase date:"), purchase), 2, 0);
+    p->addWidget(zrFormCaption(zrText("Purchase date:"), purchase), 2, 0);
     p->addLayout(dateRow, 2, 1);
 
     purchasedFrom = zrFormField(QStringLiteral("purchasedFrom"), purchase);
     warrantyIssuer = zrFormField(QStringLiteral("warrantyIssuer"), purchase);
     warrantyContract = zrFormField(QStringLiteral("warrantyContract"), purchase);
     warrantyTerm = zrFormField(QStringLiteral("warrantyTerm"), purchase);
-    p->addWidget(zrFormCaption(localized("Purchased from:"), purchase), 3, 0);
+    p->addWidget(zrFormCaption(zrText("Purchased from:"), purchase), 3, 0);
     p->addWidget(purchasedFrom, 3, 1);
-    p->addWidget(zrFormCaption(localized("Warranty issuer:"), purchase), 4, 0);
+    p->addWidget(zrFormCaption(zrText("Warranty issuer:"), purchase), 4, 0);
     p->addWidget(warrantyIssuer, 4, 1);
-    p->addWidget(zrFormCaption(localized("Warranty contract:"), purchase), 5, 0);
+    p->addWidget(zrFormCaption(zrText("Warranty contract:"), purchase), 5, 0);
     p->addWidget(warrantyContract, 5, 1);
     auto *termRow = new QHBoxLayout;
     termRow->addWidget(warrantyTerm);
-    termRow->addWidget(new QLabel(localized("months"), purchase));
+    termRow->addWidget(new QLabel(zrText("months"), purchase));
     termRow->addStretch(1);
-    p->addWidget(zrFormCaption(localized("Warranty term:"), purchase), 6, 0);
+    p->addWidget(zrFormCaption(zrText("Warranty term:"), purchase), 6, 0);
     p->addLayout(termRow, 6, 1);
 
-    trackValues = new QCheckBox(localized("Track the value of this item"), purchase);
+    trackValues = new QCheckBox(zrText("Track the value of this item"), purchase);
     trackValues->setObjectName(QStringLiteral("trackValues"));
-    depreciableCtl = new QCheckBox(localized("Depreciable"), purchase);
+    depreciableCtl = new QCheckBox(zrText("Depreciable"), purchase);
     depreciableCtl->setObjectName(QStringLiteral("depreciableCtl"));
-    depLabel = new QLabel(localized("Rate per year:"), purchase);
+    depLabel = new QLabel(zrText("Rate per year:"), purchase);
     depLabel->setObjectName(QStringLiteral("depLabel"));
     percentCtl = zrFormField(QStringLiteral("percentCtl"), purchase);
     percentCtl->setMaximumWidth(80);
@@ -346,7 +343,7 @@ void EditAssetCategoryViewController::buildForm()
     p->addWidget(trackValues, 7, 1);
     p->addLayout(depRow, 8, 1);
     p->setRowStretch(9, 1);
-    tabView->addTabViewItem(purchase, localized("Purchase"), QStringLiteral("purchase"));
+    tabView->addTabViewItem(purchase, zrText("Purchase"), QStringLiteral("purchase"));
 
     // Page 3: the item's particulars and the custom fields.
     auto *details = new QWidget;
@@ -361,28 +358,28 @@ void EditAssetCategoryViewController::buildForm()
     make = zrFormField(QStringLiteral("make"), details);
     model = zrFormField(QStringLiteral("model"), details);
     yearMade = zrFormField(QStringLiteral("yearMade"), details);
-    d->addWidget(zrFormCaption(localized("Quantity:"), details), 0, 0);
+    d->addWidget(zrFormCaption(zrText("Quantity:"), details), 0, 0);
     d->addWidget(quantity, 0, 1);
     auto *weightRow = new QHBoxLayout;
     weightRow->addWidget(weight, 1);
     weightRow->addWidget(weightUnitLabel);
-    d->addWidget(zrFormCaption(localized("Weight:"), details), 0, 2);
+    d->addWidget(zrFormCaption(zrText("Weight:"), details), 0, 2);
     d->addLayout(weightRow, 0, 3);
-    d->addWidget(zrFormCaption(localized("Make:"), details), 1, 0);
+    d->addWidget(zrFormCaption(zrText("Make:"), details), 1, 0);
     d->addWidget(make, 1, 1);
-    d->addWidget(zrFormCaption(localized("Model:"), details), 1, 2);
+    d->addWidget(zrFormCaption(zrText("Model:"), details), 1, 2);
     d->addWidget(model, 1, 3);
-    d->addWidget(zrFormCaption(localized("Material:"), details), 2, 0);
+    d->addWidget(zrFormCaption(zrText("Material:"), details), 2, 0);
     d->addWidget(materialType, 2, 1);
-    d->addWidget(zrFormCaption(localized("Condition:"), details), 2, 2);
+    d->addWidget(zrFormCaption(zrText("Condition:"), details), 2, 2);
     d->addWidget(condition, 2, 3);
-    d->addWidget(zrFormCaption(localized("Year made:"), details), 3, 0);
+    d->addWidget(zrFormCaption(zrText("Year made:"), details), 3, 0);
     d->addWidget(yearMade, 3, 1);
 
-    aFieldName = zrFormCaption(localized("Custom field A"), details);
-    bFieldName = zrFormCaption(localized("Custom field B"), details);
-    cFieldName = zrFormCaption(localized("Custom field C"), details);
-    dFieldName = zrFormCaption(localized("Custom field D"), details);
+    aFieldName = zrFormCaption(zrText("Custom field A"), details);
+    bFieldName = zrFormCaption(zrText("Custom field B"), details);
+    cFieldName = zrFormCaption(zrText("Custom field C"), details);
+    dFieldName = zrFormCaption(zrText("Custom field D"), details);
     aField = zrFormField(QStringLiteral("aField"), details);
     bField = zrFormField(QStringLiteral("bField"), details);
     cField = zrFormField(QStringLiteral("cField"), details);
@@ -399,20 +396,14 @@ void EditAssetCategoryViewController::buildForm()
     cFieldName->setObjectName(QStringLiteral("cFieldName"));
     dFieldName->setObjectName(QStringLiteral("dFieldName"));
     d->setRowStretch(row, 1);
-    tabView->addTabViewItem(details, localized("Details"), QStringLiteral("details"));
+    tabView->addTabViewItem(details, zrText("Details"), QStringLiteral("details"));
     tabView->selectTabViewItemAtIndex(0);
 
     // The message line and the buttons.
-    errorLabel = new QLabel(this);
-    errorLabel->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel->setWordWrap(true);
-    errorLabel->setStyleSheet(QStringLiteral("color: #d0021b;"));
-    errorLabel->hide();
-    cancelButton = new QPushButton(localized("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    saveButton = new QPushButton(localized("Save"), this);
-    saveButton->setObjectName(QStringLiteral("saveButton"));
-    saveButton->setDefault(true);
+    const auto footer = ZREditorFooter::make(this);
+    errorLabel = footer.errorLabel;
+    cancelButton = footer.cancelButton;
+    saveButton = footer.saveButton;
     for (QPushButton *button : {cancelButton, saveButton}) {
         button->setMinimumWidth(96);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -469,10 +460,10 @@ void EditAssetCategoryViewController::fillMenus()
 
     const ZRM_Model empty;
     const ZRM_Model &model = data ? *data : empty;
-    fillPopup(locNamesPopup, localized(" - location undefined -"), model.locationsArray);
-    fillPopup(roomNamesPopup, localized(" - category undefined -"), model.rooms);
-    fillPopup(heirNamesPopup, localized(" - heir undefined -"), model.contacts);
-    fillPopup(collectionNamesPopup, localized(" - collection undefined -"), model.collections);
+    fillPopup(locNamesPopup, zrText(" - location undefined -"), model.locationsArray);
+    fillPopup(roomNamesPopup, zrText(" - category undefined -"), model.rooms);
+    fillPopup(heirNamesPopup, zrText(" - heir undefined -"), model.contacts);
+    fillPopup(collectionNamesPopup, zrText(" - collection undefined -"), model.collections);
 
     // Currencies, by full name.
     QList<ZRM_CurrencyPtr> currencies = store.supportedCurrencies.values();
@@ -556,7 +547,7 @@ void EditAssetCategoryViewController::setValues()
     const ZRM_ModelPtr data = store.appData;
 
     if (!assetRecord) {
-        titleLabel->setText(localized("Add a new Inventory Item"));
+        titleLabel->setText(zrText("Add a new Inventory Item"));
         categoryNameCtl->clear();
         categoryDescCtl->clear();
         purchaseDateCtl->setText(dateFormatterString(purchaseTS));
@@ -577,7 +568,7 @@ void EditAssetCategoryViewController::setValues()
     }
 
     trackValues->setChecked(item.trackValues);
-    titleLabel->setText(localized("Edit Inventory Item"));
+    titleLabel->setText(zrText("Edit Inventory Item"));
 
     const std::pair<QLineEdit *, QString> texts[] = {
         {categoryNameCtl, item.Name},        {categoryDescCtl, item.desc},
@@ -867,7 +858,7 @@ void EditAssetCategoryViewController::showTagSelection()
     }
     popover->willShowBlock = [records](KWTPopover *shown) {
         if (auto *content = qobject_cast<GenericSelectionVC *>(shown->contentViewController()))
-            zrSetUpTagPicker(*content, records, localized("Select tags"));
+            zrSetUpTagPicker(*content, records, zrText("Select tags"));
     };
     popover->showRelativeToRect(QRectF(selectTagsBtn->rect()), selectTagsBtn, 2);
 }
@@ -940,7 +931,7 @@ void EditAssetCategoryViewController::saveButtonClick()
 {
     errorLabel->hide();
     if (trimWhitespace(categoryNameCtl->text()).isEmpty()) {
-        showError(localized("ERROR: Inventory item's name cannot be empty!"));
+        showError(zrText("ERROR: Inventory item's name cannot be empty!"));
         return;
     }
 
@@ -998,7 +989,7 @@ void EditAssetCategoryViewController::saveButtonClick()
         } catch (const std::exception &e) {
             return QString::fromUtf8(e.what());
         } catch (...) {
-            return localized("The data could not be saved.");
+            return zrText("The data could not be saved.");
         }
     };
     ZRProgressOverlay::run(this, QStringLiteral("Saving ..."), work,

@@ -5,6 +5,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "ViewControllers/Inventory/ZRControlStatesApply.h"
 #include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
@@ -42,11 +43,6 @@
 
 namespace {
 
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
-
 const QString kClassName = QStringLiteral("InventoryViewController");
 constexpr int kItemsTableTop = 66;  // the item table's distance from the top of its area
 constexpr int kCommandBarHeight = 41;
@@ -58,22 +54,6 @@ InventoryViewController::ItemEditorHooks &editorHooks()
 {
     static InventoryViewController::ItemEditorHooks hooks = zrItemEditorHooks();
     return hooks;
-}
-
-QToolButton *makeSortOrderButton(QWidget *parent, const char *name)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    button->setFixedSize(24, 24);
-    auto showState = [button](bool ascending) {
-        button->setArrowType(ascending ? Qt::UpArrow : Qt::DownArrow);
-        button->setToolTip(ascending ? zrText("Ascending") : zrText("Descending"));
-    };
-    QObject::connect(button, &QToolButton::toggled, button, showState);
-    showState(false);
-    return button;
 }
 
 QToolButton *makeSortMenuButton(QWidget *parent, const char *name, QMenu *menu)
@@ -312,7 +292,7 @@ void InventoryViewController::buildItemList(QWidget *area)
     connect(sortActions[2], &QAction::triggered, this,
             [this, a = sortActions[2]] { inventorySortByPurchceDateMenuHandler(a); });
     itemsSortMenuButton = makeSortMenuButton(header, "itemsSortMenuButton", inventorySortMenu);
-    itemsSortButton = makeSortOrderButton(header, "itemsSortButton");
+    itemsSortButton = zrcommandbar::makeSortOrderToggle(header, "itemsSortButton");
     connect(itemsSortButton, &QToolButton::clicked, this, [this] { itemsSortButtonAction(); });
     itemFilterBox = new ZRInventoryFilterBox(m_store, area);
     auto *filterBar = new QHBoxLayout;
@@ -462,7 +442,7 @@ QWidget *InventoryViewController::buildTab(int tab, HoverTableView *&table, ZRNo
     header->addStretch(1);
     sortMenu = makeSortMenu(this, "", sortTitles);
     header->addWidget(makeSortMenuButton(page, "tabSortMenuButton", sortMenu));
-    orderButton = makeSortOrderButton(page, "");
+    orderButton = zrcommandbar::makeSortOrderToggle(page, "");
     header->addWidget(orderButton);
     layout->insertLayout(0, header);
     ZRItemTabsView *tabs = itemDetails->tabs;

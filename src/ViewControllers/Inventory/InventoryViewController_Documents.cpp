@@ -7,6 +7,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Documents/CameraCaptureVC.h"
 #include "ViewControllers/Documents/DXImageEditor.h"
 #include "ViewControllers/Documents/ImageBrowserVC.h"
@@ -30,11 +31,6 @@
 #include <QMutexLocker>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 int firstSelectedRow(const QAbstractItemView *table)
 {

@@ -5,6 +5,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -21,11 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 constexpr quint32 kMaxYEdge = 3;
 constexpr quint32 kMaxXEdge = 2;

@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRItemFilterBox.h"
 #include "Views/KWTPopover.h"
 
@@ -15,11 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 // The "All" entry, then one entry per record; the record whose ID equals `storedID` (the whole
 // text) is selected. Returns it, or none.

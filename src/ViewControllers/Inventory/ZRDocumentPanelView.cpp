@@ -1,5 +1,6 @@
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
 
+#include "Model/ZRText.h"
 #include "ViewControllers/Documents/DocumentFileHandler.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
 #include "Views/ZRImageButton.h"
@@ -17,11 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString localized(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 // The preview well: white, a light grey edge and rounded corners around the picture.
 class ZRPreviewWell : public ZRImageView
@@ -71,7 +67,7 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     documentPreview->setMinimumSize(160, 160);
     documentPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    quickLookLabel = new QLabel(localized("No preview available"), documentPreview);
+    quickLookLabel = new QLabel(zrText("No preview available"), documentPreview);
     quickLookLabel->setObjectName(QStringLiteral("quickLookLabel"));
     quickLookLabel->setAlignment(Qt::AlignCenter);
     QPalette grey = quickLookLabel->palette();
@@ -80,36 +76,36 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     auto *wellLayout = new QVBoxLayout(documentPreview);
     wellLayout->addWidget(quickLookLabel);
 
-    mainDocumentCeckbox = new QCheckBox(localized("Primary document"), this);
+    mainDocumentCeckbox = new QCheckBox(zrText("Primary document"), this);
     mainDocumentCeckbox->setObjectName(QStringLiteral("mainDocumentCeckbox"));
-    mainDocumentCeckbox->setToolTip(localized("The picture that stands for the item in the lists"));
+    mainDocumentCeckbox->setToolTip(zrText("The picture that stands for the item in the lists"));
     mainDocumentCeckbox->setEnabled(false);
     connect(mainDocumentCeckbox, &QCheckBox::clicked, this, &ZRDocumentPanelView::mainDocumentChanged);
 
-    openButton = new QPushButton(localized("Open"), this);
+    openButton = new QPushButton(zrText("Open"), this);
     openButton->setObjectName(QStringLiteral("openButton"));
     openButton->setEnabled(false);
-    revealButton = new QPushButton(localized("Show in Folder"), this);
+    revealButton = new QPushButton(zrText("Show in Folder"), this);
     revealButton->setObjectName(QStringLiteral("revealButton"));
     revealButton->setEnabled(false);
     connect(openButton, &QPushButton::clicked, this, &ZRDocumentPanelView::openButtonClick);
     connect(revealButton, &QPushButton::clicked, this, &ZRDocumentPanelView::revealButtonClick);
 
-    docImageEditButton = imageButton(this, "docImageEditButton", QStringLiteral("DocImageEdit"), localized("Edit image"));
-    docImageEditLabel = new QLabel(localized("Edit image"), this);
+    docImageEditButton = imageButton(this, "docImageEditButton", QStringLiteral("DocImageEdit"), zrText("Edit image"));
+    docImageEditLabel = new QLabel(zrText("Edit image"), this);
     docImageEditLabel->setObjectName(QStringLiteral("docImageEditLabel"));
     QFont small = docImageEditLabel->font();
     small.setPixelSize(11);
     docImageEditLabel->setFont(small);
     docImageEditLabel->setPalette(grey);
     docReplaceFromCameraButton = imageButton(this, "docReplaceFromCameraButton", QStringLiteral("DocCamera"),
-                                             localized("Replace with a camera photo"));
+                                             zrText("Replace with a camera photo"));
     docReplaceFromFileButton =
-        imageButton(this, "docReplaceFromFileButton", QStringLiteral("DocFromFile"), localized("Replace with a file"));
-    docImageDeleteButton = imageButton(this, "docImageDeleteButton", QStringLiteral("DocDelete2"), localized("Delete the file"));
+        imageButton(this, "docReplaceFromFileButton", QStringLiteral("DocFromFile"), zrText("Replace with a file"));
+    docImageDeleteButton = imageButton(this, "docImageDeleteButton", QStringLiteral("DocDelete2"), zrText("Delete the file"));
     docRevealInFinderButton =
-        imageButton(this, "docRevealInFinderButton", QStringLiteral("RevealInFinder"), localized("Show in Folder"));
-    docopenExternalButton = imageButton(this, "docopenExternalButton", QStringLiteral("Eye"), localized("Open"));
+        imageButton(this, "docRevealInFinderButton", QStringLiteral("RevealInFinder"), zrText("Show in Folder"));
+    docopenExternalButton = imageButton(this, "docopenExternalButton", QStringLiteral("Eye"), zrText("Open"));
 
     connect(docImageEditButton, &ZRImageButton::actionSent, this, &ZRDocumentPanelView::editImageRequested);
     connect(docReplaceFromCameraButton, &ZRImageButton::actionSent, this,

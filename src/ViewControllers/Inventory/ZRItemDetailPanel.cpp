@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRItemDetailTexts.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
@@ -19,11 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString localized(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 const QColor kCaptionColour(125, 125, 125);
 
@@ -117,19 +113,19 @@ void ZRItemDetailPanel::build()
     noteCtl->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // Shows the item's flag; the item editor is where it changes.
-    trackValue = new QCheckBox(localized("Track value"), this);
+    trackValue = new QCheckBox(zrText("Track value"), this);
     trackValue->setObjectName(QStringLiteral("trackValue"));
     trackValue->setAttribute(Qt::WA_TransparentForMouseEvents);
     trackValue->setFocusPolicy(Qt::NoFocus);
 
-    editButton = new QPushButton(localized("Edit"), this);
+    editButton = new QPushButton(zrText("Edit"), this);
     editButton->setObjectName(QStringLiteral("editButton"));
-    editButton->setToolTip(localized("Edit selected inventory item"));
+    editButton->setToolTip(zrText("Edit selected inventory item"));
     connect(editButton, &QPushButton::clicked, this, &ZRItemDetailPanel::editButtonClicked);
 
-    openInSafariBtn = new QPushButton(localized("Search the web"), this);
+    openInSafariBtn = new QPushButton(zrText("Search the web"), this);
     openInSafariBtn->setObjectName(QStringLiteral("openInSafariBtn"));
-    openInSafariBtn->setToolTip(localized("Look up this item on the web"));
+    openInSafariBtn->setToolTip(zrText("Look up this item on the web"));
     connect(openInSafariBtn, &QPushButton::clicked, this, [this] {
         if (m_item)
             QDesktopServices::openUrl(webSearchUrl(*m_item));
@@ -139,7 +135,7 @@ void ZRItemDetailPanel::build()
     assetLogsButton->setObjectName(QStringLiteral("assetLogsButton"));
     assetLogsButton->setImageName(QStringLiteral("ValueHistoryN"));
     assetLogsButton->setFixedSize(23, 23);
-    assetLogsButton->setToolTip(localized("Value history"));
+    assetLogsButton->setToolTip(zrText("Value history"));
     connect(assetLogsButton, &ZRImageButton::actionSent, this, &ZRItemDetailPanel::showAssetLogsClicked);
 
     // Two columns of caption and value: what the item is on the left, where it came from and
@@ -148,16 +144,16 @@ void ZRItemDetailPanel::build()
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(3);
     const QList<QPair<QString, QLabel *>> left{
-        {localized("Quantity"), quantityCtl},   {localized("Serial #"), serialCtl},   {localized("Year made"), yearmadeCtl},
-        {localized("Condition"), conditionCtl}, {localized("Make"), makeCtl},         {localized("Model"), modelCtl},
-        {localized("Material"), materialLabel}, {localized("Weight"), weightLabel},   {localized("Heir"), heirLabel},
+        {zrText("Quantity"), quantityCtl},   {zrText("Serial #"), serialCtl},   {zrText("Year made"), yearmadeCtl},
+        {zrText("Condition"), conditionCtl}, {zrText("Make"), makeCtl},         {zrText("Model"), modelCtl},
+        {zrText("Material"), materialLabel}, {zrText("Weight"), weightLabel},   {zrText("Heir"), heirLabel},
     };
     const QList<QPair<QString, QLabel *>> right{
-        {localized("Purchase price"), purchasepriceCtl},   {localized("Purchase date"), purchaseDateCtl},
-        {localized("Purchased from"), purchasedFromCtl},   {localized("Warranty issuer"), warrantyIssuerCtl},
-        {localized("Warranty term"), warrantyTermCtl},     {localized("Warranty contract"), warrantyContractCtl},
-        {localized("Category"), roomCtl},                  {localized("Collection"), collectionCtl},
-        {localized("Location"), locationCtl},
+        {zrText("Purchase price"), purchasepriceCtl},   {zrText("Purchase date"), purchaseDateCtl},
+        {zrText("Purchased from"), purchasedFromCtl},   {zrText("Warranty issuer"), warrantyIssuerCtl},
+        {zrText("Warranty term"), warrantyTermCtl},     {zrText("Warranty contract"), warrantyContractCtl},
+        {zrText("Category"), roomCtl},                  {zrText("Collection"), collectionCtl},
+        {zrText("Location"), locationCtl},
     };
     for (int row = 0; row < left.size(); ++row) {
         grid->addWidget(caption(left.at(row).first, this), row, 0);
@@ -178,7 +174,7 @@ void ZRItemDetailPanel::build()
 
     auto *notes = new QHBoxLayout;
     notes->setSpacing(8);
-    auto *notesCaption = caption(localized("Notes"), this);
+    auto *notesCaption = caption(zrText("Notes"), this);
     notesCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
     notes->addWidget(notesCaption, 0, Qt::AlignTop);
     notes->addWidget(noteCtl, 1);

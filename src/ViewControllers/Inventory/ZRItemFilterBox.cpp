@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRTagPicker.h"
 #include "Views/DXHoverButton.h"
 #include "Views/GenericSelectionVC.h"
@@ -30,11 +31,6 @@
 #include <cmath>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 constexpr int kFadeMs = 400; // the engine's default duration of a basic animation
 

@@ -1,6 +1,7 @@
 #include "ViewControllers/Inventory/ZRItemTabsView.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRControlStatesApply.h"
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
@@ -20,11 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-QString localized(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 // The lowest selected row (the first of the selection), or -1.
 int firstSelectedRow(const QAbstractItemView *table)
@@ -185,13 +181,13 @@ void ZRItemTabsView::build()
 
     mainInventoryTabView = new CustomizableTabView(this);
     mainInventoryTabView->setObjectName(QStringLiteral("mainInventoryTabView"));
-    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Documents)), localized("Documents"),
+    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Documents)), zrText("Documents"),
                                          QStringLiteral("docTabView"));
-    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Journal)), localized("Journal"),
+    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Journal)), zrText("Journal"),
                                          QStringLiteral("journalTabView"));
-    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Loans)), localized("Loans"),
+    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Loans)), zrText("Loans"),
                                          QStringLiteral("loanTabView"));
-    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Events)), localized("Events"),
+    mainInventoryTabView->addTabViewItem(m_pages.value(int(ZRItemTab::Events)), zrText("Events"),
                                          QStringLiteral("eventTabView"));
     connect(mainInventoryTabView, &CustomizableTabView::selectedTabChanged, this,
             [this](int index) { emit selectedTabChanged(ZRItemTab(index)); });

@@ -6,7 +6,9 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZROrganiserRows.h"
+#include "Model/ZRText.h"
 #include "Views/DXAvatarImageView.h"
+#include "Views/ZREditorFooter.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRSaveFeedback.h"
 
@@ -27,11 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString localized(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 QLineEdit *makeField(QWidget *parent, const char *name, const QString &placeholder)
 {
@@ -71,55 +68,39 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     photoCtl->setBorderWidth(2.0f);
     photoCtl->setBorderColor(QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.5f));
     photoCtl->setAllowDrag(false);
-    photoCtl->setToolTip(localized("Click to choose a photo, or drop one here"));
+    photoCtl->setToolTip(zrText("Click to choose a photo, or drop one here"));
     photoColumn->addWidget(photoCtl, 0, Qt::AlignHCenter);
-    deleteImageButton = new QPushButton(localized("Remove"), this);
+    deleteImageButton = new QPushButton(zrText("Remove"), this);
     deleteImageButton->setObjectName(QStringLiteral("deleteImageButton"));
     deleteImageButton->setFlat(true);
     photoColumn->addWidget(deleteImageButton, 0, Qt::AlignHCenter);
     top->addLayout(photoColumn);
     auto *names = new QVBoxLayout;
-    categoryNameCtl = makeField(this, "categoryNameCtl", localized("Name"));
-    categoryDescCtl = makeField(this, "categoryDescCtl", localized("Notes"));
+    categoryNameCtl = makeField(this, "categoryNameCtl", zrText("Name"));
+    categoryDescCtl = makeField(this, "categoryDescCtl", zrText("Notes"));
     names->addWidget(categoryNameCtl);
     names->addWidget(categoryDescCtl);
     names->addStretch(1);
     top->addLayout(names, 1);
     form->addLayout(top);
 
-    phoneCtl = makeField(this, "phoneCtl", localized("Phone"));
-    emailCtl = makeField(this, "emailCtl", localized("E-mail"));
+    phoneCtl = makeField(this, "phoneCtl", zrText("Phone"));
+    emailCtl = makeField(this, "emailCtl", zrText("E-mail"));
     form->addWidget(phoneCtl);
     form->addWidget(emailCtl);
     addressCtl = new QPlainTextEdit(this);
     addressCtl->setObjectName(QStringLiteral("addressCtl"));
-    addressCtl->setPlaceholderText(localized("Address"));
+    addressCtl->setPlaceholderText(zrText("Address"));
     addressCtl->setTabChangesFocus(true);
     addressCtl->setFixedHeight(5 * addressCtl->fontMetrics().lineSpacing() + 12);
     form->addWidget(addressCtl);
 
-    errorLabel = new QLabel(this);
-    errorLabel->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel->setWordWrap(true);
-    errorLabel->setTextFormat(Qt::PlainText);
-    errorLabel->setStyleSheet(QStringLiteral("color: #d0021b;"));
-    QSizePolicy keep = errorLabel->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    errorLabel->setSizePolicy(keep);
-    errorLabel->setMinimumHeight(3 * errorLabel->fontMetrics().lineSpacing());
-    errorLabel->hide();
+    const auto footer = ZREditorFooter::make(this, 3);
+    errorLabel = footer.errorLabel;
+    cancelButton = footer.cancelButton;
+    saveButton = footer.saveButton;
     form->addWidget(errorLabel);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    cancelButton = new QPushButton(localized("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    saveButton = new QPushButton(localized("Save"), this);
-    saveButton->setObjectName(QStringLiteral("saveButton"));
-    saveButton->setDefault(true);
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(saveButton);
-    form->addLayout(buttons);
+    form->addLayout(footer.buttonRow());
 
     auto *formBox = new QWidget(this);
     formBox->setFixedWidth(340);
@@ -130,10 +111,10 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     // The address book.
     auto *book = new QVBoxLayout;
     book->setSpacing(6);
-    auto *bookTitle = new QLabel(localized("Address book"), this);
+    auto *bookTitle = new QLabel(zrText("Address book"), this);
     bookTitle->setFont(titleFont);
     book->addWidget(bookTitle);
-    openBookButton = new QPushButton(localized("Open vCard file ..."), this);
+    openBookButton = new QPushButton(zrText("Open vCard file ..."), this);
     openBookButton->setObjectName(QStringLiteral("openBookButton"));
     book->addWidget(openBookButton);
     bookLabel = new QLabel(this);
@@ -141,7 +122,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     bookLabel->setStyleSheet(QStringLiteral("color: #6a6a6a;"));
     bookLabel->setTextFormat(Qt::PlainText);
     book->addWidget(bookLabel);
-    searchField = makeField(this, "searchField", localized("Search first or last name"));
+    searchField = makeField(this, "searchField", zrText("Search first or last name"));
     searchField->setClearButtonEnabled(true);
     searchField->setEnabled(false); // until a file is open
     book->addWidget(searchField);
@@ -149,7 +130,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     contactsTableView->setObjectName(QStringLiteral("contactsTableView"));
     contactsTableView->setSelectionMode(QAbstractItemView::SingleSelection);
     book->addWidget(contactsTableView, 1);
-    transferBtn = new QPushButton(localized("Copy to the form"), this);
+    transferBtn = new QPushButton(zrText("Copy to the form"), this);
     transferBtn->setObjectName(QStringLiteral("transferBtn"));
     transferBtn->hide();
     QSizePolicy keepButton = transferBtn->sizePolicy();
@@ -185,7 +166,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
 void EditContact::setValues()
 {
     if (objectRecord) {
-        titleLabel->setText(localized("Edit contact"));
+        titleLabel->setText(zrText("Edit contact"));
         categoryNameCtl->setText(objectRecord->name);
         categoryDescCtl->setText(objectRecord->notes);
         emailCtl->setText(objectRecord->email);
@@ -199,7 +180,7 @@ void EditContact::setValues()
             showPhoto(photo);
         originalCategoryName = objectRecord->name;
     } else {
-        titleLabel->setText(localized("Add a new contact"));
+        titleLabel->setText(zrText("Add a new contact"));
         for (QLineEdit *field : {categoryNameCtl, categoryDescCtl, emailCtl, phoneCtl})
             field->setText(QString());
         addressCtl->setPlainText(QString());
@@ -230,7 +211,7 @@ void EditContact::saveButtonClick()
     errorLabel->hide();
     const QString name = categoryNameCtl->text();
     if (const auto problem = zrorganiser::nameProblem(name, originalCategoryName, m_store.haveContactWithName(name))) {
-        showError(localized(*problem == zrorganiser::NameProblem::Empty ? "A contact name cannot be empty!"
+        showError(zrText(*problem == zrorganiser::NameProblem::Empty ? "A contact name cannot be empty!"
                                                                         : "A contact with the same name already exists!"));
         return;
     }
@@ -264,18 +245,18 @@ void EditContact::cancelButtonClick()
 
 void EditContact::imageClick()
 {
-    QFileDialog *dialog = new QFileDialog(this, localized("Select a photo"),
+    QFileDialog *dialog = new QFileDialog(this, zrText("Select a photo"),
                                           QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     dialog->setFileMode(QFileDialog::ExistingFile);
     QStringList patterns;
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    dialog->setNameFilter(localized("Pictures") + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    dialog->setNameFilter(zrText("Pictures") + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<EditContact> self(this);
     connect(dialog, &QFileDialog::fileSelected, this, [self](const QString &path) {
         if (self && !self->takePhotoFromFile(path))
-            self->showError(localized("The file \"%1\" is not a picture.").arg(QFileInfo(path).fileName()));
+            self->showError(zrText("The file \"%1\" is not a picture.").arg(QFileInfo(path).fileName()));
     });
     dialog->open();
 }
@@ -297,8 +278,8 @@ void EditContact::deleteImageClick()
 void EditContact::openAddressBookClick()
 {
     const QString path = QFileDialog::getOpenFileName(
-        this, localized("Open an address book"), QStandardPaths::writableLocation(QStandardPaths::HomeLocation),
-        localized("vCard files") + QStringLiteral(" (*.vcf *.vcard *.VCF);;") + localized("All files") + QStringLiteral(" (*)"));
+        this, zrText("Open an address book"), QStandardPaths::writableLocation(QStandardPaths::HomeLocation),
+        zrText("vCard files") + QStringLiteral(" (*.vcf *.vcard *.VCF);;") + zrText("All files") + QStringLiteral(" (*)"));
     if (!path.isEmpty())
         loadAddressBook(path);
 }
@@ -308,22 +289,22 @@ bool EditContact::loadAddressBook(const QString &path)
     const QString fileName = QFileInfo(path).fileName();
     QFile file(path);
     if (QFileInfo(path).size() > kMaxAddressBookBytes) {
-        showError(localized("\"%1\" is too large to be an address book.").arg(fileName));
+        showError(zrText("\"%1\" is too large to be an address book.").arg(fileName));
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        showError(localized("\"%1\" could not be opened: %2").arg(fileName, file.errorString()));
+        showError(zrText("\"%1\" could not be opened: %2").arg(fileName, file.errorString()));
         return false;
     }
     const zrvcard::ParseResult result = zrvcard::parse(file.read(kMaxAddressBookBytes));
     if (!result.ok()) {
-        showError(localized("\"%1\" could not be read as a vCard file. %2").arg(fileName, result.error));
+        showError(zrText("\"%1\" could not be read as a vCard file. %2").arg(fileName, result.error));
         return false;
     }
     errorLabel->hide();
     m_addressBook = result.people;
-    bookLabel->setText(m_addressBook.size() == 1 ? localized("%1: 1 person").arg(fileName)
-                                              : localized("%1: %2 people").arg(fileName).arg(m_addressBook.size()));
+    bookLabel->setText(m_addressBook.size() == 1 ? zrText("%1: 1 person").arg(fileName)
+                                              : zrText("%1: %2 people").arg(fileName).arg(m_addressBook.size()));
     searchField->setEnabled(true);
     {
         const QSignalBlocker blocker(searchField);
@@ -348,7 +329,7 @@ void EditContact::getMatchingContacts(const QString &text)
             m_contactSearch << person;
     contactsTableView->clear();
     for (const zrvcard::Person &person : std::as_const(m_contactSearch))
-        contactsTableView->addItem(person.displayName.isEmpty() ? localized("(no name)") : person.displayName);
+        contactsTableView->addItem(person.displayName.isEmpty() ? zrText("(no name)") : person.displayName);
 }
 
 void EditContact::clearAll()

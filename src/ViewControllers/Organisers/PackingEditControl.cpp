@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
@@ -20,15 +21,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
-
-} // namespace
 
 const ZRRecordEditor::Kind &PackingEditControl::packingKind()
 {

@@ -4,6 +4,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZROrganiserRows.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Organisers/PackingEditControl.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
@@ -23,11 +24,6 @@
 #include <algorithm>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 ZROrganiserVC::Traits packingTraits()
 {

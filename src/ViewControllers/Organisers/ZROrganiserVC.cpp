@@ -3,12 +3,14 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRStoreMatching.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
+#include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRItemCellFill.h"
@@ -35,11 +37,6 @@
 
 namespace {
 
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
-
 // The master list's rows are this high, and the list starts where the connector's row bar
 // (95 points below the top of the screen) meets the middle of its first row.
 constexpr int kRowHeight = 50;
@@ -52,29 +49,12 @@ constexpr int kMargin = 20;
 
 using zritemcell::kThumbnailPathProperty;
 
-QToolButton *makeSortToggle(QWidget *parent, const char *name)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    button->setFixedSize(24, 24);
-    auto showState = [button](bool ascending) {
-        button->setArrowType(ascending ? Qt::UpArrow : Qt::DownArrow);
-        button->setToolTip(ascending ? zrText("Ascending") : zrText("Descending"));
-    };
-    QObject::connect(button, &QToolButton::toggled, button, showState);
-    showState(false);
-    return button;
-}
-
 } // namespace
 
 QString ZROrganiserVC::thumbnailPathFor(const ZRData &store, const QV_InventoryItem &item)
 {
     return zritemcell::thumbnailPath(store, item);
 }
-
 
 ZROrganiserVC::ZROrganiserVC(ZRData &store, Traits traits, QWidget *parent)
     : QWidget(parent), m_store(store), m_traits(std::move(traits))
@@ -157,7 +137,7 @@ void ZROrganiserVC::buildViews()
     searchAllCheckbox = new QCheckBox(zrText("All fields"), m_masterColumn);
     searchAllCheckbox->setObjectName(QStringLiteral("searchAllCheckbox"));
     searchAllCheckbox->setToolTip(zrText("Search the descriptions as well"));
-    sortOrderButton = makeSortToggle(m_masterColumn, "sortOrderButton");
+    sortOrderButton = zrcommandbar::makeSortOrderToggle(m_masterColumn, "sortOrderButton");
 
     mainTableView = new ZRItemTableView(m_masterColumn);
     mainTableView->setObjectName(QStringLiteral("mainTableView"));
@@ -171,23 +151,9 @@ void ZROrganiserVC::buildViews()
 
     tableButtonsView = new ZRNoiseGradientView(m_masterColumn);
     tableButtonsView->setObjectName(QStringLiteral("tableButtonsView"));
-    tableButtonsView->setBackgroundColor(QColor::fromRgbF(0.878f, 0.878f, 0.878f, 1.0f));
-    tableButtonsView->setAlternateBackgroundColor(QColor::fromRgbF(0.694f, 0.694f, 0.694f, 1.0f));
-    tableButtonsView->setNoiseBlendMode(1);
-    tableButtonsView->setNoiseOpacity(0.03);
+    zrcommandbar::style(tableButtonsView);
     auto makeButton = [this](const char *name, const QString &stem, const QString &inactive, const QString &tip) {
-        auto *button = new ZRImageButton(tableButtonsView);
-        button->setObjectName(QLatin1String(name));
-        button->setButtonType(ZRImageButton::MomentaryChange);
-        button->setBordered(false);
-        button->setImageName(stem + QLatin1Char('N'));
-        button->setRolloverImageName(stem + QLatin1Char('R'));
-        button->setPressedImageName(stem + QLatin1Char('H'));
-        button->setInactiveImageName(inactive);
-        button->setActiveNotKeyWindowImageName(inactive);
-        button->setToolTip(tip);
-        button->resize(23, 23);
-        return button;
+        return zrcommandbar::makeButton(tableButtonsView, QLatin1String(name), stem, inactive, tip);
     };
     deleteButtonL = makeButton("deleteButtonL", QStringLiteral("Delete"), QStringLiteral("DeleteI"), m_traits.deleteTip);
     addButtonL = makeButton("addButtonL", QStringLiteral("Add"), QStringLiteral("AddN"), m_traits.addTip);
@@ -208,7 +174,7 @@ void ZROrganiserVC::buildViews()
     titleFont.setWeight(QFont::DemiBold);
     itemsTitleLabel->setFont(titleFont);
     itemsTitleLabel->setStyleSheet(QStringLiteral("color: #3a3a3a;"));
-    itemsSortOrderButton = makeSortToggle(m_detailColumn, "itemsSortOrderButton");
+    itemsSortOrderButton = zrcommandbar::makeSortOrderToggle(m_detailColumn, "itemsSortOrderButton");
     itemsTableView = new HoverTableView(m_detailColumn);
     itemsTableView->setObjectName(QStringLiteral("itemsTableView"));
     itemsTableView->setSelectionMode(QAbstractItemView::SingleSelection);

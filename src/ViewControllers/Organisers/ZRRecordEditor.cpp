@@ -4,7 +4,9 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZROrganiserRows.h"
+#include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZREditorFooter.h"
 #include "Views/ZRSaveFeedback.h"
 
 #include <QCoreApplication>
@@ -16,11 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString localized(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 QLineEdit *makeField(QWidget *parent, const char *name, const QString &placeholder)
 {
@@ -48,39 +45,21 @@ ZRRecordEditor::ZRRecordEditor(ZRData &store, const Kind &kind, QWidget *parent)
     titleLabel->setFont(titleFont);
     root->addWidget(titleLabel);
 
-    nameCtl = makeField(this, kind.nameFieldName, localized("Name"));
-    descCtl = makeField(this, kind.descFieldName, localized("Description"));
+    nameCtl = makeField(this, kind.nameFieldName, zrText("Name"));
+    descCtl = makeField(this, kind.descFieldName, zrText("Description"));
     root->addWidget(nameCtl);
     root->addWidget(descCtl);
     if (kind.addressFieldName) {
-        addressCtl = makeField(this, kind.addressFieldName, localized("Address"));
+        addressCtl = makeField(this, kind.addressFieldName, zrText("Address"));
         root->addWidget(addressCtl);
     }
 
-    errorLabel = new QLabel(this);
-    errorLabel->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel->setWordWrap(true);
-    errorLabel->setTextFormat(Qt::PlainText);
-    errorLabel->setStyleSheet(QStringLiteral("color: #d0021b;"));
-    // Its room is kept while it is hidden: the popover does not grow when a message shows, so
-    // the buttons would be pushed out of it. Two lines hold the longest save failure.
-    QSizePolicy keep = errorLabel->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    errorLabel->setSizePolicy(keep);
-    errorLabel->setMinimumHeight(2 * errorLabel->fontMetrics().lineSpacing());
-    errorLabel->hide();
+    const auto footer = ZREditorFooter::make(this, 2); // two lines hold the longest save failure
+    errorLabel = footer.errorLabel;
+    cancelButton = footer.cancelButton;
+    saveButton = footer.saveButton;
     root->addWidget(errorLabel);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    cancelButton = new QPushButton(localized("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    saveButton = new QPushButton(localized("Save"), this);
-    saveButton->setObjectName(QStringLiteral("saveButton"));
-    saveButton->setDefault(true);
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(saveButton);
-    root->addLayout(buttons);
+    root->addLayout(footer.buttonRow());
 
     connect(saveButton, &QPushButton::clicked, this, &ZRRecordEditor::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &ZRRecordEditor::cancelButtonClick);
@@ -92,14 +71,14 @@ void ZRRecordEditor::setValues()
 {
     if (hasRecord()) {
         willFill();
-        titleLabel->setText(localized(m_kind.editTitle));
+        titleLabel->setText(zrText(m_kind.editTitle));
         nameCtl->setText(recordName());
         descCtl->setText(recordDesc());
         if (addressCtl)
             addressCtl->setText(recordAddress());
         m_originalName = recordName();
     } else {
-        titleLabel->setText(localized(m_kind.addTitle));
+        titleLabel->setText(zrText(m_kind.addTitle));
         nameCtl->clear();
         descCtl->clear();
         if (addressCtl)
@@ -123,7 +102,7 @@ void ZRRecordEditor::saveButtonClick()
     const QString desc = descCtl->text();
     const QString address = addressCtl ? addressCtl->text() : QString();
     if (const auto problem = zrorganiser::nameProblem(name, m_originalName, nameTaken(name))) {
-        showError(localized(*problem == zrorganiser::NameProblem::Empty ? m_kind.emptyMessage : m_kind.takenMessage));
+        showError(zrText(*problem == zrorganiser::NameProblem::Empty ? m_kind.emptyMessage : m_kind.takenMessage));
         return;
     }
     if (!hasRecord())

@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/ReportsViewController.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Reports/ReportImageView.h"
 #include "ViewControllers/Reports/ZRTwoUpPdfView.h"
 #include "Views/ZRImages.h"
@@ -24,11 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 struct TileRow
 {

@@ -4,6 +4,7 @@
 
 #include "App/ZRReportFiles.h"
 #include "Model/ZRData.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
 #include "ViewControllers/Reports/ZRTwoUpPdfView.h"
@@ -32,11 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 constexpr double kZoomStep = 1.25;
 constexpr double kMinZoom = 0.25;

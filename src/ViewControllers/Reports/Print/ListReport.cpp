@@ -50,18 +50,8 @@ double ListReport::amountOf(const QV_InventoryItemEx &item, const ZRM_Model *mod
 
 QString ListReport::formatAmount(double amount) const
 {
-    if (isCustomNumberChoice()) {
-        // The locale's decimal style: group separators, at most three fraction digits.
-        QString text = QLocale().toString(amount, 'f', 3);
-        const QChar point = QLocale().decimalPoint().at(0);
-        if (text.contains(point)) {
-            while (text.endsWith(QLatin1Char('0')))
-                text.chop(1);
-            if (text.endsWith(point))
-                text.chop(1);
-        }
-        return text;
-    }
+    if (isCustomNumberChoice())
+        return formatDecimal(amount);
     static const ZRCurrencyFormatter currency(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
     return currency.stringFromNumber(amount);
 }

@@ -3,9 +3,12 @@
 #include "Model/ZRClock.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QImageReader>
 #include <QLocale>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +45,9 @@ StyleRow styleRow(ZRReportStyle style)
     case ZRReportStyle::TableTitle: return {Face::Regular, 12.5, Qt::AlignLeft};
     case ZRReportStyle::TableRow: return {Face::Thin, 12.5, Qt::AlignLeft};
     case ZRReportStyle::LogRow: return {Face::Regular, 11, Qt::AlignLeft};
+    case ZRReportStyle::ItemTitle: return {Face::Regular, 13, Qt::AlignLeft};
+    case ZRReportStyle::ColumnPrompt: return {Face::Bold, 11, Qt::AlignLeft};
+    case ZRReportStyle::Column: return {Face::Thin, 11, Qt::AlignLeft};
     }
     return {Face::Regular, 11, Qt::AlignLeft};
 }
@@ -109,6 +115,103 @@ QString ZRReportPrintView::formatDate(const QDate &date)
     return QLocale().toString(date, QStringLiteral("MMMM dd, yyyy"));
 }
 
+QString ZRReportPrintView::formatDecimal(double number)
+{
+    QString text = QLocale().toString(number, 'f', 3);
+    const QChar point = QLocale().decimalPoint().at(0);
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(point))
+            text.chop(1);
+    }
+    return text;
+}
+
+QPaintDevice *ZRReportPrintView::measuringDevice()
+{
+    // The report's PDF pages have one unit per point; an image of that resolution measures
+    // text as they draw it. One per thread, as a paint device is not shared across threads.
+    thread_local QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const int dotsPerMeter = qRound(72 / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+QFontMetricsF ZRReportPrintView::metrics(ZRReportStyle style)
+{
+    return QFontMetricsF(font(style), measuringDevice());
+}
+
+ZRReportParagraph ZRReportPrintView::wrapParagraph(const QString &text, ZRReportStyle style, double width,
+                                                   int maxLines, double lineSpacing)
+{
+    const QFont font = ZRReportPrintView::font(style);
+    const QFontMetricsF metrics(font, measuringDevice());
+    ZRReportParagraph result;
+    result.lineHeight = metrics.height() + lineSpacing;
+    result.ascent = metrics.ascent();
+    if (text.trimmed().isEmpty() || width <= 0 || maxLines == 0)
+        return result;
+
+    // The layout breaks lines only at line separators, so every kind of line break becomes one.
+    QString flat = text;
+    flat.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    flat.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    flat.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
+    while (flat.endsWith(QChar::LineSeparator) || flat.endsWith(QLatin1Char(' ')))
+        flat.chop(1);
+
+    QTextLayout layout(flat, font, measuringDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(width);
+    layout.endLayout();
+
+    const int count = layout.lineCount();
+    for (int i = 0; i < count; ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (maxLines > 0 && i == maxLines - 1 && count > maxLines) {
+            // The last line shown takes what is left, cut where it reaches the width.
+            QString rest = flat.mid(line.textStart());
+            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+            result.lines.append(metrics.elidedText(rest.simplified(), Qt::ElideRight, width));
+            result.justified.append(false);
+            result.cut = true;
+            break;
+        }
+        QString part = flat.mid(line.textStart(), line.textLength());
+        const bool hardBreak = part.endsWith(QChar::LineSeparator);
+        while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
+            part.chop(1);
+        result.lines.append(part);
+        result.justified.append(!hardBreak && i + 1 < count && part.contains(QLatin1Char(' ')));
+    }
+    return result;
+}
+
+QRectF ZRReportPrintView::fittedRect(const QSizeF &pictureSize, const QRectF &box, Qt::Alignment alignment)
+{
+    if (pictureSize.isEmpty() || box.isEmpty())
+        return QRectF();
+    const QSizeF size = pictureSize.scaled(box.size(), Qt::KeepAspectRatio);
+    const double x = box.x() + (box.width() - size.width()) / 2;
+    double y = box.y();
+    if (alignment & Qt::AlignBottom)
+        y = box.bottom() - size.height();
+    else if (alignment & Qt::AlignVCenter)
+        y = box.y() + (box.height() - size.height()) / 2;
+    return QRectF(QPointF(x, y), size);
+}
+
 void ZRReportPrintView::prepare()
 {
     m_steps.clear();
@@ -132,28 +235,91 @@ void ZRReportPrintView::newPage()
     m_y = 25;
 }
 
+void ZRReportPrintView::noteStep(Step step)
+{
+    step.page = m_page;
+    m_steps.append(std::move(step));
+    m_lastBodyPage = std::max(m_lastBodyPage, m_page);
+}
+
 void ZRReportPrintView::text(double x, double y, double width, const QString &text, ZRReportStyle style)
 {
     if (text.isEmpty())
         return;
     Step step;
     step.kind = Step::Text;
-    step.page = m_page;
     step.box = QRectF(x, y, width, 20);
     step.text = text;
     step.style = style;
-    m_steps.append(std::move(step));
-    m_lastBodyPage = std::max(m_lastBodyPage, m_page);
+    noteStep(std::move(step));
 }
 
 void ZRReportPrintView::rule(double x1, double y1, double x2, double y2)
 {
     Step step;
     step.kind = Step::Rule;
-    step.page = m_page;
     step.line = QLineF(x1, y1, x2, y2);
-    m_steps.append(std::move(step));
-    m_lastBodyPage = std::max(m_lastBodyPage, m_page);
+    noteStep(std::move(step));
+}
+
+void ZRReportPrintView::rule(const QLineF &line, const QColor &color, double width)
+{
+    Step step;
+    step.kind = Step::Rule;
+    step.line = line;
+    step.color = color;
+    step.lineWidth = width;
+    noteStep(std::move(step));
+}
+
+namespace {
+
+// The size a picture shows in, its orientation tag applied; empty when it is not a readable picture.
+QSize pictureSize(QImageReader &reader)
+{
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (!size.isValid())
+        return QSize();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
+    return size;
+}
+
+} // namespace
+
+bool ZRReportPrintView::image(const QRectF &box, const QString &path, Qt::Alignment alignment)
+{
+    if (path.isEmpty())
+        return false;
+    QImageReader reader(path);
+    const QRectF target = fittedRect(pictureSize(reader), box, alignment);
+    if (target.isEmpty())
+        return false;
+    Step step;
+    step.kind = Step::Image;
+    step.box = target;
+    step.text = path;
+    noteStep(std::move(step));
+    return true;
+}
+
+ZRReportParagraph ZRReportPrintView::paragraph(const QRectF &box, const QString &text, ZRReportStyle style,
+                                               int maxLines, double lineSpacing, bool justify)
+{
+    ZRReportParagraph wrapped = wrapParagraph(text, style, box.width(), maxLines, lineSpacing);
+    if (!justify)
+        wrapped.justified.fill(false);
+    if (wrapped.lines.isEmpty())
+        return wrapped;
+    Step step;
+    step.kind = Step::Paragraph;
+    step.box = QRectF(box.x(), box.y(), box.width(), wrapped.height());
+    step.text = text;
+    step.style = style;
+    step.paragraph = wrapped;
+    noteStep(std::move(step));
+    return wrapped;
 }
 
 void ZRReportPrintView::drawPage(QPainter &painter, int page) const
@@ -164,28 +330,72 @@ void ZRReportPrintView::drawPage(QPainter &painter, int page) const
     if (page == 0 && m_hasTitlePage)
         drawTitleBlock(painter);
     const qsizetype end = m_pageStart.value(page + 1, m_steps.size());
-    for (qsizetype i = m_pageStart.value(page, end); i < end; ++i) {
-        const Step &step = m_steps[i];
-        if (step.kind == Step::Rule) {
-            QPen pen(kBodyRuleColor);
-            pen.setWidthF(kBodyRuleWidth);
-            painter.setPen(pen);
-            painter.drawLine(step.line);
-            continue;
-        }
-        const QFont font = ZRReportPrintView::font(step.style);
-        painter.setFont(font);
-        painter.setPen(color(step.style, m_titles));
-        const QFontMetricsF metrics(font, painter.device());
-        // One line, cut with an ellipsis where it would pass the box: nothing leaves the page.
-        const QString line = metrics.elidedText(step.text, Qt::ElideRight, step.box.width());
-        double x = step.box.x();
-        if (alignment(step.style) & Qt::AlignRight)
-            x = step.box.right() - metrics.horizontalAdvance(line);
-        painter.drawText(QPointF(x, step.box.y()), line);
-    }
+    for (qsizetype i = m_pageStart.value(page, end); i < end; ++i)
+        drawStep(painter, m_steps[i]);
     drawFooter(painter, page);
     painter.restore();
+}
+
+void ZRReportPrintView::drawStep(QPainter &painter, const Step &step) const
+{
+    switch (step.kind) {
+    case Step::Rule: {
+        QPen pen(step.color.isValid() ? step.color : kBodyRuleColor);
+        pen.setWidthF(step.lineWidth > 0 ? step.lineWidth : kBodyRuleWidth);
+        painter.setPen(pen);
+        painter.drawLine(step.line);
+        return;
+    }
+    case Step::Image: {
+        // Read at three times the drawn size (never larger than the file), so a large photo
+        // neither fills memory nor prints blurred.
+        QImageReader reader(step.text);
+        const QSize shown = pictureSize(reader);
+        if (shown.isEmpty())
+            return;
+        QSize wanted = (step.box.size() * 3).toSize().boundedTo(shown);
+        wanted = shown.scaled(wanted, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            wanted.transpose();
+        reader.setScaledSize(wanted);
+        const QImage picture = reader.read();
+        if (!picture.isNull())
+            painter.drawImage(step.box, picture);
+        return;
+    }
+    case Step::Paragraph: {
+        QFont font = ZRReportPrintView::font(step.style);
+        painter.setPen(color(step.style, m_titles));
+        const ZRReportParagraph &paragraph = step.paragraph;
+        for (qsizetype i = 0; i < paragraph.lines.size(); ++i) {
+            const QString &line = paragraph.lines[i];
+            QFont lineFont = font;
+            if (paragraph.justified.value(i)) {
+                // Stretched by widening its blanks, so the words stay whole for text search.
+                const QFontMetricsF metrics(font, painter.device());
+                const auto blanks = line.count(QLatin1Char(' '));
+                const double slack = step.box.width() - metrics.horizontalAdvance(line);
+                if (blanks > 0 && slack > 0)
+                    lineFont.setWordSpacing(slack / blanks);
+            }
+            painter.setFont(lineFont);
+            painter.drawText(QPointF(step.box.x(), step.box.y() + i * paragraph.lineHeight + paragraph.ascent), line);
+        }
+        return;
+    }
+    case Step::Text:
+        break;
+    }
+    const QFont font = ZRReportPrintView::font(step.style);
+    painter.setFont(font);
+    painter.setPen(color(step.style, m_titles));
+    const QFontMetricsF metrics(font, painter.device());
+    // One line, cut with an ellipsis where it would pass the box: nothing leaves the page.
+    const QString line = metrics.elidedText(step.text, Qt::ElideRight, step.box.width());
+    double x = step.box.x();
+    if (alignment(step.style) & Qt::AlignRight)
+        x = step.box.right() - metrics.horizontalAdvance(line);
+    painter.drawText(QPointF(x, step.box.y()), line);
 }
 
 void ZRReportPrintView::drawTitleBlock(QPainter &painter) const

@@ -12,11 +12,15 @@
 #include <QLineF>
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
+class QFontMetricsF;
 class QPainter;
+class QPaintDevice;
 
 struct ZRReportTitles
 {
@@ -45,6 +49,24 @@ enum class ZRReportStyle {
     TableTitle,
     TableRow,
     LogRow,
+    ItemTitle,         // a page's item heading
+    ColumnPrompt,      // "Location: " before a value
+    Column,            // values and paragraphs beside a prompt
+};
+
+// A text wrapped to a width, as a paragraph step draws it: the lines in order, each marked
+// when it is stretched to the full width (a line that wrapped, not the last nor one that ends
+// at a line break). Measured once, with the metrics of the report's pages, and drawn from the
+// same lines, so the height a layout reserves is the height that is drawn.
+struct ZRReportParagraph
+{
+    QStringList lines;
+    QList<bool> justified;
+    double lineHeight = 0;   // from one line's top to the next
+    double ascent = 0;       // from a line's top to its baseline
+    bool cut = false;        // more text than lines: the last line ends with an ellipsis
+
+    double height() const { return lines.size() * lineHeight; }
 };
 
 class ZRReportPrintView
@@ -79,12 +101,16 @@ public:
     // One drawing step of the body (tests read them to check the layout).
     struct Step
     {
-        enum Kind { Text, Rule } kind = Text;
+        enum Kind { Text, Rule, Image, Paragraph } kind = Text;
         int page = 0;
-        QRectF box;              // Text: x, baseline y, width (height unused)
+        QRectF box;              // Text: x, baseline y, width (height unused);
+                                 // Image: where the picture goes; Paragraph: x, top, width, height
         QLineF line;             // Rule
-        QString text;
+        QString text;            // Text, Paragraph (the whole text); Image: the picture's file
         ZRReportStyle style = ZRReportStyle::Item;
+        QColor color;            // Rule: when set, in place of the body rules' grey
+        double lineWidth = 0;    // Rule: when set, in place of the body rules' hairline
+        ZRReportParagraph paragraph; // Paragraph
     };
     const QList<Step> &steps() const { return m_steps; }
 
@@ -97,6 +123,22 @@ public:
 
     // Dates as the reports write them: "December 14, 2026".
     static QString formatDate(const QDate &date);
+    // Numbers in the locale's decimal style: group separators, at most three fraction digits.
+    static QString formatDecimal(double number);
+
+    // The metrics of a style on the report's pages (72 units per inch, one per point), for
+    // measuring while laying out on any thread.
+    static QFontMetricsF metrics(ZRReportStyle style);
+    static QPaintDevice *measuringDevice();
+    // Wraps `text` at word boundaries (anywhere inside a word too long for a line) to `width`;
+    // a line break in the text starts a new line. At most `maxLines` lines (negative: no limit);
+    // when text is left over the last line shows as much of the rest as fits, with an ellipsis.
+    // `lineSpacing` is added under every line.
+    static ZRReportParagraph wrapParagraph(const QString &text, ZRReportStyle style, double width, int maxLines,
+                                           double lineSpacing = 0);
+    // Where a picture of `pictureSize` is drawn inside `box`: as large as fits with its
+    // proportions kept, centred across and placed vertically by `alignment` (top, centre, bottom).
+    static QRectF fittedRect(const QSizeF &pictureSize, const QRectF &box, Qt::Alignment alignment = Qt::AlignCenter);
 
 protected:
     // The heading over the title page's total ("" when none).
@@ -110,22 +152,38 @@ protected:
     // Moves down by a whole number of points.
     void advance(double points) { m_y += static_cast<int>(points); }
     // The grouped reports' break test: a new page when y + 20 passes the page's end.
-    void breakIfNeeded()
+    void breakIfNeeded() { breakUnlessFits(20); }
+    // The break test before a block that needs `needed` points below y (a picture, a paragraph,
+    // an entry with its second line): a new page when the block would pass the page's end.
+    void breakUnlessFits(double needed)
     {
-        if (m_y + 20 > m_geometry.height)
+        if (m_y + needed > m_geometry.height)
             newPage();
     }
     void newPage();
     // A one-line body text: baseline at y, truncated to the box's width, aligned by the style.
     void text(double x, double y, double width, const QString &text, ZRReportStyle style);
-    // A body rule (grey 0.5, hairline).
+    // A body rule (grey 0.5, hairline), or in the given colour and width.
     void rule(double x1, double y1, double x2, double y2);
+    void rule(const QLineF &line, const QColor &color, double width);
+    // A picture from a file, as large as fits in `box` with its proportions kept (fittedRect).
+    // Only the file's header is read here; its pixels are read when the page is drawn, at three
+    // times the box's size at most. A file that is not a readable picture draws nothing, and the
+    // box stays empty. Returns whether a picture will be drawn.
+    bool image(const QRectF &box, const QString &path, Qt::Alignment alignment = Qt::AlignCenter);
+    // A paragraph from the box's top: `text` wrapped to the box's width, at most `maxLines` lines
+    // (wrapParagraph), stretched to the full width when `justify`. Returns what is drawn; its
+    // height() is the space the paragraph takes.
+    ZRReportParagraph paragraph(const QRectF &box, const QString &text, ZRReportStyle style, int maxLines,
+                                double lineSpacing = 0, bool justify = false);
 
     bool m_hasTitlePage = true;
 
 private:
     void drawTitleBlock(QPainter &painter) const;
     void drawFooter(QPainter &painter, int page) const;
+    void drawStep(QPainter &painter, const Step &step) const;
+    void noteStep(Step step);
 
     ZRReportPaper m_paper;
     ZRReportPageGeometry m_geometry;

@@ -1,5 +1,6 @@
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
 
+#include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 #include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
@@ -16,15 +17,6 @@
 #include <cerrno>
 
 namespace zrreport {
-
-namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
-
-} // namespace
 
 std::optional<QString> writePdf(const ZRReportPrintView &view, const QString &path, const QString &title)
 {

@@ -1,0 +1,22 @@
+#pragma once
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The foot of a record editor: a red plain-text message line, hidden until there is something to
+// say, and Cancel / Save with Save the default button. The caller places them.
+struct ZREditorFooter
+{
+    QLabel *errorLabel = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *saveButton = nullptr;
+
+    // `messageLines` > 0 keeps room for that many lines while no message shows: a popover does
+    // not grow when a message appears, so the buttons would be pushed out of it.
+    static ZREditorFooter make(QWidget *owner, int messageLines = 0);
+
+    // A row holding a stretch, Cancel and Save.
+    QHBoxLayout *buttonRow() const;
+};
