@@ -548,7 +548,7 @@ private Q_SLOTS:
 
     // --- The item list -------------------------------------------------------------------------
 
-    void itemRowsOfferTheItemsActionsNeverTheRecords()
+    void itemRowsActOnTheSelectedRecordTheirMenuOnTheItem()
     {
         model().rooms << named<ZRM_Rooms>("Attic");
         auto lamp = addItem("lamp");
@@ -560,26 +560,50 @@ private Q_SLOTS:
         RoomsVC &rooms = show<RoomsVC>();
         clickRow(rooms.mainTableView, 0);
         QVERIFY(!rooms.jumpItemMenu->isEnabled() && !rooms.editItemMenu->isEnabled());
+        // The rooms offer no value history.
+        QVERIFY(!rooms.valueHistoryMenu->isVisible());
         clickRow(rooms.itemsTableView, 0);
         QVERIFY(rooms.jumpItemMenu->isEnabled() && rooms.editItemMenu->isEnabled());
         // A loan to a contact that is gone: the corner shows, with no name.
         auto *cell = qobject_cast<ZRCategoryCellView *>(rooms.itemsTableView->viewAtColumn(0, 0, false));
         QVERIFY(cell && cell->loanTagView->isVisible() && cell->loanTagView->toolTip().isEmpty());
 
+        // The hover actions of an item row select it and act on the selected room, as the
+        // master row's do: "Edit ..." opens the room editor (a second time closes it) ...
+        rooms.itemsTableView->clearSelection();
         rooms.itemRowActions->showForRow(0);
-        QCOMPARE(rooms.itemRowActions->deleteButton()->text(), QString("Go to"));
-        PostRecorder posted;
-        QTest::mouseClick(rooms.itemRowActions->deleteButton(), Qt::LeftButton);
-        QCOMPARE(posted.names(), QStringList{ZRNotification::JumpToItem});
-        QCOMPARE(posted.object(0).toString(), lamp->ID);
-        QCOMPARE(model().rooms.size(), 1);
-        QVERIFY(!rooms.askDeletePopover()->isShown());
-
-        // Edit ... opens the item editor (a second time closes it), not the room editor.
+        QCOMPARE(rooms.itemRowActions->editButton()->text(), QString("Edit ..."));
+        QCOMPARE(rooms.itemRowActions->deleteButton()->text(), QString("Delete"));
+        QTest::mouseClick(rooms.itemRowActions->editButton(), Qt::LeftButton);
+        QCOMPARE(rooms.itemsTableView->selectedRow(), 0);
+        QVERIFY(rooms.editObjectPopover() && rooms.editObjectPopover()->isShown());
+        QVERIFY(!rooms.editItemPopover());
         rooms.itemRowActions->showForRow(0);
         QTest::mouseClick(rooms.itemRowActions->editButton(), Qt::LeftButton);
+        QTRY_VERIFY(!rooms.editObjectPopover());
+        // ... and "Delete" asks about the room, deleting nothing yet.
+        PostRecorder posted;
+        rooms.itemRowActions->showForRow(0);
+        QTest::mouseClick(rooms.itemRowActions->deleteButton(), Qt::LeftButton);
+        QVERIFY(rooms.askDeletePopover()->isShown());
+        QCOMPARE(rooms.pendingDeletion(), ZROrganiserRecord(model().rooms.first()));
+        rooms.askDeletePopover()->close();
+        QTRY_VERIFY(!rooms.askDeletePopover()->isShown());
+        QCOMPARE(model().rooms.size(), 1);
+        QCOMPARE(model().assetscat.size(), 1);
+        QVERIFY(posted.names().isEmpty());
+
+        // The item's own commands are in its menu: go to it, edit it (a second time closes).
+        rooms.jumpItemMenu->trigger();
+        QCOMPARE(posted.names(), QStringList{ZRNotification::JumpToItem});
+        QCOMPARE(posted.object(0).toString(), lamp->ID);
+        rooms.editItemMenu->trigger();
         QVERIFY(rooms.editItemPopover() && rooms.editItemPopover()->isShown());
         QVERIFY(!rooms.editObjectPopover());
+        rooms.editItemMenu->trigger();
+        QTRY_VERIFY(!rooms.editItemPopover());
+        rooms.editItemMenu->trigger();
+        QVERIFY(rooms.editItemPopover() && rooms.editItemPopover()->isShown());
         ZRNotificationCenter::postNotification(ZRNotification::AssetCategorySave, lamp->ID);
         QTRY_VERIFY(!rooms.editItemPopover());
 
