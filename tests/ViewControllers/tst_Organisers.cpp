@@ -8,6 +8,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "OrganiserFixture.h"
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
@@ -55,122 +56,33 @@ std::shared_ptr<Record> named(const QString &name, const QString &desc = QString
     return record;
 }
 
-QString cellText(ZRViewBasedTableView *table, int row, const char *field)
-{
-    QWidget *cell = table->viewAtColumn(0, row, true);
-    auto *label = cell ? cell->findChild<QLabel *>(QLatin1String(field)) : nullptr;
-    return label ? label->text() : QStringLiteral("<none>");
-}
-
 } // namespace
 
-class OrganisersTest : public QObject, public ShellFixture
+class OrganisersTest : public QObject, public ShellFixture, public OrganiserFixture<ZROrganiserVC>
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<ZRData> m_data;
-    std::unique_ptr<ZROrganiserVC> m_screen;
-
-    ZRData &data() { return *m_data; }
-    ZRM_Model &model() { return *m_data->appData; }
-
     QV_InventoryItemPtr addItem(const QString &name, double price = 0)
     {
-        auto item = std::make_shared<QV_InventoryItem>();
-        item->ID = QStringLiteral("ITEM-") + name.toUpper();
-        item->Name = name;
+        QV_InventoryItemPtr item = OrganiserFixture::addItem(name);
         item->purchasePrice = price;
-        item->tags = ZRTextList::emptyList();
-        item->documentList = ZRTextList::emptyList();
-        model().assetscat.append(item);
         return item;
     }
 
     template<class Screen>
     Screen &show(bool canSort = true, bool canReorder = false)
     {
-        auto *screen = new Screen(data());
-        m_screen.reset(screen);
-        screen->setCanSort(canSort);
-        screen->setCanReorder(canReorder);
-        screen->resize(1100, 640);
-        screen->show();
-        if (!QTest::qWaitForWindowExposed(screen))
-            qWarning("The screen was not exposed");
-        return *screen;
+        return OrganiserFixture::show<Screen>([canSort, canReorder](Screen &screen) {
+            screen.setCanSort(canSort);
+            screen.setCanReorder(canReorder);
+        });
     }
 
-    QStringList shownNames()
-    {
-        QStringList names;
-        for (int row = 0; row < m_screen->mainTableView->numberOfRows(); ++row)
-            names << cellText(m_screen->mainTableView, row, "nameField");
-        return names;
-    }
-
-    QStringList shownItems()
-    {
-        QStringList names;
-        for (int row = 0; row < m_screen->itemsTableView->numberOfRows(); ++row)
-            names << cellText(m_screen->itemsTableView, row, "nameField");
-        return names;
-    }
-
-    static void clickRow(ZRViewBasedTableView *table, int row)
-    {
-        table->scrollTo(table->model()->index(row, 0));
-        const QRect rect = table->visualRect(table->model()->index(row, 0));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, rect.center().y()));
-    }
-
-    KWTConfirmPopoverVC *question() const
-    {
-        return qobject_cast<KWTConfirmPopoverVC *>(m_screen->askDeletePopover()->contentViewController());
-    }
-
-    ZRRecordEditor *recordEditor() const
-    {
-        return m_screen->editObjectPopover()
-                   ? qobject_cast<ZRRecordEditor *>(m_screen->editObjectPopover()->contentViewController())
-                   : nullptr;
-    }
-
-    // The data set as the data file holds it now.
-    ZRM_ModelPtr reread()
-    {
-        ZRData again(data().dataFolder());
-        if (again.getApplicationData().has_value())
-            return nullptr;
-        return again.appData;
-    }
+    ZRRecordEditor *recordEditor() const { return recordEditorOf<ZRRecordEditor>(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        QSettings().clear();
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_data = std::make_unique<ZRData>(m_folder->path() + QStringLiteral("/kavlo"));
-        QVERIFY(!m_data->getApplicationData().has_value());
-        model().assetscat.makePresent();
-        model().documents.makePresent();
-        model().loans.makePresent();
-        model().tags.makePresent();
-        model().contacts.makePresent();
-        model().rooms.makePresent();
-        model().collections.makePresent();
-        model().locationsArray.makePresent();
-        model().zrLogArray.makePresent();
-    }
-
-    void cleanup()
-    {
-        m_screen.reset();
-        m_data.reset();
-        m_folder.reset();
-        ZRThumbnailCache::shared().waitForDone();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
-    }
+    void init() { setUpStore(); }
+    void cleanup() { tearDownScreen(); }
 
     // --- The master list -----------------------------------------------------------------------
 
