@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "ViewControllers/Album/AlbumViewController.h"
+#include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Organisers/CollectionsVC.h"
@@ -38,7 +39,7 @@ ZRSectionTableMap defaultTable()
         {Collections, sortableList<CollectionsVC>(make<CollectionsVC>())},
         {Contacts, sortableList<ContactsVC>(make<ContactsVC>())},
         {LineChart, lineChart<LineChartViewController>(make<LineChartViewController>())},
-        {PieChart, plain(placeholder(PieChart, QStringLiteral("Item Values")))},
+        {PieChart, plain(make<BigPieChartViewController>())},
         {AnnualChart, annualChart<P>(placeholder(AnnualChart, QStringLiteral("Annual Values")))},
         {CompareChart, compareChart<P>(placeholder(CompareChart, QStringLiteral("Comparison")))},
     };

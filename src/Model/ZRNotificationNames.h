@@ -83,4 +83,11 @@ inline const QString PieRotation = QStringLiteral("PieRotation");
 inline const QString PieRotation_ZR = QStringLiteral("PieRotation_ZR");
 inline const QString PieRotation_A = QStringLiteral("PieRotation_A");
 inline const QString PieRotation_L = QStringLiteral("PieRotation_L");
+
+// The item-value pie: its background's size changed; its item filter popover made a choice (the
+// pie reads it from the popover); a mouse event over its chart, with "type" ("mouseDown",
+// "mouseDragged", "mouseUp", "mouseMoved"), "x", "y" and "button" in the user info.
+inline const QString BigPieChartViewResized = QStringLiteral("BigPieChartViewResized");
+inline const QString PieChartItemFilterChangeEvent = QStringLiteral("PieChartItemFilterChangeEvent");
+inline const QString TalvexMouseHit = QStringLiteral("TalvexMouseHit");
 } // namespace ZRNotification

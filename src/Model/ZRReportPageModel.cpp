@@ -1,8 +1,12 @@
 #include "Model/ZRReportPageModel.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
 
 #include <QMutexLocker>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zrreport {
 
@@ -72,6 +76,28 @@ double itemValue(const ZRM_Model *model, const QV_InventoryItem &item)
                 if (entry && entry->categoryID == item.ID)
                     return entry->value.toDouble();
     return item.purchasePrice.toDouble();
+}
+
+int warrantyMonths(const QV_InventoryItem &item)
+{
+    constexpr double kLongest = 12.0 * 10000;
+    const double term = item.warrantyTerm.toDouble();
+    if (!(term >= 1)) // also NaN
+        return 0;
+    return static_cast<int>(std::min(std::floor(term), kLongest));
+}
+
+QDateTime warrantyExpiry(const QV_InventoryItem &item)
+{
+    const int months = warrantyMonths(item);
+    if (months < 1 || !item.purchaseTS.isValid())
+        return QDateTime();
+    return zrdate::nextMonth(item.purchaseTS, months);
+}
+
+bool warrantyExpired(const QDateTime &expiry)
+{
+    return !expiry.isValid() || !zrdate::isInFuture(expiry);
 }
 
 QString filterText(const QString &locationName, const QString &roomName, const QString &collectionName,

@@ -7,6 +7,7 @@
 
 #include "Model/QV_InventoryItem.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QSizeF>
 #include <QString>
@@ -102,6 +103,16 @@ QString roomKey(const QV_InventoryItemEx &item);
 // Files the copy under its location and category, creating the groups on first use, and adds
 // `amount` to both groups' totals.
 void addToGroups(ZRReportGroups &groups, const QV_InventoryItemExPtr &item, double amount);
+
+// The warranty term in whole months (a fraction cut off); 0 when absent, not a number, or below
+// one month. Terms beyond 10,000 years are held there, so the date arithmetic never overflows.
+int warrantyMonths(const QV_InventoryItem &item);
+// The end of the warranty: the purchase date moved on by the term, keeping its day of month or
+// taking the target month's last day, at midnight. Invalid without a purchase date or a term.
+QDateTime warrantyExpiry(const QV_InventoryItem &item);
+// Expired once its expiry moment is not in the future (ZRClock), so the expiry day counts as
+// expired from midnight; a warranty without an expiry date counts as expired.
+bool warrantyExpired(const QDateTime &expiry);
 
 // The vertical steps of the grouped layout, in points.
 struct GroupedLayout

@@ -14,6 +14,7 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TextFit.h"
+#include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
@@ -497,6 +498,17 @@ private Q_SLOTS:
         QCOMPARE(checkedSectionButtons(), QStringList{"sbLineBtn"});
         delegate.lieBtnHandler();
         QCOMPARE(delegate.currentView(), line);
+
+        // The pie screen shows the newest snapshot (one without item values draws nothing).
+        delegate.pieBtnHandler();
+        auto *pie = qobject_cast<BigPieChartViewController *>(delegate.sectionScreen("BigPieChartViewController"));
+        QVERIFY(pie);
+        QCOMPARE(delegate.currentView(), pie);
+        QCOMPARE(pie->originalLogItem(), log);
+        QCOMPARE(pie->numberOfRecords(), 1);
+        QCOMPARE(pie->geometry(), delegate.mainView()->rect().adjusted(72, 0, 0, 0));
+        delegate.pieBtnHandler();
+        QCOMPARE(delegate.currentView(), pie);
 
         delegate.showCompareView();
         auto *compare = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("CompareViewController"));

@@ -49,7 +49,20 @@ std::shared_ptr<R> recordOf(const QComboBox *popup)
 
 } // namespace
 
-ItemFilter::ItemFilter(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+ItemFilter::Profile ItemFilter::itemsProfile()
+{
+    // The Items screen's own (unprefixed) keys; the packing-list filter is not offered here.
+    return Profile{ZRItemFilterKeys::filterLocationID, ZRItemFilterKeys::filterRoomID,
+                   ZRItemFilterKeys::filterCollectionID, ZRItemFilterKeys::filterTagID,
+                   ZRNotification::ItemFilterChangeEvent};
+}
+
+ItemFilter::ItemFilter(ZRData &store, QWidget *parent) : ItemFilter(store, itemsProfile(), parent)
+{
+}
+
+ItemFilter::ItemFilter(ZRData &store, const Profile &profile, QWidget *parent)
+    : QWidget(parent), m_store(store), m_profile(profile)
 {
     setObjectName(QStringLiteral("ItemFilter"));
     auto makePopup = [this](const char *name, void (ItemFilter::*action)()) {
@@ -126,7 +139,6 @@ void ItemFilter::setTagImage(const QString &name)
 
 void ItemFilter::buildMenus()
 {
-    // The Items screen's own (unprefixed) keys; the packing-list filter is not offered here.
     const QSettings settings;
     auto read = [&](const QString &name) {
         const QVariant value = settings.value(name);
@@ -135,13 +147,13 @@ void ItemFilter::buildMenus()
     const ZRM_Model empty;
     const ZRM_Model &model = m_store.appData ? *m_store.appData : empty;
     selectedLocationRow = fillPopup(locNamesPopup, zrText(" - All Locations -"), model.locationsArray,
-                                    read(ZRItemFilterKeys::filterLocationID));
+                                    read(m_profile.locationKey));
     selectedRoomRow = fillPopup(roomNamesPopup, zrText(" - All Categories -"), model.rooms,
-                                read(ZRItemFilterKeys::filterRoomID));
+                                read(m_profile.roomKey));
     selectedCollectionRow = fillPopup(collectionNamesPopup, zrText(" - All Collections -"), model.collections,
-                                      read(ZRItemFilterKeys::filterCollectionID));
+                                      read(m_profile.collectionKey));
     // Several comma-joined tag IDs name no single tag: " - All Tags -" then.
-    selectedTagRow = fillPopup(tagNamesPopup, zrText(" - All Tags -"), model.tags, read(ZRItemFilterKeys::filterTagID));
+    selectedTagRow = fillPopup(tagNamesPopup, zrText(" - All Tags -"), model.tags, read(m_profile.tagKey));
     if (selectedTagRow)
         setTagImage(tagColorImageName(selectedTagRow->hexColorString));
 }
@@ -150,7 +162,7 @@ void ItemFilter::announce(Choice choice)
 {
     if (choiceMade)
         choiceMade(this, choice);
-    ZRNotificationCenter::defaultCenter().post(ZRNotification::ItemFilterChangeEvent);
+    ZRNotificationCenter::defaultCenter().post(m_profile.notification);
 }
 
 void ItemFilter::locationChangeAction()

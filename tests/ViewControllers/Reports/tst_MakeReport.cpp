@@ -64,6 +64,35 @@ private slots:
         lend(m_data.mug, ann, now.addSecs(3600));
         lend(m_data.boat, gone, now.addDays(-3));
         m_data.store->deleteContact(gone);
+
+        // A packing list long enough for several pages, the camera on it twice; two heirs.
+        m_packing = m_data.store->insertNewPackingList(QStringLiteral("Moving day"), {});
+        m_packing->itemList = ZRTextList{m_data.camera->ID};
+        for (int i = 0; i < 70; ++i)
+            m_packing->itemList.append(m_data.addItem(QStringLiteral("Crate %1").arg(i), m_data.cabin, nullptr, 1)->ID);
+        m_packing->itemList.append(m_data.camera->ID);
+        m_hanna = m_data.store->insertNewContact(QStringLiteral("Hanna Heir"), {});
+        m_hanna->address = QStringLiteral("2 Mill Lane\nRiverton");
+        m_ivo = m_data.store->insertNewContact(QStringLiteral("Ivo Heir"), {});
+        m_data.camera->heirID = m_hanna->ID;
+        m_data.boat->heirID = m_hanna->ID;
+        m_data.stray->heirID = m_ivo->ID;
+        m_data.mug->heirID = m_ivo->ID;
+        // Warranties: twenty running ones without a location, the camera's running, the boat's
+        // ended, the desk's term 0 (never listed) and the mug without a purchase date (ended).
+        for (int i = 1; i <= 20; ++i) {
+            auto item = m_data.addItem(QStringLiteral("Warranty item %1").arg(i, 2, 10, QLatin1Char('0')), nullptr,
+                                       nullptr, 10);
+            item->purchaseTS = now.addYears(-1);
+            item->warrantyTerm = 24;
+        }
+        m_data.camera->purchaseTS = now.addMonths(-1);
+        m_data.camera->warrantyTerm = 12;
+        m_data.boat->purchaseTS = now.addYears(-1);
+        m_data.boat->warrantyTerm = 1;
+        m_data.desk->purchaseTS = now.addMonths(-1);
+        m_data.desk->warrantyTerm = 0;
+        m_data.mug->warrantyTerm = 6;
         QVERIFY(!m_data.store->saveData(false).has_value());
         m_dataFile = m_data.store->dataFilePath();
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
@@ -139,6 +168,69 @@ private slots:
             QVERIFY2(!text.out.contains(unexpected), qPrintable(unexpected + QStringLiteral(" in\n") + text.out));
     }
 
+    // The rows, their numbers running on across the pages, and the total of the listed values.
+    void warrantyReport_data()
+    {
+        QTest::addColumn<QString>("expired");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages");
+        QStringList running{"Camera", "SN-CAM-1", "Office @ Home"};
+        for (int i = 1; i <= 20; ++i)
+            running << QStringLiteral("Warranty item %1").arg(i, 2, 10, QLatin1Char('0'));
+        QTest::newRow("valid") << "no" << running << QStringList{"Boat", "Mug", "Desk", "Kettle"} << "700" << 21 << 2;
+        QTest::newRow("expired") << "yes" << QStringList{"Boat", "Mug", "attic @ Lake Cabin"}
+                                 << QStringList{"Camera", "Desk", "Warranty item"} << "1,503" << 2 << 1;
+    }
+    void warrantyReport()
+    {
+        if (m_noPoppler)
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        QFETCH(QString, expired);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, left);
+        QFETCH(QString, total);
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        const QString out = m_root.path() + QStringLiteral("/warranty-") + expired + QStringLiteral(".pdf");
+        const Run made = makeReport({"--kind", "3", "--data", m_dataFile, "--out", out, "--set", "includeExpired=" + expired,
+                                     "--set", "firstSortBy=0", "--set", "isAscending=yes", "--set", "includeSN=yes",
+                                     "--set", "includeLocation=yes", "--set", "includeRoom=yes", "--set",
+                                     "includeValue=yes", "--set", "customTitle=For the insurer"});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const Run text = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        const QStringList pageTexts = text.out.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(pageTexts.size(), pages);
+        for (const QString &expected : listed + QStringList{"For the insurer", "Warranty Report - "})
+            QVERIFY2(text.out.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + text.out));
+        for (const QString &unexpected : left)
+            QVERIFY2(!text.out.contains(unexpected), qPrintable(unexpected + QStringLiteral(" in\n") + text.out));
+        // Row numbers 1 to n in order, page after page, and every page's footer counts the pages.
+        QList<int> numbers;
+        QList<int> firstOnPage;
+        const QRegularExpression rowLine(QStringLiteral("^\\s{0,6}(\\d+)\\s+\\S"));
+        for (int p = 0; p < pageTexts.size(); ++p) {
+            QVERIFY2(pageTexts[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages)), qPrintable(pageTexts[p]));
+            firstOnPage << numbers.size() + 1;
+            for (const QString &line : pageTexts[p].split(QLatin1Char('\n'))) {
+                const QRegularExpressionMatch match = rowLine.match(line);
+                if (match.hasMatch())
+                    numbers << match.captured(1).toInt();
+            }
+        }
+        QCOMPARE(numbers.size(), rows);
+        for (int i = 0; i < numbers.size(); ++i)
+            QCOMPARE(numbers[i], i + 1);
+        if (pages > 1)
+            QVERIFY2(firstOnPage[1] > 1 && pageTexts[1].contains(QStringLiteral("Item name, warranty information")),
+                     qPrintable(pageTexts[1]));
+        // The currency sign follows the locale the tool runs in.
+        QVERIFY2(pageTexts.last().contains(QRegularExpression(QStringLiteral("Total value:\\s+\\D{0,3}") + total + "\\b")),
+                 qPrintable(pageTexts.last()));
+    }
+
     void summaryReport()
     {
         if (m_noPoppler)
@@ -154,6 +246,91 @@ private slots:
               QStringLiteral("Kitchen - (1)"), QStringLiteral("Office - (1)"), QStringLiteral("Page 2 of 2")})
             QVERIFY2(text.out.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + text.out));
         QVERIFY2(!text.out.contains(QStringLiteral("Camera")), "no item is listed by name");
+    }
+
+    // A long packing list: the footers count the pages there are, and the grand total is on the
+    // last of them; the camera, twice on the list, prints twice ungrouped and once grouped.
+    void packingListReport_data()
+    {
+        QTest::addColumn<QString>("grouped");
+        QTest::addColumn<int>("cameras");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("ungrouped") << "no" << 2 << "1,070";
+        QTest::newRow("grouped") << "yes" << 1 << "570";
+    }
+    void packingListReport()
+    {
+        if (m_noPoppler)
+            QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+        QFETCH(QString, grouped);
+        QFETCH(int, cameras);
+        QFETCH(QString, total);
+        const QString out = m_root.path() + QStringLiteral("/packing-") + grouped + QStringLiteral(".pdf");
+        const Run made = makeReport({"--kind", "6", "--data", m_dataFile, "--out", out, "--set",
+                                     "filterByPackingID=" + m_packing->ID, "--set", "groupByLocation=" + grouped,
+                                     "--set", "includeWeight=no", "--set", "includeValue=yes"});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const Run info = run(QStringLiteral("pdfinfo"), {out});
+        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info.out);
+        QVERIFY(pages.hasMatch());
+        const QString last = pages.captured(1);
+        QVERIFY(last.toInt() > 2);
+        QVERIFY(info.out.contains(QStringLiteral("Kavlo Packing List Report")));
+
+        const Run whole = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        QVERIFY2(whole.out.contains(QStringLiteral("Moving day")), qPrintable(whole.out));
+        QCOMPARE(whole.out.count(QStringLiteral("Camera")), cameras);
+        QVERIFY(whole.out.contains(QStringLiteral("Page 1 of ") + last));
+        const Run lastPage = run(QStringLiteral("pdftotext"), {"-layout", "-f", last, "-l", last, out, "-"});
+        QVERIFY2(lastPage.out.contains(QRegularExpression(QStringLiteral("TOTAL VALUE:\\s+\\D?") + total)),
+                 qPrintable(lastPage.out));
+        QVERIFY(lastPage.out.contains(QStringLiteral("Page %1 of %1").arg(last)));
+    }
+
+    // The estate report: each heir on a page of their own with the signature line and a total
+    // equal to the values printed above it; the contact sheet; the estate list with its heirs.
+    void estateReports()
+    {
+        if (m_noPoppler)
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QString out = m_root.path() + QStringLiteral("/estate.pdf");
+        Run made = makeReport({"--kind", "estate", "--data", m_dataFile, "--out", out, "--set", "showItemPhoto=yes"});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const auto page = [&](int number) {
+            return run(QStringLiteral("pdftotext"), {"-layout", "-f", QString::number(number), "-l",
+                                                     QString::number(number), out, "-"}).out;
+        };
+        const QString hanna = page(2);
+        const QString ivo = page(3);
+        for (const QString &expected : {QStringLiteral("Hanna Heir"), QStringLiteral("2 Mill Lane, Riverton"),
+                                        QStringLiteral("Camera"), QStringLiteral("Office - Home"),
+                                        QStringLiteral("Boat"), QStringLiteral("Heir signature:")})
+            QVERIFY2(hanna.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + hanna));
+        QVERIFY2(hanna.contains(QRegularExpression(QStringLiteral("Total:\\s+\\D?2,000"))), qPrintable(hanna));
+        QVERIFY(!hanna.contains(QStringLiteral("Ivo Heir")));
+        QVERIFY2(ivo.contains(QStringLiteral("Ivo Heir")) && ivo.contains(QStringLiteral("Heir signature:")), qPrintable(ivo));
+        QVERIFY2(ivo.contains(QRegularExpression(QStringLiteral("Total:\\s+\\D?10\\b"))), qPrintable(ivo));
+        QVERIFY(ivo.contains(QStringLiteral("Page 3 of 3")));
+
+        made = makeReport({"--kind", "estate", "--data", m_dataFile, "--out", out, "--set", "addInventoryItemList=no",
+                           "--set", "heirID=" + m_ivo->ID});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const QString sheet = run(QStringLiteral("pdftotext"), {"-layout", out, "-"}).out;
+        QVERIFY2(sheet.contains(QStringLiteral("Ivo Heir")) && !sheet.contains(QStringLiteral("Hanna Heir"))
+                     && !sheet.contains(QStringLiteral("Heir signature:")) && sheet.contains(QStringLiteral("Page 2 of 2")),
+                 qPrintable(sheet));
+        // The title page names the heir, with no "Applied filters" heading over the name.
+        const QString title = run(QStringLiteral("pdftotext"), {"-layout", "-l", "1", out, "-"}).out;
+        QVERIFY2(title.contains(QStringLiteral("Ivo Heir")) && !title.contains(QStringLiteral("Applied filters")),
+                 qPrintable(title));
+
+        made = makeReport({"--kind", "estate-list", "--data", m_dataFile, "--out", out});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const QString list = run(QStringLiteral("pdftotext"), {"-layout", out, "-"}).out;
+        for (const QString &expected : {QStringLiteral("Estate List Report"), QStringLiteral("Hanna Heir"),
+                                        QStringLiteral("Ivo Heir"), QStringLiteral("Total value of listed items:")})
+            QVERIFY2(list.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + list));
+        QVERIFY2(!list.contains(QStringLiteral("Desk")), "an item without an heir is left out");
     }
 
     void remakingReplacesTheFile()
@@ -194,8 +371,13 @@ private slots:
                                           << 2 << "no location with the ID \"nope\"";
         QTest::newRow("no data file") << QStringList{"--kind", "1", "--data", "/no/such/appdatafile.json", "--out", "OUT"} << 2
                                       << "no data file";
-        QTest::newRow("kind not made yet") << QStringList{"--kind", "estate", "--data", data, "--out", "OUT"} << 1
+        QTest::newRow("kind not made yet") << QStringList{"--kind", "generic-list", "--data", data, "--out", "OUT"} << 1
                                            << "cannot be made yet";
+        QTest::newRow("unknown packing list")
+            << QStringList{"--kind", "6", "--data", data, "--out", "OUT", "--set", "filterByPackingID=nope"} << 2
+            << "no packing list with the ID \"nope\"";
+        QTest::newRow("unknown heir") << QStringList{"--kind", "estate", "--data", data, "--out", "OUT", "--set", "heirID=nope"}
+                                      << 2 << "no contact with the ID \"nope\"";
         QTest::newRow("unwritable output") << QStringList{"--kind", "1", "--data", data, "--out", "/proc/report.pdf"} << 1
                                            << "The report could not be written";
     }
@@ -218,13 +400,15 @@ private slots:
         const Run help = makeReport({"--help"});
         QCOMPARE(help.exitCode, 0);
         for (const char *text : {"--kind", "--paper", "estate-list", "generic-list", "includeSN", "customValueID",
-                                 "includeExpired", "filterByPackingID", "onlyOverdue", "filterByTagID", "customTitle"})
+                                 "includeExpired", "filterByPackingID", "onlyOverdue", "heirID", "showItemPhoto", "includeAll", "filterByTagID", "customTitle"})
             QVERIFY2(help.out.contains(QLatin1String(text)), text);
     }
 
 private:
     QTemporaryDir m_root;
     ReportFixture m_data;
+    ZRM_PackingListPtr m_packing;
+    ZRM_ContactPtr m_hanna, m_ivo;
     QString m_dataFile;
     bool m_noPoppler = false;
 };

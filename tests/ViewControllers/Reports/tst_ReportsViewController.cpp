@@ -222,6 +222,27 @@ private slots:
         QVERIFY(enabled("printButton"));
     }
 
+    // The comprehensive tile with its own sort, order and check boxes: a page per item after
+    // the title page, the greatest location first, and no total when it is unticked.
+    void theComprehensiveTileMakesAPagePerItem()
+    {
+        choose(ZRReportKind::Comprehensive);
+        clickSegment("r2_SortCtl", 1);
+        clickSegment("r2_AscendingCtl", 1);
+        auto *totals = child<QCheckBox>("r2_totalCheck");
+        QTest::mouseClick(totals, Qt::LeftButton, {}, QPoint(6, totals->height() / 2));
+        QVERIFY(!child<QCheckBox>("r2_totalCheck")->isChecked());
+        QVERIFY(makeReport(ZRReportKind::Comprehensive));
+        QVERIFY(screen().showsReport());
+        QVERIFY(QFileInfo::exists(ReportsViewController::reportFilePath(ZRReportKind::Comprehensive)));
+        QPdfDocument *document = screen().document();
+        QCOMPARE(document->pageCount(), 7); // six items and the title page
+        QVERIFY(!document->getAllText(0).text().contains(QStringLiteral("Total value")));
+        QVERIFY2(document->getAllText(1).text().startsWith(QStringLiteral("1 - Boat")),
+                 qPrintable(document->getAllText(1).text()));
+        QVERIFY(document->getAllText(6).text().startsWith(QStringLiteral("6 - Stray")));
+    }
+
     void aMadeReportIsPagedZoomedAndShownTwoUp()
     {
         for (int i = 0; i < 60; ++i)

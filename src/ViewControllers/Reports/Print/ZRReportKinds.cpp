@@ -1,9 +1,14 @@
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 
 #include "Model/ZRData.h"
+#include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
+#include "ViewControllers/Reports/Print/EstateListReport.h"
+#include "ViewControllers/Reports/Print/EstateReport.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/LoanReport.h"
+#include "ViewControllers/Reports/Print/PackingReport.h"
 #include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
+#include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -63,16 +68,78 @@ std::unique_ptr<ZRReportPrintView> makeItemList(ZRData &store, const ZRReportReq
     return std::make_unique<ListReport>(store, request.paper, titles, request.filter, options);
 }
 
+std::unique_ptr<ZRReportPrintView> makeComprehensive(ZRData &store, const ZRReportRequest &request,
+                                                     const ZRReportTitles &titles)
+{
+    ZRComprehensiveReportOptions options;
+    options.firstSortBy = request.intOption(QStringLiteral("firstSortBy"));
+    options.isAscending = request.boolOption(QStringLiteral("isAscending"));
+    options.includeImage = request.boolOption(QStringLiteral("includeImage"));
+    options.includeTotals = request.boolOption(QStringLiteral("includeTotals"));
+    return std::make_unique<ComprehensiveReportPrintView>(store, request.paper, titles, request.filter, options);
+}
+
 std::unique_ptr<ZRReportPrintView> makeLoan(ZRData &store, const ZRReportRequest &request, const ZRReportTitles &titles)
 {
     return std::make_unique<LoanReport>(store, request.paper, titles, request.filter,
                                         request.boolOption(QStringLiteral("onlyOverdue")));
 }
 
+std::unique_ptr<ZRReportPrintView> makePacking(ZRData &store, const ZRReportRequest &request,
+                                               const ZRReportTitles &titles)
+{
+    ZRPackingReportOptions options;
+    options.packingListID = request.textOption(QStringLiteral("filterByPackingID"));
+    options.groupByLocation = request.boolOption(QStringLiteral("groupByLocation"));
+    options.includeWeight = request.boolOption(QStringLiteral("includeWeight"));
+    options.includeValue = request.boolOption(QStringLiteral("includeValue"));
+    return std::make_unique<PackingReport>(store, request.paper, titles, request.filter, options);
+}
+
+std::unique_ptr<ZRReportPrintView> makeEstate(ZRData &store, const ZRReportRequest &request,
+                                              const ZRReportTitles &titles)
+{
+    ZREstateReportOptions options;
+    options.heirID = request.textOption(QStringLiteral("heirID"));
+    options.addInventoryItemList = request.boolOption(QStringLiteral("addInventoryItemList"));
+    options.showItemPhoto = request.boolOption(QStringLiteral("showItemPhoto"));
+    // The title page names the one heir reported.
+    QString heirName;
+    if (!options.heirID.isEmpty()) {
+        QMutexLocker locker(&store.storeLock());
+        if (const ZRM_ContactPtr heir = store.getHeirFromID(options.heirID))
+            heirName = heir->name;
+    }
+    return std::make_unique<EstateReport>(store, request.paper, titles, heirName, options);
+}
+
+std::unique_ptr<ZRReportPrintView> makeEstateList(ZRData &store, const ZRReportRequest &request,
+                                                  const ZRReportTitles &titles)
+{
+    ZREstateListOptions options;
+    options.includeTotalValue = request.boolOption(QStringLiteral("includeTotalValue"));
+    options.includeAll = request.boolOption(QStringLiteral("includeAll"));
+    return std::make_unique<EstateListReport>(store, request.paper, titles, request.filter, options);
+}
+
 std::unique_ptr<ZRReportPrintView> makeSummary(ZRData &store, const ZRReportRequest &request,
                                                const ZRReportTitles &titles)
 {
     return std::make_unique<SummaryReportPrintView>(store, request.paper, titles, request.filter);
+}
+
+std::unique_ptr<ZRReportPrintView> makeWarranty(ZRData &store, const ZRReportRequest &request,
+                                                const ZRReportTitles &titles)
+{
+    ZRWarrantyReportOptions options;
+    options.firstSortBy = request.intOption(QStringLiteral("firstSortBy"));
+    options.isAscending = request.boolOption(QStringLiteral("isAscending"));
+    options.includeExpired = request.boolOption(QStringLiteral("includeExpired"));
+    options.columns.includeLocation = request.boolOption(QStringLiteral("includeLocation"));
+    options.columns.includeRoom = request.boolOption(QStringLiteral("includeRoom"));
+    options.columns.includeSN = request.boolOption(QStringLiteral("includeSN"));
+    options.columns.includeValue = request.boolOption(QStringLiteral("includeValue"));
+    return std::make_unique<WarrantyReportPrintView>(store, request.paper, titles, request.filter, options);
 }
 
 QList<ZRReportKindInfo> makeKinds()
@@ -95,16 +162,17 @@ QList<ZRReportKindInfo> makeKinds()
                   {sortBy(), ascending(),
                    {QStringLiteral("includeImage"), Opt::Bool, true, QStringLiteral("item pictures")},
                    {QStringLiteral("includeTotals"), Opt::Bool, true, QStringLiteral("total value")}},
-                  {}, {}});
+                  {}, makeComprehensive});
     kinds.append({ZRReportKind::Warranty, QStringLiteral("3"), report, QStringLiteral("Warranty Report"),
                   QStringLiteral("WarrantyReport.pdf"), QStringLiteral("Kavlo Warranty Report"),
                   QStringLiteral("Warranty Report"),
                   {sortBy(), ascending(),
-                   {QStringLiteral("includeExpired"), Opt::Bool, false, QStringLiteral("expired warranties too")},
+                   {QStringLiteral("includeExpired"), Opt::Bool, false,
+                    QStringLiteral("the expired warranties instead of the valid ones")},
                    includeLocation(), includeRoom(),
                    {QStringLiteral("includeSN"), Opt::Bool, true, QStringLiteral("serial number column")},
-                   {QStringLiteral("includeValue"), Opt::Bool, true, QStringLiteral("value column")}},
-                  {}, {}});
+                   {QStringLiteral("includeValue"), Opt::Bool, true, QStringLiteral("expiry date column and the total")}},
+                  {}, makeWarranty});
     kinds.append({ZRReportKind::Summary, QStringLiteral("4"), report, QStringLiteral("Summary Report"),
                   QStringLiteral("SummaryReport.pdf"), QStringLiteral("Kavlo Summary Report"),
                   QStringLiteral("Summary Report"), {}, {}, makeSummary});
@@ -129,7 +197,7 @@ QList<ZRReportKindInfo> makeKinds()
                       const auto list = store.getPackingListInfo(id);
                       return list ? list->name : QString();
                   },
-                  {}});
+                  makePacking});
     kinds.append({ZRReportKind::Loan, QStringLiteral("7"), report, QStringLiteral("Loaned Items"),
                   QStringLiteral("LoanedItemsReport.pdf"), QStringLiteral("Kavlo Loaned Items"),
                   QStringLiteral("Loaned Items"),
@@ -142,10 +210,17 @@ QList<ZRReportKindInfo> makeKinds()
                   makeLoan});
     kinds.append({ZRReportKind::Estate, QStringLiteral("estate"), report, QStringLiteral("Estate Report"),
                   QStringLiteral("EstateReport.pdf"), QStringLiteral("Kavlo Estate Report"),
-                  QStringLiteral("Estate Report"), {}, {}, {}});
+                  QStringLiteral("Estate Report"),
+                  {{QStringLiteral("heirID"), Opt::Text, QString(), QStringLiteral("the one heir to report (contact ID; default every heir)")},
+                   {QStringLiteral("addInventoryItemList"), Opt::Bool, true, QStringLiteral("each heir's items on pages of their own; no: a contact sheet")},
+                   {QStringLiteral("showItemPhoto"), Opt::Bool, false, QStringLiteral("each listed item's photo")}},
+                  {}, makeEstate});
     kinds.append({ZRReportKind::EstateList, QStringLiteral("estate-list"), report, QStringLiteral("Estate List Report"),
                   QStringLiteral("EstateListReport.pdf"), QStringLiteral("Kavlo Estate List Report"),
-                  QStringLiteral("Estate List Report"), {}, {}, {}});
+                  QStringLiteral("Estate List Report"),
+                  {{QStringLiteral("includeTotalValue"), Opt::Bool, true, QStringLiteral("location totals and the total")},
+                   {QStringLiteral("includeAll"), Opt::Bool, false, QStringLiteral("also the items without an heir")}},
+                  {}, makeEstateList});
     kinds.append({ZRReportKind::GenericList, QStringLiteral("generic-list"), report, QStringLiteral("Item List"),
                   QStringLiteral("CustomReport.pdf"), QStringLiteral("Kavlo Item List"),
                   QStringLiteral("Item List"), {}, {}, {}});

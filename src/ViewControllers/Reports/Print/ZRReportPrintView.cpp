@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
 #include "Model/ZRClock.h"
+#include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -45,9 +46,20 @@ StyleRow styleRow(ZRReportStyle style)
     case ZRReportStyle::TableTitle: return {Face::Regular, 12.5, Qt::AlignLeft};
     case ZRReportStyle::TableRow: return {Face::Thin, 12.5, Qt::AlignLeft};
     case ZRReportStyle::LogRow: return {Face::Regular, 11, Qt::AlignLeft};
+    case ZRReportStyle::ListTitle: return {Face::Bold, 22, Qt::AlignLeft};
+    case ZRReportStyle::ListSubtitle: return {Face::Thin, 16, Qt::AlignLeft};
+    case ZRReportStyle::ListCustomTitle: return {Face::Thin, 11.5, Qt::AlignRight};
+    case ZRReportStyle::ListCustomTitleRegular: return {Face::Regular, 12.5, Qt::AlignRight};
+    case ZRReportStyle::ListHeader: return {Face::Regular, 12.5, Qt::AlignLeft};
+    case ZRReportStyle::ListHeaderRight: return {Face::Regular, 12.5, Qt::AlignRight};
+    case ZRReportStyle::ListRow: return {Face::Regular, 11, Qt::AlignLeft};
+    case ZRReportStyle::ListRowRight: return {Face::Regular, 11, Qt::AlignRight};
+    case ZRReportStyle::ListTotal: return {Face::Regular, 12.5, Qt::AlignRight};
+    case ZRReportStyle::PhotoTitle: return {Face::Thin, 11, Qt::AlignHCenter};
     case ZRReportStyle::ItemTitle: return {Face::Regular, 13, Qt::AlignLeft};
     case ZRReportStyle::ColumnPrompt: return {Face::Bold, 11, Qt::AlignLeft};
     case ZRReportStyle::Column: return {Face::Thin, 11, Qt::AlignLeft};
+    case ZRReportStyle::ItemDetail: return {Face::Thin, 10, Qt::AlignLeft};
     }
     return {Face::Regular, 11, Qt::AlignLeft};
 }
@@ -94,13 +106,23 @@ QFont ZRReportPrintView::font(ZRReportStyle style)
 QColor ZRReportPrintView::color(ZRReportStyle style, const ZRReportTitles &titles)
 {
     switch (style) {
-    case ZRReportStyle::Title: return titles.titleColor;
-    case ZRReportStyle::Subtitle: return titles.subtitleColor;
+    case ZRReportStyle::Title:
+    case ZRReportStyle::ListTitle: return titles.titleColor;
+    case ZRReportStyle::Subtitle:
+    case ZRReportStyle::ListSubtitle: return titles.subtitleColor;
+    case ZRReportStyle::ListCustomTitle:
+    case ZRReportStyle::ListCustomTitleRegular:
+    case ZRReportStyle::PhotoTitle:
     case ZRReportStyle::CustomTitle:
     case ZRReportStyle::DocumentFilter:
     case ZRReportStyle::Totals:
     case ZRReportStyle::TableRow: return kTableRowColor;
-    case ZRReportStyle::TableTitle: return QColor::fromRgbF(0.35, 0.35, 0.35);
+    case ZRReportStyle::TableTitle:
+    case ZRReportStyle::ListHeader:
+    case ZRReportStyle::ListHeaderRight: return QColor::fromRgbF(0.35, 0.35, 0.35);
+    case ZRReportStyle::ListRow:
+    case ZRReportStyle::ListRowRight: return QColor::fromRgbF(0.5, 0.5, 0.5);
+    case ZRReportStyle::ItemDetail: return QColor::fromRgbF(1.0 / 3, 1.0 / 3, 1.0 / 3);
     default: return Qt::black;
     }
 }
@@ -235,6 +257,35 @@ void ZRReportPrintView::newPage()
     m_y = 25;
 }
 
+void ZRReportPrintView::attachWalk(ZRReportBodyWalk &walk)
+{
+    const auto toPage = [this](int page) {
+        while (m_page < page)
+            newPage();
+    };
+    walk.onText = [this, toPage](int page, double x, double y, double width, const QString &line, ZRReportStyle style) {
+        toPage(page);
+        text(x, y, width, line, style);
+    };
+    walk.onRule = [this, toPage](int page, const QLineF &line, const QColor &color, double width) {
+        toPage(page);
+        if (color.isValid() || width > 0)
+            rule(line, color.isValid() ? color : kBodyRuleColor, width > 0 ? width : kBodyRuleWidth);
+        else
+            rule(line.x1(), line.y1(), line.x2(), line.y2());
+    };
+    walk.onImage = [this, toPage](int page, const QRectF &box, const QString &path) {
+        toPage(page);
+        image(box, path);
+    };
+}
+
+void ZRReportPrintView::setTitlePageNote(const QString &text)
+{
+    m_filterNames = text.isEmpty() ? QString() : text;
+    m_filterHeading = false;
+}
+
 void ZRReportPrintView::noteStep(Step step)
 {
     step.page = m_page;
@@ -332,6 +383,7 @@ void ZRReportPrintView::drawPage(QPainter &painter, int page) const
     const qsizetype end = m_pageStart.value(page + 1, m_steps.size());
     for (qsizetype i = m_pageStart.value(page, end); i < end; ++i)
         drawStep(painter, m_steps[i]);
+    drawPageContent(painter, page);
     drawFooter(painter, page);
     painter.restore();
 }
@@ -395,6 +447,8 @@ void ZRReportPrintView::drawStep(QPainter &painter, const Step &step) const
     double x = step.box.x();
     if (alignment(step.style) & Qt::AlignRight)
         x = step.box.right() - metrics.horizontalAdvance(line);
+    else if (alignment(step.style) & Qt::AlignHCenter)
+        x = step.box.x() + (step.box.width() - metrics.horizontalAdvance(line)) / 2;
     painter.drawText(QPointF(x, step.box.y()), line);
 }
 
@@ -412,7 +466,8 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     const double titleHeight = measuredHeight(m_titles.mainTitle, font(ZRReportStyle::Title), device);
     const double subtitleHeight = measuredHeight(m_titles.subTitle, font(ZRReportStyle::Subtitle), device);
     const double customTitleHeight = 2 * titleHeight;
-    const QString filterTitle = m_filterNames.isNull() ? QString() : QStringLiteral("Applied filters");
+    const QString filterTitle =
+        m_filterNames.isNull() || !m_filterHeading ? QString() : QStringLiteral("Applied filters");
     const double filterHeight = measuredHeight(m_filterNames, font(ZRReportStyle::DocumentFilter), device);
     const QString heading = totalsHeading();
     // Measured while the totals text is still empty; the amount's box takes the filter's height.

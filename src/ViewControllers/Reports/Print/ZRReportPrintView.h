@@ -20,6 +20,7 @@
 
 class QFontMetricsF;
 class QPainter;
+class ZRReportBodyWalk;
 class QPaintDevice;
 
 struct ZRReportTitles
@@ -52,6 +53,20 @@ enum class ZRReportStyle {
     ItemTitle,         // a page's item heading
     ColumnPrompt,      // "Location: " before a value
     Column,            // values and paragraphs beside a prompt
+    // The numbered table reports (warranty, generic list): their title block, column headers,
+    // rows and total line.
+    ListTitle,
+    ListSubtitle,
+    ListCustomTitle,
+    ListCustomTitleRegular,
+    ListHeader,
+    ListHeaderRight,
+    ListRow,
+    ListRowRight,
+    ListTotal,
+    // The two names under a picture, centred.
+    PhotoTitle,
+    ItemDetail,        // a small grey line under an item (its place)
 };
 
 // A text wrapped to a width, as a paragraph step draws it: the lines in order, each marked
@@ -145,6 +160,14 @@ protected:
     virtual QString totalsHeading() const { return QString(); }
     virtual int countPages() const = 0;
     virtual void layoutBody() = 0;
+    // What a report paints on a page itself, after its steps and before the footer.
+    virtual void drawPageContent(QPainter &painter, int page) const
+    {
+        Q_UNUSED(painter);
+        Q_UNUSED(page);
+    }
+    // The footer's date text (the date alone unless a report says otherwise).
+    void setFooterDate(const QString &text) { m_footerDate = text; }
 
     // The running position of the body layout.
     int bodyPage() const { return m_page; }
@@ -177,6 +200,11 @@ protected:
     ZRReportParagraph paragraph(const QRectF &box, const QString &text, ZRReportStyle style, int maxLines,
                                 double lineSpacing = 0, bool justify = false);
 
+    // Makes the walk place its steps in this report (ZRReportBodyWalk).
+    void attachWalk(ZRReportBodyWalk &walk);
+    // A text of the title page in place of the applied filters, without their heading.
+    void setTitlePageNote(const QString &text);
+
     bool m_hasTitlePage = true;
 
 private:
@@ -189,6 +217,7 @@ private:
     ZRReportPageGeometry m_geometry;
     ZRReportTitles m_titles;
     QString m_filterNames;
+    bool m_filterHeading = true;
     QString m_footerDate;
     int m_totalPages = 1;
     int m_dryRunPages = 1;

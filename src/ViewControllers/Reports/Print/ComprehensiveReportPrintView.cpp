@@ -1,0 +1,296 @@
+#include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
+
+#include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRData.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QMutexLocker>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+PDFReportLineInfo PDFReportLineInfo::single(const QString &value, const QString &prompt, double height)
+{
+    PDFReportLineInfo line;
+    line.type = Single;
+    line.column1Value = value;
+    line.column1Prompt = prompt;
+    line.height = height;
+    return line;
+}
+
+PDFReportLineInfo PDFReportLineInfo::twoColumns(const QString &value, const QString &prompt, const QString &value2,
+                                                const QString &prompt2, double height)
+{
+    PDFReportLineInfo line = single(value, prompt, height);
+    line.type = Double;
+    line.column2Value = value2;
+    line.column2Prompt = prompt2;
+    return line;
+}
+
+PDFReportLineInfo PDFReportLineInfo::image(const QString &path, double height)
+{
+    PDFReportLineInfo line;
+    line.type = Image;
+    line.imagePath = path;
+    line.height = height;
+    return line;
+}
+
+PDFReportLineInfo PDFReportLineInfo::separator(double height)
+{
+    PDFReportLineInfo line;
+    line.type = Separator;
+    line.height = height;
+    return line;
+}
+
+PDFReportLineInfo PDFReportLineInfo::title(const QString &value, const QString &prompt, double height)
+{
+    PDFReportLineInfo line = single(value, prompt, height);
+    line.type = Title;
+    return line;
+}
+
+PDFReportLineInfo PDFReportLineInfo::paragraph(const QString &value, const QString &prompt, double height, double lines)
+{
+    PDFReportLineInfo line = single(value, prompt, height);
+    line.type = Paragraph;
+    line.numParagraphLines = lines;
+    return line;
+}
+
+PDFReportLineInfo PDFReportLineInfo::gap(double height)
+{
+    PDFReportLineInfo line;
+    line.type = Gap;
+    line.height = height;
+    return line;
+}
+
+namespace {
+
+constexpr double kX0 = 15;            // the body's left edge
+constexpr int kFirstLineY = 24;       // the item title's baseline
+constexpr int kLineH = 20;
+constexpr int kParagraphLineSpacing = 3;
+constexpr double kSeparatorWidth = 0.3;
+const QColor kSeparatorColor = QColor::fromRgbF(0.2, 0.2, 0.2);
+
+QString intText(const ZRNumber &number)
+{
+    return QString::number(number.toInt());
+}
+
+} // namespace
+
+ComprehensiveReportPrintView::ComprehensiveReportPrintView(ZRData &store, ZRReportPaper paper,
+                                                           const ZRReportTitles &titles, const ZRReportFilter &filter,
+                                                           const ZRComprehensiveReportOptions &options)
+    : ZRReportPrintView(paper, titles, filter), m_options(options)
+{
+    {
+        // Everything the pages print is copied here, so drawing them on the report's thread never
+        // meets the data set half-changed by a sync.
+        QMutexLocker locker(&store.storeLock());
+        if (const ZRM_Model *model = store.appData.get()) {
+            m_records = zrreport::filteredCopies(store, model->assetscat, filter);
+            const int sortBy = options.firstSortBy;
+            const auto key = [sortBy](const QV_InventoryItemEx &item) -> const QString & {
+                return sortBy == 1 ? item.LocationName : sortBy == 2 ? item.RoomName : item.Name;
+            };
+            std::stable_sort(m_records.begin(), m_records.end(),
+                             [&](const QV_InventoryItemExPtr &a, const QV_InventoryItemExPtr &b) {
+                                 const int order = QString::compare(key(*a), key(*b), Qt::CaseInsensitive);
+                                 return options.isAscending ? order < 0 : order > 0;
+                             });
+            m_customLabels[0] = model->customA;
+            m_customLabels[1] = model->customB;
+            m_customLabels[2] = model->customC;
+            m_customLabels[3] = model->customD;
+            m_weightUnit = model->weightUnit;
+            const ZRM_ZRLogPtr newest = model->currentLog();
+            for (const QV_InventoryItemExPtr &item : std::as_const(m_records)) {
+                ItemData data;
+                if (newest)
+                    for (const ZRM_CategoryLogPtr &entry : newest->assetLogs)
+                        if (entry && entry->categoryID == item->ID) {
+                            data.currentValue = entry->value.toDouble();
+                            break;
+                        }
+                if (options.includeImage && !item->PrimaryDocumentID.isEmpty())
+                    for (const ZRM_InventoryDocumentPtr &document : model->documents)
+                        if (document && document->itemID == item->ID && document->ID == item->PrimaryDocumentID) {
+                            data.photoPath = document->path;
+                            break;
+                        }
+                m_totalValue += zrreport::itemValue(model, *item);
+                m_itemData.append(data);
+            }
+        }
+    }
+    if (m_weightUnit.isEmpty())
+        m_weightUnit = QLocale().measurementSystem() == QLocale::MetricSystem ? QStringLiteral("kg")
+                                                                               : QStringLiteral("lb");
+    prepare();
+}
+
+QString ComprehensiveReportPrintView::customLabel(const QString &label)
+{
+    constexpr qsizetype kMaxLength = 35;
+    if (label.size() <= kMaxLength)
+        return label;
+    // Widened to the end of the character the cut falls in: no half of a surrogate pair or of
+    // a letter with its accents.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, label);
+    finder.setPosition(kMaxLength);
+    if (!finder.isAtBoundary())
+        finder.toNextBoundary();
+    return label.left(finder.position() < 0 ? label.size() : finder.position());
+}
+
+QString ComprehensiveReportPrintView::formatAmount(double amount)
+{
+    static const ZRCurrencyFormatter currency(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
+    return currency.stringFromNumber(amount);
+}
+
+QString ComprehensiveReportPrintView::totalsHeading() const
+{
+    return m_options.includeTotals ? QStringLiteral("Total value of listed items: ") : QString();
+}
+
+std::optional<QString> ComprehensiveReportPrintView::titlePageTotal() const
+{
+    if (!m_options.includeTotals)
+        return std::nullopt;
+    return formatAmount(m_totalValue);
+}
+
+QList<PDFReportLineInfo> ComprehensiveReportPrintView::lineArray(qsizetype index) const
+{
+    using L = PDFReportLineInfo;
+    QList<L> lines;
+    if (index < 0 || index >= m_records.size())
+        return lines;
+    const QV_InventoryItemEx &item = *m_records[index];
+    const ItemData &data = m_itemData[index];
+
+    lines << L::title(item.Name, QString(), 25) << L::separator(8);
+    if (data.photoPath)
+        lines << L::image(*data.photoPath, 150) << L::gap(8) << L::separator(8);
+    lines << L::gap(16);
+    if (!item.desc.isEmpty())
+        lines << L::single(QString(), QStringLiteral("Description: "), kLineH)
+              << L::paragraph(item.desc, QString(), kLineH, 2);
+    lines << L::twoColumns(item.LocationName, QStringLiteral("Location: "), item.RoomName, QStringLiteral("Category: "),
+                           kLineH);
+    lines << L::twoColumns(intText(item.quantity), QStringLiteral("Quantity: "), item.serialNumber,
+                           QStringLiteral("Serial number: "), kLineH);
+    lines << L::twoColumns(intText(item.yearBuilt), QStringLiteral("Year made: "), item.condition,
+                           QStringLiteral("Condition: "), kLineH);
+    lines << L::twoColumns(item.purchaseTS.isValid() ? formatDate(item.purchaseTS.date()) : QString(),
+                           QStringLiteral("Purchase date: "), item.make, QStringLiteral("Brand: "), kLineH);
+    lines << L::twoColumns(item.purchasedFrom, QStringLiteral("Purchsed from: "), item.model, QStringLiteral("Model: "),
+                           kLineH);
+    const bool hasValue = data.currentValue && *data.currentValue != 0;
+    lines << L::twoColumns(formatAmount(item.purchasePrice.toDouble()), QStringLiteral("Purchase price: "),
+                           hasValue ? formatAmount(*data.currentValue) : QString(), QStringLiteral("Current value: "),
+                           kLineH);
+    if (!item.warrantyIssuer.isEmpty() || !item.warrantyContract.isEmpty() || item.warrantyTerm.toDouble() >= 1)
+        lines << L::gap(8) << L::single(item.warrantyIssuer, QStringLiteral("Warranty issuer: "), kLineH)
+              << L::single(item.warrantyContract, QStringLiteral("Warranty contract: "), kLineH)
+              << L::single(QStringLiteral("%1 month(s)").arg(item.warrantyTerm.toInt()),
+                           QStringLiteral("Warranty term: "), kLineH);
+    lines << L::twoColumns(item.weight.isNull() ? QString()
+                                                : QStringLiteral("%1 %2").arg(formatDecimal(item.weight.toDouble()),
+                                                                              m_weightUnit),
+                           QStringLiteral("Weight: "), item.material, QStringLiteral("Material: "), kLineH);
+    if (!item.notes.isEmpty())
+        lines << L::gap(8) << L::single(QString(), QStringLiteral("Additional notes: "), kLineH)
+              << L::paragraph(item.notes, QString(), kLineH, 4);
+
+    const auto label = [this](int i) { return customLabel(m_customLabels[i]) + QLatin1Char(':'); };
+    const auto number = [](const ZRNumber &value) { return value.isNull() ? QString() : formatDecimal(value.toDouble()); };
+    const bool numbers = !m_customLabels[0].isEmpty() || !m_customLabels[1].isEmpty();
+    const bool texts = !m_customLabels[2].isEmpty() || !m_customLabels[3].isEmpty();
+    if (numbers || texts)
+        lines << L::gap(8);
+    if (numbers)
+        lines << L::twoColumns(number(item.customA), label(0), number(item.customB), label(1), kLineH);
+    if (texts)
+        lines << L::twoColumns(item.customC, label(2), item.customD, label(3), kLineH);
+    return lines;
+}
+
+int ComprehensiveReportPrintView::countPages() const
+{
+    // The title page and one page per item: an item page's tallest layout fits on any paper.
+    return static_cast<int>(m_records.size()) + 1;
+}
+
+void ComprehensiveReportPrintView::layoutBody()
+{
+    const double Wp = pageWidth();
+    const double W = Wp - 2 * kX0;
+    const QFontMetricsF promptMetrics = metrics(ZRReportStyle::ColumnPrompt);
+    // A prompt and its value on one line; the value stops where its column ends.
+    const auto prompted = [&](double x, double y, double width, const QString &prompt, const QString &value) {
+        text(x, y, width, prompt, ZRReportStyle::ColumnPrompt);
+        const double pw = promptMetrics.horizontalAdvance(prompt) + 8;
+        text(x + pw, y, width - pw, value, ZRReportStyle::Column);
+    };
+
+    for (qsizetype index = 0; index < m_records.size(); ++index) {
+        if (index > 0)
+            newPage();
+        advance(kFirstLineY - bodyY());
+        for (const PDFReportLineInfo &line : lineArray(index)) {
+            const double y = bodyY();
+            const double h = line.height;
+            switch (line.type) {
+            case PDFReportLineInfo::Title:
+                text(kX0, y, W, QStringLiteral("%1 - %2").arg(index + 1).arg(line.column1Value),
+                     ZRReportStyle::ItemTitle);
+                advance(h);
+                break;
+            case PDFReportLineInfo::Separator:
+                rule(QLineF(0, std::floor(y), Wp, std::floor(y)), kSeparatorColor, kSeparatorWidth);
+                advance(h);
+                break;
+            case PDFReportLineInfo::Gap:
+                advance(h);
+                break;
+            case PDFReportLineInfo::Single:
+                prompted(kX0, y, W, line.column1Prompt, line.column1Value);
+                advance(h);
+                break;
+            case PDFReportLineInfo::Double: {
+                const double half = Wp * 0.5;
+                const double w = half - kX0 - 8;
+                prompted(kX0, y, w, line.column1Prompt, line.column1Value);
+                prompted(half + 8, y, w, line.column2Prompt, line.column2Value);
+                advance(h);
+                break;
+            }
+            case PDFReportLineInfo::Image:
+                // An unreadable file leaves the band empty.
+                image(QRectF(kX0, y, W, h), line.imagePath);
+                advance(h);
+                break;
+            case PDFReportLineInfo::Paragraph: {
+                text(kX0, y, W, line.column1Prompt, ZRReportStyle::ColumnPrompt);
+                const double pw = promptMetrics.horizontalAdvance(line.column1Prompt) + 8;
+                // The box starts above the baseline so the first line sits where a single line would.
+                paragraph(QRectF(kX0 + pw, y - 12, W - pw, h * line.numParagraphLines), line.column1Value,
+                          ZRReportStyle::Column, static_cast<int>(line.numParagraphLines), kParagraphLineSpacing, true);
+                advance(h * line.numParagraphLines);
+                break;
+            }
+            }
+        }
+    }
+}

@@ -1,0 +1,115 @@
+#include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
+
+#include "Model/ZRData.h"
+
+#include <QLocale>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zrreport {
+
+void sortCopies(QList<QV_InventoryItemExPtr> &copies, int sortBy, bool ascending)
+{
+    const auto key = [sortBy](const QV_InventoryItemEx &item) -> const QString & {
+        return sortBy == 1 ? item.LocationName : sortBy == 2 ? item.RoomName : item.Name;
+    };
+    std::stable_sort(copies.begin(), copies.end(), [&](const QV_InventoryItemExPtr &a, const QV_InventoryItemExPtr &b) {
+        const QString &ka = key(*a);
+        const QString &kb = key(*b);
+        if (ka.isEmpty() || kb.isEmpty())
+            return !ka.isEmpty() && kb.isEmpty();
+        const int order = QString::compare(ka, kb, Qt::CaseInsensitive);
+        return ascending ? order < 0 : order > 0;
+    });
+}
+
+QString placeText(const QV_InventoryItemEx &item, bool includeLocation, bool includeRoom)
+{
+    const QString location = includeLocation ? item.LocationName : QString();
+    const QString room = includeRoom ? item.RoomName : QString();
+    if (!location.isEmpty() && !room.isEmpty())
+        return QStringLiteral("%1 @ %2").arg(room, location);
+    return room.isEmpty() ? location : room;
+}
+
+} // namespace zrreport
+
+namespace {
+
+ZRReportTitles withSuffix(ZRReportTitles titles, bool includeExpired)
+{
+    titles.subTitle = WarrantyReportPrintView::subtitleFor(titles.subTitle, includeExpired);
+    return titles;
+}
+
+} // namespace
+
+WarrantyReportPrintView::WarrantyReportPrintView(ZRData &store, ZRReportPaper paper, const ZRReportTitles &titles,
+                                                 const ZRReportFilter &filter, const ZRWarrantyReportOptions &options)
+    : ZRTableReportPrintView(Variant::Warranty, paper, withSuffix(titles, options.includeExpired), filter,
+                             options.columns),
+      m_options(options)
+{
+    double total = 0;
+    {
+        QMutexLocker locker(&store.storeLock());
+        const ZRM_Model *model = store.appData.get();
+        if (model) {
+            for (const QV_InventoryItemExPtr &copy : zrreport::filteredCopies(store, model->assetscat, filter)) {
+                if (zrreport::warrantyMonths(*copy) < 1)
+                    continue;
+                copy->expireTS = zrreport::warrantyExpiry(*copy);
+                copy->expired = zrreport::warrantyExpired(copy->expireTS);
+                if (copy->expired != options.includeExpired)
+                    continue;
+                copy->purchasePrice = zrreport::itemValue(model, *copy);
+                m_records.append(copy);
+            }
+        }
+    }
+    zrreport::sortCopies(m_records, options.firstSortBy, options.isAscending);
+
+    QList<ZRTableReportRow> rows;
+    for (const QV_InventoryItemExPtr &record : std::as_const(m_records)) {
+        ZRTableReportRow row;
+        row.name = shownName(*record);
+        row.detail = warrantyText(*record);
+        row.detailRule = (record->warrantyIssuer + record->warrantyContract).size() + 1 >= 3;
+        row.place = zrreport::placeText(*record, options.columns.includeLocation, options.columns.includeRoom);
+        row.serialNumber = record->serialNumber;
+        if (record->expireTS.isValid())
+            row.valueText = QLocale().toString(record->expireTS.toLocalTime().date(), QStringLiteral("MMM dd, yyyy"));
+        // Every listed item counts, whatever its value, so the total is the sum of the rows.
+        total += record->purchasePrice.toDouble();
+        rows.append(std::move(row));
+    }
+    finish(std::move(rows), total);
+}
+
+QString WarrantyReportPrintView::subtitleFor(const QString &subtitle, bool includeExpired)
+{
+    return (includeExpired ? QStringLiteral("%1 - expired warranty") : QStringLiteral("%1 - valid warranty"))
+        .arg(subtitle);
+}
+
+QString WarrantyReportPrintView::shownName(const QV_InventoryItem &item)
+{
+    QString name = item.Name;
+    if (name.size() >= 71)
+        name = QStringLiteral("%1 ...").arg(name.left(70));
+    // Read as a whole number; a huge real is held before the conversion.
+    const double quantity = std::floor(std::min(item.quantity.toDouble(), 1e15));
+    if (quantity >= 2)
+        name = QStringLiteral("%1 (x%2)").arg(name, QString::number(static_cast<qint64>(quantity)));
+    return name;
+}
+
+QString WarrantyReportPrintView::warrantyText(const QV_InventoryItem &item)
+{
+    QString text = QStringLiteral("%1-%2").arg(item.warrantyIssuer, item.warrantyContract);
+    if (text.size() >= 141)
+        text = QStringLiteral("%1 ...").arg(text.left(140));
+    return text;
+}

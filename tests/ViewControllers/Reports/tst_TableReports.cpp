@@ -1,0 +1,438 @@
+// The numbered table reports: the warranty report (which warranties it lists, in what order,
+// with which texts, totals and pages) and the generic item list with its table definition.
+
+#include "Model/ZRClock.h"
+#include "Model/ZRDateUtilities.h"
+#include "ReportFixture.h"
+#include "TestSupport.h"
+#include "ViewControllers/Reports/Print/GenericListReport.h"
+#include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
+#include "ViewControllers/Reports/Print/ZRReportKinds.h"
+#include "ViewControllers/Reports/Print/ZRReportWriter.h"
+
+#include <QGuiApplication>
+#include <QPdfDocument>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ZRTableReportColumns)
+
+namespace {
+
+const QDateTime kNow = zrdate::dateWithYear(2026, 3, 5, 12, 0);
+
+ZRReportTitles warrantyTitles()
+{
+    ZRReportTitles titles;
+    titles.mainTitle = QStringLiteral("Kavlo Report");
+    titles.subTitle = QStringLiteral("Warranty Report");
+    titles.customTitle = QStringLiteral("For the insurer");
+    return titles;
+}
+
+ZRTableReportColumns allColumns(bool value = true)
+{
+    return {true, true, true, value};
+}
+
+// The fixture's items with warranties: running, ended, ending today, without a term or a
+// purchase date.
+struct WarrantyFixture : ReportFixture
+{
+    QV_InventoryItemPtr lens, radio;
+
+    WarrantyFixture()
+    {
+        const auto bought = [](const QV_InventoryItemPtr &item, const QDateTime &when, const ZRNumber &term) {
+            item->purchaseTS = when;
+            item->warrantyTerm = term;
+        };
+        bought(camera, zrdate::dateWithYear(2025, 1, 10), 24);      // valid until Jan 10, 2027
+        bought(desk, zrdate::dateWithYear(2025, 6, 1), 0);          // no term
+        bought(kettle, zrdate::dateWithYear(2025, 6, 1), -6);       // no term
+        stray->purchaseTS = zrdate::dateWithYear(2025, 6, 1);       // term absent
+        bought(boat, zrdate::dateWithYear(2026, 1, 31), 1);         // ended Feb 28, 2026
+        bought(mug, QDateTime(), 12);                               // no purchase date: ended
+        lens = addItem(QStringLiteral("Lens"), home, office, 0.4);
+        bought(lens, zrdate::dateWithYear(2026, 2, 5, 9, 30), 1);   // ends today, Mar 05, 2026
+        radio = addItem(QStringLiteral("radio"), cabin, kitchen, 80);
+        bought(radio, zrdate::dateWithYear(2026, 1, 5), 3.9);       // 3 months: Apr 05, 2026
+        camera->warrantyIssuer = QStringLiteral("Optica");
+        camera->warrantyContract = QStringLiteral("Gold-7");
+    }
+
+    std::unique_ptr<WarrantyReportPrintView> report(bool expired, int sortBy = 0, bool ascending = true,
+                                                    const ZRReportFilter &filter = {},
+                                                    const ZRTableReportColumns &columns = allColumns())
+    {
+        ZRWarrantyReportOptions options;
+        options.includeExpired = expired;
+        options.firstSortBy = sortBy;
+        options.isAscending = ascending;
+        options.columns = columns;
+        return std::make_unique<WarrantyReportPrintView>(*store, ZRReportPaper::Letter, warrantyTitles(), filter,
+                                                         options);
+    }
+};
+
+QStringList names(const QList<QV_InventoryItemExPtr> &records)
+{
+    QStringList list;
+    for (const auto &record : records)
+        list << record->Name;
+    return list;
+}
+
+QString pdfText(const ZRReportPrintView &view, const QString &name, int *pageCount = nullptr)
+{
+    const QString path = kavlo::test::privateHome().path() + QLatin1Char('/') + name;
+    if (zrreport::writePdf(view, path, name))
+        return QString();
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None)
+        return QString();
+    if (pageCount)
+        *pageCount = document.pageCount();
+    QStringList pages;
+    for (int page = 0; page < document.pageCount(); ++page)
+        pages << document.getAllText(page).text();
+    return pages.join(QStringLiteral("\n<page>\n"));
+}
+
+} // namespace
+
+class TableReportsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        ZRClock::setNow(kNow);
+    }
+    void cleanupTestCase() { ZRClock::reset(); }
+
+    void warrantiesListed_data()
+    {
+        QTest::addColumn<bool>("expired");
+        QTest::addColumn<int>("sortBy");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QString>("locationFilter");
+        QTest::addColumn<QStringList>("expected");
+        // Never listed: a term of 0 (Desk), a negative term (Kettle), no term (Stray).
+        QTest::newRow("valid by name") << false << 0 << true << QString() << QStringList{"Camera", "radio"};
+        QTest::newRow("expired by name") << true << 0 << true << QString() << QStringList{"Boat", "Lens", "Mug"};
+        QTest::newRow("expired by name, descending") << true << 0 << false << QString()
+                                                     << QStringList{"Mug", "Lens", "Boat"};
+        QTest::newRow("expired by location") << true << 1 << true << QString() << QStringList{"Lens", "Boat", "Mug"};
+        // Rows without the sort name come last either way.
+        QTest::newRow("expired by category, descending") << true << 2 << false << QString()
+                                                         << QStringList{"Lens", "Boat", "Mug"};
+        QTest::newRow("expired at the cabin") << true << 0 << true << QStringLiteral("cabin")
+                                              << QStringList{"Boat", "Mug"};
+    }
+    void warrantiesListed()
+    {
+        QFETCH(bool, expired);
+        QFETCH(int, sortBy);
+        QFETCH(bool, ascending);
+        QFETCH(QString, locationFilter);
+        QFETCH(QStringList, expected);
+        WarrantyFixture data;
+        ZRReportFilter filter;
+        if (!locationFilter.isEmpty()) {
+            filter.locationID = data.cabin->ID;
+            filter.locationName = data.cabin->name;
+        }
+        const auto report = data.report(expired, sortBy, ascending, filter);
+        QCOMPARE(names(report->records()), expected);
+        for (const auto &record : report->records())
+            QCOMPARE(record->expired, expired);
+        QCOMPARE(report->titles().subTitle,
+                 expired ? QStringLiteral("Warranty Report - expired warranty") : QStringLiteral("Warranty Report - valid warranty"));
+    }
+
+    void rowTexts()
+    {
+        WarrantyFixture data;
+        data.boat->quantity = 2;
+        data.boat->Name = QString(71, QLatin1Char('b'));
+        data.mug->quantity = 1;
+        const auto expired = data.report(true);
+        QStringList values, places, names;
+        for (const auto &row : expired->rows()) {
+            values << row.valueText;
+            places << row.place;
+            names << row.name;
+        }
+        // The lake cabin's attic, the 31 January purchase ending on the last day of February; the
+        // lens ends today; the mug has no purchase date, so no expiry date.
+        QCOMPARE(names, (QStringList{QString(70, QLatin1Char('b')) + " ... (x2)", "Lens", "Mug"}));
+        QCOMPARE(values, (QStringList{"Feb 28, 2026", "Mar 05, 2026", ""}));
+        QCOMPARE(places, (QStringList{"attic @ Lake Cabin", "Office @ Home", "Lake Cabin"}));
+        // No issuer and no contract: only the hyphen, and no rule under the name.
+        QCOMPARE(expired->rows().constFirst().detail, QStringLiteral("-"));
+        QVERIFY(!expired->rows().constFirst().detailRule);
+
+        const auto valid = data.report(false);
+        QCOMPARE(valid->rows().constFirst().detail, QStringLiteral("Optica-Gold-7"));
+        QVERIFY(valid->rows().constFirst().detailRule);
+        QCOMPARE(valid->rows().constFirst().serialNumber, QStringLiteral("SN-CAM-1"));
+
+        QV_InventoryItem item;
+        item.Name = QString(70, QLatin1Char('n'));
+        QCOMPARE(WarrantyReportPrintView::shownName(item), item.Name);
+        item.warrantyIssuer = QString(141, QLatin1Char('w'));
+        QCOMPARE(WarrantyReportPrintView::warrantyText(item), QString(140, QLatin1Char('w')) + " ...");
+    }
+
+    // The total is the sum of every listed item's value: 0.4 and negative values count too.
+    void totalOfTheListedValues()
+    {
+        WarrantyFixture data;
+        data.boat->purchasePrice = -20; // the snapshot still values it at 1500
+        data.mug->purchasePrice = -3;
+        const auto expired = data.report(true);
+        QCOMPARE(names(expired->records()), (QStringList{"Boat", "Lens", "Mug"}));
+        QCOMPARE(expired->total(), 1500 + 0.4 - 3);
+        QCOMPARE(expired->totalText(), QStringLiteral("$1,497"));
+        const QString text = pdfText(*expired, QStringLiteral("total.pdf"));
+        QVERIFY2(text.contains(QStringLiteral("Total value:")) && text.contains(QStringLiteral("$1,497")),
+                 qPrintable(text));
+    }
+
+    void columnWidths_data()
+    {
+        QTest::addColumn<ZRTableReportColumns>("columns");
+        QTest::addColumn<double>("nameWidth");
+        QTest::addColumn<double>("valueX");
+        QTest::newRow("all") << allColumns() << 200.0 << 45 + 200 + 5 + 210 + 5.0;
+        QTest::newRow("serial number only") << ZRTableReportColumns{false, false, true, true} << 200.0 << 465.0;
+        QTest::newRow("no value") << allColumns(false) << 290.0 << 45 + 290 + 5 + 210 + 5.0;
+        QTest::newRow("no third column") << ZRTableReportColumns{false, false, false, true} << 410.0 << 460.0;
+        QTest::newRow("name alone") << ZRTableReportColumns{} << 500.0 << 550.0;
+    }
+    void columnWidths()
+    {
+        QFETCH(ZRTableReportColumns, columns);
+        QFETCH(double, nameWidth);
+        QFETCH(double, valueX);
+        WarrantyFixture data;
+        const auto report = data.report(false, 0, true, {}, columns);
+        QCOMPARE(report->nameWidth(), nameWidth);
+        QCOMPARE(report->valueColumnX(), valueX);
+        // "Total value:" is right-aligned in 210 points and ends where the value column begins.
+        QCOMPARE(report->totalLabelX() + 210, valueX - (report->thirdColumnShown() ? 5 : 0));
+        QCOMPARE(report->totalPosition().has_value(), columns.includeValue);
+    }
+
+    // Rows move to a new page when their line plus R + 20 would pass the page, the numbers run on,
+    // and the footers count exactly the pages the rows and the total line use: for every row
+    // count around the page ends, also where the total line only just fits.
+    void pagesCountWhatIsDrawn()
+    {
+        WarrantyFixture data;
+        for (int i = 0; i < 45; ++i) {
+            auto item = data.addItem(QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')), data.home, data.office, 1);
+            item->purchaseTS = zrdate::dateWithYear(2026, 1, 1);
+            item->warrantyTerm = 60;
+        }
+        const int H = 722;
+        for (int keep = 0; keep <= 47; ++keep) {
+            ZRReportFilter filter;
+            // Narrow the list to `keep` rows by a tag given to the first ones.
+            auto tag = data.store->insertNewTag(QStringLiteral("Keep %1").arg(keep), {}, QStringLiteral("RED"));
+            int tagged = 0;
+            for (const auto &item : data.store->appData->assetscat)
+                if (tagged < keep && item->warrantyTerm.toDouble() >= 1 && item->purchaseTS.isValid()
+                    && zrreport::warrantyExpiry(*item) > kNow) {
+                    item->tags.append(tag->ID);
+                    ++tagged;
+                }
+            filter.tagID = tag->ID;
+            const auto report = data.report(false, 0, true, filter);
+            QCOMPARE(report->rows().size(), tagged);
+            const double R = report->rowHeight();
+            int lastPage = 0;
+            for (qsizetype i = 0; i < report->rowPositions().size(); ++i) {
+                const auto position = report->rowPositions()[i];
+                QVERIFY2(position.y + R + 20 <= H, qPrintable(QString::number(i)));
+                if (i > 0 && position.page != report->rowPositions()[i - 1].page) {
+                    QCOMPARE(position.page, report->rowPositions()[i - 1].page + 1);
+                    QCOMPARE(position.y, report->laterRowY());
+                }
+                lastPage = position.page;
+            }
+            QVERIFY(report->totalPosition().has_value());
+            QVERIFY(report->totalPosition()->y + R + 20 <= H);
+            lastPage = std::max(lastPage, report->totalPosition()->page);
+            QCOMPARE(report->totalPages(), lastPage + 1);
+        }
+        // And in the file: the second page continues the numbering; the last page holds the
+        // total, and the footers count the pages there are.
+        ZRReportFilter none;
+        const auto report = data.report(false, 0, true, none);
+        QVERIFY(report->totalPages() >= 3);
+        int pageCount = 0;
+        const QString text = pdfText(*report, QStringLiteral("pages.pdf"), &pageCount);
+        QCOMPARE(pageCount, report->totalPages());
+        const QStringList pages = text.split(QStringLiteral("\n<page>\n"));
+        const int firstOnPage2 = static_cast<int>(std::count_if(report->rowPositions().begin(), report->rowPositions().end(),
+                                                                [](const auto &p) { return p.page == 0; })) + 1;
+        QVERIFY2(pages[1].contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(firstOnPage2))),
+                 qPrintable(pages[1]));
+        QVERIFY2(pages[1].contains(QStringLiteral("Item name, warranty information")), "the header repeats");
+        QVERIFY(pages.last().contains(QStringLiteral("Total value:")));
+        for (int p = 0; p < pageCount; ++p)
+            QVERIFY2(pages[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pageCount)), qPrintable(pages[p]));
+    }
+
+    void emptyReportIsOnePage()
+    {
+        ReportFixture data; // no item has a warranty
+        ZRWarrantyReportOptions options;
+        options.columns = allColumns();
+        WarrantyReportPrintView report(*data.store, ZRReportPaper::A4, warrantyTitles(), {}, options);
+        QCOMPARE(report.totalPages(), 1);
+        QVERIFY(report.rows().isEmpty());
+        QCOMPARE(report.totalText(), QStringLiteral("$0"));
+        const QString text = pdfText(report, QStringLiteral("empty.pdf"));
+        for (const char *expected : {"Kavlo Report", "Warranty Report - valid warranty", "Expire date",
+                                        "Total value:", "$0", "Page 1 of 1"})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+    }
+
+    // A subtitle too wide for the page is cut with "...", never with a ")" that closes nothing,
+    // and never leaves a "(" open.
+    void cutSubtitle_data()
+    {
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("fits") << "Warranty Report - valid warranty" << 566.0 << "Warranty Report - valid warranty";
+        QTest::newRow("no parenthesis") << "Warranty Report - valid warranty" << 120.0 << "";
+        QTest::newRow("opened and cut") << "Report (the lake cabin and the boat house) - valid warranty" << 150.0
+                                        << "Report...";
+    }
+    void cutSubtitle()
+    {
+        QFETCH(QString, subtitle);
+        QFETCH(double, width);
+        QFETCH(QString, expected);
+        const QString cut =
+            ZRTableReportPrintView::cutSubtitle(subtitle, ZRReportPrintView::font(ZRReportStyle::ListSubtitle), width);
+        if (!expected.isEmpty())
+            QCOMPARE(cut, expected);
+        if (cut != subtitle) {
+            QVERIFY2(cut.endsWith(QStringLiteral("...")) && cut.size() < subtitle.size(), qPrintable(cut));
+            QCOMPARE(cut.count(QLatin1Char('(')), cut.count(QLatin1Char(')')));
+        }
+    }
+
+    void madeFromTheKindTable()
+    {
+        WarrantyFixture data;
+        ZRReportRequest request;
+        request.kind = ZRReportKind::Warranty;
+        request.options.insert(QStringLiteral("includeExpired"), true);
+        request.options.insert(QStringLiteral("includeSN"), false);
+        request.options.insert(QStringLiteral("includeLocation"), false);
+        request.options.insert(QStringLiteral("includeRoom"), false);
+        request.options.insert(QStringLiteral("firstSortBy"), 0);
+        request.options.insert(QStringLiteral("isAscending"), false);
+        QString error;
+        auto view = zrreport::makePrintView(*data.store, request, &error);
+        QVERIFY2(view, qPrintable(error));
+        auto *warranty = dynamic_cast<WarrantyReportPrintView *>(view.get());
+        QVERIFY(warranty);
+        QCOMPARE(names(warranty->records()), (QStringList{"Mug", "Lens", "Boat"}));
+        QCOMPARE(warranty->nameWidth(), 410.0);
+        QCOMPARE(warranty->titles().subTitle, QStringLiteral("Warranty Report - expired warranty"));
+    }
+
+    void genericListRows()
+    {
+        ReportFixture data;
+        data.mug->purchasePrice = 0.5;
+        data.stray->Name = QStringLiteral("stray");
+        data.camera->quantity = 4;
+        ZRReportFilter filter;
+        filter.collectionID = QStringLiteral("ignored");
+        filter.collectionName = QStringLiteral("Cameras");
+        GenericListReport all(*data.store, ZRReportPaper::Letter, warrantyTitles(), filter, 0, allColumns());
+        // Sorted by name; no collection filter; the name uncut and without the quantity.
+        QCOMPARE(names(all.records()), (QStringList{"Boat", "Camera", "Desk", "Kettle", "Mug", "stray"}));
+        QStringList values;
+        for (const auto &row : all.rows())
+            values << row.valueText;
+        // Values of 0.5 or less (and negative ones) show nothing and add nothing.
+        QCOMPARE(values, (QStringList{"$1,500", "$500", "", "$30", "", "$7"}));
+        QCOMPARE(all.total(), 1500 + 500 + 30 + 7.0);
+        QCOMPARE(all.rows()[1].name, QStringLiteral("Camera"));
+        QCOMPARE(all.titles().subTitle, QStringLiteral("Warranty Report"));
+        QVERIFY(all.filterNames().isNull());
+
+        ZRReportFilter narrow;
+        narrow.locationID = data.home->ID;
+        narrow.tagID = data.insured->ID;
+        GenericListReport insured(*data.store, ZRReportPaper::Letter, warrantyTitles(), narrow, 1, ZRTableReportColumns{});
+        QCOMPARE(names(insured.records()), QStringList{"Camera"});
+        QCOMPARE(insured.nameWidth(), 500.0);
+        QVERIFY(!insured.totalPosition().has_value());
+    }
+
+    void genericListPages()
+    {
+        ReportFixture data;
+        data.desk->Name = QStringLiteral("A desk with a name so long that it cannot possibly fit on two lines of the "
+                                         "name column however the words are wrapped, ending in zebra");
+        for (int i = 0; i < 40; ++i)
+            data.addItem(QStringLiteral("Spare %1").arg(i, 2, 10, QLatin1Char('0')), data.home, data.office, 2);
+        GenericListReport report(*data.store, ZRReportPaper::Letter, warrantyTitles(), {}, 0, allColumns());
+        QVERIFY(report.totalPages() >= 2);
+        int pageCount = 0;
+        const QString text = pdfText(report, QStringLiteral("generic.pdf"), &pageCount);
+        QCOMPARE(pageCount, report.totalPages());
+        QVERIFY2(text.contains(QStringLiteral("Page %1 of %1").arg(pageCount)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("A desk with a name")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("zebra")), "the name is cut at the end of its two lines");
+        QVERIFY2(text.contains(QChar(0x2026)), "with an ellipsis");
+        QVERIFY(!text.contains(QStringLiteral("Applied filters")));
+    }
+
+    void genericListTableDefinition()
+    {
+        ReportFixture data;
+        GenericListReport report(*data.store, ZRReportPaper::A4, warrantyTitles(), {}, 0, allColumns());
+        const PDFReportTableDefinitionPtr table = report.rTable();
+        QVERIFY(table);
+        QCOMPARE(table->RowSeparatorLineThickness(), 0.1);
+        QVERIFY(!table->RowSeparatorLineColor().isValid());
+        QVERIFY(!table->HasSummaryLine());
+        QCOMPARE(table->Width(), 0.0);
+        QStringList columnNames;
+        for (const auto &column : table->Columns()) {
+            columnNames << column->Name();
+            QCOMPARE(column->ColumnType(), 1u);
+            QCOMPARE(column->Width(), 0.0);
+            QVERIFY(!column->Hidden());
+            QCOMPARE(column->NumberOfLines(), 1);
+            QCOMPARE(column->FgColor(), QColor(Qt::red));
+            QVERIFY(!column->BgColor().isValid());
+            QCOMPARE(column->NumFractionDigits(), 0);
+        }
+        QCOMPARE(columnNames, (QStringList{"Item name", "Location, Category, SN", "Value"}));
+        auto replaced = std::make_shared<PDFReportTableDefinition>();
+        replaced->setLeftMargin(18);
+        report.setRTable(replaced);
+        QCOMPARE(report.rTable()->LeftMargin(), 18.0);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    KAVLO_TEST_APPLICATION(QGuiApplication);
+    KAVLO_TEST_EXEC(TableReportsTest);
+}
+
+#include "tst_TableReports.moc"
