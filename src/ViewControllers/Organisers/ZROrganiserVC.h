@@ -91,6 +91,8 @@ public:
         std::function<ZRMasterDetailBgView *()> makeBackground;
         int detailLeft = 545; // where the item list starts: the connector's arrow ends there
         bool offersValueHistory = false; // the item list's menu opens an item's value history
+        // Off: a list screen alone (events): no item list, no connector, the list the screen wide.
+        bool hasDetailList = true;
     };
 
     ZROrganiserVC(ZRData &store, Traits traits, QWidget *parent = nullptr);
@@ -203,6 +205,9 @@ protected:
     virtual void masterSelectionDidChange() {}
     // `hasItem`: an item row is selected and the item commands are on.
     virtual void itemSelectionDidChange(bool hasItem) { Q_UNUSED(hasItem) }
+    // Whether the record editor shown has saved, so its kind's save notification may close it;
+    // a screen whose save notification has other senders keeps an editor still in use open.
+    virtual bool editorHasSaved(QWidget *editor) const { Q_UNUSED(editor) return true; }
 
     QWidget *detailColumn() const { return m_detailColumn; }
 

@@ -7,6 +7,7 @@
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/LoanReport.h"
 #include "ViewControllers/Reports/Print/PackingReport.h"
+#include "ViewControllers/Reports/Print/PhotoReport.h"
 #include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
 #include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
 
@@ -91,8 +92,11 @@ std::unique_ptr<ZRReportPrintView> makePacking(ZRData &store, const ZRReportRequ
     ZRPackingReportOptions options;
     options.packingListID = request.textOption(QStringLiteral("filterByPackingID"));
     options.groupByLocation = request.boolOption(QStringLiteral("groupByLocation"));
-    options.includeWeight = request.boolOption(QStringLiteral("includeWeight"));
     options.includeValue = request.boolOption(QStringLiteral("includeValue"));
+    // The weight is the default column only while the value is not asked for.
+    options.includeWeight = request.options.contains(QStringLiteral("includeWeight"))
+        ? request.boolOption(QStringLiteral("includeWeight"))
+        : !options.includeValue;
     return std::make_unique<PackingReport>(store, request.paper, titles, request.filter, options);
 }
 
@@ -142,6 +146,12 @@ std::unique_ptr<ZRReportPrintView> makeWarranty(ZRData &store, const ZRReportReq
     return std::make_unique<WarrantyReportPrintView>(store, request.paper, titles, request.filter, options);
 }
 
+std::unique_ptr<ZRReportPrintView> makePhoto(ZRData &store, const ZRReportRequest &request, const ZRReportTitles &titles)
+{
+    return std::make_unique<PhotoReport>(store, request.paper, titles, request.filter,
+                                         request.intOption(QStringLiteral("documentType")));
+}
+
 QList<ZRReportKindInfo> makeKinds()
 {
     const QString report = QStringLiteral("Kavlo Report");
@@ -179,15 +189,16 @@ QList<ZRReportKindInfo> makeKinds()
     kinds.append({ZRReportKind::Photo, QStringLiteral("5"), report, QStringLiteral("Photo/Document Report"),
                   QStringLiteral("PhotoListReport.pdf"), QStringLiteral("Kavlo Photo/Document Report"),
                   QStringLiteral("Photo List Report"),
-                  {{QStringLiteral("documentType"), Opt::Int, 0, QStringLiteral("document type (segment)")}},
-                  {}, {}});
+                  {{QStringLiteral("documentType"), Opt::Int, 0,
+                    QStringLiteral("0 all, 1 photos, 2 documents, 3 receipts, 4 one per item")}},
+                  {}, makePhoto});
     kinds.append({ZRReportKind::Packing, QStringLiteral("6"), QStringLiteral("Kavlo Packing List"), QString(),
                   QStringLiteral("PackingListReport.pdf"), QStringLiteral("Kavlo Packing List Report"),
                   QStringLiteral("Packing List"),
                   {sortBy(), ascending(), includeLocation(), includeRoom(),
                    {QStringLiteral("groupByLocation"), Opt::Bool, false, QStringLiteral("group by location")},
                    {QStringLiteral("filterByPackingID"), Opt::Text, QString(), QStringLiteral("packing list ID")},
-                   {QStringLiteral("includeWeight"), Opt::Bool, true, QStringLiteral("weight column")},
+                   {QStringLiteral("includeWeight"), Opt::Bool, true, QStringLiteral("weight column (unless includeValue=yes is given alone)")},
                    {QStringLiteral("includeValue"), Opt::Bool, false, QStringLiteral("value column")}},
                   [](ZRData &store, const ZRReportRequest &request) {
                       const QString id = request.textOption(QStringLiteral("filterByPackingID"));
