@@ -606,7 +606,8 @@ void ZROrganiserVC::objectSaved()
 {
     reloadMaster();
     disableItemSelectionCommands(true);
-    KWTPopover::release(m_editObjectPopover);
+    if (!m_editObjectPopover || editorHasSaved(m_editObjectPopover->contentViewController()))
+        KWTPopover::release(m_editObjectPopover);
 }
 
 // --- Delete ---------------------------------------------------------------------------------------

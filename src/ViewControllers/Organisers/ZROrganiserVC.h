@@ -198,6 +198,9 @@ protected:
     virtual void masterSelectionDidChange() {}
     // `hasItem`: an item row is selected and the item commands are on.
     virtual void itemSelectionDidChange(bool hasItem) { Q_UNUSED(hasItem) }
+    // Whether the record editor shown has saved, so its kind's save notification may close it;
+    // a screen whose save notification has other senders keeps an editor still in use open.
+    virtual bool editorHasSaved(QWidget *editor) const { Q_UNUSED(editor) return true; }
 
     QWidget *detailColumn() const { return m_detailColumn; }
 
