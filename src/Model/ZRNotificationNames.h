@@ -12,6 +12,8 @@ inline const QString JournalCategorySave = QStringLiteral("JournalCategorySave")
 inline const QString LoanCategorySave = QStringLiteral("LoanCategorySave");
 // After a loan was saved, its loan as the object: the lists of loaned items follow.
 inline const QString LoansUpdated = QStringLiteral("LoansUpdated");
+// After the save of a confirmed loan deletion.
+inline const QString LoanDeleted = QStringLiteral("LoanDeleted");
 inline const QString PListRecordSave = QStringLiteral("PListRecordSave");
 inline const QString EventsSave = QStringLiteral("EventsSave");
 inline const QString DashboardEventChange = QStringLiteral("DashboardEventChange");

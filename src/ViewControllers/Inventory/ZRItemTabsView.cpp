@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRText.h"
+#include "ViewControllers/Activity/ZREventCellFill.h"
 #include "ViewControllers/Inventory/ZRControlStatesApply.h"
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
@@ -533,34 +534,10 @@ QWidget *ZRItemTabsView::fillLoanCell(HoverTableView *table, int row)
 QWidget *ZRItemTabsView::fillEventCell(HoverTableView *table, int row)
 {
     auto *cell = makeCell<EventsCellView>(table);
-    for (QLabel *field : {cell->nameField.data(), cell->descField.data(), cell->monthField.data(),
-                          cell->dayField.data(), cell->yearField.data()})
-        setText(field, QString());
-    cell->descField->setToolTip(QString());
-    for (ZRImageView *view : {cell->repeatView.data(), cell->calendarView.data(), cell->alarmView.data()})
-        zrShowNamedImage(view, QString());
-    cell->ackButton->hide();
     cell->ackButton->disconnect(this);
-
     const ZRM_EventPtr event = m_rows.eventAt(row);
-    if (!event)
-        return cell;
-    setText(cell->nameField, event->name);
-    setDescription(cell->descField, event->desc);
-    if (!event->nextDate.isValid())
-        return cell;
-    setDateParts(cell->monthField, cell->dayField, cell->yearField, event->nextDate);
-    if (event->repeats) {
-        zrShowNamedImage(cell->repeatView, QStringLiteral("Cycle_ON"));
-        cell->ackButton->hide();
-        zrShowNamedImage(cell->calendarView, QStringLiteral("ZRCalendar3"));
-    } else {
-        zrShowNamedImage(cell->repeatView, QStringLiteral("Cycle_OFF"));
-        cell->ackButton->setImageName(event->acked ? QStringLiteral("Check_ON") : QStringLiteral("Check_OFF"));
-        cell->ackButton->show();
-        zrShowNamedImage(cell->calendarView, event->acked ? QStringLiteral("ZRCalendar3_OFF") : QStringLiteral("ZRCalendar3"));
-    }
-    zrShowNamedImage(cell->alarmView, event->createNotification ? QStringLiteral("Alarm_ON") : QStringLiteral("Alarm_OFF"));
-    connect(cell->ackButton, &ZRImageButton::actionSent, this, [this, event] { emit ackButtonClicked(event); });
+    zrFillEventCell(cell, event);
+    if (event)
+        connect(cell->ackButton, &ZRImageButton::actionSent, this, [this, event] { emit ackButtonClicked(event); });
     return cell;
 }

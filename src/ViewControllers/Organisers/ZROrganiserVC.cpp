@@ -235,6 +235,7 @@ void ZROrganiserVC::buildViews()
     m_askDeletePopover->didCloseBlock = [this](KWTPopover *) { m_deleteItemObject.reset(); };
 
     disableItemSelectionCommands(true);
+    m_detailColumn->setVisible(m_traits.hasDetailList);
     layoutViews();
 }
 
@@ -272,7 +273,7 @@ void ZROrganiserVC::layoutViews()
         return;
     m_background->setGeometry(rect());
     const int h = height();
-    const int masterWidth = kMasterRight - kMasterLeft;
+    const int masterWidth = m_traits.hasDetailList ? kMasterRight - kMasterLeft : qMax(300, width() - kMasterLeft - kMargin);
     m_masterColumn->setGeometry(kMasterLeft, 0, masterWidth, h);
     searchField->setGeometry(0, 32, masterWidth - 130, 26);
     searchAllCheckbox->setGeometry(masterWidth - 122, 32, 92, 26);
@@ -486,7 +487,7 @@ void ZROrganiserVC::disableItemSelectionCommands(bool disable)
 void ZROrganiserVC::doTheMasterDetailArrowLine()
 {
     int row = -1;
-    if (!selectedRecord(&row))
+    if (!m_traits.hasDetailList || !selectedRecord(&row))
         return;
     // The row's top within the list's visible area, kept inside it so the connector pins at the
     // top or bottom edge while the row is scrolled out of sight.

@@ -89,6 +89,8 @@ public:
         QString confirmTitle, confirmDescription;
         std::function<ZRMasterDetailBgView *()> makeBackground;
         int detailLeft = 545; // where the item list starts: the connector's arrow ends there
+        // Off: a list screen alone (events): no item list, no connector, the list the screen wide.
+        bool hasDetailList = true;
     };
 
     ZROrganiserVC(ZRData &store, Traits traits, QWidget *parent = nullptr);

@@ -282,11 +282,11 @@ QWidget *ReportsViewController::buildTab(ZRReportKind kind)
         break;
     case ZRReportKind::Warranty:
         customTitle("r3_CustomTitle");
-        form->addRow(add(checkBox(QStringLiteral("r3_ExpiredCheck"), zrText("Include expired warranties"), false)));
+        form->addRow(add(checkBox(QStringLiteral("r3_ExpiredCheck"), zrText("Only expired warranties"), false)));
         form->addRow(add(checkBox(QStringLiteral("r3_LocationCheck"), zrText("Location"), true)));
         form->addRow(add(checkBox(QStringLiteral("r3_RoomCheck"), zrText("Category"), true)));
         form->addRow(add(checkBox(QStringLiteral("r3_SerialNumCheck"), zrText("Serial number"), true)));
-        form->addRow(add(checkBox(QStringLiteral("r3_ValueCheck"), zrText("Value"), true)));
+        form->addRow(add(checkBox(QStringLiteral("r3_ValueCheck"), zrText("Expiry date and total value"), true)));
         break;
     case ZRReportKind::Summary:
         customTitle("r4_CustomTitle");

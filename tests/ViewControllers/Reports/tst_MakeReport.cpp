@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -229,6 +230,61 @@ private slots:
         // The currency sign follows the locale the tool runs in.
         QVERIFY2(pageTexts.last().contains(QRegularExpression(QStringLiteral("Total value:\\s+\\D{0,3}") + total + "\\b")),
                  qPrintable(pageTexts.last()));
+    }
+
+    // Four photos of one category: a row of three and a row of one, on one page of pictures
+    // after the title page, and the footers count those two pages.
+    void photoReport()
+    {
+        if (m_noPoppler || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm and pdftotext (poppler-utils) are not installed");
+        ReportFixture photos;
+        QDir().mkpath(photos.store->dataFolder());
+        for (int i = 0; i < 4; ++i) {
+            const QString file = photos.store->dataFolder() + QStringLiteral("/photo%1.png").arg(i);
+            QImage picture(60, 40, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            QVERIFY(picture.save(file));
+            auto document = photos.store->insertNewInventoryDocument(QStringLiteral("Photo %1").arg(i), {}, file, {}, {});
+            document->itemID = photos.camera->ID;
+            document->type = 0;
+        }
+        // A receipt, left out when only photos are asked for.
+        auto receipt = photos.store->insertNewInventoryDocument(QStringLiteral("Receipt"), {}, QString(), {}, {});
+        receipt->itemID = photos.camera->ID;
+        receipt->type = 2;
+        QVERIFY(!photos.store->saveData(false).has_value());
+
+        const QString out = m_root.path() + QStringLiteral("/photos.pdf");
+        const Run made = makeReport({"--kind", "5", "--data", photos.store->dataFilePath(), "--out", out, "--set",
+                                     "documentType=1", "--set", "customTitle=Pictures"});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        QVERIFY2(made.out.contains(QStringLiteral("2 pages")), qPrintable(made.out));
+        const Run text = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        const QStringList pages = text.out.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY2(pages[0].contains(QStringLiteral("Page 1 of 2")) && pages[0].contains(QStringLiteral("Pictures")),
+                 qPrintable(pages[0]));
+        for (const char *expected : {"Home", "Office", "Photo 0", "Photo 3", "Camera", "Page 2 of 2"})
+            QVERIFY2(pages[1].contains(QLatin1String(expected)), expected);
+        QVERIFY(!text.out.contains(QStringLiteral("Receipt")));
+
+        // The picture page at one pixel per point: the cells' centres, the printable area
+        // starting 18 points in and 30 down, rows at 78 and 266 below its top.
+        const Run rendered = run(QStringLiteral("pdftoppm"), {"-r", "72", "-png", "-f", "2", "-l", "2", "-singlefile",
+                                                             out, m_root.path() + QStringLiteral("/photos")});
+        QCOMPARE(rendered.exitCode, 0);
+        const QImage page(m_root.path() + QStringLiteral("/photos.png"));
+        QVERIFY(!page.isNull());
+        const double cellWidth = (576.0 - 30 - 5 - 30) / 3;
+        const auto isPicture = [&](int column, int rowTop) {
+            const QColor pixel = page.pixelColor(qRound(18 + 30 + column * (cellWidth + 10) + cellWidth / 2),
+                                                 30 + rowTop + 75);
+            return pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60;
+        };
+        QVERIFY(isPicture(0, 78) && isPicture(1, 78) && isPicture(2, 78));
+        QVERIFY(isPicture(0, 266));
+        QVERIFY(!isPicture(1, 266) && !isPicture(2, 266));
     }
 
     void summaryReport()

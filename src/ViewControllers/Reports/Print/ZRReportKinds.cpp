@@ -7,6 +7,7 @@
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/LoanReport.h"
 #include "ViewControllers/Reports/Print/PackingReport.h"
+#include "ViewControllers/Reports/Print/PhotoReport.h"
 #include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
 #include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
 
@@ -142,6 +143,12 @@ std::unique_ptr<ZRReportPrintView> makeWarranty(ZRData &store, const ZRReportReq
     return std::make_unique<WarrantyReportPrintView>(store, request.paper, titles, request.filter, options);
 }
 
+std::unique_ptr<ZRReportPrintView> makePhoto(ZRData &store, const ZRReportRequest &request, const ZRReportTitles &titles)
+{
+    return std::make_unique<PhotoReport>(store, request.paper, titles, request.filter,
+                                         request.intOption(QStringLiteral("documentType")));
+}
+
 QList<ZRReportKindInfo> makeKinds()
 {
     const QString report = QStringLiteral("Kavlo Report");
@@ -179,8 +186,9 @@ QList<ZRReportKindInfo> makeKinds()
     kinds.append({ZRReportKind::Photo, QStringLiteral("5"), report, QStringLiteral("Photo/Document Report"),
                   QStringLiteral("PhotoListReport.pdf"), QStringLiteral("Kavlo Photo/Document Report"),
                   QStringLiteral("Photo List Report"),
-                  {{QStringLiteral("documentType"), Opt::Int, 0, QStringLiteral("document type (segment)")}},
-                  {}, {}});
+                  {{QStringLiteral("documentType"), Opt::Int, 0,
+                    QStringLiteral("0 all, 1 photos, 2 documents, 3 receipts, 4 one per item")}},
+                  {}, makePhoto});
     kinds.append({ZRReportKind::Packing, QStringLiteral("6"), QStringLiteral("Kavlo Packing List"), QString(),
                   QStringLiteral("PackingListReport.pdf"), QStringLiteral("Kavlo Packing List Report"),
                   QStringLiteral("Packing List"),
