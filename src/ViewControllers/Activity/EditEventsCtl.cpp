@@ -114,9 +114,9 @@ void EditEventsCtl::loadView()
     grid->addWidget(timesLabel, 4, 0);
     grid->addWidget(timesCtl, 4, 1);
 
-    createNotificationsCtl = new QCheckBox(zrText("Remind me at"), this);
+    createNotificationsCtl = new QCheckBox(zrText("Remind me"), this);
     createNotificationsCtl->setObjectName(QStringLiteral("createNotificationsCtl"));
-    notificationTimeLbl = new QLabel(zrText("Time:"), this);
+    notificationTimeLbl = new QLabel(zrText("at"), this);
     notificationTimeLbl->setObjectName(QStringLiteral("notificationTimeLbl"));
     notificationTimeCtl = new QLineEdit(this);
     notificationTimeCtl->setObjectName(QStringLiteral("notificationTimeCtl"));
@@ -268,8 +268,10 @@ void EditEventsCtl::saveButtonClick()
             return;
         }
         updateReminder(before, *saved, itemName);
-        if (self)
+        if (self) {
             self->m_savedCopy = saved;
+            self->m_hasSaved = true;
+        }
         ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
         ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
     });

@@ -371,7 +371,10 @@ void InventoryViewController::reloadLoan()
 
 void InventoryViewController::reloadEvent()
 {
-    KWTPopover::release(m_editEventPopover);
+    // "EventsSave" also comes from the hourly timer: an editor still being filled in stays.
+    auto *editor = m_editEventPopover ? qobject_cast<EditEventsCtl *>(m_editEventPopover->contentViewController()) : nullptr;
+    if (!editor || editor->hasSaved())
+        KWTPopover::release(m_editEventPopover);
     reloadTabTable(eventsTable);
 }
 
