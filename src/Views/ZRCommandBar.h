@@ -10,6 +10,9 @@ class ZRNoiseGradientView;
 // The grey, lightly grained bar under a table that holds its delete, add and edit buttons.
 namespace zrcommandbar {
 
+// The bar's height, the same under every table.
+constexpr int kHeight = 41;
+
 void style(ZRNoiseGradientView *bar);
 
 // A 23×23 button on `bar`: images "<stem>N", "<stem>R" and "<stem>H" when normal, under the

@@ -5,6 +5,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/ZRBarChartView.h"
+#include "ViewControllers/Charts/ZRChartStyle.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
@@ -24,15 +25,9 @@
 
 namespace {
 
-QColor rgba(double r, double g, double b, double a = 1.0)
-{
-    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
-}
+using namespace zrchartstyle;
 
-const QColor kBarFill = rgba(0.35, 0.81, 0.99, 0.6);
-const QColor kBarOutline = rgba(0.28, 0.66, 0.99, 0.5);
 const QColor kTrendOutline = rgba(1.0, 0.645, 0.082, 0.6);
-const QColor kGoalColor = rgba(1.0, 0.645, 0.082);
 
 QBrush trendFill()
 {

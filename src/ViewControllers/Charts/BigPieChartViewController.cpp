@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/PieChartItemFilterVC.h"
 #include "ViewControllers/Charts/PieChartMenuViewController.h"
@@ -22,11 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 QColor fromRgba(const ZRRgba &color)
 {

@@ -9,6 +9,7 @@
 #include "ViewControllers/Charts/LnChartMenuViewController.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/TagsFilterController.h"
+#include "ViewControllers/Charts/ZRChartStyle.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "ViewControllers/Dashboard/ZREntryViewController.h"
 #include "Views/KWTPopover.h"
@@ -37,21 +38,17 @@
 
 namespace {
 
+using namespace zrchartstyle;
+
 Q_LOGGING_CATEGORY(lcLineChart, "kavlo.linechart")
 
 using zrlinechart::Plot;
 namespace keys = zrlinechart::keys;
 
-QColor rgba(double r, double g, double b, double a = 1.0)
-{
-    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
-}
-
 const QColor kTarnelBlue = rgba(0.28, 0.66, 0.99);
 const QColor kTarnelOrange = rgba(0.98, 0.57, 0.12);
 const QColor kAssetsGreen = rgba(0.35, 0.75, 0.20);
 const QColor kLiabilitiesRed = rgba(1.0, 0.15, 0.32);
-const QColor kGoalColor = rgba(1.0, 0.645, 0.082);
 const QColor kSymbolFill = rgba(0.98, 0.98, 0.98);
 const QColor kSelectedFill = rgba(1.0, 0.83, 0.37);
 const QColor kAxisGrey = rgba(0.5, 0.5, 0.5, 0.5);
@@ -90,15 +87,6 @@ QFont chartFont(int pixelSize)
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Light);
     return font;
-}
-
-// A category axis takes each label text once; labels that repeat (a month name of two years)
-// get invisible zero-width spaces to tell them apart.
-QString uniqueLabel(const QString &label, QHash<QString, int> &seen)
-{
-    const int count = seen.value(label, 0);
-    seen.insert(label, count + 1);
-    return label + QString(count, QChar(0x200B));
 }
 
 int currentMonth()

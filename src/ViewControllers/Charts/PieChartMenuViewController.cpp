@@ -1,6 +1,7 @@
 #include "ViewControllers/Charts/PieChartMenuViewController.h"
 
 #include "Model/ZRPieChartData.h"
+#include "Model/ZRText.h"
 #include "Views/ZRSegmentedControl.h"
 
 #include <QCheckBox>
@@ -11,11 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString zrText(const char *text)
-{
-    return QCoreApplication::translate("zrpromac", text);
-}
 
 ZRSegmentedControl *segmented(QWidget *parent, const char *name, const QStringList &labels)
 {

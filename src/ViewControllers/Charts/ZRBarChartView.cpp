@@ -1,4 +1,5 @@
 #include "ViewControllers/Charts/ZRBarChartView.h"
+#include "ViewControllers/Charts/ZRChartStyle.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -12,31 +13,14 @@
 
 namespace {
 
+using namespace zrchartstyle;
+
 QFont lightFont(int pixelSize)
 {
     QFont font;
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Light);
     return font;
-}
-
-QColor rgba(double r, double g, double b, double a = 1.0)
-{
-    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
-}
-
-void clearCategories(QCategoryAxis *axis)
-{
-    for (const QString &label : axis->categoriesLabels())
-        axis->remove(label);
-}
-
-// A category axis takes each label text once: repeats get invisible zero-width spaces.
-QString uniqueLabel(const QString &label, QHash<QString, int> &seen)
-{
-    const int count = seen.value(label, 0);
-    seen.insert(label, count + 1);
-    return label + QString(count, QChar(0x200B));
 }
 
 QString visibleText(QString label)

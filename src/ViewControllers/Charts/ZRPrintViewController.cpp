@@ -3,6 +3,7 @@
 #include "Model/ZRChartMath.h"
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Charts/ZRChartStyle.h"
 #include "Views/ZRImageButton.h"
 
 #include <QApplication>
@@ -124,10 +125,7 @@ bool ZRPrintViewController::GenericChartToClipboard(QWidget *hostView)
 
 namespace {
 
-QColor rgba(double r, double g, double b, double a = 1.0)
-{
-    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
-}
+using namespace zrchartstyle;
 
 QFont lightFont(double pointSize)
 {
@@ -135,19 +133,6 @@ QFont lightFont(double pointSize)
     font.setPointSizeF(pointSize);
     font.setWeight(QFont::Light);
     return font;
-}
-
-void clearCategories(QCategoryAxis *axis)
-{
-    for (const QString &label : axis->categoriesLabels())
-        axis->remove(label);
-}
-
-QString uniqueLabel(const QString &label, QHash<QString, int> &seen)
-{
-    const int count = seen.value(label, 0);
-    seen.insert(label, count + 1);
-    return label + QString(count, QChar(0x200B));
 }
 
 QString percentText(double value)

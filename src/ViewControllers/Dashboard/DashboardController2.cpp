@@ -37,7 +37,6 @@ const QString kItemSplit = QStringLiteral("itemSplit");
 
 constexpr int kValueColumnWidth = 250; // where the value records' divider returns on every showing
 constexpr int kTotalsHeight = 100;
-constexpr int kBarHeight = 41;
 constexpr int kListRowHeight = 45;
 
 } // namespace
@@ -96,7 +95,7 @@ ZRNoiseGradientView *DashboardController2::makeBar(const char *name)
 {
     auto *bar = new ZRNoiseGradientView(this);
     bar->setObjectName(QLatin1String(name));
-    bar->setFixedHeight(kBarHeight);
+    bar->setFixedHeight(zrcommandbar::kHeight);
     zrcommandbar::style(bar);
     return bar;
 }

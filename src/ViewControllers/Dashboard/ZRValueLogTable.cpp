@@ -26,7 +26,6 @@
 namespace {
 
 const QString kMainCell = ZRCellView::cellIdentifier;
-constexpr int kBarHeight = 41;
 constexpr int kButtonSpacing = 45;
 
 } // namespace
@@ -90,7 +89,7 @@ void ZRValueLogTable::setUpView()
 
     buttonView = new ZRNoiseGradientView(this);
     buttonView->setObjectName(QStringLiteral("buttonView"));
-    buttonView->setFixedHeight(kBarHeight);
+    buttonView->setFixedHeight(zrcommandbar::kHeight);
     zrcommandbar::style(buttonView);
     layout->addWidget(buttonView);
     auto make = [this](const char *name, const QString &stem, const QString &inactive, const char *tip) {

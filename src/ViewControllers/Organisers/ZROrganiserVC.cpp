@@ -44,7 +44,6 @@ constexpr int kRowHeight = 50;
 constexpr int kMasterTop = 95 - kRowHeight / 2;
 constexpr int kMasterLeft = 20;
 constexpr int kMasterRight = 405; // the connector's row bar starts here
-constexpr int kBarHeight = 41;
 constexpr int kItemRowHeight = 67;
 constexpr int kMargin = 20;
 
@@ -297,9 +296,9 @@ void ZROrganiserVC::layoutViews()
     searchField->setGeometry(0, 32, masterWidth - 130, 26);
     searchAllCheckbox->setGeometry(masterWidth - 122, 32, 92, 26);
     sortOrderButton->move(masterWidth - 26, 33);
-    const int tableBottom = qMax(kMasterTop, h - kBarHeight - kMargin);
+    const int tableBottom = qMax(kMasterTop, h - zrcommandbar::kHeight - kMargin);
     mainTableView->setGeometry(0, kMasterTop, masterWidth, tableBottom - kMasterTop);
-    tableButtonsView->setGeometry(0, tableBottom, masterWidth, kBarHeight);
+    tableButtonsView->setGeometry(0, tableBottom, masterWidth, zrcommandbar::kHeight);
     // Delete, Add and Edit stand at fixed distances from the bar's right end.
     const int w = tableButtonsView->width();
     deleteButtonL->setGeometry(w - 40, 9, 23, 23);

@@ -13,7 +13,7 @@ namespace {
 // The layout's steps, in points.
 constexpr int kHeirTopMargin = 15;   // above an heir's name
 constexpr int kContactRowH = 14;     // between the contact lines above an item list
-constexpr int kRowStep = 18;         // itemH + itemSpacing
+constexpr int kItemRowStep = 18;         // itemH + itemSpacing
 constexpr int kItemListGap = 22;     // itemH + 3 × itemSpacing: e-mail line to "Item list:"
 constexpr int kPlaceOffset = 11;     // an item's row to its category and location line
 constexpr int kPhotoH = 100;
@@ -147,7 +147,7 @@ void EstateReport::walkItemList(ZRReportBodyWalk &walk) const
         walk.text(25, y, w, QStringLiteral("Email:   %1").arg(heir.email), ZRReportStyle::Item);
         y += kItemListGap;
         walk.text(25, y, w - 10, QStringLiteral("Item list:"), ZRReportStyle::RoomInfo);
-        walk.y = y + kRowStep;
+        walk.y = y + kItemRowStep;
 
         if (!heir.items.isEmpty()) {
             double total = 0;
@@ -173,7 +173,7 @@ void EstateReport::walkItemList(ZRReportBodyWalk &walk) const
             walk.text(25, walk.y, w, QStringLiteral("Heir signature:"), ZRReportStyle::Item);
             walk.text(w - 19, walk.y, 70, QStringLiteral("Total:"), ZRReportStyle::Item);
             walk.text(valueX, walk.y, valueW, formatMoney(total), ZRReportStyle::SerialNumber);
-            walk.advance(kRowStep);
+            walk.advance(kItemRowStep);
             walk.breakIfNeeded();
         }
         // The next heir starts on a page of its own (a page just begun is already one).
