@@ -285,6 +285,8 @@ void DashboardController2::zrDataReFetchedHandler()
     // The value records reload on the same notification themselves.
     reloadEvents();
     setWarrantyDays(m_warrantyDays);
+    // A data set loaded, restored or replaced after the screen was made brings its own loans.
+    loansUpdated();
 }
 
 void DashboardController2::refreshClickHandler()

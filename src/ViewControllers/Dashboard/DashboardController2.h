@@ -72,6 +72,7 @@ public:
     ZRImageButton *deleteButtonE = nullptr;
     QCheckBox *hideAckedButton = nullptr;
     QMenu *eventsContextMenu = nullptr;
+    ZRRowActionButtons *eventRowActions = nullptr;
     KWTPopover *KWTAskDeleteEventPopover = nullptr;
     QPointer<KWTPopover> KWTEditEventPopover;
     QPointer<KWTPopover> KWTEditCategoryPopover;
@@ -83,6 +84,9 @@ public:
     void dashboardAckButtonHandler(QWidget *sender);
     void hideAckedHandler(bool hide);
     void reloadEvents();
+    // Toggles the event editor for the selected event: at the row (double click, menu, row
+    // button) or at the sender.
+    void eventsEditHandler(QWidget *sender, bool isDoubleClick, bool fromView);
     void deleteEventHandler(QObject *sender);
     void eventDeleteNotifHandler();
     void editInventoryItem();
