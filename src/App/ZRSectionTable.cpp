@@ -2,7 +2,9 @@
 
 #include "Model/ZRData.h"
 #include "ViewControllers/Album/AlbumViewController.h"
+#include "ViewControllers/Charts/AnnualViewController.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
+#include "ViewControllers/Charts/CompareViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
@@ -27,7 +29,6 @@ double currentNetValue(ZRData &store)
 
 ZRSectionTableMap defaultTable()
 {
-    using P = ZRSectionPlaceholder;
     return {
         {Dashboard, plain(make<DashboardController2>())},
         {Inventory, items<InventoryViewController>(make<InventoryViewController>())},
@@ -41,8 +42,8 @@ ZRSectionTableMap defaultTable()
         {Contacts, sortableList<ContactsVC>(make<ContactsVC>())},
         {LineChart, lineChart<LineChartViewController>(make<LineChartViewController>())},
         {PieChart, plain(make<BigPieChartViewController>())},
-        {AnnualChart, annualChart<P>(placeholder(AnnualChart, QStringLiteral("Annual Values")))},
-        {CompareChart, compareChart<P>(placeholder(CompareChart, QStringLiteral("Comparison")))},
+        {AnnualChart, annualChart<AnnualViewController>(make<AnnualViewController>())},
+        {CompareChart, compareChart<CompareViewController>(make<CompareViewController>())},
     };
 }
 

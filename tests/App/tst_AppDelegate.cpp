@@ -14,8 +14,11 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TextFit.h"
+#include "ViewControllers/Charts/AnnualViewController.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
+#include "ViewControllers/Charts/CompareViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Charts/ZRBarChartView.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
@@ -514,10 +517,28 @@ private Q_SLOTS:
         QCOMPARE(delegate.currentView(), pie);
 
         delegate.showCompareView();
-        auto *compare = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("CompareViewController"));
-        QCOMPARE(compare->currentZR(), 1234.5);
-        delegate.showCompareView(); // these two redraw even when already shown
-        QCOMPARE(compare->refreshCount(), 2);
+        auto *compare = qobject_cast<CompareViewController *>(delegate.sectionScreen("CompareViewController"));
+        QVERIFY(compare);
+        QCOMPARE(delegate.currentView(), compare);
+        QCOMPARE(compare->myCurrentZR(), 1234.5);
+        QCOMPARE(compare->chartView(0)->bars().first().value, std::optional<double>(1234.5));
+        // These two redraw even when already shown: the user's bar follows the newest snapshot.
+        log->zr = 2000.0;
+        delegate.showCompareView();
+        QCOMPARE(delegate.currentView(), compare);
+        QCOMPARE(compare->chartView(7)->bars().first().value, std::optional<double>(2000.0));
+
+        delegate.showAnnualView();
+        auto *annual = qobject_cast<AnnualViewController *>(delegate.sectionScreen("AnnualViewController"));
+        QVERIFY(annual);
+        QCOMPARE(delegate.currentView(), annual);
+        auto later = std::make_shared<ZRM_ZRLog>();
+        later->year = 2031;
+        later->month = 2;
+        later->assets = 500.0;
+        m_store->appData->zrLogArray.prepend(later);
+        delegate.showAnnualView();
+        QCOMPARE(annual->visibleDataArray().last().year, 2031);
     }
 
     void aScreenThatCannotBeMadeLeavesItsSectionEmpty()
