@@ -14,6 +14,7 @@
 
 #include <optional>
 
+class BigPieChartViewController;
 class CustomizableTabView;
 class HoverTableView;
 class KWTPopover;
@@ -46,7 +47,7 @@ public:
     QWidget *customPieChartView = nullptr;
     QLabel *CurrentInventoryValue = nullptr;
     LineChartViewController *lineChartVC = nullptr;
-    QWidget *bigPieChartViewController = nullptr;
+    BigPieChartViewController *bigPieChartViewController = nullptr;
     ZRValueLogTable *valueTable = nullptr;
 
     // The first dividers' limits: the least and most (none: no limit) coordinate of a divider.

@@ -10,6 +10,7 @@
 #include "PostRecorder.h"
 #include "TestSupport.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
+#include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
@@ -202,10 +203,15 @@ private Q_SLOTS:
         shown.setHtml(dashboard->CurrentInventoryValue->text());
         QCOMPARE(shown.toPlainText(), QStringLiteral("($1,150) (for 3 items)"));
 
-        // The line chart is in its area; the pie area shows nothing while there is no pie.
+        // Both charts fill their areas and show the newest snapshot.
         QCOMPARE(dashboard->lineChartVC->parentWidget(), dashboard->customChartView);
-        QVERIFY(dashboard->lineChartVC->isVisible());
-        QVERIFY(!dashboard->customPieChartView->isVisible());
+        QCOMPARE(dashboard->bigPieChartViewController->parentWidget(), dashboard->customPieChartView);
+        for (QWidget *chart : {static_cast<QWidget *>(dashboard->lineChartVC),
+                               static_cast<QWidget *>(dashboard->bigPieChartViewController)}) {
+            QVERIFY(chart->isVisible());
+            QCOMPARE(chart->geometry(), chart->parentWidget()->rect());
+        }
+        QCOMPARE(dashboard->bigPieChartViewController->originalLogItem(), log);
     }
 
     void dividersKeepTheirLimitsAndReturnOnEveryShowing()
