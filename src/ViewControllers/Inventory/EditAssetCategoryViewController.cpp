@@ -15,6 +15,7 @@
 #include "Views/ZREditorFooter.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRProgressOverlay.h"
+#include "Views/ZRRecordPopup.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -35,25 +36,6 @@
 #include <algorithm>
 
 namespace {
-
-template<class R>
-std::shared_ptr<R> recordOf(const QComboBox *popup)
-{
-    return popup->currentData().value<std::shared_ptr<R>>();
-}
-
-// Fills an organiser pop-up: the "undefined" entry first, then every record in stored order.
-template<class R>
-void fillPopup(QComboBox *popup, const QString &firstEntry, const ZRRecordList<R> &records)
-{
-    const QSignalBlocker blocker(popup);
-    popup->clear();
-    popup->addItem(firstEntry);
-    for (const auto &record : records)
-        if (record)
-            popup->addItem(record->name, QVariant::fromValue(record));
-    popup->setCurrentIndex(0);
-}
 
 // Selects the entry that holds the record with `id`, making it the pending record; an ID that
 // names no record leaves the first entry and no pending record.
@@ -460,10 +442,10 @@ void EditAssetCategoryViewController::fillMenus()
 
     const ZRM_Model empty;
     const ZRM_Model &model = data ? *data : empty;
-    fillPopup(locNamesPopup, zrText(" - location undefined -"), model.locationsArray);
-    fillPopup(roomNamesPopup, zrText(" - category undefined -"), model.rooms);
-    fillPopup(heirNamesPopup, zrText(" - heir undefined -"), model.contacts);
-    fillPopup(collectionNamesPopup, zrText(" - collection undefined -"), model.collections);
+    zrrecordpopup::fill(locNamesPopup, zrText(" - location undefined -"), model.locationsArray);
+    zrrecordpopup::fill(roomNamesPopup, zrText(" - category undefined -"), model.rooms);
+    zrrecordpopup::fill(heirNamesPopup, zrText(" - heir undefined -"), model.contacts);
+    zrrecordpopup::fill(collectionNamesPopup, zrText(" - collection undefined -"), model.collections);
 
     // Currencies, by full name.
     QList<ZRM_CurrencyPtr> currencies = store.supportedCurrencies.values();
@@ -657,22 +639,22 @@ void EditAssetCategoryViewController::setValues()
 
 void EditAssetCategoryViewController::locationChange()
 {
-    newLocRow = recordOf<ZRMAssetLocation>(locNamesPopup);
+    newLocRow = zrrecordpopup::recordOf<ZRMAssetLocation>(locNamesPopup);
 }
 
 void EditAssetCategoryViewController::roomChange()
 {
-    newRoomRow = recordOf<ZRM_Rooms>(roomNamesPopup);
+    newRoomRow = zrrecordpopup::recordOf<ZRM_Rooms>(roomNamesPopup);
 }
 
 void EditAssetCategoryViewController::heirChange()
 {
-    newHeirRow = recordOf<ZRM_Contact>(heirNamesPopup);
+    newHeirRow = zrrecordpopup::recordOf<ZRM_Contact>(heirNamesPopup);
 }
 
 void EditAssetCategoryViewController::collectionChange()
 {
-    newCollectionRow = recordOf<ZRM_Collections>(collectionNamesPopup);
+    newCollectionRow = zrrecordpopup::recordOf<ZRM_Collections>(collectionNamesPopup);
 }
 
 void EditAssetCategoryViewController::createCalendarPopover()

@@ -5,6 +5,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRItemFilterBox.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRRecordPopup.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,40 +15,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
-
-namespace {
-
-// The "All" entry, then one entry per record; the record whose ID equals `storedID` (the whole
-// text) is selected. Returns it, or none.
-template<class R>
-std::shared_ptr<R> fillPopup(QComboBox *popup, const QString &allTitle, const ZRRecordList<R> &records,
-                             const QString &storedID)
-{
-    const QSignalBlocker blocker(popup);
-    popup->clear();
-    popup->addItem(allTitle);
-    std::shared_ptr<R> chosen;
-    int chosenIndex = 0;
-    for (const auto &record : records) {
-        if (!record)
-            continue;
-        popup->addItem(record->name, QVariant::fromValue(record));
-        if (!chosen && !storedID.isNull() && record->ID == storedID) {
-            chosen = record;
-            chosenIndex = popup->count() - 1;
-        }
-    }
-    popup->setCurrentIndex(chosenIndex);
-    return chosen;
-}
-
-template<class R>
-std::shared_ptr<R> recordOf(const QComboBox *popup)
-{
-    return popup->currentData().value<std::shared_ptr<R>>();
-}
-
-} // namespace
 
 ItemFilter::Profile ItemFilter::itemsProfile()
 {
@@ -146,14 +113,14 @@ void ItemFilter::buildMenus()
     };
     const ZRM_Model empty;
     const ZRM_Model &model = m_store.appData ? *m_store.appData : empty;
-    selectedLocationRow = fillPopup(locNamesPopup, zrText(" - All Locations -"), model.locationsArray,
+    selectedLocationRow = zrrecordpopup::fill(locNamesPopup, zrText(" - All Locations -"), model.locationsArray,
                                     read(m_profile.locationKey));
-    selectedRoomRow = fillPopup(roomNamesPopup, zrText(" - All Categories -"), model.rooms,
+    selectedRoomRow = zrrecordpopup::fill(roomNamesPopup, zrText(" - All Categories -"), model.rooms,
                                 read(m_profile.roomKey));
-    selectedCollectionRow = fillPopup(collectionNamesPopup, zrText(" - All Collections -"), model.collections,
+    selectedCollectionRow = zrrecordpopup::fill(collectionNamesPopup, zrText(" - All Collections -"), model.collections,
                                       read(m_profile.collectionKey));
     // Several comma-joined tag IDs name no single tag: " - All Tags -" then.
-    selectedTagRow = fillPopup(tagNamesPopup, zrText(" - All Tags -"), model.tags, read(m_profile.tagKey));
+    selectedTagRow = zrrecordpopup::fill(tagNamesPopup, zrText(" - All Tags -"), model.tags, read(m_profile.tagKey));
     if (selectedTagRow)
         setTagImage(tagColorImageName(selectedTagRow->hexColorString));
 }
@@ -167,25 +134,25 @@ void ItemFilter::announce(Choice choice)
 
 void ItemFilter::locationChangeAction()
 {
-    selectedLocationRow = recordOf<ZRMAssetLocation>(locNamesPopup);
+    selectedLocationRow = zrrecordpopup::recordOf<ZRMAssetLocation>(locNamesPopup);
     announce(Choice::Location);
 }
 
 void ItemFilter::roomChangeAction()
 {
-    selectedRoomRow = recordOf<ZRM_Rooms>(roomNamesPopup);
+    selectedRoomRow = zrrecordpopup::recordOf<ZRM_Rooms>(roomNamesPopup);
     announce(Choice::Room);
 }
 
 void ItemFilter::collectionChangeAction()
 {
-    selectedCollectionRow = recordOf<ZRM_Collections>(collectionNamesPopup);
+    selectedCollectionRow = zrrecordpopup::recordOf<ZRM_Collections>(collectionNamesPopup);
     announce(Choice::Collection);
 }
 
 void ItemFilter::tagChangeAction()
 {
-    selectedTagRow = recordOf<ZRM_Tags>(tagNamesPopup);
+    selectedTagRow = zrrecordpopup::recordOf<ZRM_Tags>(tagNamesPopup);
     // " - All Tags -" leaves the colour shown as it was.
     if (selectedTagRow)
         setTagImage(tagColorImageName(selectedTagRow->hexColorString));
