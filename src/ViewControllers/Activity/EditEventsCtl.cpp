@@ -114,9 +114,9 @@ void EditEventsCtl::loadView()
     grid->addWidget(timesLabel, 4, 0);
     grid->addWidget(timesCtl, 4, 1);
 
-    createNotificationsCtl = new QCheckBox(zrText("Remind me at"), this);
+    createNotificationsCtl = new QCheckBox(zrText("Remind me"), this);
     createNotificationsCtl->setObjectName(QStringLiteral("createNotificationsCtl"));
-    notificationTimeLbl = new QLabel(zrText("Time:"), this);
+    notificationTimeLbl = new QLabel(zrText("at"), this);
     notificationTimeLbl->setObjectName(QStringLiteral("notificationTimeLbl"));
     notificationTimeCtl = new QLineEdit(this);
     notificationTimeCtl->setObjectName(QStringLiteral("notificationTimeCtl"));
@@ -135,8 +135,7 @@ void EditEventsCtl::loadView()
     errorLabel = footer.errorLabel;
     cancelButton = footer.cancelButton;
     saveButton = footer.saveButton;
-    root->addWidget(errorLabel);
-    root->addLayout(footer.buttonRow());
+    footer.addBelow(root);
 
     connect(saveButton, &QPushButton::clicked, this, &EditEventsCtl::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &EditEventsCtl::cancelButtonClick);
@@ -268,8 +267,10 @@ void EditEventsCtl::saveButtonClick()
             return;
         }
         updateReminder(before, *saved, itemName);
-        if (self)
+        if (self) {
             self->m_savedCopy = saved;
+            self->m_hasSaved = true;
+        }
         ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
         ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
     });
@@ -282,10 +283,5 @@ void EditEventsCtl::cancelButtonClick()
 
 void EditEventsCtl::dateEditButtonHandler()
 {
-    if (!m_calendar) {
-        m_calendar = new ZRCalendarPopup(this);
-        connect(m_calendar, &ZRCalendarPopup::datePicked, this,
-                [this](const QDate &day) { dateCtl->setText(ZRCalendarPopup::dateText(day)); });
-    }
-    m_calendar->showFor(ZRCalendarPopup::readDate(dateCtl->text()).value_or(QDate()), dateEditButton);
+    ZRCalendarPopup::openForField(m_calendar, this, dateCtl, dateEditButton);
 }

@@ -52,6 +52,9 @@ public:
 
     // Fills the form from the event, or for a new one.
     void setValues();
+    // Whether a save of this editor succeeded. "EventsSave" also comes when the hourly timer
+    // moves a next date: the openers close only an editor that has saved.
+    bool hasSaved() const { return m_hasSaved; }
 
     // --- Controls (object names as the members) --------------------------------------------------
 
@@ -90,5 +93,6 @@ private:
     // The event as last saved (or as opened): what a save compares with to decide whether the
     // reminder is scheduled anew. None for a new event.
     ZRM_EventPtr m_savedCopy;
+    bool m_hasSaved = false;
     QPointer<ZRCalendarPopup> m_calendar;
 };

@@ -10,6 +10,7 @@
 #include "Views/DXAvatarImageView.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRAnimation.h"
 #include "Views/ZRCalendarPopup.h"
 #include "Views/ZREditorFooter.h"
 #include "Views/ZRImages.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,10 +38,9 @@ QColor borderColour()
     return QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.5f);
 }
 
-// A date field's day at the time of day the stored date had (midnight when it had none).
-QDateTime dayAt(const QDate &day, const QDateTime &stored)
+QDateTime keptOrMidnight(const QDate &day, const QDateTime &stored)
 {
-    return QDateTime(day, stored.isValid() ? stored.time() : QTime(0, 0));
+    return stored.isValid() && stored.date() == day ? stored : QDateTime(day, QTime(0, 0));
 }
 
 } // namespace
@@ -125,8 +126,7 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     errorLabel = footer.errorLabel;
     cancelButton = footer.cancelButton;
     saveButton = footer.saveButton;
-    root->addWidget(errorLabel);
-    root->addLayout(footer.buttonRow());
+    footer.addBelow(root);
 
     connect(saveButton, &QPushButton::clicked, this, &EditLoanCtl::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &EditLoanCtl::cancelButtonClick);
@@ -143,6 +143,7 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     photoCtl->setAllowDrag(false);
     photoCtl->setAllowDrop(false);
     returnByCheckChanged();
+    setBorrowerName(QString());
 
     ZRNotificationCenter &center = ZRNotificationCenter::defaultCenter();
     center.addObserver(ZRNotification::GenericSelectSelected, this,
@@ -164,7 +165,7 @@ void EditLoanCtl::setValues()
     if (objectRecord) {
         const ZRM_Loan &loan = *objectRecord;
         titleLabel->setText(zrText("Edit item's loan record"));
-        nameButton->setText(loan.name);
+        setBorrowerName(loan.name);
         categoryDescCtl->setText(loan.note);
         dateCtl->setText(ZRCalendarPopup::dateText(loan.loanDate.isValid() ? loan.loanDate.date() : today));
         returnByCheck->setChecked(loan.returnDateSet);
@@ -177,7 +178,7 @@ void EditLoanCtl::setValues()
         }
     } else {
         titleLabel->setText(zrText("Add a new loan record"));
-        nameButton->setText(QString());
+        setBorrowerName(QString());
         categoryDescCtl->clear();
         dateCtl->setText(ZRCalendarPopup::dateText(today));
         returnByDateCtl->setText(ZRCalendarPopup::dateText(today));
@@ -193,6 +194,18 @@ void EditLoanCtl::showBorrowerPhoto(const QImage &photo)
     photoCtl->setBorderColor(borderColour());
 }
 
+void EditLoanCtl::setBorrowerName(const QString &name)
+{
+    m_borrowerName = name;
+    // With no one chosen yet the button says what a click does.
+    const bool none = name.trimmed().isEmpty();
+    nameButton->setText(none ? zrText("Choose the borrower ...") : name);
+    nameButton->setProperty("placeholder", none);
+    QPalette palette = nameButton->palette();
+    palette.setColor(QPalette::ButtonText, none ? QColor(0x8a, 0x8a, 0x8a) : QColor(0x2a, 0x2a, 0x2a));
+    nameButton->setPalette(palette);
+}
+
 void EditLoanCtl::returnByCheckChanged()
 {
     const bool on = returnByCheck->isChecked();
@@ -204,7 +217,7 @@ void EditLoanCtl::deleteImageClick()
 {
     photoCtl->setAVImage(ZRImages::image(QStringLiteral("UnknownContact")), true);
     borrowerID = QString();
-    nameButton->setText(QString());
+    setBorrowerName(QString());
 }
 
 // --- Borrower picker ------------------------------------------------------------------------
@@ -229,7 +242,22 @@ void EditLoanCtl::nameButtonClick()
 
 void EditLoanCtl::imageClick()
 {
-    selectBorrower(photoCtl);
+    // The photo gives a little under the click and springs back; the picker follows.
+    const QRect rest = photoCtl->geometry();
+    QRect pressed(QPoint(0, 0), rest.size() * 0.93);
+    pressed.moveCenter(rest.center());
+    auto *spring = new QPropertyAnimation(photoCtl, "geometry", this);
+    spring->setDuration(ZRAnimation::durationMs(280));
+    spring->setStartValue(rest);
+    spring->setKeyValueAt(0.35, pressed);
+    spring->setEndValue(rest);
+    spring->setEasingCurve(QEasingCurve::OutBack);
+    QPointer<EditLoanCtl> self(this);
+    connect(spring, &QPropertyAnimation::finished, this, [self] {
+        if (self)
+            QMetaObject::invokeMethod(self, [self] { if (self) self->selectBorrower(self->photoCtl); }, Qt::QueuedConnection);
+    });
+    spring->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void EditLoanCtl::selectBorrower(QWidget *sender)
@@ -280,7 +308,7 @@ void EditLoanCtl::genericSelectSelected(const QVariant &object)
         return;
     if (!picker->selectedRecords.isEmpty()) {
         const GenericSelectionRecordPtr chosen = picker->selectedRecords.first();
-        nameButton->setText(chosen->name);
+        setBorrowerName(chosen->name);
         showBorrowerPhoto(chosen->image);
         borrowerID = chosen->ID;
     }
@@ -326,7 +354,7 @@ void EditLoanCtl::returnDateEditButtonHandler()
 void EditLoanCtl::saveButtonClick()
 {
     errorLabel->hide();
-    const QString name = nameButton->text();
+    const QString name = m_borrowerName;
     if (name.trimmed().isEmpty()) {
         zractivityform::showError(errorLabel, zrText("Loan record cannot be empty!"));
         return;
@@ -349,6 +377,9 @@ void EditLoanCtl::saveButtonClick()
         return;
     }
 
+    // A day left as it was keeps the moment stored; a new or changed day is that day at midnight.
+    const QDateTime storedLoanDate = objectRecord ? objectRecord->loanDate : QDateTime();
+    const QDateTime storedReturnDate = objectRecord ? objectRecord->returnDate : QDateTime();
     const QString note = categoryDescCtl->text();
     if (!objectRecord)
         objectRecord = m_store.insertNewLoan(name, note, ZRClock::now(), inventoryItemID, ZRNumber(0));
@@ -357,11 +388,10 @@ void EditLoanCtl::saveButtonClick()
     loan.loanedToID = borrowerID;
     loan.itemID = inventoryItemID;
     loan.note = note;
-    loan.loanDate = dayAt(*loanDay, loan.loanDate.isValid() && loan.loanDate.date() == *loanDay ? loan.loanDate : QDateTime());
+    loan.loanDate = keptOrMidnight(*loanDay, storedLoanDate);
     loan.returnDateSet = returnByCheck->isChecked();
     if (returnDay)
-        loan.returnDate = dayAt(*returnDay, loan.returnDate.isValid() && loan.returnDate.date() == *returnDay ? loan.returnDate
-                                                                                                           : QDateTime());
+        loan.returnDate = keptOrMidnight(*returnDay, storedReturnDate);
     loan.numItemsLoaned = qint64(1);
     loan.returned = itemReturnedCtl->isChecked();
     loan.numItemsReturned = qint64(loan.returned ? 1 : 0);

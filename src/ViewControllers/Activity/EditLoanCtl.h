@@ -47,6 +47,9 @@ public:
     QString inventoryItemName; // accepted for the openers; not shown
     void setInventoryItemName(const QString &name) { inventoryItemName = name; }
     QString borrowerID;        // the chosen contact's ID
+    // The borrower's name as picked or as stored; the name button shows it (or, while empty, an
+    // invitation to choose one).
+    QString borrowerName() const { return m_borrowerName; }
     bool CanReorder = false;
     void setCanReorder(bool canReorder) { CanReorder = canReorder; }
 
@@ -56,7 +59,7 @@ public:
     static QList<ZRM_ContactPtr> contactsByName(const ZRData &store);
 
     QLabel *titleLabel = nullptr;
-    QPushButton *nameButton = nullptr; // the borrower's name; a click opens the picker
+    QPushButton *nameButton = nullptr; // shows the borrower's name; a click opens the picker
     DXAvatarImageView *photoCtl = nullptr;
     QToolButton *deleteImageButton = nullptr; // clears the borrower
     QLineEdit *categoryDescCtl = nullptr;
@@ -87,12 +90,14 @@ public Q_SLOTS:
 
 private:
     void showBorrowerPhoto(const QImage &photo);
+    void setBorrowerName(const QString &name);
     void showCalendar(const QString &tag, QWidget *anchor);
     void genericSelectSelected(const QVariant &object);
     void genericSelectClosed(const QVariant &object);
     void dropPicker();
 
     ZRData &m_store;
+    QString m_borrowerName;
     QPointer<KWTPopover> m_selectContactPopover;
     QPointer<ZRCalendarPopup> m_calendar;
 };

@@ -80,6 +80,12 @@ QWidget *EventsVC::makeRecordEditor(const ZROrganiserRecord &record)
     return editor;
 }
 
+bool EventsVC::editorHasSaved(QWidget *editor) const
+{
+    auto *events = qobject_cast<EditEventsCtl *>(editor);
+    return !events || events->hasSaved();
+}
+
 void EventsVC::deleteRecord(const ZROrganiserRecord &record)
 {
     // The store's delete also withdraws the event's reminder.

@@ -32,4 +32,6 @@ protected:
     QWidget *makeRecordEditor(const ZROrganiserRecord &record) override;
     void deleteRecord(const ZROrganiserRecord &record) override;
     void fillMasterCell(QWidget *cell, const ZROrganiserRecord &record) override;
+    // "EventsSave" also comes from the hourly timer: an editor not yet saved stays open.
+    bool editorHasSaved(QWidget *editor) const override;
 };

@@ -331,6 +331,12 @@ void InventoryViewController::buildItemList(QWidget *area)
     QAction *remove = inventiryItemsContextMenu->addAction(zrText("Delete Item"));
     remove->setObjectName(QStringLiteral("deleteAssetCategory"));
     connect(remove, &QAction::triggered, this, [this] { deleteAssetCategory(); });
+    // Its commands act on an item: without one under the menu they are off.
+    connect(inventiryItemsContextMenu, &QMenu::aboutToShow, this, [this] {
+        const bool any = getSelectedInventoryItem() != nullptr;
+        for (QAction *action : inventiryItemsContextMenu->actions())
+            action->setEnabled(any);
+    });
     tableViewA->setMenu(inventiryItemsContextMenu);
     layout->addWidget(tableViewA, 1);
 

@@ -5,6 +5,7 @@
 #include "Model/ZRStoreMatching.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -87,8 +88,17 @@ void ZROrganiserVC::showEvent(QShowEvent *event)
 
 ZROrganiserVC::~ZROrganiserVC()
 {
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+    // The confirmation is a child and would go only after this screen's members: a close that
+    // finishes then (its fade, or the window hiding as it goes) must not reach the pending record.
+    m_askDeletePopover->willShowBlock = nullptr;
+    m_askDeletePopover->willCloseBlock = nullptr;
+    m_askDeletePopover->didCloseBlock = nullptr;
+    delete m_askDeletePopover;
+    m_askDeletePopover = nullptr;
     KWTPopover::release(m_editObjectPopover);
     KWTPopover::release(m_editItemPopover);
+    KWTPopover::release(m_categoryLogPopover);
 }
 
 KWTPopover *ZROrganiserVC::editObjectPopover() const
@@ -104,6 +114,11 @@ KWTPopover *ZROrganiserVC::editItemPopover() const
 KWTPopover *ZROrganiserVC::messagePopover() const
 {
     return m_messagePopover;
+}
+
+KWTPopover *ZROrganiserVC::categoryLogPopover() const
+{
+    return m_categoryLogPopover;
 }
 
 QString ZROrganiserVC::settingsKey(const char *suffix) const
@@ -195,17 +210,21 @@ void ZROrganiserVC::buildViews()
     jumpItemMenu->setObjectName(QStringLiteral("jumpItemMenu"));
     editItemMenu = itemsContextMenu->addAction(zrText("Edit item ..."));
     editItemMenu->setObjectName(QStringLiteral("editItemMenu"));
+    valueHistoryMenu = itemsContextMenu->addAction(zrText("Value history ..."));
+    valueHistoryMenu->setObjectName(QStringLiteral("valueHistoryMenu"));
+    valueHistoryMenu->setVisible(m_traits.offersValueHistory);
     connect(jumpItemMenu, &QAction::triggered, this, [this] { inventoryItemDoubleClickHandler(); });
     connect(editItemMenu, &QAction::triggered, this, [this] { inventoryItemEditHandler(itemsTableView); });
+    // A right click selects the row under it, so the selected row is the one clicked.
+    connect(valueHistoryMenu, &QAction::triggered, this, [this] { showAssetLogs(itemsTableView->selectedRow()); });
     itemsTableView->setMenu(itemsContextMenu);
 
-    // The hover actions: the same split.
+    // The hover actions select their row in whichever list shows them, and act on the selected
+    // record: "Edit ..." opens its editor, "Delete" asks to delete it.
     masterRowActions = new ZRRowActionButtons(
         mainTableView, [this](int) { objectEditHandler(mainTableView); }, [this](int) { deleteButtonHandler(mainTableView); });
     itemRowActions = new ZRRowActionButtons(
-        itemsTableView, [this](int) { inventoryItemEditHandler(itemsTableView); },
-        [this](int) { inventoryItemDoubleClickHandler(); });
-    ZRRowActionButtons::styleButton(itemRowActions->deleteButton(), zrText("Go to"), ZRRowActionButtons::goColor());
+        itemsTableView, [this](int) { objectEditHandler(itemsTableView); }, [this](int) { deleteButtonHandler(itemsTableView); });
 
     connect(searchField, &QLineEdit::textChanged, this, &ZROrganiserVC::seachAction);
     connect(searchAllCheckbox, &QCheckBox::toggled, this, &ZROrganiserVC::searchAllCheckboxHandler);
@@ -481,6 +500,7 @@ void ZROrganiserVC::disableItemSelectionCommands(bool disable)
 {
     jumpItemMenu->setEnabled(!disable);
     editItemMenu->setEnabled(!disable);
+    valueHistoryMenu->setEnabled(!disable);
     itemSelectionDidChange(!disable);
 }
 
@@ -606,7 +626,8 @@ void ZROrganiserVC::objectSaved()
 {
     reloadMaster();
     disableItemSelectionCommands(true);
-    KWTPopover::release(m_editObjectPopover);
+    if (!m_editObjectPopover || editorHasSaved(m_editObjectPopover->contentViewController()))
+        KWTPopover::release(m_editObjectPopover);
 }
 
 // --- Delete ---------------------------------------------------------------------------------------
@@ -694,6 +715,19 @@ void ZROrganiserVC::inventoryItemDoubleClickHandler()
 {
     if (const QV_InventoryItemPtr item = selectedInventoryItem())
         ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, item->ID);
+}
+
+void ZROrganiserVC::showAssetLogs(int row)
+{
+    if (!m_traits.offersValueHistory || row < 0 || row >= m_linkedItems.size())
+        return;
+    itemsTableView->selectRowAlone(row);
+    const QV_InventoryItemPtr item = m_linkedItems.at(row);
+    if (KWTPopover::toggleOff(m_categoryLogPopover))
+        return;
+    m_categoryLogPopover = ZRCategoryLogsController::newLogsPopover(m_store, item, this);
+    m_categoryLogPopover->showRelativeToRect(QRectF(itemsTableView->visualRect(itemsTableView->model()->index(row, 0))),
+                                             itemsTableView->viewport(), KWTPopoverEdgeAbove);
 }
 
 bool ZROrganiserVC::recordMatches(const ZROrganiserRecord &record, const QString &text, bool searchAll) const

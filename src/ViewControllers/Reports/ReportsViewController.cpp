@@ -291,13 +291,18 @@ QWidget *ReportsViewController::buildTab(ZRReportKind kind)
     case ZRReportKind::Summary:
         customTitle("r4_CustomTitle");
         break;
-    case ZRReportKind::Photo:
+    case ZRReportKind::Photo: {
         customTitle("r5_CustomTitle");
-        form->addRow(zrText("Show:"), add(segments(QStringLiteral("r5_documentTypeCtl"),
-                                                   {zrText("All"), zrText("Photos"), zrText("Documents"),
-                                                    zrText("Receipts"), zrText("Main")},
-                                                   0)));
+        // Five captions need the tab's whole width to show whole.
+        form->addRow(new QLabel(zrText("Show:")));
+        QWidget *choice = add(segments(QStringLiteral("r5_documentTypeCtl"),
+                                       {zrText("All"), zrText("Photos"), zrText("Documents"), zrText("Receipts"),
+                                        zrText("Main")},
+                                       0));
+        choice->setToolTip(zrText("Main: one document per item, its main document or else its first"));
+        form->addRow(choice);
         break;
+    }
     case ZRReportKind::Packing:
         packingListsPopup = new QComboBox;
         packingListsPopup->setObjectName(QStringLiteral("packingListsPopup"));

@@ -202,7 +202,8 @@ private Q_SLOTS:
         editor.dateCtl->setText(ZRCalendarPopup::dateText(QDate(2024, 1, 5)));
         editor.amountCtl->setText("80");
         save(editor);
-        const ZRM_Journal &saved = *f.reread()->journal.first();
+        const ZRM_ModelPtr file = f.reread();
+        const ZRM_Journal &saved = *file->journal.first();
         QCOMPARE(saved.name, QStringLiteral("Repair "));
         QCOMPARE(saved.itemID, QStringLiteral("ITEM-BOILER"));
         QCOMPARE(saved.date, QDateTime(QDate(2024, 1, 5), QTime(0, 0)));
@@ -216,7 +217,7 @@ private Q_SLOTS:
         addContact("C-1", "Anna", QImage(QSize(20, 20), QImage::Format_RGB32));
         EditLoanCtl &editor = openLoan(addLoan());
         QCOMPARE(editor.titleLabel->text(), QStringLiteral("Edit item's loan record"));
-        QCOMPARE(editor.nameButton->text(), QStringLiteral("Anna"));
+        QCOMPARE(editor.borrowerName(), QStringLiteral("Anna"));
         QCOMPARE(editor.borrowerID, QStringLiteral("C-1"));
         QCOMPARE(editor.dateCtl->text(), ZRCalendarPopup::dateText(QDate(2024, 2, 1)));
         // No return date yet: today, and the box off with its field.
@@ -255,7 +256,8 @@ private Q_SLOTS:
         save(editor);
         QCOMPARE(posted.names(), QStringList({ZRNotification::LoanCategorySave, ZRNotification::LoansUpdated}));
         QCOMPARE(posted.object(ZRNotification::LoansUpdated).value<ZRM_LoanPtr>(), editor.objectRecord);
-        const ZRM_Loan &loan = *f.reread()->loans.first();
+        const ZRM_ModelPtr file = f.reread();
+        const ZRM_Loan &loan = *file->loans.first();
         QCOMPARE(loan.name, QStringLiteral("Anna"));
         QCOMPARE(loan.loanedToID, QStringLiteral("C-1"));
         QCOMPARE(loan.note, QStringLiteral("ladder too"));
@@ -275,7 +277,7 @@ private Q_SLOTS:
         EditLoanCtl &editor = openLoan(loan);
         // A cleared borrower.
         QTest::mouseClick(editor.deleteImageButton, Qt::LeftButton);
-        QVERIFY(editor.nameButton->text().isEmpty() && editor.borrowerID.isNull());
+        QVERIFY(editor.borrowerName().isEmpty() && editor.borrowerID.isNull());
         QTest::mouseClick(editor.saveButton, Qt::LeftButton);
         QCOMPARE(editor.errorLabel->text(), QStringLiteral("Loan record cannot be empty!"));
         QCOMPARE(*loan, before);
@@ -297,8 +299,8 @@ private Q_SLOTS:
         EditLoanCtl &editor = openLoan(nullptr);
         QCOMPARE(editor.titleLabel->text(), QStringLiteral("Add a new loan record"));
         QTest::mouseClick(editor.photoCtl, Qt::LeftButton);
-        GenericSelectionVC *picker = pickerOf(editor);
-        QVERIFY(picker);
+        GenericSelectionVC *picker = nullptr;
+        QTRY_VERIFY(picker = pickerOf(editor));
         QTRY_VERIFY(editor.KWTSelectContactPopover()->isShown());
         QStringList offered;
         for (const auto &record : picker->selectionRecords)
@@ -311,14 +313,14 @@ private Q_SLOTS:
         // A second click closes it without a choice.
         QTest::mouseClick(editor.photoCtl, Qt::LeftButton);
         QTRY_VERIFY(!editor.KWTSelectContactPopover());
-        QVERIFY(editor.nameButton->text().isEmpty());
+        QVERIFY(editor.borrowerName().isEmpty());
 
         // Choosing a contact without a photo shows the placeholder and keeps name and ID.
         QTest::mouseClick(editor.nameButton, Qt::LeftButton);
-        picker = pickerOf(editor);
+        QTRY_VERIFY(picker = pickerOf(editor));
         picker->tableViewDidClickedRow(1);
         QTRY_VERIFY(!editor.KWTSelectContactPopover());
-        QCOMPARE(editor.nameButton->text(), QStringLiteral("bea"));
+        QCOMPARE(editor.borrowerName(), QStringLiteral("bea"));
         QCOMPARE(editor.borrowerID, QStringLiteral("C-3"));
         QCOMPARE(editor.photoCtl->avImage().isNull(), true);
         save(editor);

@@ -11,8 +11,10 @@
 #include "TestSupport.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Activity/EventsVC.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/EventsCellView.h"
+#include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
@@ -112,6 +114,7 @@ private Q_SLOTS:
         auto *cell = qobject_cast<EventsCellView *>(screen.mainTableView->viewAtColumn(0, 0, true));
         QVERIFY(cell && !cell->dayField->text().isEmpty());
         QVERIFY(cell->ackButton->isVisibleTo(cell));
+        screen.grab().save(kavlo::test::screenshotFolder() + "/kavlo-events-screen.png");
     }
 
     void searchesBeginningOrAnywhere_data()
@@ -194,6 +197,50 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(f.data->dataFilePath()));
         QCOMPARE(posted.names(), QStringList{ZRNotification::EventsDelete});
         QCOMPARE(f.model().events.size(), 3);
+    }
+
+    void aCancelledDeletionOnTheItemsScreenIsNotDoneByThisScreensOK()
+    {
+        addThree();
+        QVERIFY(!f.data->saveData(false));
+        InventoryViewController items(*f.data);
+        items.resize(1200, 760);
+        items.show();
+        items.tableViewA->selectRowAlone(0); // Boiler: Chimney sweep, Boiler service
+        QCOMPARE(items.eventsTable->numberOfRows(), 2);
+        items.eventsTable->selectRowAlone(0);
+        items.deleteEventHandler(items.deleteButtonE);
+        QTRY_VERIFY(items.KWTAskDeleteEventPopover()->isShown());
+        auto *itemsQuestion = qobject_cast<KWTConfirmPopoverVC *>(items.KWTAskDeleteEventPopover()->contentViewController());
+        const QString askedThere = itemsQuestion->itemNameCtl->text();
+        QTest::mouseClick(itemsQuestion->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(!items.KWTAskDeleteEventPopover()->isShown());
+
+        EventsVC &screen = show();
+        screen.mainTableView->selectRowAlone(0); // Ábaco check
+        QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
+        QTRY_VERIFY(screen.askDeletePopover()->isShown());
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+
+        const QStringList left = eventNames(f.reread()->events);
+        QCOMPARE(left, QStringList({"Chimney sweep", "Boiler service"}));
+        QVERIFY(left.contains(askedThere));
+        QCOMPARE(items.eventsTable->numberOfRows(), 2);
+    }
+
+    void theHourlyTimersEventsSaveKeepsAnEditorInUse()
+    {
+        EventsVC &screen = show();
+        QTest::mouseClick(screen.addButtonL, Qt::LeftButton);
+        QTRY_VERIFY(screen.editObjectPopover() && screen.editObjectPopover()->isShown());
+        auto *editor = qobject_cast<EditEventsCtl *>(screen.editObjectPopover()->contentViewController());
+        editor->categoryNameCtl->setText("Half typed");
+        ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
+        QVERIFY(screen.editObjectPopover() && screen.editObjectPopover()->isShown());
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     void acknowledgingFromARowSaves()

@@ -433,6 +433,21 @@ private Q_SLOTS:
         QCOMPARE(names(table), QStringList{"Flush the radiators"});
     }
 
+    void theHourlyTimersEventsSaveKeepsAnEditorInUse()
+    {
+        show();
+        QTest::mouseClick(m_screen->addButtonE, Qt::LeftButton);
+        EditEventsCtl *editor = nullptr;
+        QTRY_VERIFY(editor = editorIn<EditEventsCtl>(m_screen->KWTEditEventPopover()));
+        editor->categoryNameCtl->setText("Half typed");
+        ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
+        QVERIFY(editorIn<EditEventsCtl>(m_screen->KWTEditEventPopover()) == editor);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        QCOMPARE(names(m_screen->eventsTable), QStringList{"Half typed"});
+    }
+
     void addingALoanWritesItsBorrowerAndDates()
     {
         addContact("C-1", "zoe");
@@ -443,10 +458,10 @@ private Q_SLOTS:
         EditLoanCtl *editor = nullptr;
         QTRY_VERIFY(editor = editorIn<EditLoanCtl>(m_screen->KWTEditLoanPopover()));
         QTest::mouseClick(editor->nameButton, Qt::LeftButton);
-        auto *picker = editorIn<GenericSelectionVC>(editor->KWTSelectContactPopover());
-        QVERIFY(picker);
+        GenericSelectionVC *picker = nullptr;
+        QTRY_VERIFY(picker = editorIn<GenericSelectionVC>(editor->KWTSelectContactPopover()));
         picker->tableViewDidClickedRow(0); // Adam
-        QTRY_COMPARE(editor->nameButton->text(), QStringLiteral("Adam"));
+        QTRY_COMPARE(editor->borrowerName(), QStringLiteral("Adam"));
         editor->categoryDescCtl->setText("Until spring");
         PostRecorder posted;
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
@@ -464,6 +479,7 @@ private Q_SLOTS:
         QVERIFY(!loan.returned);
         QVERIFY(!loan.returnDateSet);
         QCOMPARE(loan.returnDate.date(), kNow.date());
+        QCOMPARE(loan.loanDate, QDateTime(kNow.date(), QTime(0, 0)));
         QCOMPARE(loan.numItemsLoaned.toInt(), 1);
         QCOMPARE(loan.numItemsReturned.toInt(), 0);
     }

@@ -277,7 +277,7 @@ private slots:
         request.kind = ZRReportKind::Packing;
         request.options.insert(QStringLiteral("filterByPackingID"), data.list->ID);
         request.options.insert(QStringLiteral("groupByLocation"), true);
-        request.options.insert(QStringLiteral("includeWeight"), false);
+        // Asking for the value alone is enough: the weight is only the default column.
         request.options.insert(QStringLiteral("includeValue"), true);
         QString error;
         auto view = zrreport::makePrintView(*data.store, request, &error);
@@ -287,6 +287,15 @@ private slots:
         QCOMPARE(packing->titles().mainTitle, QStringLiteral("Kavlo Packing List"));
         QCOMPARE(packing->titles().subTitle, QStringLiteral("Trip"));
         QCOMPARE(packing->grandTotalText(), QStringLiteral("$2,037"));
+
+        request.options.remove(QStringLiteral("includeValue"));
+        view = zrreport::makePrintView(*data.store, request, &error);
+        QCOMPARE(dynamic_cast<PackingReport *>(view.get())->grandTotalText(), QStringLiteral("1,358.4 kg"));
+        // Both (which the screen never sends): the weight is printed and totalled.
+        request.options.insert(QStringLiteral("includeValue"), true);
+        request.options.insert(QStringLiteral("includeWeight"), true);
+        view = zrreport::makePrintView(*data.store, request, &error);
+        QCOMPARE(dynamic_cast<PackingReport *>(view.get())->grandTotalText(), QStringLiteral("1,358.4 kg"));
     }
 };
 

@@ -92,8 +92,11 @@ std::unique_ptr<ZRReportPrintView> makePacking(ZRData &store, const ZRReportRequ
     ZRPackingReportOptions options;
     options.packingListID = request.textOption(QStringLiteral("filterByPackingID"));
     options.groupByLocation = request.boolOption(QStringLiteral("groupByLocation"));
-    options.includeWeight = request.boolOption(QStringLiteral("includeWeight"));
     options.includeValue = request.boolOption(QStringLiteral("includeValue"));
+    // The weight is the default column only while the value is not asked for.
+    options.includeWeight = request.options.contains(QStringLiteral("includeWeight"))
+        ? request.boolOption(QStringLiteral("includeWeight"))
+        : !options.includeValue;
     return std::make_unique<PackingReport>(store, request.paper, titles, request.filter, options);
 }
 
@@ -195,7 +198,7 @@ QList<ZRReportKindInfo> makeKinds()
                   {sortBy(), ascending(), includeLocation(), includeRoom(),
                    {QStringLiteral("groupByLocation"), Opt::Bool, false, QStringLiteral("group by location")},
                    {QStringLiteral("filterByPackingID"), Opt::Text, QString(), QStringLiteral("packing list ID")},
-                   {QStringLiteral("includeWeight"), Opt::Bool, true, QStringLiteral("weight column")},
+                   {QStringLiteral("includeWeight"), Opt::Bool, true, QStringLiteral("weight column (unless includeValue=yes is given alone)")},
                    {QStringLiteral("includeValue"), Opt::Bool, false, QStringLiteral("value column")}},
                   [](ZRData &store, const ZRReportRequest &request) {
                       const QString id = request.textOption(QStringLiteral("filterByPackingID"));
