@@ -10,6 +10,7 @@
 #include "Views/DXAvatarImageView.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRAnimation.h"
 #include "Views/ZRCalendarPopup.h"
 #include "Views/ZREditorFooter.h"
 #include "Views/ZRImages.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -241,7 +243,22 @@ void EditLoanCtl::nameButtonClick()
 
 void EditLoanCtl::imageClick()
 {
-    selectBorrower(photoCtl);
+    // The photo gives a little under the click and springs back; the picker follows.
+    const QRect rest = photoCtl->geometry();
+    QRect pressed(QPoint(0, 0), rest.size() * 0.93);
+    pressed.moveCenter(rest.center());
+    auto *spring = new QPropertyAnimation(photoCtl, "geometry", this);
+    spring->setDuration(ZRAnimation::durationMs(280));
+    spring->setStartValue(rest);
+    spring->setKeyValueAt(0.35, pressed);
+    spring->setEndValue(rest);
+    spring->setEasingCurve(QEasingCurve::OutBack);
+    QPointer<EditLoanCtl> self(this);
+    connect(spring, &QPropertyAnimation::finished, this, [self] {
+        if (self)
+            QMetaObject::invokeMethod(self, [self] { if (self) self->selectBorrower(self->photoCtl); }, Qt::QueuedConnection);
+    });
+    spring->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void EditLoanCtl::selectBorrower(QWidget *sender)

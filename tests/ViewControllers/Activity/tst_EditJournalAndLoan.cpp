@@ -299,8 +299,8 @@ private Q_SLOTS:
         EditLoanCtl &editor = openLoan(nullptr);
         QCOMPARE(editor.titleLabel->text(), QStringLiteral("Add a new loan record"));
         QTest::mouseClick(editor.photoCtl, Qt::LeftButton);
-        GenericSelectionVC *picker = pickerOf(editor);
-        QVERIFY(picker);
+        GenericSelectionVC *picker = nullptr;
+        QTRY_VERIFY(picker = pickerOf(editor));
         QTRY_VERIFY(editor.KWTSelectContactPopover()->isShown());
         QStringList offered;
         for (const auto &record : picker->selectionRecords)
@@ -317,7 +317,7 @@ private Q_SLOTS:
 
         // Choosing a contact without a photo shows the placeholder and keeps name and ID.
         QTest::mouseClick(editor.nameButton, Qt::LeftButton);
-        picker = pickerOf(editor);
+        QTRY_VERIFY(picker = pickerOf(editor));
         picker->tableViewDidClickedRow(1);
         QTRY_VERIFY(!editor.KWTSelectContactPopover());
         QCOMPARE(editor.borrowerName(), QStringLiteral("bea"));

@@ -458,8 +458,8 @@ private Q_SLOTS:
         EditLoanCtl *editor = nullptr;
         QTRY_VERIFY(editor = editorIn<EditLoanCtl>(m_screen->KWTEditLoanPopover()));
         QTest::mouseClick(editor->nameButton, Qt::LeftButton);
-        auto *picker = editorIn<GenericSelectionVC>(editor->KWTSelectContactPopover());
-        QVERIFY(picker);
+        GenericSelectionVC *picker = nullptr;
+        QTRY_VERIFY(picker = editorIn<GenericSelectionVC>(editor->KWTSelectContactPopover()));
         picker->tableViewDidClickedRow(0); // Adam
         QTRY_COMPARE(editor->borrowerName(), QStringLiteral("Adam"));
         editor->categoryDescCtl->setText("Until spring");
