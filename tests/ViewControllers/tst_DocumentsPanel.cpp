@@ -4,6 +4,7 @@
 // failed save shown at the panel. Pictures of the popover and of the tab are saved (in
 // KAVLO_SCREENSHOT_DIR when set).
 
+#include "ItemsScreenFixture.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
@@ -130,27 +131,12 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        ZRClock::setNow(zrdate::dateWithYear(2024, 6, 15, 9, 0));
-        QSettings().clear();
-        store().appData = std::make_shared<ZRM_Model>();
-        store().appData->assetscat.makePresent();
-        QDir().mkpath(store().dataFolder());
-        m_bike = store().insertNewAssetCategory("Bicycle", "City bike");
-        QVERIFY(!store().saveData(false));
-
-        m_screen = std::make_unique<InventoryViewController>(store());
-        m_screen->resize(1280, 820);
-        m_screen->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
-        QTRY_COMPARE(m_screen->selectedInventoryItem, m_bike);
+        showItemsScreenOnOneItem(m_screen, m_bike, QStringLiteral("Bicycle"), QStringLiteral("City bike"));
     }
 
     void cleanupTestCase()
     {
-        m_screen.reset();
-        ZRThumbnailCache::shared().waitForDone();
-        ZRClock::reset();
+        closeItemsScreen(m_screen);
     }
 
     void aPhotoAddedThroughThePopoverGetsItsRowAndBecomesPrimary()

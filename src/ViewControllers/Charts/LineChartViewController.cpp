@@ -967,26 +967,20 @@ static void showAnnotation(LineChartViewController *chart, QPointer<KWTPopover> 
 
 void LineChartViewController::symbolClicked(Plot plot, int index)
 {
-    closeChartInfoViewWithReloadData(true);
-    if (index < 0 || index >= m_dataArray.size())
-        return;
-    m_selectedIndex = index;
-    const ZRChartLog &point = m_dataArray.at(index);
-    const zrlinechart::Annotation annotation = zrlinechart::annotationFor(plot, m_chartDisplayType, point);
-    ShownAnnotation shown;
-    shown.text = ZRCurrencyFormatter::currencyFormattedString(annotation.amount, false) + QLatin1Char(' ');
-    shown.color = rgba(annotation.red, annotation.green, annotation.blue);
-    shown.year = point.year;
-    shown.month = point.month;
-    showAnnotation(this, pointAnnotationPopover, viewPositionOf(plot, index), shown);
-    reloadSymbols();
+    if (showPointAnnotation(plot, index))
+        reloadSymbols();
 }
 
 void LineChartViewController::barClicked(Plot plot, int index)
 {
+    showPointAnnotation(plot, index);
+}
+
+bool LineChartViewController::showPointAnnotation(Plot plot, int index)
+{
     closeChartInfoViewWithReloadData(true);
     if (index < 0 || index >= m_dataArray.size())
-        return;
+        return false;
     m_selectedIndex = index;
     const ZRChartLog &point = m_dataArray.at(index);
     const zrlinechart::Annotation annotation = zrlinechart::annotationFor(plot, m_chartDisplayType, point);
@@ -996,6 +990,7 @@ void LineChartViewController::barClicked(Plot plot, int index)
     shown.year = point.year;
     shown.month = point.month;
     showAnnotation(this, pointAnnotationPopover, viewPositionOf(plot, index), shown);
+    return true;
 }
 
 void LineChartViewController::closeChartInfoViewWithReloadData(bool reload)

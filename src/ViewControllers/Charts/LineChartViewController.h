@@ -94,6 +94,8 @@ public:
     void chartClicked(const QPoint &viewPos);
     void symbolClicked(Plot plot, int index);
     void barClicked(Plot plot, int index);
+    // Shows the value of the point at `index` of `plot`; false when there is no such point.
+    bool showPointAnnotation(Plot plot, int index);
     void closeChartInfoViewWithReloadData(bool reload);
     void showZRDetails(const QVariant &object);
     ZRM_ZRLogPtr getSelectedZRLogItemFromYear(int year, int month) const;

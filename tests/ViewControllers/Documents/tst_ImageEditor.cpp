@@ -5,6 +5,7 @@
 // and the close question. Pictures of the editor are saved (in KAVLO_SCREENSHOT_DIR when set).
 
 #include "FileSizeLimit.h"
+#include "ItemsScreenFixture.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
@@ -158,27 +159,12 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        ZRClock::setNow(zrdate::dateWithYear(2024, 6, 15, 9, 0));
-        QSettings().clear();
-        store().appData = std::make_shared<ZRM_Model>();
-        store().appData->assetscat.makePresent();
-        QDir().mkpath(store().dataFolder());
-        m_item = store().insertNewAssetCategory("Camera bag", "Canvas");
-        QVERIFY(!store().saveData(false));
-
-        m_screen = std::make_unique<InventoryViewController>(store());
-        m_screen->resize(1280, 820);
-        m_screen->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
-        QTRY_COMPARE(m_screen->selectedInventoryItem, m_item);
+        showItemsScreenOnOneItem(m_screen, m_item, QStringLiteral("Camera bag"), QStringLiteral("Canvas"));
     }
 
     void cleanupTestCase()
     {
-        m_screen.reset();
-        ZRThumbnailCache::shared().waitForDone();
-        ZRClock::reset();
+        closeItemsScreen(m_screen);
     }
 
     void cleanup()
