@@ -27,6 +27,8 @@ PACKAGES=(
   tzdata zip unzip
   # Services some tests run against, on loopback or in a private session only.
   avahi-daemon avahi-utils dbus gnome-keyring
+  # Event reminders reach a test notification service on a private session bus (dbus-run-session).
+  dbus-daemon
 )
 
 missing=()

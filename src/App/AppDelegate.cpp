@@ -6,6 +6,7 @@
 #include "Views/ZRColorUtilities.h"
 
 #include "App/ZRAppearance.h"
+#include "App/ZREventReminders.h"
 #include "App/ZRLogging.h"
 #include "App/ZRMainWindow.h"
 #include "App/ZRReportFiles.h"
@@ -40,10 +41,12 @@ AppDelegate::AppDelegate(ZRData &store, QObject *parent)
         return it == m_store.tagColors.constEnd() ? QColor() : zrcolor::fromRgba(*it);
     });
     // A deleted event takes its reminder with it.
-    m_store.setReminderWithdrawer([](const QString &eventID) {
-        ZRUserNotification reminder;
-        reminder.identifier = eventID;
-        ZRUserNotificationCenter::defaultUserNotificationCenter().removeScheduledNotification(reminder);
+    m_store.setReminderWithdrawer([](const QString &eventID) { ZREventReminders::withdraw(eventID); });
+    // A data set that comes in whole (loaded, restored, synced) brings its own reminders.
+    ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) {
+        if (m_store.appData)
+            ZREventReminders::reconcile(m_store.appData->events,
+                                        [this](const QString &itemID) { return m_store.getInventoryItemNameFromID(itemID); });
     });
     m_window = new ZRMainWindow;
     connect(m_window, &ZRMainWindow::quitRequestedByClose, this, [] { QCoreApplication::quit(); });

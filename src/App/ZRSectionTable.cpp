@@ -2,7 +2,11 @@
 
 #include "Model/ZRData.h"
 #include "ViewControllers/Album/AlbumViewController.h"
+#include "ViewControllers/Charts/AnnualViewController.h"
+#include "ViewControllers/Charts/BigPieChartViewController.h"
+#include "ViewControllers/Charts/CompareViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Organisers/CollectionsVC.h"
 #include "ViewControllers/Organisers/ContactsVC.h"
@@ -25,9 +29,8 @@ double currentNetValue(ZRData &store)
 
 ZRSectionTableMap defaultTable()
 {
-    using P = ZRSectionPlaceholder;
     return {
-        {Dashboard, plain(placeholder(Dashboard, QStringLiteral("Dashboard")))},
+        {Dashboard, plain(make<DashboardController2>())},
         {Inventory, items<InventoryViewController>(make<InventoryViewController>())},
         {Rooms, sortableList<RoomsVC>(make<RoomsVC>())},
         {Tags, plain(make<TagsViewController>())},
@@ -38,9 +41,9 @@ ZRSectionTableMap defaultTable()
         {Collections, sortableList<CollectionsVC>(make<CollectionsVC>())},
         {Contacts, sortableList<ContactsVC>(make<ContactsVC>())},
         {LineChart, lineChart<LineChartViewController>(make<LineChartViewController>())},
-        {PieChart, plain(placeholder(PieChart, QStringLiteral("Item Values")))},
-        {AnnualChart, annualChart<P>(placeholder(AnnualChart, QStringLiteral("Annual Values")))},
-        {CompareChart, compareChart<P>(placeholder(CompareChart, QStringLiteral("Comparison")))},
+        {PieChart, plain(make<BigPieChartViewController>())},
+        {AnnualChart, annualChart<AnnualViewController>(make<AnnualViewController>())},
+        {CompareChart, compareChart<CompareViewController>(make<CompareViewController>())},
     };
 }
 

@@ -72,6 +72,10 @@ public:
     // their next date after now. Runs on a timer; callable directly.
     void deliverDueNotifications();
 
+    // How often due dates are checked (a reminder is at most this late); 30 seconds unless set.
+    void setCheckInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
+    int checkInterval() const { return m_timer.interval(); }
+
     // The first date of a repeating series after `now` (the date itself when it lies ahead).
     static QDateTime nextDeliveryAfter(const QDateTime &date, int repeatMonths, const QDateTime &now);
 

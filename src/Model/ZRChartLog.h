@@ -3,6 +3,7 @@
 
 #include "Model/ZRM_ZRLog.h"
 
+#include <QDate>
 #include <QMetaType>
 #include <QString>
 #include <QtGlobal>
@@ -24,6 +25,21 @@ public:
     static ZRChartLog initWithLiabilityLog(const ZRM_CategoryLog &log);
 
     bool operator==(const ZRChartLog &) const = default;
+};
+
+// One bar of the annual chart: a year taken from the value snapshots, or a year the trend predicts.
+class ZRAnnualLog
+{
+public:
+    bool isTrendPoint = false;
+    double assets = 0;            // for a trend year, the predicted value
+    double liabilities = 0;       // 0 for a trend year
+    qint32 year = 0;
+    QDate date;                   // carried along; the annual chart leaves it unset
+    QString note;
+
+    double netValue() const { return assets - liabilities; }
+    bool operator==(const ZRAnnualLog &) const = default;
 };
 
 // The year and month of a value snapshot that a chart's point details ask to open.

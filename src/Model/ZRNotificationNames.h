@@ -12,6 +12,8 @@ inline const QString JournalCategorySave = QStringLiteral("JournalCategorySave")
 inline const QString LoanCategorySave = QStringLiteral("LoanCategorySave");
 // After a loan was saved, its loan as the object: the lists of loaned items follow.
 inline const QString LoansUpdated = QStringLiteral("LoansUpdated");
+// After the save of a confirmed loan deletion.
+inline const QString LoanDeleted = QStringLiteral("LoanDeleted");
 inline const QString PListRecordSave = QStringLiteral("PListRecordSave");
 inline const QString EventsSave = QStringLiteral("EventsSave");
 inline const QString DashboardEventChange = QStringLiteral("DashboardEventChange");
@@ -83,4 +85,11 @@ inline const QString PieRotation = QStringLiteral("PieRotation");
 inline const QString PieRotation_ZR = QStringLiteral("PieRotation_ZR");
 inline const QString PieRotation_A = QStringLiteral("PieRotation_A");
 inline const QString PieRotation_L = QStringLiteral("PieRotation_L");
+
+// The item-value pie: its background's size changed; its item filter popover made a choice (the
+// pie reads it from the popover); a mouse event over its chart, with "type" ("mouseDown",
+// "mouseDragged", "mouseUp", "mouseMoved"), "x", "y" and "button" in the user info.
+inline const QString BigPieChartViewResized = QStringLiteral("BigPieChartViewResized");
+inline const QString PieChartItemFilterChangeEvent = QStringLiteral("PieChartItemFilterChangeEvent");
+inline const QString TalvexMouseHit = QStringLiteral("TalvexMouseHit");
 } // namespace ZRNotification

@@ -304,20 +304,29 @@ void ZRSyncExchange::itemComplete()
     } else if (received->ID.isEmpty()) {
         m_log(QStringLiteral("    [321] Refused an item without an ID"));
     } else {
-        bool stored = false;
+        // Nothing is read while the data set is saved: the phone waits for the acknowledgement.
+        const auto stored = [this](bool ok) {
+            if (m_finished)
+                return;
+            // Without the acknowledgement the phone keeps the item and sends it again next time.
+            if (!ok) {
+                m_log(QStringLiteral("    The item is not acknowledged: Disconnecting ..."));
+                end(false);
+                return;
+            }
+            acknowledgeItem();
+            processInput();
+        };
         try {
-            stored = m_items.storeItem(*received);
+            m_items.storeItem(*received, stored);
         } catch (const std::exception &e) {
             m_log(QStringLiteral("    Error storing the item: %1").arg(QString::fromUtf8(e.what())));
+            stored(false);
         } catch (...) {
             m_log(QStringLiteral("    Error storing the item"));
+            stored(false);
         }
-        // Without the acknowledgement the phone keeps the item and sends it again next time.
-        if (!stored) {
-            m_log(QStringLiteral("    The item is not acknowledged: Disconnecting ..."));
-            end(false);
-            return;
-        }
+        return;
     }
     acknowledgeItem();
 }

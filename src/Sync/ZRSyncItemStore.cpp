@@ -5,7 +5,15 @@
 #include "Sync/Formats/SYNC_Records.h"
 #include "Sync/ZRSyncThumbnail.h"
 
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+
+#include <QFutureWatcher>
+#include <QObject>
 #include <QSaveFile>
+#include <QtConcurrent>
+
+#include <optional>
 
 namespace {
 
@@ -33,14 +41,20 @@ ZRM_InventoryDocumentPtr findDocument(const ZRM_Model &model, const QString &id)
 
 } // namespace
 
-ZRSyncItemStore::ZRSyncItemStore(ZRData &store, Log log) : m_store(store), m_log(std::move(log)) {}
+ZRSyncItemStore::ZRSyncItemStore(ZRData &store, Log log)
+    : m_store(store), m_log(std::move(log)), m_context(std::make_unique<QObject>())
+{
+}
 
-bool ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received)
+ZRSyncItemStore::~ZRSyncItemStore() = default;
+
+void ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received, Done done)
 {
     const ZRM_ModelPtr model = m_store.appData;
     if (!model) {
         m_log(QStringLiteral("    Error saving the item: the data set is not loaded"));
-        return false;
+        done(false);
+        return;
     }
     QV_InventoryItemPtr item = findItem(*model, received.ID);
     if (item) {
@@ -56,11 +70,34 @@ bool ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received)
         if (photo)
             storePhoto(*photo, *item, folder);
 
-    if (const std::optional<QString> failure = m_store.saveData(true)) {
-        m_log(QStringLiteral("    Error saving the data set: %1").arg(*failure));
-        return false;
-    }
-    return true;
+    // The data set is turned into bytes and written on a worker; saveData takes its snapshot
+    // back on this thread, so the main thread only pays for the copy.
+    ZRData *store = &m_store;
+    auto *watcher = new QFutureWatcher<std::optional<QString>>(m_context.get());
+    QObject::connect(watcher, &QFutureWatcherBase::finished, m_context.get(), [this, watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        m_saving = false;
+        std::optional<QString> failure = watcher->result();
+        if (failure && failure->isEmpty())
+            failure = QStringLiteral("The data file could not be written.");
+        if (failure) {
+            m_log(QStringLiteral("    Error saving the data set: %1").arg(*failure));
+            done(false);
+            return;
+        }
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        done(true);
+    });
+    m_saving = true;
+    watcher->setFuture(QtConcurrent::run([store]() -> std::optional<QString> {
+        try {
+            return store->saveData(false);
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        } catch (...) {
+            return QStringLiteral("The data could not be saved.");
+        }
+    }));
 }
 
 void ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_InventoryItem &item, const QString &folder)

@@ -5,9 +5,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class BACKSYNC_InventoryItem;
 class BACKSYNC_InventoryPhoto;
+class QObject;
 class QV_InventoryItem;
 class ZRData;
 
@@ -15,15 +17,24 @@ class ZRSyncItemStore
 {
 public:
     using Log = std::function<void(const QString &)>;
+    using Done = std::function<void(bool stored)>;
 
     ZRSyncItemStore(ZRData &store, Log log);
+    ~ZRSyncItemStore();
 
-    // Whether the item was stored and the data set saved; a failure is logged.
-    bool storeItem(const BACKSYNC_InventoryItem &received);
+    // Changes the data set on the main thread, then saves it on a worker (the data store's own
+    // save: a snapshot taken here, written off this thread, newest data set wins). `done` runs on
+    // the main thread with whether the item was stored and the data set saved; a failure is
+    // logged. Not called when this store is gone before the save ends.
+    void storeItem(const BACKSYNC_InventoryItem &received, Done done);
+    bool isSaving() const { return m_saving; }
 
 private:
     void storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_InventoryItem &item, const QString &folder);
 
     ZRData &m_store;
     Log m_log;
+    // Owns the watchers of running saves: their results are dropped once this store is gone.
+    std::unique_ptr<QObject> m_context;
+    bool m_saving = false;
 };

@@ -3,6 +3,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
+#include "Views/KWTPopoverContent.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,9 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const int ContentWidth = 300;
-const int Margin = 14;
 
 // clang-format off
 const KWTConfirmTraits Kinds[] = {
@@ -92,11 +90,7 @@ const KWTConfirmTraits Kinds[] = {
 
 QLabel *makeLabel(QWidget *parent, const QString &objectName, bool bold)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setWordWrap(true);
-    label->setFixedWidth(ContentWidth - 2 * Margin); // a wrapped label needs a width to size by
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    QLabel *label = kwtcontent::wrappedLabel(parent, objectName, Qt::NoTextInteraction);
     if (bold) {
         QFont font = label->font();
         font.setBold(true);
@@ -140,9 +134,7 @@ KWTConfirmPopoverVC::KWTConfirmPopoverVC(KWTConfirmKind kind, QWidget *parent)
     buttons->addWidget(cancelButton);
     buttons->addWidget(okButton);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Margin, Margin, Margin, Margin - 2);
-    layout->setSpacing(6);
+    QVBoxLayout *layout = kwtcontent::columnLayout(this, 6);
     layout->addWidget(formTitleCtl);
     layout->addWidget(formDescCtl);
     if (itemNameCtl)

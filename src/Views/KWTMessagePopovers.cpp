@@ -2,6 +2,7 @@
 
 #include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
+#include "Views/KWTPopoverContent.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -13,24 +14,14 @@
 
 namespace {
 
-const int ContentWidth = 300;
-const int Margin = 14;
-
 QLabel *messageLabel(QWidget *parent, const QString &objectName)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setWordWrap(true);
-    label->setFixedWidth(ContentWidth - 2 * Margin);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
+    return kwtcontent::wrappedLabel(parent, objectName, Qt::TextSelectableByMouse);
 }
 
 QVBoxLayout *messageLayout(QWidget *owner)
 {
-    auto *layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(Margin, Margin, Margin, Margin - 2);
-    layout->setSpacing(10);
+    QVBoxLayout *layout = kwtcontent::columnLayout(owner, 10);
     layout->setSizeConstraint(QLayout::SetFixedSize); // the height follows the text
     return layout;
 }

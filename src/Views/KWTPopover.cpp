@@ -2,6 +2,7 @@
 
 #include "Views/ZRAnimation.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -330,6 +331,7 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
     // No content size of its own (zero, or nonsense): the content's.
     const QSizeF contentSize = m_contentSize.isEmpty() ? QSizeF(m_content->size()) : m_contentSize;
 
+    m_anchorButton = qobject_cast<QAbstractButton *>(view);
     QWidget *anchorWindow = view ? view->window() : nullptr;
     QScreen *screen = anchorWindow ? anchorWindow->screen() : nullptr;
     const QRectF visible = screen ? QRectF(screen->availableGeometry()) : QRectF();
@@ -642,6 +644,12 @@ bool KWTPopover::handleMonitoredEvent(QObject *receiver, QEvent *event)
             if (static_cast<QWindow *>(receiver)->type() == Qt::Popup)
                 return false;
         }
+        // A press on the button the popover was shown at is left to that button: its action
+        // closes the popover, where closing here first would have it open again at once.
+        if (m_anchorButton && m_anchorButton->isVisible()
+            && QRectF(QPointF(m_anchorButton->mapToGlobal(QPoint(0, 0))), QSizeF(m_anchorButton->size()))
+                   .contains(mouse->globalPosition()))
+            return false;
         if (!QRectF(m_window->geometry()).contains(mouse->globalPosition()))
             close();
         return false;

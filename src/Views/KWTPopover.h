@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class KWTPopover;
 class QPropertyAnimation;
 
@@ -196,6 +197,7 @@ private:
     QPointer<KWTPopoverClippingView> m_clippingView;
     QPointer<QWidget> m_scroller; // the content's scroll area while a showing is shortened
     QPointer<QWidget> m_anchorWindow;
+    QPointer<QAbstractButton> m_anchorButton; // the button shown at, which toggles the popover itself
     QPointer<QObject> m_monitor;   // watches the application's clicks and keys
     QPointer<QObject> m_anchorTap; // watches the anchor's window
     QPointer<QPropertyAnimation> m_fade;

@@ -1,5 +1,7 @@
 #include "Views/ZRCellViews.h"
 
+#include "Views/EventsCellView.h"
+
 #include "Views/DXAvatarImageView.h"
 
 #include <QApplication>
@@ -131,6 +133,7 @@ QWidget *zrMakeCellView(const QString &identifier)
         {ZRRoomCellView::cellIdentifier, [] { return new ZRRoomCellView; }},
         {ZRContactCellView::cellIdentifier, [] { return new ZRContactCellView; }},
         {LoanCellView::cellIdentifier, [] { return new LoanCellView; }},
+        {EventsCellView::cellIdentifier, [] { return new EventsCellView; }},
         {DashWarrantyCellView::cellIdentifier, [] { return new DashWarrantyCellView; }},
         {BulkCellView::cellIdentifier, [] { return new BulkCellView; }},
         {XchLogCellView::cellIdentifier, [] { return new XchLogCellView; }},

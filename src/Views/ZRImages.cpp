@@ -16,6 +16,7 @@ static void initGuiResources()
     Q_INIT_RESOURCE(kavlo_dashboard);
     Q_INIT_RESOURCE(kavlo_album);
     Q_INIT_RESOURCE(kavlo_reports_screen);
+    Q_INIT_RESOURCE(kavlo_charts);
 }
 
 namespace {

@@ -57,6 +57,9 @@ public:
     void setRecordPosition(float position) { m_recordPosition = position; }
 
     const ZRConnectorStyle &connectorStyle() const { return m_style; }
+    // Where the arrow meets the detail list, below the top of the view: a screen whose list moves
+    // (the Tags screen's, below its filter) keeps the arrow on the list.
+    void setPanelOffset(float offset) { m_style.panelOffset = offset; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -14,7 +14,12 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TextFit.h"
+#include "ViewControllers/Charts/AnnualViewController.h"
+#include "ViewControllers/Charts/BigPieChartViewController.h"
+#include "ViewControllers/Charts/CompareViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Charts/ZRBarChartView.h"
+#include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -287,6 +292,8 @@ private Q_SLOTS:
         }
         // The shell tells the tags screen nothing; it sorts and keeps its order by itself.
         QVERIFY(qobject_cast<ZROrganiserVC *>(delegate.sectionScreen("TagsViewController")));
+        // The start section is the dashboard itself.
+        QVERIFY(qobject_cast<DashboardController2 *>(delegate.sectionScreen("DashboardController2")));
     }
 
     void sectionsKeep72PointsFreeOnTheLeftWhenResized()
@@ -498,11 +505,40 @@ private Q_SLOTS:
         delegate.lieBtnHandler();
         QCOMPARE(delegate.currentView(), line);
 
+        // The pie screen shows the newest snapshot (one without item values draws nothing).
+        delegate.pieBtnHandler();
+        auto *pie = qobject_cast<BigPieChartViewController *>(delegate.sectionScreen("BigPieChartViewController"));
+        QVERIFY(pie);
+        QCOMPARE(delegate.currentView(), pie);
+        QCOMPARE(pie->originalLogItem(), log);
+        QCOMPARE(pie->numberOfRecords(), 1);
+        QCOMPARE(pie->geometry(), delegate.mainView()->rect().adjusted(72, 0, 0, 0));
+        delegate.pieBtnHandler();
+        QCOMPARE(delegate.currentView(), pie);
+
         delegate.showCompareView();
-        auto *compare = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("CompareViewController"));
-        QCOMPARE(compare->currentZR(), 1234.5);
-        delegate.showCompareView(); // these two redraw even when already shown
-        QCOMPARE(compare->refreshCount(), 2);
+        auto *compare = qobject_cast<CompareViewController *>(delegate.sectionScreen("CompareViewController"));
+        QVERIFY(compare);
+        QCOMPARE(delegate.currentView(), compare);
+        QCOMPARE(compare->myCurrentZR(), 1234.5);
+        QCOMPARE(compare->chartView(0)->bars().first().value, std::optional<double>(1234.5));
+        // These two redraw even when already shown: the user's bar follows the newest snapshot.
+        log->zr = 2000.0;
+        delegate.showCompareView();
+        QCOMPARE(delegate.currentView(), compare);
+        QCOMPARE(compare->chartView(7)->bars().first().value, std::optional<double>(2000.0));
+
+        delegate.showAnnualView();
+        auto *annual = qobject_cast<AnnualViewController *>(delegate.sectionScreen("AnnualViewController"));
+        QVERIFY(annual);
+        QCOMPARE(delegate.currentView(), annual);
+        auto later = std::make_shared<ZRM_ZRLog>();
+        later->year = 2031;
+        later->month = 2;
+        later->assets = 500.0;
+        m_store->appData->zrLogArray.prepend(later);
+        delegate.showAnnualView();
+        QCOMPARE(annual->visibleDataArray().last().year, 2031);
     }
 
     void aScreenThatCannotBeMadeLeavesItsSectionEmpty()

@@ -206,12 +206,12 @@ private slots:
 
     void addNewRecordIsPostedWhenAScreenAnswersIt()
     {
-        // No screen listing value records yet: the command is off.
+        // The dashboard lists value records from the start: the command is on.
         QTest::mousePress(m_delegate->exportButton, Qt::LeftButton);
         QTest::mouseRelease(m_delegate->exportButton, Qt::LeftButton);
         QMenu *menu = m_delegate->backupMenu();
         QTRY_VERIFY(menu->isVisible());
-        QVERIFY(!menu->findChild<QAction *>(QStringLiteral("addNewRecordAction"))->isEnabled());
+        QVERIFY(menu->findChild<QAction *>(QStringLiteral("addNewRecordAction"))->isEnabled());
         menu->close();
         QTRY_VERIFY(!menu->isVisible());
 

@@ -14,7 +14,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -151,6 +153,13 @@ private Q_SLOTS:
         QCOMPARE(m_store->appData->assetscat.size(), 2);
         QCOMPARE(m_store->appData->assetscat.first()->Name, QStringLiteral("Grand piano"));
         QCOMPARE(m_store->appData->assetscat.last()->ID, QStringLiteral("A"));
+        // Each acknowledgement comes after its save: the file on disk already holds both items.
+        {
+            ZRData reloaded(m_store->dataFolder());
+            QVERIFY(!reloaded.getApplicationData().has_value());
+            QCOMPARE(reloaded.appData->assetscat.size(), 2);
+            QCOMPARE(reloaded.appData->assetscat.first()->Name, QStringLiteral("Grand piano"));
+        }
 
         m_phone.write(le64(0));
         QTRY_COMPARE(finished.size(), 1);
@@ -164,6 +173,40 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(m_phone.bytesAvailable(), 0);
         QCOMPARE(finished.size(), 1);
+    }
+
+    // The save runs off the main thread; when it fails, the failure is logged, the item is not
+    // acknowledged (the phone keeps it), and the data file on disk stays the old one, whole.
+    void aFailedSaveIsReportedAndKeepsTheFileWhole()
+    {
+        QVERIFY(!m_store->saveData(false).has_value());
+        QFile dataFile(m_store->dataFilePath());
+        QVERIFY(dataFile.open(QIODevice::ReadOnly));
+        const QByteArray before = dataFile.readAll();
+        dataFile.close();
+        auto unwritable = std::make_shared<QV_InventoryItem>();
+        unwritable->ID = QStringLiteral("INF");
+        unwritable->weight = std::numeric_limits<double>::infinity(); // JSON cannot hold it
+        m_store->appData->assetscat.append(unwritable);
+
+        ZRSyncExchange exchange(*m_store, m_computer, [this](const QString &line) { m_log << line; });
+        QSignalSpy finished(&exchange, &ZRSyncExchange::finished);
+        exchange.begin();
+        const QByteArray length = readExactly(8);
+        readExactly(qint64(qFromLittleEndian<quint64>(length.constData())));
+        const QByteArray item = itemMessage(QStringLiteral("N"), QStringLiteral("Never saved"));
+        m_phone.write(le64(ZRSyncExchange::bjCmdSendNew) + le64(quint64(item.size())) + item);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(readExactly(8).size(), 8); // the command's acknowledgement only
+        QTest::qWait(50);
+        QCOMPARE(m_phone.bytesAvailable(), 0);
+        QVERIFY(std::any_of(m_log.cbegin(), m_log.cend(), [](const QString &line) {
+            return line.startsWith(QStringLiteral("    Error saving the data set: ")) && line.size() > 31;
+        }));
+        QVERIFY(m_log.contains(QStringLiteral("    The item is not acknowledged: Disconnecting ...")));
+        QVERIFY(dataFile.open(QIODevice::ReadOnly));
+        QCOMPARE(dataFile.readAll(), before);
+        QCOMPARE(m_store->appData->assetscat.size(), 2); // kept in memory for the next save
     }
 
     void lockedExchangeStoresNothing()

@@ -8,6 +8,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "OrganiserFixture.h"
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
@@ -40,13 +41,6 @@ namespace {
 using kavlo::test::PostRecorder;
 using kavlo::test::screenshotFolder;
 
-QString cellText(ZRViewBasedTableView *table, int row, const char *field)
-{
-    QWidget *cell = table->viewAtColumn(0, row, true);
-    auto *label = cell ? cell->findChild<QLabel *>(QLatin1String(field)) : nullptr;
-    return label ? label->text() : QStringLiteral("<none>");
-}
-
 const QByteArray kTwoPeople = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lindqvist;Maja;;;\r\nFN:Maja Lindqvist\r\n"
                               "TEL;TYPE=CELL:+46 70 123 45 67\r\nTEL;TYPE=WORK:08-555 01 02\r\n"
                               "EMAIL:maja@example.org\r\n"
@@ -57,16 +51,9 @@ const QByteArray kTwoPeople = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lindqvist;Maja;;;
 
 } // namespace
 
-class ContactsTest : public QObject, public ShellFixture
+class ContactsTest : public QObject, public ShellFixture, public OrganiserFixture<ContactsVC>
 {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<ZRData> m_data;
-    std::unique_ptr<ContactsVC> m_screen;
-
-    ZRData &data() { return *m_data; }
-    ZRM_Model &model() { return *m_data->appData; }
 
     ZRM_ContactPtr addContact(const QString &name, const QString &notes = QString())
     {
@@ -76,17 +63,6 @@ class ContactsTest : public QObject, public ShellFixture
         contact->notes = notes;
         model().contacts.append(contact);
         return contact;
-    }
-
-    QV_InventoryItemPtr addItem(const QString &name)
-    {
-        auto item = std::make_shared<QV_InventoryItem>();
-        item->ID = QStringLiteral("ITEM-") + name.toUpper();
-        item->Name = name;
-        item->tags = ZRTextList::emptyList();
-        item->documentList = ZRTextList::emptyList();
-        model().assetscat.append(item);
-        return item;
     }
 
     ZRM_LoanPtr lend(const QString &itemID, const ZRM_ContactPtr &to, bool returned = false)
@@ -100,55 +76,19 @@ class ContactsTest : public QObject, public ShellFixture
         return loan;
     }
 
+    // As the shell makes it: sorted by name, never reordered.
     ContactsVC &show()
     {
-        m_screen = std::make_unique<ContactsVC>(data());
-        m_screen->setCanSort(true);
-        m_screen->setCanReorder(false);
-        m_screen->resize(1100, 640);
-        m_screen->show();
-        if (!QTest::qWaitForWindowExposed(m_screen.get()))
-            qWarning("The screen was not exposed");
-        return *m_screen;
+        return OrganiserFixture::show([](ContactsVC &screen) {
+            screen.setCanSort(true);
+            screen.setCanReorder(false);
+        });
     }
 
-    QStringList shownNames()
-    {
-        QStringList names;
-        for (int row = 0; row < m_screen->mainTableView->numberOfRows(); ++row)
-            names << cellText(m_screen->mainTableView, row, "nameField");
-        return names;
-    }
+    // The photo at the left of a contact's row takes its own clicks: click beside it.
+    static void clickRow(ZRViewBasedTableView *table, int row) { OrganiserFixture::clickRow(table, row, Qt::NoModifier, 80); }
 
-    QStringList shownItems()
-    {
-        QStringList names;
-        for (int row = 0; row < m_screen->itemsTableView->numberOfRows(); ++row)
-            names << cellText(m_screen->itemsTableView, row, "nameField");
-        return names;
-    }
-
-    static void clickRow(ZRViewBasedTableView *table, int row)
-    {
-        table->scrollTo(table->model()->index(row, 0));
-        const QRect rect = table->visualRect(table->model()->index(row, 0));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(80, rect.center().y()));
-    }
-
-    EditContact *editor() const
-    {
-        return m_screen->editObjectPopover()
-                   ? qobject_cast<EditContact *>(m_screen->editObjectPopover()->contentViewController())
-                   : nullptr;
-    }
-
-    ZRM_ModelPtr reread()
-    {
-        ZRData again(data().dataFolder());
-        if (again.getApplicationData().has_value())
-            return nullptr;
-        return again.appData;
-    }
+    EditContact *editor() const { return recordEditorOf<EditContact>(); }
 
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
@@ -160,27 +100,8 @@ class ContactsTest : public QObject, public ShellFixture
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        QSettings().clear();
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_data = std::make_unique<ZRData>(m_folder->path() + QStringLiteral("/kavlo"));
-        QVERIFY(!m_data->getApplicationData().has_value());
-        model().assetscat.makePresent();
-        model().documents.makePresent();
-        model().loans.makePresent();
-        model().tags.makePresent();
-        model().contacts.makePresent();
-    }
-
-    void cleanup()
-    {
-        m_screen.reset();
-        m_data.reset();
-        m_folder.reset();
-        ZRThumbnailCache::shared().waitForDone();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
-    }
+    void init() { setUpStore(); }
+    void cleanup() { tearDownScreen(); }
 
     // --- The list ------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "OrganiserFixture.h"
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
@@ -55,122 +56,33 @@ std::shared_ptr<Record> named(const QString &name, const QString &desc = QString
     return record;
 }
 
-QString cellText(ZRViewBasedTableView *table, int row, const char *field)
-{
-    QWidget *cell = table->viewAtColumn(0, row, true);
-    auto *label = cell ? cell->findChild<QLabel *>(QLatin1String(field)) : nullptr;
-    return label ? label->text() : QStringLiteral("<none>");
-}
-
 } // namespace
 
-class OrganisersTest : public QObject, public ShellFixture
+class OrganisersTest : public QObject, public ShellFixture, public OrganiserFixture<ZROrganiserVC>
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<ZRData> m_data;
-    std::unique_ptr<ZROrganiserVC> m_screen;
-
-    ZRData &data() { return *m_data; }
-    ZRM_Model &model() { return *m_data->appData; }
-
     QV_InventoryItemPtr addItem(const QString &name, double price = 0)
     {
-        auto item = std::make_shared<QV_InventoryItem>();
-        item->ID = QStringLiteral("ITEM-") + name.toUpper();
-        item->Name = name;
+        QV_InventoryItemPtr item = OrganiserFixture::addItem(name);
         item->purchasePrice = price;
-        item->tags = ZRTextList::emptyList();
-        item->documentList = ZRTextList::emptyList();
-        model().assetscat.append(item);
         return item;
     }
 
     template<class Screen>
     Screen &show(bool canSort = true, bool canReorder = false)
     {
-        auto *screen = new Screen(data());
-        m_screen.reset(screen);
-        screen->setCanSort(canSort);
-        screen->setCanReorder(canReorder);
-        screen->resize(1100, 640);
-        screen->show();
-        if (!QTest::qWaitForWindowExposed(screen))
-            qWarning("The screen was not exposed");
-        return *screen;
+        return OrganiserFixture::show<Screen>([canSort, canReorder](Screen &screen) {
+            screen.setCanSort(canSort);
+            screen.setCanReorder(canReorder);
+        });
     }
 
-    QStringList shownNames()
-    {
-        QStringList names;
-        for (int row = 0; row < m_screen->mainTableView->numberOfRows(); ++row)
-            names << cellText(m_screen->mainTableView, row, "nameField");
-        return names;
-    }
-
-    QStringList shownItems()
-    {
-        QStringList names;
-        for (int row = 0; row < m_screen->itemsTableView->numberOfRows(); ++row)
-            names << cellText(m_screen->itemsTableView, row, "nameField");
-        return names;
-    }
-
-    static void clickRow(ZRViewBasedTableView *table, int row)
-    {
-        table->scrollTo(table->model()->index(row, 0));
-        const QRect rect = table->visualRect(table->model()->index(row, 0));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, rect.center().y()));
-    }
-
-    KWTConfirmPopoverVC *question() const
-    {
-        return qobject_cast<KWTConfirmPopoverVC *>(m_screen->askDeletePopover()->contentViewController());
-    }
-
-    ZRRecordEditor *recordEditor() const
-    {
-        return m_screen->editObjectPopover()
-                   ? qobject_cast<ZRRecordEditor *>(m_screen->editObjectPopover()->contentViewController())
-                   : nullptr;
-    }
-
-    // The data set as the data file holds it now.
-    ZRM_ModelPtr reread()
-    {
-        ZRData again(data().dataFolder());
-        if (again.getApplicationData().has_value())
-            return nullptr;
-        return again.appData;
-    }
+    ZRRecordEditor *recordEditor() const { return recordEditorOf<ZRRecordEditor>(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        QSettings().clear();
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_data = std::make_unique<ZRData>(m_folder->path() + QStringLiteral("/kavlo"));
-        QVERIFY(!m_data->getApplicationData().has_value());
-        model().assetscat.makePresent();
-        model().documents.makePresent();
-        model().loans.makePresent();
-        model().tags.makePresent();
-        model().contacts.makePresent();
-        model().rooms.makePresent();
-        model().collections.makePresent();
-        model().locationsArray.makePresent();
-        model().zrLogArray.makePresent();
-    }
-
-    void cleanup()
-    {
-        m_screen.reset();
-        m_data.reset();
-        m_folder.reset();
-        ZRThumbnailCache::shared().waitForDone();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
-    }
+    void init() { setUpStore(); }
+    void cleanup() { tearDownScreen(); }
 
     // --- The master list -----------------------------------------------------------------------
 
@@ -548,7 +460,7 @@ private Q_SLOTS:
 
     // --- The item list -------------------------------------------------------------------------
 
-    void itemRowsOfferTheItemsActionsNeverTheRecords()
+    void itemRowsActOnTheSelectedRecordTheirMenuOnTheItem()
     {
         model().rooms << named<ZRM_Rooms>("Attic");
         auto lamp = addItem("lamp");
@@ -560,26 +472,50 @@ private Q_SLOTS:
         RoomsVC &rooms = show<RoomsVC>();
         clickRow(rooms.mainTableView, 0);
         QVERIFY(!rooms.jumpItemMenu->isEnabled() && !rooms.editItemMenu->isEnabled());
+        // The rooms offer no value history.
+        QVERIFY(!rooms.valueHistoryMenu->isVisible());
         clickRow(rooms.itemsTableView, 0);
         QVERIFY(rooms.jumpItemMenu->isEnabled() && rooms.editItemMenu->isEnabled());
         // A loan to a contact that is gone: the corner shows, with no name.
         auto *cell = qobject_cast<ZRCategoryCellView *>(rooms.itemsTableView->viewAtColumn(0, 0, false));
         QVERIFY(cell && cell->loanTagView->isVisible() && cell->loanTagView->toolTip().isEmpty());
 
+        // The hover actions of an item row select it and act on the selected room, as the
+        // master row's do: "Edit ..." opens the room editor (a second time closes it) ...
+        rooms.itemsTableView->clearSelection();
         rooms.itemRowActions->showForRow(0);
-        QCOMPARE(rooms.itemRowActions->deleteButton()->text(), QString("Go to"));
-        PostRecorder posted;
-        QTest::mouseClick(rooms.itemRowActions->deleteButton(), Qt::LeftButton);
-        QCOMPARE(posted.names(), QStringList{ZRNotification::JumpToItem});
-        QCOMPARE(posted.object(0).toString(), lamp->ID);
-        QCOMPARE(model().rooms.size(), 1);
-        QVERIFY(!rooms.askDeletePopover()->isShown());
-
-        // Edit ... opens the item editor (a second time closes it), not the room editor.
+        QCOMPARE(rooms.itemRowActions->editButton()->text(), QString("Edit ..."));
+        QCOMPARE(rooms.itemRowActions->deleteButton()->text(), QString("Delete"));
+        QTest::mouseClick(rooms.itemRowActions->editButton(), Qt::LeftButton);
+        QCOMPARE(rooms.itemsTableView->selectedRow(), 0);
+        QVERIFY(rooms.editObjectPopover() && rooms.editObjectPopover()->isShown());
+        QVERIFY(!rooms.editItemPopover());
         rooms.itemRowActions->showForRow(0);
         QTest::mouseClick(rooms.itemRowActions->editButton(), Qt::LeftButton);
+        QTRY_VERIFY(!rooms.editObjectPopover());
+        // ... and "Delete" asks about the room, deleting nothing yet.
+        PostRecorder posted;
+        rooms.itemRowActions->showForRow(0);
+        QTest::mouseClick(rooms.itemRowActions->deleteButton(), Qt::LeftButton);
+        QVERIFY(rooms.askDeletePopover()->isShown());
+        QCOMPARE(rooms.pendingDeletion(), ZROrganiserRecord(model().rooms.first()));
+        rooms.askDeletePopover()->close();
+        QTRY_VERIFY(!rooms.askDeletePopover()->isShown());
+        QCOMPARE(model().rooms.size(), 1);
+        QCOMPARE(model().assetscat.size(), 1);
+        QVERIFY(posted.names().isEmpty());
+
+        // The item's own commands are in its menu: go to it, edit it (a second time closes).
+        rooms.jumpItemMenu->trigger();
+        QCOMPARE(posted.names(), QStringList{ZRNotification::JumpToItem});
+        QCOMPARE(posted.object(0).toString(), lamp->ID);
+        rooms.editItemMenu->trigger();
         QVERIFY(rooms.editItemPopover() && rooms.editItemPopover()->isShown());
         QVERIFY(!rooms.editObjectPopover());
+        rooms.editItemMenu->trigger();
+        QTRY_VERIFY(!rooms.editItemPopover());
+        rooms.editItemMenu->trigger();
+        QVERIFY(rooms.editItemPopover() && rooms.editItemPopover()->isShown());
         ZRNotificationCenter::postNotification(ZRNotification::AssetCategorySave, lamp->ID);
         QTRY_VERIFY(!rooms.editItemPopover());
 

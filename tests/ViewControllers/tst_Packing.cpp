@@ -5,8 +5,10 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "OrganiserFixture.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
+#include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/PackingEditControl.h"
 #include "ViewControllers/Organisers/PackingViewController.h"
@@ -15,6 +17,7 @@
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRRowActionButtons.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -32,28 +35,6 @@
 namespace {
 
 using kavlo::test::PostRecorder;
-
-QString cellText(ZRViewBasedTableView *table, int row)
-{
-    QWidget *cell = table->viewAtColumn(0, row, true);
-    auto *label = cell ? cell->findChild<QLabel *>(QStringLiteral("nameField")) : nullptr;
-    return label ? label->text() : QStringLiteral("<none>");
-}
-
-QStringList rowsOf(ZRViewBasedTableView *table)
-{
-    QStringList names;
-    for (int row = 0; row < table->numberOfRows(); ++row)
-        names << cellText(table, row);
-    return names;
-}
-
-void clickRow(ZRViewBasedTableView *table, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    table->scrollTo(table->model()->index(row, 0));
-    const QRect rect = table->visualRect(table->model()->index(row, 0));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, QPoint(40, rect.center().y()));
-}
 
 GenericSelectionVC *pickerIn(KWTPopover *popover)
 {
@@ -78,27 +59,13 @@ void choose(GenericSelectionVC *picker, const QStringList &names)
 
 } // namespace
 
-class PackingTest : public QObject
+class PackingTest : public QObject, public OrganiserFixture<PackingViewController>
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<ZRData> m_data;
-    std::unique_ptr<PackingViewController> m_screen;
     QHash<QString, QString> m_ids; // item name to ID
 
-    ZRM_Model &model() { return *m_data->appData; }
-
-    void addItem(const QString &name)
-    {
-        auto item = std::make_shared<QV_InventoryItem>();
-        item->ID = QStringLiteral("ITEM-") + name.toUpper();
-        item->Name = name;
-        item->tags = ZRTextList::emptyList();
-        item->documentList = ZRTextList::emptyList();
-        model().assetscat.append(item);
-        m_ids.insert(name, item->ID);
-    }
+    void addItem(const QString &name) { m_ids.insert(name, OrganiserFixture::addItem(name)->ID); }
 
     ZRM_PackingListPtr addList(const QString &name, const QStringList &itemIDs, const QString &note = QString())
     {
@@ -121,24 +88,6 @@ class PackingTest : public QObject
         return out;
     }
 
-    PackingViewController &show()
-    {
-        m_screen = std::make_unique<PackingViewController>(*m_data);
-        m_screen->resize(1100, 640);
-        m_screen->show();
-        if (!QTest::qWaitForWindowExposed(m_screen.get()))
-            qWarning("The screen was not exposed");
-        return *m_screen;
-    }
-
-    ZRM_ModelPtr reread()
-    {
-        ZRData again(m_data->dataFolder());
-        if (again.getApplicationData().has_value())
-            return nullptr;
-        return again.appData;
-    }
-
     static QStringList listNames(const ZRM_Model &model)
     {
         QStringList names;
@@ -158,38 +107,18 @@ class PackingTest : public QObject
         return {QStringLiteral("<missing>")};
     }
 
-    PackingEditControl *editor() const
-    {
-        return m_screen->editObjectPopover()
-                   ? qobject_cast<PackingEditControl *>(m_screen->editObjectPopover()->contentViewController())
-                   : nullptr;
-    }
+    PackingEditControl *editor() const { return recordEditorOf<PackingEditControl>(); }
 
 private Q_SLOTS:
     void init()
     {
-        QSettings().clear();
         m_ids.clear();
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_data = std::make_unique<ZRData>(m_folder->path() + QStringLiteral("/kavlo"));
-        QVERIFY(!m_data->getApplicationData().has_value());
-        for (auto *present : {&model().assetscat})
-            present->makePresent();
-        model().documents.makePresent();
-        model().tags.makePresent();
-        model().packing.makePresent();
-        model().trips.makePresent();
+        setUpStore();
         for (const char *name : {"Tent", "stove", "Lamp", "Boots", "Map"})
             addItem(QLatin1String(name));
     }
 
-    void cleanup()
-    {
-        m_screen.reset();
-        m_data.reset();
-        m_folder.reset();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
-    }
+    void cleanup() { tearDownScreen(); }
 
     // --- The master list -------------------------------------------------------------------------
 
@@ -304,6 +233,39 @@ private Q_SLOTS:
             choose(picker, {"Map"});
         QCOMPARE(QStringList(model().packing.at(0)->itemList), ids({"Tent"}));
         QCOMPARE(QStringList(model().packing.at(1)->itemList), ids({"Boots"}));
+    }
+
+    void itemRowsOfferTheValueHistoryAndTheirHoverActionsActOnTheList()
+    {
+        addList("Hike", ids({"Tent", "Map"}));
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        QCOMPARE(rowsOf(screen.itemsTableView), QStringList({"Map", "Tent"}));
+        QVERIFY(screen.valueHistoryMenu->isVisible());
+        clickRow(screen.itemsTableView, 1);
+        screen.valueHistoryMenu->trigger();
+        QVERIFY(screen.categoryLogPopover() && screen.categoryLogPopover()->isShown());
+        auto *logs = qobject_cast<ZRCategoryLogsController *>(screen.categoryLogPopover()->contentViewController());
+        QVERIFY(logs);
+        QCOMPARE(logs->categoryNameLbl->text(), QString("Tent"));
+        screen.valueHistoryMenu->trigger();
+        QTRY_VERIFY(!screen.categoryLogPopover());
+
+        // "Delete" beside an item row selects the row and asks about the list; nothing goes yet.
+        screen.itemRowActions->showForRow(0);
+        QTest::mouseClick(screen.itemRowActions->deleteButton(), Qt::LeftButton);
+        QCOMPARE(screen.itemsTableView->selectedRow(), 0);
+        QVERIFY(screen.askDeletePopover()->isShown());
+        QCOMPARE(screen.pendingDeletion(), ZROrganiserRecord(model().packing.first()));
+        screen.askDeletePopover()->close();
+        QTRY_VERIFY(!screen.askDeletePopover()->isShown());
+        QCOMPARE(model().packing.first()->itemList, ZRTextList(ids({"Tent", "Map"})));
+        // "Edit ..." opens the list's editor.
+        screen.itemRowActions->showForRow(1);
+        QTest::mouseClick(screen.itemRowActions->editButton(), Qt::LeftButton);
+        QVERIFY(editor());
+        QCOMPARE(editor()->packingRecord, model().packing.first());
+        screen.editObjectPopover()->close();
     }
 
     void failedSavesAfterItemChangesAndDeletesAreShown_data()

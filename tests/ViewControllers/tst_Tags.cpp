@@ -8,9 +8,11 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "OrganiserFixture.h"
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/TagEditControl.h"
 #include "ViewControllers/Organisers/TagsViewController.h"
@@ -35,37 +37,12 @@
 
 #include <memory>
 
-namespace {
-
 using kavlo::test::PostRecorder;
 using kavlo::test::screenshotFolder;
 
-QString cellText(ZRViewBasedTableView *table, int row, const char *field)
-{
-    QWidget *cell = table->viewAtColumn(0, row, true);
-    auto *label = cell ? cell->findChild<QLabel *>(QLatin1String(field)) : nullptr;
-    return label ? label->text() : QStringLiteral("<none>");
-}
-
-void clickRow(ZRViewBasedTableView *table, int row)
-{
-    table->scrollTo(table->model()->index(row, 0));
-    const QRect rect = table->visualRect(table->model()->index(row, 0));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, rect.center().y()));
-}
-
-} // namespace
-
-class TagsTest : public QObject, public ShellFixture
+class TagsTest : public QObject, public ShellFixture, public OrganiserFixture<TagsViewController>
 {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<ZRData> m_data;
-    std::unique_ptr<TagsViewController> m_screen;
-
-    ZRData &data() { return *m_data; }
-    ZRM_Model &model() { return *m_data->appData; }
 
     ZRM_TagsPtr addTag(const QString &name, const QString &desc = QString(), const QString &colour = "BLUE")
     {
@@ -80,41 +57,13 @@ class TagsTest : public QObject, public ShellFixture
 
     QV_InventoryItemPtr addItem(const QString &name, const QStringList &tagIDs, const QString &desc = QString())
     {
-        auto item = std::make_shared<QV_InventoryItem>();
-        item->ID = QStringLiteral("ITEM-") + name.toUpper();
-        item->Name = name;
+        QV_InventoryItemPtr item = OrganiserFixture::addItem(name);
         item->desc = desc;
         item->tags = ZRTextList(tagIDs);
-        item->documentList = ZRTextList::emptyList();
-        model().assetscat.append(item);
         return item;
     }
 
-    TagsViewController &show()
-    {
-        m_screen = std::make_unique<TagsViewController>(data());
-        m_screen->resize(1100, 640);
-        m_screen->show();
-        if (!QTest::qWaitForWindowExposed(m_screen.get()))
-            qWarning("The screen was not exposed");
-        return *m_screen;
-    }
-
-    QStringList shownTags()
-    {
-        QStringList names;
-        for (int row = 0; row < m_screen->mainTableView->numberOfRows(); ++row)
-            names << cellText(m_screen->mainTableView, row, "nameField");
-        return names;
-    }
-
-    QStringList shownItems()
-    {
-        QStringList names;
-        for (int row = 0; row < m_screen->itemsTableView->numberOfRows(); ++row)
-            names << cellText(m_screen->itemsTableView, row, "nameField");
-        return names;
-    }
+    QStringList shownTags() { return shownNames(); }
 
     void selectTag(const QString &name)
     {
@@ -123,50 +72,11 @@ class TagsTest : public QObject, public ShellFixture
         clickRow(m_screen->mainTableView, row);
     }
 
-    TagEditControl *editor() const
-    {
-        return m_screen->editObjectPopover()
-                   ? qobject_cast<TagEditControl *>(m_screen->editObjectPopover()->contentViewController())
-                   : nullptr;
-    }
-
-    KWTConfirmPopoverVC *question() const
-    {
-        return qobject_cast<KWTConfirmPopoverVC *>(m_screen->askDeletePopover()->contentViewController());
-    }
-
-    ZRM_ModelPtr reread()
-    {
-        ZRData again(data().dataFolder());
-        if (again.getApplicationData().has_value())
-            return nullptr;
-        return again.appData;
-    }
+    TagEditControl *editor() const { return recordEditorOf<TagEditControl>(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        QSettings().clear();
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_data = std::make_unique<ZRData>(m_folder->path() + QStringLiteral("/kavlo"));
-        QVERIFY(!m_data->getApplicationData().has_value());
-        model().assetscat.makePresent();
-        model().documents.makePresent();
-        model().loans.makePresent();
-        model().tags.makePresent();
-        model().contacts.makePresent();
-        model().packing.makePresent();
-        model().zrLogArray.makePresent();
-    }
-
-    void cleanup()
-    {
-        m_screen.reset();
-        m_data.reset();
-        m_folder.reset();
-        ZRThumbnailCache::shared().waitForDone();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
-    }
+    void init() { setUpStore(); }
+    void cleanup() { tearDownScreen(); }
 
     // --- The tag list ----------------------------------------------------------------------------
 
@@ -320,6 +230,79 @@ private Q_SLOTS:
         tags.itemFilterFilterChanged(tags.filterVC);
         selectTag("Fragile");
         QCOMPARE(shownItems(), QStringList());
+    }
+
+    void theConnectorPointsAtTheItemListBelowTheFilter()
+    {
+        const auto fragile = addTag("Fragile");
+        addItem("vase", {fragile->ID});
+        // With the filter box closed, and opened by a stored filter.
+        for (const bool stored : {false, true}) {
+            if (stored)
+                QSettings().setValue("TagsSearchfilterRoomID", "ROOM-1");
+            TagsViewController &tags = show();
+            QTRY_COMPARE(tags.filterContainerView->height(), stored ? 105 : 29);
+            selectTag("Fragile");
+            ZRMasterDetailBgView *background = tags.background();
+            QVERIFY(background->RecordSelected());
+            const ZRConnectorShapes shapes
+                = zrConnectorShapes(background->connectorStyle(), float(background->height()), background->RecordPosition());
+            // The arrow's tip, in the screen's coordinates (the shapes have y growing upward).
+            const QPointF tip(shapes.arrow.boundingRect().right(), background->height() - shapes.panelLevel);
+            const QRect list(tags.itemsTableView->mapTo(background, QPoint()), tags.itemsTableView->size());
+            const QRect filter(tags.filterContainerView->mapTo(background, QPoint()), tags.filterContainerView->size());
+            QCOMPARE(qRound(tip.x()), list.left());
+            QVERIFY2(tip.y() > filter.bottom() && tip.y() > list.top() && tip.y() < list.top() + list.height() / 2,
+                     qPrintable(QStringLiteral("tip at %1, filter %2..%3, list from %4")
+                                    .arg(tip.y())
+                                    .arg(filter.top())
+                                    .arg(filter.bottom())
+                                    .arg(list.top())));
+        }
+    }
+
+    void theItemMenuShowsTheValueHistoryOfTheClickedItem()
+    {
+        const auto fragile = addTag("Fragile");
+        const auto vase = addItem("vase", {fragile->ID});
+        addItem("bowl", {fragile->ID});
+        auto value = std::make_shared<ZRM_CategoryLog>();
+        value->categoryID = vase->ID;
+        value->year = 2025;
+        value->month = 3;
+        value->value = 120;
+        auto snapshot = std::make_shared<ZRM_ZRLog>();
+        snapshot->year = 2025;
+        snapshot->month = 3;
+        snapshot->assetLogs = ZRRecordList<ZRM_CategoryLog>{value};
+        model().zrLogArray.append(snapshot);
+
+        TagsViewController &tags = show();
+        QVERIFY(tags.valueHistoryMenu->isVisible());
+        selectTag("Fragile");
+        QCOMPARE(shownItems(), QStringList({"bowl", "vase"}));
+        QVERIFY(!tags.valueHistoryMenu->isEnabled());
+        tags.showAssetLogs(-1);
+        QVERIFY(!tags.categoryLogPopover());
+
+        clickRow(tags.itemsTableView, 1);
+        QVERIFY(tags.valueHistoryMenu->isEnabled());
+        tags.valueHistoryMenu->trigger();
+        QVERIFY(tags.categoryLogPopover() && tags.categoryLogPopover()->isShown());
+        auto *logs = qobject_cast<ZRCategoryLogsController *>(tags.categoryLogPopover()->contentViewController());
+        QVERIFY(logs);
+        QCOMPARE(logs->categoryNameLbl->text(), QString("vase"));
+        QCOMPARE(logs->tableView->numberOfRows(), 1);
+        // Asked again, for any row, it closes; the row asked for is selected alone.
+        tags.showAssetLogs(0);
+        QTRY_VERIFY(!tags.categoryLogPopover());
+        QCOMPARE(tags.itemsTableView->selectedRow(), 0);
+        tags.showAssetLogs(0);
+        QVERIFY(tags.categoryLogPopover() && tags.categoryLogPopover()->isShown());
+        logs = qobject_cast<ZRCategoryLogsController *>(tags.categoryLogPopover()->contentViewController());
+        QCOMPARE(logs->categoryNameLbl->text(), QString("bowl"));
+        QCOMPARE(logs->tableView->numberOfRows(), 0);
+        tags.categoryLogPopover()->close();
     }
 
     void theLoanCornerNamesTheBorrowerOfTheOpenLoan()
@@ -497,7 +480,7 @@ private Q_SLOTS:
     void deletingATagRemovesItsIDFromEveryItemInTheDataFile()
     {
         const auto fragile = addTag("Fragile");
-        addTag("Other");
+        const auto other = addTag("Other");
         addItem("vase", {fragile->ID, "TAG-OTHER"});
         addItem("bowl", {fragile->ID});
         addItem("spoon", {"TAG-OTHER"});
@@ -520,6 +503,19 @@ private Q_SLOTS:
             QVERIFY(!item->tags.contains(fragile->ID));
             QCOMPARE(item->tags.contains("TAG-OTHER"), item->Name != "bowl");
         }
+
+        // Then the Delete key asks for the next tag, whose items show coloured tokens, and the
+        // question is closed without OK. Its close finishes only as the screen goes: that must
+        // leave the tag as it was, held by the data set and here alone.
+        selectTag("Other");
+        QCOMPARE(shownItems(), QStringList({"spoon", "vase"}));
+        tags.deleteSelectionFromTableView(tags.mainTableView);
+        QVERIFY(tags.askDeletePopover()->isShown());
+        QCOMPARE(question()->itemNameCtl->text(), QString("Other"));
+        tags.askDeletePopover()->close();
+        m_screen.reset();
+        QCoreApplication::processEvents();
+        QCOMPARE(other.use_count(), 2);
     }
 
     void aFailedSaveAfterADeleteIsShownAndClaimsNothing()

@@ -296,6 +296,8 @@ void TestKWTPopover::closingBehaviours_data()
     QTest::newRow("1: outside left click") << quint64(1) << true << "outsideLeft" << false;
     QTest::newRow("1: outside right click") << quint64(1) << true << "outsideRight" << false;
     QTest::newRow("1: click inside") << quint64(1) << true << "inside" << true;
+    // The button it was shown at toggles it in its own action; the press alone leaves it open.
+    QTest::newRow("1: press on its button") << quint64(1) << true << "anchor" << true;
     QTest::newRow("1: Escape") << quint64(1) << true << "escape" << false;
     QTest::newRow("1: Escape switched off") << quint64(1) << false << "escape" << true;
     QTest::newRow("1: another key") << quint64(1) << true << "otherKey" << true;
@@ -331,6 +333,9 @@ void TestKWTPopover::closingBehaviours()
         QTest::mouseClick(host.other, Qt::RightButton);
     } else if (action == "inside") {
         QTest::mouseClick(field, Qt::LeftButton);
+    } else if (action == "anchor") {
+        QTest::mousePress(host.anchor, Qt::LeftButton);
+        QTest::mouseRelease(host.anchor, Qt::LeftButton);
     } else if (action == "escape") {
         QTest::keyClick(field, Qt::Key_Escape);
     } else if (action == "otherKey") {

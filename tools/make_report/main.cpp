@@ -192,6 +192,14 @@ int main(int argc, char *argv[])
         request.filter.tagName = record->name;
     }
 
+    // The records an option names must exist, as on the screen, where only they can be chosen.
+    if (const QString id = request.textOption(QStringLiteral("filterByPackingID"));
+        zrreport::optionOf(*kind, QStringLiteral("filterByPackingID")) && !id.isEmpty() && !store.getPackingListInfo(id))
+        return missing("packing list", id);
+    if (const QString id = request.textOption(QStringLiteral("heirID"));
+        zrreport::optionOf(*kind, QStringLiteral("heirID")) && !id.isEmpty() && !store.getHeirFromID(id))
+        return missing("contact", id);
+
     QString error;
     const std::unique_ptr<ZRReportPrintView> view = zrreport::makePrintView(store, request, &error);
     if (!view) {

@@ -255,6 +255,7 @@ void InventoryViewController::loadView()
     fillCommandBar(docButtonView, QStringLiteral("D"), deleteButtonD, addButtonD, editButtonD, zrText("Delete selected document"),
                    zrText("Add a new document"), zrText("Edit selected document"));
     buildDocumentCommands();
+    buildActivityCommands();
 
     restoreListOption(journalSearchAllIsON, journalSearchAllKey, journalSearchAllCheck);
     restoreListOption(eventsSearchAllIsON, eventsSearchAllKey, eventSearchAllCheck);
@@ -330,6 +331,12 @@ void InventoryViewController::buildItemList(QWidget *area)
     QAction *remove = inventiryItemsContextMenu->addAction(zrText("Delete Item"));
     remove->setObjectName(QStringLiteral("deleteAssetCategory"));
     connect(remove, &QAction::triggered, this, [this] { deleteAssetCategory(); });
+    // Its commands act on an item: without one under the menu they are off.
+    connect(inventiryItemsContextMenu, &QMenu::aboutToShow, this, [this] {
+        const bool any = getSelectedInventoryItem() != nullptr;
+        for (QAction *action : inventiryItemsContextMenu->actions())
+            action->setEnabled(any);
+    });
     tableViewA->setMenu(inventiryItemsContextMenu);
     layout->addWidget(tableViewA, 1);
 
@@ -405,18 +412,23 @@ void InventoryViewController::buildDetailArea(QWidget *area)
     connect(loanSortOrderButton, &QToolButton::clicked, this, [this] { loanSortOrderChangeHandler(); });
     connect(eventSortOrderButton, &QToolButton::clicked, this, [this] { eventSortOrderChangeHandler(); });
 
-    // The list options of the tabs (their behaviour comes with the tabs' own commands).
-    auto addCheck = [](QWidget *tab, const QString &title, const char *name) {
+    // The list options of the tabs.
+    auto addCheck = [](QWidget *tab, const QString &title, const char *name, const QString &tip = QString()) {
         auto *check = new QCheckBox(title, tab);
         check->setObjectName(QLatin1String(name));
+        check->setToolTip(tip);
         if (auto *header = tab->findChild<QHBoxLayout *>(QStringLiteral("tabHeaderLayout")))
             header->insertWidget(0, check);
         return check;
     };
     loanHideReturned = addCheck(loanTabView, zrText("Hide returned"), "loanHideReturned");
-    journalSearchAllCheck = addCheck(journalTabView, zrText("All items"), "journalSearchAllCheck");
-    eventSearchAllCheck = addCheck(eventTabView, zrText("All items"), "eventSearchAllCheck");
-    loanSearchAllCheck = addCheck(loanTabView, zrText("All items"), "loanSearchAllCheck");
+    // The search looks at the names; with "All fields" also at the descriptions (a loan's note).
+    journalSearchAllCheck = addCheck(journalTabView, zrText("All fields"), "journalSearchAllCheck",
+                                     zrText("Search the descriptions as well"));
+    eventSearchAllCheck = addCheck(eventTabView, zrText("All fields"), "eventSearchAllCheck",
+                                   zrText("Search the descriptions as well"));
+    loanSearchAllCheck = addCheck(loanTabView, zrText("All fields"), "loanSearchAllCheck",
+                                  zrText("Search the notes as well"));
 
     loanContextMenu = new QMenu(this);
     loanContextMenu->setObjectName(QStringLiteral("loanContextMenu"));
@@ -589,11 +601,6 @@ bool InventoryViewController::applyItemFilters()
     return changed;
 }
 
-void InventoryViewController::reloadEvent()
-{
-    reloadTabTable(eventsTable);
-}
-
 void InventoryViewController::reloadTabTable(HoverTableView *table)
 {
     // The tabs show the selected item's records by the screen's sort choices and list options.
@@ -608,6 +615,9 @@ void InventoryViewController::reloadTabTable(HoverTableView *table)
     rows.sortOrderAscending = sortOrderAscending;
     rows.loanSortOrderAscending = loanSortOrderAscending;
     rows.eventSortOrderAscending = eventSortOrderAscending;
+    rows.journalIncSearchText = journalIncSearchText;
+    rows.loansIncSearchText = loansIncSearchText;
+    rows.eventsIncSearchText = eventsIncSearchText;
     rows.journalSearchAllIsON = journalSearchAllIsON;
     rows.eventsSearchAllIsON = eventsSearchAllIsON;
     rows.loansSearchAllIsON = loansSearchAllIsON;

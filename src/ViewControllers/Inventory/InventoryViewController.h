@@ -9,6 +9,7 @@
 #include "Model/QV_InventoryItem.h"
 #include "Model/ZRItemRowSource.h"
 #include "Model/ZRItemTabRows.h"
+#include "Model/ZRM_ActivityRecords.h"
 #include "Model/ZRM_DocumentRecords.h"
 #include "Views/DXTableViewDelegate.h"
 #include "Views/KWTPopover.h"
@@ -31,6 +32,7 @@ class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QToolButton;
 class ZRData;
@@ -300,6 +302,68 @@ public:
     KWTPopover *KWTAskDeleteDocumentPopover() const { return m_askDeleteDocumentPopover; }
     KWTPopover *KWTAskDeleteFilePopover() const { return m_askDeleteFilePopover; }
 
+    // --- Journal, loan and event tabs ----------------------------------------------------------
+
+    // The records the tabs' open confirmations would delete; forgotten when a confirmation
+    // closes without OK.
+    ZRM_JournalPtr deleteJournalItem;
+    ZRM_LoanPtr deleteLoanItem;
+    ZRM_EventPtr deleteEventItem;
+    QString journalIncSearchText;
+    QString loansIncSearchText;
+    QString eventsIncSearchText;
+    QLineEdit *journalSearchField = nullptr;
+    QLineEdit *loanSearchField = nullptr;
+    QLineEdit *eventSearchField = nullptr;
+    QMenu *journalContextMenu = nullptr;
+    QMenu *eventsContextMenu = nullptr;
+    QAction *journalEditMenu = nullptr;
+    QAction *journalDeleteMenu = nullptr;
+    QAction *eventEditMenu = nullptr;
+    QAction *eventDeleteMenu = nullptr;
+
+    KWTPopover *KWTEditJOurnalPopover() const { return m_editJournalPopover; }
+    KWTPopover *KWTEditLoanPopover() const { return m_editLoanPopover; }
+    KWTPopover *KWTEditEventPopover() const { return m_editEventPopover; }
+    KWTPopover *KWTAskDeleteJournalPopover() const { return m_askDeleteJournalPopover; }
+    KWTPopover *KWTAskDeleteLoanPopover() const { return m_askDeleteLoanPopover; }
+    KWTPopover *KWTAskDeleteEventPopover() const { return m_askDeleteEventPopover; }
+
+    // The record of the tab's first selected row; `row` gets that row. None (and `row`
+    // untouched) without a selected row the tab shows.
+    ZRM_JournalPtr getSelectedJournal(int *row = nullptr) const;
+    ZRM_LoanPtr getSelectedLoan(int *row = nullptr) const;
+    ZRM_EventPtr getSelectedEvent(int *row = nullptr) const;
+
+    // Open the tab's editor on the selected record (a second call closes it): anchored at the
+    // record's row, or at `sender` when `fromView` is set and it is not a double click.
+    void journalEditHandler(QWidget *sender, bool isDoubleClick, bool fromView);
+    void loanEditHandler(QWidget *sender, bool isDoubleClick, bool fromView);
+    void eventEditHandler(QWidget *sender, bool isDoubleClick, bool fromView);
+    // Open the tab's editor for a new record of the selected item beside `sender`.
+    void addNewJournalHandler(QWidget *sender);
+    void addNewLoanHandler(QWidget *sender);
+    void addNewEventHandler(QWidget *sender);
+    // Ask to confirm deleting the selected record: beside `sender` when it is a bar button,
+    // otherwise at the record's row.
+    void deleteJournalHandler(QObject *sender);
+    void deleteLoanHandler(QObject *sender);
+    void deleteEventHandler(QObject *sender);
+    // The search fields and list options of the tabs.
+    void journalSearchAction();
+    void loanSearchAction();
+    void eventSearchAction();
+    void journalSearchAllHandler();
+    void loanSearchAllHandler();
+    void eventSearchAllHandler();
+    void loanHideReturnedHandler();
+    // Marks the selected loan returned and saves.
+    void returnLoanMenuHandler();
+    // Flips an event's acknowledgement and saves.
+    void ackButtonHandler(const ZRM_EventPtr &event);
+    // The user chose a tab of the details.
+    void tabViewDidSelectTabViewItem(int tab);
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -364,6 +428,17 @@ private:
     // Saves behind the overlay; a failure is shown at `anchor`. `done` learns whether it saved.
     void saveDocumentChange(QWidget *anchor, std::function<void(bool saved)> done);
 
+    // Journal, loan and event tabs.
+    void buildActivityCommands();
+    void reloadJournal();
+    void reloadLoan();
+    void journalDeleteNotifHandler();
+    void loanDeleteNotifHandler();
+    void eventDeleteNotifHandler();
+    QRect anchorRectForTabRow(HoverTableView *table, int row) const;
+    void showAtTabRow(KWTPopover *popover, HoverTableView *table, int row);
+    void setListOption(bool &flag, const QString &key, QAbstractButton *control, HoverTableView *table);
+
     ZRData &m_store;
     ZRItemRowSource m_itemRows;
     QString m_preselectedItemID;
@@ -380,4 +455,10 @@ private:
     QPointer<DXImageEditor> m_editImageVC;
     QPointer<KWTPopover> m_cameraCapturePopover;
     int m_clickedDocumentRow = -1;
+    QPointer<KWTPopover> m_editJournalPopover;
+    QPointer<KWTPopover> m_editLoanPopover;
+    QPointer<KWTPopover> m_editEventPopover;
+    QPointer<KWTPopover> m_askDeleteJournalPopover;
+    QPointer<KWTPopover> m_askDeleteLoanPopover;
+    QPointer<KWTPopover> m_askDeleteEventPopover;
 };

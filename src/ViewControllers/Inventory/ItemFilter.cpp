@@ -5,6 +5,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRItemFilterBox.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRRecordPopup.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,41 +16,20 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-namespace {
-
-// The "All" entry, then one entry per record; the record whose ID equals `storedID` (the whole
-// text) is selected. Returns it, or none.
-template<class R>
-std::shared_ptr<R> fillPopup(QComboBox *popup, const QString &allTitle, const ZRRecordList<R> &records,
-                             const QString &storedID)
+ItemFilter::Profile ItemFilter::itemsProfile()
 {
-    const QSignalBlocker blocker(popup);
-    popup->clear();
-    popup->addItem(allTitle);
-    std::shared_ptr<R> chosen;
-    int chosenIndex = 0;
-    for (const auto &record : records) {
-        if (!record)
-            continue;
-        popup->addItem(record->name, QVariant::fromValue(record));
-        if (!chosen && !storedID.isNull() && record->ID == storedID) {
-            chosen = record;
-            chosenIndex = popup->count() - 1;
-        }
-    }
-    popup->setCurrentIndex(chosenIndex);
-    return chosen;
+    // The Items screen's own (unprefixed) keys; the packing-list filter is not offered here.
+    return Profile{ZRItemFilterKeys::filterLocationID, ZRItemFilterKeys::filterRoomID,
+                   ZRItemFilterKeys::filterCollectionID, ZRItemFilterKeys::filterTagID,
+                   ZRNotification::ItemFilterChangeEvent};
 }
 
-template<class R>
-std::shared_ptr<R> recordOf(const QComboBox *popup)
+ItemFilter::ItemFilter(ZRData &store, QWidget *parent) : ItemFilter(store, itemsProfile(), parent)
 {
-    return popup->currentData().value<std::shared_ptr<R>>();
 }
 
-} // namespace
-
-ItemFilter::ItemFilter(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+ItemFilter::ItemFilter(ZRData &store, const Profile &profile, QWidget *parent)
+    : QWidget(parent), m_store(store), m_profile(profile)
 {
     setObjectName(QStringLiteral("ItemFilter"));
     auto makePopup = [this](const char *name, void (ItemFilter::*action)()) {
@@ -126,7 +106,6 @@ void ItemFilter::setTagImage(const QString &name)
 
 void ItemFilter::buildMenus()
 {
-    // The Items screen's own (unprefixed) keys; the packing-list filter is not offered here.
     const QSettings settings;
     auto read = [&](const QString &name) {
         const QVariant value = settings.value(name);
@@ -134,14 +113,14 @@ void ItemFilter::buildMenus()
     };
     const ZRM_Model empty;
     const ZRM_Model &model = m_store.appData ? *m_store.appData : empty;
-    selectedLocationRow = fillPopup(locNamesPopup, zrText(" - All Locations -"), model.locationsArray,
-                                    read(ZRItemFilterKeys::filterLocationID));
-    selectedRoomRow = fillPopup(roomNamesPopup, zrText(" - All Categories -"), model.rooms,
-                                read(ZRItemFilterKeys::filterRoomID));
-    selectedCollectionRow = fillPopup(collectionNamesPopup, zrText(" - All Collections -"), model.collections,
-                                      read(ZRItemFilterKeys::filterCollectionID));
+    selectedLocationRow = zrrecordpopup::fill(locNamesPopup, zrText(" - All Locations -"), model.locationsArray,
+                                    read(m_profile.locationKey));
+    selectedRoomRow = zrrecordpopup::fill(roomNamesPopup, zrText(" - All Categories -"), model.rooms,
+                                read(m_profile.roomKey));
+    selectedCollectionRow = zrrecordpopup::fill(collectionNamesPopup, zrText(" - All Collections -"), model.collections,
+                                      read(m_profile.collectionKey));
     // Several comma-joined tag IDs name no single tag: " - All Tags -" then.
-    selectedTagRow = fillPopup(tagNamesPopup, zrText(" - All Tags -"), model.tags, read(ZRItemFilterKeys::filterTagID));
+    selectedTagRow = zrrecordpopup::fill(tagNamesPopup, zrText(" - All Tags -"), model.tags, read(m_profile.tagKey));
     if (selectedTagRow)
         setTagImage(tagColorImageName(selectedTagRow->hexColorString));
 }
@@ -150,30 +129,30 @@ void ItemFilter::announce(Choice choice)
 {
     if (choiceMade)
         choiceMade(this, choice);
-    ZRNotificationCenter::defaultCenter().post(ZRNotification::ItemFilterChangeEvent);
+    ZRNotificationCenter::defaultCenter().post(m_profile.notification);
 }
 
 void ItemFilter::locationChangeAction()
 {
-    selectedLocationRow = recordOf<ZRMAssetLocation>(locNamesPopup);
+    selectedLocationRow = zrrecordpopup::recordOf<ZRMAssetLocation>(locNamesPopup);
     announce(Choice::Location);
 }
 
 void ItemFilter::roomChangeAction()
 {
-    selectedRoomRow = recordOf<ZRM_Rooms>(roomNamesPopup);
+    selectedRoomRow = zrrecordpopup::recordOf<ZRM_Rooms>(roomNamesPopup);
     announce(Choice::Room);
 }
 
 void ItemFilter::collectionChangeAction()
 {
-    selectedCollectionRow = recordOf<ZRM_Collections>(collectionNamesPopup);
+    selectedCollectionRow = zrrecordpopup::recordOf<ZRM_Collections>(collectionNamesPopup);
     announce(Choice::Collection);
 }
 
 void ItemFilter::tagChangeAction()
 {
-    selectedTagRow = recordOf<ZRM_Tags>(tagNamesPopup);
+    selectedTagRow = zrrecordpopup::recordOf<ZRM_Tags>(tagNamesPopup);
     // " - All Tags -" leaves the colour shown as it was.
     if (selectedTagRow)
         setTagImage(tagColorImageName(selectedTagRow->hexColorString));

@@ -2,7 +2,8 @@
 // The Items screen's small filter popover: four pop-ups (asset location, category, collection,
 // tag), the colour of the chosen tag, Clear, OK and Cancel. It opens showing the filter stored by
 // the Items screen, posts "ItemFilterChangeEvent" after each choice and after Clear, and writes no
-// setting: the screen's filter box takes each choice (choiceMade) and stores it.
+// setting: the screen's filter box takes each choice (choiceMade) and stores it. The pie chart's
+// item filter is the same popover with its own keys and notification (Profile).
 
 #include "Model/ZRM_Model.h"
 
@@ -23,7 +24,19 @@ class ItemFilter : public QWidget
 public:
     enum class Choice { Location, Room, Collection, Tag, Clear };
 
+    // Where the stored choice is read from and what each choice posts.
+    struct Profile
+    {
+        QString locationKey;
+        QString roomKey;
+        QString collectionKey;
+        QString tagKey;
+        QString notification;
+    };
+    static Profile itemsProfile();
+
     explicit ItemFilter(ZRData &store, QWidget *parent = nullptr);
+    ItemFilter(ZRData &store, const Profile &profile, QWidget *parent = nullptr);
 
     QComboBox *locNamesPopup = nullptr;
     QComboBox *roomNamesPopup = nullptr;
@@ -61,5 +74,6 @@ private:
     void announce(Choice choice);
 
     ZRData &m_store;
+    Profile m_profile;
     QString m_tagImageName;
 };

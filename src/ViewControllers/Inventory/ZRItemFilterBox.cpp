@@ -8,6 +8,7 @@
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRRecordPopup.h"
 
 #include <QComboBox>
 #include <QStyle>
@@ -34,12 +35,6 @@ namespace {
 
 constexpr int kFadeMs = 400; // the engine's default duration of a basic animation
 
-template<class R>
-std::shared_ptr<R> recordOf(const QComboBox *popup)
-{
-    return popup->currentData().value<std::shared_ptr<R>>();
-}
-
 // A pop-up at least as wide as its "All" entry and its current choice, so both show whole.
 void fitPopupToText(QComboBox *popup)
 {
@@ -60,22 +55,9 @@ template<class R>
 std::shared_ptr<R> fillPopup(QComboBox *popup, const QString &allTitle, const ZRRecordList<R> &records,
                              const QString &storedID, bool *active)
 {
-    const QSignalBlocker blocker(popup);
-    popup->clear();
-    popup->addItem(allTitle);
-    std::shared_ptr<R> chosen;
-    int chosenIndex = -1;
-    for (const auto &record : records) {
-        if (!record)
-            continue;
-        popup->addItem(record->name, QVariant::fromValue(record));
-        if (!storedID.isNull() && record->ID == storedID && chosenIndex < 0) {
-            chosen = record;
-            chosenIndex = popup->count() - 1;
-            *active = true;
-        }
-    }
-    popup->setCurrentIndex(chosenIndex >= 0 ? chosenIndex : 0);
+    std::shared_ptr<R> chosen = zrrecordpopup::fill(popup, allTitle, records, storedID);
+    if (chosen)
+        *active = true;
     fitPopupToText(popup);
     return chosen;
 }
@@ -429,25 +411,25 @@ void ZRItemFilterBox::filterClearHandler()
 
 void ZRItemFilterBox::locationChangeAction()
 {
-    filterLocationRow = recordOf<ZRMAssetLocation>(locNamesPopup);
+    filterLocationRow = zrrecordpopup::recordOf<ZRMAssetLocation>(locNamesPopup);
     filtersChanged();
 }
 
 void ZRItemFilterBox::roomChangeAction()
 {
-    filterRoomRow = recordOf<ZRM_Rooms>(roomNamesPopup);
+    filterRoomRow = zrrecordpopup::recordOf<ZRM_Rooms>(roomNamesPopup);
     filtersChanged();
 }
 
 void ZRItemFilterBox::collectionChangeAction()
 {
-    filterCollectionRow = recordOf<ZRM_Collections>(collectionNamesPopup);
+    filterCollectionRow = zrrecordpopup::recordOf<ZRM_Collections>(collectionNamesPopup);
     filtersChanged();
 }
 
 void ZRItemFilterBox::packingChangeAction()
 {
-    filterPackingnRow = recordOf<ZRM_PackingList>(packingNamesPopup);
+    filterPackingnRow = zrrecordpopup::recordOf<ZRM_PackingList>(packingNamesPopup);
     filtersChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRText.h"
+#include "ViewControllers/Activity/ZREventCellFill.h"
 #include "ViewControllers/Inventory/ZRControlStatesApply.h"
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
@@ -10,6 +11,7 @@
 #include "Views/EventsCellView.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRTableSelection.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,18 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-// The lowest selected row (the first of the selection), or -1.
-int firstSelectedRow(const QAbstractItemView *table)
-{
-    if (!table->selectionModel())
-        return -1;
-    int first = -1;
-    for (const QModelIndex &index : table->selectionModel()->selectedRows())
-        if (first < 0 || index.row() < first)
-            first = index.row();
-    return first;
-}
 
 void setText(QLabel *field, const QString &text)
 {
@@ -302,7 +292,7 @@ void ZRItemTabsView::documentSelectionDidChange()
 {
     ZRControlStates states;
     const QV_InventoryItemPtr item = m_rows.selectedInventoryItem;
-    const int row = firstSelectedRow(documentListTable);
+    const int row = zrtable::firstSelectedRow(documentListTable);
     if (row >= 0) {
         states = zritemselection::forDocumentRows(true);
         apply(states);
@@ -344,20 +334,20 @@ void ZRItemTabsView::recordSelectionDidChange(ZRItemTab tab)
     zritemselection::Tab kind = zritemselection::Tab::Journal;
     switch (tab) {
     case ZRItemTab::Journal: {
-        const int row = firstSelectedRow(journalTable);
+        const int row = zrtable::firstSelectedRow(journalTable);
         hasSelectedJournalRecord = row >= 0;
         selectedJournalRecord = m_rows.journalAt(row);
         break;
     }
     case ZRItemTab::Loans: {
-        const int row = firstSelectedRow(loanTable);
+        const int row = zrtable::firstSelectedRow(loanTable);
         hasSelectedLoanRecord = row >= 0;
         selectedLoanRecord = m_rows.loanAt(row);
         kind = zritemselection::Tab::Loans;
         break;
     }
     case ZRItemTab::Events: {
-        const int row = firstSelectedRow(eventsTable);
+        const int row = zrtable::firstSelectedRow(eventsTable);
         hasSelectedEventRecord = row >= 0;
         selectedEventRecord = m_rows.eventAt(row);
         kind = zritemselection::Tab::Events;
@@ -533,34 +523,10 @@ QWidget *ZRItemTabsView::fillLoanCell(HoverTableView *table, int row)
 QWidget *ZRItemTabsView::fillEventCell(HoverTableView *table, int row)
 {
     auto *cell = makeCell<EventsCellView>(table);
-    for (QLabel *field : {cell->nameField.data(), cell->descField.data(), cell->monthField.data(),
-                          cell->dayField.data(), cell->yearField.data()})
-        setText(field, QString());
-    cell->descField->setToolTip(QString());
-    for (ZRImageView *view : {cell->repeatView.data(), cell->calendarView.data(), cell->alarmView.data()})
-        zrShowNamedImage(view, QString());
-    cell->ackButton->hide();
     cell->ackButton->disconnect(this);
-
     const ZRM_EventPtr event = m_rows.eventAt(row);
-    if (!event)
-        return cell;
-    setText(cell->nameField, event->name);
-    setDescription(cell->descField, event->desc);
-    if (!event->nextDate.isValid())
-        return cell;
-    setDateParts(cell->monthField, cell->dayField, cell->yearField, event->nextDate);
-    if (event->repeats) {
-        zrShowNamedImage(cell->repeatView, QStringLiteral("Cycle_ON"));
-        cell->ackButton->hide();
-        zrShowNamedImage(cell->calendarView, QStringLiteral("ZRCalendar3"));
-    } else {
-        zrShowNamedImage(cell->repeatView, QStringLiteral("Cycle_OFF"));
-        cell->ackButton->setImageName(event->acked ? QStringLiteral("Check_ON") : QStringLiteral("Check_OFF"));
-        cell->ackButton->show();
-        zrShowNamedImage(cell->calendarView, event->acked ? QStringLiteral("ZRCalendar3_OFF") : QStringLiteral("ZRCalendar3"));
-    }
-    zrShowNamedImage(cell->alarmView, event->createNotification ? QStringLiteral("Alarm_ON") : QStringLiteral("Alarm_OFF"));
-    connect(cell->ackButton, &ZRImageButton::actionSent, this, [this, event] { emit ackButtonClicked(event); });
+    zrFillEventCell(cell, event);
+    if (event)
+        connect(cell->ackButton, &ZRImageButton::actionSent, this, [this, event] { emit ackButtonClicked(event); });
     return cell;
 }

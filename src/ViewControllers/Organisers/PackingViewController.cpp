@@ -39,6 +39,7 @@ ZROrganiserVC::Traits packingTraits()
     traits.makeConfirm = [] { return new PackingAskDeleteControl; };
     traits.makeBackground = [] { return new PackingBgView; };
     traits.detailLeft = 545;
+    traits.offersValueHistory = true;
     return traits;
 }
 

@@ -29,6 +29,7 @@ ZROrganiserVC::Traits tagTraits()
     traits.makeConfirm = [] { return new TagAskDeleteControl; };
     traits.makeBackground = [] { return new ZR_TagBgView; };
     traits.detailLeft = 545;
+    traits.offersValueHistory = true;
     return traits;
 }
 
@@ -152,4 +153,8 @@ void TagsViewController::layoutFilter()
     const int listTop = m_itemsArea.y() + filterHeight + 6;
     itemsTableView->setGeometry(m_itemsArea.x(), listTop, m_itemsArea.width(),
                                 qMax(0, m_itemsArea.bottom() + 1 - listTop));
+    // The connector's arrow points at the list, as far below its top as on the other screens,
+    // not at the filter above it.
+    background()->setPanelOffset(ZRConnectorStyle::standard().panelOffset + float(listTop - m_itemsArea.y()));
+    background()->update();
 }

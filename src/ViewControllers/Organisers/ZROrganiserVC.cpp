@@ -5,6 +5,7 @@
 #include "Model/ZRStoreMatching.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -87,8 +88,17 @@ void ZROrganiserVC::showEvent(QShowEvent *event)
 
 ZROrganiserVC::~ZROrganiserVC()
 {
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+    // The confirmation is a child and would go only after this screen's members: a close that
+    // finishes then (its fade, or the window hiding as it goes) must not reach the pending record.
+    m_askDeletePopover->willShowBlock = nullptr;
+    m_askDeletePopover->willCloseBlock = nullptr;
+    m_askDeletePopover->didCloseBlock = nullptr;
+    delete m_askDeletePopover;
+    m_askDeletePopover = nullptr;
     KWTPopover::release(m_editObjectPopover);
     KWTPopover::release(m_editItemPopover);
+    KWTPopover::release(m_categoryLogPopover);
 }
 
 KWTPopover *ZROrganiserVC::editObjectPopover() const
@@ -104,6 +114,11 @@ KWTPopover *ZROrganiserVC::editItemPopover() const
 KWTPopover *ZROrganiserVC::messagePopover() const
 {
     return m_messagePopover;
+}
+
+KWTPopover *ZROrganiserVC::categoryLogPopover() const
+{
+    return m_categoryLogPopover;
 }
 
 QString ZROrganiserVC::settingsKey(const char *suffix) const
@@ -195,17 +210,21 @@ void ZROrganiserVC::buildViews()
     jumpItemMenu->setObjectName(QStringLiteral("jumpItemMenu"));
     editItemMenu = itemsContextMenu->addAction(zrText("Edit item ..."));
     editItemMenu->setObjectName(QStringLiteral("editItemMenu"));
+    valueHistoryMenu = itemsContextMenu->addAction(zrText("Value history ..."));
+    valueHistoryMenu->setObjectName(QStringLiteral("valueHistoryMenu"));
+    valueHistoryMenu->setVisible(m_traits.offersValueHistory);
     connect(jumpItemMenu, &QAction::triggered, this, [this] { inventoryItemDoubleClickHandler(); });
     connect(editItemMenu, &QAction::triggered, this, [this] { inventoryItemEditHandler(itemsTableView); });
+    // A right click selects the row under it, so the selected row is the one clicked.
+    connect(valueHistoryMenu, &QAction::triggered, this, [this] { showAssetLogs(itemsTableView->selectedRow()); });
     itemsTableView->setMenu(itemsContextMenu);
 
-    // The hover actions: the same split.
+    // The hover actions select their row in whichever list shows them, and act on the selected
+    // record: "Edit ..." opens its editor, "Delete" asks to delete it.
     masterRowActions = new ZRRowActionButtons(
         mainTableView, [this](int) { objectEditHandler(mainTableView); }, [this](int) { deleteButtonHandler(mainTableView); });
     itemRowActions = new ZRRowActionButtons(
-        itemsTableView, [this](int) { inventoryItemEditHandler(itemsTableView); },
-        [this](int) { inventoryItemDoubleClickHandler(); });
-    ZRRowActionButtons::styleButton(itemRowActions->deleteButton(), zrText("Go to"), ZRRowActionButtons::goColor());
+        itemsTableView, [this](int) { objectEditHandler(itemsTableView); }, [this](int) { deleteButtonHandler(itemsTableView); });
 
     connect(searchField, &QLineEdit::textChanged, this, &ZROrganiserVC::seachAction);
     connect(searchAllCheckbox, &QCheckBox::toggled, this, &ZROrganiserVC::searchAllCheckboxHandler);
@@ -235,6 +254,7 @@ void ZROrganiserVC::buildViews()
     m_askDeletePopover->didCloseBlock = [this](KWTPopover *) { m_deleteItemObject.reset(); };
 
     disableItemSelectionCommands(true);
+    m_detailColumn->setVisible(m_traits.hasDetailList);
     layoutViews();
 }
 
@@ -272,7 +292,7 @@ void ZROrganiserVC::layoutViews()
         return;
     m_background->setGeometry(rect());
     const int h = height();
-    const int masterWidth = kMasterRight - kMasterLeft;
+    const int masterWidth = m_traits.hasDetailList ? kMasterRight - kMasterLeft : qMax(300, width() - kMasterLeft - kMargin);
     m_masterColumn->setGeometry(kMasterLeft, 0, masterWidth, h);
     searchField->setGeometry(0, 32, masterWidth - 130, 26);
     searchAllCheckbox->setGeometry(masterWidth - 122, 32, 92, 26);
@@ -480,13 +500,14 @@ void ZROrganiserVC::disableItemSelectionCommands(bool disable)
 {
     jumpItemMenu->setEnabled(!disable);
     editItemMenu->setEnabled(!disable);
+    valueHistoryMenu->setEnabled(!disable);
     itemSelectionDidChange(!disable);
 }
 
 void ZROrganiserVC::doTheMasterDetailArrowLine()
 {
     int row = -1;
-    if (!selectedRecord(&row))
+    if (!m_traits.hasDetailList || !selectedRecord(&row))
         return;
     // The row's top within the list's visible area, kept inside it so the connector pins at the
     // top or bottom edge while the row is scrolled out of sight.
@@ -605,7 +626,8 @@ void ZROrganiserVC::objectSaved()
 {
     reloadMaster();
     disableItemSelectionCommands(true);
-    KWTPopover::release(m_editObjectPopover);
+    if (!m_editObjectPopover || editorHasSaved(m_editObjectPopover->contentViewController()))
+        KWTPopover::release(m_editObjectPopover);
 }
 
 // --- Delete ---------------------------------------------------------------------------------------
@@ -693,6 +715,19 @@ void ZROrganiserVC::inventoryItemDoubleClickHandler()
 {
     if (const QV_InventoryItemPtr item = selectedInventoryItem())
         ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, item->ID);
+}
+
+void ZROrganiserVC::showAssetLogs(int row)
+{
+    if (!m_traits.offersValueHistory || row < 0 || row >= m_linkedItems.size())
+        return;
+    itemsTableView->selectRowAlone(row);
+    const QV_InventoryItemPtr item = m_linkedItems.at(row);
+    if (KWTPopover::toggleOff(m_categoryLogPopover))
+        return;
+    m_categoryLogPopover = ZRCategoryLogsController::newLogsPopover(m_store, item, this);
+    m_categoryLogPopover->showRelativeToRect(QRectF(itemsTableView->visualRect(itemsTableView->model()->index(row, 0))),
+                                             itemsTableView->viewport(), KWTPopoverEdgeAbove);
 }
 
 bool ZROrganiserVC::recordMatches(const ZROrganiserRecord &record, const QString &text, bool searchAll) const

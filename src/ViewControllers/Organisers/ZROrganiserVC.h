@@ -35,8 +35,9 @@
 // CanReorder (rows of the master list can be dragged to a new place while the list is in the
 // records' own order and no search narrows it; each move is saved).
 //
-// The master rows' hover and context actions act on their record; the detail rows' act on their
-// item (edit it, go to it), never on the master record.
+// The hover actions of both lists ("Edit ...", "Delete") select their row and act on the
+// selected master record; the detail list's context menu acts on its item (go to it, edit it,
+// and where the screen offers it, its value history).
 
 #include "Model/QV_InventoryItem.h"
 #include "Model/ZRM_Model.h"
@@ -89,6 +90,9 @@ public:
         QString confirmTitle, confirmDescription;
         std::function<ZRMasterDetailBgView *()> makeBackground;
         int detailLeft = 545; // where the item list starts: the connector's arrow ends there
+        bool offersValueHistory = false; // the item list's menu opens an item's value history
+        // Off: a list screen alone (events): no item list, no connector, the list the screen wide.
+        bool hasDetailList = true;
     };
 
     ZROrganiserVC(ZRData &store, Traits traits, QWidget *parent = nullptr);
@@ -143,6 +147,7 @@ public:
     QMenu *itemsContextMenu = nullptr;
     QAction *jumpItemMenu = nullptr;
     QAction *editItemMenu = nullptr;
+    QAction *valueHistoryMenu = nullptr; // shown where the screen offers the value history
     ZRRowActionButtons *masterRowActions = nullptr;
     ZRRowActionButtons *itemRowActions = nullptr;
 
@@ -150,6 +155,7 @@ public:
     KWTPopover *editObjectPopover() const;
     KWTPopover *editItemPopover() const;
     KWTPopover *messagePopover() const;
+    KWTPopover *categoryLogPopover() const;
 
     // --- Commands --------------------------------------------------------------------------------
 
@@ -165,6 +171,9 @@ public:
     void inventoryItemEditHandler(QWidget *sender);
     // Posts "JumpToItem" with the selected item's ID.
     void inventoryItemDoubleClickHandler();
+    // Selects `row` of the item list alone and shows its item's value history beside it; a second
+    // call closes it. A negative row does nothing.
+    void showAssetLogs(int row);
     void sortOrderChangeHandler();
     void itemsSortOrderChangeHandler();
     void searchAllCheckboxHandler(bool on);
@@ -196,6 +205,9 @@ protected:
     virtual void masterSelectionDidChange() {}
     // `hasItem`: an item row is selected and the item commands are on.
     virtual void itemSelectionDidChange(bool hasItem) { Q_UNUSED(hasItem) }
+    // Whether the record editor shown has saved, so its kind's save notification may close it;
+    // a screen whose save notification has other senders keeps an editor still in use open.
+    virtual bool editorHasSaved(QWidget *editor) const { Q_UNUSED(editor) return true; }
 
     QWidget *detailColumn() const { return m_detailColumn; }
 
@@ -252,6 +264,7 @@ private:
     QPointer<KWTPopover> m_editObjectPopover;
     QPointer<KWTPopover> m_editItemPopover;
     QPointer<KWTPopover> m_messagePopover;
+    QPointer<KWTPopover> m_categoryLogPopover;
 };
 
 // The frame over one record list of the data set (`rooms`, `collections`, `locationsArray` ...),

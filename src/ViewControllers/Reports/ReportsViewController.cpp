@@ -282,22 +282,27 @@ QWidget *ReportsViewController::buildTab(ZRReportKind kind)
         break;
     case ZRReportKind::Warranty:
         customTitle("r3_CustomTitle");
-        form->addRow(add(checkBox(QStringLiteral("r3_ExpiredCheck"), zrText("Include expired warranties"), false)));
+        form->addRow(add(checkBox(QStringLiteral("r3_ExpiredCheck"), zrText("Only expired warranties"), false)));
         form->addRow(add(checkBox(QStringLiteral("r3_LocationCheck"), zrText("Location"), true)));
         form->addRow(add(checkBox(QStringLiteral("r3_RoomCheck"), zrText("Category"), true)));
         form->addRow(add(checkBox(QStringLiteral("r3_SerialNumCheck"), zrText("Serial number"), true)));
-        form->addRow(add(checkBox(QStringLiteral("r3_ValueCheck"), zrText("Value"), true)));
+        form->addRow(add(checkBox(QStringLiteral("r3_ValueCheck"), zrText("Expiry date and total value"), true)));
         break;
     case ZRReportKind::Summary:
         customTitle("r4_CustomTitle");
         break;
-    case ZRReportKind::Photo:
+    case ZRReportKind::Photo: {
         customTitle("r5_CustomTitle");
-        form->addRow(zrText("Show:"), add(segments(QStringLiteral("r5_documentTypeCtl"),
-                                                   {zrText("All"), zrText("Photos"), zrText("Documents"),
-                                                    zrText("Receipts"), zrText("Main")},
-                                                   0)));
+        // Five captions need the tab's whole width to show whole.
+        form->addRow(new QLabel(zrText("Show:")));
+        QWidget *choice = add(segments(QStringLiteral("r5_documentTypeCtl"),
+                                       {zrText("All"), zrText("Photos"), zrText("Documents"), zrText("Receipts"),
+                                        zrText("Main")},
+                                       0));
+        choice->setToolTip(zrText("Main: one document per item, its main document or else its first"));
+        form->addRow(choice);
         break;
+    }
     case ZRReportKind::Packing:
         packingListsPopup = new QComboBox;
         packingListsPopup->setObjectName(QStringLiteral("packingListsPopup"));

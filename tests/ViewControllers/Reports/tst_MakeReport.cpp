@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -64,6 +65,24 @@ private slots:
         lend(m_data.mug, ann, now.addSecs(3600));
         lend(m_data.boat, gone, now.addDays(-3));
         m_data.store->deleteContact(gone);
+
+        // A packing list long enough for several pages, the camera on it twice; two heirs.
+        m_packing = m_data.store->insertNewPackingList(QStringLiteral("Moving day"), {});
+        m_packing->itemList = ZRTextList{m_data.camera->ID};
+        m_data.store->appData->weightUnit = QStringLiteral("kg");
+        for (int i = 0; i < 70; ++i) {
+            auto crate = m_data.addItem(QStringLiteral("Crate %1").arg(i), m_data.cabin, nullptr, 1);
+            crate->weight = 2.5;
+            m_packing->itemList.append(crate->ID);
+        }
+        m_packing->itemList.append(m_data.camera->ID);
+        m_hanna = m_data.store->insertNewContact(QStringLiteral("Hanna Heir"), {});
+        m_hanna->address = QStringLiteral("2 Mill Lane\nRiverton");
+        m_ivo = m_data.store->insertNewContact(QStringLiteral("Ivo Heir"), {});
+        m_data.camera->heirID = m_hanna->ID;
+        m_data.boat->heirID = m_hanna->ID;
+        m_data.stray->heirID = m_ivo->ID;
+        m_data.mug->heirID = m_ivo->ID;
         // Warranties: twenty running ones without a location, the camera's running, the boat's
         // ended, the desk's term 0 (never listed) and the mug without a purchase date (ended).
         for (int i = 1; i <= 20; ++i) {
@@ -217,6 +236,61 @@ private slots:
                  qPrintable(pageTexts.last()));
     }
 
+    // Four photos of one category: a row of three and a row of one, on one page of pictures
+    // after the title page, and the footers count those two pages.
+    void photoReport()
+    {
+        if (m_noPoppler || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm and pdftotext (poppler-utils) are not installed");
+        ReportFixture photos;
+        QDir().mkpath(photos.store->dataFolder());
+        for (int i = 0; i < 4; ++i) {
+            const QString file = photos.store->dataFolder() + QStringLiteral("/photo%1.png").arg(i);
+            QImage picture(60, 40, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            QVERIFY(picture.save(file));
+            auto document = photos.store->insertNewInventoryDocument(QStringLiteral("Photo %1").arg(i), {}, file, {}, {});
+            document->itemID = photos.camera->ID;
+            document->type = 0;
+        }
+        // A receipt, left out when only photos are asked for.
+        auto receipt = photos.store->insertNewInventoryDocument(QStringLiteral("Receipt"), {}, QString(), {}, {});
+        receipt->itemID = photos.camera->ID;
+        receipt->type = 2;
+        QVERIFY(!photos.store->saveData(false).has_value());
+
+        const QString out = m_root.path() + QStringLiteral("/photos.pdf");
+        const Run made = makeReport({"--kind", "5", "--data", photos.store->dataFilePath(), "--out", out, "--set",
+                                     "documentType=1", "--set", "customTitle=Pictures"});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        QVERIFY2(made.out.contains(QStringLiteral("2 pages")), qPrintable(made.out));
+        const Run text = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        const QStringList pages = text.out.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY2(pages[0].contains(QStringLiteral("Page 1 of 2")) && pages[0].contains(QStringLiteral("Pictures")),
+                 qPrintable(pages[0]));
+        for (const char *expected : {"Home", "Office", "Photo 0", "Photo 3", "Camera", "Page 2 of 2"})
+            QVERIFY2(pages[1].contains(QLatin1String(expected)), expected);
+        QVERIFY(!text.out.contains(QStringLiteral("Receipt")));
+
+        // The picture page at one pixel per point: the cells' centres, the printable area
+        // starting 18 points in and 30 down, rows at 78 and 266 below its top.
+        const Run rendered = run(QStringLiteral("pdftoppm"), {"-r", "72", "-png", "-f", "2", "-l", "2", "-singlefile",
+                                                             out, m_root.path() + QStringLiteral("/photos")});
+        QCOMPARE(rendered.exitCode, 0);
+        const QImage page(m_root.path() + QStringLiteral("/photos.png"));
+        QVERIFY(!page.isNull());
+        const double cellWidth = (576.0 - 30 - 5 - 30) / 3;
+        const auto isPicture = [&](int column, int rowTop) {
+            const QColor pixel = page.pixelColor(qRound(18 + 30 + column * (cellWidth + 10) + cellWidth / 2),
+                                                 30 + rowTop + 75);
+            return pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60;
+        };
+        QVERIFY(isPicture(0, 78) && isPicture(1, 78) && isPicture(2, 78));
+        QVERIFY(isPicture(0, 266));
+        QVERIFY(!isPicture(1, 266) && !isPicture(2, 266));
+    }
+
     void summaryReport()
     {
         if (m_noPoppler)
@@ -232,6 +306,93 @@ private slots:
               QStringLiteral("Kitchen - (1)"), QStringLiteral("Office - (1)"), QStringLiteral("Page 2 of 2")})
             QVERIFY2(text.out.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + text.out));
         QVERIFY2(!text.out.contains(QStringLiteral("Camera")), "no item is listed by name");
+    }
+
+    // A long packing list: the footers count the pages there are, and the grand total is on the
+    // last of them; the camera, twice on the list, prints twice ungrouped and once grouped.
+    void packingListReport_data()
+    {
+        QTest::addColumn<QString>("grouped");
+        QTest::addColumn<bool>("weight");
+        QTest::addColumn<int>("cameras");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("ungrouped") << "no" << false << 2 << "TOTAL VALUE:\\s+\\D?1,070";
+        QTest::newRow("grouped") << "yes" << false << 1 << "TOTAL VALUE:\\s+\\D?570";
+        QTest::newRow("weight") << "no" << true << 2 << "TOTAL WEIGHT:\\s+175 kg";
+    }
+    void packingListReport()
+    {
+        if (m_noPoppler)
+            QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+        QFETCH(QString, grouped);
+        QFETCH(bool, weight);
+        QFETCH(int, cameras);
+        QFETCH(QString, total);
+        const QString out = m_root.path() + QStringLiteral("/packing-") + QTest::currentDataTag() + QStringLiteral(".pdf");
+        const Run made = makeReport({"--kind", "6", "--data", m_dataFile, "--out", out, "--set",
+                                     "filterByPackingID=" + m_packing->ID, "--set", "groupByLocation=" + grouped,
+                                     "--set", weight ? "includeWeight=yes" : "includeValue=yes"});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const Run info = run(QStringLiteral("pdfinfo"), {out});
+        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info.out);
+        QVERIFY(pages.hasMatch());
+        const QString last = pages.captured(1);
+        QVERIFY(last.toInt() > 2);
+        QVERIFY(info.out.contains(QStringLiteral("Kavlo Packing List Report")));
+
+        const Run whole = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        QVERIFY2(whole.out.contains(QStringLiteral("Moving day")), qPrintable(whole.out));
+        QCOMPARE(whole.out.count(QStringLiteral("Camera")), cameras);
+        QVERIFY(whole.out.contains(QStringLiteral("Page 1 of ") + last));
+        const Run lastPage = run(QStringLiteral("pdftotext"), {"-layout", "-f", last, "-l", last, out, "-"});
+        QVERIFY2(lastPage.out.contains(QRegularExpression(total)), qPrintable(lastPage.out));
+        QVERIFY(lastPage.out.contains(QStringLiteral("Page %1 of %1").arg(last)));
+    }
+
+    // The estate report: each heir on a page of their own with the signature line and a total
+    // equal to the values printed above it; the contact sheet; the estate list with its heirs.
+    void estateReports()
+    {
+        if (m_noPoppler)
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QString out = m_root.path() + QStringLiteral("/estate.pdf");
+        Run made = makeReport({"--kind", "estate", "--data", m_dataFile, "--out", out, "--set", "showItemPhoto=yes"});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const auto page = [&](int number) {
+            return run(QStringLiteral("pdftotext"), {"-layout", "-f", QString::number(number), "-l",
+                                                     QString::number(number), out, "-"}).out;
+        };
+        const QString hanna = page(2);
+        const QString ivo = page(3);
+        for (const QString &expected : {QStringLiteral("Hanna Heir"), QStringLiteral("2 Mill Lane, Riverton"),
+                                        QStringLiteral("Camera"), QStringLiteral("Office - Home"),
+                                        QStringLiteral("Boat"), QStringLiteral("Heir signature:")})
+            QVERIFY2(hanna.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + hanna));
+        QVERIFY2(hanna.contains(QRegularExpression(QStringLiteral("Total:\\s+\\D?2,000"))), qPrintable(hanna));
+        QVERIFY(!hanna.contains(QStringLiteral("Ivo Heir")));
+        QVERIFY2(ivo.contains(QStringLiteral("Ivo Heir")) && ivo.contains(QStringLiteral("Heir signature:")), qPrintable(ivo));
+        QVERIFY2(ivo.contains(QRegularExpression(QStringLiteral("Total:\\s+\\D?10\\b"))), qPrintable(ivo));
+        QVERIFY(ivo.contains(QStringLiteral("Page 3 of 3")));
+
+        made = makeReport({"--kind", "estate", "--data", m_dataFile, "--out", out, "--set", "addInventoryItemList=no",
+                           "--set", "heirID=" + m_ivo->ID});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const QString sheet = run(QStringLiteral("pdftotext"), {"-layout", out, "-"}).out;
+        QVERIFY2(sheet.contains(QStringLiteral("Ivo Heir")) && !sheet.contains(QStringLiteral("Hanna Heir"))
+                     && !sheet.contains(QStringLiteral("Heir signature:")) && sheet.contains(QStringLiteral("Page 2 of 2")),
+                 qPrintable(sheet));
+        // The title page names the heir, with no "Applied filters" heading over the name.
+        const QString title = run(QStringLiteral("pdftotext"), {"-layout", "-l", "1", out, "-"}).out;
+        QVERIFY2(title.contains(QStringLiteral("Ivo Heir")) && !title.contains(QStringLiteral("Applied filters")),
+                 qPrintable(title));
+
+        made = makeReport({"--kind", "estate-list", "--data", m_dataFile, "--out", out});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const QString list = run(QStringLiteral("pdftotext"), {"-layout", out, "-"}).out;
+        for (const QString &expected : {QStringLiteral("Estate List Report"), QStringLiteral("Hanna Heir"),
+                                        QStringLiteral("Ivo Heir"), QStringLiteral("Total value of listed items:")})
+            QVERIFY2(list.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + list));
+        QVERIFY2(!list.contains(QStringLiteral("Desk")), "an item without an heir is left out");
     }
 
     void remakingReplacesTheFile()
@@ -272,8 +433,13 @@ private slots:
                                           << 2 << "no location with the ID \"nope\"";
         QTest::newRow("no data file") << QStringList{"--kind", "1", "--data", "/no/such/appdatafile.json", "--out", "OUT"} << 2
                                       << "no data file";
-        QTest::newRow("kind not made yet") << QStringList{"--kind", "estate", "--data", data, "--out", "OUT"} << 1
+        QTest::newRow("kind not made yet") << QStringList{"--kind", "generic-list", "--data", data, "--out", "OUT"} << 1
                                            << "cannot be made yet";
+        QTest::newRow("unknown packing list")
+            << QStringList{"--kind", "6", "--data", data, "--out", "OUT", "--set", "filterByPackingID=nope"} << 2
+            << "no packing list with the ID \"nope\"";
+        QTest::newRow("unknown heir") << QStringList{"--kind", "estate", "--data", data, "--out", "OUT", "--set", "heirID=nope"}
+                                      << 2 << "no contact with the ID \"nope\"";
         QTest::newRow("unwritable output") << QStringList{"--kind", "1", "--data", data, "--out", "/proc/report.pdf"} << 1
                                            << "The report could not be written";
     }
@@ -296,13 +462,15 @@ private slots:
         const Run help = makeReport({"--help"});
         QCOMPARE(help.exitCode, 0);
         for (const char *text : {"--kind", "--paper", "estate-list", "generic-list", "includeSN", "customValueID",
-                                 "includeExpired", "filterByPackingID", "onlyOverdue", "filterByTagID", "customTitle"})
+                                 "includeExpired", "filterByPackingID", "onlyOverdue", "heirID", "showItemPhoto", "includeAll", "filterByTagID", "customTitle"})
             QVERIFY2(help.out.contains(QLatin1String(text)), text);
     }
 
 private:
     QTemporaryDir m_root;
     ReportFixture m_data;
+    ZRM_PackingListPtr m_packing;
+    ZRM_ContactPtr m_hanna, m_ivo;
     QString m_dataFile;
     bool m_noPoppler = false;
 };

@@ -401,7 +401,7 @@ private slots:
         QCOMPARE(zrreport::titlesFor(*data.store, request).subTitle, QStringLiteral("Summer trip"));
 
         QString error;
-        request.kind = ZRReportKind::Estate;
+        request.kind = ZRReportKind::GenericList;
         QVERIFY(!zrreport::makePrintView(*data.store, request, &error));
         QVERIFY(!error.isEmpty());
         request.kind = ZRReportKind::ItemList;

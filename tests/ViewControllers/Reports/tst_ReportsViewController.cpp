@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPrinter>
@@ -241,6 +242,52 @@ private slots:
         QVERIFY2(document->getAllText(1).text().startsWith(QStringLiteral("1 - Boat")),
                  qPrintable(document->getAllText(1).text()));
         QVERIFY(document->getAllText(6).text().startsWith(QStringLiteral("6 - Stray")));
+    }
+
+    // The warranty tile lists only the ended warranties when asked, in the item list tab's order;
+    // the photo tile shows the chosen kind of document.
+    void theWarrantyAndPhotoTilesMakeTheirReports()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const auto &item : {m_data->camera, m_data->boat, m_data->desk}) {
+            item->purchaseTS = now.addYears(-2);
+            item->warrantyTerm = 12;
+        }
+        m_data->desk->warrantyTerm = 48;
+        clickSegment("r1_AscendingCtl", 1);
+        choose(ZRReportKind::Warranty);
+        auto *expired = child<QCheckBox>("r3_ExpiredCheck");
+        QTest::mouseClick(expired, Qt::LeftButton, {}, QPoint(6, expired->height() / 2));
+        QVERIFY(expired->isChecked());
+        QVERIFY(makeReport(ZRReportKind::Warranty));
+        QVERIFY(screen().showsReport());
+        QString text = screen().document()->getAllText(0).text();
+        QVERIFY2(text.contains(QStringLiteral("Warranty Report - expired warranty")), qPrintable(text));
+        QVERIFY2(text.indexOf(QStringLiteral("Camera")) >= 0
+                     && text.indexOf(QStringLiteral("Camera")) < text.indexOf(QStringLiteral("Boat")),
+                 "descending by name");
+        QVERIFY(!text.contains(QStringLiteral("Desk")));
+
+        const QString file = m_data->store->dataFolder() + QStringLiteral("/receipt.png");
+        QDir().mkpath(m_data->store->dataFolder());
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(file));
+        for (int type : {0, 2}) {
+            auto document = m_data->store->insertNewInventoryDocument(type ? QStringLiteral("Till receipt")
+                                                                            : QStringLiteral("Front view"),
+                                                                       {}, file, {}, {});
+            document->itemID = m_data->kettle->ID;
+            document->type = type;
+        }
+        choose(ZRReportKind::Photo);
+        clickSegment("r5_documentTypeCtl", 3);
+        QVERIFY(makeReport(ZRReportKind::Photo));
+        QCOMPARE(screen().document()->pageCount(), 2);
+        text = screen().document()->getAllText(1).text();
+        QVERIFY2(text.contains(QStringLiteral("Till receipt")) && !text.contains(QStringLiteral("Front view")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Page 2 of 2")));
     }
 
     void aMadeReportIsPagedZoomedAndShownTwoUp()

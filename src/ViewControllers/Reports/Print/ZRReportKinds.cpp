@@ -2,8 +2,12 @@
 
 #include "Model/ZRData.h"
 #include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
+#include "ViewControllers/Reports/Print/EstateListReport.h"
+#include "ViewControllers/Reports/Print/EstateReport.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/LoanReport.h"
+#include "ViewControllers/Reports/Print/PackingReport.h"
+#include "ViewControllers/Reports/Print/PhotoReport.h"
 #include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
 #include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
 
@@ -82,6 +86,46 @@ std::unique_ptr<ZRReportPrintView> makeLoan(ZRData &store, const ZRReportRequest
                                         request.boolOption(QStringLiteral("onlyOverdue")));
 }
 
+std::unique_ptr<ZRReportPrintView> makePacking(ZRData &store, const ZRReportRequest &request,
+                                               const ZRReportTitles &titles)
+{
+    ZRPackingReportOptions options;
+    options.packingListID = request.textOption(QStringLiteral("filterByPackingID"));
+    options.groupByLocation = request.boolOption(QStringLiteral("groupByLocation"));
+    options.includeValue = request.boolOption(QStringLiteral("includeValue"));
+    // The weight is the default column only while the value is not asked for.
+    options.includeWeight = request.options.contains(QStringLiteral("includeWeight"))
+        ? request.boolOption(QStringLiteral("includeWeight"))
+        : !options.includeValue;
+    return std::make_unique<PackingReport>(store, request.paper, titles, request.filter, options);
+}
+
+std::unique_ptr<ZRReportPrintView> makeEstate(ZRData &store, const ZRReportRequest &request,
+                                              const ZRReportTitles &titles)
+{
+    ZREstateReportOptions options;
+    options.heirID = request.textOption(QStringLiteral("heirID"));
+    options.addInventoryItemList = request.boolOption(QStringLiteral("addInventoryItemList"));
+    options.showItemPhoto = request.boolOption(QStringLiteral("showItemPhoto"));
+    // The title page names the one heir reported.
+    QString heirName;
+    if (!options.heirID.isEmpty()) {
+        QMutexLocker locker(&store.storeLock());
+        if (const ZRM_ContactPtr heir = store.getHeirFromID(options.heirID))
+            heirName = heir->name;
+    }
+    return std::make_unique<EstateReport>(store, request.paper, titles, heirName, options);
+}
+
+std::unique_ptr<ZRReportPrintView> makeEstateList(ZRData &store, const ZRReportRequest &request,
+                                                  const ZRReportTitles &titles)
+{
+    ZREstateListOptions options;
+    options.includeTotalValue = request.boolOption(QStringLiteral("includeTotalValue"));
+    options.includeAll = request.boolOption(QStringLiteral("includeAll"));
+    return std::make_unique<EstateListReport>(store, request.paper, titles, request.filter, options);
+}
+
 std::unique_ptr<ZRReportPrintView> makeSummary(ZRData &store, const ZRReportRequest &request,
                                                const ZRReportTitles &titles)
 {
@@ -100,6 +144,12 @@ std::unique_ptr<ZRReportPrintView> makeWarranty(ZRData &store, const ZRReportReq
     options.columns.includeSN = request.boolOption(QStringLiteral("includeSN"));
     options.columns.includeValue = request.boolOption(QStringLiteral("includeValue"));
     return std::make_unique<WarrantyReportPrintView>(store, request.paper, titles, request.filter, options);
+}
+
+std::unique_ptr<ZRReportPrintView> makePhoto(ZRData &store, const ZRReportRequest &request, const ZRReportTitles &titles)
+{
+    return std::make_unique<PhotoReport>(store, request.paper, titles, request.filter,
+                                         request.intOption(QStringLiteral("documentType")));
 }
 
 QList<ZRReportKindInfo> makeKinds()
@@ -139,15 +189,16 @@ QList<ZRReportKindInfo> makeKinds()
     kinds.append({ZRReportKind::Photo, QStringLiteral("5"), report, QStringLiteral("Photo/Document Report"),
                   QStringLiteral("PhotoListReport.pdf"), QStringLiteral("Kavlo Photo/Document Report"),
                   QStringLiteral("Photo List Report"),
-                  {{QStringLiteral("documentType"), Opt::Int, 0, QStringLiteral("document type (segment)")}},
-                  {}, {}});
+                  {{QStringLiteral("documentType"), Opt::Int, 0,
+                    QStringLiteral("0 all, 1 photos, 2 documents, 3 receipts, 4 one per item")}},
+                  {}, makePhoto});
     kinds.append({ZRReportKind::Packing, QStringLiteral("6"), QStringLiteral("Kavlo Packing List"), QString(),
                   QStringLiteral("PackingListReport.pdf"), QStringLiteral("Kavlo Packing List Report"),
                   QStringLiteral("Packing List"),
                   {sortBy(), ascending(), includeLocation(), includeRoom(),
                    {QStringLiteral("groupByLocation"), Opt::Bool, false, QStringLiteral("group by location")},
                    {QStringLiteral("filterByPackingID"), Opt::Text, QString(), QStringLiteral("packing list ID")},
-                   {QStringLiteral("includeWeight"), Opt::Bool, true, QStringLiteral("weight column")},
+                   {QStringLiteral("includeWeight"), Opt::Bool, true, QStringLiteral("weight column (unless includeValue=yes is given alone)")},
                    {QStringLiteral("includeValue"), Opt::Bool, false, QStringLiteral("value column")}},
                   [](ZRData &store, const ZRReportRequest &request) {
                       const QString id = request.textOption(QStringLiteral("filterByPackingID"));
@@ -157,7 +208,7 @@ QList<ZRReportKindInfo> makeKinds()
                       const auto list = store.getPackingListInfo(id);
                       return list ? list->name : QString();
                   },
-                  {}});
+                  makePacking});
     kinds.append({ZRReportKind::Loan, QStringLiteral("7"), report, QStringLiteral("Loaned Items"),
                   QStringLiteral("LoanedItemsReport.pdf"), QStringLiteral("Kavlo Loaned Items"),
                   QStringLiteral("Loaned Items"),
@@ -170,10 +221,17 @@ QList<ZRReportKindInfo> makeKinds()
                   makeLoan});
     kinds.append({ZRReportKind::Estate, QStringLiteral("estate"), report, QStringLiteral("Estate Report"),
                   QStringLiteral("EstateReport.pdf"), QStringLiteral("Kavlo Estate Report"),
-                  QStringLiteral("Estate Report"), {}, {}, {}});
+                  QStringLiteral("Estate Report"),
+                  {{QStringLiteral("heirID"), Opt::Text, QString(), QStringLiteral("the one heir to report (contact ID; default every heir)")},
+                   {QStringLiteral("addInventoryItemList"), Opt::Bool, true, QStringLiteral("each heir's items on pages of their own; no: a contact sheet")},
+                   {QStringLiteral("showItemPhoto"), Opt::Bool, false, QStringLiteral("each listed item's photo")}},
+                  {}, makeEstate});
     kinds.append({ZRReportKind::EstateList, QStringLiteral("estate-list"), report, QStringLiteral("Estate List Report"),
                   QStringLiteral("EstateListReport.pdf"), QStringLiteral("Kavlo Estate List Report"),
-                  QStringLiteral("Estate List Report"), {}, {}, {}});
+                  QStringLiteral("Estate List Report"),
+                  {{QStringLiteral("includeTotalValue"), Opt::Bool, true, QStringLiteral("location totals and the total")},
+                   {QStringLiteral("includeAll"), Opt::Bool, false, QStringLiteral("also the items without an heir")}},
+                  {}, makeEstateList});
     kinds.append({ZRReportKind::GenericList, QStringLiteral("generic-list"), report, QStringLiteral("Item List"),
                   QStringLiteral("CustomReport.pdf"), QStringLiteral("Kavlo Item List"),
                   QStringLiteral("Item List"), {}, {}, {}});

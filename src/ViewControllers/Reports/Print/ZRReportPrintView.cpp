@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
 #include "Model/ZRClock.h"
+#include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -58,6 +59,7 @@ StyleRow styleRow(ZRReportStyle style)
     case ZRReportStyle::ItemTitle: return {Face::Regular, 13, Qt::AlignLeft};
     case ZRReportStyle::ColumnPrompt: return {Face::Bold, 11, Qt::AlignLeft};
     case ZRReportStyle::Column: return {Face::Thin, 11, Qt::AlignLeft};
+    case ZRReportStyle::ItemDetail: return {Face::Thin, 10, Qt::AlignLeft};
     }
     return {Face::Regular, 11, Qt::AlignLeft};
 }
@@ -120,6 +122,7 @@ QColor ZRReportPrintView::color(ZRReportStyle style, const ZRReportTitles &title
     case ZRReportStyle::ListHeaderRight: return QColor::fromRgbF(0.35, 0.35, 0.35);
     case ZRReportStyle::ListRow:
     case ZRReportStyle::ListRowRight: return QColor::fromRgbF(0.5, 0.5, 0.5);
+    case ZRReportStyle::ItemDetail: return QColor::fromRgbF(1.0 / 3, 1.0 / 3, 1.0 / 3);
     default: return Qt::black;
     }
 }
@@ -252,6 +255,35 @@ void ZRReportPrintView::newPage()
 {
     ++m_page;
     m_y = 25;
+}
+
+void ZRReportPrintView::attachWalk(ZRReportBodyWalk &walk)
+{
+    const auto toPage = [this](int page) {
+        while (m_page < page)
+            newPage();
+    };
+    walk.onText = [this, toPage](int page, double x, double y, double width, const QString &line, ZRReportStyle style) {
+        toPage(page);
+        text(x, y, width, line, style);
+    };
+    walk.onRule = [this, toPage](int page, const QLineF &line, const QColor &color, double width) {
+        toPage(page);
+        if (color.isValid() || width > 0)
+            rule(line, color.isValid() ? color : kBodyRuleColor, width > 0 ? width : kBodyRuleWidth);
+        else
+            rule(line.x1(), line.y1(), line.x2(), line.y2());
+    };
+    walk.onImage = [this, toPage](int page, const QRectF &box, const QString &path) {
+        toPage(page);
+        image(box, path);
+    };
+}
+
+void ZRReportPrintView::setTitlePageNote(const QString &text)
+{
+    m_filterNames = text.isEmpty() ? QString() : text;
+    m_filterHeading = false;
 }
 
 void ZRReportPrintView::noteStep(Step step)
@@ -434,7 +466,8 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     const double titleHeight = measuredHeight(m_titles.mainTitle, font(ZRReportStyle::Title), device);
     const double subtitleHeight = measuredHeight(m_titles.subTitle, font(ZRReportStyle::Subtitle), device);
     const double customTitleHeight = 2 * titleHeight;
-    const QString filterTitle = m_filterNames.isNull() ? QString() : QStringLiteral("Applied filters");
+    const QString filterTitle =
+        m_filterNames.isNull() || !m_filterHeading ? QString() : QStringLiteral("Applied filters");
     const double filterHeight = measuredHeight(m_filterNames, font(ZRReportStyle::DocumentFilter), device);
     const QString heading = totalsHeading();
     // Measured while the totals text is still empty; the amount's box takes the filter's height.

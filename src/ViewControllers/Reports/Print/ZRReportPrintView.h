@@ -20,6 +20,7 @@
 
 class QFontMetricsF;
 class QPainter;
+class ZRReportBodyWalk;
 class QPaintDevice;
 
 struct ZRReportTitles
@@ -65,6 +66,7 @@ enum class ZRReportStyle {
     ListTotal,
     // The two names under a picture, centred.
     PhotoTitle,
+    ItemDetail,        // a small grey line under an item (its place)
 };
 
 // A text wrapped to a width, as a paragraph step draws it: the lines in order, each marked
@@ -198,6 +200,11 @@ protected:
     ZRReportParagraph paragraph(const QRectF &box, const QString &text, ZRReportStyle style, int maxLines,
                                 double lineSpacing = 0, bool justify = false);
 
+    // Makes the walk place its steps in this report (ZRReportBodyWalk).
+    void attachWalk(ZRReportBodyWalk &walk);
+    // A text of the title page in place of the applied filters, without their heading.
+    void setTitlePageNote(const QString &text);
+
     bool m_hasTitlePage = true;
 
 private:
@@ -210,6 +217,7 @@ private:
     ZRReportPageGeometry m_geometry;
     ZRReportTitles m_titles;
     QString m_filterNames;
+    bool m_filterHeading = true;
     QString m_footerDate;
     int m_totalPages = 1;
     int m_dryRunPages = 1;

@@ -3,10 +3,8 @@
 #include "Model/ZRCurrencyFormatter.h"
 
 #include <QFontMetricsF>
-#include <QImage>
 #include <QPainter>
 #include <QPen>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -26,24 +24,11 @@ int whole(double v)
     return static_cast<int>(v);
 }
 
-// Text is measured as the PDF draws it: one unit per point.
-QPaintDevice *pointDevice()
-{
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32);
-        image.setDotsPerMeterX(2835); // 72 dpi
-        image.setDotsPerMeterY(2835);
-        return image;
-    }();
-    return &device;
-}
-
 double measuredHeight(const QString &text, ZRReportStyle style)
 {
     if (text.isEmpty())
         return 0;
-    const QFontMetricsF metrics(ZRReportPrintView::font(style), pointDevice());
-    return metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text).height();
+    return ZRReportPrintView::metrics(style).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text).height();
 }
 
 void stroke(QPainter &painter, double x1, double y1, double x2, double y2, double grey, double width)
@@ -72,46 +57,16 @@ void baselineText(QPainter &painter, double x, double y, double width, const QSt
 }
 
 // Text laid out from the box's top, wrapped at word boundaries, in as many lines as the box
-// holds (at least one); the last one ends in an ellipsis when text is left over. Nothing is
-// drawn outside the box's width.
+// holds (at least one); the last one ends in an ellipsis when text is left over.
 void boxedText(QPainter &painter, const QRectF &box, const QString &text, ZRReportStyle style,
                const ZRReportTitles &titles)
 {
-    if (text.isEmpty() || box.width() <= 0)
-        return;
-    const QFont font = ZRReportPrintView::font(style);
-    const QFontMetricsF metrics(font, painter.device());
-    const int visible = std::max(1, static_cast<int>(box.height() / metrics.lineSpacing()));
-    QTextLayout layout(text, font, painter.device());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    struct Line
-    {
-        int start;
-        int length;
-    };
-    QList<Line> lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        lines.append({line.textStart(), line.textLength()});
-    }
-    layout.endLayout();
-
-    painter.setFont(font);
+    const int visible = std::max(1, static_cast<int>(box.height() / ZRReportPrintView::metrics(style).height()));
+    const ZRReportParagraph paragraph = ZRReportPrintView::wrapParagraph(text, style, box.width(), visible);
+    painter.setFont(ZRReportPrintView::font(style));
     painter.setPen(ZRReportPrintView::color(style, titles));
-    const bool right = ZRReportPrintView::alignment(style) & Qt::AlignRight;
-    for (int i = 0; i < lines.size() && i < visible; ++i) {
-        QString shown = text.mid(lines[i].start, lines[i].length);
-        if (i == visible - 1 && i < lines.size() - 1)
-            shown = metrics.elidedText(text.mid(lines[i].start).simplified(), Qt::ElideRight, box.width());
-        shown = shown.trimmed();
-        double x = box.x();
-        if (right)
-            x = box.right() - metrics.horizontalAdvance(shown);
-        painter.drawText(QPointF(x, box.y() + metrics.ascent() + i * metrics.lineSpacing()), shown);
-    }
+    for (qsizetype i = 0; i < paragraph.lines.size(); ++i)
+        painter.drawText(QPointF(box.x(), box.y() + paragraph.ascent + i * paragraph.lineHeight), paragraph.lines[i]);
 }
 
 // Furniture text: wrapped at the box's width and clipped at its edges.
@@ -149,7 +104,7 @@ ZRTableReportPrintView::ZRTableReportPrintView(Variant variant, ZRReportPaper pa
 
 QString ZRTableReportPrintView::cutSubtitle(const QString &text, const QFont &font, double width)
 {
-    const QFontMetricsF metrics(font, pointDevice());
+    const QFontMetricsF metrics(font, measuringDevice());
     const double measured = metrics.horizontalAdvance(text);
     if (measured <= width || text.isEmpty())
         return text;

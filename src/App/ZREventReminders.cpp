@@ -1,0 +1,127 @@
+#include "App/ZREventReminders.h"
+
+#include "Model/ZRClock.h"
+
+#include <spdlog/spdlog.h>
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+ZRUserNotificationCenter *g_center = nullptr;
+
+} // namespace
+
+QString ZREventReminders::reminderTitle()
+{
+    return QStringLiteral("Dunmere Kavlo");
+}
+
+int ZREventReminders::repeatMonthsForPeriod(qint64 period)
+{
+    switch (period) {
+    case 0:
+        return 1;
+    case 1:
+        return 12;
+    case 2:
+        return 6;
+    case 3:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+ZRUserNotification ZREventReminders::reminderFor(const ZRM_Event &event, const QString &itemName)
+{
+    ZRUserNotification reminder;
+    reminder.identifier = event.ID;
+    reminder.title = reminderTitle();
+    reminder.subtitle = itemName;
+    reminder.informativeText = event.name;
+    reminder.deliveryRepeatMonths = event.repeats ? repeatMonthsForPeriod(event.repeatPeriod.toInt()) : 0;
+    // A repeating series begun in the past comes next at its next date, not at once.
+    reminder.seriesStart = event.date;
+    reminder.deliveryDate = ZRUserNotificationCenter::nextDeliveryAfter(event.date, reminder.deliveryRepeatMonths,
+                                                                        ZRClock::now());
+    reminder.soundName = QStringLiteral("default");
+    reminder.showsButtons = true;
+    return reminder;
+}
+
+ZRUserNotificationCenter &ZREventReminders::center()
+{
+    return g_center ? *g_center : ZRUserNotificationCenter::defaultUserNotificationCenter();
+}
+
+void ZREventReminders::setCenter(ZRUserNotificationCenter *center)
+{
+    g_center = center;
+}
+
+bool ZREventReminders::schedule(const ZRM_Event &event, const QString &itemName)
+{
+    if (event.ID.isEmpty())
+        return false;
+    withdraw(event.ID);
+    if (!event.createNotification || !event.date.isValid())
+        return false;
+    center().scheduleNotification(reminderFor(event, itemName));
+    spdlog::info("Reminder scheduled for event {} at {}", event.ID.toStdString(),
+                 event.date.toString(Qt::ISODate).toStdString());
+    return true;
+}
+
+void ZREventReminders::withdraw(const QString &eventID)
+{
+    if (eventID.isEmpty())
+        return;
+    ZRUserNotificationCenter &c = center();
+    // Every one of that ID: a reminder file written by an older run may hold more than one.
+    while (scheduled(eventID)) {
+        ZRUserNotification gone;
+        gone.identifier = eventID;
+        c.removeScheduledNotification(gone);
+        spdlog::info("Reminder withdrawn for event {}", eventID.toStdString());
+    }
+}
+
+std::optional<ZRUserNotification> ZREventReminders::scheduled(const QString &eventID)
+{
+    for (const ZRUserNotification &n : center().scheduledNotifications())
+        if (n.identifier == eventID)
+            return n;
+    return std::nullopt;
+}
+
+int ZREventReminders::reconcile(const ZRRecordList<ZRM_Event> &events,
+                                const std::function<QString(const QString &)> &itemName)
+{
+    QHash<QString, ZRM_EventPtr> byID;
+    for (const ZRM_EventPtr &event : events)
+        if (event && !event->ID.isEmpty())
+            byID.insert(event->ID, event);
+    int changed = 0;
+    QSet<QString> scheduledIDs;
+    for (const ZRUserNotification &n : center().scheduledNotifications()) {
+        const ZRM_EventPtr event = byID.value(n.identifier);
+        if (!event || !event->createNotification) {
+            withdraw(n.identifier);
+            ++changed;
+        } else {
+            scheduledIDs.insert(n.identifier);
+        }
+    }
+    const QDateTime now = ZRClock::now();
+    for (const ZRM_EventPtr &event : std::as_const(byID)) {
+        if (!event->createNotification || !event->date.isValid() || scheduledIDs.contains(event->ID))
+            continue;
+        if (!event->repeats && event->date <= now)
+            continue;
+        schedule(*event, itemName ? itemName(event->itemID) : QString());
+        ++changed;
+    }
+    return changed;
+}

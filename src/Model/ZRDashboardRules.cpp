@@ -1,0 +1,121 @@
+#include "Model/ZRDashboardRules.h"
+
+#include "Model/ZRDateUtilities.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace zrdashboard {
+
+Totals totalValue(const ZRM_Model *model)
+{
+    Totals totals;
+    if (!model)
+        return totals;
+    QHash<QString, double> values;
+    values.reserve(model->assetscat.size());
+    for (const auto &item : model->assetscat)
+        if (item)
+            values.insert(item->ID, item->purchasePrice.toDouble());
+    if (const ZRM_ZRLogPtr newest = model->currentLog()) {
+        for (const auto &log : newest->assetLogs) {
+            if (!log)
+                continue;
+            const auto it = values.find(log->categoryID);
+            if (it != values.end())
+                *it = log->value.toDouble();
+        }
+    }
+    for (const double value : std::as_const(values))
+        totals.totalAssets += value;
+    totals.totalItems = int(model->assetscat.size());
+    return totals;
+}
+
+QDateTime warrantyExpiry(const QV_InventoryItem &item)
+{
+    const int months = int(item.warrantyTerm.toInt());
+    if (months <= 0 || !item.purchaseTS.isValid())
+        return QDateTime();
+    return zrdate::nextMonth(item.purchaseTS, months);
+}
+
+QString warrantyInfoText(const QString &issuer, const QString &contract)
+{
+    if (!issuer.isEmpty() && !contract.isEmpty())
+        return QStringLiteral("%1 - %2").arg(issuer, contract);
+    return issuer.isEmpty() ? contract : issuer;
+}
+
+QList<ExpireWarrantyClass> expiringWarranties(const ZRRecordList<QV_InventoryItem> &items, const QDateTime &now,
+                                              int days)
+{
+    QList<ExpireWarrantyClass> rows;
+    const QDateTime end = now.addSecs(qint64(days) * 86400);
+    // Calendar days first, a day of margin either side: the exact moments (and their time-zone
+    // conversions) only for the few items that can be in the window.
+    const QDate firstDay = now.toLocalTime().date().addDays(-1);
+    const QDate lastDay = end.toLocalTime().date().addDays(1);
+    for (const auto &item : items) {
+        if (!item)
+            continue;
+        const int months = int(item->warrantyTerm.toInt());
+        if (months <= 0 || !item->purchaseTS.isValid())
+            continue;
+        const QDate bought = item->purchaseTS.toLocalTime().date();
+        const QDate roughEnd = QDate(bought.year(), bought.month(), 1).addMonths(months);
+        if (roughEnd.addMonths(1) < firstDay || roughEnd > lastDay)
+            continue;
+        const QDateTime expiry = warrantyExpiry(*item);
+        if (!expiry.isValid() || expiry <= now || !zrdate::isBetweenDates(expiry, now, end))
+            continue;
+        rows.append(ExpireWarrantyClass{expiry, item->ID, item->Name, item->desc, item->PrimaryDocumentID,
+                                        warrantyInfoText(item->warrantyIssuer, item->warrantyContract)});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const ExpireWarrantyClass &a, const ExpireWarrantyClass &b) { return a.expireTS < b.expireTS; });
+    return rows;
+}
+
+void sortEventsByNextDate(ZRRecordList<ZRM_Event> &events)
+{
+    for (const auto &event : events)
+        if (event)
+            event->nextDate = event->GetNextEventInstance();
+    const auto key = [](const ZRM_EventPtr &event) { return event ? event->nextDate : QDateTime(); };
+    std::stable_sort(events.begin(), events.end(), [&key](const ZRM_EventPtr &a, const ZRM_EventPtr &b) {
+        const QDateTime left = key(a);
+        const QDateTime right = key(b);
+        if (!left.isValid() || !right.isValid())
+            return !left.isValid() && right.isValid();
+        return left < right;
+    });
+}
+
+ZRRecordList<ZRM_Event> unacknowledgedEvents(const ZRRecordList<ZRM_Event> &events)
+{
+    ZRRecordList<ZRM_Event> shown;
+    shown.makePresent();
+    for (const auto &event : events)
+        if (event && !event->acked)
+            shown.append(event);
+    return shown;
+}
+
+QString eventNameLine(const QString &eventName, const QString &itemName)
+{
+    if (itemName.isEmpty())
+        return eventName;
+    return QStringLiteral("%1 (%2)").arg(eventName, itemName);
+}
+
+EventNameTone eventNameTone(bool acked, const QDateTime &date, const QDateTime &now)
+{
+    const bool past = date.isValid() && date < now;
+    if (!past)
+        return EventNameTone::Normal;
+    return acked ? EventNameTone::AckedPast : EventNameTone::Overdue;
+}
+
+} // namespace zrdashboard

@@ -1,0 +1,287 @@
+#include "ViewControllers/Activity/EditEventsCtl.h"
+
+#include "App/ZREventReminders.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
+#include "ViewControllers/Activity/ZRActivityForm.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCalendarPopup.h"
+#include "Views/ZREditorFooter.h"
+#include "Views/ZRSaveFeedback.h"
+
+#include <spdlog/spdlog.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMutexLocker>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// After a successful save: the reminder as the saved event wants it. `before` is the event as
+// last saved (none for a new one).
+void updateReminder(const ZRM_EventPtr &before, const ZRM_Event &saved, const QString &itemName)
+{
+    if (!before || before->hasScheduleChangedFromEvent(saved)) {
+        ZREventReminders::schedule(saved, itemName);
+        return;
+    }
+    // The same moments: a reminder still waiting takes the new texts (the event's or the item's
+    // name); one already given is not given again.
+    const auto waiting = ZREventReminders::scheduled(saved.ID);
+    const ZRUserNotification wanted = ZREventReminders::reminderFor(saved, itemName);
+    if (waiting && (waiting->informativeText != wanted.informativeText || waiting->subtitle != wanted.subtitle))
+        ZREventReminders::reschedule(saved, itemName);
+}
+
+} // namespace
+
+EditEventsCtl::EditEventsCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(QStringLiteral("EditEventsCtl"));
+    loadView();
+}
+
+void EditEventsCtl::loadView()
+{
+    setFixedWidth(400);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 12, 16, 12);
+    root->setSpacing(8);
+
+    titleLabel = zractivityform::makeTitle(this);
+    root->addWidget(titleLabel);
+
+    inventoryItem = new QLabel(this);
+    inventoryItem->setObjectName(QStringLiteral("inventoryItem"));
+    inventoryItem->setTextFormat(Qt::PlainText);
+    inventoryItem->setStyleSheet(QStringLiteral("color: #7a7a7a;"));
+    root->addWidget(inventoryItem);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    auto caption = [this](const char *text) {
+        auto *label = new QLabel(zrText(text), this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    };
+    categoryNameCtl = new QLineEdit(this);
+    categoryNameCtl->setObjectName(QStringLiteral("categoryNameCtl"));
+    categoryNameCtl->setPlaceholderText(zrText("Event name"));
+    categoryDescCtl = new QLineEdit(this);
+    categoryDescCtl->setObjectName(QStringLiteral("categoryDescCtl"));
+    categoryDescCtl->setPlaceholderText(zrText("Description"));
+    grid->addWidget(caption("Name:"), 0, 0);
+    grid->addWidget(categoryNameCtl, 0, 1, 1, 2);
+    grid->addWidget(caption("Description:"), 1, 0);
+    grid->addWidget(categoryDescCtl, 1, 1, 1, 2);
+
+    dateCtl = new QLineEdit(this);
+    dateCtl->setObjectName(QStringLiteral("dateCtl"));
+    dateCtl->setPlaceholderText(ZRCalendarPopup::dateFormat());
+    dateEditButton = new QToolButton(this);
+    dateEditButton->setObjectName(QStringLiteral("dateEditButton"));
+    dateEditButton->setText(QStringLiteral("…"));
+    dateEditButton->setToolTip(zrText("Pick the date in a calendar"));
+    grid->addWidget(caption("Date:"), 2, 0);
+    grid->addWidget(dateCtl, 2, 1);
+    grid->addWidget(dateEditButton, 2, 2);
+
+    repeatingCheck = new QCheckBox(zrText("Repeats"), this);
+    repeatingCheck->setObjectName(QStringLiteral("repeatingCheck"));
+    periodCtl = new QComboBox(this);
+    periodCtl->setObjectName(QStringLiteral("periodCtl"));
+    periodCtl->addItems({zrText("Monthly"), zrText("Yearly"), zrText("Every six months"), zrText("Quarterly")});
+    auto *repeatRow = new QHBoxLayout;
+    repeatRow->addWidget(repeatingCheck);
+    repeatRow->addWidget(periodCtl, 1);
+    grid->addLayout(repeatRow, 3, 1, 1, 2);
+
+    timesLabel = new QLabel(zrText("Times:"), this);
+    timesLabel->setObjectName(QStringLiteral("timesLabel"));
+    timesCtl = new QLineEdit(this);
+    timesCtl->setObjectName(QStringLiteral("timesCtl"));
+    grid->addWidget(timesLabel, 4, 0);
+    grid->addWidget(timesCtl, 4, 1);
+
+    createNotificationsCtl = new QCheckBox(zrText("Remind me"), this);
+    createNotificationsCtl->setObjectName(QStringLiteral("createNotificationsCtl"));
+    notificationTimeLbl = new QLabel(zrText("at"), this);
+    notificationTimeLbl->setObjectName(QStringLiteral("notificationTimeLbl"));
+    notificationTimeCtl = new QLineEdit(this);
+    notificationTimeCtl->setObjectName(QStringLiteral("notificationTimeCtl"));
+    notificationTimeCtl->setPlaceholderText(ZRCalendarPopup::timeFormat());
+    notificationTimeCtl->setMaximumWidth(110);
+    auto *reminderRow = new QHBoxLayout;
+    reminderRow->addWidget(createNotificationsCtl);
+    reminderRow->addWidget(notificationTimeLbl);
+    reminderRow->addWidget(notificationTimeCtl);
+    reminderRow->addStretch(1);
+    grid->addLayout(reminderRow, 5, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    root->addLayout(grid);
+
+    const ZREditorFooter footer = ZREditorFooter::make(this, 2);
+    errorLabel = footer.errorLabel;
+    cancelButton = footer.cancelButton;
+    saveButton = footer.saveButton;
+    footer.addBelow(root);
+
+    connect(saveButton, &QPushButton::clicked, this, &EditEventsCtl::saveButtonClick);
+    connect(cancelButton, &QPushButton::clicked, this, &EditEventsCtl::cancelButtonClick);
+    connect(dateEditButton, &QToolButton::clicked, this, &EditEventsCtl::dateEditButtonHandler);
+    connect(repeatingCheck, &QCheckBox::toggled, this, &EditEventsCtl::repeatCheckHandler);
+    connect(createNotificationsCtl, &QCheckBox::toggled, this, &EditEventsCtl::notificationCheckHandler);
+
+    repeatingCheck->setChecked(false);
+    periodCtl->setCurrentIndex(0);
+    periodCtl->hide();
+    timesCtl->hide();
+    timesLabel->hide();
+    createNotificationsCtl->setChecked(false);
+    notificationTimeCtl->hide();
+    notificationTimeLbl->hide();
+    adjustSize();
+}
+
+QString EditEventsCtl::reminderItemName() const
+{
+    if (!inventoryItemName.isNull())
+        return inventoryItemName;
+    const QString itemID = objectRecord ? objectRecord->itemID : inventoryItemID;
+    return itemID.isEmpty() ? QString() : m_store.getInventoryItemNameFromID(itemID);
+}
+
+void EditEventsCtl::setValues()
+{
+    if (!inventoryItemName.isNull())
+        inventoryItem->setText(inventoryItemName);
+    inventoryItem->setVisible(!inventoryItem->text().isEmpty());
+    const QDateTime now = ZRClock::now();
+    if (objectRecord) {
+        titleLabel->setText(zrText("Edit event entry"));
+        m_savedCopy = objectRecord->deepCopy();
+        categoryNameCtl->setText(objectRecord->name);
+        categoryDescCtl->setText(objectRecord->desc);
+        repeatingCheck->setChecked(objectRecord->repeats);
+        createNotificationsCtl->setChecked(objectRecord->createNotification);
+        const qint64 period = objectRecord->repeatPeriod.toInt();
+        if (objectRecord->repeats && !objectRecord->repeatPeriod.isNull() && period >= 0 && period <= 3)
+            periodCtl->setCurrentIndex(int(period));
+        const QDateTime date = objectRecord->date.isValid() ? objectRecord->date : now;
+        dateCtl->setText(ZRCalendarPopup::dateText(date.date()));
+        notificationTimeCtl->setText(ZRCalendarPopup::timeText(date.time()));
+    } else {
+        titleLabel->setText(zrText("Add a new event entry"));
+        m_savedCopy.reset();
+        categoryNameCtl->clear();
+        categoryDescCtl->clear();
+        dateCtl->setText(ZRCalendarPopup::dateText(now.date()));
+        notificationTimeCtl->setText(ZRCalendarPopup::timeText(now.time()));
+    }
+    repeatCheckHandler();
+    notificationCheckHandler();
+}
+
+void EditEventsCtl::repeatCheckHandler()
+{
+    periodCtl->setVisible(repeatingCheck->isChecked());
+}
+
+void EditEventsCtl::notificationCheckHandler()
+{
+    const bool on = createNotificationsCtl->isChecked();
+    notificationTimeCtl->setVisible(on);
+    notificationTimeLbl->setVisible(on);
+}
+
+void EditEventsCtl::showError(const QString &text)
+{
+    zractivityform::showError(errorLabel, text);
+}
+
+void EditEventsCtl::saveButtonClick()
+{
+    errorLabel->hide();
+    const QString name = categoryNameCtl->text();
+    if (name.trimmed().isEmpty()) {
+        showError(zrText("Event name cannot be empty!"));
+        return;
+    }
+    // The day and time are read before anything changes: text that does not read is refused,
+    // never stored as no date.
+    const QString dateText = dateCtl->text().trimmed();
+    const std::optional<QDate> day = ZRCalendarPopup::readDate(dateText);
+    if (!day) {
+        showError(zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
+                      .arg(dateText, ZRCalendarPopup::dateText(ZRClock::today())));
+        return;
+    }
+    const bool reminder = createNotificationsCtl->isChecked();
+    QTime time(0, 0);
+    if (reminder) {
+        const QString timeText = notificationTimeCtl->text().trimmed();
+        const std::optional<QTime> read = ZRCalendarPopup::readTime(timeText);
+        if (!read) {
+            showError(zrText("\"%1\" is not a time of day: type it as %2.")
+                          .arg(timeText, ZRCalendarPopup::timeText(QTime(9, 30))));
+            return;
+        }
+        time = QTime(read->hour(), read->minute());
+    }
+
+    const QString desc = categoryDescCtl->text();
+    if (!objectRecord) {
+        QMutexLocker locker(&m_store.eventsLock());
+        objectRecord = m_store.insertNewEvent(name, desc, ZRClock::now(), inventoryItemID);
+    }
+    ZRM_Event &event = *objectRecord;
+    event.name = name;
+    event.desc = desc;
+    event.repeats = repeatingCheck->isChecked();
+    event.createNotification = reminder;
+    event.repeatPeriod = qint64(qMax(0, periodCtl->currentIndex()));
+    event.repeatDefID = event.ID;
+    event.date = QDateTime(*day, time);
+
+    // What the reminder is decided from once the save is through, taken now: the popover may
+    // close, and this editor go, before the save ends.
+    const ZRM_EventPtr saved = objectRecord->deepCopy();
+    const ZRM_EventPtr before = m_savedCopy;
+    const QString itemName = reminderItemName();
+    QPointer<EditEventsCtl> self(this);
+    zrsave::saveBehindOverlay(this, m_store, [=](const std::optional<QString> &failure) {
+        if (failure) {
+            if (self)
+                self->showError(*failure);
+            return;
+        }
+        updateReminder(before, *saved, itemName);
+        if (self) {
+            self->m_savedCopy = saved;
+            self->m_hasSaved = true;
+        }
+        ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
+        ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
+    });
+}
+
+void EditEventsCtl::cancelButtonClick()
+{
+    KWTPopover::closePopoverShowing(this);
+}
+
+void EditEventsCtl::dateEditButtonHandler()
+{
+    ZRCalendarPopup::openForField(m_calendar, this, dateCtl, dateEditButton);
+}

@@ -1,0 +1,173 @@
+#include "ViewControllers/Activity/EditJournalCtl.h"
+
+#include "Model/ZRClock.h"
+#include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRData.h"
+#include "Model/ZRLenientNumbers.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
+#include "ViewControllers/Activity/ZRActivityForm.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCalendarPopup.h"
+#include "Views/ZREditorFooter.h"
+#include "Views/ZRSaveFeedback.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(QStringLiteral("EditJournalCtl"));
+    setFixedWidth(380);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 12, 16, 12);
+    root->setSpacing(8);
+    titleLabel = zractivityform::makeTitle(this);
+    root->addWidget(titleLabel);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    auto caption = [this](const char *text) {
+        auto *label = new QLabel(zrText(text), this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    };
+    auto field = [this](const char *name, const QString &placeholder) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setPlaceholderText(placeholder);
+        return edit;
+    };
+    categoryNameCtl = field("categoryNameCtl", zrText("Entry"));
+    categoryDescCtl = field("categoryDescCtl", zrText("Description"));
+    dateCtl = field("dateCtl", ZRCalendarPopup::dateFormat());
+    amountCtl = field("amountCtl", toCurrencyString(0));
+    amountCtl->setAlignment(Qt::AlignRight);
+    dateEditButton = new QToolButton(this);
+    dateEditButton->setObjectName(QStringLiteral("dateEditButton"));
+    dateEditButton->setText(QStringLiteral("…"));
+    dateEditButton->setToolTip(zrText("Pick the date in a calendar"));
+    grid->addWidget(caption("Name:"), 0, 0);
+    grid->addWidget(categoryNameCtl, 0, 1, 1, 2);
+    grid->addWidget(caption("Description:"), 1, 0);
+    grid->addWidget(categoryDescCtl, 1, 1, 1, 2);
+    grid->addWidget(caption("Date:"), 2, 0);
+    grid->addWidget(dateCtl, 2, 1);
+    grid->addWidget(dateEditButton, 2, 2);
+    grid->addWidget(caption("Amount:"), 3, 0);
+    grid->addWidget(amountCtl, 3, 1);
+    grid->setColumnStretch(1, 1);
+    root->addLayout(grid);
+
+    const ZREditorFooter footer = ZREditorFooter::make(this, 2);
+    errorLabel = footer.errorLabel;
+    cancelButton = footer.cancelButton;
+    saveButton = footer.saveButton;
+    footer.addBelow(root);
+
+    connect(saveButton, &QPushButton::clicked, this, &EditJournalCtl::saveButtonClick);
+    connect(cancelButton, &QPushButton::clicked, this, &EditJournalCtl::cancelButtonClick);
+    connect(dateEditButton, &QToolButton::clicked, this, &EditJournalCtl::dateEditButtonHandler);
+    adjustSize();
+}
+
+QString EditJournalCtl::toCurrencyString(double amount, const QString &format)
+{
+    const ZRCurrencyFormatter formatter(2, format.isNull() ? ZRCurrencyFormatter::parenthesesNegativeFormat : format);
+    return formatter.stringFromNumber(amount);
+}
+
+void EditJournalCtl::setValues()
+{
+    const QDate today = ZRClock::today();
+    if (objectRecord) {
+        titleLabel->setText(zrText("Edit journal entry"));
+        categoryNameCtl->setText(objectRecord->name);
+        categoryDescCtl->setText(objectRecord->desc);
+        dateCtl->setText(ZRCalendarPopup::dateText(objectRecord->date.isValid() ? objectRecord->date.date() : today));
+        m_storedAmount = objectRecord->amount.isNull() ? ZRNumber(0) : objectRecord->amount;
+    } else {
+        titleLabel->setText(zrText("Add a new journal entry"));
+        categoryNameCtl->clear();
+        categoryDescCtl->clear();
+        dateCtl->setText(ZRCalendarPopup::dateText(today));
+        m_storedAmount = ZRNumber(0);
+    }
+    m_shownAmount = toCurrencyString(m_storedAmount.toDouble());
+    amountCtl->setText(m_shownAmount);
+}
+
+void EditJournalCtl::saveButtonClick()
+{
+    errorLabel->hide();
+    const QString name = categoryNameCtl->text();
+    if (name.trimmed().isEmpty()) {
+        zractivityform::showError(errorLabel, zrText("Journal entry cannot be empty!"));
+        return;
+    }
+    const QString dateText = dateCtl->text().trimmed();
+    const std::optional<QDate> day = ZRCalendarPopup::readDate(dateText);
+    if (!day) {
+        zractivityform::showError(errorLabel, zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
+                                                  .arg(dateText, ZRCalendarPopup::dateText(ZRClock::today())));
+        return;
+    }
+    // The amount left as shown keeps its stored value: the form shows at most two fraction digits.
+    const QString amountText = amountCtl->text();
+    std::optional<ZRNumber> amount;
+    if (amountText == m_shownAmount)
+        amount = m_storedAmount;
+    else if (amountText.trimmed().isEmpty())
+        amount = ZRNumber(0);
+    else if (const auto read = zrnumbers::parseMoney(amountText, QLocale()))
+        amount = ZRNumber(*read);
+    if (!amount) {
+        zractivityform::showError(errorLabel, zrText("\"%1\" cannot be read as an amount of money: type it as %2.")
+                                                  .arg(amountText.trimmed(), toCurrencyString(1234.5)));
+        return;
+    }
+
+    // The day typed, at the time of day the entry had (midnight for a new one).
+    const QTime time = objectRecord && objectRecord->date.isValid() ? objectRecord->date.time() : QTime(0, 0);
+    const QString desc = categoryDescCtl->text();
+    if (!objectRecord)
+        objectRecord = m_store.insertNewJournal(name, desc, ZRClock::now(), inventoryItemID, ZRNumber(0));
+    objectRecord->name = name;
+    objectRecord->desc = desc;
+    objectRecord->date = QDateTime(*day, time);
+    objectRecord->amount = *amount;
+
+    QPointer<EditJournalCtl> self(this);
+    const QString shown = toCurrencyString(amount->toDouble());
+    const ZRNumber stored = *amount;
+    zrsave::saveBehindOverlay(this, m_store, [self, shown, stored](const std::optional<QString> &failure) {
+        if (failure) {
+            if (self)
+                zractivityform::showError(self->errorLabel, *failure);
+            return;
+        }
+        if (self) {
+            self->m_shownAmount = shown;
+            self->m_storedAmount = stored;
+            self->amountCtl->setText(shown);
+        }
+        ZRNotificationCenter::postNotification(ZRNotification::JournalCategorySave);
+    });
+}
+
+void EditJournalCtl::cancelButtonClick()
+{
+    KWTPopover::closePopoverShowing(this);
+}
+
+void EditJournalCtl::dateEditButtonHandler()
+{
+    ZRCalendarPopup::openForField(m_calendar, this, dateCtl, dateEditButton);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The journal entry editor: a dated note about an item with an amount of money. The opener makes
+// a new editor for every opening, hands it the entry (none: a new one) and the item's ID, and
+// calls setValues before its popover shows.
+//
+// Save checks the name, the date and the amount before anything changes (an amount is read as
+// the item editor reads prices: with or without the currency sign, negatives in parentheses; an
+// amount left as shown keeps the stored value exactly), writes the entry, saves behind
+// "Saving ..." and posts "JournalCategorySave", or shows the failure in the error label. The
+// opener closes the popover on that notification.
+
+#include "Model/ZRM_ActivityRecords.h"
+#include "Views/ZRCalendarPopup.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class ZRData;
+
+class EditJournalCtl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EditJournalCtl(ZRData &store, QWidget *parent = nullptr);
+
+    ZRM_JournalPtr objectRecord; // none for a new entry until Save makes it
+    void setObjectRecord(const ZRM_JournalPtr &entry) { objectRecord = entry; }
+    QString inventoryItemID;
+    void setInventoryItemID(const QString &itemID) { inventoryItemID = itemID; }
+    QString inventoryItemName; // accepted for the openers; not shown
+    void setInventoryItemName(const QString &name) { inventoryItemName = name; }
+    bool CanReorder = false;
+    void setCanReorder(bool canReorder) { CanReorder = canReorder; }
+
+    void setValues();
+
+    // The amount as the form shows it: the local currency, at most two fraction digits,
+    // negatives in `format` ("(¤00.0)" when none is given).
+    static QString toCurrencyString(double amount, const QString &format = QString());
+
+    QLabel *titleLabel = nullptr;
+    QLineEdit *categoryNameCtl = nullptr;
+    QLineEdit *categoryDescCtl = nullptr;
+    QLineEdit *dateCtl = nullptr;
+    QToolButton *dateEditButton = nullptr;
+    QLineEdit *amountCtl = nullptr;
+    QLabel *errorLabel = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+    ZRCalendarPopup *calendarPopover() const { return m_calendar; }
+
+public Q_SLOTS:
+    void saveButtonClick();
+    void cancelButtonClick();
+    void dateEditButtonHandler();
+
+private:
+    ZRData &m_store;
+    QString m_shownAmount;   // the amount's text as setValues showed it
+    ZRNumber m_storedAmount; // and the value behind it
+    QPointer<ZRCalendarPopup> m_calendar;
+};

@@ -1,0 +1,415 @@
+#include "ViewControllers/Activity/EditLoanCtl.h"
+
+#include "Imaging/ZRContactPhoto.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
+#include "ViewControllers/Activity/ZRActivityForm.h"
+#include "Views/DXAvatarImageView.h"
+#include "Views/GenericSelectionVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRAnimation.h"
+#include "Views/ZRCalendarPopup.h"
+#include "Views/ZREditorFooter.h"
+#include "Views/ZRImages.h"
+#include "Views/ZRSaveFeedback.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kLoanTag = QStringLiteral("LOAN");
+const QString kReturnTag = QStringLiteral("RETURN");
+
+QColor borderColour()
+{
+    return QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.5f);
+}
+
+QDateTime keptOrMidnight(const QDate &day, const QDateTime &stored)
+{
+    return stored.isValid() && stored.date() == day ? stored : QDateTime(day, QTime(0, 0));
+}
+
+} // namespace
+
+EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(QStringLiteral("EditLoanCtl"));
+    setFixedWidth(420);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 12, 16, 12);
+    root->setSpacing(8);
+    titleLabel = zractivityform::makeTitle(this);
+    root->addWidget(titleLabel);
+
+    // The borrower: photo, name button, and the control that clears them.
+    auto *borrower = new QHBoxLayout;
+    borrower->setSpacing(10);
+    photoCtl = new DXAvatarImageView(this);
+    photoCtl->setObjectName(QStringLiteral("photoCtl"));
+    photoCtl->setFixedSize(56, 56);
+    photoCtl->setCursor(Qt::PointingHandCursor);
+    photoCtl->setToolTip(zrText("Select the borrower"));
+    nameButton = new QPushButton(this);
+    nameButton->setObjectName(QStringLiteral("nameButton"));
+    nameButton->setFlat(true);
+    nameButton->setCursor(Qt::PointingHandCursor);
+    nameButton->setToolTip(zrText("Select the borrower"));
+    nameButton->setStyleSheet(QStringLiteral("QPushButton { text-align: left; font-size: 15px; padding: 2px 4px; }"));
+    nameButton->setMinimumWidth(200);
+    deleteImageButton = new QToolButton(this);
+    deleteImageButton->setObjectName(QStringLiteral("deleteImageButton"));
+    deleteImageButton->setText(QStringLiteral("✕"));
+    deleteImageButton->setAutoRaise(true);
+    deleteImageButton->setToolTip(zrText("Clear the borrower"));
+    borrower->addWidget(photoCtl);
+    borrower->addWidget(nameButton, 1);
+    borrower->addWidget(deleteImageButton);
+    root->addLayout(borrower);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    auto caption = [this](const char *text) {
+        auto *label = new QLabel(zrText(text), this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    };
+    auto calendarButton = [this](const char *name) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->setText(QStringLiteral("…"));
+        button->setToolTip(zrText("Pick the date in a calendar"));
+        return button;
+    };
+    categoryDescCtl = new QLineEdit(this);
+    categoryDescCtl->setObjectName(QStringLiteral("categoryDescCtl"));
+    categoryDescCtl->setPlaceholderText(zrText("Note"));
+    dateCtl = new QLineEdit(this);
+    dateCtl->setObjectName(QStringLiteral("dateCtl"));
+    dateCtl->setPlaceholderText(ZRCalendarPopup::dateFormat());
+    dateEditButton = calendarButton("dateEditButton");
+    returnByCheck = new QCheckBox(zrText("Return by:"), this);
+    returnByCheck->setObjectName(QStringLiteral("returnByCheck"));
+    returnByDateCtl = new QLineEdit(this);
+    returnByDateCtl->setObjectName(QStringLiteral("returnByDateCtl"));
+    returnByDateCtl->setPlaceholderText(ZRCalendarPopup::dateFormat());
+    returnDateCalendarIcon = calendarButton("returnDateCalendarIcon");
+    itemReturnedCtl = new QCheckBox(zrText("The item was returned"), this);
+    itemReturnedCtl->setObjectName(QStringLiteral("itemReturnedCtl"));
+    grid->addWidget(caption("Note:"), 0, 0);
+    grid->addWidget(categoryDescCtl, 0, 1, 1, 2);
+    grid->addWidget(caption("Loaned on:"), 1, 0);
+    grid->addWidget(dateCtl, 1, 1);
+    grid->addWidget(dateEditButton, 1, 2);
+    grid->addWidget(returnByCheck, 2, 0);
+    grid->addWidget(returnByDateCtl, 2, 1);
+    grid->addWidget(returnDateCalendarIcon, 2, 2);
+    grid->addWidget(itemReturnedCtl, 3, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    root->addLayout(grid);
+
+    const ZREditorFooter footer = ZREditorFooter::make(this, 2);
+    errorLabel = footer.errorLabel;
+    cancelButton = footer.cancelButton;
+    saveButton = footer.saveButton;
+    footer.addBelow(root);
+
+    connect(saveButton, &QPushButton::clicked, this, &EditLoanCtl::saveButtonClick);
+    connect(cancelButton, &QPushButton::clicked, this, &EditLoanCtl::cancelButtonClick);
+    connect(dateEditButton, &QToolButton::clicked, this, &EditLoanCtl::dateEditButtonHandler);
+    connect(returnDateCalendarIcon, &QToolButton::clicked, this, &EditLoanCtl::returnDateEditButtonHandler);
+    connect(returnByCheck, &QCheckBox::toggled, this, &EditLoanCtl::returnByCheckChanged);
+    connect(nameButton, &QPushButton::clicked, this, &EditLoanCtl::nameButtonClick);
+    connect(deleteImageButton, &QToolButton::clicked, this, &EditLoanCtl::deleteImageClick);
+    connect(photoCtl, &DXAvatarImageView::clickAction, this, [this] { imageClick(); });
+
+    photoCtl->setBorderWidth(2.0f);
+    photoCtl->setBorderColor(borderColour());
+    photoCtl->setAVImage(ZRImages::image(QStringLiteral("UnknownContact")), true);
+    photoCtl->setAllowDrag(false);
+    photoCtl->setAllowDrop(false);
+    returnByCheckChanged();
+    setBorrowerName(QString());
+
+    ZRNotificationCenter &center = ZRNotificationCenter::defaultCenter();
+    center.addObserver(ZRNotification::GenericSelectSelected, this,
+                       [this](const QVariant &object) { genericSelectSelected(object); });
+    center.addObserver(ZRNotification::GenericSelectClosed, this,
+                       [this](const QVariant &object) { genericSelectClosed(object); });
+    adjustSize();
+}
+
+EditLoanCtl::~EditLoanCtl()
+{
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+    KWTPopover::release(m_selectContactPopover);
+}
+
+void EditLoanCtl::setValues()
+{
+    const QDate today = ZRClock::today();
+    if (objectRecord) {
+        const ZRM_Loan &loan = *objectRecord;
+        titleLabel->setText(zrText("Edit item's loan record"));
+        setBorrowerName(loan.name);
+        categoryDescCtl->setText(loan.note);
+        dateCtl->setText(ZRCalendarPopup::dateText(loan.loanDate.isValid() ? loan.loanDate.date() : today));
+        returnByCheck->setChecked(loan.returnDateSet);
+        returnByDateCtl->setText(ZRCalendarPopup::dateText(loan.returnDate.isValid() ? loan.returnDate.date() : today));
+        itemReturnedCtl->setChecked(loan.returned);
+        if (!loan.loanedToID.isNull()) {
+            borrowerID = loan.loanedToID;
+            const ZRM_ContactPtr contact = m_store.getHeirFromID(loan.loanedToID);
+            showBorrowerPhoto(contact ? zrcontactphoto::decode(contact->photo) : QImage());
+        }
+    } else {
+        titleLabel->setText(zrText("Add a new loan record"));
+        setBorrowerName(QString());
+        categoryDescCtl->clear();
+        dateCtl->setText(ZRCalendarPopup::dateText(today));
+        returnByDateCtl->setText(ZRCalendarPopup::dateText(today));
+    }
+    returnByCheckChanged();
+}
+
+void EditLoanCtl::showBorrowerPhoto(const QImage &photo)
+{
+    photoCtl->setAVImage(QImage(), true);
+    photoCtl->setAVImage(photo.isNull() ? ZRImages::image(QStringLiteral("UnknownContact")) : photo, photo.isNull());
+    photoCtl->setBorderWidth(2.0f);
+    photoCtl->setBorderColor(borderColour());
+}
+
+void EditLoanCtl::setBorrowerName(const QString &name)
+{
+    m_borrowerName = name;
+    // With no one chosen yet the button says what a click does.
+    const bool none = name.trimmed().isEmpty();
+    nameButton->setText(none ? zrText("Choose the borrower ...") : name);
+    nameButton->setProperty("placeholder", none);
+    QPalette palette = nameButton->palette();
+    palette.setColor(QPalette::ButtonText, none ? QColor(0x8a, 0x8a, 0x8a) : QColor(0x2a, 0x2a, 0x2a));
+    nameButton->setPalette(palette);
+}
+
+void EditLoanCtl::returnByCheckChanged()
+{
+    const bool on = returnByCheck->isChecked();
+    returnByDateCtl->setEnabled(on);
+    returnDateCalendarIcon->setEnabled(on);
+}
+
+void EditLoanCtl::deleteImageClick()
+{
+    photoCtl->setAVImage(ZRImages::image(QStringLiteral("UnknownContact")), true);
+    borrowerID = QString();
+    setBorrowerName(QString());
+}
+
+// --- Borrower picker ------------------------------------------------------------------------
+
+QList<ZRM_ContactPtr> EditLoanCtl::contactsByName(const ZRData &store)
+{
+    QList<ZRM_ContactPtr> contacts;
+    if (store.appData)
+        for (const ZRM_ContactPtr &contact : store.appData->contacts)
+            if (contact)
+                contacts.append(contact);
+    std::stable_sort(contacts.begin(), contacts.end(), [](const ZRM_ContactPtr &a, const ZRM_ContactPtr &b) {
+        return QString::compare(a->name, b->name, Qt::CaseInsensitive) < 0;
+    });
+    return contacts;
+}
+
+void EditLoanCtl::nameButtonClick()
+{
+    imageClick();
+}
+
+void EditLoanCtl::imageClick()
+{
+    // The photo gives a little under the click and springs back; the picker follows.
+    const QRect rest = photoCtl->geometry();
+    QRect pressed(QPoint(0, 0), rest.size() * 0.93);
+    pressed.moveCenter(rest.center());
+    auto *spring = new QPropertyAnimation(photoCtl, "geometry", this);
+    spring->setDuration(ZRAnimation::durationMs(280));
+    spring->setStartValue(rest);
+    spring->setKeyValueAt(0.35, pressed);
+    spring->setEndValue(rest);
+    spring->setEasingCurve(QEasingCurve::OutBack);
+    QPointer<EditLoanCtl> self(this);
+    connect(spring, &QPropertyAnimation::finished, this, [self] {
+        if (self)
+            QMetaObject::invokeMethod(self, [self] { if (self) self->selectBorrower(self->photoCtl); }, Qt::QueuedConnection);
+    });
+    spring->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void EditLoanCtl::selectBorrower(QWidget *sender)
+{
+    // A second click closes the picker without choosing anyone.
+    if (KWTPopover::toggleOff(m_selectContactPopover))
+        return;
+    auto *picker = new GenericSelectionVC;
+    m_selectContactPopover = new KWTPopover(picker, this);
+    m_selectContactPopover->setCanBecomeKey(true);
+    m_selectContactPopover->setFillColor(Qt::white);
+    m_selectContactPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+
+    QList<GenericSelectionRecordPtr> records;
+    for (const ZRM_ContactPtr &contact : contactsByName(m_store)) {
+        auto record = std::make_shared<GenericSelectionRecord>();
+        record->ID = contact->ID;
+        record->name = contact->name;
+        record->subtitle = contact->email;
+        record->image = zrcontactphoto::decode(contact->photo);
+        records.append(record);
+    }
+    QPointer<GenericSelectionVC> content(picker);
+    m_selectContactPopover->willShowBlock = [content, records](KWTPopover *) {
+        if (!content)
+            return;
+        content->setSelectionRecords(records);
+        content->setUnknownImageName(QStringLiteral("UnknownContact"));
+        content->setMultiSelect(false);
+        content->setViewTitle(zrText("Select the borrower"));
+        content->reloadData();
+    };
+    if (sender)
+        m_selectContactPopover->showRelativeToRect(QRectF(), sender, KWTPopoverEdgeRight);
+}
+
+void EditLoanCtl::dropPicker()
+{
+    KWTPopover::release(m_selectContactPopover);
+}
+
+void EditLoanCtl::genericSelectSelected(const QVariant &object)
+{
+    auto *picker = m_selectContactPopover
+        ? qobject_cast<GenericSelectionVC *>(m_selectContactPopover->contentViewController())
+        : nullptr;
+    if (!picker || object.value<QObject *>() != picker)
+        return;
+    if (!picker->selectedRecords.isEmpty()) {
+        const GenericSelectionRecordPtr chosen = picker->selectedRecords.first();
+        setBorrowerName(chosen->name);
+        showBorrowerPhoto(chosen->image);
+        borrowerID = chosen->ID;
+    }
+    dropPicker();
+}
+
+void EditLoanCtl::genericSelectClosed(const QVariant &object)
+{
+    auto *picker = m_selectContactPopover
+        ? qobject_cast<GenericSelectionVC *>(m_selectContactPopover->contentViewController())
+        : nullptr;
+    if (picker && object.value<QObject *>() == picker)
+        dropPicker();
+}
+
+// --- Calendar --------------------------------------------------------------------------------
+
+void EditLoanCtl::showCalendar(const QString &tag, QWidget *anchor)
+{
+    if (!m_calendar) {
+        m_calendar = new ZRCalendarPopup(this);
+        connect(m_calendar, &ZRCalendarPopup::datePicked, this, [this](const QDate &day) {
+            (m_calendar->tag == kReturnTag ? returnByDateCtl : dateCtl)->setText(ZRCalendarPopup::dateText(day));
+        });
+    }
+    m_calendar->tag = tag;
+    // Both open on the loan date: a return is due some time after it.
+    m_calendar->showFor(ZRCalendarPopup::readDate(dateCtl->text()).value_or(QDate()), anchor);
+}
+
+void EditLoanCtl::dateEditButtonHandler()
+{
+    showCalendar(kLoanTag, dateEditButton);
+}
+
+void EditLoanCtl::returnDateEditButtonHandler()
+{
+    showCalendar(kReturnTag, returnDateCalendarIcon);
+}
+
+// --- Save ------------------------------------------------------------------------------------
+
+void EditLoanCtl::saveButtonClick()
+{
+    errorLabel->hide();
+    const QString name = m_borrowerName;
+    if (name.trimmed().isEmpty()) {
+        zractivityform::showError(errorLabel, zrText("Loan record cannot be empty!"));
+        return;
+    }
+    auto notADate = [this](const QString &text) {
+        zractivityform::showError(errorLabel, zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
+                                                  .arg(text, ZRCalendarPopup::dateText(ZRClock::today())));
+    };
+    const QString loanText = dateCtl->text().trimmed();
+    const std::optional<QDate> loanDay = ZRCalendarPopup::readDate(loanText);
+    if (!loanDay) {
+        notADate(loanText);
+        return;
+    }
+    // The return-by date is written also while its box is off; only a date in use must read.
+    const QString returnText = returnByDateCtl->text().trimmed();
+    const std::optional<QDate> returnDay = ZRCalendarPopup::readDate(returnText);
+    if (!returnDay && returnByCheck->isChecked()) {
+        notADate(returnText);
+        return;
+    }
+
+    // A day left as it was keeps the moment stored; a new or changed day is that day at midnight.
+    const QDateTime storedLoanDate = objectRecord ? objectRecord->loanDate : QDateTime();
+    const QDateTime storedReturnDate = objectRecord ? objectRecord->returnDate : QDateTime();
+    const QString note = categoryDescCtl->text();
+    if (!objectRecord)
+        objectRecord = m_store.insertNewLoan(name, note, ZRClock::now(), inventoryItemID, ZRNumber(0));
+    ZRM_Loan &loan = *objectRecord;
+    loan.name = name;
+    loan.loanedToID = borrowerID;
+    loan.itemID = inventoryItemID;
+    loan.note = note;
+    loan.loanDate = keptOrMidnight(*loanDay, storedLoanDate);
+    loan.returnDateSet = returnByCheck->isChecked();
+    if (returnDay)
+        loan.returnDate = keptOrMidnight(*returnDay, storedReturnDate);
+    loan.numItemsLoaned = qint64(1);
+    loan.returned = itemReturnedCtl->isChecked();
+    loan.numItemsReturned = qint64(loan.returned ? 1 : 0);
+
+    QPointer<EditLoanCtl> self(this);
+    const ZRM_LoanPtr saved = objectRecord;
+    zrsave::saveBehindOverlay(this, m_store, [self, saved](const std::optional<QString> &failure) {
+        if (failure) {
+            if (self)
+                zractivityform::showError(self->errorLabel, *failure);
+            return;
+        }
+        ZRNotificationCenter::postNotification(ZRNotification::LoanCategorySave);
+        ZRNotificationCenter::postNotification(ZRNotification::LoansUpdated, QVariant::fromValue(saved));
+    });
+}
+
+void EditLoanCtl::cancelButtonClick()
+{
+    KWTPopover::closePopoverShowing(this);
+}

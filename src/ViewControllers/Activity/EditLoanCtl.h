@@ -1,0 +1,103 @@
+#pragma once
+// The loan editor: to whom an item was lent (picked from the contacts, shown with the contact's
+// photo), a note, the loan date, an optional return-by date and whether the item came back. The
+// opener makes a new editor for every opening, hands it the loan (none: a new one) and the item's
+// ID, and calls setValues before its popover shows.
+//
+// Save checks the borrower and the dates before anything changes, writes every field of the
+// loan, saves behind "Saving ..." and posts "LoanCategorySave" and then "LoansUpdated" with the
+// loan, or shows the failure in the error label. The opener closes the popover on
+// "LoanCategorySave".
+//
+// The borrower picker lists the contacts by name, whatever the letter case, as a copy: the data
+// set's contact list keeps its order.
+
+#include "Model/ZRM_ActivityRecords.h"
+#include "Model/ZRM_OrganiserRecords.h"
+#include "Views/ZRCalendarPopup.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+class DXAvatarImageView;
+class GenericSelectionVC;
+class KWTPopover;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class ZRData;
+
+class EditLoanCtl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EditLoanCtl(ZRData &store, QWidget *parent = nullptr);
+    ~EditLoanCtl() override;
+
+    ZRM_LoanPtr objectRecord; // none for a new loan until Save makes it
+    void setObjectRecord(const ZRM_LoanPtr &loan) { objectRecord = loan; }
+    QString inventoryItemID;
+    void setInventoryItemID(const QString &itemID) { inventoryItemID = itemID; }
+    QString inventoryItemName; // accepted for the openers; not shown
+    void setInventoryItemName(const QString &name) { inventoryItemName = name; }
+    QString borrowerID;        // the chosen contact's ID
+    // The borrower's name as picked or as stored; the name button shows it (or, while empty, an
+    // invitation to choose one).
+    QString borrowerName() const { return m_borrowerName; }
+    bool CanReorder = false;
+    void setCanReorder(bool canReorder) { CanReorder = canReorder; }
+
+    void setValues();
+
+    // The contacts as the picker lists them: by name, ignoring letter case (a copy).
+    static QList<ZRM_ContactPtr> contactsByName(const ZRData &store);
+
+    QLabel *titleLabel = nullptr;
+    QPushButton *nameButton = nullptr; // shows the borrower's name; a click opens the picker
+    DXAvatarImageView *photoCtl = nullptr;
+    QToolButton *deleteImageButton = nullptr; // clears the borrower
+    QLineEdit *categoryDescCtl = nullptr;
+    QLineEdit *dateCtl = nullptr;
+    QToolButton *dateEditButton = nullptr;
+    QCheckBox *returnByCheck = nullptr;
+    QLineEdit *returnByDateCtl = nullptr;
+    QToolButton *returnDateCalendarIcon = nullptr;
+    QCheckBox *itemReturnedCtl = nullptr;
+    QLabel *errorLabel = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+
+    KWTPopover *KWTSelectContactPopover() const { return m_selectContactPopover; }
+    ZRCalendarPopup *calendarPopover() const { return m_calendar; }
+
+public Q_SLOTS:
+    void saveButtonClick();
+    void cancelButtonClick();
+    void dateEditButtonHandler();
+    void returnDateEditButtonHandler();
+    void returnByCheckChanged();
+    void nameButtonClick();
+    void imageClick();
+    // Shows the borrower picker beside `sender`, or closes the one shown.
+    void selectBorrower(QWidget *sender);
+    void deleteImageClick();
+
+private:
+    void showBorrowerPhoto(const QImage &photo);
+    void setBorrowerName(const QString &name);
+    void showCalendar(const QString &tag, QWidget *anchor);
+    void genericSelectSelected(const QVariant &object);
+    void genericSelectClosed(const QVariant &object);
+    void dropPicker();
+
+    ZRData &m_store;
+    QString m_borrowerName;
+    QPointer<KWTPopover> m_selectContactPopover;
+    QPointer<ZRCalendarPopup> m_calendar;
+};

@@ -1,0 +1,419 @@
+#include "ViewControllers/Charts/BigPieChartViewController.h"
+
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
+#include "ViewControllers/Charts/PieChartItemFilterVC.h"
+#include "ViewControllers/Charts/PieChartMenuViewController.h"
+#include "ViewControllers/Charts/TalvexGraphHost.h"
+#include "ViewControllers/Charts/ZRPrintViewController.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRSegmentedControl.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMutexLocker>
+#include <QPushButton>
+#include <QSettings>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace {
+
+QString zrText(const char *text)
+{
+    return QCoreApplication::translate("zrpromac", text);
+}
+
+QColor fromRgba(const ZRRgba &color)
+{
+    return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.alpha));
+}
+
+// The slider's first value matches the pie's first start angle, 45 degrees.
+constexpr int kSliderStart = 45;
+
+} // namespace
+
+BigPieChartViewController::BigPieChartViewController(ZRData &store, QWidget *parent)
+    : BigPieChartView(parent), m_store(store)
+{
+    setObjectName(QStringLiteral("BigPieChartViewController"));
+    setBackgroundColor(Qt::white);
+    m_filter = zrpie::readFilter(QSettings());
+    setUpView();
+
+    m_greenScheme = zrpie::readGreenScheme(QSettings());
+    multiColorCheck->setChecked(!m_greenScheme);
+    setColorDictionary();
+    registerObservers();
+    readNewestSnapshot();
+    ApplyFilter();
+    pieChartSettingsChange();
+    viewHasResized();
+    setFilterButtonStatus(filterButton, m_filter.isOn());
+}
+
+BigPieChartViewController::~BigPieChartViewController()
+{
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+    for (KWTPopover *popover : {menuPopover.data(), filterPopover.data(), pointAnnotationPopover.data()})
+        if (popover)
+            popover->willShowBlock = nullptr;
+}
+
+void BigPieChartViewController::registerObservers()
+{
+    auto &center = ZRNotificationCenter::defaultCenter();
+    center.addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) { zrDataReFetchedHandler(); });
+    center.addObserver(ZRNotification::PieChartItemFilterChangeEvent, this,
+                       [this](const QVariant &) { filterChangeHandler(); });
+    center.addObserver(ZRNotification::BigPieChartViewResized, this, [this](const QVariant &) { viewHasResized(); });
+    center.addObserverWithUserInfo(ZRNotification::TalvexMouseHit, this,
+                                   [this](const QVariant &, const QVariantMap &info) { mouseHit(info); });
+    center.addObserver(ZRNotification::PieRotation_A, this,
+                       [this](const QVariant &degrees) { pieChartRotated_A(degrees); });
+}
+
+void BigPieChartViewController::setUpView()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The chart sits on a rotation view, so a rotate gesture over it turns the pie.
+    rotationArea = new ZRColoredRotationView_A(this);
+    rotationArea->setObjectName(QStringLiteral("rotationArea"));
+    rotationArea->setBackgroundColor(Qt::white);
+    auto *areaLayout = new QVBoxLayout(rotationArea);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    hostViewA = new TalvexGraphHost(rotationArea);
+    hostViewA->setObjectName(QStringLiteral("hostViewA"));
+    hostViewA->onSliceMouseDown = [this](int index) { sliceTouchDown(index); };
+    hostViewA->onSliceClicked = [this](int index) { sliceWasSelected(index); };
+    hostViewA->onContextMenu = [this](const QPoint &pos) {
+        QMenu menu(hostViewA);
+        menu.addAction(zrText("Print..."), this, [this] { printChartA(); });
+        menu.addAction(zrText("Copy"), this, [this] { copyChartToClipboardA(); });
+        menu.exec(hostViewA->mapToGlobal(pos));
+    };
+    areaLayout->addWidget(hostViewA);
+    layout->addWidget(rotationArea, 1);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("pieButtonBar"));
+    bar->setFixedHeight(40);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(20, 6, 16, 8);
+    barLayout->setSpacing(12);
+
+    rotationSliderCtl = new QSlider(Qt::Horizontal, bar);
+    rotationSliderCtl->setObjectName(QStringLiteral("rotationSliderCtl"));
+    rotationSliderCtl->setRange(0, 360);
+    rotationSliderCtl->setValue(kSliderStart);
+    // Narrower in a small embedding (the dashboard's pie area).
+    rotationSliderCtl->setMinimumWidth(60);
+    rotationSliderCtl->setMaximumWidth(160);
+    rotationSliderCtl->setToolTip(zrText("Rotate the chart"));
+    connect(rotationSliderCtl, &QSlider::valueChanged, this, [this] { rotationChanged(); });
+    barLayout->addWidget(rotationSliderCtl, 1);
+    barLayout->addStretch(1);
+
+    amountDisplayMOdeCtl = new ZRSegmentedControl(bar);
+    amountDisplayMOdeCtl->setObjectName(QStringLiteral("amountDisplayMOdeCtl"));
+    amountDisplayMOdeCtl->setSegmentCount(3);
+    amountDisplayMOdeCtl->setLabel(zrText("Name"), 0);
+    amountDisplayMOdeCtl->setLabel(zrText("Amount"), 1);
+    amountDisplayMOdeCtl->setLabel(zrText("Percent"), 2);
+    connect(amountDisplayMOdeCtl, &ZRSegmentedControl::activated, this, [this] { categoryDisplayModeChanged(); });
+    barLayout->addWidget(amountDisplayMOdeCtl);
+
+    multiColorCheck = new QCheckBox(zrText("Multicolor"), bar);
+    multiColorCheck->setObjectName(QStringLiteral("multiColorCheck"));
+    connect(multiColorCheck, &QCheckBox::clicked, this, [this] { multiColorChanged(); });
+    barLayout->addWidget(multiColorCheck);
+
+    filterButton = new QPushButton(zrText("Filter"), bar);
+    filterButton->setObjectName(QStringLiteral("filterButton"));
+    filterButton->setFlat(true);
+    filterButton->setToolTip(zrText("Show only the items of a location, category, collection or tag"));
+    connect(filterButton, &QPushButton::clicked, this, [this] { filterButtonAction(); });
+    barLayout->addWidget(filterButton);
+
+    menuButton = new ZRImageButton(bar);
+    menuButton->setObjectName(QStringLiteral("menuButton"));
+    menuButton->setBordered(false);
+    for (auto set : {&ZRImageButton::setImageName, &ZRImageButton::setActiveImageName,
+                     &ZRImageButton::setPressedImageName, &ZRImageButton::setInactiveImageName,
+                     &ZRImageButton::setActiveNotKeyWindowImageName})
+        (menuButton->*set)(QStringLiteral("MenuN"));
+    menuButton->setRolloverImageName(QStringLiteral("MenuH"));
+    menuButton->setToolTip(zrText("Show chart menu"));
+    menuButton->setFixedSize(24, 24);
+    menuButton->setAction([this] { chartMenuHandler(); });
+    barLayout->addWidget(menuButton);
+    layout->addWidget(bar);
+}
+
+void BigPieChartViewController::setFilterButtonStatus(QAbstractButton *button, bool filterIsOn)
+{
+    if (!button)
+        return;
+    QFont font = button->font();
+    font.setPixelSize(12);
+    font.setBold(filterIsOn);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    const QColor color = filterIsOn ? QColor::fromRgbF(0.93f, 0.69f, 0.35f) : QColor::fromRgbF(0.3f, 0.3f, 0.3f);
+    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::WindowText, color);
+    button->setPalette(palette);
+}
+
+// --- Data, filter and settings --------------------------------------------------------------------
+
+void BigPieChartViewController::readNewestSnapshot()
+{
+    QMutexLocker locker(&m_store.storeLock());
+    const bool any = m_store.appData && !m_store.appData->zrLogArray.isEmpty();
+    m_originalLogItem = any ? m_store.appData->zrLogArray.first() : nullptr;
+}
+
+void BigPieChartViewController::ApplyFilter()
+{
+    {
+        QMutexLocker locker(&m_store.storeLock());
+        m_currentLogItem = zrpie::applyFilter(m_store.appData.get(), m_originalLogItem, m_filter);
+    }
+    setColorDictionary();
+}
+
+void BigPieChartViewController::setColorDictionary()
+{
+    QMutexLocker locker(&m_store.storeLock());
+    m_colorDictionary = zrpie::colorDictionary(m_store.appData.get(), m_filter, m_greenScheme);
+}
+
+void BigPieChartViewController::loadPieChartSettings()
+{
+    m_labelSettings = zrpie::readLabelSettings(QSettings());
+    amountDisplayMOdeCtl->setSelectedSegment(int(m_labelSettings.kind));
+}
+
+void BigPieChartViewController::pieChartSettingsChange()
+{
+    setColorDictionary();
+    loadPieChartSettings();
+    reloadAndFilterData();
+}
+
+int BigPieChartViewController::numberOfRecords() const
+{
+    return zrpie::recordCount(m_currentLogItem.get());
+}
+
+void BigPieChartViewController::reloadAndFilterData()
+{
+    QList<TalvexGraphHost::Slice> slices;
+    {
+        QMutexLocker locker(&m_store.storeLock());
+        const double base = m_currentLogItem ? m_currentLogItem->assets.toDouble() : 0;
+        for (const ZRM_CategoryLogPtr &record : zrpie::sliceValues(m_currentLogItem.get())) {
+            TalvexGraphHost::Slice slice;
+            slice.itemID = record->categoryID;
+            slice.value = record->value.toDouble();
+            slice.fill = fromRgba(zrpie::sliceFill(m_colorDictionary, record->categoryID));
+            slice.label = zrpie::labelText(m_labelSettings, slice.value, base,
+                                           m_store.getInventoryItemNameFromID(record->categoryID));
+            slices << slice;
+        }
+    }
+    hostViewA->setSlices(slices, m_currentLogItem != nullptr);
+}
+
+void BigPieChartViewController::viewHasResized()
+{
+    // The ring follows the host's height as it paints; a resize only asks for a redraw.
+    hostViewA->update();
+}
+
+void BigPieChartViewController::zrDataReFetchedHandler()
+{
+    readNewestSnapshot();
+    if (m_originalLogItem)
+        ApplyFilter();
+    else
+        m_currentLogItem = nullptr;
+    setColorDictionary();
+    reloadAndFilterData();
+}
+
+void BigPieChartViewController::filterChangeHandler()
+{
+    if (!filterPopover)
+        return;
+    auto *content = qobject_cast<PieChartItemFilterVC *>(filterPopover->contentViewController());
+    if (!content)
+        return;
+    m_filter.tagID = content->selectedTagRow ? content->selectedTagRow->ID : QString();
+    m_filter.roomID = content->selectedRoomRow ? content->selectedRoomRow->ID : QString();
+    m_filter.collectionID = content->selectedCollectionRow ? content->selectedCollectionRow->ID : QString();
+    m_filter.locationID = content->selectedLocationRow ? content->selectedLocationRow->ID : QString();
+    {
+        QSettings settings;
+        zrpie::writeFilter(settings, m_filter);
+        settings.sync();
+    }
+    setFilterButtonStatus(filterButton, m_filter.isOn());
+    ApplyFilter();
+    reloadAndFilterData();
+}
+
+// --- Own controls ---------------------------------------------------------------------------------
+
+void BigPieChartViewController::categoryDisplayModeChanged()
+{
+    QSettings settings;
+    settings.setValue(zrpie::keys::labelType, double(amountDisplayMOdeCtl->selectedSegment()));
+    settings.sync();
+    loadPieChartSettings();
+    reloadAndFilterData();
+}
+
+void BigPieChartViewController::multiColorChanged()
+{
+    m_greenScheme = !multiColorCheck->isChecked();
+    QSettings settings;
+    settings.setValue(zrpie::keys::colorScheme, m_greenScheme);
+    settings.sync();
+    pieChartSettingsChange();
+}
+
+void BigPieChartViewController::rotationChanged()
+{
+    // The slider sets the rotation outright, whatever turned the pie before.
+    hostViewA->setStartAngle(zrpie::degreesToRadians(rotationSliderCtl->value()));
+}
+
+void BigPieChartViewController::showPopover(QPointer<KWTPopover> &slot, QWidget *content, QWidget *button,
+                                            quint32 edge)
+{
+    slot = new KWTPopover(content, this);
+    slot->setCanBecomeKey(true);
+    slot->setFillColor(Qt::white);
+    slot->setBehavior(KWTPopoverBehaviorTransient);
+    slot->showRelativeToRect(QRectF(button->rect()), button, edge);
+}
+
+void BigPieChartViewController::chartMenuHandler()
+{
+    if (KWTPopover::toggleOff(menuPopover))
+        return;
+    auto *content = new PieChartMenuViewController;
+    // Names on or off show at once.
+    connect(content, &PieChartMenuViewController::nameInLabelChanged, this, [this] {
+        loadPieChartSettings();
+        reloadAndFilterData();
+    });
+    showPopover(menuPopover, content, menuButton, KWTPopoverEdgeBelow);
+}
+
+void BigPieChartViewController::filterButtonAction()
+{
+    if (KWTPopover::toggleOff(filterPopover))
+        return;
+    showPopover(filterPopover, new PieChartItemFilterVC(m_store), filterButton, KWTPopoverEdgeAbove);
+}
+
+void BigPieChartViewController::printChartA()
+{
+    ZRPrintViewController::GenericPrint(hostViewA, 40, 200, 10, 10, false);
+}
+
+bool BigPieChartViewController::copyChartToClipboardA()
+{
+    return ZRPrintViewController::GenericChartToClipboard(hostViewA);
+}
+
+// --- Interaction ----------------------------------------------------------------------------------
+
+void BigPieChartViewController::mouseHit(const QVariantMap &userInfo)
+{
+    // Another pie's report (the dashboard's and the section's pies both listen).
+    const QVariant host = userInfo.value(QStringLiteral("host"));
+    if (host.isValid() && host.value<QObject *>() != hostViewA)
+        return;
+    const QString type = userInfo.value(QStringLiteral("type")).toString();
+    // Reported in single precision.
+    const QPointF at(float(userInfo.value(QStringLiteral("x")).toDouble()),
+                     float(userInfo.value(QStringLiteral("y")).toDouble()));
+    if (type == QLatin1String("mouseMoved")) {
+        m_lastMousePosition = at;
+    } else if (type == QLatin1String("mouseDown")) {
+        m_lastMousePosition = at;
+        m_lastAngle = zrpie::pointerAngle(at, hostViewA->centre());
+    } else if (type == QLatin1String("mouseDragged")) {
+        m_lastMousePosition = at;
+        const double angle = zrpie::pointerAngle(at, hostViewA->centre());
+        if (m_dragging)
+            hostViewA->setStartAngle(hostViewA->startAngle() + angle - m_lastAngle);
+        m_lastAngle = angle;
+    } else if (type == QLatin1String("mouseUp")) {
+        m_dragging = false;
+    }
+}
+
+void BigPieChartViewController::pieChartRotated_A(const QVariant &degrees)
+{
+    bool ok = false;
+    const double step = degrees.toDouble(&ok);
+    if (!ok)
+        return;
+    hostViewA->setStartAngle(hostViewA->startAngle() + zrpie::degreesToRadians(step));
+}
+
+void BigPieChartViewController::sliceTouchDown(int)
+{
+    m_dragging = true;
+}
+
+void BigPieChartViewController::sliceWasSelected(int index)
+{
+    m_dragging = true;
+    closeChartInfoView();
+    const QList<TalvexGraphHost::Slice> &slices = hostViewA->slices();
+    if (index < 0 || index >= slices.size())
+        return;
+    const TalvexGraphHost::Slice &slice = slices.at(index);
+    QString name;
+    {
+        QMutexLocker locker(&m_store.storeLock());
+        name = zrpie::detailName(m_store.getInventoryItemNameFromID(slice.itemID));
+    }
+    const double base = m_currentLogItem ? m_currentLogItem->assets.toDouble() : 0;
+    const QString amount = zrpie::detailAmount(slice.value, base);
+    const QColor color = QColor::fromRgbF(0.28f, 0.73f, 0.24f);
+
+    if (!pointAnnotationPopover) {
+        pointAnnotationPopover = new KWTPopover(new NSPLotPointAnnotationController, this);
+        pointAnnotationPopover->setCanBecomeKey(true);
+        pointAnnotationPopover->setFillColor(Qt::white);
+    }
+    pointAnnotationPopover->setBehavior(KWTPopoverBehaviorTransient);
+    pointAnnotationPopover->willShowBlock = [amount, name, color](KWTPopover *popover) {
+        if (auto *content = qobject_cast<NSPLotPointAnnotationController *>(popover->contentViewController()))
+            content->setValuesWithAmount(amount, QString(), name, color);
+    };
+    // Where the mouse went down (or was last dragged), the popover above it.
+    const QPoint at = hostViewA->mapTo(this, QPoint(int(m_lastMousePosition.x()), int(m_lastMousePosition.y())));
+    pointAnnotationPopover->showRelativeToRect(QRectF(at.x() - 5, at.y() - 15, 10, 10), this, KWTPopoverEdgeAbove);
+}
+
+void BigPieChartViewController::closeChartInfoView()
+{
+    if (pointAnnotationPopover && pointAnnotationPopover->isShown())
+        KWTPopover::release(pointAnnotationPopover);
+}

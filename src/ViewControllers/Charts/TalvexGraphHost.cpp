@@ -1,0 +1,226 @@
+#include "ViewControllers/Charts/TalvexGraphHost.h"
+
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRPieChartData.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kLabelGap = 5;
+
+double toDegrees(double radians)
+{
+    return radians * 180.0 / std::numbers::pi;
+}
+
+QFont labelFont()
+{
+    // A narrow sans face at 12 points; the desktop's default sans stands in for it.
+    QFont font;
+    font.setPixelSize(12);
+    return font;
+}
+
+} // namespace
+
+TalvexGraphHost::TalvexGraphHost(QWidget *parent) : QWidget(parent), m_startAngle(zrpie::kInitialStartAngle)
+{
+    setMouseTracking(true);
+    // White behind the ring, also in a copied or printed picture of the chart alone.
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+}
+
+void TalvexGraphHost::setSlices(const QList<Slice> &slices, bool hasPlot)
+{
+    m_slices = slices;
+    m_hasPlot = hasPlot;
+    m_pressedSlice = -1;
+    update();
+}
+
+void TalvexGraphHost::setStartAngle(double radians)
+{
+    m_startAngle = radians;
+    update();
+}
+
+QPointF TalvexGraphHost::centre() const
+{
+    return QPointF(width() * 0.5, height() * 0.5);
+}
+
+double TalvexGraphHost::radius() const
+{
+    return zrpie::radiusForHeight(height());
+}
+
+double TalvexGraphHost::innerRadius() const
+{
+    return zrpie::innerRadiusFor(radius());
+}
+
+QList<double> TalvexGraphHost::values() const
+{
+    QList<double> values;
+    for (const Slice &slice : m_slices)
+        values << slice.value;
+    return values;
+}
+
+int TalvexGraphHost::sliceAt(const QPointF &point) const
+{
+    if (!m_hasPlot)
+        return -1;
+    return zrpie::sliceAt(values(), m_startAngle, point, centre(), radius(), innerRadius());
+}
+
+QPointF TalvexGraphHost::slicePoint(int index) const
+{
+    const QList<zrpie::SliceArc> arcs = zrpie::sliceArcs(values(), m_startAngle);
+    if (index < 0 || index >= arcs.size())
+        return {};
+    const double middle = arcs.at(index).middle();
+    const double distance = (radius() + innerRadius()) / 2;
+    return centre() + QPointF(std::cos(middle) * distance, -std::sin(middle) * distance);
+}
+
+void TalvexGraphHost::paintEvent(QPaintEvent *)
+{
+    if (!m_hasPlot || m_slices.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    const QPointF c = centre();
+    const double r = radius();
+    const double inner = innerRadius();
+    const QRectF outerRect(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    const QRectF innerRect(c.x() - inner, c.y() - inner, 2 * inner, 2 * inner);
+    const QList<zrpie::SliceArc> arcs = zrpie::sliceArcs(values(), m_startAngle);
+
+    QPainterPath ring;
+    ring.addEllipse(outerRect);
+    ring.addEllipse(innerRect);
+    for (int i = 0; i < arcs.size(); ++i) {
+        const zrpie::SliceArc &arc = arcs.at(i);
+        if (arc.sweep <= 0)
+            continue;
+        QPainterPath path;
+        if (arc.sweep >= 2 * std::numbers::pi - 1e-9) {
+            path = ring;
+        } else {
+            path.arcMoveTo(outerRect, toDegrees(arc.start));
+            path.arcTo(outerRect, toDegrees(arc.start), -toDegrees(arc.sweep));
+            path.arcTo(innerRect, toDegrees(arc.start - arc.sweep), toDegrees(arc.sweep));
+            path.closeSubpath();
+        }
+        painter.fillPath(path, m_slices.at(i).fill);
+    }
+
+    // The outer rim darkens a little.
+    QRadialGradient rim(c, r);
+    rim.setColorAt(0.0, QColor(0, 0, 0, 0));
+    rim.setColorAt(0.97, QColor(0, 0, 0, 0));
+    rim.setColorAt(1.0, QColor::fromRgbF(0, 0, 0, 0.3f));
+    painter.fillPath(ring, rim);
+
+    // Labels along the radius, read from the left on either side of the pie.
+    painter.setFont(labelFont());
+    const QFontMetricsF metrics(painter.font());
+    const QColor labelColor = QColor::fromRgbF(0.3f, 0.3f, 0.3f);
+    const QColor shadowColor = QColor::fromRgbF(1, 1, 1, 0.25f);
+    for (int i = 0; i < arcs.size(); ++i) {
+        const QString &text = m_slices.at(i).label;
+        if (text.isEmpty() || arcs.at(i).sweep <= 0)
+            continue;
+        const double middle = arcs.at(i).middle();
+        const bool leftSide = std::cos(middle) < 0;
+        const double width = metrics.horizontalAdvance(text);
+        painter.save();
+        painter.translate(c);
+        painter.rotate(-toDegrees(middle) + (leftSide ? 180.0 : 0.0));
+        const double x = leftSide ? -(r + kLabelGap) - width : r + kLabelGap;
+        const double baseline = (metrics.ascent() - metrics.descent()) / 2;
+        painter.setPen(shadowColor);
+        painter.drawText(QPointF(x + 1, baseline + 1), text);
+        painter.setPen(labelColor);
+        painter.drawText(QPointF(x, baseline), text);
+        painter.restore();
+    }
+}
+
+void TalvexGraphHost::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedSlice = event->button() == Qt::LeftButton ? sliceAt(event->position()) : -1;
+    if (m_pressedSlice >= 0 && onSliceMouseDown)
+        onSliceMouseDown(m_pressedSlice);
+    event->accept();
+    sendMouseNotification(event, QStringLiteral("mouseDown"));
+}
+
+void TalvexGraphHost::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    const bool dragging = event->buttons() != Qt::NoButton;
+    sendMouseNotification(event, dragging ? QStringLiteral("mouseDragged") : QStringLiteral("mouseMoved"));
+}
+
+void TalvexGraphHost::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int pressed = m_pressedSlice;
+    m_pressedSlice = -1;
+    // A click: released over the slice it went down on (the pie may have turned with it).
+    if (event->button() == Qt::LeftButton && pressed >= 0 && sliceAt(event->position()) == pressed &&
+        onSliceClicked)
+        onSliceClicked(pressed);
+    event->accept();
+    sendMouseNotification(event, QStringLiteral("mouseUp"));
+}
+
+void TalvexGraphHost::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (onContextMenu)
+        onContextMenu(event->pos());
+    event->accept();
+}
+
+void TalvexGraphHost::sendMouseNotification(const QMouseEvent *event, const QString &type)
+{
+    QVariantMap info;
+    info.insert(QStringLiteral("type"), type);
+    info.insert(QStringLiteral("x"), event->position().x());
+    info.insert(QStringLiteral("y"), event->position().y());
+    // Button numbers as counted from 0: left, right, middle, then the others.
+    int button = 0;
+    switch (event->button()) {
+    case Qt::RightButton:
+        button = 1;
+        break;
+    case Qt::MiddleButton:
+        button = 2;
+        break;
+    case Qt::NoButton:
+    case Qt::LeftButton:
+        break;
+    default:
+        button = 3;
+        break;
+    }
+    info.insert(QStringLiteral("button"), button);
+    // Which chart the report is about: the dashboard's pie and the pie screen both listen.
+    info.insert(QStringLiteral("host"), QVariant::fromValue(static_cast<QObject *>(this)));
+    ZRNotificationCenter::defaultCenter().post(ZRNotification::TalvexMouseHit, QVariant(), info);
+}

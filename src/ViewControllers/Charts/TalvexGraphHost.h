@@ -1,0 +1,68 @@
+#pragma once
+// The item-value pie's drawing surface: a ring of slices turned by a start angle, with labels
+// along the radius, 5 points beyond the rim. It tells its controller when a mouse-down or a click
+// (press and release on the same slice) hits a slice, and then reports every mouse event over it
+// as "TalvexMouseHit", in that order, so a click is handled before the report of its mouse-up.
+// A rotate gesture over it goes on to the rotation view it sits on.
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class TalvexGraphHost : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Slice
+    {
+        QString itemID;
+        double value = 0;
+        QColor fill;
+        QString label;
+    };
+
+    explicit TalvexGraphHost(QWidget *parent = nullptr);
+
+    // The records of the pie: none draws nothing and has no plot to turn.
+    void setSlices(const QList<Slice> &slices, bool hasPlot);
+    const QList<Slice> &slices() const { return m_slices; }
+    bool hasPlot() const { return m_hasPlot; }
+
+    // Radians, counter-clockwise from 3 o'clock; the first slice starts there and runs clockwise.
+    double startAngle() const { return m_startAngle; }
+    void setStartAngle(double radians);
+
+    // The ring keeps 0.375 of the height as its radius and a hole of 40 % of that.
+    QPointF centre() const;
+    double radius() const;
+    double innerRadius() const;
+    // The slice under a point of this view, or -1.
+    int sliceAt(const QPointF &point) const;
+    // The middle of a slice's ring, for driving the view as a user would.
+    QPointF slicePoint(int index) const;
+
+    // The chart's reports about slices.
+    std::function<void(int index)> onSliceMouseDown;
+    std::function<void(int index)> onSliceClicked;
+    std::function<void(const QPoint &)> onContextMenu;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void sendMouseNotification(const QMouseEvent *event, const QString &type);
+    QList<double> values() const;
+
+    QList<Slice> m_slices;
+    bool m_hasPlot = false;
+    double m_startAngle;
+    int m_pressedSlice = -1;
+};

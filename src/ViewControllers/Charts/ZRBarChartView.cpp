@@ -1,0 +1,302 @@
+#include "ViewControllers/Charts/ZRBarChartView.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QLineSeries>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QFont lightFont(int pixelSize)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Light);
+    return font;
+}
+
+QColor rgba(double r, double g, double b, double a = 1.0)
+{
+    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
+}
+
+void clearCategories(QCategoryAxis *axis)
+{
+    for (const QString &label : axis->categoriesLabels())
+        axis->remove(label);
+}
+
+// A category axis takes each label text once: repeats get invisible zero-width spaces.
+QString uniqueLabel(const QString &label, QHash<QString, int> &seen)
+{
+    const int count = seen.value(label, 0);
+    seen.insert(label, count + 1);
+    return label + QString(count, QChar(0x200B));
+}
+
+QString visibleText(QString label)
+{
+    return label.remove(QChar(0x200B));
+}
+
+} // namespace
+
+ZRBarChartView::ZRBarChartView(QWidget *parent) : QChartView(new QChart, parent)
+{
+    setRenderHint(QPainter::Antialiasing);
+    setRubberBand(QChartView::NoRubberBand);
+    setFrameShape(QFrame::NoFrame);
+    setStyleSheet(QStringLiteral("background: transparent"));
+
+    QChart *graph = chart();
+    graph->legend()->hide();
+    graph->setBackgroundVisible(false);
+    graph->setPlotAreaBackgroundVisible(false);
+    graph->setMargins(QMargins(6, 4, 12, 4));
+
+    m_xAxis = new QCategoryAxis(graph);
+    m_xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_xAxis->setLabelsFont(lightFont(11));
+    m_xAxis->setLabelsColor(rgba(0.1, 0.1, 0.1, 0.7));
+    m_xAxis->setLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.5), 1.0));
+    m_xAxis->setGridLineVisible(false);
+    m_xAxis->setMinorGridLineVisible(false);
+    m_xAxis->setTruncateLabels(false);
+    graph->addAxis(m_xAxis, Qt::AlignBottom);
+
+    m_yAxis = new QCategoryAxis(graph);
+    m_yAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_yAxis->setLabelsFont(lightFont(11));
+    m_yAxis->setLabelsColor(rgba(0.1, 0.1, 0.1, 0.7));
+    m_yAxis->setLineVisible(false);
+    m_yAxis->setGridLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.2), 1.0));
+    m_yAxis->setMinorGridLineVisible(false);
+    m_yAxis->setTruncateLabels(false);
+    graph->addAxis(m_yAxis, Qt::AlignLeft);
+
+    m_goal = new QLineSeries(graph);
+    m_goal->setName(QStringLiteral("GOAL_LINE"));
+    m_goal->setVisible(false);
+    attach(m_goal);
+    fitSlots(1.0);
+    m_yAxis->setRange(0, 1);
+}
+
+void ZRBarChartView::attach(QAbstractSeries *series)
+{
+    chart()->addSeries(series);
+    series->attachAxis(m_xAxis);
+    series->attachAxis(m_yAxis);
+}
+
+void ZRBarChartView::setChartTitle(const QString &title, const QFont &font, const QColor &color)
+{
+    chart()->setTitle(title);
+    m_titleFont = font;
+    chart()->setTitleBrush(color);
+    fitTitle();
+}
+
+// A long title in a narrow chart gets a smaller font rather than losing its end.
+void ZRBarChartView::fitTitle()
+{
+    QFont font = m_titleFont;
+    const double room = width() - 56;
+    while (font.pixelSize() > 11 && QFontMetricsF(font).horizontalAdvance(chart()->title()) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    chart()->setTitleFont(font);
+}
+
+void ZRBarChartView::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    if (!chart()->title().isEmpty() && m_titleFont.pixelSize() > 0)
+        fitTitle();
+}
+
+void ZRBarChartView::setBars(const QList<Bar> &bars, int slotCount)
+{
+    for (QAreaSeries *series : std::as_const(m_barSeries)) {
+        if (!series)
+            continue;
+        chart()->removeSeries(series);
+        delete series;
+    }
+    m_barSeries.clear();
+    m_bars = bars;
+    m_slotCount = std::max<int>(slotCount, int(bars.size()));
+
+    const double half = m_barWidth / 2;
+    for (int i = 0; i < bars.size(); ++i) {
+        const Bar &bar = bars.at(i);
+        if (!bar.value || !std::isfinite(*bar.value)) {
+            m_barSeries.append(nullptr);
+            continue;
+        }
+        auto *upper = new QLineSeries;
+        auto *lower = new QLineSeries;
+        upper->append({QPointF(i - half, *bar.value), QPointF(i + half, *bar.value)});
+        lower->append({QPointF(i - half, 0), QPointF(i + half, 0)});
+        auto *area = new QAreaSeries(upper, lower);
+        upper->setParent(area);
+        lower->setParent(area);
+        area->setBrush(bar.fill);
+        area->setPen(bar.outline);
+        attach(area);
+        m_barSeries.append(area);
+    }
+    // The goal line stays above the bars.
+    chart()->removeSeries(m_goal);
+    attach(m_goal);
+}
+
+void ZRBarChartView::setSlotLabels(const QStringList &labels)
+{
+    clearCategories(m_xAxis);
+    m_slotLabels = labels;
+    QHash<QString, int> seen;
+    for (int i = 0; i < labels.size(); ++i) {
+        // Axis labels are rich text: "< 35" must not read as a tag. A label of several words
+        // takes two lines, so neighbours do not run into each other.
+        QString label = labels.at(i).toHtmlEscaped();
+        if (labels.at(i).size() > 8 && label.contains(QLatin1Char(' ')))
+            label.replace(label.indexOf(QLatin1Char(' ')), 1, QStringLiteral("<br>"));
+        m_xAxis->append(uniqueLabel(label, seen), i);
+    }
+}
+
+QStringList ZRBarChartView::slotLabels() const
+{
+    return m_slotLabels;
+}
+
+void ZRBarChartView::setValueAxis(const zrchart::ValueAxis &axis, const std::function<QString(double)> &text)
+{
+    clearCategories(m_yAxis);
+    QList<double> values = axis.labels;
+    std::sort(values.begin(), values.end());
+    m_yAxis->setStartValue(axis.low);
+    QHash<QString, int> seen;
+    double last = axis.low;
+    for (double value : values) {
+        if (value <= last || value > axis.high())
+            continue;
+        m_yAxis->append(uniqueLabel(text(value), seen), value);
+        last = value;
+    }
+    m_yAxis->setRange(axis.low, axis.high());
+}
+
+QStringList ZRBarChartView::valueLabels() const
+{
+    QStringList labels;
+    for (const QString &label : m_yAxis->categoriesLabels())
+        labels.append(visibleText(label));
+    return labels;
+}
+
+QList<double> ZRBarChartView::valueLabelPositions() const
+{
+    QList<double> positions;
+    for (const QString &label : m_yAxis->categoriesLabels())
+        positions.append(m_yAxis->endValue(label));
+    return positions;
+}
+
+double ZRBarChartView::valueMin() const { return m_yAxis->min(); }
+double ZRBarChartView::valueMax() const { return m_yAxis->max(); }
+double ZRBarChartView::slotMin() const { return m_xAxis->min(); }
+double ZRBarChartView::slotMax() const { return m_xAxis->max(); }
+
+void ZRBarChartView::fitSlots(double factor)
+{
+    const double half = m_barWidth / 2;
+    const double low = -half;
+    const double high = std::max(0, m_slotCount - 1) + half;
+    const double middle = (low + high) / 2;
+    const double length = (high - low) * factor;
+    m_xAxis->setStartValue(middle - length / 2);
+    m_xAxis->setRange(middle - length / 2, middle + length / 2);
+}
+
+void ZRBarChartView::setGoalLine(std::optional<double> value, const QPen &pen)
+{
+    m_goal->clear();
+    m_goal->setPen(pen);
+    if (!value) {
+        m_goal->setVisible(false);
+        return;
+    }
+    for (int i = 0; i < m_slotCount; ++i)
+        m_goal->append(i, *value);
+    m_goal->setVisible(m_slotCount > 0);
+}
+
+bool ZRBarChartView::goalLineShown() const
+{
+    return m_goal->isVisible() && m_goal->count() > 0;
+}
+
+QPointF ZRBarChartView::toValue(const QPointF &viewPos) const
+{
+    const QRectF area = chart()->plotArea();
+    const QPointF inChart = chart()->mapFromScene(mapToScene(viewPos.toPoint()));
+    const double x = m_xAxis->min() + (inChart.x() - area.left()) / area.width() * (m_xAxis->max() - m_xAxis->min());
+    const double y = m_yAxis->min() + (area.bottom() - inChart.y()) / area.height() * (m_yAxis->max() - m_yAxis->min());
+    return QPointF(x, y);
+}
+
+QPointF ZRBarChartView::toView(const QPointF &value) const
+{
+    const QRectF area = chart()->plotArea();
+    const double x = area.left() + (value.x() - m_xAxis->min()) / (m_xAxis->max() - m_xAxis->min()) * area.width();
+    const double y = area.bottom() - (value.y() - m_yAxis->min()) / (m_yAxis->max() - m_yAxis->min()) * area.height();
+    return mapFromScene(chart()->mapToScene(QPointF(x, y)));
+}
+
+QPointF ZRBarChartView::viewPositionOf(int index, double value) const
+{
+    return toView(QPointF(index, value));
+}
+
+int ZRBarChartView::barAt(const QPoint &viewPos) const
+{
+    const QPointF value = toValue(viewPos);
+    const int index = int(std::lround(value.x()));
+    if (index < 0 || index >= m_bars.size() || std::abs(value.x() - index) > m_barWidth / 2)
+        return -1;
+    const std::optional<double> height = m_bars.at(index).value;
+    if (!height || !std::isfinite(*height))
+        return -1;
+    // A few points of slack, so a bar of almost no height can still be hit.
+    const double top = toView(QPointF(index, *height)).y();
+    const double base = toView(QPointF(index, 0)).y();
+    constexpr double slack = 3;
+    return viewPos.y() >= std::min(top, base) - slack && viewPos.y() <= std::max(top, base) + slack ? index : -1;
+}
+
+void ZRBarChartView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void ZRBarChartView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_pressed && event->button() == Qt::LeftButton && onClick)
+        onClick(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+}
+
+void ZRBarChartView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (onContextMenu)
+        onContextMenu(event->pos());
+    event->accept();
+}

@@ -1,0 +1,367 @@
+#include "ViewControllers/Dashboard/DashboardController2.h"
+
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Dashboard/ZRValueLogTable.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
+#include "Views/CustomizableTabView.h"
+#include "Views/EventsCellView.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRCommandBar.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRImages.h"
+#include "Views/ZRNoiseGradientView.h"
+#include "Views/ZRSaveFeedback.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kHorizontalSplit = QStringLiteral("horizontalSplitView");
+const QString kTopVerticalSplit = QStringLiteral("topVerticalSplit");
+const QString kItemSplit = QStringLiteral("itemSplit");
+
+constexpr int kValueColumnWidth = 250; // where the value records' divider returns on every showing
+constexpr int kTotalsHeight = 100;
+constexpr int kBarHeight = 41;
+constexpr int kListRowHeight = 45;
+
+} // namespace
+
+DashboardController2::DashboardController2(ZRData &store, QWidget *parent)
+    : QWidget(parent), m_store(store), m_formatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat)
+{
+    ZRImages::initResources();
+    setObjectName(QStringLiteral("DashboardController2"));
+    const QSettings settings;
+    m_warrantyDays = settings.contains(QStringLiteral("warrantyDays"))
+                         ? settings.value(QStringLiteral("warrantyDays")).toInt()
+                         : 30;
+    m_hideACKedEvents = settings.value(QStringLiteral("ackHideName"), false).toBool();
+    m_showOnlyOverdueLoans = settings.value(QStringLiteral("loanOverdue"), false).toBool();
+
+    buildView();
+    registerObservers();
+    // A data set already loaded before the screen was made is shown at once; a later load
+    // posts "dataReFetched".
+    zrDataReFetchedHandler();
+}
+
+DashboardController2::~DashboardController2()
+{
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+    for (KWTPopover *popover : {KWTAskDeleteEventPopover, KWTEditEventPopover.data(), KWTEditCategoryPopover.data(),
+                                m_messagePopover.data()})
+        if (popover) {
+            popover->willCloseBlock = nullptr;
+            popover->didCloseBlock = nullptr;
+        }
+}
+
+// --- Frame ------------------------------------------------------------------------------------------
+
+int DashboardController2::minimumDividerCoordinate(const QString &splitName)
+{
+    if (splitName == kItemSplit)
+        return kTotalsHeight;
+    if (splitName == kHorizontalSplit)
+        return 100;
+    if (splitName == kTopVerticalSplit)
+        return 380;
+    return 0;
+}
+
+std::optional<int> DashboardController2::maximumDividerCoordinate(const QString &splitName)
+{
+    if (splitName == kItemSplit)
+        return kTotalsHeight;
+    return std::nullopt;
+}
+
+ZRNoiseGradientView *DashboardController2::makeBar(const char *name)
+{
+    auto *bar = new ZRNoiseGradientView(this);
+    bar->setObjectName(QLatin1String(name));
+    bar->setFixedHeight(kBarHeight);
+    zrcommandbar::style(bar);
+    return bar;
+}
+
+HoverTableView *DashboardController2::makeTable(const char *name, const QString &cellIdentifier)
+{
+    auto *table = new HoverTableView(this);
+    table->setObjectName(QLatin1String(name));
+    table->setFrameShape(QFrame::NoFrame);
+    table->setColumnIdentifiers({cellIdentifier});
+    table->setRowHeight(kListRowHeight);
+    table->horizontalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setDelegate(this);
+    return table;
+}
+
+void DashboardController2::embedChart(QWidget *chart, QWidget *area)
+{
+    // The chart fills its area edge to edge.
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(chart);
+}
+
+void DashboardController2::buildView()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    horizontalSplitView = new QSplitter(Qt::Horizontal, this);
+    horizontalSplitView->setObjectName(kHorizontalSplit);
+    horizontalSplitView->setChildrenCollapsible(false);
+    layout->addWidget(horizontalSplitView);
+
+    valueTable = new ZRValueLogTable(m_store, ZRValueLogTableTraits::dashboard, horizontalSplitView);
+    valueTable->setObjectName(QStringLiteral("valueTable"));
+    valueTable->setMinimumWidth(minimumDividerCoordinate(kHorizontalSplit));
+    horizontalSplitView->addWidget(valueTable);
+
+    topVerticalSplit = new QSplitter(Qt::Vertical, horizontalSplitView);
+    topVerticalSplit->setObjectName(kTopVerticalSplit);
+    topVerticalSplit->setChildrenCollapsible(false);
+    horizontalSplitView->addWidget(topVerticalSplit);
+    horizontalSplitView->setStretchFactor(0, 0);
+    horizontalSplitView->setStretchFactor(1, 1);
+
+    itemSplit = new QSplitter(Qt::Vertical, topVerticalSplit);
+    itemSplit->setObjectName(kItemSplit);
+    itemSplit->setChildrenCollapsible(false);
+    itemSplit->setMinimumHeight(minimumDividerCoordinate(kTopVerticalSplit));
+    topVerticalSplit->addWidget(itemSplit);
+
+    auto *totalsPane = new QWidget(itemSplit);
+    totalsPane->setObjectName(QStringLiteral("stateView"));
+    totalsPane->setFixedHeight(kTotalsHeight);
+    auto *totalsLayout = new QVBoxLayout(totalsPane);
+    CurrentInventoryValue = new QLabel(totalsPane);
+    CurrentInventoryValue->setObjectName(QStringLiteral("CurrentInventoryValue"));
+    CurrentInventoryValue->setTextFormat(Qt::RichText);
+    CurrentInventoryValue->setAlignment(Qt::AlignCenter);
+    QFont plain = CurrentInventoryValue->font();
+    plain.setPixelSize(15);
+    CurrentInventoryValue->setFont(plain);
+    totalsLayout->addWidget(CurrentInventoryValue);
+    itemSplit->addWidget(totalsPane);
+
+    auto *charts = new QWidget(itemSplit);
+    charts->setObjectName(QStringLiteral("itemsView"));
+    auto *chartsLayout = new QHBoxLayout(charts);
+    chartsLayout->setContentsMargins(0, 0, 0, 0);
+    chartsLayout->setSpacing(6);
+    customChartView = new QWidget(charts);
+    customChartView->setObjectName(QStringLiteral("customChartView"));
+    customPieChartView = new QWidget(charts);
+    customPieChartView->setObjectName(QStringLiteral("customPieChartView"));
+    chartsLayout->addWidget(customChartView, 3);
+    chartsLayout->addWidget(customPieChartView, 2);
+    itemSplit->addWidget(charts);
+    itemSplit->setStretchFactor(0, 0);
+    itemSplit->setStretchFactor(1, 1);
+    // The totals pane keeps its height: its divider does not move.
+    itemSplit->handle(1)->setEnabled(false);
+
+    lineChartVC = new LineChartViewController(m_store, customChartView);
+    embedChart(lineChartVC, customChartView);
+    // The pie chart's area stays hidden while there is no pie chart to put in it.
+    customPieChartView->hide();
+
+    lists = new QSplitter(Qt::Horizontal, topVerticalSplit);
+    lists->setObjectName(QStringLiteral("bottomView"));
+    lists->setChildrenCollapsible(false);
+    eventsWarrantiesTabView = new CustomizableTabView(lists);
+    eventsWarrantiesTabView->setObjectName(QStringLiteral("eventsWarrantiesTabView"));
+    eventsWarrantiesTabView->addTabViewItem(buildEventsPage(), QCoreApplication::translate("zrpromac", "Events"),
+                                            QStringLiteral("events"));
+    eventsWarrantiesTabView->addTabViewItem(buildWarrantiesPage(),
+                                            QCoreApplication::translate("zrpromac", "Warranties"),
+                                            QStringLiteral("warranties"));
+    eventsWarrantiesTabView->selectTabViewItemAtIndex(0);
+    lists->addWidget(eventsWarrantiesTabView);
+    lists->addWidget(buildLoansPanel());
+    lists->setStretchFactor(0, 1);
+    lists->setStretchFactor(1, 1);
+    topVerticalSplit->addWidget(lists);
+    topVerticalSplit->setStretchFactor(0, 3);
+    topVerticalSplit->setStretchFactor(1, 2);
+
+    for (QSplitter *split : {horizontalSplitView, topVerticalSplit, itemSplit})
+        connect(split, &QSplitter::splitterMoved, this, [this] { setTotalsText(); });
+    setTotalsText();
+}
+
+void DashboardController2::resetDividers()
+{
+    const int handle = horizontalSplitView->handleWidth();
+    const int rest = qMax(0, horizontalSplitView->width() - kValueColumnWidth - handle);
+    horizontalSplitView->setSizes({kValueColumnWidth, rest});
+    itemSplit->setSizes({kTotalsHeight, qMax(0, itemSplit->height() - kTotalsHeight - itemSplit->handleWidth())});
+}
+
+void DashboardController2::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    resetDividers();
+    if (!m_listsPlaced) {
+        // The events and loans lists start side by side at equal widths.
+        m_listsPlaced = true;
+        const int half = qMax(0, (lists->width() - lists->handleWidth()) / 2);
+        lists->setSizes({half, half});
+    }
+}
+
+void DashboardController2::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    setTotalsText();
+}
+
+QString DashboardController2::totalsHtml(const QString &amountText, int items)
+{
+    const QString rest = QCoreApplication::translate("zrpromac", "(for %1 items)").arg(items);
+    return QStringLiteral("<span style=\"color:#ffaa00; font-weight:700; font-size:27px;\">%1</span> %2")
+        .arg(amountText.toHtmlEscaped(), rest.toHtmlEscaped());
+}
+
+void DashboardController2::setTotalsText()
+{
+    const QString html = totalsHtml(m_formatter.stringFromNumber(m_totals.totalAssets), m_totals.totalItems);
+    if (CurrentInventoryValue->text() != html)
+        CurrentInventoryValue->setText(html);
+}
+
+// --- Refresh and notifications -------------------------------------------------------------------------
+
+void DashboardController2::registerObservers()
+{
+    auto &center = ZRNotificationCenter::defaultCenter();
+    center.addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) { zrDataReFetchedHandler(); });
+    center.addObserver(ZRNotification::DashboardEventChange, this, [this](const QVariant &) { reloadEvents(); });
+    center.addObserver(ZRNotification::EventsDelete, this, [this](const QVariant &) { eventDeleteNotifHandler(); });
+    center.addObserver(ZRNotification::LoansUpdated, this, [this](const QVariant &) { loansUpdated(); });
+    center.addObserver(ZRNotification::LoanDeleted, this, [this](const QVariant &) { loansUpdated(); });
+    center.addObserver(ZRNotification::AssetCategorySave, this, [this](const QVariant &) {
+        if (KWTEditCategoryPopover && KWTEditCategoryPopover->isShown())
+            KWTEditCategoryPopover->close();
+    });
+}
+
+void DashboardController2::zrDataReFetchedHandler()
+{
+    {
+        QMutexLocker locker(&m_store.storeLock());
+        m_totals = zrdashboard::totalValue(m_store.appData.get());
+    }
+    setTotalsText();
+    // The value records reload on the same notification themselves.
+    reloadEvents();
+    setWarrantyDays(m_warrantyDays);
+}
+
+void DashboardController2::refreshClickHandler()
+{
+    ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+}
+
+void DashboardController2::showOnStartChanged(bool on)
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("ShowStartForm"), on);
+    settings.sync();
+}
+
+void DashboardController2::showFailure(QWidget *anchor, const std::optional<QString> &failure)
+{
+    if (failure)
+        zrsave::showMessage(m_messagePopover, anchor, this, *failure);
+    Q_EMIT saveFinished(failure);
+}
+
+// --- Tables -------------------------------------------------------------------------------------------
+
+int DashboardController2::numberOfRowsInTableView(ZRViewBasedTableView *table)
+{
+    if (table == eventsTable) {
+        if (!m_store.appData || m_store.appData->events.isEmpty())
+            return 0;
+        QMutexLocker locker(&m_store.eventsLock());
+        zrdashboard::sortEventsByNextDate(m_store.appData->events);
+        if (!m_hideACKedEvents)
+            return int(m_store.appData->events.size());
+        m_eventsResultArray = zrdashboard::unacknowledgedEvents(m_store.appData->events);
+        return int(m_eventsResultArray.size());
+    }
+    if (table == warrantiesTable)
+        return int(m_warrantyResultArray.size());
+    if (table == loansTable) {
+        m_loansResultArray = m_store.getAllLoanedItems(m_showOnlyOverdueLoans);
+        return int(m_loansResultArray.size());
+    }
+    return 0;
+}
+
+QWidget *DashboardController2::viewForTableColumn(ZRViewBasedTableView *table, int, int row)
+{
+    if (table == eventsTable)
+        return fillEventCell(row);
+    if (table == warrantiesTable)
+        return fillWarrantyCell(row);
+    if (table == loansTable)
+        return fillLoanCell(row);
+    return nullptr;
+}
+
+std::optional<ZRRowViewKind> DashboardController2::rowViewForRow(ZRViewBasedTableView *table, int)
+{
+    if (table == eventsTable || table == warrantiesTable)
+        return ZRRowViewKind::DashEventsRowView;
+    if (table == loansTable)
+        return ZRRowViewKind::LoanRowView;
+    return std::nullopt;
+}
+
+void DashboardController2::deleteSelectionFromTableView(QAbstractItemView *table)
+{
+    if (table == eventsTable)
+        deleteEventHandler(nullptr);
+}
+
+void DashboardController2::openItemEditor(const QV_InventoryItemPtr &item, HoverTableView *table, int row)
+{
+    if (!item)
+        return;
+    if (KWTPopover::toggleOff(KWTEditCategoryPopover))
+        return;
+    KWTEditCategoryPopover = EditAssetCategoryViewController::newEditorPopover(m_store, item, this);
+    const QRect cell = table->visualRect(table->model()->index(row, 0));
+    KWTEditCategoryPopover->showRelativeToRect(QRectF(cell), table->viewport(), KWTPopoverEdgeAbove);
+}

@@ -1,0 +1,308 @@
+// The dashboard's events list: coming events soonest first, acknowledging, hiding the
+// acknowledged ones, deleting after a confirmation, and opening an event's item.
+
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRItemTabRows.h"
+#include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Dashboard/DashboardController2.h"
+#include "ViewControllers/Inventory/ZRInventoryImages.h"
+#include "Views/EventsCellView.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCommandBar.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRNoiseGradientView.h"
+#include "Views/ZRSaveFeedback.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor nameColor(zrdashboard::EventNameTone tone)
+{
+    switch (tone) {
+    case zrdashboard::EventNameTone::AckedPast:
+        return QColor::fromRgbF(0.652f, 0.652f, 0.652f);
+    case zrdashboard::EventNameTone::Overdue:
+        return QColor::fromRgbF(1.0f, 0.383f, 0.391f);
+    case zrdashboard::EventNameTone::Normal:
+        break;
+    }
+    return QColor::fromRgbF(0.424f, 0.424f, 0.424f);
+}
+
+void setNameColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+template<class Cell>
+Cell *makeCell(ZRViewBasedTableView *table)
+{
+    QWidget *view = table->makeViewWithIdentifier(Cell::cellIdentifier);
+    if (!view) {
+        view = new Cell;
+        view->setProperty(ZRViewBasedTableView::identifierProperty, Cell::cellIdentifier);
+    }
+    return qobject_cast<Cell *>(view);
+}
+
+} // namespace
+
+QWidget *DashboardController2::buildEventsPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("eventsPage"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    eventsTable = makeTable("eventsTable", EventsCellView::cellIdentifier);
+    layout->addWidget(eventsTable, 1);
+    connect(eventsTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { updateEventButtons(); });
+
+    buttonsViewEvents = makeBar("buttonsViewEvents");
+    layout->addWidget(buttonsViewEvents);
+    deleteButtonE = zrcommandbar::makeButton(buttonsViewEvents, QStringLiteral("deleteButtonE"), QStringLiteral("Delete"),
+                                             QStringLiteral("DeleteI"),
+                                             QCoreApplication::translate("zrpromac", "Delete selected event entry"));
+    deleteButtonE->move(10, 9);
+    deleteButtonE->setAction([this] { deleteEventHandler(deleteButtonE); });
+    hideAckedButton = new QCheckBox(QCoreApplication::translate("zrpromac", "Hide acknowledged"), buttonsViewEvents);
+    hideAckedButton->setObjectName(QStringLiteral("hideAckedButton"));
+    hideAckedButton->setChecked(m_hideACKedEvents);
+    auto *barLayout = new QHBoxLayout(buttonsViewEvents);
+    barLayout->setContentsMargins(55, 0, 12, 0);
+    barLayout->addStretch(1);
+    barLayout->addWidget(hideAckedButton);
+    connect(hideAckedButton, &QCheckBox::toggled, this, [this](bool on) { hideAckedHandler(on); });
+
+    eventsContextMenu = new QMenu(this);
+    eventsContextMenu->setObjectName(QStringLiteral("eventsContextMenu"));
+    QAction *remove = eventsContextMenu->addAction(QCoreApplication::translate("zrpromac", "Delete Event"));
+    eventsContextMenu->addSeparator();
+    QAction *editItem = eventsContextMenu->addAction(QCoreApplication::translate("zrpromac", "Edit Item ..."));
+    QAction *jump = eventsContextMenu->addAction(QCoreApplication::translate("zrpromac", "Show in Items"));
+    connect(remove, &QAction::triggered, this, [this] { deleteEventHandler(eventsTable); });
+    connect(editItem, &QAction::triggered, this, [this] { editInventoryItem(); });
+    connect(jump, &QAction::triggered, this, [this] { jumpToItemPage(); });
+    connect(eventsContextMenu, &QMenu::aboutToShow, this, [this, remove, editItem, jump] {
+        int row = -1;
+        const ZRM_EventPtr event = getSelectedEvent(&row);
+        for (QAction *action : {remove, editItem, jump})
+            action->setEnabled(bool(event));
+        // An event whose item is gone has no item to edit.
+        editItem->setEnabled(event && m_store.getInventoryFromID(event->itemID));
+    });
+    eventsTable->setMenu(eventsContextMenu);
+
+    KWTAskDeleteEventPopover = new KWTPopover(new KWTAskDeleteEventViewController, this);
+    KWTAskDeleteEventPopover->setCanBecomeKey(true);
+    // A confirmation that closes without OK forgets its event, so a later OK elsewhere cannot
+    // delete it.
+    KWTAskDeleteEventPopover->didCloseBlock = [this](KWTPopover *) { m_deleteEventItem.reset(); };
+    updateEventButtons();
+    return page;
+}
+
+void DashboardController2::updateEventButtons()
+{
+    const bool selected = eventsTable->selectedRow() >= 0;
+    if (editButtonE)
+        editButtonE->setEnabled(selected);
+    deleteButtonE->setEnabled(selected);
+}
+
+ZRM_EventPtr DashboardController2::eventAtRow(int row) const
+{
+    if (row < 0 || !m_store.appData)
+        return nullptr;
+    const ZRRecordList<ZRM_Event> &shown = m_hideACKedEvents ? m_eventsResultArray : m_store.appData->events;
+    return row < shown.size() ? shown.at(row) : nullptr;
+}
+
+ZRM_EventPtr DashboardController2::getSelectedEvent(int *row) const
+{
+    // A right click selects its row first, so the clicked row is the selected one here.
+    const int index = eventsTable->selectedRow();
+    if (index < 0)
+        return nullptr;
+    if (row)
+        *row = index;
+    return eventAtRow(index);
+}
+
+QWidget *DashboardController2::fillEventCell(int row)
+{
+    auto *cell = makeCell<EventsCellView>(eventsTable);
+    // A reused cell starts empty.
+    for (QLabel *field : {static_cast<QLabel *>(cell->nameField.data()), static_cast<QLabel *>(cell->descField.data()),
+                          static_cast<QLabel *>(cell->monthField.data()), static_cast<QLabel *>(cell->dayField.data()),
+                          static_cast<QLabel *>(cell->yearField.data())})
+        field->clear();
+    cell->descField->setToolTip(QString());
+    setNameColor(cell->nameField, nameColor(zrdashboard::EventNameTone::Normal));
+    for (ZRImageView *view : {cell->repeatView.data(), cell->calendarView.data(), cell->alarmView.data()})
+        zrShowNamedImage(view, QString());
+    cell->ackButton->hide();
+    cell->ackButton->disconnect(this);
+
+    const ZRM_EventPtr event = eventAtRow(row);
+    if (!event)
+        return cell;
+    if (!event->name.isEmpty()) {
+        const QV_InventoryItemPtr item = event->itemID.isEmpty() ? nullptr : m_store.getInventoryFromID(event->itemID);
+        cell->nameField->setText(zrdashboard::eventNameLine(event->name, item ? item->Name : QString()));
+    }
+    if (!event->desc.isEmpty()) {
+        cell->descField->setText(event->desc);
+        cell->descField->setToolTip(event->desc);
+    }
+    if (!event->nextDate.isValid())
+        return cell;
+    cell->monthField->setText(zrtabtexts::monthText(event->nextDate));
+    cell->dayField->setText(zrtabtexts::dayText(event->nextDate));
+    cell->yearField->setText(zrtabtexts::yearText(event->nextDate));
+    if (event->repeats) {
+        zrShowNamedImage(cell->repeatView, QStringLiteral("Cycle_ON"));
+        zrShowNamedImage(cell->calendarView, QStringLiteral("ZRCalendar3"));
+    } else {
+        zrShowNamedImage(cell->repeatView, QStringLiteral("Cycle_OFF"));
+        cell->ackButton->setImageName(event->acked ? QStringLiteral("Check_ON") : QStringLiteral("Check_OFF"));
+        cell->ackButton->show();
+        zrShowNamedImage(cell->calendarView,
+                         event->acked ? QStringLiteral("ZRCalendar3_OFF") : QStringLiteral("ZRCalendar3"));
+        setNameColor(cell->nameField, nameColor(zrdashboard::eventNameTone(event->acked, event->date, ZRClock::now())));
+        ZRImageButton *ack = cell->ackButton;
+        connect(ack, &ZRImageButton::actionSent, this, [this, ack] { dashboardAckButtonHandler(ack); });
+    }
+    zrShowNamedImage(cell->alarmView,
+                     event->createNotification ? QStringLiteral("Alarm_ON") : QStringLiteral("Alarm_OFF"));
+    return cell;
+}
+
+void DashboardController2::dashboardAckButtonHandler(QWidget *sender)
+{
+    const int row = eventsTable->rowForView(sender);
+    if (row < 0)
+        return;
+    auto *cell = qobject_cast<EventsCellView *>(eventsTable->viewAtColumn(0, row, false));
+    const ZRM_EventPtr event = eventAtRow(row);
+    if (!cell || !event)
+        return;
+    event->acked = !event->acked;
+    cell->ackButton->setImageName(event->acked ? QStringLiteral("Check_ON") : QStringLiteral("Check_OFF"));
+    zrShowNamedImage(cell->calendarView, event->acked ? QStringLiteral("ZRCalendar3_OFF") : QStringLiteral("ZRCalendar3"));
+
+    QPointer<DashboardController2> self(this);
+    zrsave::saveBehindOverlay(eventsTable, m_store, [self](const std::optional<QString> &failure) {
+        if (!self)
+            return;
+        // The other lists of events learn of the change only once the file holds it.
+        if (!failure)
+            ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
+        self->showFailure(self->eventsTable, failure);
+    });
+    // The list follows at once: an acknowledged event leaves it while those are hidden.
+    reloadEvents();
+}
+
+void DashboardController2::hideAckedHandler(bool hide)
+{
+    m_hideACKedEvents = hide;
+    QSettings settings;
+    settings.setValue(QStringLiteral("ackHideName"), hide);
+    settings.sync();
+    if (hideAckedButton->isChecked() != hide)
+        hideAckedButton->setChecked(hide);
+    reloadEvents();
+}
+
+void DashboardController2::reloadEvents()
+{
+    if (KWTEditEventPopover && KWTEditEventPopover->isShown())
+        KWTEditEventPopover->close();
+    eventsTable->reloadData();
+    updateEventButtons();
+}
+
+void DashboardController2::deleteEventHandler(QObject *sender)
+{
+    m_deleteEventItem.reset();
+    int row = -1;
+    const ZRM_EventPtr event = getSelectedEvent(&row);
+    if (!event)
+        return;
+    if (KWTAskDeleteEventPopover->closeIfShown())
+        return;
+    KWTAskDeleteEventPopover->setBehavior(KWTPopoverBehaviorTransient);
+    const QString name = event->name;
+    if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(KWTAskDeleteEventPopover->contentViewController()))
+        if (ask->itemNameCtl)
+            ask->itemNameCtl->setText(name);
+    KWTAskDeleteEventPopover->willShowBlock = [name](KWTPopover *popover) {
+        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
+            if (ask->itemNameCtl)
+                ask->itemNameCtl->setText(name);
+    };
+    if (auto *button = qobject_cast<ZRImageButton *>(sender)) {
+        KWTAskDeleteEventPopover->showRelativeToRect(QRectF(button->rect()), button, KWTPopoverEdgeAbove);
+    } else {
+        const QRect cell = eventsTable->visualRect(eventsTable->model()->index(row, 0));
+        KWTAskDeleteEventPopover->showRelativeToRect(QRectF(cell), eventsTable->viewport(), KWTPopoverEdgeAbove);
+    }
+    // Set after showing: a showing still fading out ends when the new one starts, and its close
+    // forgets the pending event.
+    m_deleteEventItem = event;
+}
+
+void DashboardController2::eventDeleteNotifHandler()
+{
+    // Only the confirmation this screen shows deletes, and only the event it names.
+    if (!KWTAskDeleteEventPopover->isShown() || !m_deleteEventItem)
+        return;
+    const ZRM_EventPtr event = m_deleteEventItem;
+    m_deleteEventItem.reset();
+    qInfo("DELETE 2 event %s", qPrintable(event->name));
+    {
+        QMutexLocker locker(&m_store.eventsLock());
+        // The store withdraws this event's reminder with it.
+        m_store.deleteEvent(event);
+    }
+    eventsTable->reloadData();
+    updateEventButtons();
+    KWTAskDeleteEventPopover->close();
+    QPointer<DashboardController2> self(this);
+    zrsave::saveBehindOverlay(this, m_store, [self](const std::optional<QString> &failure) {
+        if (!self)
+            return;
+        if (!failure)
+            ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
+        self->showFailure(self->deleteButtonE, failure);
+    });
+}
+
+void DashboardController2::editInventoryItem()
+{
+    int row = -1;
+    const ZRM_EventPtr event = getSelectedEvent(&row);
+    if (!event)
+        return;
+    openItemEditor(m_store.getInventoryFromID(event->itemID), eventsTable, row);
+}
+
+void DashboardController2::jumpToItemPage()
+{
+    int row = -1;
+    if (const ZRM_EventPtr event = getSelectedEvent(&row))
+        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, event->itemID);
+}

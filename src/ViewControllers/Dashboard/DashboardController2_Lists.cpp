@@ -1,0 +1,335 @@
+// The dashboard's expiring-warranties and loans lists: the warranty window, overdue loans,
+// marking a loan returned, and opening a row's item.
+
+#include "Imaging/ZRContactPhoto.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRItemDetailTexts.h"
+#include "Model/ZRItemTabRows.h"
+#include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Dashboard/DashboardController2.h"
+#include "ViewControllers/Inventory/ZRInventoryImages.h"
+#include "Views/DXAvatarImageView.h"
+#include "Views/HoverTableView.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImages.h"
+#include "Views/ZRItemCellFill.h"
+#include "Views/ZRNoiseGradientView.h"
+#include "Views/ZRSaveFeedback.h"
+#include "Views/ZRThumbnailCache.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QSettings>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+template<class Cell>
+Cell *makeListCell(ZRViewBasedTableView *table)
+{
+    QWidget *view = table->makeViewWithIdentifier(Cell::cellIdentifier);
+    if (!view) {
+        view = new Cell;
+        view->setProperty(ZRViewBasedTableView::identifierProperty, Cell::cellIdentifier);
+    }
+    return qobject_cast<Cell *>(view);
+}
+
+QColor avatarBorderColor()
+{
+    return QColor::fromRgbF(1.0f, 149 / 255.0f, 0.0f, 0.5f);
+}
+
+void setDateParts(QLabel *month, QLabel *day, QLabel *year, const QDateTime &date)
+{
+    month->setText(zrtabtexts::monthText(date));
+    day->setText(zrtabtexts::dayText(date));
+    year->setText(zrtabtexts::yearText(date));
+}
+
+// The longest warranty window the field takes: ten years.
+constexpr int kMaxWarrantyDays = 3650;
+
+} // namespace
+
+QWidget *DashboardController2::buildWarrantiesPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("warrantiesPage"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    warrantiesTable = makeTable("warrantiesTable", DashWarrantyCellView::cellIdentifier);
+    layout->addWidget(warrantiesTable, 1);
+
+    buttonsViewWarranties = makeBar("buttonsViewWarranties");
+    layout->addWidget(buttonsViewWarranties);
+    auto *barLayout = new QHBoxLayout(buttonsViewWarranties);
+    barLayout->setContentsMargins(12, 0, 12, 0);
+    barLayout->addStretch(1);
+    barLayout->addWidget(new QLabel(QCoreApplication::translate("zrpromac", "Expiring within"), buttonsViewWarranties));
+    warrantyDaysCtl = new QSpinBox(buttonsViewWarranties);
+    warrantyDaysCtl->setObjectName(QStringLiteral("warrantyDaysCtl"));
+    warrantyDaysCtl->setRange(0, kMaxWarrantyDays);
+    warrantyDaysCtl->setSuffix(QCoreApplication::translate("zrpromac", " days"));
+    warrantyDaysCtl->setKeyboardTracking(false);
+    warrantyDaysCtl->setValue(qBound(0, m_warrantyDays, kMaxWarrantyDays));
+    barLayout->addWidget(warrantyDaysCtl);
+    connect(warrantyDaysCtl, &QSpinBox::valueChanged, this, [this](int days) { setWarrantyDays(days); });
+
+    warrantiesContextMenu = new QMenu(this);
+    warrantiesContextMenu->setObjectName(QStringLiteral("warrantiesContextMenu"));
+    QAction *editItem = warrantiesContextMenu->addAction(QCoreApplication::translate("zrpromac", "Edit Item ..."));
+    QAction *jump = warrantiesContextMenu->addAction(QCoreApplication::translate("zrpromac", "Show in Items"));
+    connect(editItem, &QAction::triggered, this, [this] { editInventoryItemFromWarranty(); });
+    connect(jump, &QAction::triggered, this, [this] { jumpToItemPageFromWarranty(); });
+    connect(warrantiesContextMenu, &QMenu::aboutToShow, this, [this, editItem, jump] {
+        int row = -1;
+        const bool found = getSelectedWarranty(&row).has_value();
+        editItem->setEnabled(found);
+        jump->setEnabled(found);
+    });
+    warrantiesTable->setMenu(warrantiesContextMenu);
+    return page;
+}
+
+QWidget *DashboardController2::buildLoansPanel()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("loansPanel"));
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *title = new QLabel(QCoreApplication::translate("zrpromac", "Loaned Items"), panel);
+    title->setObjectName(QStringLiteral("loansTitle"));
+    title->setContentsMargins(10, 6, 10, 6);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    layout->addWidget(title);
+    loansTable = makeTable("loansTable", LoanCellView::cellIdentifier);
+    layout->addWidget(loansTable, 1);
+
+    buttonsViewLoans = makeBar("buttonsViewLoans");
+    layout->addWidget(buttonsViewLoans);
+    auto *barLayout = new QHBoxLayout(buttonsViewLoans);
+    barLayout->setContentsMargins(12, 0, 12, 0);
+    barLayout->addStretch(1);
+    showOverdueItemsBtn = new QCheckBox(QCoreApplication::translate("zrpromac", "Only overdue"), buttonsViewLoans);
+    showOverdueItemsBtn->setObjectName(QStringLiteral("showOverdueItemsBtn"));
+    showOverdueItemsBtn->setChecked(m_showOnlyOverdueLoans);
+    barLayout->addWidget(showOverdueItemsBtn);
+    connect(showOverdueItemsBtn, &QCheckBox::toggled, this, [this](bool on) { showOverdueButtonClick(on); });
+
+    loansContextMenu = new QMenu(this);
+    loansContextMenu->setObjectName(QStringLiteral("loansContextMenu"));
+    QAction *returned = loansContextMenu->addAction(QCoreApplication::translate("zrpromac", "Mark as Returned"));
+    loansContextMenu->addSeparator();
+    QAction *editItem = loansContextMenu->addAction(QCoreApplication::translate("zrpromac", "Edit Item ..."));
+    QAction *jump = loansContextMenu->addAction(QCoreApplication::translate("zrpromac", "Show in Items"));
+    connect(returned, &QAction::triggered, this, [this] { markAsReturnedFromLoans(); });
+    connect(editItem, &QAction::triggered, this, [this] { editItemFromLoans(); });
+    connect(jump, &QAction::triggered, this, [this] { jumpToItemPageFromLoans(); });
+    connect(loansContextMenu, &QMenu::aboutToShow, this, [this, returned, editItem, jump] {
+        int row = -1;
+        const ZRM_LoanPtr loan = getSelectedLoan(&row);
+        returned->setEnabled(loan && !loan->returned);
+        editItem->setEnabled(loan && m_store.getInventoryFromID(loan->itemID));
+        jump->setEnabled(bool(loan));
+    });
+    loansTable->setMenu(loansContextMenu);
+    loansTable->reloadData();
+    return panel;
+}
+
+// --- Warranties ----------------------------------------------------------------------------------------
+
+void DashboardController2::setWarrantyDays(int days)
+{
+    m_warrantyDays = days;
+    QSettings settings;
+    settings.setValue(QStringLiteral("warrantyDays"), days);
+    settings.sync();
+    {
+        QMutexLocker locker(&m_store.storeLock());
+        m_warrantyResultArray = m_store.appData
+                                    ? zrdashboard::expiringWarranties(m_store.appData->assetscat, ZRClock::now(), days)
+                                    : QList<zrdashboard::ExpireWarrantyClass>();
+    }
+    warrantiesTable->reloadData();
+}
+
+std::optional<zrdashboard::ExpireWarrantyClass> DashboardController2::getSelectedWarranty(int *row) const
+{
+    const int index = warrantiesTable->selectedRow();
+    if (index < 0)
+        return std::nullopt;
+    if (row)
+        *row = index;
+    if (index >= m_warrantyResultArray.size())
+        return std::nullopt;
+    return m_warrantyResultArray.at(index);
+}
+
+QWidget *DashboardController2::fillWarrantyCell(int row)
+{
+    auto *cell = makeListCell<DashWarrantyCellView>(warrantiesTable);
+    if (row < 0 || row >= m_warrantyResultArray.size())
+        return cell;
+    const zrdashboard::ExpireWarrantyClass &warranty = m_warrantyResultArray.at(row);
+    cell->nameField->setText(warranty.inventoryName);
+    cell->expireTSField->setText(ZRItemDetailTexts::mediumDate(warranty.expireTS));
+    // Empty texts, not the last row's, where the item has none.
+    cell->descField->setText(warranty.inventoryDescription);
+    cell->warrantyInfoField->setText(warranty.warrantyInfo);
+    return cell;
+}
+
+void DashboardController2::editInventoryItemFromWarranty()
+{
+    int row = -1;
+    if (const auto warranty = getSelectedWarranty(&row))
+        openItemEditor(m_store.getInventoryFromID(warranty->inventoryID), warrantiesTable, row);
+}
+
+void DashboardController2::jumpToItemPageFromWarranty()
+{
+    int row = -1;
+    if (const auto warranty = getSelectedWarranty(&row))
+        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, warranty->inventoryID);
+}
+
+// --- Loans -----------------------------------------------------------------------------------------------
+
+ZRM_LoanPtr DashboardController2::getSelectedLoan(int *row) const
+{
+    const int index = loansTable->selectedRow();
+    if (index < 0)
+        return nullptr;
+    if (row)
+        *row = index;
+    return index < m_loansResultArray.size() ? m_loansResultArray.at(index) : nullptr;
+}
+
+void DashboardController2::showOverdueButtonClick(bool on)
+{
+    m_showOnlyOverdueLoans = on;
+    QSettings settings;
+    settings.setValue(QStringLiteral("loanOverdue"), on);
+    settings.sync();
+    loansTable->reloadData();
+}
+
+void DashboardController2::loansUpdated()
+{
+    loansTable->reloadData();
+}
+
+QWidget *DashboardController2::fillLoanCell(int row)
+{
+    auto *cell = makeListCell<LoanCellView>(loansTable);
+    DXAvatarImageView *avatar = cell->photoField;
+    const QImage unknownContact = ZRImages::image(QStringLiteral("UnknownContact"));
+    avatar->setBorderWidth(2);
+    avatar->setBorderColor(avatarBorderColor());
+    avatar->setAVImage(unknownContact, true);
+    avatar->setAllowDrag(false);
+    avatar->setAllowDrop(false);
+    for (QLabel *field : {static_cast<QLabel *>(cell->nameField.data()), static_cast<QLabel *>(cell->descField.data()),
+                          static_cast<QLabel *>(cell->monthField.data()), static_cast<QLabel *>(cell->dayField.data()),
+                          static_cast<QLabel *>(cell->yearField.data()), static_cast<QLabel *>(cell->rmonthField.data()),
+                          static_cast<QLabel *>(cell->rdayField.data()), static_cast<QLabel *>(cell->ryearField.data())})
+        field->clear();
+    cell->nameField->setToolTip(QString());
+    cell->descField->setToolTip(QString());
+    zrShowNamedImage(cell->calendarImageView, QString());
+    cell->itemImageView->clear();
+    if (row < 0 || row >= m_loansResultArray.size())
+        return cell;
+    const ZRM_LoanPtr loan = m_loansResultArray.at(row);
+    if (!loan)
+        return cell;
+
+    if (const QV_InventoryItemPtr item = m_store.getInventoryFromID(loan->itemID)) {
+        cell->nameField->setText(item->Name);
+        cell->nameField->setToolTip(item->desc);
+        const QString thumbnail = zritemcell::thumbnailPath(m_store, *item);
+        const QImage image = thumbnail.isEmpty() ? QImage() : ZRThumbnailCache::shared().thumbnail(thumbnail);
+        if (!image.isNull())
+            cell->itemImageView->setImage(image);
+    }
+    if (!loan->name.isEmpty())
+        cell->descField->setText(loan->name);
+    if (loan->loanDate.isValid()) {
+        setDateParts(cell->monthField, cell->dayField, cell->yearField, loan->loanDate);
+        zrShowNamedImage(cell->calendarImageView,
+                         loan->returned ? QStringLiteral("ZRCalendar3_OFF") : QStringLiteral("ZRCalendar3"));
+    }
+    const bool showReturn = loan->returnDate.isValid() && loan->returnDateSet;
+    for (QWidget *view : {static_cast<QWidget *>(cell->rmonthField.data()), static_cast<QWidget *>(cell->rdayField.data()),
+                          static_cast<QWidget *>(cell->ryearField.data()),
+                          static_cast<QWidget *>(cell->rcalendarImageView.data())})
+        view->setVisible(showReturn);
+    if (showReturn) {
+        setDateParts(cell->rmonthField, cell->rdayField, cell->ryearField, loan->returnDate);
+        zrShowNamedImage(cell->rcalendarImageView, QStringLiteral("ZRCalendar3"));
+    }
+
+    // The borrower's photo when it makes a picture; otherwise the stand-in stays.
+    const ZRM_ContactPtr borrower = loan->loanedToID.isEmpty() ? nullptr : m_store.getHeirFromID(loan->loanedToID);
+    if (borrower && !borrower->photo.isEmpty()) {
+        const QImage photo = zrcontactphoto::decode(borrower->photo);
+        if (!photo.isNull()) {
+            avatar->setAVImage(QImage(), true);
+            avatar->setAVImage(photo, false);
+        }
+    } else {
+        avatar->setImage(QImage());
+        avatar->setAVImage(QImage(), true);
+        avatar->setAVImage(unknownContact, true);
+    }
+    return cell;
+}
+
+void DashboardController2::markAsReturnedFromLoans()
+{
+    int row = -1;
+    const ZRM_LoanPtr loan = getSelectedLoan(&row);
+    if (!loan || loan->returned)
+        return;
+    loan->returned = true;
+    QPointer<DashboardController2> self(this);
+    zrsave::saveBehindOverlay(this, m_store, [self, loan, row](const std::optional<QString> &failure) {
+        if (!self)
+            return;
+        if (!failure) {
+            if (auto *cell = qobject_cast<LoanCellView *>(self->loansTable->viewAtColumn(0, row, false)))
+                zrShowNamedImage(cell->calendarImageView, QStringLiteral("ZRCalendar3_OFF"));
+            ZRNotificationCenter::postNotification(ZRNotification::LoansUpdated, QVariant::fromValue(loan));
+        } else {
+            // The loan is returned in memory; the list shows that even though the file does not yet.
+            self->loansTable->reloadData();
+        }
+        self->showFailure(self->loansTable, failure);
+    });
+}
+
+void DashboardController2::editItemFromLoans()
+{
+    int row = -1;
+    if (const ZRM_LoanPtr loan = getSelectedLoan(&row))
+        openItemEditor(m_store.getInventoryFromID(loan->itemID), loansTable, row);
+}
+
+void DashboardController2::jumpToItemPageFromLoans()
+{
+    int row = -1;
+    if (const ZRM_LoanPtr loan = getSelectedLoan(&row))
+        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, loan->itemID);
+}

@@ -1,0 +1,581 @@
+// The journal, loan and event tabs of the Items screen: their editors, confirmations, searches,
+// list options, acknowledging an event, returning a loan, and their context menus.
+
+#include "ViewControllers/Inventory/InventoryViewController.h"
+
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
+#include "ViewControllers/Activity/EditEventsCtl.h"
+#include "ViewControllers/Activity/EditJournalCtl.h"
+#include "ViewControllers/Activity/EditLoanCtl.h"
+#include "ViewControllers/Activity/ZREventCellFill.h"
+#include "ViewControllers/Inventory/ZRItemDetailsView.h"
+#include "ViewControllers/Inventory/ZRItemTabsView.h"
+#include "Views/EventsCellView.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRTableSelection.h"
+
+#include <spdlog/spdlog.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMutexLocker>
+#include <QSettings>
+
+namespace {
+
+template<class Record>
+std::shared_ptr<Record> recordAtRow(const QList<std::shared_ptr<Record>> &rows, int row)
+{
+    return row >= 0 && row < rows.size() ? rows.at(row) : nullptr;
+}
+
+// A new editor popover: key, white, closed only by the program or Escape.
+KWTPopover *makeEditorPopover(QWidget *editor, QObject *owner)
+{
+    auto *popover = new KWTPopover(editor, owner);
+    popover->setCanBecomeKey(true);
+    popover->setFillColor(Qt::white);
+    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    return popover;
+}
+
+} // namespace
+
+// --- Building ---------------------------------------------------------------------------------
+
+void InventoryViewController::buildActivityCommands()
+{
+    ZRItemTabsView *tabs = itemDetails->tabs;
+
+    addButtonJ->setAction([this] { addNewJournalHandler(addButtonJ); });
+    editButtonJ->setAction([this] { journalEditHandler(editButtonJ, false, false); });
+    deleteButtonJ->setAction([this] { deleteJournalHandler(deleteButtonJ); });
+    addButtonL->setAction([this] { addNewLoanHandler(addButtonL); });
+    editButtonL->setAction([this] { loanEditHandler(editButtonL, false, false); });
+    deleteButtonL->setAction([this] { deleteLoanHandler(deleteButtonL); });
+    addButtonE->setAction([this] { addNewEventHandler(addButtonE); });
+    editButtonE->setAction([this] { eventEditHandler(editButtonE, false, false); });
+    deleteButtonE->setAction([this] { deleteEventHandler(deleteButtonE); });
+
+    // A search field at the head of each tab, before its list options.
+    auto addSearch = [](QWidget *tab, const char *name) {
+        auto *field = new QLineEdit(tab);
+        field->setObjectName(QLatin1String(name));
+        field->setPlaceholderText(zrText("Search"));
+        field->setClearButtonEnabled(true);
+        field->setMaximumWidth(180);
+        if (auto *header = tab->findChild<QHBoxLayout *>(QStringLiteral("tabHeaderLayout")))
+            header->insertWidget(0, field);
+        return field;
+    };
+    journalSearchField = addSearch(journalTabView, "journalSearchField");
+    loanSearchField = addSearch(loanTabView, "loanSearchField");
+    eventSearchField = addSearch(eventTabView, "eventSearchField");
+    connect(journalSearchField, &QLineEdit::textChanged, this, [this] { journalSearchAction(); });
+    connect(loanSearchField, &QLineEdit::textChanged, this, [this] { loanSearchAction(); });
+    connect(eventSearchField, &QLineEdit::textChanged, this, [this] { eventSearchAction(); });
+    connect(journalSearchAllCheck, &QCheckBox::clicked, this, [this] { journalSearchAllHandler(); });
+    connect(loanSearchAllCheck, &QCheckBox::clicked, this, [this] { loanSearchAllHandler(); });
+    connect(eventSearchAllCheck, &QCheckBox::clicked, this, [this] { eventSearchAllHandler(); });
+    connect(loanHideReturned, &QCheckBox::clicked, this, [this] { loanHideReturnedHandler(); });
+
+    // Context menus: their first two items edit and delete the row they were opened on (a right
+    // click selects it); the loan menu also marks the loan returned.
+    auto makeMenu = [this](const char *name, const QString &editTitle, const QString &deleteTitle, QAction *&edit,
+                           QAction *&remove) {
+        auto *menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(name));
+        edit = menu->addAction(editTitle);
+        remove = menu->addAction(deleteTitle);
+        return menu;
+    };
+    journalContextMenu = makeMenu("journalContextMenu", zrText("Edit Journal Entry ..."), zrText("Delete Journal Entry"),
+                                  journalEditMenu, journalDeleteMenu);
+    eventsContextMenu = makeMenu("eventsContextMenu", zrText("Edit Event ..."), zrText("Delete Event"), eventEditMenu,
+                                 eventDeleteMenu);
+    journalEditMenu->setObjectName(QStringLiteral("journalEditMenu"));
+    journalDeleteMenu->setObjectName(QStringLiteral("journalDeleteMenu"));
+    eventEditMenu->setObjectName(QStringLiteral("eventEditMenu"));
+    eventDeleteMenu->setObjectName(QStringLiteral("eventDeleteMenu"));
+    connect(journalEditMenu, &QAction::triggered, this, [this] { journalEditHandler(journalTable, false, false); });
+    connect(journalDeleteMenu, &QAction::triggered, this, [this] { deleteJournalHandler(journalEditMenu); });
+    connect(eventEditMenu, &QAction::triggered, this, [this] { eventEditHandler(eventsTable, false, false); });
+    connect(eventDeleteMenu, &QAction::triggered, this, [this] { deleteEventHandler(eventDeleteMenu); });
+    connect(loanEditMenu, &QAction::triggered, this, [this] { loanEditHandler(loanTable, false, false); });
+    connect(loanDeleteMenu, &QAction::triggered, this, [this] { deleteLoanHandler(loanDeleteMenu); });
+    connect(loanReturnMenu, &QAction::triggered, this, [this] { returnLoanMenuHandler(); });
+    connect(journalContextMenu, &QMenu::aboutToShow, this, [this] {
+        const bool any = getSelectedJournal() != nullptr;
+        journalEditMenu->setEnabled(any);
+        journalDeleteMenu->setEnabled(any);
+    });
+    connect(eventsContextMenu, &QMenu::aboutToShow, this, [this] {
+        const bool any = getSelectedEvent() != nullptr;
+        eventEditMenu->setEnabled(any);
+        eventDeleteMenu->setEnabled(any);
+    });
+    connect(loanContextMenu, &QMenu::aboutToShow, this, [this] {
+        const ZRM_LoanPtr loan = getSelectedLoan();
+        disableLoanMenuCommands(!loan);
+        if (loan && loan->returned)
+            loanReturnMenu->setEnabled(false);
+    });
+    journalTable->setMenu(journalContextMenu);
+    eventsTable->setMenu(eventsContextMenu);
+
+    connect(tabs, &ZRItemTabsView::rowDoubleClicked, this, [this](ZRItemTab tab, int) {
+        if (tab == ZRItemTab::Journal)
+            journalEditHandler(journalTable, true, false);
+        else if (tab == ZRItemTab::Loans)
+            loanEditHandler(loanTable, true, false);
+        else if (tab == ZRItemTab::Events)
+            eventEditHandler(eventsTable, true, false);
+    });
+    connect(tabs, &ZRItemTabsView::deleteRequested, this, [this](ZRItemTab tab) {
+        if (tab == ZRItemTab::Journal)
+            deleteJournalHandler(nullptr);
+        else if (tab == ZRItemTab::Loans)
+            deleteLoanHandler(nullptr);
+        else if (tab == ZRItemTab::Events)
+            deleteEventHandler(nullptr);
+    });
+    connect(tabs, &ZRItemTabsView::ackButtonClicked, this, [this](const ZRM_EventPtr &event) { ackButtonHandler(event); });
+    connect(tabs, &ZRItemTabsView::selectedTabChanged, this, [this](ZRItemTab tab) { tabViewDidSelectTabViewItem(int(tab)); });
+
+    // The confirmations, made once. Closed without OK, the pending record is forgotten, so a
+    // later OK (also another screen's, for events) cannot delete it.
+    auto makeConfirm = [this](KWTConfirmPopoverVC *content) {
+        auto *popover = new KWTPopover(content, this);
+        popover->setCanBecomeKey(true);
+        popover->setFillColor(QColor());
+        return popover;
+    };
+    m_askDeleteJournalPopover = makeConfirm(new KWTAskDeleteJournalViewController);
+    m_askDeleteLoanPopover = makeConfirm(new KWTAskDeleteLoanVC);
+    m_askDeleteEventPopover = makeConfirm(new KWTAskDeleteEventViewController);
+    m_askDeleteJournalPopover->didCloseBlock = [this](KWTPopover *) { deleteJournalItem = nullptr; };
+    m_askDeleteLoanPopover->didCloseBlock = [this](KWTPopover *) { deleteLoanItem = nullptr; };
+    m_askDeleteEventPopover->didCloseBlock = [this](KWTPopover *) { deleteEventItem = nullptr; };
+
+    auto &center = ZRNotificationCenter::defaultCenter();
+    center.addObserver(ZRNotification::JournalCategorySave, this, [this](const QVariant &) { reloadJournal(); });
+    center.addObserver(ZRNotification::LoanCategorySave, this, [this](const QVariant &) { reloadLoan(); });
+    center.addObserver(ZRNotification::JournalDelete, this, [this](const QVariant &) { journalDeleteNotifHandler(); });
+    center.addObserver(ZRNotification::LoanDeleteRequest, this, [this](const QVariant &) { loanDeleteNotifHandler(); });
+    center.addObserver(ZRNotification::EventsDelete, this, [this](const QVariant &) { eventDeleteNotifHandler(); });
+}
+
+// --- Selected records ---------------------------------------------------------------------------
+
+ZRM_JournalPtr InventoryViewController::getSelectedJournal(int *row) const
+{
+    const int chosen = zrtable::firstSelectedRow(journalTable);
+    const ZRM_JournalPtr entry = recordAtRow(itemDetails->tabs->rows().journalIncSearchResultArray(), chosen);
+    if (entry && row)
+        *row = chosen;
+    return entry;
+}
+
+ZRM_LoanPtr InventoryViewController::getSelectedLoan(int *row) const
+{
+    const int chosen = zrtable::firstSelectedRow(loanTable);
+    const ZRM_LoanPtr loan = recordAtRow(itemDetails->tabs->rows().loansIncSearchResultArray(), chosen);
+    if (loan && row)
+        *row = chosen;
+    return loan;
+}
+
+ZRM_EventPtr InventoryViewController::getSelectedEvent(int *row) const
+{
+    const int chosen = zrtable::firstSelectedRow(eventsTable);
+    const ZRM_EventPtr event = recordAtRow(itemDetails->tabs->rows().eventsIncSearchResultArray(), chosen);
+    if (event && row)
+        *row = chosen;
+    return event;
+}
+
+QRect InventoryViewController::anchorRectForTabRow(HoverTableView *table, int row) const
+{
+    return table->visualRect(table->model()->index(row, 0));
+}
+
+void InventoryViewController::showAtTabRow(KWTPopover *popover, HoverTableView *table, int row)
+{
+    table->scrollTo(table->model()->index(row, 0));
+    popover->showRelativeToRect(QRectF(anchorRectForTabRow(table, row)), table->viewport(), KWTPopoverEdgeAbove);
+}
+
+// --- Editing and adding -------------------------------------------------------------------------
+
+void InventoryViewController::journalEditHandler(QWidget *sender, bool isDoubleClick, bool fromView)
+{
+    int row = -1;
+    const ZRM_JournalPtr entry = getSelectedJournal(&row);
+    if (!entry)
+        return;
+    if (KWTPopover::toggleOff(m_editJournalPopover))
+        return;
+    auto *editor = new EditJournalCtl(m_store);
+    m_editJournalPopover = makeEditorPopover(editor, this);
+    QPointer<EditJournalCtl> content(editor);
+    m_editJournalPopover->willShowBlock = [content, entry](KWTPopover *) {
+        if (!content)
+            return;
+        content->setObjectRecord(entry);
+        content->setInventoryItemID(entry->itemID);
+        content->setValues();
+    };
+    if (fromView && !isDoubleClick && sender)
+        m_editJournalPopover->showRelativeToRect(QRectF(), sender, KWTPopoverEdgeAbove);
+    else
+        showAtTabRow(m_editJournalPopover, journalTable, row);
+}
+
+void InventoryViewController::loanEditHandler(QWidget *sender, bool isDoubleClick, bool fromView)
+{
+    int row = -1;
+    const ZRM_LoanPtr loan = getSelectedLoan(&row);
+    if (!loan)
+        return;
+    if (KWTPopover::toggleOff(m_editLoanPopover))
+        return;
+    auto *editor = new EditLoanCtl(m_store);
+    m_editLoanPopover = makeEditorPopover(editor, this);
+    QPointer<EditLoanCtl> content(editor);
+    m_editLoanPopover->willShowBlock = [content, loan](KWTPopover *) {
+        if (!content)
+            return;
+        content->setObjectRecord(loan);
+        content->setInventoryItemID(loan->itemID);
+        content->setValues();
+    };
+    if (fromView && !isDoubleClick && sender)
+        m_editLoanPopover->showRelativeToRect(QRectF(), sender, KWTPopoverEdgeAbove);
+    else
+        showAtTabRow(m_editLoanPopover, loanTable, row);
+}
+
+void InventoryViewController::eventEditHandler(QWidget *sender, bool isDoubleClick, bool fromView)
+{
+    int row = -1;
+    const ZRM_EventPtr event = getSelectedEvent(&row);
+    if (!event)
+        return;
+    if (KWTPopover::toggleOff(m_editEventPopover))
+        return;
+    auto *editor = new EditEventsCtl(m_store);
+    m_editEventPopover = makeEditorPopover(editor, this);
+    QPointer<EditEventsCtl> content(editor);
+    const QString itemName = selectedInventoryItem ? selectedInventoryItem->Name : QString();
+    m_editEventPopover->willShowBlock = [content, event, itemName](KWTPopover *) {
+        if (!content)
+            return;
+        content->setObjectRecord(event);
+        content->setInventoryItemID(event->itemID);
+        content->setInventoryItemName(itemName);
+        content->setValues();
+    };
+    if (fromView && !isDoubleClick && sender)
+        m_editEventPopover->showRelativeToRect(QRectF(), sender, KWTPopoverEdgeAbove);
+    else
+        showAtTabRow(m_editEventPopover, eventsTable, row);
+}
+
+void InventoryViewController::addNewJournalHandler(QWidget *sender)
+{
+    if (KWTPopover::toggleOff(m_editJournalPopover) || !selectedInventoryItem)
+        return;
+    auto *editor = new EditJournalCtl(m_store);
+    m_editJournalPopover = makeEditorPopover(editor, this);
+    QPointer<EditJournalCtl> content(editor);
+    const QString itemID = selectedInventoryItem->ID;
+    m_editJournalPopover->willShowBlock = [content, itemID](KWTPopover *) {
+        if (!content)
+            return;
+        content->setValues();
+        content->setInventoryItemID(itemID);
+    };
+    m_editJournalPopover->showRelativeToRect(QRectF(), sender ? sender : addButtonJ, KWTPopoverEdgeAbove);
+}
+
+void InventoryViewController::addNewLoanHandler(QWidget *sender)
+{
+    if (KWTPopover::toggleOff(m_editLoanPopover) || !selectedInventoryItem)
+        return;
+    auto *editor = new EditLoanCtl(m_store);
+    m_editLoanPopover = makeEditorPopover(editor, this);
+    QPointer<EditLoanCtl> content(editor);
+    const QString itemID = selectedInventoryItem->ID;
+    m_editLoanPopover->willShowBlock = [content, itemID](KWTPopover *) {
+        if (!content)
+            return;
+        content->setValues();
+        content->setInventoryItemID(itemID);
+    };
+    m_editLoanPopover->showRelativeToRect(QRectF(), sender ? sender : addButtonL, KWTPopoverEdgeAbove);
+}
+
+void InventoryViewController::addNewEventHandler(QWidget *sender)
+{
+    if (KWTPopover::toggleOff(m_editEventPopover) || !selectedInventoryItem)
+        return;
+    auto *editor = new EditEventsCtl(m_store);
+    m_editEventPopover = makeEditorPopover(editor, this);
+    QPointer<EditEventsCtl> content(editor);
+    const QString itemID = selectedInventoryItem->ID;
+    const QString itemName = selectedInventoryItem->Name;
+    m_editEventPopover->willShowBlock = [content, itemID, itemName](KWTPopover *) {
+        if (!content)
+            return;
+        content->setInventoryItemID(itemID);
+        content->setInventoryItemName(itemName);
+        content->setValues();
+    };
+    m_editEventPopover->showRelativeToRect(QRectF(), sender ? sender : addButtonE, KWTPopoverEdgeAbove);
+}
+
+// After an editor saved: its popover closes and the tab shows the change.
+void InventoryViewController::reloadJournal()
+{
+    KWTPopover::release(m_editJournalPopover);
+    reloadTabTable(journalTable);
+}
+
+void InventoryViewController::reloadLoan()
+{
+    KWTPopover::release(m_editLoanPopover);
+    reloadTabTable(loanTable);
+    // The loan corner of the item rows follows the item's loans.
+    reloadItemTable();
+    disableLoanMenuCommands(true);
+}
+
+void InventoryViewController::reloadEvent()
+{
+    // "EventsSave" also comes from the hourly timer: an editor still being filled in stays.
+    auto *editor = m_editEventPopover ? qobject_cast<EditEventsCtl *>(m_editEventPopover->contentViewController()) : nullptr;
+    if (!editor || editor->hasSaved())
+        KWTPopover::release(m_editEventPopover);
+    reloadTabTable(eventsTable);
+}
+
+// --- Deleting -----------------------------------------------------------------------------------
+
+namespace {
+
+// Shows a confirmation with the record's name: beside the bar's button that asked, otherwise at
+// the record's row.
+template<class Show>
+void askToDelete(KWTPopover *popover, const QString &name, QObject *sender, Show showAtRow)
+{
+    popover->setBehavior(KWTPopoverBehaviorTransient);
+    QPointer<KWTConfirmPopoverVC> question(qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()));
+    popover->willShowBlock = [question, name](KWTPopover *) {
+        if (question && question->itemNameCtl)
+            question->itemNameCtl->setText(name);
+    };
+    if (auto *button = qobject_cast<ZRImageButton *>(sender))
+        popover->showRelativeToRect(QRectF(), button, KWTPopoverEdgeAbove);
+    else
+        showAtRow();
+}
+
+} // namespace
+
+void InventoryViewController::deleteJournalHandler(QObject *sender)
+{
+    int row = -1;
+    const ZRM_JournalPtr entry = getSelectedJournal(&row);
+    if (!entry)
+        return;
+    if (m_askDeleteJournalPopover->closeIfShown())
+        return;
+    deleteJournalItem = entry;
+    askToDelete(m_askDeleteJournalPopover, entry->name, sender,
+                [this, row] { showAtTabRow(m_askDeleteJournalPopover, journalTable, row); });
+}
+
+void InventoryViewController::deleteLoanHandler(QObject *sender)
+{
+    int row = -1;
+    const ZRM_LoanPtr loan = getSelectedLoan(&row);
+    if (!loan)
+        return;
+    if (m_askDeleteLoanPopover->closeIfShown())
+        return;
+    deleteLoanItem = loan;
+    askToDelete(m_askDeleteLoanPopover, loan->name, sender,
+                [this, row] { showAtTabRow(m_askDeleteLoanPopover, loanTable, row); });
+}
+
+void InventoryViewController::deleteEventHandler(QObject *sender)
+{
+    int row = -1;
+    const ZRM_EventPtr event = getSelectedEvent(&row);
+    if (!event)
+        return;
+    if (m_askDeleteEventPopover->closeIfShown())
+        return;
+    deleteEventItem = event;
+    askToDelete(m_askDeleteEventPopover, event->name, sender,
+                [this, row] { showAtTabRow(m_askDeleteEventPopover, eventsTable, row); });
+}
+
+void InventoryViewController::journalDeleteNotifHandler()
+{
+    const ZRM_JournalPtr entry = deleteJournalItem;
+    if (!entry)
+        return; // not this screen's confirmation
+    deleteJournalItem = nullptr;
+    spdlog::info("DELETE journal {}", entry->name.toStdString());
+    m_store.deleteJournal(entry);
+    reloadTabTable(journalTable);
+    m_askDeleteJournalPopover->close();
+    saveBehindOverlay(deleteButtonJ, [] {});
+}
+
+void InventoryViewController::loanDeleteNotifHandler()
+{
+    const ZRM_LoanPtr loan = deleteLoanItem;
+    if (!loan)
+        return;
+    deleteLoanItem = nullptr;
+    spdlog::info("DELETE loan {}", loan->name.toStdString());
+    m_store.deleteLoan(loan);
+    reloadTabTable(loanTable);
+    reloadItemTable();
+    disableLoanMenuCommands(true);
+    m_askDeleteLoanPopover->close();
+    saveBehindOverlay(deleteButtonL, [] { ZRNotificationCenter::postNotification(ZRNotification::LoanDeleted); });
+}
+
+void InventoryViewController::eventDeleteNotifHandler()
+{
+    const ZRM_EventPtr event = deleteEventItem;
+    if (!event) {
+        // Another screen's confirmation: only ours, if it shows, closes.
+        return;
+    }
+    deleteEventItem = nullptr;
+    spdlog::info("DELETE 1 event {}", event->name.toStdString());
+    {
+        // The store's delete also withdraws the event's reminder.
+        QMutexLocker locker(&m_store.eventsLock());
+        m_store.deleteEvent(event);
+    }
+    reloadTabTable(eventsTable);
+    m_askDeleteEventPopover->close();
+    saveBehindOverlay(deleteButtonE, [] {});
+    ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
+}
+
+// --- Searches and list options ------------------------------------------------------------------
+
+void InventoryViewController::journalSearchAction()
+{
+    journalIncSearchText = journalSearchField->text();
+    reloadTabTable(journalTable);
+}
+
+void InventoryViewController::loanSearchAction()
+{
+    loansIncSearchText = loanSearchField->text();
+    reloadTabTable(loanTable);
+    disableLoanMenuCommands(true);
+}
+
+void InventoryViewController::eventSearchAction()
+{
+    eventsIncSearchText = eventSearchField->text();
+    reloadTabTable(eventsTable);
+}
+
+void InventoryViewController::setListOption(bool &flag, const QString &key, QAbstractButton *control, HoverTableView *table)
+{
+    flag = control->isChecked();
+    QSettings settings;
+    settings.setValue(key, flag);
+    settings.sync();
+    reloadTabTable(table);
+    if (table == loanTable)
+        disableLoanMenuCommands(true);
+}
+
+void InventoryViewController::journalSearchAllHandler()
+{
+    setListOption(journalSearchAllIsON, journalSearchAllKey, journalSearchAllCheck, journalTable);
+}
+
+void InventoryViewController::loanSearchAllHandler()
+{
+    setListOption(loansSearchAllIsON, loansSearchAllKey, loanSearchAllCheck, loanTable);
+}
+
+void InventoryViewController::eventSearchAllHandler()
+{
+    setListOption(eventsSearchAllIsON, eventsSearchAllKey, eventSearchAllCheck, eventsTable);
+}
+
+void InventoryViewController::loanHideReturnedHandler()
+{
+    setListOption(loansHideReturnedIsON, loansHideReturnedKey, loanHideReturned, loanTable);
+}
+
+// --- Acknowledging and returning ------------------------------------------------------------------
+
+void InventoryViewController::ackButtonHandler(const ZRM_EventPtr &event)
+{
+    const int row = event ? int(itemDetails->tabs->rows().eventsIncSearchResultArray().indexOf(event)) : -1;
+    if (row < 0)
+        return;
+    event->acked = !event->acked;
+    if (auto *cell = qobject_cast<EventsCellView *>(eventsTable->viewAtColumn(0, row, false)))
+        zrShowEventAcknowledgement(cell, event->acked);
+    saveBehindOverlay(deleteButtonE, [] {});
+    ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
+}
+
+void InventoryViewController::returnLoanMenuHandler()
+{
+    const ZRM_LoanPtr loan = getSelectedLoan();
+    if (!loan || loan->returned)
+        return;
+    loan->returned = true;
+    // The row shows it at once (and leaves the list when returned loans are hidden), wherever
+    // it is scrolled to.
+    reloadTabTable(loanTable);
+    reloadItemTable();
+    disableLoanMenuCommands(true);
+    saveBehindOverlay(deleteButtonL, [loan] {
+        ZRNotificationCenter::postNotification(ZRNotification::LoansUpdated, QVariant::fromValue(loan));
+    });
+}
+
+// --- Tabs ---------------------------------------------------------------------------------------
+
+void InventoryViewController::tabViewDidSelectTabViewItem(int tab)
+{
+    switch (ZRItemTab(tab)) {
+    case ZRItemTab::Journal:
+        reloadTabTable(journalTable);
+        break;
+    case ZRItemTab::Loans:
+        reloadTabTable(loanTable);
+        disableLoanMenuCommands(true);
+        break;
+    case ZRItemTab::Events:
+        reloadTabTable(eventsTable);
+        break;
+    case ZRItemTab::Documents:
+        break;
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The common frame of the text popovers (confirmations and messages): a 300-point wide column
+// with 14-point margins holding wrapped labels and a row of buttons.
+
+#include <Qt>
+
+class QLabel;
+class QString;
+class QVBoxLayout;
+class QWidget;
+
+namespace kwtcontent {
+
+constexpr int kWidth = 300;
+constexpr int kMargin = 14;
+
+// A label wrapped to the column's width (a wrapped label needs a width to size by).
+QLabel *wrappedLabel(QWidget *parent, const QString &objectName, Qt::TextInteractionFlags flags);
+
+// The column's layout on `owner`, with its margins and `spacing` between rows.
+QVBoxLayout *columnLayout(QWidget *owner, int spacing);
+
+} // namespace kwtcontent

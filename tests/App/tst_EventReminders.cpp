@@ -1,0 +1,154 @@
+// The reminders of events: what an event's reminder holds, one per event whatever is scheduled
+// before, none for an event with its reminder off, and a whole data set brought in line
+// (reminders of events that are gone withdrawn, missing ones of coming events scheduled).
+
+#include "App/ZREventReminders.h"
+#include "App/ZRUserNotificationCenter.h"
+#include "Model/ZRClock.h"
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
+
+ZRM_EventPtr makeEvent(const QString &id, const QDateTime &date, bool reminder = true, bool repeats = false, int period = 0)
+{
+    auto e = std::make_shared<ZRM_Event>();
+    e->ID = id;
+    e->itemID = "ITEM-" + id;
+    e->name = "Event " + id;
+    e->date = date;
+    e->createNotification = reminder;
+    e->repeats = repeats;
+    e->repeatPeriod = qint64(period);
+    return e;
+}
+
+QStringList scheduledIDs(const ZRUserNotificationCenter &center)
+{
+    QStringList ids;
+    for (const ZRUserNotification &n : center.scheduledNotifications())
+        ids << n.identifier;
+    ids.sort();
+    return ids;
+}
+
+} // namespace
+
+class EventRemindersTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ZRUserNotificationCenter> m_center;
+
+private Q_SLOTS:
+    void init()
+    {
+        ZRClock::setNow(kNow);
+        QFile::remove(m_dir.path() + "/r.json");
+        m_center = std::make_unique<ZRUserNotificationCenter>(m_dir.path() + "/r.json");
+        m_center->setPresenter([](const ZRUserNotification &) {});
+        ZREventReminders::setCenter(m_center.get());
+    }
+
+    void cleanup()
+    {
+        ZREventReminders::setCenter(nullptr);
+        m_center.reset();
+        ZRClock::reset();
+    }
+
+    void reminderOfAnEvent_data()
+    {
+        QTest::addColumn<bool>("repeats");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QDateTime>("due");
+        const QDateTime ahead(QDate(2024, 5, 2), QTime(9, 30));
+        const QDateTime past(QDate(2023, 12, 31), QTime(9, 30));
+        QTest::newRow("once") << false << 1 << ahead << 0 << ahead;
+        QTest::newRow("monthly") << true << 0 << ahead << 1 << ahead;
+        QTest::newRow("yearly") << true << 1 << ahead << 12 << ahead;
+        QTest::newRow("six months") << true << 2 << ahead << 6 << ahead;
+        QTest::newRow("quarterly") << true << 3 << ahead << 3 << ahead;
+        QTest::newRow("unknown period") << true << 7 << ahead << 0 << ahead;
+        // A series begun in the past comes next at its next date, on its own day of the month.
+        QTest::newRow("monthly since December") << true << 0 << past << 1 << QDateTime(QDate(2024, 3, 31), QTime(9, 30));
+        QTest::newRow("once, past") << false << 0 << past << 0 << past;
+    }
+
+    void reminderOfAnEvent()
+    {
+        QFETCH(bool, repeats);
+        QFETCH(int, period);
+        QFETCH(QDateTime, date);
+        QFETCH(int, months);
+        QFETCH(QDateTime, due);
+        const auto e = makeEvent("E1", date, true, repeats, period);
+        const ZRUserNotification n = ZREventReminders::reminderFor(*e, "Boiler");
+        QCOMPARE(n.identifier, QStringLiteral("E1"));
+        QCOMPARE(n.title, QStringLiteral("Dunmere Kavlo"));
+        QCOMPARE(n.subtitle, QStringLiteral("Boiler"));
+        QCOMPARE(n.informativeText, QStringLiteral("Event E1"));
+        QCOMPARE(n.deliveryRepeatMonths, months);
+        QCOMPARE(n.deliveryDate, due);
+        QCOMPARE(n.seriesStart, date);
+        QVERIFY(n.showsButtons);
+    }
+
+    void onePerEventAndNoneWhenOff()
+    {
+        auto e = makeEvent("E1", kNow.addDays(1));
+        QVERIFY(ZREventReminders::schedule(*e, "A"));
+        QVERIFY(ZREventReminders::schedule(*e, "B"));
+        QCOMPARE(m_center->scheduledNotifications().size(), 1);
+        QCOMPARE(ZREventReminders::scheduled("E1")->subtitle, QStringLiteral("B"));
+        e->createNotification = false;
+        QVERIFY(!ZREventReminders::schedule(*e, "B"));
+        QVERIFY(m_center->scheduledNotifications().isEmpty());
+        // Without a date there is nothing to remind of.
+        e->createNotification = true;
+        e->date = QDateTime();
+        QVERIFY(!ZREventReminders::schedule(*e, "B"));
+        // A reminder file of an older run holding two of one event loses both.
+        ZRUserNotification twice = ZREventReminders::reminderFor(*makeEvent("E2", kNow.addDays(2)), QString());
+        m_center->scheduleNotification(twice);
+        m_center->scheduleNotification(twice);
+        ZREventReminders::withdraw("E2");
+        QVERIFY(m_center->scheduledNotifications().isEmpty());
+    }
+
+    void reconcileWithADataSet()
+    {
+        ZRRecordList<ZRM_Event> events = ZRRecordList<ZRM_Event>::emptyList();
+        const auto kept = makeEvent("KEPT", kNow.addDays(1));
+        const auto turnedOff = makeEvent("OFF", kNow.addDays(1));
+        const auto missing = makeEvent("MISSING", kNow.addDays(3));
+        const auto pastOnce = makeEvent("PAST", kNow.addDays(-3));
+        const auto pastMonthly = makeEvent("MONTHLY", kNow.addDays(-40), true, true, 0);
+        const auto noReminder = makeEvent("NONE", kNow.addDays(5), false);
+        for (const ZRM_EventPtr &e : {kept, turnedOff, missing, pastOnce, pastMonthly, noReminder})
+            events.append(e);
+        ZREventReminders::schedule(*kept, "k");
+        ZREventReminders::schedule(*turnedOff, "o");
+        ZREventReminders::schedule(*makeEvent("GONE", kNow.addDays(2)), "g");
+        turnedOff->createNotification = false;
+
+        const int changed = ZREventReminders::reconcile(events, [](const QString &id) { return "name of " + id; });
+        QCOMPARE(changed, 4);
+        QCOMPARE(scheduledIDs(*m_center), QStringList({"KEPT", "MISSING", "MONTHLY"}));
+        QCOMPARE(ZREventReminders::scheduled("MISSING")->subtitle, QStringLiteral("name of ITEM-MISSING"));
+        QCOMPARE(ZREventReminders::scheduled("KEPT")->subtitle, QStringLiteral("k"));
+        QVERIFY(ZREventReminders::scheduled("MONTHLY")->deliveryDate > kNow);
+        // In line already: nothing changes.
+        QCOMPARE(ZREventReminders::reconcile(events, {}), 0);
+    }
+};
+
+KAVLO_TEST_GUILESS_MAIN(EventRemindersTest)
+#include "tst_EventReminders.moc"

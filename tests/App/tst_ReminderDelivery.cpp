@@ -1,0 +1,158 @@
+// Event reminders on a real session bus: a reminder due a minute ahead reaches the desktop's
+// notification service while the program runs, one withdrawn with its deleted event never does,
+// and a changed event's reminder comes with its new text. The notification service is a small
+// one of the test's own on a second connection; ctest runs this inside dbus-run-session, so the
+// bus is private to the test.
+
+#include "App/ZREventReminders.h"
+#include "App/ZRUserNotificationCenter.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "TestSupport.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+
+// Takes Notify calls as a desktop's notification service would, and keeps them.
+class FakeNotificationService : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Shown
+    {
+        QString appName, summary, body;
+        QStringList actions;
+    };
+    QList<Shown> shown;
+
+    QStringList bodies() const
+    {
+        QStringList list;
+        for (const Shown &s : shown)
+            list << s.body;
+        return list;
+    }
+
+public Q_SLOTS:
+    uint Notify(const QString &appName, uint replacesId, const QString &appIcon, const QString &summary,
+                const QString &body, const QStringList &actions, const QVariantMap &hints, int expireTimeout)
+    {
+        Q_UNUSED(replacesId)
+        Q_UNUSED(appIcon)
+        Q_UNUSED(hints)
+        Q_UNUSED(expireTimeout)
+        shown.append({appName, summary, body, actions});
+        return uint(shown.size());
+    }
+    QStringList GetCapabilities() { return {QStringLiteral("body"), QStringLiteral("actions")}; }
+};
+
+ZRM_EventPtr addEvent(ZRData &store, const QString &id, const QString &name, const QDateTime &date)
+{
+    auto event = store.insertNewEvent(name, QString(), date, QStringLiteral("ITEM-1"));
+    event->ID = id;
+    event->createNotification = true;
+    return event;
+}
+
+} // namespace
+
+class ReminderDeliveryTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QDBusConnection> m_serviceBus;
+    FakeNotificationService m_service;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("No session bus: run inside dbus-run-session");
+        m_serviceBus = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("notification-service")));
+        QVERIFY(m_serviceBus->isConnected());
+        QVERIFY2(m_serviceBus->registerService(kService), "the notification service's name is taken");
+        QVERIFY(m_serviceBus->registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_service,
+                                             QDBusConnection::ExportAllSlots));
+    }
+
+    void cleanup()
+    {
+        ZREventReminders::setCenter(nullptr);
+        ZRClock::reset();
+        m_service.shown.clear();
+    }
+
+    void dueReminderArrivesAndDeletedEventsReminderNever()
+    {
+        const QDateTime start = QDateTime::currentDateTime();
+        ZRClock::setNow(start);
+        ZRUserNotificationCenter center(m_dir.path() + QStringLiteral("/due.json"));
+        center.setCheckInterval(20);
+        ZREventReminders::setCenter(&center);
+
+        ZRData store(m_dir.path() + QStringLiteral("/data"));
+        store.appData = std::make_shared<ZRM_Model>();
+        store.setReminderWithdrawer([](const QString &id) { ZREventReminders::withdraw(id); });
+        const auto kept = addEvent(store, QStringLiteral("EV-KEPT"), QStringLiteral("Service the boiler"),
+                                   start.addSecs(60));
+        const auto deleted = addEvent(store, QStringLiteral("EV-GONE"), QStringLiteral("Return the drill"),
+                                      start.addSecs(30));
+        QVERIFY(ZREventReminders::schedule(*kept, QStringLiteral("Boiler")));
+        QVERIFY(ZREventReminders::schedule(*deleted, QStringLiteral("Drill")));
+
+        // Nothing before its time.
+        QTest::qWait(100);
+        QVERIFY(m_service.shown.isEmpty());
+
+        store.deleteEvent(deleted);
+        QVERIFY(!ZREventReminders::scheduled(QStringLiteral("EV-GONE")));
+
+        // Past both dates: the kept one comes, once; the deleted one's would have come first.
+        ZRClock::setNow(start.addSecs(61));
+        QTRY_COMPARE(m_service.shown.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(m_service.shown.size(), 1);
+        const FakeNotificationService::Shown &shown = m_service.shown.first();
+        QCOMPARE(shown.summary, QStringLiteral("Dunmere Kavlo"));
+        QCOMPARE(shown.body, QStringLiteral("Boiler\nService the boiler"));
+        QVERIFY(!center.scheduledNotifications().size());
+    }
+
+    void rescheduledReminderComesOnceWithTheNewText()
+    {
+        const QDateTime start = QDateTime::currentDateTime();
+        ZRClock::setNow(start);
+        ZRUserNotificationCenter center(m_dir.path() + QStringLiteral("/renamed.json"));
+        center.setCheckInterval(20);
+        ZREventReminders::setCenter(&center);
+
+        ZRM_Event event;
+        event.ID = QStringLiteral("EV-1");
+        event.name = QStringLiteral("Old name");
+        event.date = start.addSecs(60);
+        event.createNotification = true;
+        ZREventReminders::schedule(event, QString());
+        event.name = QStringLiteral("New name");
+        ZREventReminders::reschedule(event, QString());
+        QCOMPARE(center.scheduledNotifications().size(), 1);
+
+        ZRClock::setNow(start.addSecs(61));
+        QTRY_COMPARE(m_service.shown.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(m_service.bodies(), QStringList{QStringLiteral("New name")});
+    }
+};
+
+KAVLO_TEST_GUILESS_MAIN(ReminderDeliveryTest)
+#include "tst_ReminderDelivery.moc"

@@ -1,0 +1,307 @@
+// What the item-value pie shows: the filtered snapshot, the colour of each item, the label texts,
+// the slice detail texts, the settings it reads, and which slice lies under a point.
+
+#include "Model/ZRM_Model.h"
+#include "Model/ZRPieChartData.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <numbers>
+
+namespace {
+
+QV_InventoryItemPtr item(const QString &id, const QString &location = QString(), const QStringList &tags = {})
+{
+    auto record = std::make_shared<QV_InventoryItem>();
+    record->ID = id;
+    record->Name = QStringLiteral("Item ") + id;
+    record->locationID = location;
+    if (!tags.isEmpty())
+        record->tags = ZRTextList(tags);
+    return record;
+}
+
+ZRM_CategoryLogPtr value(const QString &id, double amount)
+{
+    auto record = std::make_shared<ZRM_CategoryLog>();
+    record->categoryID = id;
+    record->value = amount;
+    return record;
+}
+
+ZRM_ZRLogPtr snapshot(double assets, const QList<ZRM_CategoryLogPtr> &values)
+{
+    auto log = std::make_shared<ZRM_ZRLog>();
+    log->year = 2024;
+    log->month = 5;
+    log->TS = 45411;
+    log->note = QStringLiteral("May");
+    log->assets = assets;
+    log->zr = assets;
+    log->assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
+    for (const auto &record : values)
+        log->assetLogs.append(record);
+    return log;
+}
+
+// Four items: A and B in the hall, C nowhere, D in the hall with tag T.
+ZRM_Model fourItems()
+{
+    ZRM_Model model;
+    model.assetscat.append(item("A", "HALL"));
+    model.assetscat.append(item("B", "HALL", {"X"}));
+    model.assetscat.append(item("C"));
+    model.assetscat.append(item("D", "HALL", {"T", "X"}));
+    return model;
+}
+
+} // namespace
+
+TEST(PieChartData, NoFilterDrawsTheStoresOwnSnapshot)
+{
+    const ZRM_Model model = fourItems();
+    const ZRM_ZRLogPtr newest = snapshot(1000, {value("A", 100), value("GONE", 50)});
+    EXPECT_EQ(zrpie::applyFilter(&model, newest, {}), newest);
+    EXPECT_EQ(zrpie::applyFilter(&model, nullptr, {}), nullptr);
+    EXPECT_EQ(zrpie::applyFilter(&model, nullptr, zrpie::ItemFilter{"HALL", {}, {}, {}}), nullptr);
+}
+
+TEST(PieChartData, FilterKeepsPassingRecordsAndTotalsThem)
+{
+    const ZRM_Model model = fourItems();
+    const ZRM_ZRLogPtr newest = snapshot(
+        1000, {value("A", 300), value("B", -20), value("C", 400), value("D", 0), value("GONE", 50)});
+    const ZRM_ZRLogPtr filtered = zrpie::applyFilter(&model, newest, zrpie::ItemFilter{"HALL", {}, {}, {}});
+    ASSERT_TRUE(filtered);
+    EXPECT_NE(filtered, newest);
+    // C has no location, GONE no item; the values of 0 and below pass and count in the total.
+    ASSERT_EQ(filtered->assetLogs.size(), 3);
+    EXPECT_EQ(filtered->assetLogs.at(0), newest->assetLogs.at(0)); // the same record, not a copy
+    EXPECT_EQ(filtered->assetLogs.at(1)->categoryID, QString("B"));
+    EXPECT_EQ(filtered->assetLogs.at(2)->categoryID, QString("D"));
+    EXPECT_DOUBLE_EQ(filtered->assets.toDouble(), 280);
+    EXPECT_DOUBLE_EQ(filtered->zr.toDouble(), 280);
+    EXPECT_TRUE(filtered->liabilities.isNull());
+    EXPECT_EQ(filtered->year.toInt(), 2024);
+    EXPECT_EQ(filtered->month.toInt(), 5);
+    EXPECT_EQ(filtered->TS.toInt(), 45411);
+    EXPECT_EQ(filtered->note, QString("May"));
+    // Only the positive ones draw a slice; the original snapshot is untouched.
+    EXPECT_EQ(zrpie::sliceValues(filtered.get()).size(), 1);
+    EXPECT_EQ(newest->assetLogs.size(), 5);
+}
+
+TEST(PieChartData, EveryFilterThatIsOnMustMatch)
+{
+    QV_InventoryItem lamp;
+    lamp.locationID = "HALL";
+    lamp.roomID = "ROOM";
+    lamp.collectionID = "COLL";
+    lamp.tags = ZRTextList({"T1", "T2"});
+    QV_InventoryItem bare;
+    struct Case
+    {
+        zrpie::ItemFilter filter;
+        bool lamp;
+        bool bare;
+    };
+    const Case cases[] = {
+        {{}, true, true},
+        {{"HALL", {}, {}, {}}, true, false},
+        {{{}, "ROOM", {}, {}}, true, false},
+        {{{}, {}, "COLL", {}}, true, false},
+        {{{}, {}, {}, "T2"}, true, false},
+        {{"HALL", "ROOM", "COLL", "T1"}, true, false},
+        {{"HALL", "OTHER", {}, {}}, false, false},
+        {{{}, {}, {}, "T"}, false, false}, // a tag ID is matched whole
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.filter.matches(lamp), c.lamp) << c.filter.locationID.toStdString() << c.filter.tagID.toStdString();
+        EXPECT_EQ(c.filter.matches(bare), c.bare);
+    }
+}
+
+TEST(PieChartData, ColoursFollowTheItemsThatPassAndCycle)
+{
+    ZRM_Model model;
+    for (int i = 0; i < 40; ++i)
+        model.assetscat.append(item(QString::number(i), i == 1 ? QString() : QStringLiteral("HALL")));
+    // Multicoloured: the 31st item takes the 1st colour; an item without a location takes none.
+    const auto colors = zrpie::colorDictionary(&model, zrpie::ItemFilter{"HALL", {}, {}, {}}, false);
+    EXPECT_FALSE(colors.contains("1"));
+    EXPECT_EQ(colors.value("0"), QString("ea9b2df7"));
+    EXPECT_EQ(colors.value("2"), QString("face3df7"));
+    EXPECT_EQ(colors.value("30"), QString("fb59c8f7"));
+    EXPECT_EQ(colors.value("31"), QString("ea9b2df7"));
+    // Green shades: the 17th item takes the 1st shade.
+    const auto green = zrpie::colorDictionary(&model, {}, true);
+    EXPECT_EQ(green.size(), 40);
+    EXPECT_EQ(green.value("0"), QString("205207df"));
+    EXPECT_EQ(green.value("15"), QString("bad4aedf"));
+    EXPECT_EQ(green.value("16"), QString("205207df"));
+    EXPECT_EQ(zrpie::multicolorTable().size(), 30);
+    EXPECT_EQ(zrpie::greenTable().size(), 16);
+    EXPECT_TRUE(zrpie::colorDictionary(nullptr, {}, false).isEmpty());
+}
+
+TEST(PieChartData, FillsAreReadFromTheColourTexts)
+{
+    const QHash<QString, QString> colors{{"A", "ea9b2df7"}};
+    const ZRRgba fill = zrpie::sliceFill(colors, "A");
+    EXPECT_DOUBLE_EQ(fill.red, 0xea / 255.0);
+    EXPECT_DOUBLE_EQ(fill.green, 0x9b / 255.0);
+    EXPECT_DOUBLE_EQ(fill.blue, 0x2d / 255.0);
+    EXPECT_DOUBLE_EQ(fill.alpha, 247 / 255.0);
+    // An item that is gone is grey.
+    EXPECT_EQ(zrpie::sliceFill(colors, "GONE"), (ZRRgba{0.5, 0.5, 0.5, 1.0}));
+    EXPECT_EQ(zrpie::rgbaFromHex("#ff000080"), (ZRRgba{1, 0, 0, 128 / 255.0}));
+    EXPECT_EQ(zrpie::rgbaFromHex("0x00ff00ff"), (ZRRgba{0, 1, 0, 1}));
+    EXPECT_EQ(zrpie::rgbaFromHex("nonsense"), (ZRRgba{0, 0, 0, 0}));
+}
+
+TEST(PieChartData, RecordsAreTheSlicesOrOneEmptyRecord)
+{
+    EXPECT_EQ(zrpie::recordCount(nullptr), 0);
+    const ZRM_ZRLogPtr nothingAbove = snapshot(0, {value("A", 0), value("B", -5)});
+    EXPECT_EQ(zrpie::recordCount(nothingAbove.get()), 1);
+    EXPECT_TRUE(zrpie::sliceValues(nothingAbove.get()).isEmpty());
+    auto unnamed = value(QString(), 80);
+    const ZRM_ZRLogPtr mixed = snapshot(300, {value("A", 100), unnamed, value("B", 0), value("C", 200)});
+    const auto slices = zrpie::sliceValues(mixed.get());
+    ASSERT_EQ(slices.size(), 2);
+    EXPECT_EQ(slices.at(0)->categoryID, QString("A"));
+    EXPECT_EQ(slices.at(1)->categoryID, QString("C"));
+    EXPECT_EQ(zrpie::recordCount(mixed.get()), 2);
+}
+
+TEST(PieChartData, NamesAreCutToFitTheirLabel)
+{
+    using zrpie::LabelKind;
+    struct Case
+    {
+        int length;
+        LabelKind kind;
+        QString expected;
+    };
+    const QString name = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const Case cases[] = {
+        {17, LabelKind::Amount, name.left(17)},
+        {18, LabelKind::Amount, name.left(14) + "..."},
+        {18, LabelKind::Percent, name.left(14) + "..."},
+        {22, LabelKind::NoAmount, name.left(22)},
+        {23, LabelKind::NoAmount, name.left(19) + "..."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(zrpie::categoryNameAbbrev(name.left(c.length), c.kind), c.expected) << c.length;
+}
+
+TEST(PieChartData, LabelsCarryAmountShareAndName)
+{
+    using zrpie::LabelKind;
+    const QString amount = zrpie::amountPart(LabelKind::Amount, 250, 1000);
+    EXPECT_FALSE(amount.isEmpty());
+    EXPECT_TRUE(amount.contains("250"));
+    EXPECT_FALSE(amount.contains(".")); // no fraction digits
+    struct Case
+    {
+        LabelKind kind;
+        bool names;
+        QString name;
+        QString expected;
+    };
+    const Case cases[] = {
+        {LabelKind::Percent, true, "Lamp", "25%-Lamp"},
+        {LabelKind::Percent, false, "Lamp", "25%"},
+        {LabelKind::Amount, true, "Lamp", amount + "-Lamp"},
+        {LabelKind::Amount, false, "Lamp", amount},
+        {LabelKind::NoAmount, true, "Lamp", "Lamp"},
+        {LabelKind::NoAmount, false, "Lamp", ""},
+        // The item is gone: its amount alone, no dangling dash.
+        {LabelKind::Percent, true, "", "25%"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(zrpie::labelText({c.kind, c.names}, 250, 1000, c.name), c.expected) << int(c.kind) << c.names;
+    // Shares round to whole percent; an empty or negative base has no share.
+    EXPECT_EQ(zrpie::amountPart(LabelKind::Percent, 1, 3), QString("33%"));
+    EXPECT_EQ(zrpie::amountPart(LabelKind::Percent, 250, 0), QString());
+    EXPECT_EQ(zrpie::amountPart(LabelKind::Percent, 250, -100), QString());
+}
+
+TEST(PieChartData, SliceDetailNamesTheItemAndItsShare)
+{
+    const QString name31 = QString(31, QLatin1Char('n'));
+    EXPECT_EQ(zrpie::detailName(name31), QString(30, QLatin1Char('n')) + " ...");
+    EXPECT_EQ(zrpie::detailName(QString(30, QLatin1Char('n'))), QString(30, QLatin1Char('n')));
+    const QString detail = zrpie::detailAmount(250, 1000);
+    EXPECT_TRUE(detail.endsWith(" (25%)")) << detail.toStdString();
+    EXPECT_TRUE(detail.contains("250"));
+    EXPECT_TRUE(zrpie::detailAmount(250, 0).endsWith(" (-)"));
+}
+
+TEST(PieChartData, SettingsAreReadWithTheirDefaults)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("pie.ini"), QSettings::IniFormat);
+    zrpie::LabelSettings read = zrpie::readLabelSettings(settings);
+    EXPECT_EQ(read.kind, zrpie::LabelKind::Amount);
+    EXPECT_TRUE(read.nameInLabel);
+    EXPECT_FALSE(zrpie::readGreenScheme(settings));
+    EXPECT_FALSE(zrpie::readFilter(settings).isOn());
+
+    struct Case
+    {
+        QVariant stored;
+        zrpie::LabelKind kind;
+    };
+    const Case cases[] = {{0.0, zrpie::LabelKind::NoAmount}, {2.0, zrpie::LabelKind::Percent},
+                          {5.0, zrpie::LabelKind::Amount}, {3, zrpie::LabelKind::Amount}};
+    for (const Case &c : cases) {
+        settings.setValue("PieLabelType2", c.stored);
+        EXPECT_EQ(zrpie::readLabelSettings(settings).kind, c.kind) << c.stored.toString().toStdString();
+    }
+    settings.setValue("NameInLabel", false);
+    settings.setValue("BigChartColorScheme", true);
+    EXPECT_FALSE(zrpie::readLabelSettings(settings).nameInLabel);
+    EXPECT_TRUE(zrpie::readGreenScheme(settings));
+
+    // A filter that is off removes its key.
+    zrpie::writeFilter(settings, zrpie::ItemFilter{"LOC", {}, {}, "TAG"});
+    EXPECT_EQ(settings.value("filterLocationID_PieChart").toString(), QString("LOC"));
+    EXPECT_EQ(settings.value("filterTagID_PieChart").toString(), QString("TAG"));
+    EXPECT_FALSE(settings.contains("filterRoomID_PieChart"));
+    EXPECT_EQ(zrpie::readFilter(settings), (zrpie::ItemFilter{"LOC", {}, {}, "TAG"}));
+    zrpie::writeFilter(settings, {});
+    for (const char *key : {"filterLocationID_PieChart", "filterRoomID_PieChart", "filterCollectionID_PieChart",
+                            "filterTagID_PieChart"})
+        EXPECT_FALSE(settings.contains(key)) << key;
+}
+
+TEST(PieChartData, TheSliceUnderAPointFollowsTheStartAngle)
+{
+    using std::numbers::pi;
+    const QPointF centre(200, 150);
+    const double radius = 100, inner = 40;
+    // Two halves from 12 o'clock: the first runs clockwise over the right half.
+    const QList<double> values{50, 50};
+    const QPointF right(270, 150), left(130, 150), hole(210, 150), beyond(320, 150);
+    EXPECT_EQ(zrpie::sliceAt(values, pi / 2, right, centre, radius, inner), 0);
+    EXPECT_EQ(zrpie::sliceAt(values, pi / 2, left, centre, radius, inner), 1);
+    EXPECT_EQ(zrpie::sliceAt(values, pi / 2, hole, centre, radius, inner), -1);
+    EXPECT_EQ(zrpie::sliceAt(values, pi / 2, beyond, centre, radius, inner), -1);
+    // Half a turn later the halves have swapped.
+    EXPECT_EQ(zrpie::sliceAt(values, pi / 2 + pi, right, centre, radius, inner), 1);
+    EXPECT_EQ(zrpie::sliceAt({}, pi / 2, right, centre, radius, inner), -1);
+
+    // Angles count counter-clockwise with the screen's y downwards.
+    EXPECT_NEAR(zrpie::pointerAngle(QPointF(200, 50), centre), pi / 2, 1e-12);
+    EXPECT_NEAR(zrpie::pointerAngle(QPointF(100, 150), centre), pi, 1e-12);
+    EXPECT_NEAR(zrpie::degreesToRadians(90), pi / 2, 1e-12);
+    const auto arcs = zrpie::sliceArcs({100, 300}, pi / 4);
+    EXPECT_NEAR(arcs.at(0).sweep, pi / 2, 1e-12);
+    EXPECT_NEAR(arcs.at(1).start, -pi / 4, 1e-12);
+    EXPECT_DOUBLE_EQ(zrpie::radiusForHeight(400), 150);
+    EXPECT_DOUBLE_EQ(zrpie::innerRadiusFor(150), 60);
+}

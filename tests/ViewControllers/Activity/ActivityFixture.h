@@ -1,0 +1,97 @@
+#pragma once
+// A data set of its own for the activity tests: a store in a temporary folder with two items,
+// reminders going to a centre of the test's own (delivering to nobody), deleted events taking
+// their reminders with them, and ways to make the next saves fail and to read the file back.
+
+#include "App/ZREventReminders.h"
+#include "App/ZRUserNotificationCenter.h"
+#include "Model/ZRData.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace kavlo::test {
+
+class ActivityFixture
+{
+public:
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<ZRData> data;
+    std::unique_ptr<ZRUserNotificationCenter> reminders;
+
+    void setUp()
+    {
+        QSettings().clear();
+        folder = std::make_unique<QTemporaryDir>();
+        data = std::make_unique<ZRData>(folder->path() + QStringLiteral("/kavlo"));
+        if (data->getApplicationData().has_value())
+            qFatal("no fresh data set");
+        ZRM_Model &m = *data->appData;
+        m.assetscat.makePresent();
+        m.events.makePresent();
+        m.journal.makePresent();
+        m.loans.makePresent();
+        m.contacts.makePresent();
+        m.documents.makePresent();
+        m.tags.makePresent();
+        reminders = std::make_unique<ZRUserNotificationCenter>(folder->path() + QStringLiteral("/reminders.json"));
+        reminders->setPresenter([](const ZRUserNotification &) {});
+        ZREventReminders::setCenter(reminders.get());
+        data->setReminderWithdrawer([](const QString &id) { ZREventReminders::withdraw(id); });
+        addItem(QStringLiteral("ITEM-BOILER"), QStringLiteral("Boiler"));
+        addItem(QStringLiteral("ITEM-DRILL"), QStringLiteral("Drill"));
+    }
+
+    void tearDown()
+    {
+        ZREventReminders::setCenter(nullptr);
+        reminders.reset();
+        data.reset();
+        folder.reset();
+    }
+
+    ZRM_Model &model() { return *data->appData; }
+
+    QV_InventoryItemPtr addItem(const QString &id, const QString &name)
+    {
+        auto item = std::make_shared<QV_InventoryItem>();
+        item->ID = id;
+        item->Name = name;
+        item->tags = ZRTextList::emptyList();
+        item->documentList = ZRTextList::emptyList();
+        model().assetscat.append(item);
+        return item;
+    }
+
+    ZRM_EventPtr addEvent(const QString &id, const QString &name, const QDateTime &date,
+                          const QString &itemID = QStringLiteral("ITEM-BOILER"), bool reminder = false)
+    {
+        auto event = std::make_shared<ZRM_Event>();
+        event->ID = id;
+        event->itemID = itemID;
+        event->name = name;
+        event->date = date;
+        event->createNotification = reminder;
+        event->repeatPeriod = qint64(0);
+        model().events.append(event);
+        return event;
+    }
+
+    // A folder where the data file goes: every save fails until saveWorks().
+    void saveFails() { QDir().mkpath(data->dataFilePath()); }
+    void saveWorks() { QDir(data->dataFilePath()).removeRecursively(); }
+
+    // The data file read back; none when it cannot be.
+    ZRM_ModelPtr reread() const
+    {
+        ZRData again(data->dataFolder());
+        if (again.getApplicationData().has_value())
+            return nullptr;
+        return again.appData;
+    }
+};
+
+} // namespace kavlo::test

@@ -1,0 +1,332 @@
+// The journal entry and loan editors: what a save writes, what is refused before anything
+// changes (an amount or a date that does not read), amounts kept exactly when left as shown,
+// the borrower picker sorted as a copy and toggled by a second click, and the loan's dates.
+
+#include "ActivityFixture.h"
+#include "Imaging/ZRContactPhoto.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRNotificationNames.h"
+#include "PostRecorder.h"
+#include "TestSupport.h"
+#include "ViewControllers/Activity/EditJournalCtl.h"
+#include "ViewControllers/Activity/EditLoanCtl.h"
+#include "Views/DXAvatarImageView.h"
+#include "Views/GenericSelectionVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCalendarPopup.h"
+#include "Views/ZRImages.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+using kavlo::test::PostRecorder;
+
+const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
+
+GenericSelectionVC *pickerOf(EditLoanCtl &editor)
+{
+    KWTPopover *popover = editor.KWTSelectContactPopover();
+    return popover ? qobject_cast<GenericSelectionVC *>(popover->contentViewController()) : nullptr;
+}
+
+} // namespace
+
+class EditJournalAndLoanTest : public QObject
+{
+    Q_OBJECT
+
+    kavlo::test::ActivityFixture f;
+    std::unique_ptr<EditJournalCtl> m_journal;
+    std::unique_ptr<EditLoanCtl> m_loan;
+
+    EditJournalCtl &openJournal(const ZRM_JournalPtr &entry)
+    {
+        m_journal = std::make_unique<EditJournalCtl>(*f.data);
+        m_journal->setObjectRecord(entry);
+        m_journal->setValues();
+        m_journal->setInventoryItemID("ITEM-BOILER");
+        m_journal->show();
+        return *m_journal;
+    }
+
+    EditLoanCtl &openLoan(const ZRM_LoanPtr &loan)
+    {
+        m_loan = std::make_unique<EditLoanCtl>(*f.data);
+        m_loan->setObjectRecord(loan);
+        m_loan->setInventoryItemID("ITEM-BOILER");
+        m_loan->setValues();
+        m_loan->show();
+        return *m_loan;
+    }
+
+    template<class Editor>
+    void save(Editor &editor)
+    {
+        QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&editor));
+    }
+
+    ZRM_ContactPtr addContact(const QString &id, const QString &name, const QImage &photo = QImage())
+    {
+        auto contact = std::make_shared<ZRM_Contact>();
+        contact->ID = id;
+        contact->name = name;
+        contact->email = name.toLower() + "@example.org";
+        contact->photo = zrcontactphoto::encode(photo);
+        f.model().contacts.append(contact);
+        return contact;
+    }
+
+    ZRM_LoanPtr addLoan()
+    {
+        auto loan = std::make_shared<ZRM_Loan>();
+        loan->ID = "L-1";
+        loan->itemID = "ITEM-BOILER";
+        loan->loanedToID = "C-1";
+        loan->name = "Anna";
+        loan->note = "ladder too";
+        loan->loanDate = QDateTime(QDate(2024, 2, 1), QTime(0, 0));
+        f.model().loans.append(loan);
+        return loan;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f.setUp();
+        ZRClock::setNow(kNow);
+    }
+
+    void cleanup()
+    {
+        m_journal.reset();
+        m_loan.reset();
+        f.tearDown();
+        ZRClock::reset();
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+    }
+
+    // --- Journal ---------------------------------------------------------------------------------
+
+    void journalAmounts_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("typed"); // "=": left as shown
+        QTest::addColumn<double>("saved");
+        QTest::newRow("left as shown keeps every digit") << 12.345 << "=" << 12.345;
+        QTest::newRow("negative left as shown") << -40.5 << "=" << -40.5;
+        QTest::newRow("cleared") << 12.5 << "" << 0.0;
+        QTest::newRow("plain number") << 12.5 << "19.99" << 19.99;
+        QTest::newRow("grouped") << 0.0 << "1,234.50" << 1234.5;
+        QTest::newRow("currency text") << 0.0 << EditJournalCtl::toCurrencyString(7.25) << 7.25;
+        QTest::newRow("in parentheses") << 0.0 << EditJournalCtl::toCurrencyString(-7.25) << -7.25;
+    }
+
+    void journalAmounts()
+    {
+        QFETCH(double, stored);
+        QFETCH(QString, typed);
+        QFETCH(double, saved);
+        auto entry = std::make_shared<ZRM_Journal>();
+        entry->ID = "J-1";
+        entry->itemID = "ITEM-BOILER";
+        entry->name = "Filter";
+        entry->date = kNow;
+        entry->amount = stored;
+        f.model().journal.append(entry);
+        EditJournalCtl &editor = openJournal(entry);
+        QCOMPARE(editor.amountCtl->text(), EditJournalCtl::toCurrencyString(stored));
+        if (typed != "=")
+            editor.amountCtl->setText(typed);
+        PostRecorder posted;
+        save(editor);
+        QVERIFY2(editor.errorLabel->isHidden(), qPrintable(editor.errorLabel->text()));
+        QCOMPARE(posted.names(), QStringList{ZRNotification::JournalCategorySave});
+        QCOMPARE(f.reread()->journal.first()->amount.toDouble(), saved);
+    }
+
+    void journalRefusesWhatDoesNotRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("spaces") << "  " << "" << "" << "Journal entry cannot be empty!";
+        QTest::newRow("amount") << "Filter" << "" << "twelve" << "cannot be read as an amount of money";
+        QTest::newRow("other currency") << "Filter" << "" << "¥12" << "cannot be read as an amount of money";
+        QTest::newRow("date") << "Filter" << "31.31.2024" << "" << "is not a date";
+    }
+
+    void journalRefusesWhatDoesNotRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, date);
+        QFETCH(QString, amount);
+        QFETCH(QString, message);
+        auto entry = std::make_shared<ZRM_Journal>();
+        entry->ID = "J-1";
+        entry->name = "Old";
+        entry->date = kNow;
+        entry->amount = 55.0;
+        f.model().journal.append(entry);
+        const ZRM_Journal before = *entry;
+        EditJournalCtl &editor = openJournal(entry);
+        editor.categoryNameCtl->setText(name);
+        if (!date.isEmpty())
+            editor.dateCtl->setText(date);
+        if (!amount.isEmpty())
+            editor.amountCtl->setText(amount);
+        PostRecorder posted;
+        QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+        QVERIFY(editor.errorLabel->isVisible());
+        QVERIFY2(editor.errorLabel->text().contains(message), qPrintable(editor.errorLabel->text()));
+        QCOMPARE(*entry, before);
+        QVERIFY(posted.isEmpty());
+        QVERIFY(!QFileInfo::exists(f.data->dataFilePath()));
+    }
+
+    void newJournalEntry()
+    {
+        EditJournalCtl &editor = openJournal(nullptr);
+        QCOMPARE(editor.titleLabel->text(), QStringLiteral("Add a new journal entry"));
+        QCOMPARE(editor.amountCtl->text(), EditJournalCtl::toCurrencyString(0));
+        QCOMPARE(editor.dateCtl->text(), ZRCalendarPopup::dateText(kNow.date()));
+        editor.categoryNameCtl->setText("Repair ");
+        editor.dateCtl->setText(ZRCalendarPopup::dateText(QDate(2024, 1, 5)));
+        editor.amountCtl->setText("80");
+        save(editor);
+        const ZRM_ModelPtr file = f.reread();
+        const ZRM_Journal &saved = *file->journal.first();
+        QCOMPARE(saved.name, QStringLiteral("Repair "));
+        QCOMPARE(saved.itemID, QStringLiteral("ITEM-BOILER"));
+        QCOMPARE(saved.date, QDateTime(QDate(2024, 1, 5), QTime(0, 0)));
+        QCOMPARE(saved.amount.toDouble(), 80.0);
+    }
+
+    // --- Loan ------------------------------------------------------------------------------------
+
+    void loanFormOfAnExistingLoan()
+    {
+        addContact("C-1", "Anna", QImage(QSize(20, 20), QImage::Format_RGB32));
+        EditLoanCtl &editor = openLoan(addLoan());
+        QCOMPARE(editor.titleLabel->text(), QStringLiteral("Edit item's loan record"));
+        QCOMPARE(editor.borrowerName(), QStringLiteral("Anna"));
+        QCOMPARE(editor.borrowerID, QStringLiteral("C-1"));
+        QCOMPARE(editor.dateCtl->text(), ZRCalendarPopup::dateText(QDate(2024, 2, 1)));
+        // No return date yet: today, and the box off with its field.
+        QCOMPARE(editor.returnByDateCtl->text(), ZRCalendarPopup::dateText(kNow.date()));
+        QVERIFY(!editor.returnByCheck->isChecked() && !editor.returnByDateCtl->isEnabled()
+                && !editor.returnDateCalendarIcon->isEnabled());
+        QVERIFY(!editor.photoCtl->avImage().isNull());
+        editor.returnByCheck->click();
+        QVERIFY(editor.returnByDateCtl->isEnabled() && editor.returnDateCalendarIcon->isEnabled());
+        // The return calendar opens on the loan date.
+        QTest::mouseClick(editor.returnDateCalendarIcon, Qt::LeftButton);
+        QCOMPARE(editor.calendarPopover()->calendar->selectedDate(), QDate(2024, 2, 1));
+        emit editor.calendarPopover()->calendar->clicked(QDate(2024, 4, 30));
+        QCOMPARE(editor.returnByDateCtl->text(), ZRCalendarPopup::dateText(QDate(2024, 4, 30)));
+        QCOMPARE(editor.dateCtl->text(), ZRCalendarPopup::dateText(QDate(2024, 2, 1)));
+    }
+
+    void loanSavesEveryField_data()
+    {
+        QTest::addColumn<bool>("returnBy");
+        QTest::addColumn<bool>("returned");
+        QTest::newRow("return-by off, out") << false << false;
+        QTest::newRow("return-by on, back") << true << true;
+    }
+
+    void loanSavesEveryField()
+    {
+        QFETCH(bool, returnBy);
+        QFETCH(bool, returned);
+        addContact("C-1", "Anna");
+        EditLoanCtl &editor = openLoan(addLoan());
+        editor.returnByCheck->setChecked(returnBy);
+        editor.returnByDateCtl->setText(ZRCalendarPopup::dateText(QDate(2024, 4, 30)));
+        editor.itemReturnedCtl->setChecked(returned);
+        PostRecorder posted;
+        save(editor);
+        QCOMPARE(posted.names(), QStringList({ZRNotification::LoanCategorySave, ZRNotification::LoansUpdated}));
+        QCOMPARE(posted.object(ZRNotification::LoansUpdated).value<ZRM_LoanPtr>(), editor.objectRecord);
+        const ZRM_ModelPtr file = f.reread();
+        const ZRM_Loan &loan = *file->loans.first();
+        QCOMPARE(loan.name, QStringLiteral("Anna"));
+        QCOMPARE(loan.loanedToID, QStringLiteral("C-1"));
+        QCOMPARE(loan.note, QStringLiteral("ladder too"));
+        QCOMPARE(loan.loanDate, QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+        QCOMPARE(loan.returnDateSet, returnBy);
+        QCOMPARE(loan.returnDate.date(), QDate(2024, 4, 30));
+        QCOMPARE(loan.returned, returned);
+        QCOMPARE(loan.numItemsLoaned.toInt(), 1);
+        QCOMPARE(loan.numItemsReturned.toInt(), returned ? 1 : 0);
+    }
+
+    void loanRefusals()
+    {
+        addContact("C-1", "Anna");
+        const ZRM_LoanPtr loan = addLoan();
+        const ZRM_Loan before = *loan;
+        EditLoanCtl &editor = openLoan(loan);
+        // A cleared borrower.
+        QTest::mouseClick(editor.deleteImageButton, Qt::LeftButton);
+        QVERIFY(editor.borrowerName().isEmpty() && editor.borrowerID.isNull());
+        QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+        QCOMPARE(editor.errorLabel->text(), QStringLiteral("Loan record cannot be empty!"));
+        QCOMPARE(*loan, before);
+        // A return-by date in use that does not read.
+        EditLoanCtl &second = openLoan(loan);
+        second.returnByCheck->setChecked(true);
+        second.returnByDateCtl->setText("someday");
+        QTest::mouseClick(second.saveButton, Qt::LeftButton);
+        QVERIFY(second.errorLabel->text().contains("is not a date"));
+        QCOMPARE(*loan, before);
+        QVERIFY(!QFileInfo::exists(f.data->dataFilePath()));
+    }
+
+    void borrowerPicker()
+    {
+        addContact("C-1", "zoe");
+        addContact("C-2", "Adam", QImage(QSize(10, 10), QImage::Format_RGB32));
+        addContact("C-3", "bea");
+        EditLoanCtl &editor = openLoan(nullptr);
+        QCOMPARE(editor.titleLabel->text(), QStringLiteral("Add a new loan record"));
+        QTest::mouseClick(editor.photoCtl, Qt::LeftButton);
+        GenericSelectionVC *picker = nullptr;
+        QTRY_VERIFY(picker = pickerOf(editor));
+        QTRY_VERIFY(editor.KWTSelectContactPopover()->isShown());
+        QStringList offered;
+        for (const auto &record : picker->selectionRecords)
+            offered << record->name;
+        QCOMPARE(offered, QStringList({"Adam", "bea", "zoe"}));
+        QVERIFY(!picker->selectionRecords.first()->image.isNull());
+        QCOMPARE(picker->selectionRecords.first()->subtitle, QStringLiteral("adam@example.org"));
+        // The data set keeps its own order.
+        QCOMPARE(f.model().contacts.first()->name, QStringLiteral("zoe"));
+        // A second click closes it without a choice.
+        QTest::mouseClick(editor.photoCtl, Qt::LeftButton);
+        QTRY_VERIFY(!editor.KWTSelectContactPopover());
+        QVERIFY(editor.borrowerName().isEmpty());
+
+        // Choosing a contact without a photo shows the placeholder and keeps name and ID.
+        QTest::mouseClick(editor.nameButton, Qt::LeftButton);
+        QTRY_VERIFY(picker = pickerOf(editor));
+        picker->tableViewDidClickedRow(1);
+        QTRY_VERIFY(!editor.KWTSelectContactPopover());
+        QCOMPARE(editor.borrowerName(), QStringLiteral("bea"));
+        QCOMPARE(editor.borrowerID, QStringLiteral("C-3"));
+        QCOMPARE(editor.photoCtl->avImage().isNull(), true);
+        save(editor);
+        QCOMPARE(f.reread()->loans.first()->loanedToID, QStringLiteral("C-3"));
+    }
+};
+
+KAVLO_TEST_MAIN(EditJournalAndLoanTest)
+#include "tst_EditJournalAndLoan.moc"

@@ -1,0 +1,263 @@
+// The events screen: every event by date as a copy of the data set's list, the begins-with and
+// search-all searches, adding an event without item, acknowledging from a row, and deletion:
+// one cancelled and another confirmed removes only the second from the data file, with its
+// reminder, and a deletion confirmed on another screen makes this one write nothing.
+
+#include "ActivityFixture.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "PostRecorder.h"
+#include "TestSupport.h"
+#include "ViewControllers/Activity/EditEventsCtl.h"
+#include "ViewControllers/Activity/EventsVC.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "Views/EventsCellView.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+
+using kavlo::test::PostRecorder;
+
+const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
+
+QStringList names(ZRViewBasedTableView *table)
+{
+    QStringList list;
+    for (int row = 0; row < table->numberOfRows(); ++row) {
+        QWidget *cell = table->viewAtColumn(0, row, true);
+        auto *label = cell ? cell->findChild<QLabel *>(QStringLiteral("nameField")) : nullptr;
+        list << (label ? label->text() : QStringLiteral("<none>"));
+    }
+    return list;
+}
+
+QStringList eventNames(const ZRRecordList<ZRM_Event> &events)
+{
+    QStringList list;
+    for (const auto &event : events)
+        list << event->name;
+    return list;
+}
+
+} // namespace
+
+class EventsVCTest : public QObject
+{
+    Q_OBJECT
+
+    kavlo::test::ActivityFixture f;
+    std::unique_ptr<EventsVC> m_screen;
+
+    EventsVC &show()
+    {
+        m_screen = std::make_unique<EventsVC>(*f.data);
+        m_screen->resize(900, 600);
+        m_screen->show();
+        if (!QTest::qWaitForWindowExposed(m_screen.get()))
+            qWarning("The screen was not exposed");
+        return *m_screen;
+    }
+
+    KWTConfirmPopoverVC *question() const
+    {
+        return qobject_cast<KWTConfirmPopoverVC *>(m_screen->askDeletePopover()->contentViewController());
+    }
+
+    void addThree()
+    {
+        f.addEvent("EV-C", "Chimney sweep", kNow.addDays(40), "ITEM-BOILER", true)->desc = "ask to clean the flue";
+        f.addEvent("EV-A", "Ábaco check", kNow.addDays(2), "ITEM-DRILL");
+        f.addEvent("EV-B", "Boiler service", kNow.addDays(10), "ITEM-BOILER", true)->desc = "yearly, with the abatement";
+        for (const auto &event : f.model().events)
+            if (event->createNotification)
+                ZREventReminders::schedule(*event, QString());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f.setUp();
+        ZRClock::setNow(kNow);
+    }
+
+    void cleanup()
+    {
+        m_screen.reset();
+        f.tearDown();
+        ZRClock::reset();
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+    }
+
+    void listsEveryEventByDateAsACopy()
+    {
+        addThree();
+        EventsVC &screen = show();
+        QCOMPARE(names(screen.mainTableView), QStringList({"Ábaco check", "Boiler service", "Chimney sweep"}));
+        QCOMPARE(eventNames(f.model().events), QStringList({"Chimney sweep", "Ábaco check", "Boiler service"}));
+        QVERIFY(screen.sortOrderButton->isHidden());
+        QVERIFY(screen.findChild<QWidget *>("detailColumn")->isHidden());
+        QCOMPARE(QSettings().value("EventsVC_vcSearchAllKey").toBool(), false);
+        // The rows show the next dates and the acknowledge button of one-time events.
+        auto *cell = qobject_cast<EventsCellView *>(screen.mainTableView->viewAtColumn(0, 0, true));
+        QVERIFY(cell && !cell->dayField->text().isEmpty());
+        QVERIFY(cell->ackButton->isVisibleTo(cell));
+        screen.grab().save(kavlo::test::screenshotFolder() + "/kavlo-events-screen.png");
+    }
+
+    void searchesBeginningOrAnywhere_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("searchAll");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("begins, any case and accent") << "ab" << false << QStringList{"Ábaco check"};
+        QTest::newRow("not inside the name") << "check" << false << QStringList{};
+        QTest::newRow("all: name or description") << "ab" << true << QStringList({"Ábaco check", "Boiler service"});
+        QTest::newRow("all: the description") << "FLUE" << true << QStringList{"Chimney sweep"};
+        QTest::newRow("empty") << "" << false << QStringList({"Ábaco check", "Boiler service", "Chimney sweep"});
+    }
+
+    void searchesBeginningOrAnywhere()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, searchAll);
+        QFETCH(QStringList, shown);
+        addThree();
+        EventsVC &screen = show();
+        if (searchAll)
+            QTest::mouseClick(screen.searchAllCheckbox, Qt::LeftButton);
+        QTest::keyClicks(screen.searchField, text);
+        QCOMPARE(names(screen.mainTableView), shown);
+    }
+
+    void addingAnEventGivesItNoItemAndReloads()
+    {
+        EventsVC &screen = show();
+        QTest::mouseClick(screen.addButtonL, Qt::LeftButton);
+        auto *editor = qobject_cast<EditEventsCtl *>(screen.editObjectPopover()->contentViewController());
+        QVERIFY(editor);
+        QTRY_VERIFY(screen.editObjectPopover()->isShown());
+        editor->categoryNameCtl->setText("Birthday");
+        editor->createNotificationsCtl->setChecked(true);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        QCOMPARE(names(screen.mainTableView), QStringList{"Birthday"});
+        const ZRM_ModelPtr saved = f.reread();
+        QCOMPARE(saved->events.size(), 1);
+        QVERIFY(saved->events.first()->itemID.isEmpty());
+        const auto reminder = ZREventReminders::scheduled(saved->events.first()->ID);
+        QVERIFY(reminder);
+        QCOMPARE(reminder->subtitle, QString());
+    }
+
+    void cancelOneDeletionConfirmAnother()
+    {
+        addThree();
+        QVERIFY(!f.data->saveData(false));
+        EventsVC &screen = show();
+
+        screen.mainTableView->selectRowAlone(1); // Boiler service
+        QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
+        QTRY_VERIFY(screen.askDeletePopover()->isShown());
+        QTest::mouseClick(question()->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(!screen.askDeletePopover()->isShown());
+
+        screen.mainTableView->selectRowAlone(2); // Chimney sweep
+        QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
+        QTRY_VERIFY(screen.askDeletePopover()->isShown());
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+
+        QCOMPARE(eventNames(f.reread()->events), QStringList({"Ábaco check", "Boiler service"}));
+        QCOMPARE(names(screen.mainTableView), QStringList({"Ábaco check", "Boiler service"}));
+        QVERIFY(!ZREventReminders::scheduled("EV-C"));
+        QVERIFY(ZREventReminders::scheduled("EV-B"));
+    }
+
+    void aDeletionConfirmedElsewhereWritesNothingHere()
+    {
+        addThree();
+        EventsVC &screen = show();
+        PostRecorder posted;
+        ZRNotificationCenter::postNotification(ZRNotification::EventsDelete);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QVERIFY(!QFileInfo::exists(f.data->dataFilePath()));
+        QCOMPARE(posted.names(), QStringList{ZRNotification::EventsDelete});
+        QCOMPARE(f.model().events.size(), 3);
+    }
+
+    void aCancelledDeletionOnTheItemsScreenIsNotDoneByThisScreensOK()
+    {
+        addThree();
+        QVERIFY(!f.data->saveData(false));
+        InventoryViewController items(*f.data);
+        items.resize(1200, 760);
+        items.show();
+        items.tableViewA->selectRowAlone(0); // Boiler: Chimney sweep, Boiler service
+        QCOMPARE(items.eventsTable->numberOfRows(), 2);
+        items.eventsTable->selectRowAlone(0);
+        items.deleteEventHandler(items.deleteButtonE);
+        QTRY_VERIFY(items.KWTAskDeleteEventPopover()->isShown());
+        auto *itemsQuestion = qobject_cast<KWTConfirmPopoverVC *>(items.KWTAskDeleteEventPopover()->contentViewController());
+        const QString askedThere = itemsQuestion->itemNameCtl->text();
+        QTest::mouseClick(itemsQuestion->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(!items.KWTAskDeleteEventPopover()->isShown());
+
+        EventsVC &screen = show();
+        screen.mainTableView->selectRowAlone(0); // Ábaco check
+        QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
+        QTRY_VERIFY(screen.askDeletePopover()->isShown());
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+
+        const QStringList left = eventNames(f.reread()->events);
+        QCOMPARE(left, QStringList({"Chimney sweep", "Boiler service"}));
+        QVERIFY(left.contains(askedThere));
+        QCOMPARE(items.eventsTable->numberOfRows(), 2);
+    }
+
+    void theHourlyTimersEventsSaveKeepsAnEditorInUse()
+    {
+        EventsVC &screen = show();
+        QTest::mouseClick(screen.addButtonL, Qt::LeftButton);
+        QTRY_VERIFY(screen.editObjectPopover() && screen.editObjectPopover()->isShown());
+        auto *editor = qobject_cast<EditEventsCtl *>(screen.editObjectPopover()->contentViewController());
+        editor->categoryNameCtl->setText("Half typed");
+        ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
+        QVERIFY(screen.editObjectPopover() && screen.editObjectPopover()->isShown());
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+    }
+
+    void acknowledgingFromARowSaves()
+    {
+        addThree();
+        EventsVC &screen = show();
+        auto *cell = qobject_cast<EventsCellView *>(screen.mainTableView->viewAtColumn(0, 0, true));
+        PostRecorder posted;
+        QTest::mouseClick(cell->ackButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QVERIFY(f.model().events.at(1)->acked);
+        QVERIFY(f.reread()->events.at(1)->acked);
+        QCOMPARE(posted.countOf(ZRNotification::DashboardEventChange), 1);
+        cell = qobject_cast<EventsCellView *>(screen.mainTableView->viewAtColumn(0, 0, true));
+        QCOMPARE(cell->ackButton->imageName(), QStringLiteral("Check_ON"));
+    }
+};
+
+KAVLO_TEST_MAIN(EventsVCTest)
+#include "tst_EventsVC.moc"

@@ -1,0 +1,489 @@
+// The journal, loan and event tabs of the Items screen: every control that shows acts, the
+// editors open and close where they should, confirmations delete only their own record (a
+// cancelled one nothing, also when another screen confirms later), deleting an event takes its
+// reminder, returned loans are announced wherever their row is, and failed saves are shown.
+
+#include "ActivityFixture.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "PostRecorder.h"
+#include "TestSupport.h"
+#include "ViewControllers/Activity/EditEventsCtl.h"
+#include "ViewControllers/Activity/EditJournalCtl.h"
+#include "ViewControllers/Activity/EditLoanCtl.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "Views/CustomizableTabView.h"
+#include "Views/EventsCellView.h"
+#include "Views/GenericSelectionVC.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+
+using kavlo::test::PostRecorder;
+
+const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
+
+QStringList names(ZRViewBasedTableView *table)
+{
+    QStringList list;
+    for (int row = 0; row < table->numberOfRows(); ++row) {
+        QWidget *cell = table->viewAtColumn(0, row, true);
+        auto *label = cell ? cell->findChild<QLabel *>(QStringLiteral("nameField")) : nullptr;
+        list << (label ? label->text() : QStringLiteral("<none>"));
+    }
+    return list;
+}
+
+KWTConfirmPopoverVC *question(KWTPopover *popover)
+{
+    return popover ? qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()) : nullptr;
+}
+
+template<class Editor>
+Editor *editorIn(KWTPopover *popover)
+{
+    return popover && popover->isShown() ? qobject_cast<Editor *>(popover->contentViewController()) : nullptr;
+}
+
+} // namespace
+
+class ItemActivityTabsTest : public QObject
+{
+    Q_OBJECT
+
+    kavlo::test::ActivityFixture f;
+    std::unique_ptr<InventoryViewController> m_screen;
+
+    InventoryViewController &show()
+    {
+        m_screen = std::make_unique<InventoryViewController>(*f.data);
+        m_screen->resize(1200, 760);
+        m_screen->show();
+        if (!QTest::qWaitForWindowExposed(m_screen.get()))
+            qWarning("The screen was not exposed");
+        m_screen->tableViewA->selectRowAlone(0); // Boiler
+        return *m_screen;
+    }
+
+    ZRM_JournalPtr addJournal(const QString &name, double amount, const QString &itemID = "ITEM-BOILER")
+    {
+        auto entry = std::make_shared<ZRM_Journal>();
+        entry->ID = "J-" + name;
+        entry->itemID = itemID;
+        entry->name = name;
+        entry->date = kNow;
+        entry->amount = amount;
+        f.model().journal.append(entry);
+        return entry;
+    }
+
+    ZRM_LoanPtr addLoan(const QString &name, bool returned = false, const QString &itemID = "ITEM-BOILER")
+    {
+        auto loan = std::make_shared<ZRM_Loan>();
+        loan->ID = "L-" + name;
+        loan->itemID = itemID;
+        loan->name = name;
+        loan->loanDate = kNow;
+        loan->returned = returned;
+        f.model().loans.append(loan);
+        return loan;
+    }
+
+    ZRM_ContactPtr addContact(const QString &id, const QString &name)
+    {
+        auto contact = std::make_shared<ZRM_Contact>();
+        contact->ID = id;
+        contact->name = name;
+        contact->photo = "";
+        f.model().contacts.append(contact);
+        return contact;
+    }
+
+    struct Tab
+    {
+        HoverTableView *table;
+        ZRImageButton *add, *edit, *remove;
+        KWTPopover *editor, *confirm;
+    };
+    Tab tab(const QString &kind)
+    {
+        InventoryViewController &s = *m_screen;
+        if (kind == "journal")
+            return {s.journalTable, s.addButtonJ, s.editButtonJ, s.deleteButtonJ, s.KWTEditJOurnalPopover(),
+                    s.KWTAskDeleteJournalPopover()};
+        if (kind == "loan")
+            return {s.loanTable, s.addButtonL, s.editButtonL, s.deleteButtonL, s.KWTEditLoanPopover(),
+                    s.KWTAskDeleteLoanPopover()};
+        return {s.eventsTable, s.addButtonE, s.editButtonE, s.deleteButtonE, s.KWTEditEventPopover(),
+                s.KWTAskDeleteEventPopover()};
+    }
+
+    void addTwoOf(const QString &kind)
+    {
+        if (kind == "journal") {
+            addJournal("Filter", 12);
+            addJournal("Repair", 80);
+        } else if (kind == "loan") {
+            addLoan("Anna");
+            addLoan("Ben");
+        } else {
+            f.addEvent("EV-A", "Flush", kNow.addDays(3));
+            f.addEvent("EV-B", "Service", kNow.addDays(9), "ITEM-BOILER", true);
+            ZREventReminders::schedule(*f.model().events.at(1), "Boiler");
+        }
+    }
+
+    int recordCount(const ZRM_Model &model, const QString &kind)
+    {
+        return int(kind == "journal" ? model.journal.size() : kind == "loan" ? model.loans.size() : model.events.size());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f.setUp();
+        ZRClock::setNow(kNow);
+    }
+
+    void cleanup()
+    {
+        m_screen.reset();
+        f.tearDown();
+        ZRClock::reset();
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+    }
+
+    void kinds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("journal") << "journal";
+        QTest::newRow("loan") << "loan";
+        QTest::newRow("event") << "event";
+    }
+
+    void commandsActOnlyOnASelectedRecord_data() { kinds_data(); }
+    void commandsActOnlyOnASelectedRecord()
+    {
+        QFETCH(QString, kind);
+        addTwoOf(kind);
+        show();
+        Tab t = tab(kind);
+        QCOMPARE(t.table->numberOfRows(), 2);
+        QVERIFY(t.add->isEnabled());
+        QVERIFY(!t.edit->isEnabled() && !t.remove->isEnabled());
+        // Commands reached some other way do nothing without a row.
+        if (kind == "journal") {
+            m_screen->journalEditHandler(nullptr, false, false);
+            m_screen->deleteJournalHandler(nullptr);
+        } else if (kind == "loan") {
+            m_screen->loanEditHandler(nullptr, false, false);
+            m_screen->deleteLoanHandler(nullptr);
+        } else {
+            m_screen->eventEditHandler(nullptr, false, false);
+            m_screen->deleteEventHandler(nullptr);
+        }
+        QVERIFY(kavlo::test::noPopoverShown());
+
+        t.table->selectRowAlone(1);
+        QVERIFY(t.edit->isEnabled() && t.remove->isEnabled());
+        // Edit opens the editor on the record; a second press closes it.
+        QTest::mouseClick(t.edit, Qt::LeftButton);
+        t = tab(kind);
+        QTRY_VERIFY(t.editor && t.editor->isShown());
+        QWidget *editor = t.editor->contentViewController();
+        QCOMPARE(editor->findChild<QLabel *>("titleLabel")->text().startsWith("Edit"), true);
+        QTest::mouseClick(t.edit, Qt::LeftButton);
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        // Add opens an empty editor; a second press closes it.
+        QTest::mouseClick(t.add, Qt::LeftButton);
+        t = tab(kind);
+        QTRY_VERIFY(t.editor && t.editor->isShown());
+        QVERIFY(t.editor->contentViewController()->findChild<QLabel *>("titleLabel")->text().startsWith("Add"));
+        QTest::mouseClick(t.add, Qt::LeftButton);
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        // Delete asks, naming the record.
+        QTest::mouseClick(t.remove, Qt::LeftButton);
+        QTRY_VERIFY(t.confirm->isShown());
+        QCOMPARE(question(t.confirm)->itemNameCtl->text(), names(t.table).at(1));
+        question(t.confirm)->cancelButtonClick();
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        QCOMPARE(recordCount(f.model(), kind), 2);
+    }
+
+    void contextMenusFollowTheRowTheyOpenOn_data() { kinds_data(); }
+    void contextMenusFollowTheRowTheyOpenOn()
+    {
+        QFETCH(QString, kind);
+        addTwoOf(kind);
+        show();
+        Tab t = tab(kind);
+        QMenu *menu = t.table->menu();
+        QVERIFY(menu);
+        const QList<QAction *> actions = menu->actions();
+        emit menu->aboutToShow();
+        QVERIFY(!actions[0]->isEnabled() && !actions[1]->isEnabled());
+        t.table->selectRowAlone(0);
+        emit menu->aboutToShow();
+        QVERIFY(actions[0]->isEnabled() && actions[1]->isEnabled());
+        actions[0]->trigger();
+        t = tab(kind);
+        QTRY_VERIFY(t.editor && t.editor->isShown());
+        actions[0]->trigger();
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        actions[1]->trigger();
+        QTRY_VERIFY(t.confirm->isShown());
+        question(t.confirm)->cancelButtonClick();
+    }
+
+    void aCancelledDeletionIsForgotten_data() { kinds_data(); }
+    void aCancelledDeletionIsForgotten()
+    {
+        QFETCH(QString, kind);
+        addTwoOf(kind);
+        QVERIFY(!f.data->saveData(false));
+        show();
+        Tab t = tab(kind);
+        const QStringList before = names(t.table);
+
+        // Ask about the first, cancel; then an OK from elsewhere deletes nothing here.
+        t.table->selectRowAlone(0);
+        QTest::mouseClick(t.remove, Qt::LeftButton);
+        QTRY_VERIFY(t.confirm->isShown());
+        question(t.confirm)->cancelButtonClick();
+        QTRY_VERIFY(!t.confirm->isShown());
+        const QString notification = kind == "journal" ? ZRNotification::JournalDelete
+                                     : kind == "loan"  ? ZRNotification::LoanDeleteRequest
+                                                       : ZRNotification::EventsDelete;
+        ZRNotificationCenter::postNotification(notification);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QCOMPARE(recordCount(f.model(), kind), 2);
+
+        // Ask about the second and confirm: only it goes, from memory and from the file.
+        t.table->selectRowAlone(1);
+        PostRecorder posted;
+        QTest::mouseClick(t.remove, Qt::LeftButton);
+        QTRY_VERIFY(t.confirm->isShown());
+        QTest::mouseClick(question(t.confirm)->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        QCOMPARE(names(t.table), QStringList{before.at(0)});
+        const ZRM_ModelPtr saved = f.reread();
+        QVERIFY(saved);
+        QCOMPARE(recordCount(*saved, kind), 1);
+        if (kind == "loan")
+            QCOMPARE(posted.countOf(ZRNotification::LoanDeleted), 1);
+        if (kind == "event") {
+            QCOMPARE(posted.countOf(ZRNotification::DashboardEventChange), 1);
+            // The deleted event's reminder went with it.
+            QVERIFY(f.reminders->scheduledNotifications().isEmpty());
+        }
+    }
+
+    void failedSavesAfterDeletesAcknowledgementsAndReturnsAreShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("delete journal") << "delete journal";
+        QTest::newRow("delete event") << "delete event";
+        QTest::newRow("acknowledge") << "acknowledge";
+        QTest::newRow("return") << "return";
+    }
+
+    void failedSavesAfterDeletesAcknowledgementsAndReturnsAreShown()
+    {
+        QFETCH(QString, action);
+        addJournal("Filter", 12);
+        f.addEvent("EV-A", "Flush", kNow.addDays(3));
+        addLoan("Anna");
+        show();
+        f.saveFails();
+        PostRecorder posted;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        if (action == "delete journal") {
+            m_screen->journalTable->selectRowAlone(0);
+            m_screen->deleteJournalHandler(m_screen->deleteButtonJ);
+            QTest::mouseClick(question(m_screen->KWTAskDeleteJournalPopover())->okButton, Qt::LeftButton);
+        } else if (action == "delete event") {
+            m_screen->eventsTable->selectRowAlone(0);
+            m_screen->deleteEventHandler(m_screen->deleteButtonE);
+            QTest::mouseClick(question(m_screen->KWTAskDeleteEventPopover())->okButton, Qt::LeftButton);
+        } else if (action == "acknowledge") {
+            auto *cell = qobject_cast<EventsCellView *>(m_screen->eventsTable->viewAtColumn(0, 0, true));
+            QTest::mouseClick(cell->ackButton, Qt::LeftButton);
+            QVERIFY(f.model().events.first()->acked);
+        } else {
+            m_screen->loanTable->selectRowAlone(0);
+            m_screen->returnLoanMenuHandler();
+        }
+        QTRY_VERIFY(m_screen->messagePopover() && m_screen->messagePopover()->isShown());
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QVERIFY(!posted.names().contains(ZRNotification::LoansUpdated));
+        m_screen->messagePopover()->close();
+    }
+
+    void acknowledgingTwiceSavesTwiceAndEndsWhereItBegan()
+    {
+        f.addEvent("EV-A", "Flush", kNow.addDays(3));
+        show();
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(3);
+        auto ackButton = [this] {
+            auto *cell = qobject_cast<EventsCellView *>(m_screen->eventsTable->viewAtColumn(0, 0, true));
+            return cell ? cell->ackButton.data() : nullptr;
+        };
+        QTRY_VERIFY(ackButton() && ackButton()->isVisible());
+        PostRecorder posted;
+        QTest::mouseClick(ackButton(), Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QVERIFY(f.model().events.first()->acked);
+        QVERIFY(f.reread()->events.first()->acked);
+        QCOMPARE(ackButton()->imageName(), QStringLiteral("Check_ON"));
+        QTest::mouseClick(ackButton(), Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QVERIFY(!f.reread()->events.first()->acked);
+        QCOMPARE(posted.countOf(ZRNotification::DashboardEventChange), 2);
+    }
+
+    void aLoanReturnedOutOfSightIsAnnouncedAndHiddenWhenAsked()
+    {
+        for (int i = 0; i < 30; ++i)
+            addLoan(QStringLiteral("Borrower %1").arg(i, 2, 10, QLatin1Char('0')));
+        show();
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(2);
+        QTest::mouseClick(m_screen->loanHideReturned, Qt::LeftButton);
+        QVERIFY(QSettings().value("InventoryViewController_loansHideReturnedKey").toBool());
+        QVERIFY(!m_screen->loanEditMenu->isEnabled());
+
+        HoverTableView *table = m_screen->loanTable;
+        table->selectRowAlone(29);
+        table->scrollToTop();
+        QVERIFY(!table->viewAtColumn(0, 29, false) || !table->viewport()->rect().intersects(table->visualRect(table->model()->index(29, 0))));
+        const ZRM_LoanPtr loan = m_screen->getSelectedLoan();
+        QCOMPARE(loan->name, QStringLiteral("Borrower 29"));
+        // Its menu offers the return; a returned loan's would not.
+        emit m_screen->loanContextMenu->aboutToShow();
+        QVERIFY(m_screen->loanReturnMenu->isEnabled());
+        PostRecorder posted;
+        m_screen->loanReturnMenu->trigger();
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QCOMPARE(posted.countOf(ZRNotification::LoansUpdated), 1);
+        QCOMPARE(posted.object(ZRNotification::LoansUpdated).value<ZRM_LoanPtr>(), loan);
+        QVERIFY(f.reread()->loans.at(29)->returned);
+        QCOMPARE(table->numberOfRows(), 29);
+        QVERIFY(!names(table).contains("Borrower 29"));
+
+        // Shown again with the box off, its menu has no return.
+        QTest::mouseClick(m_screen->loanHideReturned, Qt::LeftButton);
+        QCOMPARE(table->numberOfRows(), 30);
+        table->selectRowAlone(29);
+        emit m_screen->loanContextMenu->aboutToShow();
+        QVERIFY(m_screen->loanEditMenu->isEnabled() && m_screen->loanDeleteMenu->isEnabled());
+        QVERIFY(!m_screen->loanReturnMenu->isEnabled());
+    }
+
+    void searchesAndTheirOptions()
+    {
+        addJournal("Filter", 12)->desc = "for the pump";
+        addJournal("Pump seal", 8);
+        addJournal("Repair", 80);
+        show();
+        QTest::keyClicks(m_screen->journalSearchField, "pump");
+        QCOMPARE(names(m_screen->journalTable), QStringList{"Pump seal"});
+        QCOMPARE(m_screen->journalSearchAllCheck->text(), QStringLiteral("All fields"));
+        QTest::mouseClick(m_screen->journalSearchAllCheck, Qt::LeftButton);
+        QVERIFY(QSettings().value("InventoryViewController_journalSearchAllKey").toBool());
+        QCOMPARE(names(m_screen->journalTable), QStringList({"Filter", "Pump seal"}));
+        m_screen->journalSearchField->clear();
+        QCOMPARE(m_screen->journalTable->numberOfRows(), 3);
+    }
+
+    void doubleClickingAnEventOpensItsEditorAtTheRow()
+    {
+        f.addEvent("EV-A", "Flush", kNow.addDays(3));
+        show();
+        HoverTableView *table = m_screen->eventsTable;
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(3);
+        QTRY_VERIFY(table->isVisible() && table->visualRect(table->model()->index(0, 0)).height() > 0);
+        const QRect row = table->visualRect(table->model()->index(0, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, row.center().y()));
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, row.center().y()));
+        auto *editor = editorIn<EditEventsCtl>(m_screen->KWTEditEventPopover());
+        QTRY_VERIFY(editor = editorIn<EditEventsCtl>(m_screen->KWTEditEventPopover()));
+        QCOMPARE(editor->objectRecord, f.model().events.first());
+        QCOMPARE(editor->inventoryItemID, QStringLiteral("ITEM-BOILER"));
+        QCOMPARE(editor->inventoryItem->text(), QStringLiteral("Boiler"));
+        QCOMPARE(editor->categoryNameCtl->text(), QStringLiteral("Flush"));
+        // Saving closes it and the row shows the change.
+        editor->categoryNameCtl->setText("Flush the radiators");
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        QCOMPARE(names(table), QStringList{"Flush the radiators"});
+    }
+
+    void theHourlyTimersEventsSaveKeepsAnEditorInUse()
+    {
+        show();
+        QTest::mouseClick(m_screen->addButtonE, Qt::LeftButton);
+        EditEventsCtl *editor = nullptr;
+        QTRY_VERIFY(editor = editorIn<EditEventsCtl>(m_screen->KWTEditEventPopover()));
+        editor->categoryNameCtl->setText("Half typed");
+        ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
+        QVERIFY(editorIn<EditEventsCtl>(m_screen->KWTEditEventPopover()) == editor);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        QCOMPARE(names(m_screen->eventsTable), QStringList{"Half typed"});
+    }
+
+    void addingALoanWritesItsBorrowerAndDates()
+    {
+        addContact("C-1", "zoe");
+        addContact("C-2", "Adam");
+        show();
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(2);
+        QTest::mouseClick(m_screen->addButtonL, Qt::LeftButton);
+        EditLoanCtl *editor = nullptr;
+        QTRY_VERIFY(editor = editorIn<EditLoanCtl>(m_screen->KWTEditLoanPopover()));
+        QTest::mouseClick(editor->nameButton, Qt::LeftButton);
+        GenericSelectionVC *picker = nullptr;
+        QTRY_VERIFY(picker = editorIn<GenericSelectionVC>(editor->KWTSelectContactPopover()));
+        picker->tableViewDidClickedRow(0); // Adam
+        QTRY_COMPARE(editor->borrowerName(), QStringLiteral("Adam"));
+        editor->categoryDescCtl->setText("Until spring");
+        PostRecorder posted;
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        QCOMPARE(posted.names(), QStringList({ZRNotification::LoanCategorySave, ZRNotification::LoansUpdated}));
+        QCOMPARE(names(m_screen->loanTable), QStringList{"Adam"});
+
+        const ZRM_ModelPtr saved = f.reread();
+        QCOMPARE(saved->loans.size(), 1);
+        const ZRM_Loan &loan = *saved->loans.first();
+        QCOMPARE(loan.loanedToID, QStringLiteral("C-2"));
+        QCOMPARE(loan.itemID, QStringLiteral("ITEM-BOILER"));
+        QCOMPARE(loan.note, QStringLiteral("Until spring"));
+        QVERIFY(!loan.returned);
+        QVERIFY(!loan.returnDateSet);
+        QCOMPARE(loan.returnDate.date(), kNow.date());
+        QCOMPARE(loan.loanDate, QDateTime(kNow.date(), QTime(0, 0)));
+        QCOMPARE(loan.numItemsLoaned.toInt(), 1);
+        QCOMPARE(loan.numItemsReturned.toInt(), 0);
+    }
+};
+
+KAVLO_TEST_MAIN(ItemActivityTabsTest)
+#include "tst_ItemActivityTabs.moc"

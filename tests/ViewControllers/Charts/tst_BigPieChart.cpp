@@ -1,0 +1,611 @@
+// The item-value pie on a store of its own: the newest snapshot's slices and labels, the item
+// filter through its popover, the settings popover and the pie's own controls, turning the pie by
+// drag, slider and rotate gesture, the slice detail popover, and the empty pie once the last
+// snapshot is gone. Pictures of it go to the screenshot folder; with KAVLO_PIE_SAMPLE_DATA naming a
+// data folder, the pictures show that data set.
+
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRPieChartData.h"
+#include "PostRecorder.h"
+#include "TestSupport.h"
+#include "ViewControllers/Charts/BigPieChartViewController.h"
+#include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
+#include "ViewControllers/Charts/PieChartItemFilterVC.h"
+#include "ViewControllers/Charts/PieChartMenuViewController.h"
+#include "ViewControllers/Charts/TalvexGraphHost.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRSegmentedControl.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPointingDevice>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+using kavlo::test::PostRecorder;
+using std::numbers::pi;
+
+namespace {
+
+void saveShot(QWidget *window, KWTPopover *popover, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QRect area = window->frameGeometry();
+        if (popover && popover->popoverWindow() && popover->isShown())
+            area |= popover->popoverWindow()->frameGeometry();
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                           area.height());
+        if (!screen.isNull() && screen.save(path)) {
+            qInfo("saved %s", qPrintable(path));
+            return;
+        }
+    }
+    QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    {
+        QPainter painter(&shot);
+        window->render(&painter);
+        if (popover && popover->popoverWindow() && popover->isShown())
+            painter.drawImage(popover->popoverWindow()->pos() - window->pos(),
+                              popover->popoverWindow()->grab().toImage());
+    }
+    if (shot.save(path))
+        qInfo("saved %s", qPrintable(path));
+}
+
+ZRM_ZRLogPtr makeSnapshot(int year, int month, double assets, const QList<QPair<QString, double>> &values)
+{
+    auto log = std::make_shared<ZRM_ZRLog>();
+    log->year = year;
+    log->month = month;
+    log->assets = assets;
+    log->liabilities = 0;
+    log->zr = assets;
+    log->TS = QDate(1900, 1, 1).daysTo(QDate(year, month, 1));
+    log->assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
+    for (const auto &[itemID, value] : values) {
+        auto record = std::make_shared<ZRM_CategoryLog>();
+        record->categoryID = itemID;
+        record->year = year;
+        record->month = month;
+        record->value = value;
+        log->assetLogs.append(record);
+    }
+    return log;
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// A point `degrees` further counter-clockwise around `centre` than `point`.
+QPointF turned(const QPointF &point, const QPointF &centre, double degrees)
+{
+    const double a = zrpie::pointerAngle(point, centre) + degrees * pi / 180;
+    const double r = std::hypot(point.x() - centre.x(), point.y() - centre.y());
+    return centre + QPointF(std::cos(a) * r, -std::sin(a) * r);
+}
+
+QStringList labels(const BigPieChartViewController &pie)
+{
+    QStringList texts;
+    for (const auto &slice : pie.hostViewA->slices())
+        texts << slice.label;
+    return texts;
+}
+
+} // namespace
+
+class TestBigPieChart : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    std::unique_ptr<ZRData> m_store;
+    QString m_lamp, m_sofa, m_desk, m_chair;
+
+    ZRData &store() { return *m_store; }
+
+    // Lamp (hall, red tag) 250, Sofa (hall) 250, Desk (no place) 500, Chair (attic) 0 in May 2024;
+    // an older snapshot of April before it.
+    void fillStore()
+    {
+        m_store = std::make_unique<ZRData>(m_root.path() + QStringLiteral("/kavlo"));
+        QVERIFY(!store().getApplicationData().has_value());
+        auto &data = *store().appData;
+        auto lamp = store().insertNewAssetCategory(QStringLiteral("Lamp"), QString());
+        lamp->locationID = QStringLiteral("HALL");
+        lamp->tags = {QStringLiteral("RED")};
+        auto sofa = store().insertNewAssetCategory(QStringLiteral("Sofa"), QString());
+        sofa->locationID = QStringLiteral("HALL");
+        auto desk = store().insertNewAssetCategory(QStringLiteral("Desk"), QString());
+        auto chair = store().insertNewAssetCategory(QStringLiteral("Chair"), QString());
+        chair->locationID = QStringLiteral("ATTIC");
+        m_lamp = lamp->ID;
+        m_sofa = sofa->ID;
+        m_desk = desk->ID;
+        m_chair = chair->ID;
+        auto hall = std::make_shared<ZRMAssetLocation>();
+        hall->ID = QStringLiteral("HALL");
+        hall->name = QStringLiteral("Hall");
+        auto attic = std::make_shared<ZRMAssetLocation>();
+        attic->ID = QStringLiteral("ATTIC");
+        attic->name = QStringLiteral("Attic");
+        data.locationsArray = {hall, attic};
+        auto tag = std::make_shared<ZRM_Tags>();
+        tag->ID = QStringLiteral("RED");
+        tag->name = QStringLiteral("Red");
+        tag->hexColorString = QStringLiteral("RED");
+        data.tags = {tag};
+        store().sortZRArray(QList<ZRM_ZRLogPtr>{
+            makeSnapshot(2024, 4, 900, {{m_lamp, 300}, {m_desk, 600}}),
+            makeSnapshot(2024, 5, 1000, {{m_lamp, 250}, {m_sofa, 250}, {m_desk, 500}, {m_chair, 0}})});
+    }
+
+    // The sample data set named by KAVLO_PIE_SAMPLE_DATA, for the pictures; false when none is named.
+    bool loadSampleData()
+    {
+        const QString folder = qEnvironmentVariable("KAVLO_PIE_SAMPLE_DATA");
+        if (folder.isEmpty())
+            return false;
+        const QString target = m_root.path() + QStringLiteral("/sample");
+        QDir().mkpath(target);
+        QFile::remove(target + QStringLiteral("/appdatafile.json"));
+        if (!QFile::copy(folder + QStringLiteral("/appdatafile.json"), target + QStringLiteral("/appdatafile.json")))
+            return false;
+        m_store = std::make_unique<ZRData>(target);
+        return !store().getApplicationData().has_value();
+    }
+
+    std::unique_ptr<BigPieChartViewController> shownPie()
+    {
+        auto pie = std::make_unique<BigPieChartViewController>(store());
+        pie->resize(900, 560);
+        pie->show();
+        if (!QTest::qWaitForWindowExposed(pie.get()))
+            return nullptr;
+        return pie;
+    }
+
+    static PieChartItemFilterVC *filterContent(BigPieChartViewController &pie)
+    {
+        return pie.filterPopover ? qobject_cast<PieChartItemFilterVC *>(pie.filterPopover->contentViewController())
+                                 : nullptr;
+    }
+
+    static void choose(QComboBox *popup, int index)
+    {
+        // As the keyboard does on a closed pop-up: one step at a time, each one announced.
+        while (popup->currentIndex() < index)
+            QTest::keyClick(popup, Qt::Key_Down);
+        while (popup->currentIndex() > index)
+            QTest::keyClick(popup, Qt::Key_Up);
+    }
+
+    static bool filterButtonLooksOn(QPushButton *button)
+    {
+        return button->font().bold() &&
+               button->palette().color(QPalette::ButtonText) == QColor::fromRgbF(0.93f, 0.69f, 0.35f);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        fillStore();
+    }
+
+    void cleanup()
+    {
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+    }
+
+    void drawsTheNewestSnapshotAsARing()
+    {
+        auto pie = shownPie();
+        QVERIFY(pie);
+        QCOMPARE(pie->originalLogItem(), store().appData->zrLogArray.first());
+        QCOMPARE(pie->currentLogItem(), pie->originalLogItem()); // the store's own snapshot
+        // Chair's 0 draws nothing; the rest in snapshot order, names beside the amounts.
+        QCOMPARE(pie->numberOfRecords(), 3);
+        const auto &slices = pie->hostViewA->slices();
+        QCOMPARE(slices.size(), 3);
+        QCOMPARE(slices.at(0).itemID, m_lamp);
+        QCOMPARE(slices.at(2).value, 500.0);
+        QVERIFY(labels(*pie).at(0).endsWith("-Lamp"));
+        QVERIFY(labels(*pie).at(0).contains("250"));
+        // Each item its table colour, in store order.
+        QCOMPARE(slices.at(0).fill, QColor::fromRgbF(0xea / 255.f, 0x9b / 255.f, 0x2d / 255.f, 247 / 255.f));
+        QCOMPARE(slices.at(1).fill.name(QColor::HexRgb), QString("#face3d"));
+        QVERIFY(pie->multiColorCheck->isChecked());
+        QCOMPARE(pie->amountDisplayMOdeCtl->selectedSegment(), 1);
+        QVERIFY(!filterButtonLooksOn(pie->filterButton));
+
+        // The ring keeps 0.375 of the height, its hole 40 % of that, also after a resize.
+        for (const QSize size : {QSize(900, 560), QSize(700, 800)}) {
+            pie->resize(size);
+            QTRY_COMPARE(pie->size(), size);
+            QCOMPARE(pie->hostViewA->radius(), pie->hostViewA->height() * 0.375);
+            QCOMPARE(pie->hostViewA->innerRadius(), pie->hostViewA->radius() * 0.4);
+        }
+        // It fits a dashboard's pie area.
+        QVERIFY2(pie->minimumSizeHint().width() <= 560, qPrintable(QString::number(pie->minimumSizeHint().width())));
+        // The hole and the outside are no slice; the ring's middle of each slice is.
+        const QPointF centre = pie->hostViewA->centre();
+        QCOMPARE(pie->hostViewA->sliceAt(centre), -1);
+        QCOMPARE(pie->hostViewA->sliceAt(QPointF(2, 2)), -1);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(pie->hostViewA->sliceAt(pie->hostViewA->slicePoint(i)), i);
+        // The picture shows the slices' colours.
+        const QImage picture = pie->grab().toImage();
+        const QColor shown = picture.pixelColor(pie->hostViewA->mapTo(pie.get(), pie->hostViewA->slicePoint(0).toPoint()));
+        const QColor fill = slices.at(0).fill;
+        QVERIFY2(std::abs(shown.red() - fill.red()) < 10 && std::abs(shown.green() - fill.green()) < 10 &&
+                     std::abs(shown.blue() - fill.blue()) < 10,
+                 qPrintable(shown.name()));
+    }
+
+    void locationFilterNarrowsThePie()
+    {
+        auto pie = shownPie();
+        QVERIFY(pie);
+        PostRecorder posts;
+        QTest::mouseClick(pie->filterButton, Qt::LeftButton);
+        PieChartItemFilterVC *filter = filterContent(*pie);
+        QVERIFY(filter);
+        QTRY_VERIFY(pie->filterPopover->isShown());
+        choose(filter->locNamesPopup, 1); // Hall
+        QCOMPARE(posts.names(), QStringList{"PieChartItemFilterChangeEvent"});
+
+        QCOMPARE(QSettings().value("filterLocationID_PieChart").toString(), QString("HALL"));
+        QVERIFY(!QSettings().contains("filterTagID_PieChart"));
+        QVERIFY(filterButtonLooksOn(pie->filterButton));
+        // Lamp and Sofa only, each a half of the filtered total; Desk and Chair take no colour.
+        QVERIFY(pie->currentLogItem() != pie->originalLogItem());
+        QCOMPARE(pie->currentLogItem()->assets.toDouble(), 500.0);
+        QCOMPARE(pie->numberOfRecords(), 2);
+        QVERIFY(!pie->colorDictionaryA().contains(m_desk));
+        QVERIFY(!pie->colorDictionaryA().contains(m_chair));
+        QCOMPARE(pie->colorDictionaryA().value(m_sofa), QString("face3df7"));
+        pie->amountDisplayMOdeCtl->setSelectedSegment(2);
+        Q_EMIT pie->amountDisplayMOdeCtl->activated(2);
+        QCOMPARE(labels(*pie), (QStringList{"50%-Lamp", "50%-Sofa"}));
+        QCOMPARE(QSettings().value("PieLabelType2").toDouble(), 2.0);
+
+        // A new data load keeps the filter; the snapshot's store record stays whole.
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(pie->numberOfRecords(), 2);
+        QCOMPARE(store().appData->zrLogArray.first()->assetLogs.size(), 4);
+
+        // The button again closes the popover; once more gives a fresh one.
+        QTest::mouseClick(pie->filterButton, Qt::LeftButton);
+        QVERIFY(!pie->filterPopover);
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        QTest::mouseClick(pie->filterButton, Qt::LeftButton);
+        filter = filterContent(*pie);
+        QVERIFY(filter);
+        QCOMPARE(filter->locNamesPopup->currentIndex(), 1); // shows the stored choice
+        posts.clear();
+        QTest::mouseClick(filter->clearButton, Qt::LeftButton);
+        QCOMPARE(posts.names(), QStringList{"PieChartItemFilterChangeEvent"});
+        QVERIFY(!QSettings().contains("filterLocationID_PieChart"));
+        QVERIFY(!filterButtonLooksOn(pie->filterButton));
+        QCOMPARE(pie->currentLogItem(), pie->originalLogItem());
+        QCOMPARE(pie->numberOfRecords(), 3);
+        QTest::mouseClick(filter->okButton, Qt::LeftButton);
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+    }
+
+    void storedFilterIsReadWhenMade()
+    {
+        QSettings().setValue("filterTagID_PieChart", "RED");
+        auto pie = shownPie();
+        QVERIFY(pie);
+        QVERIFY(filterButtonLooksOn(pie->filterButton));
+        // Only the tagged Lamp; untagged items never match a tag filter.
+        QCOMPARE(pie->numberOfRecords(), 1);
+        QCOMPARE(pie->hostViewA->slices().at(0).itemID, m_lamp);
+        QCOMPARE(pie->colorDictionaryA().keys(), QStringList{m_lamp});
+    }
+
+    void valueOfAGoneItemIsGreyWithoutFilterAndLeftOutWithOne()
+    {
+        store().appData->zrLogArray.first()->assetLogs.append(
+            makeSnapshot(2024, 5, 0, {{QStringLiteral("GONE"), 100}})->assetLogs.first());
+        auto pie = shownPie();
+        QVERIFY(pie);
+        QCOMPARE(pie->numberOfRecords(), 4);
+        QCOMPARE(pie->hostViewA->slices().at(3).fill, QColor::fromRgbF(0.5f, 0.5f, 0.5f));
+        QCOMPARE(pie->hostViewA->slices().at(3).label, pie->hostViewA->slices().at(3).label.section('-', 0, 0));
+
+        QSettings().setValue("filterRoomID_PieChart", "NONE");
+        auto filtered = shownPie();
+        QVERIFY(filtered);
+        QCOMPARE(filtered->numberOfRecords(), 1); // one empty record: nothing passes
+        QVERIFY(filtered->hostViewA->slices().isEmpty());
+    }
+
+    void pieIsEmptyOnceTheLastSnapshotIsDeleted()
+    {
+        auto pie = shownPie();
+        QVERIFY(pie);
+        store().appData->zrLogArray.clear();
+        store().sortZRArray(store().appData->zrLogArray);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QVERIFY(!pie->originalLogItem());
+        QVERIFY(!pie->currentLogItem());
+        QCOMPARE(pie->numberOfRecords(), 0);
+        QVERIFY(pie->hostViewA->slices().isEmpty());
+        QVERIFY(!pie->hostViewA->hasPlot());
+        saveShot(pie.get(), nullptr, QStringLiteral("pie-empty.png"));
+
+        // A filter chosen afterwards still shows nothing.
+        QTest::mouseClick(pie->filterButton, Qt::LeftButton);
+        PieChartItemFilterVC *filter = filterContent(*pie);
+        QVERIFY(filter);
+        choose(filter->locNamesPopup, 1);
+        QCOMPARE(pie->numberOfRecords(), 0);
+        QVERIFY(pie->hostViewA->slices().isEmpty());
+        QTest::mouseClick(filter->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+
+        // A new snapshot brings the pie back.
+        store().sortZRArray(QList<ZRM_ZRLogPtr>{makeSnapshot(2024, 6, 400, {{m_lamp, 400}})});
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(pie->numberOfRecords(), 1);
+    }
+
+    void dragTurnsThePieOnlyWhenItBeganOnASlice()
+    {
+        auto pie = shownPie();
+        QVERIFY(pie);
+        TalvexGraphHost *host = pie->hostViewA;
+        const QPointF centre = host->centre();
+        QCOMPARE(host->startAngle(), pi / 4);
+
+        // Beside the pie: nothing turns.
+        const QPointF corner(5, 5);
+        sendMouse(host, QEvent::MouseButtonPress, corner, Qt::LeftButton);
+        sendMouse(host, QEvent::MouseMove, turned(corner, centre, 20), Qt::LeftButton);
+        sendMouse(host, QEvent::MouseButtonRelease, turned(corner, centre, 20), Qt::NoButton);
+        QCOMPARE(host->startAngle(), pi / 4);
+        QVERIFY(!pie->pointAnnotationPopover);
+
+        // On a slice: the pie follows the pointer around the centre.
+        const QPointF start = host->slicePoint(2);
+        const QPointF step1 = turned(start, centre, 10);
+        const QPointF step2 = turned(start, centre, 30);
+        sendMouse(host, QEvent::MouseButtonPress, start, Qt::LeftButton);
+        QVERIFY(pie->isDragging());
+        sendMouse(host, QEvent::MouseMove, step1, Qt::LeftButton);
+        sendMouse(host, QEvent::MouseMove, step2, Qt::LeftButton);
+        QVERIFY(std::abs(host->startAngle() - (pi / 4 + pi / 6)) < 1e-4);
+        // Released on the slice it turned with: a click, its popover where the drag last was.
+        sendMouse(host, QEvent::MouseButtonRelease, step2, Qt::NoButton);
+        QVERIFY(!pie->isDragging());
+        QVERIFY(pie->pointAnnotationPopover);
+        QTRY_VERIFY(pie->pointAnnotationPopover->isShown());
+        QVERIFY((pie->lastMousePosition() - step2).manhattanLength() < 1e-3);
+        pie->closeChartInfoView();
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+    }
+
+    void mouseReportsOfAnotherPieAreIgnored()
+    {
+        auto pie = shownPie();
+        auto other = shownPie();
+        QVERIFY(pie && other);
+        sendMouse(pie->hostViewA, QEvent::MouseButtonPress, pie->hostViewA->slicePoint(0), Qt::LeftButton);
+        const QPointF elsewhere(40, 40);
+        sendMouse(other->hostViewA, QEvent::MouseMove, elsewhere, Qt::NoButton);
+        QVERIFY(pie->lastMousePosition() != elsewhere);
+        QCOMPARE(other->lastMousePosition(), elsewhere);
+        sendMouse(pie->hostViewA, QEvent::MouseButtonRelease, pie->hostViewA->slicePoint(0), Qt::NoButton);
+        pie->closeChartInfoView();
+    }
+
+    void sliderAndGestureTurnThePie()
+    {
+        auto pie = shownPie();
+        QVERIFY(pie);
+        TalvexGraphHost *host = pie->hostViewA;
+        QCOMPARE(pie->rotationSliderCtl->value(), 45);
+        pie->rotationSliderCtl->setValue(180);
+        QCOMPARE(host->startAngle(), pi);
+        // A gesture step of 90 degrees adds a quarter turn, over the chart as over the area around it.
+        ZRNotificationCenter::postNotification(ZRNotification::PieRotation_A, 90.0);
+        QCOMPARE(host->startAngle(), pi + pi / 2);
+        QNativeGestureEvent gesture(Qt::RotateNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
+                                    host->centre(), host->mapTo(pie.get(), host->centre()),
+                                    host->mapToGlobal(host->centre()), -45.0, QPointF());
+        QCoreApplication::sendEvent(host, &gesture);
+        QVERIFY2(std::abs(host->startAngle() - (pi + pi / 4)) < 1e-9, qPrintable(QString::number(host->startAngle())));
+        // The slider sets the angle outright again; a step that is no number changes nothing.
+        pie->rotationSliderCtl->setValue(0);
+        QCOMPARE(host->startAngle(), 0.0);
+        ZRNotificationCenter::postNotification(ZRNotification::PieRotation_A, QStringLiteral("much"));
+        QCOMPARE(host->startAngle(), 0.0);
+    }
+
+    void clickOnASliceNamesItsItemAndShare()
+    {
+        auto pie = shownPie();
+        QVERIFY(pie);
+        const QPoint lamp = pie->hostViewA->slicePoint(0).toPoint();
+        QTest::mouseClick(pie->hostViewA, Qt::LeftButton, {}, lamp);
+        QVERIFY(pie->pointAnnotationPopover);
+        QTRY_VERIFY(pie->pointAnnotationPopover->isShown());
+        auto *detail = qobject_cast<NSPLotPointAnnotationController *>(pie->pointAnnotationPopover->contentViewController());
+        QVERIFY(detail);
+        QVERIFY(detail->amountCtl->text().endsWith("(25%)"));
+        QVERIFY(detail->amountCtl->text().contains("250"));
+        QVERIFY(detail->monthCtl->text().contains("Lamp"));
+        QCOMPARE(detail->amountCtl->palette().color(QPalette::WindowText), QColor::fromRgbF(0.28f, 0.73f, 0.24f));
+        // The popover opens above where the mouse went down.
+        const QRect window = pie->pointAnnotationPopover->popoverWindow()->geometry();
+        const QPoint down = pie->hostViewA->mapToGlobal(lamp);
+        QVERIFY2(window.bottom() <= down.y() && window.left() <= down.x() && window.right() >= down.x(),
+                 qPrintable(QStringLiteral("%1,%2 %3,%4 %5x%6").arg(down.x()).arg(down.y()).arg(window.x())
+                                .arg(window.y()).arg(window.width()).arg(window.height())));
+        saveShot(pie.get(), pie->pointAnnotationPopover, QStringLiteral("pie-slice-detail.png"));
+
+        // Another slice: the popover shows that one.
+        QTest::mouseClick(pie->hostViewA, Qt::LeftButton, {}, pie->hostViewA->slicePoint(2).toPoint());
+        QTRY_VERIFY(pie->pointAnnotationPopover && pie->pointAnnotationPopover->isShown());
+        detail = qobject_cast<NSPLotPointAnnotationController *>(pie->pointAnnotationPopover->contentViewController());
+        QVERIFY(detail->amountCtl->text().endsWith("(50%)"));
+        QVERIFY(detail->monthCtl->text().contains("Desk"));
+        pie->closeChartInfoView();
+    }
+
+    void settingsPopoverOpensWithTheStoredChoices()
+    {
+        auto pie = shownPie();
+        QVERIFY(pie);
+        QTest::mouseClick(pie->menuButton, Qt::LeftButton);
+        QVERIFY(pie->menuPopover);
+        auto *menu = qobject_cast<PieChartMenuViewController *>(pie->menuPopover->contentViewController());
+        QVERIFY(menu);
+        QVERIFY(menu->displayCategoryNameCtl->isChecked());
+        QCOMPARE(menu->pieChartContentTypeCtl->selectedSegment(), 0);
+        QCOMPARE(menu->amountDisplayMOdeCtl->selectedSegment(), 1);
+        QCOMPARE(menu->colorSchemeCtl->selectedSegment(), 0);
+        QVERIFY(!menu->amountDisplayMOdeCtl->isEnabled());
+        QCOMPARE(menu->amountControlOpacity(), 0.5);
+
+        // Names off: stored, and the pie's labels lose them at once.
+        QTest::mouseClick(menu->displayCategoryNameCtl, Qt::LeftButton);
+        QCOMPARE(QSettings().value("NameInLabel").toBool(), false);
+        QVERIFY(!labels(*pie).at(0).contains("Lamp"));
+        // The content type switches the amount control; its own keys change nothing of the pie.
+        const QStringList before = labels(*pie);
+        menu->pieChartContentTypeCtl->setSelectedSegment(2);
+        Q_EMIT menu->pieChartContentTypeCtl->activated(2);
+        QVERIFY(menu->amountDisplayMOdeCtl->isEnabled());
+        QCOMPARE(menu->amountControlOpacity(), 1.0);
+        QCOMPARE(QSettings().value("PieDisplayType").toDouble(), 2.0);
+        menu->colorSchemeCtl->setSelectedSegment(1);
+        Q_EMIT menu->colorSchemeCtl->activated(1);
+        QCOMPARE(QSettings().value("ChartColorScheme").toDouble(), 1.0);
+        QCOMPARE(labels(*pie), before);
+        QVERIFY(!pie->greenOrRedShadeColorScheme());
+
+        // The menu button again closes it.
+        QTest::mouseClick(pie->menuButton, Qt::LeftButton);
+        QVERIFY(!pie->menuPopover);
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+
+        // A stored content type of 5 selects segment 0 and leaves the amount control as it is.
+        QSettings().setValue("PieDisplayType", 5.0);
+        PieChartMenuViewController fresh;
+        QCOMPARE(fresh.pieChartContentTypeCtl->selectedSegment(), 0);
+        QVERIFY(fresh.amountDisplayMOdeCtl->isEnabled());
+        QCOMPARE(fresh.amountControlOpacity(), 1.0);
+        QVERIFY(!fresh.displayCategoryNameCtl->isChecked());
+    }
+
+    void ownControlsStoreAndRedrawAtOnce()
+    {
+        auto pie = shownPie();
+        QVERIFY(pie);
+        // Names alone.
+        pie->amountDisplayMOdeCtl->setSelectedSegment(0);
+        Q_EMIT pie->amountDisplayMOdeCtl->activated(0);
+        QCOMPARE(labels(*pie), (QStringList{"Lamp", "Sofa", "Desk"}));
+        QCOMPARE(QSettings().value("PieLabelType2").toDouble(), 0.0);
+        // Green shades, stored, and every slice takes its shade.
+        QTest::mouseClick(pie->multiColorCheck, Qt::LeftButton);
+        QVERIFY(pie->greenOrRedShadeColorScheme());
+        QCOMPARE(QSettings().value("BigChartColorScheme").toBool(), true);
+        QCOMPARE(pie->hostViewA->slices().at(0).fill.name(QColor::HexRgb), QString("#205207"));
+        QCOMPARE(pie->hostViewA->slices().at(2).fill.name(QColor::HexRgb), QString("#398115"));
+
+        // A new pie reads them back.
+        auto second = shownPie();
+        QVERIFY(second);
+        QVERIFY(!second->multiColorCheck->isChecked());
+        QCOMPARE(second->amountDisplayMOdeCtl->selectedSegment(), 0);
+    }
+
+    void copyPutsTheChartOnTheClipboard()
+    {
+        auto pie = shownPie();
+        QVERIFY(pie);
+        QVERIFY(pie->copyChartToClipboardA());
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.size(), pie->hostViewA->size() * pie->devicePixelRatioF());
+        // The hole is white, not see-through; a slice has its colour.
+        const QPointF centre = pie->hostViewA->centre() * pie->devicePixelRatioF();
+        QCOMPARE(copied.pixelColor(centre.toPoint()), QColor(Qt::white));
+        const QColor desk = copied.pixelColor((pie->hostViewA->slicePoint(2) * pie->devicePixelRatioF()).toPoint());
+        const QColor fill = pie->hostViewA->slices().at(2).fill;
+        QVERIFY2(std::abs(desk.red() - fill.red()) < 10 && std::abs(desk.green() - fill.green()) < 10 &&
+                     std::abs(desk.blue() - fill.blue()) < 10,
+                 qPrintable(desk.name()));
+    }
+
+    void screenshots()
+    {
+        const bool sample = loadSampleData();
+        auto pie = shownPie();
+        QVERIFY(pie);
+        QVERIFY(pie->numberOfRecords() > 0);
+        saveShot(pie.get(), nullptr, QStringLiteral("pie-labels.png"));
+
+        QTest::mouseClick(pie->filterButton, Qt::LeftButton);
+        PieChartItemFilterVC *filter = filterContent(*pie);
+        QVERIFY(filter);
+        QTRY_VERIFY(pie->filterPopover->isShown());
+        // The location with the fewest items of the newest snapshot, but at least two.
+        QHash<QString, int> counts;
+        for (const auto &record : pie->originalLogItem()->assetLogs)
+            if (const auto item = store().getInventoryFromID(record->categoryID); item && !item->locationID.isEmpty())
+                ++counts[item->locationID];
+        int best = 1;
+        int bestCount = std::numeric_limits<int>::max();
+        for (int i = 1; i < filter->locNamesPopup->count(); ++i) {
+            const auto location = filter->locNamesPopup->itemData(i).value<ZRMAssetLocationPtr>();
+            const int count = location ? counts.value(location->ID) : 0;
+            if (count >= 2 && count < bestCount) {
+                best = i;
+                bestCount = count;
+            }
+        }
+        choose(filter->locNamesPopup, best);
+        QVERIFY(filterButtonLooksOn(pie->filterButton));
+        if (!sample)
+            QCOMPARE(pie->numberOfRecords(), 2);
+        saveShot(pie.get(), pie->filterPopover, QStringLiteral("pie-location-filter.png"));
+        QTest::mouseClick(filter->clearButton, Qt::LeftButton);
+        QTest::mouseClick(filter->okButton, Qt::LeftButton);
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+
+        pie->rotationSliderCtl->setValue(45 + 180);
+        QCOMPARE(pie->hostViewA->startAngle(), pi / 4 + pi);
+        saveShot(pie.get(), nullptr, QStringLiteral("pie-half-turn.png"));
+    }
+};
+
+KAVLO_TEST_MAIN(TestBigPieChart)
+#include "tst_BigPieChart.moc"

@@ -1,0 +1,280 @@
+// The comparison screen on a store of its own: the two months and their changes, the eight
+// national charts with the user's bar first, the shared exchange rate and what it refuses, and
+// the bar details.
+
+#include "Model/ZRClock.h"
+#include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "TestSupport.h"
+#include "ViewControllers/Charts/CompareViewController.h"
+#include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
+#include "ViewControllers/Charts/ZRBarChartView.h"
+#include "Views/CustomizableTabView.h"
+#include "Views/KWTMessagePopovers.h"
+#include "Views/KWTPopover.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+ZRM_ZRLogPtr makeSnapshot(int year, int month, double assets, double liabilities)
+{
+    auto log = std::make_shared<ZRM_ZRLog>();
+    log->year = year;
+    log->month = month;
+    log->assets = assets;
+    log->liabilities = liabilities;
+    log->zr = assets - liabilities;
+    log->TS = QDate(1900, 1, 1).daysTo(QDate(year, month, 1));
+    log->assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
+    return log;
+}
+
+QString money(double value)
+{
+    return ZRCurrencyFormatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat).stringFromNumber(value);
+}
+
+void saveShot(QWidget *widget, const QString &name)
+{
+    QCoreApplication::processEvents();
+    QImage shot(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    {
+        QPainter painter(&shot);
+        widget->render(&painter);
+    }
+    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
+    if (shot.save(path))
+        qInfo("saved %s", qPrintable(path));
+}
+
+} // namespace
+
+class TestCompareChart : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    std::unique_ptr<ZRData> m_store;
+
+    std::unique_ptr<CompareViewController> shownScreen(const QSize &size = QSize(1100, 760))
+    {
+        auto screen = std::make_unique<CompareViewController>(*m_store);
+        screen->resize(size);
+        screen->show();
+        if (!QTest::qWaitForWindowExposed(screen.get()))
+            return nullptr;
+        return screen;
+    }
+
+    static void selectRow(QListWidget *list, int row)
+    {
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+
+    static void typeRate(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    static QPoint barCentre(ZRBarChartView *host, int index)
+    {
+        const double value = *host->bars().at(index).value;
+        return ((host->viewPositionOf(index, value) + host->viewPositionOf(index, 0)) / 2).toPoint();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        ZRClock::setNow(QDateTime(QDate(2027, 1, 10), QTime(12, 0)));
+        m_store = std::make_unique<ZRData>(m_root.path() + QStringLiteral("/kavlo"));
+        QVERIFY(!m_store->getApplicationData().has_value());
+        m_store->sortZRArray(QList<ZRM_ZRLogPtr>{makeSnapshot(2026, 12, 10000, 2000), makeSnapshot(2027, 1, 12000, 1000),
+                                                 makeSnapshot(2026, 6, 1000, 2000), makeSnapshot(2026, 7, 1500, 2000)});
+    }
+
+    void cleanup()
+    {
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        ZRClock::reset();
+    }
+
+    void startsWithThePreviousAndTheCurrentMonth()
+    {
+        auto screen = shownScreen();
+        QVERIFY(screen);
+        // In January the first month is December of the year before.
+        QCOMPARE(screen->monthTableView_1->currentRow(), 11);
+        QCOMPARE(screen->yearTableView_1->currentRow(), 39);
+        QCOMPARE(screen->monthTableView_2->currentRow(), 0);
+        QCOMPARE(screen->yearTableView_2->currentRow(), 40);
+        QCOMPARE(screen->yearTableView_1->count(), 80);
+        QCOMPARE(screen->yearTableView_1->item(79)->text(), QString("2066"));
+        QCOMPARE(screen->monthTableView_1->count(), 12);
+
+        QCOMPARE(screen->a_1->text(), money(10000));
+        QCOMPARE(screen->zr_1->text(), money(8000));
+        QCOMPARE(screen->zr_2->text(), money(11000));
+        QCOMPARE(screen->zrd_1->text(), money(3000));
+        QCOMPARE(screen->ad_2->text(), QString(" 20.00%"));
+        QCOMPARE(screen->ld_2->text(), QString("-50.00%"));
+        QCOMPARE(screen->zrd_2->text(), QString(" 37.50%"));
+    }
+
+    void choosingMonthsRecomputesTheChanges()
+    {
+        auto screen = shownScreen();
+        QVERIFY(screen);
+
+        // The same month twice.
+        selectRow(screen->monthTableView_1, 0);
+        selectRow(screen->yearTableView_1, 40);
+        QCOMPARE(screen->period1(), (zrcompare::Period{1, 2027}));
+        QCOMPARE(screen->zrd_1->text(), money(0));
+        QCOMPARE(screen->zrd_2->text(), QString("  0.00%"));
+
+        // A month without a snapshot: its labels empty, every change "-".
+        selectRow(screen->monthTableView_1, 2);
+        QVERIFY(screen->a_1->text().isEmpty());
+        QVERIFY(screen->zr_1->text().isEmpty());
+        for (QLabel *change : {screen->ad_1, screen->ld_1, screen->zrd_1, screen->ad_2, screen->ld_2, screen->zrd_2})
+            QCOMPARE(change->text(), QString("-"));
+
+        // From a negative net value to a higher one: a rise, in percent of the base's size.
+        selectRow(screen->monthTableView_1, 5);
+        selectRow(screen->yearTableView_1, 39);
+        selectRow(screen->monthTableView_2, 6);
+        selectRow(screen->yearTableView_2, 39);
+        QCOMPARE(screen->zr_1->text(), money(-1000));
+        QCOMPARE(screen->zrd_2->text(), QString(" 50.00%"));
+
+        // A refresh of the store recomputes the stored choice.
+        m_store->appData->zrLogArray.removeIf([](const ZRM_ZRLogPtr &log) { return log->month.toInt() == 7; });
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(screen->zrd_2->text(), QString("-"));
+    }
+
+    void eightChartsWithTheUsersBarFirst()
+    {
+        auto screen = shownScreen();
+        QVERIFY(screen);
+        screen->setMyCurrentZR(250000);
+        screen->redrawCountryComparison();
+        const QList<zrcompare::NationalChart> &tables = zrcompare::nationalCharts();
+        for (int i = 0; i < 8; ++i) {
+            ZRBarChartView *host = screen->chartView(i);
+            QVERIFY(host);
+            QCOMPARE(host->chart()->title(), tables.at(i).title);
+            QCOMPARE(host->bars().size(), tables.at(i).values.size());
+            QCOMPARE(host->slotLabels().first(), QString("You"));
+            QCOMPARE(host->bars().first().value, std::optional<double>(250000));
+            QCOMPARE(host->bars().first().fill.color(), QColor::fromRgbF(1.0f, 0.645f, 0.082f, 0.6f));
+            QCOMPARE(host->bars().at(1).fill.color(), QColor::fromRgbF(0.35f, 0.81f, 0.99f, 0.6f));
+        }
+        // Percentile averages at rate 1: M = 2,944,100, step 700,000.
+        ZRBarChartView *percentile = screen->chartView(4);
+        QCOMPARE(percentile->valueLabelPositions(), (QList<double>{700000, 1400000, 2100000, 2800000}));
+        QVERIFY(std::abs(percentile->valueMin() + 420000) < 1);
+        QVERIFY(std::abs(percentile->valueMax() - 3532920) < 1);
+
+        // A negative net value hangs below 0 and opens the range below it.
+        screen->setMyCurrentZR(-200000);
+        screen->redrawCountryComparison();
+        QVERIFY(std::abs(screen->chartView(0)->valueMin() + 240000) < 1);
+
+        screen->tabView->selectTabViewItemAtIndex(1);
+        saveShot(screen.get(), QStringLiteral("compare-national.png"));
+        screen->tabView->selectTabViewItemAtIndex(0);
+        saveShot(screen.get(), QStringLiteral("compare-months.png"));
+    }
+
+    void theRateConvertsEveryNationalBarAndRefusesWhatIsNotARate()
+    {
+        auto screen = shownScreen();
+        QVERIFY(screen);
+        screen->tabView->selectTabViewItemAtIndex(1);
+        QCOMPARE(screen->exchangeRateFields.size(), 4);
+        QLineEdit *country = screen->findChild<QLineEdit *>("exchangeRateCtl");
+        QLineEdit *education = screen->findChild<QLineEdit *>("exchangeEduCtl");
+        QVERIFY(country && education);
+        QCOMPARE(country->text(), QString("1"));
+
+        typeRate(education, "2");
+        QCOMPARE(screen->exchangeRate(), 2.0);
+        QCOMPARE(QSettings().value("ExchangeRate").toFloat(), 2.0f);
+        for (QLineEdit *field : screen->exchangeRateFields)
+            QCOMPARE(field->text(), QString("2"));
+        // The United States average doubles; the user's bar does not move.
+        QCOMPARE(screen->chartView(0)->bars().at(1).value, std::optional<double>(705992));
+        QCOMPARE(screen->chartView(0)->bars().at(0).value, std::optional<double>(300000));
+        QCOMPARE(screen->chartView(7)->bars().at(4).value, std::optional<double>(390400));
+
+        // Text that is not a positive number: refused with a message, the rate and setting stay.
+        for (const char *bad : {"abc", "0", "-3"}) {
+            typeRate(country, QString::fromLatin1(bad));
+            QCOMPARE(screen->exchangeRate(), 2.0);
+            QCOMPARE(QSettings().value("ExchangeRate").toFloat(), 2.0f);
+            QCOMPARE(country->text(), QString("2"));
+            QCOMPARE(screen->chartView(0)->bars().at(1).value, std::optional<double>(705992));
+            QVERIFY(screen->messagePopover && screen->messagePopover->isShown());
+            auto *alert = qobject_cast<SimpleAlertViewController *>(screen->messagePopover->contentViewController());
+            QVERIFY(alert);
+            QVERIFY(alert->alertCtl->text().contains(QString::fromLatin1(bad)));
+            screen->messagePopover->close();
+            QTRY_VERIFY(kavlo::test::noPopoverShown());
+        }
+
+        // A new screen starts from the stored rate, or, where the store converts currencies, from
+        // the store's rate of the US dollar (the setting stays).
+        m_store->supportsForeignCurrencies = false;
+        CompareViewController again(*m_store);
+        QCOMPARE(again.exchangeRate(), 2.0);
+        QCOMPARE(again.chartView(2)->bars().at(1).value, std::optional<double>(130600));
+        m_store->supportsForeignCurrencies = true;
+        CompareViewController converting(*m_store);
+        QCOMPARE(converting.exchangeRate(), m_store->getExchangeRateFor("USD"));
+        QCOMPARE(QSettings().value("ExchangeRate").toFloat(), 2.0f);
+    }
+
+    void aClickOnABarNamesIt()
+    {
+        auto screen = shownScreen(QSize(1100, 1500));
+        QVERIFY(screen);
+        screen->tabView->selectTabViewItemAtIndex(1);
+        QCoreApplication::processEvents();
+
+        struct Case { int chart, index; QString caption; };
+        const QList<Case> cases{{0, 0, "Your Net Worth"}, {1, 4, "Switzerland"}, {2, 0, "Your Net Worth"},
+                                {3, 2, "Age group: 35-44 years"}, {4, 0, "Percentile of income: You"},
+                                {7, 0, "You"}};
+        for (const Case &c : cases) {
+            ZRBarChartView *host = screen->chartView(c.chart);
+            QTest::mouseClick(host->viewport(), Qt::LeftButton, {}, barCentre(host, c.index));
+            QTRY_VERIFY(screen->pointAnnotationPopover && screen->pointAnnotationPopover->isShown());
+            auto *content =
+                qobject_cast<NSPLotPointAnnotationController *>(screen->pointAnnotationPopover->contentViewController());
+            QCOMPARE(content->monthCtl->text().trimmed(), c.caption);
+            QCOMPARE(content->amountCtl->text(),
+                     ZRCurrencyFormatter::currencyFormattedString(*screen->barValue(c.chart, c.index), false) + " ");
+        }
+        screen->closeChartInfoView();
+    }
+};
+
+KAVLO_TEST_MAIN(TestCompareChart)
+#include "tst_CompareChart.moc"

@@ -1,0 +1,552 @@
+// The dashboard on a store of its own, driven through its controls: the total line, the
+// dividers, the events list (order, looks, acknowledging, hiding, deleting with its
+// confirmation), the warranty window, the loans list and its return command, the item commands,
+// and failed saves.
+
+#include "Imaging/ZRContactPhoto.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "PostRecorder.h"
+#include "TestSupport.h"
+#include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Dashboard/DashboardController2.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
+#include "ViewControllers/Inventory/ZRInventoryImages.h"
+#include "Views/CustomizableTabView.h"
+#include "Views/DXAvatarImageView.h"
+#include "Views/EventsCellView.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTMessagePopovers.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImageButton.h"
+#include "Views/ZRImages.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+class TestDashboard : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    std::unique_ptr<ZRData> m_store;
+    int m_folders = 0;
+    QStringList m_withdrawn;
+
+    ZRData &store() { return *m_store; }
+
+    static QDateTime at(int year, int month, int day, int hour = 0)
+    {
+        return QDateTime(QDate(year, month, day), QTime(hour, 0));
+    }
+
+    QV_InventoryItemPtr addItem(const QString &name, double price)
+    {
+        auto item = store().insertNewAssetCategory(name, QString());
+        item->purchasePrice = price;
+        return item;
+    }
+
+    ZRM_EventPtr addEvent(const QString &name, const QDateTime &date, const QString &itemID = QString())
+    {
+        return store().insertNewEvent(name, QString(), date, itemID);
+    }
+
+    ZRM_LoanPtr addLoan(const QV_InventoryItemPtr &item, const QDateTime &loaned)
+    {
+        auto loan = store().insertNewLoan(QString(), QString(), loaned, item ? item->ID : QString(), ZRNumber());
+        loan->loanDate = loaned;
+        return loan;
+    }
+
+    QJsonObject savedFile()
+    {
+        QFile file(store().dataFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    // The data file writes flags as 0 and 1.
+    static bool flag(const QJsonValue &value) { return value.toVariant().toBool(); }
+
+    std::unique_ptr<DashboardController2> makeDashboard()
+    {
+        auto dashboard = std::make_unique<DashboardController2>(store());
+        dashboard->resize(1300, 860);
+        dashboard->show();
+        if (!QTest::qWaitForWindowExposed(dashboard.get()))
+            return nullptr;
+        return dashboard;
+    }
+
+    static QStringList eventNames(DashboardController2 &dashboard)
+    {
+        QStringList names;
+        for (int row = 0; row < dashboard.eventsTable->numberOfRows(); ++row)
+            if (auto *cell = qobject_cast<EventsCellView *>(dashboard.eventsTable->viewAtColumn(0, row, true)))
+                names << cell->nameField->text();
+        return names;
+    }
+
+    static EventsCellView *eventCell(DashboardController2 &dashboard, int row)
+    {
+        return qobject_cast<EventsCellView *>(dashboard.eventsTable->viewAtColumn(0, row, true));
+    }
+
+    static QColor textColor(QLabel *label) { return label->palette().color(QPalette::WindowText); }
+
+    // The text of the message popover on screen, if one shows.
+    static QString shownMessage()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible() && qobject_cast<KWTPopoverWindow *>(window))
+                if (auto *alert = window->findChild<SimpleAlertViewController *>())
+                    return alert->alertCtl->text();
+        return QString();
+    }
+
+    // The save path fails: a folder stands where the data file goes.
+    void breakTheDataFile() { QVERIFY(QDir().mkpath(store().dataFilePath())); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(m_root.isValid());
+    }
+
+    void init()
+    {
+        QSettings().clear();
+        ZRClock::setNow(at(2024, 3, 1, 12));
+        m_store = std::make_unique<ZRData>(m_root.path() + QStringLiteral("/kavlo-") + QString::number(++m_folders));
+        QVERIFY(!store().getApplicationData().has_value());
+        m_withdrawn.clear();
+        store().setReminderWithdrawer([this](const QString &eventID) { m_withdrawn << eventID; });
+    }
+
+    void cleanup()
+    {
+        QVERIFY(kavlo::test::backgroundWorkDone(QApplication::activeWindow()));
+        m_store.reset();
+        ZRClock::reset();
+    }
+
+    // --- Total line and frame ------------------------------------------------------------------
+
+    void theTotalLineShowsTheNewestValuesAndOnlyTheAmountIsStyled()
+    {
+        auto camera = addItem(QStringLiteral("Camera"), 1000);
+        addItem(QStringLiteral("Lamp"), 50);
+        auto log = store().insertNewZRLog();
+        log->year = 2024;
+        log->month = 2;
+        auto value = std::make_shared<ZRM_CategoryLog>();
+        value->categoryID = camera->ID;
+        value->value = 800;
+        log->assetLogs.append(value);
+        auto gone = std::make_shared<ZRM_CategoryLog>();
+        gone->categoryID = QStringLiteral("DELETED-ITEM");
+        gone->value = 5000;
+        log->assetLogs.append(gone);
+
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        QCOMPARE(dashboard->totalAssets(), 850.0);
+        QCOMPARE(dashboard->totalItems(), 2);
+
+        QTextDocument shown;
+        shown.setHtml(dashboard->CurrentInventoryValue->text());
+        QCOMPARE(shown.toPlainText(), QStringLiteral("$850 (for 2 items)"));
+        QVERIFY(dashboard->CurrentInventoryValue->alignment() & Qt::AlignHCenter);
+        const QTextBlock block = shown.firstBlock();
+        bool sawAmount = false, sawRest = false;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (fragment.text() == QStringLiteral("$850")) {
+                sawAmount = true;
+                QCOMPARE(format.foreground().color(), QColor(0xff, 0xaa, 0x00));
+                QCOMPARE(format.fontWeight(), int(QFont::Bold));
+                QCOMPARE(format.font().pixelSize(), 27);
+            } else {
+                sawRest = true;
+                QVERIFY(!format.hasProperty(QTextFormat::ForegroundBrush));
+                QVERIFY(!format.hasProperty(QTextFormat::FontWeight));
+            }
+        }
+        QVERIFY(sawAmount && sawRest);
+
+        // A new item counts with its price after the next refresh; a negative total in parentheses.
+        addItem(QStringLiteral("Debt"), -2000);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        shown.setHtml(dashboard->CurrentInventoryValue->text());
+        QCOMPARE(shown.toPlainText(), QStringLiteral("($1,150) (for 3 items)"));
+
+        // The line chart is in its area; the pie area shows nothing while there is no pie.
+        QCOMPARE(dashboard->lineChartVC->parentWidget(), dashboard->customChartView);
+        QVERIFY(dashboard->lineChartVC->isVisible());
+        QVERIFY(!dashboard->customPieChartView->isVisible());
+    }
+
+    void dividersKeepTheirLimitsAndReturnOnEveryShowing()
+    {
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        QCOMPARE(dashboard->horizontalSplitView->sizes().at(0), 250);
+        QCOMPARE(dashboard->itemSplit->sizes().at(0), 100);
+        QVERIFY(dashboard->topVerticalSplit->sizes().at(0) >= 380);
+        QVERIFY(!dashboard->itemSplit->handle(1)->isEnabled());
+
+        const int width = dashboard->horizontalSplitView->width();
+        dashboard->horizontalSplitView->setSizes({20, width - 20});
+        QCOMPARE(dashboard->horizontalSplitView->sizes().at(0), 100);
+        const int height = dashboard->topVerticalSplit->height();
+        dashboard->topVerticalSplit->setSizes({100, height - 100});
+        QCOMPARE(dashboard->topVerticalSplit->sizes().at(0), 380);
+        dashboard->horizontalSplitView->setSizes({400, width - 400});
+        QCOMPARE(dashboard->horizontalSplitView->sizes().at(0), 400);
+
+        dashboard->hide();
+        dashboard->show();
+        QCOMPARE(dashboard->horizontalSplitView->sizes().at(0), 250);
+
+        QCOMPARE(DashboardController2::minimumDividerCoordinate("itemSplit"), 100);
+        QCOMPARE(DashboardController2::maximumDividerCoordinate("itemSplit"), std::optional<int>(100));
+        QCOMPARE(DashboardController2::maximumDividerCoordinate("horizontalSplitView"), std::nullopt);
+    }
+
+    // --- Events -------------------------------------------------------------------------------------
+
+    void eventsAreListedSoonestFirstWithTheirLooks()
+    {
+        auto boiler = addItem(QStringLiteral("Boiler"), 10);
+        addEvent(QStringLiteral("March"), at(2024, 3, 20));
+        addEvent(QStringLiteral("Service"), at(2024, 1, 15), boiler->ID); // passed, not acknowledged
+        auto acked = addEvent(QStringLiteral("Filter"), at(2024, 2, 10));  // passed, acknowledged
+        acked->acked = true;
+        auto repeating = addEvent(QStringLiteral("Rent"), at(2023, 12, 5));
+        repeating->repeats = true;
+        repeating->repeatPeriod = 0; // monthly: next on 5 March
+
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        QCOMPARE(eventNames(*dashboard), QStringList({"Service (Boiler)", "Filter", "Rent", "March"}));
+        QStringList stored;
+        for (const auto &event : store().appData->events)
+            stored << event->name;
+        QCOMPARE(stored, QStringList({"Service", "Filter", "Rent", "March"}));
+
+        QCOMPARE(textColor(eventCell(*dashboard, 0)->nameField), QColor::fromRgbF(1.0f, 0.383f, 0.391f));
+        QCOMPARE(textColor(eventCell(*dashboard, 1)->nameField), QColor::fromRgbF(0.652f, 0.652f, 0.652f));
+        QCOMPARE(textColor(eventCell(*dashboard, 3)->nameField), QColor::fromRgbF(0.424f, 0.424f, 0.424f));
+        EventsCellView *rent = eventCell(*dashboard, 2);
+        QVERIFY(rent->ackButton->isHidden());
+        QCOMPARE(zrShownImageName(rent->repeatView), QStringLiteral("Cycle_ON"));
+        QCOMPARE(zrShownImageName(rent->calendarView), QStringLiteral("ZRCalendar3"));
+        QCOMPARE(rent->monthField->text(), QStringLiteral("MAR"));
+        QCOMPARE(rent->dayField->text(), QStringLiteral("5"));
+        QCOMPARE(zrShownImageName(eventCell(*dashboard, 1)->calendarView), QStringLiteral("ZRCalendar3_OFF"));
+
+        // The item gone, the name stands alone.
+        store().deleteInventoryItem(boiler);
+        addEvent(QStringLiteral("Orphan"), at(2024, 4, 1), QStringLiteral("NO-SUCH-ITEM"));
+        ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
+        QVERIFY(eventNames(*dashboard).contains(QStringLiteral("Orphan")));
+    }
+
+    void acknowledgingActsOnTheRowShownAndIsSaved()
+    {
+        addEvent(QStringLiteral("First"), at(2024, 3, 5));
+        addEvent(QStringLiteral("Second"), at(2024, 3, 6));
+        addEvent(QStringLiteral("Third"), at(2024, 3, 7));
+        store().appData->events.at(0)->acked = true; // "First" is hidden below
+
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        QTest::mouseClick(dashboard->hideAckedButton, Qt::LeftButton);
+        QVERIFY(dashboard->hideACKedEvents());
+        QCOMPARE(QSettings().value("ackHideName").toBool(), true);
+        QCOMPARE(eventNames(*dashboard), QStringList({"Second", "Third"}));
+
+        // The second row shown is "Third".
+        kavlo::test::PostRecorder posted;
+        QTest::mouseClick(eventCell(*dashboard, 1)->ackButton, Qt::LeftButton);
+        QCOMPARE(eventNames(*dashboard), QStringList({"Second"}));
+        QVERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
+        QCOMPARE(posted.countOf("EventsSave"), 1);
+        const QJsonArray events = savedFile().value("events").toArray();
+        QCOMPARE(events.size(), 3);
+        for (const QJsonValue &event : events) {
+            const QString name = event.toObject().value("name").toString();
+            QCOMPARE(flag(event.toObject().value("acked")), name != QStringLiteral("Second"));
+        }
+
+        // Shown again, row n is the n-th of the full list: deleting row 0 names "First".
+        QTest::mouseClick(dashboard->hideAckedButton, Qt::LeftButton);
+        QCOMPARE(eventNames(*dashboard), QStringList({"First", "Second", "Third"}));
+        dashboard->eventsTable->selectRowAlone(0);
+        QTest::mouseClick(dashboard->deleteButtonE, Qt::LeftButton);
+        QTRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
+        QCOMPARE(dashboard->deleteEventItem()->name, QStringLiteral("First"));
+        auto *ask = qobject_cast<KWTConfirmPopoverVC *>(dashboard->KWTAskDeleteEventPopover->contentViewController());
+        QCOMPARE(ask->itemNameCtl->text(), QStringLiteral("First"));
+        dashboard->KWTAskDeleteEventPopover->close();
+    }
+
+    void deletingNeedsThisScreensConfirmationAndTakesTheReminder()
+    {
+        auto keep = addEvent(QStringLiteral("Keep"), at(2024, 3, 5));
+        auto drop = addEvent(QStringLiteral("Drop"), at(2024, 3, 9));
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        dashboard->eventsTable->selectRowAlone(1);
+        QVERIFY(dashboard->deleteButtonE->isEnabled());
+
+        // A second press closes the confirmation and deletes nothing.
+        QTest::mouseClick(dashboard->deleteButtonE, Qt::LeftButton);
+        QTRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
+        QTest::mouseClick(dashboard->deleteButtonE, Qt::LeftButton);
+        QTRY_VERIFY(!dashboard->KWTAskDeleteEventPopover->isShown());
+        QVERIFY(!dashboard->deleteEventItem());
+
+        // Cancelled here, a confirmation on another screen deletes nothing here.
+        QTest::mouseClick(dashboard->deleteButtonE, Qt::LeftButton);
+        QTRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
+        auto *ask = qobject_cast<KWTConfirmPopoverVC *>(dashboard->KWTAskDeleteEventPopover->contentViewController());
+        QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(!dashboard->KWTAskDeleteEventPopover->isShown());
+        ZRNotificationCenter::postNotification(ZRNotification::EventsDelete);
+        QCOMPARE(store().appData->events.size(), 2);
+
+        // Confirmed here: exactly that event goes, with its own reminder.
+        QTest::mouseClick(dashboard->deleteButtonE, Qt::LeftButton);
+        QTRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
+        kavlo::test::PostRecorder posted;
+        QTest::ignoreMessage(QtInfoMsg, "DELETE 2 event Drop");
+        QTest::mouseClick(ask->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
+        QCOMPARE(store().appData->events.size(), 1);
+        QCOMPARE(store().appData->events.at(0), keep);
+        QCOMPARE(m_withdrawn, QStringList({drop->ID}));
+        QTRY_VERIFY(!dashboard->KWTAskDeleteEventPopover->isShown());
+        QCOMPARE(posted.countOf("DashboardEventChange"), 1);
+        QCOMPARE(savedFile().value("events").toArray().size(), 1);
+        QCOMPARE(eventNames(*dashboard), QStringList({"Keep"}));
+    }
+
+    void failedSavesAreShownAndClaimNothing()
+    {
+        auto item = addItem(QStringLiteral("Ladder"), 80);
+        addEvent(QStringLiteral("Check"), at(2024, 3, 5));
+        addLoan(item, at(2024, 2, 1));
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        breakTheDataFile();
+        kavlo::test::PostRecorder posted;
+        QSignalSpy finished(dashboard.get(), &DashboardController2::saveFinished);
+        const QRegularExpression failedSave("The data file could not be saved.*");
+
+        QTest::ignoreMessage(QtWarningMsg, failedSave);
+        QTest::mouseClick(eventCell(*dashboard, 0)->ackButton, Qt::LeftButton);
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(finished.at(0).at(0).value<std::optional<QString>>().has_value());
+        QTRY_VERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
+        QVERIFY(!shownMessage().isEmpty());
+        QCOMPARE(posted.countOf("EventsSave"), 0);
+
+        dashboard->loansTable->selectRowAlone(0);
+        QTest::ignoreMessage(QtWarningMsg, failedSave);
+        dashboard->markAsReturnedFromLoans();
+        QTRY_COMPARE(finished.size(), 2);
+        QVERIFY(finished.at(1).at(0).value<std::optional<QString>>().has_value());
+        QCOMPARE(posted.countOf("LoansUpdated"), 0);
+
+        dashboard->eventsTable->selectRowAlone(0);
+        QTest::mouseClick(dashboard->deleteButtonE, Qt::LeftButton);
+        QTRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
+        QTest::ignoreMessage(QtInfoMsg, "DELETE 2 event Check");
+        QTest::ignoreMessage(QtWarningMsg, failedSave);
+        ZRNotificationCenter::postNotification(ZRNotification::EventsDelete);
+        QTRY_COMPARE(finished.size(), 3);
+        QCOMPARE(posted.countOf("DashboardEventChange"), 0);
+    }
+
+    // --- Warranties -----------------------------------------------------------------------------------
+
+    void theWarrantyWindowListsSoonestFirstAndIsKept()
+    {
+        QCOMPARE(QSettings().contains("warrantyDays"), false);
+        auto ending = [this](const QString &name, const QDate &end) {
+            auto item = addItem(name, 1);
+            item->purchaseTS = QDateTime(end.addYears(-1), QTime(0, 0));
+            item->warrantyTerm = 12;
+            return item;
+        };
+        ending(QStringLiteral("In 20"), QDate(2024, 3, 21))->desc = QStringLiteral("Twenty");
+        ending(QStringLiteral("In 5"), QDate(2024, 3, 6));
+        ending(QStringLiteral("In 45"), QDate(2024, 4, 15))->warrantyIssuer = QStringLiteral("Maker");
+
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        QCOMPARE(dashboard->iWarrantyDays(), 30);
+        QCOMPARE(dashboard->warrantyDaysCtl->value(), 30);
+        dashboard->eventsWarrantiesTabView->selectTabViewItemAtIndex(1);
+        QCOMPARE(dashboard->warrantiesTable->numberOfRows(), 2);
+        auto cell = [&](int row) {
+            return qobject_cast<DashWarrantyCellView *>(dashboard->warrantiesTable->viewAtColumn(0, row, true));
+        };
+        QCOMPARE(cell(0)->nameField->text(), QStringLiteral("In 5"));
+        QCOMPARE(cell(0)->expireTSField->text(), QStringLiteral("Mar 6, 2024"));
+        QCOMPARE(cell(0)->descField->text(), QString());
+        QCOMPARE(cell(1)->descField->text(), QStringLiteral("Twenty"));
+
+        dashboard->warrantyDaysCtl->setValue(60);
+        QCOMPARE(QSettings().value("warrantyDays").toInt(), 60);
+        QCOMPARE(dashboard->warrantiesTable->numberOfRows(), 3);
+        QCOMPARE(cell(2)->warrantyInfoField->text(), QStringLiteral("Maker"));
+        QCOMPARE(cell(0)->descField->text(), QString()); // not the reused cell's old text
+
+        dashboard.reset();
+        auto again = makeDashboard();
+        QVERIFY(again);
+        QCOMPARE(again->iWarrantyDays(), 60);
+        QCOMPARE(again->warrantyDaysCtl->value(), 60);
+        QCOMPARE(again->warrantyResultArray().size(), 3);
+
+        again->warrantyDaysCtl->setValue(0);
+        QCOMPARE(again->warrantyResultArray().size(), 0);
+    }
+
+    // --- Loans ------------------------------------------------------------------------------------------
+
+    void loansListTheOpenOnesAndTheOverdueOnesOnRequest()
+    {
+        auto drill = addItem(QStringLiteral("Drill"), 120);
+        auto saw = addItem(QStringLiteral("Saw"), 60);
+        auto overdue = addLoan(drill, at(2024, 2, 1));
+        overdue->returnDateSet = true;
+        overdue->returnDate = at(2024, 2, 29); // yesterday
+        auto open = addLoan(saw, at(2024, 2, 10)); // no return date
+        open->returnDate = at(2024, 2, 20);       // kept but not set: not shown, not overdue
+        open->name = QStringLiteral("To the neighbour");
+        auto back = addLoan(saw, at(2024, 1, 5));
+        back->returned = true;
+
+        auto borrower = store().insertNewContact(QStringLiteral("Pat"), QString());
+        borrower->photo = QStringLiteral("**not base64**");
+        overdue->loanedToID = borrower->ID;
+        QImage face(8, 8, QImage::Format_RGB32);
+        face.fill(Qt::blue);
+        auto friendly = store().insertNewContact(QStringLiteral("Sam"), QString());
+        friendly->photo = zrcontactphoto::encode(face);
+        open->loanedToID = friendly->ID;
+
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        QCOMPARE(dashboard->loansTable->numberOfRows(), 2);
+        auto cell = [&](int row) {
+            return qobject_cast<LoanCellView *>(dashboard->loansTable->viewAtColumn(0, row, true));
+        };
+        QCOMPARE(cell(0)->nameField->text(), QStringLiteral("Drill"));
+        QVERIFY(!cell(0)->rmonthField->isHidden());
+        QCOMPARE(cell(0)->rdayField->text(), QStringLiteral("29"));
+        QVERIFY(cell(1)->rmonthField->isHidden());
+        QCOMPARE(cell(1)->descField->text(), QStringLiteral("To the neighbour"));
+        const QImage unknown = ZRImages::image(QStringLiteral("UnknownContact"));
+        QCOMPARE(cell(0)->photoField->contentLayers().value(0), unknown);
+        QVERIFY(cell(1)->photoField->contentLayers().value(0) != unknown);
+
+        QTest::mouseClick(dashboard->showOverdueItemsBtn, Qt::LeftButton);
+        QCOMPARE(QSettings().value("loanOverdue").toBool(), true);
+        QCOMPARE(dashboard->loansTable->numberOfRows(), 1);
+        QCOMPARE(dashboard->loansResultArray().at(0), overdue);
+        QTest::mouseClick(dashboard->showOverdueItemsBtn, Qt::LeftButton);
+
+        // Returned: written to the file, the row leaves, and a returned loan cannot be again.
+        dashboard->loansTable->selectRowAlone(1);
+        kavlo::test::PostRecorder posted;
+        dashboard->markAsReturnedFromLoans();
+        QVERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
+        QVERIFY(open->returned);
+        QCOMPARE(posted.countOf("LoansUpdated"), 1);
+        QCOMPARE(dashboard->loansTable->numberOfRows(), 1);
+        int returnedInFile = 0;
+        for (const QJsonValue &loan : savedFile().value("loans").toArray())
+            returnedInFile += flag(loan.toObject().value("returned")) ? 1 : 0;
+        QCOMPARE(returnedInFile, 2);
+
+        // A loan deleted elsewhere leaves the list on "LoanDeleted".
+        store().deleteLoan(overdue);
+        ZRNotificationCenter::postNotification(ZRNotification::LoanDeleted);
+        QCOMPARE(dashboard->loansTable->numberOfRows(), 0);
+    }
+
+    // --- Item commands -------------------------------------------------------------------------------------
+
+    void rowsOpenTheirItemInTheEditorOrOnTheItemsScreen()
+    {
+        auto boiler = addItem(QStringLiteral("Boiler"), 10);
+        boiler->purchaseTS = at(2023, 3, 10);
+        boiler->warrantyTerm = 12;
+        addEvent(QStringLiteral("Service"), at(2024, 3, 5), boiler->ID);
+        addLoan(boiler, at(2024, 2, 1));
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+
+        kavlo::test::PostRecorder posted;
+        dashboard->eventsTable->selectRowAlone(0);
+        dashboard->jumpToItemPage();
+        dashboard->warrantiesTable->selectRowAlone(0);
+        dashboard->jumpToItemPageFromWarranty();
+        dashboard->loansTable->selectRowAlone(0);
+        dashboard->jumpToItemPageFromLoans();
+        QCOMPARE(posted.names(), QStringList({"JumpToItem", "JumpToItem", "JumpToItem"}));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(posted.object(i).toString(), boiler->ID);
+
+        // No selection: nothing.
+        dashboard->eventsTable->clearSelection();
+        posted.clear();
+        dashboard->jumpToItemPage();
+        dashboard->editInventoryItem();
+        QCOMPARE(posted.size(), 0);
+        QVERIFY(!dashboard->KWTEditCategoryPopover);
+
+        dashboard->loansTable->selectRowAlone(0);
+        dashboard->editItemFromLoans();
+        QTRY_VERIFY(dashboard->KWTEditCategoryPopover && dashboard->KWTEditCategoryPopover->isShown());
+        auto *editor =
+            qobject_cast<EditAssetCategoryViewController *>(dashboard->KWTEditCategoryPopover->contentViewController());
+        QVERIFY(editor);
+        QCOMPARE(editor->assetRecord, boiler);
+        ZRNotificationCenter::postNotification(ZRNotification::AssetCategorySave, boiler->ID);
+        QTRY_VERIFY(!dashboard->KWTEditCategoryPopover || !dashboard->KWTEditCategoryPopover->isShown());
+
+        // The same command while the editor shows closes it.
+        dashboard->warrantiesTable->selectRowAlone(0);
+        dashboard->editInventoryItemFromWarranty();
+        QTRY_VERIFY(dashboard->KWTEditCategoryPopover && dashboard->KWTEditCategoryPopover->isShown());
+        dashboard->editInventoryItemFromWarranty();
+        QTRY_VERIFY(!dashboard->KWTEditCategoryPopover || !dashboard->KWTEditCategoryPopover->isShown());
+    }
+};
+
+KAVLO_TEST_MAIN(TestDashboard)
+#include "tst_Dashboard.moc"
