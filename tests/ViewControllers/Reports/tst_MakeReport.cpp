@@ -69,8 +69,12 @@ private slots:
         // A packing list long enough for several pages, the camera on it twice; two heirs.
         m_packing = m_data.store->insertNewPackingList(QStringLiteral("Moving day"), {});
         m_packing->itemList = ZRTextList{m_data.camera->ID};
-        for (int i = 0; i < 70; ++i)
-            m_packing->itemList.append(m_data.addItem(QStringLiteral("Crate %1").arg(i), m_data.cabin, nullptr, 1)->ID);
+        m_data.store->appData->weightUnit = QStringLiteral("kg");
+        for (int i = 0; i < 70; ++i) {
+            auto crate = m_data.addItem(QStringLiteral("Crate %1").arg(i), m_data.cabin, nullptr, 1);
+            crate->weight = 2.5;
+            m_packing->itemList.append(crate->ID);
+        }
         m_packing->itemList.append(m_data.camera->ID);
         m_hanna = m_data.store->insertNewContact(QStringLiteral("Hanna Heir"), {});
         m_hanna->address = QStringLiteral("2 Mill Lane\nRiverton");
@@ -309,22 +313,25 @@ private slots:
     void packingListReport_data()
     {
         QTest::addColumn<QString>("grouped");
+        QTest::addColumn<bool>("weight");
         QTest::addColumn<int>("cameras");
         QTest::addColumn<QString>("total");
-        QTest::newRow("ungrouped") << "no" << 2 << "1,070";
-        QTest::newRow("grouped") << "yes" << 1 << "570";
+        QTest::newRow("ungrouped") << "no" << false << 2 << "TOTAL VALUE:\\s+\\D?1,070";
+        QTest::newRow("grouped") << "yes" << false << 1 << "TOTAL VALUE:\\s+\\D?570";
+        QTest::newRow("weight") << "no" << true << 2 << "TOTAL WEIGHT:\\s+175 kg";
     }
     void packingListReport()
     {
         if (m_noPoppler)
             QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
         QFETCH(QString, grouped);
+        QFETCH(bool, weight);
         QFETCH(int, cameras);
         QFETCH(QString, total);
-        const QString out = m_root.path() + QStringLiteral("/packing-") + grouped + QStringLiteral(".pdf");
+        const QString out = m_root.path() + QStringLiteral("/packing-") + QTest::currentDataTag() + QStringLiteral(".pdf");
         const Run made = makeReport({"--kind", "6", "--data", m_dataFile, "--out", out, "--set",
                                      "filterByPackingID=" + m_packing->ID, "--set", "groupByLocation=" + grouped,
-                                     "--set", "includeWeight=no", "--set", "includeValue=yes"});
+                                     "--set", weight ? "includeWeight=yes" : "includeValue=yes"});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
         const Run info = run(QStringLiteral("pdfinfo"), {out});
         const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info.out);
@@ -338,8 +345,7 @@ private slots:
         QCOMPARE(whole.out.count(QStringLiteral("Camera")), cameras);
         QVERIFY(whole.out.contains(QStringLiteral("Page 1 of ") + last));
         const Run lastPage = run(QStringLiteral("pdftotext"), {"-layout", "-f", last, "-l", last, out, "-"});
-        QVERIFY2(lastPage.out.contains(QRegularExpression(QStringLiteral("TOTAL VALUE:\\s+\\D?") + total)),
-                 qPrintable(lastPage.out));
+        QVERIFY2(lastPage.out.contains(QRegularExpression(total)), qPrintable(lastPage.out));
         QVERIFY(lastPage.out.contains(QStringLiteral("Page %1 of %1").arg(last)));
     }
 
