@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Dashboard/ZRValueLogTable.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
@@ -179,8 +180,8 @@ void DashboardController2::buildView()
     customChartView->setObjectName(QStringLiteral("customChartView"));
     customPieChartView = new QWidget(charts);
     customPieChartView->setObjectName(QStringLiteral("customPieChartView"));
-    chartsLayout->addWidget(customChartView, 3);
-    chartsLayout->addWidget(customPieChartView, 2);
+    chartsLayout->addWidget(customChartView, 1);
+    chartsLayout->addWidget(customPieChartView, 1);
     itemSplit->addWidget(charts);
     itemSplit->setStretchFactor(0, 0);
     itemSplit->setStretchFactor(1, 1);
@@ -189,8 +190,8 @@ void DashboardController2::buildView()
 
     lineChartVC = new LineChartViewController(m_store, customChartView);
     embedChart(lineChartVC, customChartView);
-    // The pie chart's area stays hidden while there is no pie chart to put in it.
-    customPieChartView->hide();
+    bigPieChartViewController = new BigPieChartViewController(m_store, customPieChartView);
+    embedChart(bigPieChartViewController, customPieChartView);
 
     lists = new QSplitter(Qt::Horizontal, topVerticalSplit);
     lists->setObjectName(QStringLiteral("bottomView"));
@@ -208,8 +209,8 @@ void DashboardController2::buildView()
     lists->setStretchFactor(0, 1);
     lists->setStretchFactor(1, 1);
     topVerticalSplit->addWidget(lists);
-    topVerticalSplit->setStretchFactor(0, 3);
-    topVerticalSplit->setStretchFactor(1, 2);
+    topVerticalSplit->setStretchFactor(0, 2);
+    topVerticalSplit->setStretchFactor(1, 1);
 
     for (QSplitter *split : {horizontalSplitView, topVerticalSplit, itemSplit})
         connect(split, &QSplitter::splitterMoved, this, [this] { setTotalsText(); });
@@ -231,10 +232,14 @@ void DashboardController2::showEvent(QShowEvent *event)
         return;
     resetDividers();
     if (!m_listsPlaced) {
-        // The events and loans lists start side by side at equal widths.
+        // The events and loans lists start side by side at equal widths, below charts that
+        // take the larger share of the height.
         m_listsPlaced = true;
         const int half = qMax(0, (lists->width() - lists->handleWidth()) / 2);
         lists->setSizes({half, half});
+        const int height = topVerticalSplit->height() - topVerticalSplit->handleWidth();
+        const int charts = qMax(minimumDividerCoordinate(kTopVerticalSplit), height * 3 / 5);
+        topVerticalSplit->setSizes({charts, qMax(0, height - charts)});
     }
 }
 
@@ -284,6 +289,8 @@ void DashboardController2::zrDataReFetchedHandler()
     // The value records reload on the same notification themselves.
     reloadEvents();
     setWarrantyDays(m_warrantyDays);
+    // A data set loaded, restored or replaced after the screen was made brings its own loans.
+    loansUpdated();
 }
 
 void DashboardController2::refreshClickHandler()
