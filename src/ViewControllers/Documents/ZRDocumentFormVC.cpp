@@ -26,7 +26,7 @@
 
 namespace {
 
-QImage readThumbnail(const QString &path)
+QImage readThumbnailFile(const QString &path)
 {
     if (path.isEmpty())
         return QImage();
@@ -196,7 +196,7 @@ void ZRDocumentFormVC::setValues()
             m_source = Source{SourceKind::Picture, QString(), m_imageSnapshot};
             showPreview(docHandler.thumbnail);
         } else {
-            showPreview(readThumbnail(m_documentRecord->thumbnail));
+            showPreview(readThumbnailFile(m_documentRecord->thumbnail));
         }
     } else {
         titleLabel->setText(zrText("Add a new document"));
