@@ -436,7 +436,9 @@ private:
     void loanDeleteNotifHandler();
     void eventDeleteNotifHandler();
     QRect anchorRectForTabRow(HoverTableView *table, int row) const;
-    void showAtTabRow(KWTPopover *popover, HoverTableView *table, int row);
+    // A record's editor or confirmation opens above the bar's `button` that asked, or at the
+    // record's row.
+    void showBesideRecord(KWTPopover *popover, QWidget *button, HoverTableView *table, int row);
     void setListOption(bool &flag, const QString &key, QAbstractButton *control, HoverTableView *table);
 
     ZRData &m_store;
