@@ -399,6 +399,9 @@ private:
     // Notifications.
     void zrDataReFetchedHandler();
     void reloadEvent();
+    // After the item editor saved: its popover closes and the saved item (the notification's
+    // object) becomes the selected one.
+    void takeSavedItem(const QVariant &object);
     void reloadAssetCategory(const QVariant &object);
     void addedNewInventoryItemNotifHandler(const QVariant &object);
     void inventoryItemDeleteNotifHandler();
