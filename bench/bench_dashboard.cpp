@@ -96,8 +96,20 @@ void BM_DashboardRules(benchmark::State &state)
 }
 BENCHMARK(BM_DashboardRules)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// The whole screen made on the data set and drawn once: total line, value records, the three
-// lists, the line chart and the pie chart.
+// The whole screen made on the data set, ready for its first showing: total line, value
+// records, the three lists, the line chart and the pie chart with their data.
+void BM_DashboardBuild(benchmark::State &state)
+{
+    ZRData &store = bench().store;
+    for (auto _ : state) {
+        DashboardController2 dashboard(store);
+        dashboard.resize(1330, 860);
+        benchmark::DoNotOptimize(dashboard.totalAssets());
+    }
+}
+BENCHMARK(BM_DashboardBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same, then drawn once.
 void BM_DashboardFirstShow(benchmark::State &state)
 {
     ZRData &store = bench().store;

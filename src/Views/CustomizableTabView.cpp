@@ -248,7 +248,25 @@ void CustomizableTabView::showEvent(QShowEvent *event)
 
 void CustomizableTabView::paintEvent(QPaintEvent *)
 {
+    // The bezel's blurred shadows cost far more than a repaint should: the background is drawn
+    // once per size, colours and control place, and copied on every paint after.
+    const qreal ratio = devicePixelRatioF();
+    const QRectF controlFrame = m_segmentedControl ? QRectF(m_segmentedControl->geometry()) : QRectF();
+    const BackgroundKey key{size(), ratio, controlFrame, m_backgroundColor, m_windowBackgroundColor, m_bezelColor};
+    if (m_background.isNull() || !(key == m_backgroundKey)) {
+        m_background = QPixmap((QSizeF(size()) * ratio).toSize());
+        m_background.setDevicePixelRatio(ratio);
+        m_background.fill(Qt::transparent);
+        QPainter cache(&m_background);
+        paintBackground(cache);
+        m_backgroundKey = key;
+    }
     QPainter painter(this);
+    painter.drawPixmap(0, 0, m_background);
+}
+
+void CustomizableTabView::paintBackground(QPainter &painter)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
     painter.fillRect(bounds, m_backgroundColor);

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -92,4 +93,17 @@ private:
     ZRSegmentedControl *m_segmentedControl = nullptr;
     double m_maxWidth = 0;
     QColor m_backgroundColor, m_windowBackgroundColor, m_bezelColor;
+
+    // What the cached background was drawn for.
+    struct BackgroundKey
+    {
+        QSize size;
+        qreal ratio = 0;
+        QRectF controlFrame;
+        QColor background, windowBackground, bezel;
+        bool operator==(const BackgroundKey &) const = default;
+    };
+    void paintBackground(QPainter &painter);
+    QPixmap m_background;
+    BackgroundKey m_backgroundKey;
 };

@@ -4,6 +4,7 @@
 #include "Views/ZRColorUtilities.h"
 
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
 #include <QTextCharFormat>
@@ -51,21 +52,35 @@ void ZRCalendarPopup::showFor(const QDate &day, QWidget *anchor)
     calendar->setSelectedDate(shown);
     calendar->setCurrentPage(shown.year(), shown.month());
     adjustSize();
-    if (anchor) {
-        const QSize size = sizeHint();
-        const QPoint topLeft = anchor->mapToGlobal(QPoint(0, 0));
-        QPoint at(topLeft.x() + anchor->width() / 2 - size.width() / 2, topLeft.y() - size.height());
-        const QScreen *screen = anchor->screen();
-        const QRect available = screen ? screen->availableGeometry() : QRect();
-        if (available.isValid()) {
-            if (at.y() < available.top())
-                at.setY(topLeft.y() + anchor->height());
-            at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() - size.width())));
-        }
-        move(at);
-    }
+    if (anchor)
+        placeAbove(this, anchor);
     show();
     calendar->setFocus();
+}
+
+void ZRCalendarPopup::placeAbove(QWidget *popup, QWidget *anchor)
+{
+    const QSize size = popup->sizeHint();
+    const QPoint topLeft = anchor->mapToGlobal(QPoint(0, 0));
+    QPoint at(topLeft.x() + anchor->width() / 2 - size.width() / 2, topLeft.y() - size.height());
+    const QScreen *screen = anchor->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (available.isValid()) {
+        if (at.y() < available.top())
+            at.setY(topLeft.y() + anchor->height());
+        at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() - size.width())));
+    }
+    popup->move(at);
+}
+
+void ZRCalendarPopup::openForField(QPointer<ZRCalendarPopup> &popup, QWidget *owner, QLineEdit *field, QWidget *anchor)
+{
+    if (!popup) {
+        popup = new ZRCalendarPopup(owner);
+        QObject::connect(popup, &ZRCalendarPopup::datePicked, field,
+                         [field](const QDate &day) { field->setText(dateText(day)); });
+    }
+    popup->showFor(readDate(field->text()).value_or(QDate()), anchor);
 }
 
 void ZRCalendarPopup::picked(const QDate &day)

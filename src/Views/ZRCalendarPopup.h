@@ -7,6 +7,7 @@
 // date with a four-digit year, and the locale's short time of day.
 
 #include <QDate>
+#include <QPointer>
 #include <QString>
 #include <QTime>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include <optional>
 
 class QCalendarWidget;
+class QLineEdit;
 
 class ZRCalendarPopup : public QWidget
 {
@@ -28,6 +30,14 @@ public:
 
     // Shows `day` (today when invalid) as the shown month and the selected day, beside `anchor`.
     void showFor(const QDate &day, QWidget *anchor);
+
+    // The picker of an editor with one date field: made under `owner` on first use into `popup`,
+    // opened on the field's day beside `anchor`; the picked day is written into the field.
+    static void openForField(QPointer<ZRCalendarPopup> &popup, QWidget *owner, QLineEdit *field, QWidget *anchor);
+
+    // Moves `popup` (at its size hint) above `anchor`, centred on it; below it when the screen has
+    // no room above, and kept inside the screen sideways.
+    static void placeAbove(QWidget *popup, QWidget *anchor);
 
     // Texts of the date and time fields.
     static QString dateFormat();

@@ -38,3 +38,9 @@ QHBoxLayout *ZREditorFooter::buttonRow() const
     row->addWidget(saveButton);
     return row;
 }
+
+void ZREditorFooter::addBelow(QBoxLayout *column) const
+{
+    column->addWidget(errorLabel);
+    column->addLayout(buttonRow());
+}

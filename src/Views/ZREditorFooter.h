@@ -1,5 +1,6 @@
 #pragma once
 
+class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -19,4 +20,7 @@ struct ZREditorFooter
 
     // A row holding a stretch, Cancel and Save.
     QHBoxLayout *buttonRow() const;
+
+    // The message line, then the button row, at the end of a column.
+    void addBelow(QBoxLayout *column) const;
 };

@@ -99,12 +99,15 @@ void boxBlur(QImage &image, int radius)
             add(i - radius, -1);
         }
     };
+    // The pixels are reached through one pointer: scanLine() checks for sharing on every call.
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     for (int y = 0; y < h; ++y) {
-        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        QRgb *row = reinterpret_cast<QRgb *>(bits + y * stride);
         blurLine([row](int i) { return row + i; }, w);
     }
     for (int x = 0; x < w; ++x)
-        blurLine([&image, x](int i) { return reinterpret_cast<QRgb *>(image.scanLine(i)) + x; }, h);
+        blurLine([bits, stride, x](int i) { return reinterpret_cast<QRgb *>(bits + i * stride) + x; }, h);
 }
 
 } // namespace

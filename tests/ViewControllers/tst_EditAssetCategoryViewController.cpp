@@ -389,7 +389,7 @@ void TestEditAssetCategoryViewController::calendarSetsThePurchaseDate()
     QCOMPARE(sample.espresso->purchaseTS, QDateTime(QDate(2021, 3, 15), QTime(9, 30), Qt::LocalTime));
 
     // The picker is made once and kept.
-    QPointer<QWidget> first = e->calendarPopover;
+    QPointer<ZRCalendarPopup> first = e->calendarPopover;
     QTest::mouseClick(e->dateButton, Qt::LeftButton);
     QCOMPARE(e->calendarPopover.data(), first.data());
     e->calendarPopover->hide();

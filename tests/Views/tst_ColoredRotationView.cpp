@@ -6,7 +6,9 @@
 #include "TestSupport.h"
 #include "Views/ZRColoredRotationView.h"
 
+#include <QGestureEvent>
 #include <QNativeGestureEvent>
+#include <QPinchGesture>
 #include <QPointingDevice>
 #include <QtTest>
 
@@ -61,6 +63,29 @@ private slots:
         QCOMPARE(posts.object(0).toDouble(), 5.0);
         QCOMPARE(posts.object(1).toDouble(), -2.0);
         QCOMPARE(view->rotationAngle(), 3.0);
+    }
+
+    void aTouchScreensTwistTurnsCounterClockwisePositive()
+    {
+        ZRColoredRotationView_A view;
+        kavlo::test::PostRecorder posts;
+        // Qt's pinch angle grows clockwise on screen; each event posts the step since the last.
+        QPinchGesture pinch;
+        for (const double angle : {10.0, 30.0}) {
+            pinch.setRotationAngle(angle);
+            pinch.setChangeFlags(QPinchGesture::RotationAngleChanged);
+            QGestureEvent event({&pinch});
+            QCoreApplication::sendEvent(&view, &event);
+        }
+        QCOMPARE(posts.names(), (QStringList{"PieRotation_A", "PieRotation_A"}));
+        QCOMPARE(posts.object(0).toDouble(), -10.0);
+        QCOMPARE(posts.object(1).toDouble(), -20.0);
+        QCOMPARE(view.rotationAngle(), -30.0);
+        // A scale alone turns nothing.
+        pinch.setChangeFlags(QPinchGesture::ScaleFactorChanged);
+        QGestureEvent scale({&pinch});
+        QCoreApplication::sendEvent(&view, &scale);
+        QCOMPARE(posts.size(), 2);
     }
 
     void swipesGoBackOrForward()

@@ -135,8 +135,7 @@ void EditEventsCtl::loadView()
     errorLabel = footer.errorLabel;
     cancelButton = footer.cancelButton;
     saveButton = footer.saveButton;
-    root->addWidget(errorLabel);
-    root->addLayout(footer.buttonRow());
+    footer.addBelow(root);
 
     connect(saveButton, &QPushButton::clicked, this, &EditEventsCtl::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &EditEventsCtl::cancelButtonClick);
@@ -284,10 +283,5 @@ void EditEventsCtl::cancelButtonClick()
 
 void EditEventsCtl::dateEditButtonHandler()
 {
-    if (!m_calendar) {
-        m_calendar = new ZRCalendarPopup(this);
-        connect(m_calendar, &ZRCalendarPopup::datePicked, this,
-                [this](const QDate &day) { dateCtl->setText(ZRCalendarPopup::dateText(day)); });
-    }
-    m_calendar->showFor(ZRCalendarPopup::readDate(dateCtl->text()).value_or(QDate()), dateEditButton);
+    ZRCalendarPopup::openForField(m_calendar, this, dateCtl, dateEditButton);
 }

@@ -70,8 +70,7 @@ EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent) : QWidget(parent)
     errorLabel = footer.errorLabel;
     cancelButton = footer.cancelButton;
     saveButton = footer.saveButton;
-    root->addWidget(errorLabel);
-    root->addLayout(footer.buttonRow());
+    footer.addBelow(root);
 
     connect(saveButton, &QPushButton::clicked, this, &EditJournalCtl::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &EditJournalCtl::cancelButtonClick);
@@ -170,10 +169,5 @@ void EditJournalCtl::cancelButtonClick()
 
 void EditJournalCtl::dateEditButtonHandler()
 {
-    if (!m_calendar) {
-        m_calendar = new ZRCalendarPopup(this);
-        connect(m_calendar, &ZRCalendarPopup::datePicked, this,
-                [this](const QDate &day) { dateCtl->setText(ZRCalendarPopup::dateText(day)); });
-    }
-    m_calendar->showFor(ZRCalendarPopup::readDate(dateCtl->text()).value_or(QDate()), dateEditButton);
+    ZRCalendarPopup::openForField(m_calendar, this, dateCtl, dateEditButton);
 }

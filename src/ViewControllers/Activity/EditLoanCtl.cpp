@@ -126,8 +126,7 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     errorLabel = footer.errorLabel;
     cancelButton = footer.cancelButton;
     saveButton = footer.saveButton;
-    root->addWidget(errorLabel);
-    root->addLayout(footer.buttonRow());
+    footer.addBelow(root);
 
     connect(saveButton, &QPushButton::clicked, this, &EditLoanCtl::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &EditLoanCtl::cancelButtonClick);

@@ -114,10 +114,12 @@ void BigPieChartViewController::setUpView()
     rotationSliderCtl->setObjectName(QStringLiteral("rotationSliderCtl"));
     rotationSliderCtl->setRange(0, 360);
     rotationSliderCtl->setValue(kSliderStart);
-    rotationSliderCtl->setFixedWidth(160);
+    // Narrower in a small embedding (the dashboard's pie area).
+    rotationSliderCtl->setMinimumWidth(60);
+    rotationSliderCtl->setMaximumWidth(160);
     rotationSliderCtl->setToolTip(zrText("Rotate the chart"));
     connect(rotationSliderCtl, &QSlider::valueChanged, this, [this] { rotationChanged(); });
-    barLayout->addWidget(rotationSliderCtl);
+    barLayout->addWidget(rotationSliderCtl, 1);
     barLayout->addStretch(1);
 
     amountDisplayMOdeCtl = new ZRSegmentedControl(bar);

@@ -10,8 +10,10 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -142,11 +144,34 @@ void TalvexGraphHost::paintEvent(QPaintEvent *)
     const QFontMetricsF metrics(painter.font());
     const QColor labelColor = QColor::fromRgbF(0.3f, 0.3f, 0.3f);
     const QColor shadowColor = QColor::fromRgbF(1, 1, 1, 0.25f);
-    for (int i = 0; i < arcs.size(); ++i) {
+    // Labels are placed widest slice first; one that would lie almost wholly on a label already
+    // placed is left out. Thousands of thin slices would otherwise stack thousands of unreadable
+    // labels, each a rotated text of its own that costs far more to draw than the whole ring.
+    QList<int> order;
+    order.reserve(arcs.size());
+    for (int i = 0; i < arcs.size(); ++i)
+        if (!m_slices.at(i).label.isEmpty() && arcs.at(i).sweep > 0)
+            order << i;
+    std::stable_sort(order.begin(), order.end(), [&arcs](int a, int b) { return arcs.at(a).sweep > arcs.at(b).sweep; });
+    const double minimumGap = 0.25 * metrics.height() / std::max(r, 1.0);
+    std::set<double> placed;
+    const auto crowded = [&placed, minimumGap](double angle) {
+        const double twoPi = 2 * std::numbers::pi;
+        const auto near = [&](double a) { return std::abs(std::remainder(a - angle, twoPi)) < minimumGap; };
+        const auto after = placed.lower_bound(angle);
+        if (after != placed.end() && near(*after))
+            return true;
+        if (after != placed.begin() && near(*std::prev(after)))
+            return true;
+        // Around the turn of the circle.
+        return !placed.empty() && (near(*placed.begin()) || near(*placed.rbegin()));
+    };
+    for (const int i : std::as_const(order)) {
         const QString &text = m_slices.at(i).label;
-        if (text.isEmpty() || arcs.at(i).sweep <= 0)
+        const double middle = std::remainder(arcs.at(i).middle(), 2 * std::numbers::pi);
+        if (crowded(middle))
             continue;
-        const double middle = arcs.at(i).middle();
+        placed.insert(middle);
         const bool leftSide = std::cos(middle) < 0;
         const double width = metrics.horizontalAdvance(text);
         painter.save();

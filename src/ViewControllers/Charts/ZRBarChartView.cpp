@@ -3,6 +3,7 @@
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QLineSeries>
 #include <QMouseEvent>
 
@@ -96,8 +97,26 @@ void ZRBarChartView::attach(QAbstractSeries *series)
 void ZRBarChartView::setChartTitle(const QString &title, const QFont &font, const QColor &color)
 {
     chart()->setTitle(title);
-    chart()->setTitleFont(font);
+    m_titleFont = font;
     chart()->setTitleBrush(color);
+    fitTitle();
+}
+
+// A long title in a narrow chart gets a smaller font rather than losing its end.
+void ZRBarChartView::fitTitle()
+{
+    QFont font = m_titleFont;
+    const double room = width() - 56;
+    while (font.pixelSize() > 11 && QFontMetricsF(font).horizontalAdvance(chart()->title()) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    chart()->setTitleFont(font);
+}
+
+void ZRBarChartView::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    if (!chart()->title().isEmpty() && m_titleFont.pixelSize() > 0)
+        fitTitle();
 }
 
 void ZRBarChartView::setBars(const QList<Bar> &bars, int slotCount)
@@ -139,17 +158,21 @@ void ZRBarChartView::setBars(const QList<Bar> &bars, int slotCount)
 void ZRBarChartView::setSlotLabels(const QStringList &labels)
 {
     clearCategories(m_xAxis);
+    m_slotLabels = labels;
     QHash<QString, int> seen;
-    for (int i = 0; i < labels.size(); ++i)
-        m_xAxis->append(uniqueLabel(labels.at(i), seen), i);
+    for (int i = 0; i < labels.size(); ++i) {
+        // Axis labels are rich text: "< 35" must not read as a tag. A label of several words
+        // takes two lines, so neighbours do not run into each other.
+        QString label = labels.at(i).toHtmlEscaped();
+        if (labels.at(i).size() > 8 && label.contains(QLatin1Char(' ')))
+            label.replace(label.indexOf(QLatin1Char(' ')), 1, QStringLiteral("<br>"));
+        m_xAxis->append(uniqueLabel(label, seen), i);
+    }
 }
 
 QStringList ZRBarChartView::slotLabels() const
 {
-    QStringList labels;
-    for (const QString &label : m_xAxis->categoriesLabels())
-        labels.append(visibleText(label));
-    return labels;
+    return m_slotLabels;
 }
 
 void ZRBarChartView::setValueAxis(const zrchart::ValueAxis &axis, const std::function<QString(double)> &text)

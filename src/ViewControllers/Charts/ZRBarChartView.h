@@ -71,6 +71,7 @@ public:
     std::function<void(const QPoint &)> onContextMenu;
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -79,12 +80,15 @@ private:
     QPointF toValue(const QPointF &viewPos) const;
     QPointF toView(const QPointF &value) const;
     void attach(QAbstractSeries *series);
+    void fitTitle();
 
     QCategoryAxis *m_xAxis = nullptr;
     QCategoryAxis *m_yAxis = nullptr;
     QLineSeries *m_goal = nullptr;
     QList<QAreaSeries *> m_barSeries;
     QList<Bar> m_bars;
+    QStringList m_slotLabels;
+    QFont m_titleFont;
     int m_slotCount = 0;
     double m_barWidth = 0.7;
     bool m_pressed = false;

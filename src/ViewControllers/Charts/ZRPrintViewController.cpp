@@ -1,6 +1,21 @@
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 
+#include "Model/ZRChartMath.h"
+#include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Views/ZRImageButton.h"
+
 #include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QSettings>
+#include <QVBoxLayout>
 #include <QClipboard>
 #include <QImage>
 #include <QPageLayout>
@@ -17,9 +32,10 @@ QPrinter &ZRPrintViewController::sharedPrinter()
 }
 
 void ZRPrintViewController::preparePrinter(QPrinter &printer, int topMargin, int bottomMargin, int leftMargin,
-                                           int rightMargin, bool inLandscape)
+                                           int rightMargin, std::optional<bool> inLandscape)
 {
-    printer.setPageOrientation(inLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (inLandscape)
+        printer.setPageOrientation(*inLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(leftMargin, topMargin, rightMargin, bottomMargin), QPageLayout::Point);
 }
 
@@ -66,6 +82,12 @@ bool ZRPrintViewController::printView(QWidget *hostView, QPrinter &printer)
 void ZRPrintViewController::GenericPrint(QWidget *hostView, int topMargin, int bottomMargin, int leftMargin,
                                          int rightMargin, bool inLandscape)
 {
+    printWithDialog(hostView, topMargin, bottomMargin, leftMargin, rightMargin, inLandscape);
+}
+
+void ZRPrintViewController::printWithDialog(QWidget *hostView, int topMargin, int bottomMargin, int leftMargin,
+                                            int rightMargin, std::optional<bool> inLandscape)
+{
     if (!hostView)
         return;
     QPrinter &printer = sharedPrinter();
@@ -96,4 +118,330 @@ bool ZRPrintViewController::GenericChartToClipboard(QWidget *hostView)
     clipboard->clear();
     clipboard->setImage(image);
     return !clipboard->image().isNull();
+}
+
+// --- The printable chart page --------------------------------------------------------------------
+
+namespace {
+
+QColor rgba(double r, double g, double b, double a = 1.0)
+{
+    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
+}
+
+QFont lightFont(double pointSize)
+{
+    QFont font;
+    font.setPointSizeF(pointSize);
+    font.setWeight(QFont::Light);
+    return font;
+}
+
+void clearCategories(QCategoryAxis *axis)
+{
+    for (const QString &label : axis->categoriesLabels())
+        axis->remove(label);
+}
+
+QString uniqueLabel(const QString &label, QHash<QString, int> &seen)
+{
+    const int count = seen.value(label, 0);
+    seen.insert(label, count + 1);
+    return label + QString(count, QChar(0x200B));
+}
+
+QString percentText(double value)
+{
+    const QString number = QLocale().toString(std::abs(value), 'f', 2);
+    return value < 0 ? QStringLiteral("(%1)%").arg(number) : number + QLatin1Char('%');
+}
+
+} // namespace
+
+ZRPrintViewController::ZRPrintViewController(ZRData &store, QWidget *parent) : QWidget(parent), m_store(&store)
+{
+    setObjectName(QStringLiteral("ZRPrintViewController"));
+    m_settings = zrprintpage::readPageSettings(QSettings());
+    setUpView();
+}
+
+ZRPrintViewController::~ZRPrintViewController() = default;
+
+void ZRPrintViewController::setUpView()
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    toolbarView = new QWidget(this);
+    toolbarView->setObjectName(QStringLiteral("toolbarView"));
+    toolbarView->setFixedHeight(51);
+    toolbarView->setAutoFillBackground(true);
+    QPalette bar = toolbarView->palette();
+    bar.setColor(QPalette::Window, QColor(0x4a, 0x4f, 0x57));
+    toolbarView->setPalette(bar);
+    layout->addWidget(toolbarView);
+
+    lockButton = new ZRImageButton(toolbarView);
+    lockButton->setObjectName(QStringLiteral("printNowButton"));
+    lockButton->setBordered(false);
+    lockButton->setImageName(QStringLiteral("PrintN"));
+    lockButton->setActiveImageName(QStringLiteral("PrintN"));
+    lockButton->setInactiveImageName(QStringLiteral("PrintN"));
+    lockButton->setActiveNotKeyWindowImageName(QStringLiteral("PrintN"));
+    lockButton->setRolloverImageName(QStringLiteral("PrintR"));
+    lockButton->setPressedImageName(QStringLiteral("PrintH"));
+    lockButton->setToolTip(QCoreApplication::translate("zrpromac", "Print now"));
+    lockButton->setFixedSize(23, 23);
+    lockButton->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    lockButton->setAction([this] { printBtnHandler(); });
+
+    contentView = new QWidget(this);
+    contentView->setObjectName(QStringLiteral("contentView"));
+    auto *content = new QVBoxLayout(contentView);
+    content->setContentsMargins(20, 12, 20, 12);
+    auto *figures = new QGridLayout;
+    auto field = [this](const char *name) {
+        auto *label = new QLabel(contentView);
+        label->setObjectName(QLatin1String(name));
+        return label;
+    };
+    monthCtl = field("monthCtl");
+    yearCtl = field("yearCtl");
+    zrCtl = field("zrCtl");
+    QFont big = zrCtl->font();
+    big.setPointSizeF(20);
+    zrCtl->setFont(big);
+    zrChangeCtl = field("zrChangeCtl");
+    assetsCtl = field("assetsCtl");
+    liabilitiesCtl = field("liabilitiesCtl");
+    goalLblCtl = field("goalLblCtl");
+    goalLblCtl->setText(QCoreApplication::translate("zrpromac", "Goal"));
+    goalCtl = field("goalCtl");
+    goalLblCtl->hide();
+    goalCtl->hide();
+    changeYCtl = field("changeYCtl");
+    changeYoYCtl = field("changeYoYCtl");
+    figures->addWidget(monthCtl, 0, 0);
+    figures->addWidget(yearCtl, 0, 1);
+    figures->addWidget(zrCtl, 1, 0, 1, 2);
+    figures->addWidget(zrChangeCtl, 1, 2);
+    figures->addWidget(assetsCtl, 2, 0);
+    figures->addWidget(liabilitiesCtl, 2, 1);
+    figures->addWidget(changeYCtl, 3, 0);
+    figures->addWidget(changeYoYCtl, 3, 1);
+    figures->addWidget(goalLblCtl, 4, 0);
+    figures->addWidget(goalCtl, 4, 1);
+    figures->setColumnStretch(3, 1);
+    content->addLayout(figures);
+
+    auto *pictures = new QHBoxLayout;
+    pieChartZRImageView = field("pieChartZRImageView");
+    lineChartImageView = field("lineChartImageView");
+    pictures->addWidget(pieChartZRImageView);
+    pictures->addWidget(lineChartImageView);
+    pictures->addStretch(1);
+    content->addLayout(pictures);
+
+    m_chart = new QChart;
+    m_chart->legend()->hide();
+    m_chart->setBackgroundVisible(false);
+    m_chart->setPlotAreaBackgroundVisible(false);
+    m_chart->setTitleFont(lightFont(13.5));
+    m_chart->setTitleBrush(rgba(0.3, 0.3, 0.3));
+    hostView = new QChartView(m_chart, contentView);
+    hostView->setObjectName(QStringLiteral("hostView"));
+    hostView->setRenderHint(QPainter::Antialiasing);
+    hostView->setMinimumHeight(320);
+    content->addWidget(hostView, 1);
+    layout->addWidget(contentView, 1);
+
+    m_xAxis = new QCategoryAxis(m_chart);
+    m_xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_xAxis->setLabelsFont(lightFont(9));
+    m_xAxis->setLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.5), 1.0));
+    m_xAxis->setGridLineVisible(false);
+    m_xAxis->setTruncateLabels(false);
+    m_chart->addAxis(m_xAxis, Qt::AlignBottom);
+    m_yAxis = new QCategoryAxis(m_chart);
+    m_yAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_yAxis->setLabelsFont(lightFont(9));
+    m_yAxis->setLineVisible(false);
+    m_yAxis->setGridLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.2), 1.0));
+    m_yAxis->setTruncateLabels(false);
+    m_chart->addAxis(m_yAxis, Qt::AlignLeft);
+
+    const QList<QPair<QString, QColor>> plots{{QStringLiteral("ZR_PLOT"), rgba(0.28, 0.66, 0.99)},
+                                              {QStringLiteral("GOAL_LINE"), rgba(1.0, 0.645, 0.082)},
+                                              {QStringLiteral("ASSETS_PLOT"), rgba(0.35, 0.75, 0.20)},
+                                              {QStringLiteral("LIABILITIES_PLOT"), rgba(1.0, 0.15, 0.32)}};
+    for (const auto &[name, color] : plots) {
+        auto *series = new QLineSeries(m_chart);
+        series->setName(name);
+        QPen pen(color, name == QLatin1String("GOAL_LINE") ? 1.5 : m_settings.lineWidth);
+        if (name == QLatin1String("GOAL_LINE"))
+            pen.setDashPattern({5.0 / 1.5, 5.0 / 1.5});
+        pen.setCapStyle(Qt::RoundCap);
+        series->setPen(pen);
+        m_chart->addSeries(series);
+        series->attachAxis(m_xAxis);
+        series->attachAxis(m_yAxis);
+        m_plots.append(series);
+    }
+}
+
+void ZRPrintViewController::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    lockButton->move(width() - 43, 14);
+}
+
+QString ZRPrintViewController::title() const
+{
+    return m_chart->title();
+}
+
+QLineSeries *ZRPrintViewController::plot(zrprintpage::Plot plot) const
+{
+    return m_plots.value(int(plot));
+}
+
+void ZRPrintViewController::refreshView()
+{
+    if (!m_loaded) {
+        zrDataReFetchedHandler();
+        return;
+    }
+    configureAxes();
+}
+
+void ZRPrintViewController::zrDataReFetchedHandler()
+{
+    m_loaded = true;
+    m_chart->setTitle(zrprintpage::pageTitle(*m_store, m_settings));
+    m_points = zrprintpage::pagePoints(*m_store, m_settings);
+    const QList<ZRChartLog> shown = zrprintpage::displayedPoints(m_points, m_settings);
+    const zrprintpage::PlotVisibility visible = zrprintpage::plotVisibility(m_settings);
+    const QList<std::pair<zrprintpage::Plot, bool>> plots{{zrprintpage::Plot::Net, visible.net},
+                                                          {zrprintpage::Plot::Goal, visible.goal},
+                                                          {zrprintpage::Plot::Assets, visible.assets},
+                                                          {zrprintpage::Plot::Liabilities, visible.liabilities}};
+    for (const auto &[which, on] : plots) {
+        QList<QPointF> values;
+        for (const ZRChartLog &point : shown)
+            values.append(QPointF(zrlinechart::xValue(point), zrprintpage::plotValue(which, m_settings, point)));
+        plot(which)->replace(values);
+        plot(which)->setVisible(on);
+    }
+    configureAxes();
+}
+
+void ZRPrintViewController::configureAxes()
+{
+    const QList<ZRChartLog> shown = zrprintpage::displayedPoints(m_points, m_settings);
+    const zrprintpage::PlotVisibility visible = zrprintpage::plotVisibility(m_settings);
+    double maximum = -99999999.0;
+    double minimum = 0;
+    for (const ZRChartLog &point : shown) {
+        for (auto [which, on] : {std::pair{zrprintpage::Plot::Net, visible.net},
+                                 std::pair{zrprintpage::Plot::Assets, visible.assets},
+                                 std::pair{zrprintpage::Plot::Liabilities, visible.liabilities}}) {
+            if (!on)
+                continue;
+            const double value = zrprintpage::plotValue(which, m_settings, point);
+            maximum = std::max(maximum, value);
+            minimum = std::min(minimum, value);
+        }
+    }
+    if (visible.goal && m_settings.goalAmount > maximum)
+        maximum = 1.05 * m_settings.goalAmount;
+
+    // The months: the points' range widened by 1.03.
+    clearCategories(m_xAxis);
+    if (!shown.isEmpty()) {
+        const double first = zrlinechart::xValue(shown.first());
+        const double last = zrlinechart::xValue(shown.last());
+        const zrchart::MonthWindow range = zrchart::widened({first, std::max(1.0, last - first)}, 1.03);
+        m_xAxis->setStartValue(range.start);
+        const QStringList labels = zrchart::monthAxisLabels(shown);
+        QHash<QString, int> seen;
+        double previous = range.start;
+        for (int i = 0; i < shown.size(); ++i) {
+            const double x = zrlinechart::xValue(shown.at(i));
+            if (labels.at(i).isEmpty() || x <= previous)
+                continue;
+            m_xAxis->append(uniqueLabel(labels.at(i), seen), x);
+            previous = x;
+        }
+        m_xAxis->setRange(range.start, range.start + range.length);
+    }
+
+    clearCategories(m_yAxis);
+    const std::optional<zrchart::ValueAxis> axis = zrchart::lineValueAxis(maximum, minimum);
+    if (!axis)
+        return;
+    const bool percent = m_settings.displayChanges && m_settings.displayPercent;
+    const ZRCurrencyFormatter money(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
+    QList<double> values = axis->labels;
+    std::sort(values.begin(), values.end());
+    m_yAxis->setStartValue(axis->low);
+    QHash<QString, int> seen;
+    double previous = axis->low;
+    for (double value : values) {
+        if (value <= previous || value > axis->high())
+            continue;
+        m_yAxis->append(uniqueLabel(percent ? percentText(value) : money.stringFromNumber(value), seen), value);
+        previous = value;
+    }
+    m_yAxis->setRange(axis->low, axis->high());
+}
+
+void ZRPrintViewController::setZR(const QString &month, const QString &year, const QString &zr,
+                                  const QString &zrChange, const QString &zrChangeP, const QString &assets,
+                                  const QString &liabilities)
+{
+    Q_UNUSED(zrChangeP); // the page has no field for it
+    monthCtl->setText(month);
+    yearCtl->setText(year);
+    zrCtl->setText(zr);
+    zrChangeCtl->setText(zrChange);
+    assetsCtl->setText(assets);
+    liabilitiesCtl->setText(liabilities);
+}
+
+void ZRPrintViewController::setGoalDiff(const QString &text)
+{
+    goalLblCtl->show();
+    goalCtl->show();
+    goalCtl->setText(text);
+}
+
+void ZRPrintViewController::setYearStartDiff(const QString &text)
+{
+    changeYCtl->setText(text);
+}
+
+void ZRPrintViewController::setYoYDiff(const QString &text)
+{
+    changeYoYCtl->setText(text);
+}
+
+void ZRPrintViewController::setPieChartImage(const QImage &pie, const QImage &line)
+{
+    pieChartZRImageView->setPixmap(QPixmap::fromImage(pie));
+    lineChartImageView->setPixmap(QPixmap::fromImage(line));
+}
+
+void ZRPrintViewController::printBtnHandler()
+{
+    printWithDialog(hostView, 50, 30, 0, 20, std::nullopt);
+}
+
+void ZRPrintViewController::closePressed()
+{
+    ZRNotificationCenter::postNotification(ZRNotification::zrPrintClose);
 }

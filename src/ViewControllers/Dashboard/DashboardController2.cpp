@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Dashboard/ZRValueLogTable.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
@@ -180,8 +181,8 @@ void DashboardController2::buildView()
     customChartView->setObjectName(QStringLiteral("customChartView"));
     customPieChartView = new QWidget(charts);
     customPieChartView->setObjectName(QStringLiteral("customPieChartView"));
-    chartsLayout->addWidget(customChartView, 3);
-    chartsLayout->addWidget(customPieChartView, 2);
+    chartsLayout->addWidget(customChartView, 1);
+    chartsLayout->addWidget(customPieChartView, 1);
     itemSplit->addWidget(charts);
     itemSplit->setStretchFactor(0, 0);
     itemSplit->setStretchFactor(1, 1);
@@ -190,8 +191,8 @@ void DashboardController2::buildView()
 
     lineChartVC = new LineChartViewController(m_store, customChartView);
     embedChart(lineChartVC, customChartView);
-    // The pie chart's area stays hidden while there is no pie chart to put in it.
-    customPieChartView->hide();
+    bigPieChartViewController = new BigPieChartViewController(m_store, customPieChartView);
+    embedChart(bigPieChartViewController, customPieChartView);
 
     lists = new QSplitter(Qt::Horizontal, topVerticalSplit);
     lists->setObjectName(QStringLiteral("bottomView"));
@@ -285,6 +286,8 @@ void DashboardController2::zrDataReFetchedHandler()
     // The value records reload on the same notification themselves.
     reloadEvents();
     setWarrantyDays(m_warrantyDays);
+    // A data set loaded, restored or replaced after the screen was made brings its own loans.
+    loansUpdated();
 }
 
 void DashboardController2::refreshClickHandler()

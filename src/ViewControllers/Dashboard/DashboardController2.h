@@ -14,6 +14,7 @@
 
 #include <optional>
 
+class BigPieChartViewController;
 class CustomizableTabView;
 class HoverTableView;
 class KWTPopover;
@@ -46,7 +47,7 @@ public:
     QWidget *customPieChartView = nullptr;
     QLabel *CurrentInventoryValue = nullptr;
     LineChartViewController *lineChartVC = nullptr;
-    QWidget *bigPieChartViewController = nullptr;
+    BigPieChartViewController *bigPieChartViewController = nullptr;
     ZRValueLogTable *valueTable = nullptr;
 
     // The first dividers' limits: the least and most (none: no limit) coordinate of a divider.
@@ -72,6 +73,7 @@ public:
     ZRImageButton *deleteButtonE = nullptr;
     QCheckBox *hideAckedButton = nullptr;
     QMenu *eventsContextMenu = nullptr;
+    ZRRowActionButtons *eventRowActions = nullptr;
     KWTPopover *KWTAskDeleteEventPopover = nullptr;
     QPointer<KWTPopover> KWTEditEventPopover;
     QPointer<KWTPopover> KWTEditCategoryPopover;
@@ -83,6 +85,9 @@ public:
     void dashboardAckButtonHandler(QWidget *sender);
     void hideAckedHandler(bool hide);
     void reloadEvents();
+    // Toggles the event editor for the selected event: at the row (double click, menu, row
+    // button) or at the sender.
+    void eventsEditHandler(QWidget *sender, bool isDoubleClick, bool fromView);
     void deleteEventHandler(QObject *sender);
     void eventDeleteNotifHandler();
     void editInventoryItem();

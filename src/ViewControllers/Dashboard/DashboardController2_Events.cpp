@@ -5,6 +5,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRItemTabRows.h"
 #include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
 #include "Views/EventsCellView.h"
@@ -14,6 +15,7 @@
 #include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRNoiseGradientView.h"
+#include "Views/ZRRowActionButtons.h"
 #include "Views/ZRSaveFeedback.h"
 
 #include <QCheckBox>
@@ -70,35 +72,48 @@ QWidget *DashboardController2::buildEventsPage()
     connect(eventsTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateEventButtons(); });
 
+    connect(eventsTable, &QAbstractItemView::doubleClicked, this,
+            [this] { eventsEditHandler(editButtonE, true, false); });
+    eventRowActions = new ZRRowActionButtons(
+        eventsTable, [this](int) { eventsEditHandler(eventsTable, true, false); },
+        [this](int) { deleteEventHandler(eventsTable); });
+
     buttonsViewEvents = makeBar("buttonsViewEvents");
     layout->addWidget(buttonsViewEvents);
+    editButtonE = zrcommandbar::makeButton(buttonsViewEvents, QStringLiteral("editButtonE"), QStringLiteral("Edit"),
+                                           QStringLiteral("EditI"),
+                                           QCoreApplication::translate("zrpromac", "Edit selected event entry"));
+    editButtonE->move(10, 9);
+    editButtonE->setAction([this] { eventsEditHandler(editButtonE, false, false); });
     deleteButtonE = zrcommandbar::makeButton(buttonsViewEvents, QStringLiteral("deleteButtonE"), QStringLiteral("Delete"),
                                              QStringLiteral("DeleteI"),
                                              QCoreApplication::translate("zrpromac", "Delete selected event entry"));
-    deleteButtonE->move(10, 9);
+    deleteButtonE->move(55, 9);
     deleteButtonE->setAction([this] { deleteEventHandler(deleteButtonE); });
     hideAckedButton = new QCheckBox(QCoreApplication::translate("zrpromac", "Hide acknowledged"), buttonsViewEvents);
     hideAckedButton->setObjectName(QStringLiteral("hideAckedButton"));
     hideAckedButton->setChecked(m_hideACKedEvents);
     auto *barLayout = new QHBoxLayout(buttonsViewEvents);
-    barLayout->setContentsMargins(55, 0, 12, 0);
+    barLayout->setContentsMargins(100, 0, 12, 0);
     barLayout->addStretch(1);
     barLayout->addWidget(hideAckedButton);
     connect(hideAckedButton, &QCheckBox::toggled, this, [this](bool on) { hideAckedHandler(on); });
 
     eventsContextMenu = new QMenu(this);
     eventsContextMenu->setObjectName(QStringLiteral("eventsContextMenu"));
+    QAction *edit = eventsContextMenu->addAction(QCoreApplication::translate("zrpromac", "Edit Event ..."));
     QAction *remove = eventsContextMenu->addAction(QCoreApplication::translate("zrpromac", "Delete Event"));
     eventsContextMenu->addSeparator();
     QAction *editItem = eventsContextMenu->addAction(QCoreApplication::translate("zrpromac", "Edit Item ..."));
     QAction *jump = eventsContextMenu->addAction(QCoreApplication::translate("zrpromac", "Show in Items"));
+    connect(edit, &QAction::triggered, this, [this] { eventsEditHandler(editButtonE, true, false); });
     connect(remove, &QAction::triggered, this, [this] { deleteEventHandler(eventsTable); });
     connect(editItem, &QAction::triggered, this, [this] { editInventoryItem(); });
     connect(jump, &QAction::triggered, this, [this] { jumpToItemPage(); });
-    connect(eventsContextMenu, &QMenu::aboutToShow, this, [this, remove, editItem, jump] {
+    connect(eventsContextMenu, &QMenu::aboutToShow, this, [this, edit, remove, editItem, jump] {
         int row = -1;
         const ZRM_EventPtr event = getSelectedEvent(&row);
-        for (QAction *action : {remove, editItem, jump})
+        for (QAction *action : {edit, remove, editItem, jump})
             action->setEnabled(bool(event));
         // An event whose item is gone has no item to edit.
         editItem->setEnabled(event && m_store.getInventoryFromID(event->itemID));
@@ -233,6 +248,37 @@ void DashboardController2::reloadEvents()
         KWTEditEventPopover->close();
     eventsTable->reloadData();
     updateEventButtons();
+}
+
+void DashboardController2::eventsEditHandler(QWidget *sender, bool isDoubleClick, bool)
+{
+    int row = -1;
+    const ZRM_EventPtr event = getSelectedEvent(&row);
+    if (!event)
+        return;
+    if (KWTPopover::toggleOff(KWTEditEventPopover))
+        return;
+    auto *editor = new EditEventsCtl(m_store);
+    KWTEditEventPopover = new KWTPopover(editor, this);
+    KWTEditEventPopover->setCanBecomeKey(true);
+    KWTEditEventPopover->setFillColor(Qt::white);
+    KWTEditEventPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    QPointer<EditEventsCtl> content(editor);
+    const QString itemName = m_store.getInventoryItemNameFromID(event->itemID);
+    KWTEditEventPopover->willShowBlock = [content, event, itemName](KWTPopover *) {
+        if (!content)
+            return;
+        content->setObjectRecord(event);
+        content->setInventoryItemID(event->itemID);
+        content->setInventoryItemName(itemName);
+        content->setValues();
+    };
+    if (isDoubleClick || !sender) {
+        const QRect cell = eventsTable->visualRect(eventsTable->model()->index(row, 0));
+        KWTEditEventPopover->showRelativeToRect(QRectF(cell), eventsTable->viewport(), KWTPopoverEdgeAbove);
+    } else {
+        KWTEditEventPopover->showRelativeToRect(QRectF(sender->rect()), sender, KWTPopoverEdgeAbove);
+    }
 }
 
 void DashboardController2::deleteEventHandler(QObject *sender)

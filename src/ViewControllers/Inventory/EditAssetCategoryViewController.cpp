@@ -11,6 +11,7 @@
 #include "Views/CustomizableTabView.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRCalendarPopup.h"
 #include "Views/ZRColorUtilities.h"
 #include "Views/ZREditorFooter.h"
 #include "Views/ZRFormWidgets.h"
@@ -28,8 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -105,34 +104,6 @@ QComboBox *newPopup(const QString &name, QWidget *parent)
     popup->setMinimumContentsLength(16);
     return popup;
 }
-
-// The purchase-date picker: a calendar in a popup window that a click outside closes.
-class CalendarPopup : public QWidget
-{
-public:
-    explicit CalendarPopup(QWidget *parent) : QWidget(parent, Qt::Popup)
-    {
-        setObjectName(QStringLiteral("calendarPopover"));
-        setAttribute(Qt::WA_DeleteOnClose, false);
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(4, 4, 4, 4);
-        calendar = new QCalendarWidget(this);
-        calendar->setObjectName(QStringLiteral("calendarView"));
-        calendar->setGridVisible(false);
-        calendar->setMinimumSize(300, 200);
-        // Qt sizes the month button without room for its menu arrow, cutting long month names.
-        if (auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"))) {
-            int widest = 0;
-            for (int m = 1; m <= 12; ++m)
-                widest = std::max(widest, month->fontMetrics().horizontalAdvance(QLocale().standaloneMonthName(m)));
-            month->setMinimumWidth(widest + 28);
-        }
-        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        layout->addWidget(calendar);
-    }
-
-    QCalendarWidget *calendar;
-};
 
 } // namespace
 
@@ -657,48 +628,14 @@ void EditAssetCategoryViewController::collectionChange()
     newCollectionRow = zrrecordpopup::recordOf<ZRM_Collections>(collectionNamesPopup);
 }
 
-void EditAssetCategoryViewController::createCalendarPopover()
-{
-    if (calendarPopover)
-        return;
-    auto *popup = new CalendarPopup(this);
-    calendarPopover = popup;
-    calendarView = popup->calendar;
-    const QColor selection = zrcolor::colorFromHex(QStringLiteral("fea71dc0"));
-    QPalette palette = calendarView->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Highlight, selection);
-        palette.setColor(group, QPalette::HighlightedText, Qt::black);
-    }
-    calendarView->setPalette(palette);
-    QTextCharFormat today;
-    today.setBackground(zrcolor::colorFromHex(QStringLiteral("b4f0fd50")));
-    calendarView->setDateTextFormat(ZRClock::today(), today);
-    connect(calendarView, &QCalendarWidget::clicked, this, &EditAssetCategoryViewController::didSelectDate);
-    connect(calendarView, &QCalendarWidget::activated, this, &EditAssetCategoryViewController::didSelectDate);
-}
-
 void EditAssetCategoryViewController::datButtonClick()
 {
-    createCalendarPopover();
-    calendarView->setSelectedDate(purchaseTS.date());
-    calendarView->setCurrentPage(purchaseTS.date().year(), purchaseTS.date().month());
-    calendarPopover->adjustSize();
-
-    // Above the button first, as the other pickers open; below it when the screen has no room.
-    const QSize size = calendarPopover->sizeHint();
-    const QPoint topLeft = dateButton->mapToGlobal(QPoint(0, 0));
-    QPoint at(topLeft.x() + dateButton->width() / 2 - size.width() / 2, topLeft.y() - size.height());
-    const QScreen *screen = dateButton->screen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
-    if (available.isValid()) {
-        if (at.y() < available.top())
-            at.setY(topLeft.y() + dateButton->height());
-        at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() - size.width())));
+    if (!calendarPopover) {
+        calendarPopover = new ZRCalendarPopup(this);
+        calendarView = calendarPopover->calendar;
+        connect(calendarPopover, &ZRCalendarPopup::datePicked, this, &EditAssetCategoryViewController::didSelectDate);
     }
-    calendarPopover->move(at);
-    calendarPopover->show();
-    calendarView->setFocus();
+    calendarPopover->showFor(purchaseTS.date(), dateButton);
 }
 
 void EditAssetCategoryViewController::didSelectDate(const QDate &date)

@@ -13,6 +13,7 @@
 #include "Model/ZRM_OrganiserRecords.h"
 
 #include "Views/TKNTokenField.h"
+#include "Views/ZRCalendarPopup.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -49,7 +50,7 @@ public:
     QString editedItemInventoryItemID;   // the item the last save stored
 
     QPointer<KWTPopover> KWTSelectionPopover; // the tag picker while it exists
-    QPointer<QWidget> calendarPopover;        // the purchase-date picker, made on first use
+    QPointer<ZRCalendarPopup> calendarPopover; // the purchase-date picker, made on first use
     QPointer<QCalendarWidget> calendarView;
 
     QStringList tokenFieldArray;              // tag names shown as tokens
@@ -148,7 +149,6 @@ private:
     void genericSelect_Closed(const QVariant &object);
     void updateTagFieldValues();
     void showTagSelection();
-    void createCalendarPopover();
     void showTokens();
     void showError(const QString &text);
     // The money text of the rate field for the current depreciationRate.

@@ -18,6 +18,7 @@
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRTableSelection.h"
 
 #include <spdlog/spdlog.h>
 
@@ -30,17 +31,6 @@
 #include <QSettings>
 
 namespace {
-
-int firstSelectedRow(const QAbstractItemView *table)
-{
-    if (!table || !table->selectionModel())
-        return -1;
-    int first = -1;
-    for (const QModelIndex &index : table->selectionModel()->selectedRows())
-        if (first < 0 || index.row() < first)
-            first = index.row();
-    return first;
-}
 
 template<class Record>
 std::shared_ptr<Record> recordAtRow(const QList<std::shared_ptr<Record>> &rows, int row)
@@ -188,7 +178,7 @@ void InventoryViewController::buildActivityCommands()
 
 ZRM_JournalPtr InventoryViewController::getSelectedJournal(int *row) const
 {
-    const int chosen = firstSelectedRow(journalTable);
+    const int chosen = zrtable::firstSelectedRow(journalTable);
     const ZRM_JournalPtr entry = recordAtRow(itemDetails->tabs->rows().journalIncSearchResultArray(), chosen);
     if (entry && row)
         *row = chosen;
@@ -197,7 +187,7 @@ ZRM_JournalPtr InventoryViewController::getSelectedJournal(int *row) const
 
 ZRM_LoanPtr InventoryViewController::getSelectedLoan(int *row) const
 {
-    const int chosen = firstSelectedRow(loanTable);
+    const int chosen = zrtable::firstSelectedRow(loanTable);
     const ZRM_LoanPtr loan = recordAtRow(itemDetails->tabs->rows().loansIncSearchResultArray(), chosen);
     if (loan && row)
         *row = chosen;
@@ -206,7 +196,7 @@ ZRM_LoanPtr InventoryViewController::getSelectedLoan(int *row) const
 
 ZRM_EventPtr InventoryViewController::getSelectedEvent(int *row) const
 {
-    const int chosen = firstSelectedRow(eventsTable);
+    const int chosen = zrtable::firstSelectedRow(eventsTable);
     const ZRM_EventPtr event = recordAtRow(itemDetails->tabs->rows().eventsIncSearchResultArray(), chosen);
     if (event && row)
         *row = chosen;

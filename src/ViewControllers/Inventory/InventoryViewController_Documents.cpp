@@ -21,6 +21,7 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRSaveFeedback.h"
+#include "Views/ZRTableSelection.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,21 +30,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMutexLocker>
-
-namespace {
-
-int firstSelectedRow(const QAbstractItemView *table)
-{
-    if (!table || !table->selectionModel())
-        return -1;
-    int first = -1;
-    for (const QModelIndex &index : table->selectionModel()->selectedRows())
-        if (first < 0 || index.row() < first)
-            first = index.row();
-    return first;
-}
-
-} // namespace
 
 void InventoryViewController::buildDocumentCommands()
 {
@@ -120,7 +106,7 @@ void InventoryViewController::buildDocumentCommands()
 
 ZRM_InventoryDocumentPtr InventoryViewController::getSelectedInventoryDocument(int *row) const
 {
-    int shown = firstSelectedRow(documentListTable);
+    int shown = zrtable::firstSelectedRow(documentListTable);
     if (shown < 0)
         shown = m_clickedDocumentRow;
     if (shown < 0)
@@ -220,7 +206,7 @@ void InventoryViewController::documentDoubleClickHandler(QObject *sender, int ro
 {
     if (sender != documentListTable)
         return;
-    if (row >= 0 && firstSelectedRow(documentListTable) != row)
+    if (row >= 0 && zrtable::firstSelectedRow(documentListTable) != row)
         documentListTable->selectRowAlone(row);
     addOrEditDocument(documentListTable, true, QUrl(), QImage(), false);
 }

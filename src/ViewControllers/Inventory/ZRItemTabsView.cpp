@@ -11,6 +11,7 @@
 #include "Views/EventsCellView.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRTableSelection.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,18 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-// The lowest selected row (the first of the selection), or -1.
-int firstSelectedRow(const QAbstractItemView *table)
-{
-    if (!table->selectionModel())
-        return -1;
-    int first = -1;
-    for (const QModelIndex &index : table->selectionModel()->selectedRows())
-        if (first < 0 || index.row() < first)
-            first = index.row();
-    return first;
-}
 
 void setText(QLabel *field, const QString &text)
 {
@@ -303,7 +292,7 @@ void ZRItemTabsView::documentSelectionDidChange()
 {
     ZRControlStates states;
     const QV_InventoryItemPtr item = m_rows.selectedInventoryItem;
-    const int row = firstSelectedRow(documentListTable);
+    const int row = zrtable::firstSelectedRow(documentListTable);
     if (row >= 0) {
         states = zritemselection::forDocumentRows(true);
         apply(states);
@@ -345,20 +334,20 @@ void ZRItemTabsView::recordSelectionDidChange(ZRItemTab tab)
     zritemselection::Tab kind = zritemselection::Tab::Journal;
     switch (tab) {
     case ZRItemTab::Journal: {
-        const int row = firstSelectedRow(journalTable);
+        const int row = zrtable::firstSelectedRow(journalTable);
         hasSelectedJournalRecord = row >= 0;
         selectedJournalRecord = m_rows.journalAt(row);
         break;
     }
     case ZRItemTab::Loans: {
-        const int row = firstSelectedRow(loanTable);
+        const int row = zrtable::firstSelectedRow(loanTable);
         hasSelectedLoanRecord = row >= 0;
         selectedLoanRecord = m_rows.loanAt(row);
         kind = zritemselection::Tab::Loans;
         break;
     }
     case ZRItemTab::Events: {
-        const int row = firstSelectedRow(eventsTable);
+        const int row = zrtable::firstSelectedRow(eventsTable);
         hasSelectedEventRecord = row >= 0;
         selectedEventRecord = m_rows.eventAt(row);
         kind = zritemselection::Tab::Events;

@@ -249,6 +249,8 @@ private Q_SLOTS:
             QCOMPARE(pie->hostViewA->radius(), pie->hostViewA->height() * 0.375);
             QCOMPARE(pie->hostViewA->innerRadius(), pie->hostViewA->radius() * 0.4);
         }
+        // It fits a dashboard's pie area.
+        QVERIFY2(pie->minimumSizeHint().width() <= 560, qPrintable(QString::number(pie->minimumSizeHint().width())));
         // The hole and the outside are no slice; the ring's middle of each slice is.
         const QPointF centre = pie->hostViewA->centre();
         QCOMPARE(pie->hostViewA->sliceAt(centre), -1);

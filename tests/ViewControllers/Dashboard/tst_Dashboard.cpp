@@ -9,6 +9,8 @@
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
+#include "ViewControllers/Activity/EditEventsCtl.h"
+#include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
@@ -30,6 +32,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QSettings>
 #include <QSpinBox>
@@ -199,10 +203,15 @@ private Q_SLOTS:
         shown.setHtml(dashboard->CurrentInventoryValue->text());
         QCOMPARE(shown.toPlainText(), QStringLiteral("($1,150) (for 3 items)"));
 
-        // The line chart is in its area; the pie area shows nothing while there is no pie.
+        // Both charts fill their areas and show the newest snapshot.
         QCOMPARE(dashboard->lineChartVC->parentWidget(), dashboard->customChartView);
-        QVERIFY(dashboard->lineChartVC->isVisible());
-        QVERIFY(!dashboard->customPieChartView->isVisible());
+        QCOMPARE(dashboard->bigPieChartViewController->parentWidget(), dashboard->customPieChartView);
+        for (QWidget *chart : {static_cast<QWidget *>(dashboard->lineChartVC),
+                               static_cast<QWidget *>(dashboard->bigPieChartViewController)}) {
+            QVERIFY(chart->isVisible());
+            QCOMPARE(chart->geometry(), chart->parentWidget()->rect());
+        }
+        QCOMPARE(dashboard->bigPieChartViewController->originalLogItem(), log);
     }
 
     void dividersKeepTheirLimitsAndReturnOnEveryShowing()
@@ -308,6 +317,39 @@ private Q_SLOTS:
         auto *ask = qobject_cast<KWTConfirmPopoverVC *>(dashboard->KWTAskDeleteEventPopover->contentViewController());
         QCOMPARE(ask->itemNameCtl->text(), QStringLiteral("First"));
         dashboard->KWTAskDeleteEventPopover->close();
+    }
+
+    void theEventEditorTogglesAndItsSaveClosesIt()
+    {
+        auto boiler = addItem(QStringLiteral("Boiler"), 10);
+        addEvent(QStringLiteral("Flush"), at(2024, 3, 4));
+        auto service = addEvent(QStringLiteral("Service"), at(2024, 3, 9), boiler->ID);
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        QVERIFY(!dashboard->editButtonE->isEnabled());
+        dashboard->eventsTable->selectRowAlone(1);
+        QVERIFY(dashboard->editButtonE->isEnabled());
+
+        QTest::mouseClick(dashboard->editButtonE, Qt::LeftButton);
+        QTRY_VERIFY(dashboard->KWTEditEventPopover && dashboard->KWTEditEventPopover->isShown());
+        auto *editor = qobject_cast<EditEventsCtl *>(dashboard->KWTEditEventPopover->contentViewController());
+        QVERIFY(editor);
+        QCOMPARE(editor->objectRecord, service);
+        QCOMPARE(editor->inventoryItemID, boiler->ID);
+        QCOMPARE(editor->inventoryItemName, QStringLiteral("Boiler"));
+        QCOMPARE(editor->categoryNameCtl->text(), QStringLiteral("Service"));
+        QTest::mouseClick(dashboard->editButtonE, Qt::LeftButton);
+        QTRY_VERIFY(!dashboard->KWTEditEventPopover || !dashboard->KWTEditEventPopover->isShown());
+
+        // Opened from the row; its save closes it and the list shows the change.
+        dashboard->eventsEditHandler(dashboard->editButtonE, true, false);
+        QTRY_VERIFY(dashboard->KWTEditEventPopover && dashboard->KWTEditEventPopover->isShown());
+        editor = qobject_cast<EditEventsCtl *>(dashboard->KWTEditEventPopover->contentViewController());
+        editor->categoryNameCtl->setText(QStringLiteral("Annual service"));
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
+        QTRY_VERIFY(!dashboard->KWTEditEventPopover || !dashboard->KWTEditEventPopover->isShown());
+        QCOMPARE(eventNames(*dashboard), QStringList({"Flush", "Annual service (Boiler)"}));
     }
 
     void deletingNeedsThisScreensConfirmationAndTakesTheReminder()
@@ -491,6 +533,15 @@ private Q_SLOTS:
         for (const QJsonValue &loan : savedFile().value("loans").toArray())
             returnedInFile += flag(loan.toObject().value("returned")) ? 1 : 0;
         QCOMPARE(returnedInFile, 2);
+
+        // A data set that comes in after the screen was made shows its loans at once.
+        const ZRM_ModelPtr loaded = store().appData;
+        store().appData = std::make_shared<ZRM_Model>();
+        auto empty = std::make_unique<DashboardController2>(store());
+        QCOMPARE(empty->loansTable->numberOfRows(), 0);
+        store().appData = loaded;
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(empty->loansTable->numberOfRows(), 1);
 
         // A loan deleted elsewhere leaves the list on "LoanDeleted".
         store().deleteLoan(overdue);

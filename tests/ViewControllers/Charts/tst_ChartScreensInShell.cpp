@@ -1,0 +1,121 @@
+// The annual and comparison screens in the running shell, opened through showAnnualView and
+// showCompareView, on the sample data set (or on the data folder named by KAVLO_SAMPLE_DATA):
+// the annual chart with three trend years and a goal line, and the comparison screen's eight
+// national charts, each photographed into the screenshot folder.
+
+#include "App/ZRMainWindow.h"
+#include "App/ZRSectionTable.h"
+#include "ShellFixture.h"
+#include "TestSupport.h"
+#include "ViewControllers/Charts/AnnualViewController.h"
+#include "ViewControllers/Charts/CompareViewController.h"
+#include "ViewControllers/Charts/ZRBarChartView.h"
+#include "Views/CustomizableTabView.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+void saveShot(QWidget *window, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QRect area = window->frameGeometry();
+        const QPixmap screen =
+            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        if (!screen.isNull() && screen.save(path)) {
+            qInfo("saved %s", qPrintable(path));
+            return;
+        }
+    }
+    QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    {
+        QPainter painter(&shot);
+        window->render(&painter);
+    }
+    if (shot.save(path))
+        qInfo("saved %s", qPrintable(path));
+}
+
+} // namespace
+
+class TestChartScreensInShell : public QObject, public ShellFixture
+{
+    Q_OBJECT
+
+    // The sample data set, or the files of the folder KAVLO_SAMPLE_DATA names.
+    bool loadSampleData()
+    {
+        const QString folder = qEnvironmentVariable("KAVLO_SAMPLE_DATA");
+        if (folder.isEmpty())
+            return !m_store->getTrialApplicationData().has_value();
+        QDir().mkpath(m_store->dataFolder());
+        const QDir source(folder);
+        for (const QString &name : source.entryList(QDir::Files))
+            if (!QFile::copy(source.filePath(name), QDir(m_store->dataFolder()).filePath(name)))
+                return false;
+        return true;
+    }
+
+private Q_SLOTS:
+    void cleanup() { dropShell(); }
+
+    void annualAndComparisonScreensOnTheSampleData()
+    {
+        resetShell();
+        QVERIFY(loadSampleData());
+        AppDelegate &shell = launch();
+        ZRMainWindow *window = shell.window();
+        window->resize(1300, 820);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        const double net = ZRSectionTable::currentNetValue(*m_store);
+        QVERIFY(net > 0);
+        QSettings settings;
+        settings.setValue(QStringLiteral("TrendLine"), true);
+        settings.setValue(QStringLiteral("TrendPeriod"), 3);
+        settings.setValue(QStringLiteral("zrShowGoal"), true);
+        settings.setValue(QStringLiteral("zrGoalAmount"), std::round(net * 1.25 / 1000) * 1000);
+
+        shell.showAnnualView();
+        auto *annual = qobject_cast<AnnualViewController *>(shell.currentView());
+        QVERIFY(annual);
+        QVERIFY(!annual->visibleDataArray().isEmpty());
+        int trendYears = 0;
+        for (const ZRAnnualLog &year : annual->visibleDataArray())
+            trendYears += year.isTrendPoint ? 1 : 0;
+        QCOMPARE(trendYears, 3);
+        QVERIFY(annual->hostView->goalLineShown());
+        QVERIFY(annual->futurePeriodCtl->isVisible());
+        saveShot(window, QStringLiteral("shell-annual-trend-goal.png"));
+
+        shell.showCompareView();
+        auto *compare = qobject_cast<CompareViewController *>(shell.currentView());
+        QVERIFY(compare);
+        QCOMPARE(compare->myCurrentZR(), net);
+        saveShot(window, QStringLiteral("shell-compare-months.png"));
+        compare->tabView->selectTabViewItemAtIndex(1);
+        // Tall enough for all eight charts at once.
+        window->resize(1300, 1560);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 8; ++i) {
+            QVERIFY(compare->chartView(i)->isVisible());
+            QCOMPARE(compare->chartView(i)->bars().first().value, std::optional<double>(net));
+        }
+        saveShot(window, QStringLiteral("shell-compare-national.png"));
+    }
+};
+
+KAVLO_TEST_MAIN(TestChartScreensInShell)
+#include "tst_ChartScreensInShell.moc"
