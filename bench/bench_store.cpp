@@ -8,6 +8,7 @@
 // least of the repetitions counts.
 
 #include "BenchDataSet.h"
+#include "Model/ZRDateUtilities.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -200,6 +201,8 @@ void printPeakOfLoad(int items)
 
 int main(int argc, char **argv)
 {
+    // As the program does at start-up.
+    zrdate::keepLocalZoneLoaded();
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--peak-of") == 0) {
         ZRData store(QString::fromLocal8Bit(argv[2]));

@@ -4,6 +4,7 @@
 #include "App/ZRQuitSignals.h"
 #include "App/ZRSingleInstance.h"
 #include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
 #include "ViewControllers/Inventory/BulkImportPanelVC.h"
 #include "Views/ZRImages.h"
 
@@ -12,6 +13,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before any thread: the environment is not changed once threads may read it.
+    zrdate::keepLocalZoneLoaded();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kavlo"));
     QCoreApplication::setApplicationName(QStringLiteral("Kavlo"));

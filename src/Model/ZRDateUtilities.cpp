@@ -2,7 +2,10 @@
 
 #include "Model/ZRClock.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
+#include <ctime>
 
 namespace zrdate {
 
@@ -26,6 +29,15 @@ const QCalendar &gregorianCalendar()
 {
     static const QCalendar calendar(QCalendar::System::Gregorian);
     return calendar;
+}
+
+void keepLocalZoneLoaded()
+{
+    if (qEnvironmentVariableIsSet("TZ"))
+        return;
+    // The file the C library reads when TZ is unset.
+    qputenv("TZ", ":/etc/localtime");
+    tzset();
 }
 
 QDateTime localDateTime(const QDate &date, const QTime &time)

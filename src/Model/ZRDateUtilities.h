@@ -10,6 +10,12 @@
 
 namespace zrdate {
 
+// Local times are converted by the C library, which, while TZ is unset, looks at the zone file
+// on disk again at every conversion (a load converts thousands). Naming that same file in TZ
+// makes it read once, and every conversion stays exactly what it was. A TZ already set is left
+// alone. Call at start-up, before any thread runs.
+void keepLocalZoneLoaded();
+
 // The one Gregorian calendar behind the bounds and the month stepping.
 const QCalendar &gregorianCalendar();
 

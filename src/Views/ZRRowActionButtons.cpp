@@ -74,11 +74,6 @@ QColor ZRRowActionButtons::editColor()
     return QColor::fromRgbF(0.93f, 0.69f, 0.35f, 0.6f);
 }
 
-QColor ZRRowActionButtons::goColor()
-{
-    return QColor::fromRgbF(0.25f, 0.5f, 0.85f, 0.6f);
-}
-
 QColor ZRRowActionButtons::deleteColor()
 {
     return QColor::fromRgbF(0.93f, 0.0f, 0.0f, 0.6f);

@@ -25,7 +25,6 @@ public:
 
     static QColor editColor();   // red 0.93, green 0.69, blue 0.35, alpha 0.6
     static QColor deleteColor(); // red 0.93, green 0, blue 0, alpha 0.6
-    static QColor goColor();     // a calm blue, for actions that only go somewhere
 
     // Gives one of the two buttons another title and colour (a list whose rows offer other
     // actions than edit and delete).

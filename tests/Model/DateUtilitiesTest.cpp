@@ -2,11 +2,16 @@
 
 #include "Model/ZRClock.h"
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRJsonMapping.h"
 #include "ZonedTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
+#include <string>
+#include <vector>
 
 using kavlo::test::localAt;
 using kavlo::test::LocalZone;
@@ -166,3 +171,79 @@ TEST(DateUtilitiesGap, MidnightInADaylightSavingGapIsTheDaysFirstMoment)
 }
 
 } // namespace
+
+namespace {
+
+struct Converted
+{
+    bool valid;
+    qint64 msecs;
+    int offset;
+    QString written;
+    friend bool operator==(const Converted &, const Converted &) = default;
+};
+
+// Data-file times on both sides of each zone's changes, the skipped and the doubled hour included.
+std::vector<Converted> convertDataFileTimes()
+{
+    static const char *const texts[] = {
+        "2021-03-28T01:59:59.999Z", "2021-03-28T02:00:00.000Z", "2021-03-28T02:30:00.000Z",
+        "2021-03-28T03:00:00.000Z", "2021-10-31T01:59:59.999Z", "2021-10-31T02:00:00.000Z",
+        "2021-10-31T02:30:00.000Z", "2021-10-31T03:00:00.000Z", "2021-03-14T01:59:59.999Z",
+        "2021-03-14T02:30:00.000Z", "2021-03-14T03:00:00.000Z", "2021-11-07T00:59:59.999Z",
+        "2021-11-07T01:30:00.000Z", "2021-11-07T02:00:00.000Z", "2021-06-15T12:00:00.250Z",
+        "1900-01-01T00:00:00.000Z", "2040-12-31T23:59:59.999Z",
+    };
+    std::vector<Converted> out;
+    for (const char *text : texts) {
+        const QDateTime date = zrjson::parseDate(QString::fromLatin1(text));
+        out.push_back({date.isValid(), date.isValid() ? date.toMSecsSinceEpoch() : 0,
+                       date.isValid() ? date.offsetFromUtc() : 0, zrjson::formatDate(date)});
+    }
+    return out;
+}
+
+} // namespace
+
+// The zone named by its file, as keepLocalZoneLoaded names it, converts exactly as the zone does.
+TEST_P(DateUtilities, AZoneNamedByItsFileConvertsAsTheZone)
+{
+    const std::vector<Converted> byName = convertDataFileTimes();
+    std::vector<Converted> byFile;
+    {
+        const LocalZone file((":/usr/share/zoneinfo/" + std::string(GetParam())).c_str());
+        byFile = convertDataFileTimes();
+    }
+    ASSERT_EQ(byName.size(), byFile.size());
+    for (size_t i = 0; i < byName.size(); ++i) {
+        EXPECT_EQ(byName[i].msecs, byFile[i].msecs) << i;
+        EXPECT_EQ(byName[i].offset, byFile[i].offset) << i;
+        EXPECT_EQ(byName[i].written, byFile[i].written) << i;
+        EXPECT_EQ(byName[i].valid, byFile[i].valid) << i;
+    }
+    // The table crosses a change: not every offset is the same.
+    EXPECT_TRUE(std::any_of(byName.begin(), byName.end(), [&](const Converted &c) { return c.offset != byName[0].offset; }));
+}
+
+TEST(KeepLocalZoneLoaded, LeavesASetZoneAloneAndKeepsTheSystemZonesConversions)
+{
+    {
+        const LocalZone zone("America/New_York");
+        zrdate::keepLocalZoneLoaded();
+        EXPECT_EQ(qgetenv("TZ"), QByteArray("America/New_York"));
+    }
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const QByteArray oldZone = qgetenv("TZ");
+    qunsetenv("TZ");
+    tzset();
+    const std::vector<Converted> unset = convertDataFileTimes();
+    zrdate::keepLocalZoneLoaded();
+    EXPECT_EQ(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+    const std::vector<Converted> kept = convertDataFileTimes();
+    if (hadZone)
+        qputenv("TZ", oldZone);
+    else
+        qunsetenv("TZ");
+    tzset();
+    EXPECT_TRUE(unset == kept);
+}

@@ -368,15 +368,7 @@ private Q_SLOTS:
         auto *screen = qobject_cast<ContactsVC *>(shell.currentView());
         QVERIFY(screen);
         QVERIFY(screen->mainTableView->numberOfRows() > 0);
-        int best = 0, most = -1;
-        for (int row = 0; row < screen->mainTableView->numberOfRows(); ++row) {
-            clickRow(screen->mainTableView, row);
-            if (screen->linkedItems().size() > most) {
-                most = int(screen->linkedItems().size());
-                best = row;
-            }
-        }
-        clickRow(screen->mainTableView, best);
+        selectRowWithMostItems(screen, 80);
         QVERIFY(!screen->linkedItems().isEmpty());
         ZRThumbnailCache::shared().waitForDone();
         QCoreApplication::processEvents();

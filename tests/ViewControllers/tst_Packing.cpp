@@ -2,11 +2,14 @@
 // items added through the picker and removed with the data file following, the picker closed
 // when another list is selected, failed saves shown, and the editor's item table and save.
 
+#include "App/AppDelegate.h"
+#include "App/ZRMainWindow.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "OrganiserFixture.h"
 #include "PostRecorder.h"
+#include "ShellFixture.h"
 #include "TestSupport.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -17,7 +20,9 @@
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRMasterDetailBgView.h"
 #include "Views/ZRRowActionButtons.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -59,7 +64,7 @@ void choose(GenericSelectionVC *picker, const QStringList &names)
 
 } // namespace
 
-class PackingTest : public QObject, public OrganiserFixture<PackingViewController>
+class PackingTest : public QObject, public ShellFixture, public OrganiserFixture<PackingViewController>
 {
     Q_OBJECT
 
@@ -392,6 +397,45 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen.editObjectPopover());
         QCOMPARE(model().packing.size(), 2);
         QVERIFY(listNames(*reread()).contains(name)); // kept as typed
+    }
+
+    // --- In the shell ----------------------------------------------------------------------------
+
+    void thePackingListSectionInTheShellWithTheSampleData()
+    {
+        resetShell();
+        QVERIFY(!m_store->getTrialApplicationData().has_value());
+        AppDelegate &shell = launch();
+        ZRMainWindow *window = shell.window();
+        window->resize(1280, 800);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(window->sbLineBtn, Qt::LeftButton);
+        auto *screen = qobject_cast<PackingViewController *>(shell.currentView());
+        QVERIFY(screen);
+        QVERIFY(screen->mainTableView->numberOfRows() > 0);
+        selectRowWithMostItems(screen);
+        QVERIFY(screen->background()->RecordSelected());
+        QVERIFY(!screen->linkedItems().isEmpty());
+        QVERIFY(screen->addItemsBtn->isEnabled());
+        ZRThumbnailCache::shared().waitForDone();
+        QCoreApplication::processEvents();
+        const QString shot = kavlo::test::screenshotFolder() + QStringLiteral("/packing_screen.png");
+        QVERIFY(window->grab().save(shot));
+        qInfo("Screenshot: %s", qPrintable(shot));
+
+        QTest::mouseClick(screen->editButtonL, Qt::LeftButton);
+        QTRY_VERIFY(screen->editObjectPopover() && screen->editObjectPopover()->isShown());
+        auto *edit = qobject_cast<PackingEditControl *>(screen->editObjectPopover()->contentViewController());
+        QVERIFY(edit);
+        QCOMPARE(edit->itemsTableView->numberOfRows(), int(screen->linkedItems().size()));
+        ZRThumbnailCache::shared().waitForDone();
+        QCoreApplication::processEvents();
+        const QString editorShot = kavlo::test::screenshotFolder() + QStringLiteral("/packing_editor.png");
+        QVERIFY(edit->window()->grab().save(editorShot));
+        qInfo("Screenshot: %s", qPrintable(editorShot));
+        screen->editObjectPopover()->close();
+        shell.applicationWillTerminate();
+        dropShell();
     }
 };
 

@@ -551,15 +551,7 @@ private Q_SLOTS:
         auto *tags = qobject_cast<TagsViewController *>(shell.currentView());
         QVERIFY(tags);
         QVERIFY(tags->mainTableView->numberOfRows() > 0);
-        int best = 0, most = -1;
-        for (int row = 0; row < tags->mainTableView->numberOfRows(); ++row) {
-            clickRow(tags->mainTableView, row);
-            if (tags->linkedItems().size() > most) {
-                most = int(tags->linkedItems().size());
-                best = row;
-            }
-        }
-        clickRow(tags->mainTableView, best);
+        selectRowWithMostItems(tags);
         QVERIFY(tags->background()->RecordSelected());
         QVERIFY(!tags->linkedItems().isEmpty());
         ZRThumbnailCache::shared().waitForDone();

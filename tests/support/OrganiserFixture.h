@@ -123,6 +123,21 @@ protected:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, QPoint(x, rect.center().y()));
     }
 
+    // Selects the master row whose record has the most items, for a screenshot that shows some.
+    static void selectRowWithMostItems(ZROrganiserVC *screen, int x = 40)
+    {
+        int best = 0;
+        qsizetype most = -1;
+        for (int row = 0; row < screen->mainTableView->numberOfRows(); ++row) {
+            clickRow(screen->mainTableView, row, Qt::NoModifier, x);
+            if (screen->linkedItems().size() > most) {
+                most = screen->linkedItems().size();
+                best = row;
+            }
+        }
+        clickRow(screen->mainTableView, best, Qt::NoModifier, x);
+    }
+
     KWTConfirmPopoverVC *question() const
     {
         return qobject_cast<KWTConfirmPopoverVC *>(m_screen->askDeletePopover()->contentViewController());

@@ -10,8 +10,10 @@
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/ZRBarChartView.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -238,6 +240,17 @@ private Q_SLOTS:
         const QPointF above = chart->hostView->viewPositionOf(0, chart->hostView->valueMax() * 0.95);
         QTest::mouseClick(chart->hostView->viewport(), Qt::LeftButton, {}, above.toPoint());
         QTRY_VERIFY(!shownPopover(*chart));
+    }
+
+    void theCopyButtonCopiesTheChart()
+    {
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(chart->copyButton, Qt::LeftButton);
+        const QImage image = QGuiApplication::clipboard()->image();
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), chart->hostView->size() * image.devicePixelRatio());
     }
 
     void smallValuesDrawAndEnd()

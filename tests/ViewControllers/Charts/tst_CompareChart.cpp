@@ -13,7 +13,9 @@
 #include "Views/CustomizableTabView.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -249,6 +251,24 @@ private Q_SLOTS:
         CompareViewController converting(*m_store);
         QCOMPARE(converting.exchangeRate(), m_store->getExchangeRateFor("USD"));
         QCOMPARE(QSettings().value("ExchangeRate").toFloat(), 2.0f);
+    }
+
+    void eachChartCopiesItsOwnPicture()
+    {
+        auto screen = shownScreen();
+        QVERIFY(screen);
+        screen->tabView->selectTabViewItemAtIndex(1);
+        QCoreApplication::processEvents();
+        for (int chart : {0, 5}) {
+            QGuiApplication::clipboard()->clear();
+            auto *copy = screen->findChild<ZRImageButton *>(QStringLiteral("copyButton%1").arg(chart));
+            QVERIFY(copy);
+            QTest::mouseClick(copy, Qt::LeftButton);
+            const QImage image = QGuiApplication::clipboard()->image();
+            QVERIFY(!image.isNull());
+            QCOMPARE(image.size(), screen->chartView(chart)->size() * image.devicePixelRatio());
+        }
+        QVERIFY(screen->findChild<ZRImageButton *>(QStringLiteral("printButton7")));
     }
 
     void aClickOnABarNamesIt()

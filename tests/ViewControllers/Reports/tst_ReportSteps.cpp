@@ -6,6 +6,7 @@
 #include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
 #include <QFontMetricsF>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -237,6 +238,39 @@ private slots:
         // Removed after the layout: the page still draws, without it.
         QVERIFY(QFile::remove(photo));
         QCOMPARE(render(report, 1).pixel(165, 190), qRgb(255, 255, 255));
+    }
+
+    // A phone photo stored sideways with an orientation tag is laid out and drawn upright.
+    void orientationTagIsApplied()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("sideways.jpg"));
+        // Stored 400 x 200, red with a blue band on its left edge; tagged "turn 90 degrees
+        // clockwise", so it shows 200 x 400 with the band along its top.
+        QImage stored(400, 200, QImage::Format_RGB32);
+        stored.fill(QColor(220, 20, 20));
+        for (int x = 0; x < 60; ++x)
+            for (int y = 0; y < 200; ++y)
+                stored.setPixel(x, y, qRgb(20, 20, 220));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(stored.save(&buffer, "JPEG", 95));
+        QByteArray exif("Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 32);
+        QByteArray segment("\xFF\xE1", 2);
+        segment.append(char(0));
+        segment.append(char(exif.size() + 2));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(jpeg.left(2) + segment + exif + jpeg.mid(2));
+        file.close();
+
+        StepReport report([&](StepReport &r) { QVERIFY(r.image(QRectF(15, 40, 300, 300), path)); });
+        QCOMPARE(report.steps().first().box, QRectF(90, 40, 150, 300));
+        const QImage page = render(report, 1);
+        const QColor top(page.pixel(165, 45)), bottom(page.pixel(165, 330));
+        QVERIFY2(top.blue() > 180 && top.red() < 80, qPrintable(top.name()));
+        QVERIFY2(bottom.red() > 180 && bottom.blue() < 80, qPrintable(bottom.name()));
     }
 
     // A block that would pass the page's end starts the next page at the top; one that fits
