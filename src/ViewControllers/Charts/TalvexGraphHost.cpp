@@ -144,8 +144,8 @@ void TalvexGraphHost::paintEvent(QPaintEvent *)
     const QFontMetricsF metrics(painter.font());
     const QColor labelColor = QColor::fromRgbF(0.3f, 0.3f, 0.3f);
     const QColor shadowColor = QColor::fromRgbF(1, 1, 1, 0.25f);
-    // Labels are placed widest slice first; one that would lie almost wholly on a label already
-    // placed is left out. Thousands of thin slices would otherwise stack thousands of unreadable
+    // Labels are placed widest slice first; one that would cover more than a fifth of a label
+    // already placed is left out. Thousands of thin slices would otherwise stack thousands of unreadable
     // labels, each a rotated text of its own that costs far more to draw than the whole ring.
     QList<int> order;
     order.reserve(arcs.size());
@@ -153,7 +153,7 @@ void TalvexGraphHost::paintEvent(QPaintEvent *)
         if (!m_slices.at(i).label.isEmpty() && arcs.at(i).sweep > 0)
             order << i;
     std::stable_sort(order.begin(), order.end(), [&arcs](int a, int b) { return arcs.at(a).sweep > arcs.at(b).sweep; });
-    const double minimumGap = 0.25 * metrics.height() / std::max(r, 1.0);
+    const double minimumGap = 0.8 * metrics.height() / std::max(r, 1.0);
     std::set<double> placed;
     const auto crowded = [&placed, minimumGap](double angle) {
         const double twoPi = 2 * std::numbers::pi;

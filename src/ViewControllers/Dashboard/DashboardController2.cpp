@@ -210,8 +210,8 @@ void DashboardController2::buildView()
     lists->setStretchFactor(0, 1);
     lists->setStretchFactor(1, 1);
     topVerticalSplit->addWidget(lists);
-    topVerticalSplit->setStretchFactor(0, 3);
-    topVerticalSplit->setStretchFactor(1, 2);
+    topVerticalSplit->setStretchFactor(0, 2);
+    topVerticalSplit->setStretchFactor(1, 1);
 
     for (QSplitter *split : {horizontalSplitView, topVerticalSplit, itemSplit})
         connect(split, &QSplitter::splitterMoved, this, [this] { setTotalsText(); });
@@ -233,10 +233,14 @@ void DashboardController2::showEvent(QShowEvent *event)
         return;
     resetDividers();
     if (!m_listsPlaced) {
-        // The events and loans lists start side by side at equal widths.
+        // The events and loans lists start side by side at equal widths, below charts that
+        // take the larger share of the height.
         m_listsPlaced = true;
         const int half = qMax(0, (lists->width() - lists->handleWidth()) / 2);
         lists->setSizes({half, half});
+        const int height = topVerticalSplit->height() - topVerticalSplit->handleWidth();
+        const int charts = qMax(minimumDividerCoordinate(kTopVerticalSplit), height * 3 / 5);
+        topVerticalSplit->setSizes({charts, qMax(0, height - charts)});
     }
 }
 
