@@ -11,6 +11,18 @@ namespace {
 
 ZRUserNotificationCenter *g_center = nullptr;
 
+// Whether a waiting reminder no longer matches its event's moment, repetition or name. The item's
+// name is left out: reminders keep the subtitle they were given. Compared to the second, as the
+// reminder file keeps no more.
+bool differsFromEvent(const ZRUserNotification &waiting, const ZRM_Event &event)
+{
+    const ZRUserNotification wanted = ZREventReminders::reminderFor(event, QString());
+    const QDateTime start = waiting.seriesStart.isValid() ? waiting.seriesStart : waiting.deliveryDate;
+    return !event.date.isValid() || start.toSecsSinceEpoch() != event.date.toSecsSinceEpoch()
+           || waiting.deliveryRepeatMonths != wanted.deliveryRepeatMonths
+           || waiting.informativeText != wanted.informativeText;
+}
+
 } // namespace
 
 QString ZREventReminders::reminderTitle()
@@ -105,16 +117,22 @@ int ZREventReminders::reconcile(const ZRRecordList<ZRM_Event> &events,
             byID.insert(event->ID, event);
     int changed = 0;
     QSet<QString> scheduledIDs;
+    const QDateTime now = ZRClock::now();
     for (const ZRUserNotification &n : center().scheduledNotifications()) {
         const ZRM_EventPtr event = byID.value(n.identifier);
         if (!event || !event->createNotification) {
             withdraw(n.identifier);
             ++changed;
+        } else if (differsFromEvent(n, *event)) {
+            // Changed elsewhere: scheduled afresh below while still to come; gone for good when
+            // a one-time event now lies in the past.
+            withdraw(n.identifier);
+            if (!event->date.isValid() || (!event->repeats && event->date <= now))
+                ++changed;
         } else {
             scheduledIDs.insert(n.identifier);
         }
     }
-    const QDateTime now = ZRClock::now();
     for (const ZRM_EventPtr &event : std::as_const(byID)) {
         if (!event->createNotification || !event->date.isValid() || scheduledIDs.contains(event->ID))
             continue;

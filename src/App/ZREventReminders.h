@@ -41,10 +41,11 @@ public:
     static std::optional<ZRUserNotification> scheduled(const QString &eventID);
 
     // Brings the scheduled reminders in line with a data set that came in whole (loaded,
-    // restored, synced): withdraws those of events that are gone or have their reminder off, and
-    // schedules one for every event with its reminder on that has none and is still to come (a
-    // one-time event whose moment has passed is not reminded again). `itemName` names an item
-    // by its ID. Returns how many reminders changed.
+    // restored, synced): withdraws those of events that are gone or have their reminder off,
+    // schedules afresh those whose event's date, repetition or name changed, and schedules one
+    // for every event with its reminder on that has none and is still to come (a one-time event
+    // whose moment has passed is not reminded again). `itemName` names an item by its ID.
+    // Returns how many reminders changed.
     static int reconcile(const ZRRecordList<ZRM_Event> &events, const std::function<QString(const QString &)> &itemName);
 
     // The centre the reminders go to; the default one unless a test gives its own (null: back

@@ -148,6 +148,35 @@ private Q_SLOTS:
         // In line already: nothing changes.
         QCOMPARE(ZREventReminders::reconcile(events, {}), 0);
     }
+
+    // A data set that comes in whole may carry an event changed elsewhere (a restored backup, the
+    // phone): its waiting reminder follows the event as it now is, not as it was scheduled.
+    void reconcileFollowsChangedEvents()
+    {
+        ZRRecordList<ZRM_Event> events = ZRRecordList<ZRM_Event>::emptyList();
+        const auto moved = makeEvent("MOVED", kNow.addDays(2));
+        const auto renamed = makeEvent("RENAMED", kNow.addDays(2));
+        const auto nowRepeats = makeEvent("REPEATS", kNow.addDays(2));
+        const auto movedToPast = makeEvent("PAST", kNow.addDays(2));
+        for (const ZRM_EventPtr &e : {moved, renamed, nowRepeats, movedToPast}) {
+            events.append(e);
+            ZREventReminders::schedule(*e, "item");
+        }
+        moved->date = kNow.addDays(9);
+        renamed->name = "Renamed on the phone";
+        nowRepeats->repeats = true;
+        nowRepeats->repeatPeriod = qint64(1);
+        movedToPast->date = kNow.addDays(-1);
+
+        QCOMPARE(ZREventReminders::reconcile(events, [](const QString &) { return QStringLiteral("item"); }), 4);
+        QCOMPARE(ZREventReminders::scheduled("MOVED")->deliveryDate, kNow.addDays(9));
+        QCOMPARE(ZREventReminders::scheduled("RENAMED")->informativeText, QStringLiteral("Renamed on the phone"));
+        QCOMPARE(ZREventReminders::scheduled("REPEATS")->deliveryRepeatMonths, 12);
+        // A one-time event moved into the past is not reminded of.
+        QVERIFY(!ZREventReminders::scheduled("PAST"));
+        QCOMPARE(m_center->scheduledNotifications().size(), 3);
+        QCOMPARE(ZREventReminders::reconcile(events, {}), 0);
+    }
 };
 
 KAVLO_TEST_GUILESS_MAIN(EventRemindersTest)

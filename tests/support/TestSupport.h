@@ -5,10 +5,12 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <memory>
 
 namespace kavlo::test {
 
@@ -29,6 +31,23 @@ inline void isolateHome()
     qputenv("XDG_STATE_HOME", home + "/.local/state");
     qunsetenv("XDG_DOCUMENTS_DIR");
     QStandardPaths::setTestModeEnabled(true);
+}
+
+// A new record of type R with its ID and name set.
+template<class R>
+std::shared_ptr<R> named(const QString &id, const QString &name)
+{
+    auto record = std::make_shared<R>();
+    record->ID = id;
+    record->name = name;
+    return record;
+}
+
+// A file's bytes; empty when it cannot be read.
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Where tests save the pictures they take: $KAVLO_SCREENSHOT_DIR when it is set (to look at them
