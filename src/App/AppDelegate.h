@@ -376,6 +376,17 @@ private:
                                 const QString &fileName);
     void runBehindOverlay(const QString &label, std::function<std::optional<QString>()> work,
                           std::function<void(const std::optional<QString> &)> done);
+    // An export of the items to a file the user picks, told in a message: the writer's failure
+    // (`error`, "%@" its text), success (`done`), or a throw (`failed`).
+    using ExportWriter = std::optional<QString> (*)(ZRData &, const QString &);
+    struct ExportTexts
+    {
+        const char *error;
+        const char *done;
+        const char *failed;
+    };
+    void exportItems(const QString &panelName, const QString &title, const QString &fileName, ExportWriter write,
+                     const ExportTexts &texts);
     QPointer<KWTPopover> m_simpleAlertPopover;
     QPointer<KWTPopover> m_deleteAllPopover;
     QPointer<KWTPopover> m_bulkImportPopover;

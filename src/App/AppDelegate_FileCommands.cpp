@@ -357,34 +357,31 @@ void AppDelegate::laodSampleData()
 
 void AppDelegate::exportToCSV()
 {
-    QFileDialog *panel = makeFileDialog(QStringLiteral("csvExportPanel"), QStringLiteral("Export items to a CSV file"),
-                                        true, QStringLiteral("kavloExport.csv"));
-    connect(panel, &QFileDialog::fileSelected, this, [this](const QString &path) {
-        QString message;
-        try {
-            const std::optional<QString> error = ZRStoreFiles::exportCSV(m_store, path);
-            message = error ? fill("Error while exporting to a CSV file: %@", *error)
-                            : QStringLiteral("Application data successfully exported to selected CSV file.");
-        } catch (...) {
-            message = fill("CSV Export failed: %@", exceptionReason(std::current_exception()));
-        }
-        exportImportErrorMessage(message);
-    });
-    panel->open();
+    exportItems(QStringLiteral("csvExportPanel"), QStringLiteral("Export items to a CSV file"),
+                QStringLiteral("kavloExport.csv"), &ZRStoreFiles::exportCSV,
+                {"Error while exporting to a CSV file: %@",
+                 "Application data successfully exported to selected CSV file.", "CSV Export failed: %@"});
 }
 
 void AppDelegate::exportToJSON()
 {
-    QFileDialog *panel = makeFileDialog(QStringLiteral("jsonExportPanel"), QStringLiteral("Export items to a JSON file"),
-                                        true, QStringLiteral("kavloExport.json"));
-    connect(panel, &QFileDialog::fileSelected, this, [this](const QString &path) {
+    exportItems(QStringLiteral("jsonExportPanel"), QStringLiteral("Export items to a JSON file"),
+                QStringLiteral("kavloExport.json"), &ZRStoreFiles::exportJSON,
+                {"Error while exporting to a JSON file: %@",
+                 "Application data successfully exported to selected JSON file.", "Export failed: %@"});
+}
+
+void AppDelegate::exportItems(const QString &panelName, const QString &title, const QString &fileName,
+                              ExportWriter write, const ExportTexts &texts)
+{
+    QFileDialog *panel = makeFileDialog(panelName, title, true, fileName);
+    connect(panel, &QFileDialog::fileSelected, this, [this, write, texts](const QString &path) {
         QString message;
         try {
-            const std::optional<QString> error = ZRStoreFiles::exportJSON(m_store, path);
-            message = error ? fill("Error while exporting to a JSON file: %@", *error)
-                            : QStringLiteral("Application data successfully exported to selected JSON file.");
+            const std::optional<QString> error = write(m_store, path);
+            message = error ? fill(texts.error, *error) : QString::fromLatin1(texts.done);
         } catch (...) {
-            message = fill("Export failed: %@", exceptionReason(std::current_exception()));
+            message = fill(texts.failed, exceptionReason(std::current_exception()));
         }
         exportImportErrorMessage(message);
     });

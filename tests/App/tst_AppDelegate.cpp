@@ -100,12 +100,6 @@ const QList<Section> kSections = {
     {"sbContactsBtn", "ContactsVC", "Contacts Manager"},
 };
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 using kavlo::test::screenshotFolder;
 
 } // namespace
@@ -161,7 +155,7 @@ private Q_SLOTS:
         spdlog::default_logger()->flush();
         const QStringList logs = QDir(dataFolder + "/LOGS").entryList({"*.log"}, QDir::Files);
         QCOMPARE(logs.size(), 1);
-        QVERIFY(readFile(dataFolder + "/LOGS/" + logs.first()).contains("---- setupSidebar"));
+        QVERIFY(kavlo::test::fileBytes(dataFolder + "/LOGS/" + logs.first()).contains("---- setupSidebar"));
 
         QVERIFY(window()->isVisible());
         QVERIFY(!window()->isContentHidden());
@@ -219,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("{\"version\":\"1\",\"a_cat\":[" + items + "],\"zr_logs\":[]}");
         file.close();
-        const QByteArray before = readFile(m_store->dataFilePath());
+        const QByteArray before = kavlo::test::fileBytes(m_store->dataFilePath());
 
         m_delegate = std::make_unique<SpyDelegate>(*m_store);
         m_delegate->applicationWillFinishLaunching();
@@ -236,7 +230,7 @@ private Q_SLOTS:
         QVERIFY(waitForDataLoad(*m_delegate));
         QCOMPARE(m_store->appData->assetscat.size(), 3000);
         QCOMPARE(m_store->appData->assetscat.last()->Name, QString("Item 2999"));
-        QCOMPARE(readFile(m_store->dataFilePath()), before);
+        QCOMPARE(kavlo::test::fileBytes(m_store->dataFilePath()), before);
         QVERIFY(!m_store->saveData(false).has_value());
     }
 
@@ -656,11 +650,11 @@ private Q_SLOTS:
         const QString logs = m_store->dataFolder() + "/LOGS";
         QByteArray logText;
         for (const QString &name : QDir(logs).entryList({"*.log"}, QDir::Files))
-            logText += readFile(logs + "/" + name);
+            logText += kavlo::test::fileBytes(logs + "/" + name);
         QVERIFY(logText.contains(m_store->dataFilePath().toUtf8() + " could not be read"));
 
         QVERIFY(m_store->saveData(true).has_value()); // the store refuses to write over it
-        QCOMPARE(readFile(m_store->dataFilePath()), damaged);
+        QCOMPARE(kavlo::test::fileBytes(m_store->dataFilePath()), damaged);
     }
 
     void quitIsReachableFromTheStripAlsoWhileLocked()

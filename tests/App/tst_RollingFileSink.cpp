@@ -35,12 +35,6 @@ std::shared_ptr<spdlog::logger> loggerFor(const std::shared_ptr<ZRRollingFileSin
     return std::make_shared<spdlog::logger>("test", sink);
 }
 
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class RollingFileSinkTest : public QObject
@@ -78,7 +72,7 @@ private Q_SLOTS:
         auto logger = loggerFor(sink);
         logger->info(std::string(200, 'y'));
         QCOMPARE(sink->logFiles().size(), 1);
-        QCOMPARE(contentsOf(sink->logFiles().first()).size(), 201);
+        QCOMPARE(kavlo::test::fileBytes(sink->logFiles().first()).size(), 201);
     }
 
     void newFileAfterThePeriod()
@@ -95,8 +89,8 @@ private Q_SLOTS:
         logger->info("next day");
         const QStringList files = sink->logFiles();
         QCOMPARE(files.size(), 2);
-        QCOMPARE(contentsOf(files.at(0)), QByteArray("first\nsame day\n"));
-        QCOMPARE(contentsOf(files.at(1)), QByteArray("next day\n"));
+        QCOMPARE(kavlo::test::fileBytes(files.at(0)), QByteArray("first\nsame day\n"));
+        QCOMPARE(kavlo::test::fileBytes(files.at(1)), QByteArray("next day\n"));
     }
 
     void keepsOnlyTheNewestFilesAndLeavesOtherFilesAlone()
@@ -116,8 +110,8 @@ private Q_SLOTS:
         }
         const QStringList files = sink->logFiles();
         QCOMPARE(files.size(), 7);
-        QCOMPARE(contentsOf(files.first()), QByteArray("day 3\n"));
-        QCOMPARE(contentsOf(files.last()), QByteArray("day 9\n"));
+        QCOMPARE(kavlo::test::fileBytes(files.first()), QByteArray("day 3\n"));
+        QCOMPARE(kavlo::test::fileBytes(files.last()), QByteArray("day 9\n"));
         QCOMPARE(sink->currentFilePath(), files.last());
         QVERIFY(QFile::exists(dir.path() + "/notes.log"));
     }
@@ -135,7 +129,7 @@ private Q_SLOTS:
             auto sink = std::make_shared<ZRRollingFileSink>(dir.path(), 1 << 20, 86400, 7, clock.fn());
             loggerFor(sink)->info("run two");
             QCOMPARE(sink->logFiles().size(), 1);
-            QCOMPARE(contentsOf(sink->logFiles().first()), QByteArray("run one\nrun two\n"));
+            QCOMPARE(kavlo::test::fileBytes(sink->logFiles().first()), QByteArray("run one\nrun two\n"));
         }
         // A day later the old file has had its period: a new one begins.
         clock.now = clock.now.addSecs(86400);
@@ -155,8 +149,8 @@ private Q_SLOTS:
         logger->info("cccccccc");
         const QStringList files = sink->logFiles();
         QCOMPARE(files.size(), 3);
-        QCOMPARE(contentsOf(files.at(0)), QByteArray("aaaaaaaa\n"));
-        QCOMPARE(contentsOf(files.at(2)), QByteArray("cccccccc\n"));
+        QCOMPARE(kavlo::test::fileBytes(files.at(0)), QByteArray("aaaaaaaa\n"));
+        QCOMPARE(kavlo::test::fileBytes(files.at(2)), QByteArray("cccccccc\n"));
     }
 
     void fileNameCarriesItsStart()
@@ -177,7 +171,7 @@ private Q_SLOTS:
         spdlog::default_logger()->flush();
         const QStringList files = QDir(dir.path() + "/LOGS").entryList(QDir::Files);
         QCOMPARE(files.size(), 1);
-        const QByteArray text = contentsOf(dir.path() + "/LOGS/" + files.first());
+        const QByteArray text = kavlo::test::fileBytes(dir.path() + "/LOGS/" + files.first());
         QVERIFY2(text.contains("[warning] a warning for the file log 42"), text.constData());
         QVERIFY(text.contains("[debug] a debug line"));
         qInstallMessageHandler(nullptr);

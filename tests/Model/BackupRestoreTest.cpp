@@ -6,6 +6,7 @@
 #include "Model/ZRZipArchive.h"
 #include "PostRecorder.h"
 #include "StoreFixture.h"
+#include "TestSupport.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -46,12 +47,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct Entry
@@ -244,7 +239,7 @@ namespace {
 // The compression method of each entry, as the central directory states it (0 stored, 8 deflated).
 QMap<QString, int> entryMethods(const QString &archive)
 {
-    const QByteArray bytes = readFile(archive);
+    const QByteArray bytes = kavlo::test::fileBytes(archive);
     QMap<QString, int> methods;
     for (qsizetype at = 0; (at = bytes.indexOf("PK\x01\x02", at)) >= 0; at += 4) {
         auto field = [&](int offset) { return quint8(bytes[at + offset]) | quint8(bytes[at + offset + 1]) << 8; };
@@ -310,7 +305,7 @@ TEST_F(BackupFixture, CompressedFilesAreStoredAndTheRestDeflatedAndAllRestoreAsT
     ASSERT_FALSE(other.getApplicationData().has_value());
     ASSERT_EQ(other.restoreFromFilePath(archive()), std::nullopt);
     for (auto it = files.cbegin(); it != files.cend(); ++it)
-        EXPECT_TRUE(readFile(otherFolder + '/' + it.key()) == it.value()) << it.key().toStdString();
+        EXPECT_TRUE(kavlo::test::fileBytes(otherFolder + '/' + it.key()) == it.value()) << it.key().toStdString();
 
     const QString unzip = QStandardPaths::findExecutable("unzip");
     if (unzip.isEmpty())
@@ -475,13 +470,13 @@ TEST_F(BackupFixture, RestoreIntoAnEmptyFolderGivesBackTheDataSetAndFiles)
     QByteArray expected = store->serializeAppData();
     expected.replace(folder.toUtf8(), otherFolder.toUtf8());
     EXPECT_EQ(other.serializeAppData(), expected);
-    EXPECT_EQ(readFile(otherFolder + "/appdatafile.json"), expected);
+    EXPECT_EQ(kavlo::test::fileBytes(otherFolder + "/appdatafile.json"), expected);
     EXPECT_EQ(other.chartZrLogArray.size(), 3);
     EXPECT_EQ(other.appData->zrLogArray.first()->month.toInt(), 3);
 
-    EXPECT_EQ(readFile(otherFolder + "/DOC-1.jpg"), "photo bytes");
-    EXPECT_EQ(readFile(otherFolder + "/DOC-1_t.jpg"), "thumbnail bytes");
-    EXPECT_EQ(readFile(otherFolder + "/.hidden"), "hidden");
+    EXPECT_EQ(kavlo::test::fileBytes(otherFolder + "/DOC-1.jpg"), "photo bytes");
+    EXPECT_EQ(kavlo::test::fileBytes(otherFolder + "/DOC-1_t.jpg"), "thumbnail bytes");
+    EXPECT_EQ(kavlo::test::fileBytes(otherFolder + "/.hidden"), "hidden");
     // The log file of the subfolder, stored under its bare name, is not written anywhere.
     EXPECT_FALSE(QFileInfo::exists(otherFolder + "/kavlo.log"));
     EXPECT_FALSE(QFileInfo::exists(otherFolder + "/LOGS"));
@@ -517,12 +512,12 @@ TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
     EXPECT_FALSE(QFileInfo::exists(folder + "/__MACOSX"));
     EXPECT_FALSE(QFileInfo::exists(folder + "/dir"));
     // The first entry of a name is the one restored.
-    EXPECT_EQ(readFile(folder + "/DOC-1.jpg"), "first");
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "first");
     // Nothing is written into the log folder.
     EXPECT_FALSE(QFileInfo::exists(folder + "/LOGS/restored.log"));
-    EXPECT_EQ(readFile(folder + "/LOGS/kavlo.log"), "log line\n");
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/LOGS/kavlo.log"), "log line\n");
     // The data file holds the restored data set, not the archive's stale copy.
-    EXPECT_EQ(readFile(dataFile()), store->serializeAppData());
+    EXPECT_EQ(kavlo::test::fileBytes(dataFile()), store->serializeAppData());
     EXPECT_EQ(store->appData->documents.first()->path, folder + "/DOC-1.jpg");
     EXPECT_EQ(store->appData->documents.first()->thumbnail, folder + "/DOC-1_t.jpg");
 }
@@ -542,12 +537,12 @@ TEST_F(BackupFixture, RestoreWritesNoLogFileButKeepsADocumentOfThatKind)
                  {"DOC-1_t.jpg", "thumbnail"}});
 
     ASSERT_EQ(store->restoreFromFilePath(m_root.path() + "/logs.zip"), std::nullopt);
-    EXPECT_EQ(readFile(folder + "/DOC-1.log"), "attached");
-    EXPECT_EQ(readFile(folder + "/DOC-1_t.jpg"), "thumbnail");
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.log"), "attached");
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1_t.jpg"), "thumbnail");
     EXPECT_FALSE(QFileInfo::exists(folder + "/kavlo_2026-01-01_09-00-00.log"));
     EXPECT_FALSE(QFileInfo::exists(folder + "/Kavlo 2019-02-03.LOG"));
     EXPECT_EQ(QDir(folder + "/LOGS").entryList(QDir::Files), QStringList{"kavlo.log"});
-    EXPECT_EQ(readFile(folder + "/LOGS/kavlo.log"), "log line\n");
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/LOGS/kavlo.log"), "log line\n");
 }
 
 namespace {
@@ -593,7 +588,7 @@ TEST_P(RestoreFailure, LeavesDataFolderAndDataSetAsTheyWere)
         writeFile(path, "Name,Description\nlamp,brass\n");
     } else {
         makeArchive(path, c.entries);
-        QByteArray bytes = readFile(path);
+        QByteArray bytes = kavlo::test::fileBytes(path);
         if (c.damage == Damage::Truncated)
             bytes.truncate(bytes.size() / 2);
         if (c.damage == Damage::CorruptEntry) {
@@ -683,11 +678,11 @@ TEST_F(BackupFixture, WorkersLeaveTheDataSetToTheMainThread)
     auto staged = QtConcurrent::run([&] { return store->stageRestore(m_root.path() + "/good.zip", &error); }).result();
     ASSERT_TRUE(staged) << error.toStdString();
     EXPECT_EQ(store->appData, modelBefore);
-    EXPECT_EQ(readFile(folder + "/DOC-1.jpg"), "photo bytes");
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "photo bytes");
 
     ASSERT_EQ(store->finishRestore(staged), std::nullopt);
     EXPECT_NE(store->appData, modelBefore);
-    EXPECT_EQ(readFile(folder + "/DOC-1.jpg"), "restored photo");
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "restored photo");
     EXPECT_TRUE(store->finishRestore(staged).has_value()); // only once
 
     // The one-call form from a worker hands the swap to the main thread, which keeps serving events.
@@ -697,7 +692,7 @@ TEST_F(BackupFixture, WorkersLeaveTheDataSetToTheMainThread)
     while (!future.isFinished())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(future.result(), std::nullopt);
-    EXPECT_EQ(readFile(folder + "/DOC-1.jpg"), "again");
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "again");
 
     // So does a backup, which turns the data set into JSON there.
     future = QtConcurrent::run([&] { return store->backupToFilePath(archive()); });
@@ -741,6 +736,6 @@ TEST_F(BackupFixture, SampleDataReplacesTheDataSetAndNotifies)
         EXPECT_TRUE(QFileInfo(document->thumbnail).isFile()) << document->thumbnail.toStdString();
         EXPECT_EQ(QFileInfo(document->path).path(), folder);
     }
-    EXPECT_EQ(readFile(folder + "/mine.txt"), "kept");
-    EXPECT_EQ(readFile(dataFile()), store->serializeAppData());
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/mine.txt"), "kept");
+    EXPECT_EQ(kavlo::test::fileBytes(dataFile()), store->serializeAppData());
 }

@@ -3,6 +3,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -33,11 +34,7 @@ protected:
         file.write(bytes);
     }
 
-    QByteArray readDataFile() const
-    {
-        QFile file(dataFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray readDataFile() const { return kavlo::test::fileBytes(dataFile()); }
 
     QJsonObject dataFileObject() const { return QJsonDocument::fromJson(readDataFile()).object(); }
 

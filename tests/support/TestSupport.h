@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
@@ -29,6 +30,13 @@ inline void isolateHome()
     qputenv("XDG_STATE_HOME", home + "/.local/state");
     qunsetenv("XDG_DOCUMENTS_DIR");
     QStandardPaths::setTestModeEnabled(true);
+}
+
+// A file's bytes; empty when it cannot be read.
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Where tests save the pictures they take: $KAVLO_SCREENSHOT_DIR when it is set (to look at them

@@ -399,6 +399,9 @@ private:
     // Notifications.
     void zrDataReFetchedHandler();
     void reloadEvent();
+    // After the item editor saved: its popover closes and the saved item (the notification's
+    // object) becomes the selected one.
+    void takeSavedItem(const QVariant &object);
     void reloadAssetCategory(const QVariant &object);
     void addedNewInventoryItemNotifHandler(const QVariant &object);
     void inventoryItemDeleteNotifHandler();
@@ -436,7 +439,9 @@ private:
     void loanDeleteNotifHandler();
     void eventDeleteNotifHandler();
     QRect anchorRectForTabRow(HoverTableView *table, int row) const;
-    void showAtTabRow(KWTPopover *popover, HoverTableView *table, int row);
+    // A record's editor or confirmation opens above the bar's `button` that asked, or at the
+    // record's row.
+    void showBesideRecord(KWTPopover *popover, QWidget *button, HoverTableView *table, int row);
     void setListOption(bool &flag, const QString &key, QAbstractButton *control, HoverTableView *table);
 
     ZRData &m_store;

@@ -32,10 +32,16 @@
 
 namespace {
 
+// The record at the table's first selected row, and that row in `row` when there is one.
 template<class Record>
-std::shared_ptr<Record> recordAtRow(const QList<std::shared_ptr<Record>> &rows, int row)
+std::shared_ptr<Record> selectedRecord(const QAbstractItemView *table, const QList<std::shared_ptr<Record>> &rows, int *row)
 {
-    return row >= 0 && row < rows.size() ? rows.at(row) : nullptr;
+    const int chosen = zrtable::firstSelectedRow(table);
+    if (chosen < 0 || chosen >= rows.size() || !rows.at(chosen))
+        return nullptr;
+    if (row)
+        *row = chosen;
+    return rows.at(chosen);
 }
 
 // A new editor popover: key, white, closed only by the program or Escape.
@@ -46,6 +52,20 @@ KWTPopover *makeEditorPopover(QWidget *editor, QObject *owner)
     popover->setFillColor(Qt::white);
     popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
     return popover;
+}
+
+// A fresh `Editor` on the store in a new editor popover kept in `popover`; `fill` sets it up
+// just before it shows, while it still exists.
+template<class Editor, class Fill>
+void newEditorPopover(QPointer<KWTPopover> &popover, ZRData &store, QObject *owner, Fill fill)
+{
+    auto *editor = new Editor(store);
+    popover = makeEditorPopover(editor, owner);
+    QPointer<Editor> content(editor);
+    popover->willShowBlock = [content, fill](KWTPopover *) {
+        if (content)
+            fill(content.data());
+    };
 }
 
 } // namespace
@@ -179,29 +199,17 @@ void InventoryViewController::buildActivityCommands()
 
 ZRM_JournalPtr InventoryViewController::getSelectedJournal(int *row) const
 {
-    const int chosen = zrtable::firstSelectedRow(journalTable);
-    const ZRM_JournalPtr entry = recordAtRow(itemDetails->tabs->rows().journalIncSearchResultArray(), chosen);
-    if (entry && row)
-        *row = chosen;
-    return entry;
+    return selectedRecord(journalTable, itemDetails->tabs->rows().journalIncSearchResultArray(), row);
 }
 
 ZRM_LoanPtr InventoryViewController::getSelectedLoan(int *row) const
 {
-    const int chosen = zrtable::firstSelectedRow(loanTable);
-    const ZRM_LoanPtr loan = recordAtRow(itemDetails->tabs->rows().loansIncSearchResultArray(), chosen);
-    if (loan && row)
-        *row = chosen;
-    return loan;
+    return selectedRecord(loanTable, itemDetails->tabs->rows().loansIncSearchResultArray(), row);
 }
 
 ZRM_EventPtr InventoryViewController::getSelectedEvent(int *row) const
 {
-    const int chosen = zrtable::firstSelectedRow(eventsTable);
-    const ZRM_EventPtr event = recordAtRow(itemDetails->tabs->rows().eventsIncSearchResultArray(), chosen);
-    if (event && row)
-        *row = chosen;
-    return event;
+    return selectedRecord(eventsTable, itemDetails->tabs->rows().eventsIncSearchResultArray(), row);
 }
 
 QRect InventoryViewController::anchorRectForTabRow(HoverTableView *table, int row) const
@@ -209,8 +217,12 @@ QRect InventoryViewController::anchorRectForTabRow(HoverTableView *table, int ro
     return table->visualRect(table->model()->index(row, 0));
 }
 
-void InventoryViewController::showAtTabRow(KWTPopover *popover, HoverTableView *table, int row)
+void InventoryViewController::showBesideRecord(KWTPopover *popover, QWidget *button, HoverTableView *table, int row)
 {
+    if (button) {
+        popover->showRelativeToRect(QRectF(), button, KWTPopoverEdgeAbove);
+        return;
+    }
     table->scrollTo(table->model()->index(row, 0));
     popover->showRelativeToRect(QRectF(anchorRectForTabRow(table, row)), table->viewport(), KWTPopoverEdgeAbove);
 }
@@ -225,20 +237,12 @@ void InventoryViewController::journalEditHandler(QWidget *sender, bool isDoubleC
         return;
     if (KWTPopover::toggleOff(m_editJournalPopover))
         return;
-    auto *editor = new EditJournalCtl(m_store);
-    m_editJournalPopover = makeEditorPopover(editor, this);
-    QPointer<EditJournalCtl> content(editor);
-    m_editJournalPopover->willShowBlock = [content, entry](KWTPopover *) {
-        if (!content)
-            return;
-        content->setObjectRecord(entry);
-        content->setInventoryItemID(entry->itemID);
-        content->setValues();
-    };
-    if (fromView && !isDoubleClick && sender)
-        m_editJournalPopover->showRelativeToRect(QRectF(), sender, KWTPopoverEdgeAbove);
-    else
-        showAtTabRow(m_editJournalPopover, journalTable, row);
+    newEditorPopover<EditJournalCtl>(m_editJournalPopover, m_store, this, [entry](EditJournalCtl *editor) {
+        editor->setObjectRecord(entry);
+        editor->setInventoryItemID(entry->itemID);
+        editor->setValues();
+    });
+    showBesideRecord(m_editJournalPopover, fromView && !isDoubleClick ? sender : nullptr, journalTable, row);
 }
 
 void InventoryViewController::loanEditHandler(QWidget *sender, bool isDoubleClick, bool fromView)
@@ -249,20 +253,12 @@ void InventoryViewController::loanEditHandler(QWidget *sender, bool isDoubleClic
         return;
     if (KWTPopover::toggleOff(m_editLoanPopover))
         return;
-    auto *editor = new EditLoanCtl(m_store);
-    m_editLoanPopover = makeEditorPopover(editor, this);
-    QPointer<EditLoanCtl> content(editor);
-    m_editLoanPopover->willShowBlock = [content, loan](KWTPopover *) {
-        if (!content)
-            return;
-        content->setObjectRecord(loan);
-        content->setInventoryItemID(loan->itemID);
-        content->setValues();
-    };
-    if (fromView && !isDoubleClick && sender)
-        m_editLoanPopover->showRelativeToRect(QRectF(), sender, KWTPopoverEdgeAbove);
-    else
-        showAtTabRow(m_editLoanPopover, loanTable, row);
+    newEditorPopover<EditLoanCtl>(m_editLoanPopover, m_store, this, [loan](EditLoanCtl *editor) {
+        editor->setObjectRecord(loan);
+        editor->setInventoryItemID(loan->itemID);
+        editor->setValues();
+    });
+    showBesideRecord(m_editLoanPopover, fromView && !isDoubleClick ? sender : nullptr, loanTable, row);
 }
 
 void InventoryViewController::eventEditHandler(QWidget *sender, bool isDoubleClick, bool fromView)
@@ -273,38 +269,25 @@ void InventoryViewController::eventEditHandler(QWidget *sender, bool isDoubleCli
         return;
     if (KWTPopover::toggleOff(m_editEventPopover))
         return;
-    auto *editor = new EditEventsCtl(m_store);
-    m_editEventPopover = makeEditorPopover(editor, this);
-    QPointer<EditEventsCtl> content(editor);
     const QString itemName = selectedInventoryItem ? selectedInventoryItem->Name : QString();
-    m_editEventPopover->willShowBlock = [content, event, itemName](KWTPopover *) {
-        if (!content)
-            return;
-        content->setObjectRecord(event);
-        content->setInventoryItemID(event->itemID);
-        content->setInventoryItemName(itemName);
-        content->setValues();
-    };
-    if (fromView && !isDoubleClick && sender)
-        m_editEventPopover->showRelativeToRect(QRectF(), sender, KWTPopoverEdgeAbove);
-    else
-        showAtTabRow(m_editEventPopover, eventsTable, row);
+    newEditorPopover<EditEventsCtl>(m_editEventPopover, m_store, this, [event, itemName](EditEventsCtl *editor) {
+        editor->setObjectRecord(event);
+        editor->setInventoryItemID(event->itemID);
+        editor->setInventoryItemName(itemName);
+        editor->setValues();
+    });
+    showBesideRecord(m_editEventPopover, fromView && !isDoubleClick ? sender : nullptr, eventsTable, row);
 }
 
 void InventoryViewController::addNewJournalHandler(QWidget *sender)
 {
     if (KWTPopover::toggleOff(m_editJournalPopover) || !selectedInventoryItem)
         return;
-    auto *editor = new EditJournalCtl(m_store);
-    m_editJournalPopover = makeEditorPopover(editor, this);
-    QPointer<EditJournalCtl> content(editor);
     const QString itemID = selectedInventoryItem->ID;
-    m_editJournalPopover->willShowBlock = [content, itemID](KWTPopover *) {
-        if (!content)
-            return;
-        content->setValues();
-        content->setInventoryItemID(itemID);
-    };
+    newEditorPopover<EditJournalCtl>(m_editJournalPopover, m_store, this, [itemID](EditJournalCtl *editor) {
+        editor->setValues();
+        editor->setInventoryItemID(itemID);
+    });
     m_editJournalPopover->showRelativeToRect(QRectF(), sender ? sender : addButtonJ, KWTPopoverEdgeAbove);
 }
 
@@ -312,16 +295,11 @@ void InventoryViewController::addNewLoanHandler(QWidget *sender)
 {
     if (KWTPopover::toggleOff(m_editLoanPopover) || !selectedInventoryItem)
         return;
-    auto *editor = new EditLoanCtl(m_store);
-    m_editLoanPopover = makeEditorPopover(editor, this);
-    QPointer<EditLoanCtl> content(editor);
     const QString itemID = selectedInventoryItem->ID;
-    m_editLoanPopover->willShowBlock = [content, itemID](KWTPopover *) {
-        if (!content)
-            return;
-        content->setValues();
-        content->setInventoryItemID(itemID);
-    };
+    newEditorPopover<EditLoanCtl>(m_editLoanPopover, m_store, this, [itemID](EditLoanCtl *editor) {
+        editor->setValues();
+        editor->setInventoryItemID(itemID);
+    });
     m_editLoanPopover->showRelativeToRect(QRectF(), sender ? sender : addButtonL, KWTPopoverEdgeAbove);
 }
 
@@ -329,18 +307,13 @@ void InventoryViewController::addNewEventHandler(QWidget *sender)
 {
     if (KWTPopover::toggleOff(m_editEventPopover) || !selectedInventoryItem)
         return;
-    auto *editor = new EditEventsCtl(m_store);
-    m_editEventPopover = makeEditorPopover(editor, this);
-    QPointer<EditEventsCtl> content(editor);
     const QString itemID = selectedInventoryItem->ID;
     const QString itemName = selectedInventoryItem->Name;
-    m_editEventPopover->willShowBlock = [content, itemID, itemName](KWTPopover *) {
-        if (!content)
-            return;
-        content->setInventoryItemID(itemID);
-        content->setInventoryItemName(itemName);
-        content->setValues();
-    };
+    newEditorPopover<EditEventsCtl>(m_editEventPopover, m_store, this, [itemID, itemName](EditEventsCtl *editor) {
+        editor->setInventoryItemID(itemID);
+        editor->setInventoryItemName(itemName);
+        editor->setValues();
+    });
     m_editEventPopover->showRelativeToRect(QRectF(), sender ? sender : addButtonE, KWTPopoverEdgeAbove);
 }
 
@@ -373,10 +346,8 @@ void InventoryViewController::reloadEvent()
 
 namespace {
 
-// Shows a confirmation with the record's name: beside the bar's button that asked, otherwise at
-// the record's row.
-template<class Show>
-void askToDelete(KWTPopover *popover, const QString &name, QObject *sender, Show showAtRow)
+// Readies a confirmation to show the record's name.
+void askToDelete(KWTPopover *popover, const QString &name)
 {
     popover->setBehavior(KWTPopoverBehaviorTransient);
     QPointer<KWTConfirmPopoverVC> question(qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()));
@@ -384,10 +355,6 @@ void askToDelete(KWTPopover *popover, const QString &name, QObject *sender, Show
         if (question && question->itemNameCtl)
             question->itemNameCtl->setText(name);
     };
-    if (auto *button = qobject_cast<ZRImageButton *>(sender))
-        popover->showRelativeToRect(QRectF(), button, KWTPopoverEdgeAbove);
-    else
-        showAtRow();
 }
 
 } // namespace
@@ -401,8 +368,8 @@ void InventoryViewController::deleteJournalHandler(QObject *sender)
     if (m_askDeleteJournalPopover->closeIfShown())
         return;
     deleteJournalItem = entry;
-    askToDelete(m_askDeleteJournalPopover, entry->name, sender,
-                [this, row] { showAtTabRow(m_askDeleteJournalPopover, journalTable, row); });
+    askToDelete(m_askDeleteJournalPopover, entry->name);
+    showBesideRecord(m_askDeleteJournalPopover, qobject_cast<ZRImageButton *>(sender), journalTable, row);
 }
 
 void InventoryViewController::deleteLoanHandler(QObject *sender)
@@ -414,8 +381,8 @@ void InventoryViewController::deleteLoanHandler(QObject *sender)
     if (m_askDeleteLoanPopover->closeIfShown())
         return;
     deleteLoanItem = loan;
-    askToDelete(m_askDeleteLoanPopover, loan->name, sender,
-                [this, row] { showAtTabRow(m_askDeleteLoanPopover, loanTable, row); });
+    askToDelete(m_askDeleteLoanPopover, loan->name);
+    showBesideRecord(m_askDeleteLoanPopover, qobject_cast<ZRImageButton *>(sender), loanTable, row);
 }
 
 void InventoryViewController::deleteEventHandler(QObject *sender)
@@ -427,8 +394,8 @@ void InventoryViewController::deleteEventHandler(QObject *sender)
     if (m_askDeleteEventPopover->closeIfShown())
         return;
     deleteEventItem = event;
-    askToDelete(m_askDeleteEventPopover, event->name, sender,
-                [this, row] { showAtTabRow(m_askDeleteEventPopover, eventsTable, row); });
+    askToDelete(m_askDeleteEventPopover, event->name);
+    showBesideRecord(m_askDeleteEventPopover, qobject_cast<ZRImageButton *>(sender), eventsTable, row);
 }
 
 void InventoryViewController::journalDeleteNotifHandler()

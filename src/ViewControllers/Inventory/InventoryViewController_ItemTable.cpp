@@ -201,7 +201,7 @@ void InventoryViewController::zrDataReFetchedHandler()
     reloadData();
 }
 
-void InventoryViewController::reloadAssetCategory(const QVariant &object)
+void InventoryViewController::takeSavedItem(const QVariant &object)
 {
     if (m_editCategoryPopover)
         m_editCategoryPopover->close();
@@ -212,6 +212,11 @@ void InventoryViewController::reloadAssetCategory(const QVariant &object)
             m_editedItemInventoryItemID = item->ID;
         }
     }
+}
+
+void InventoryViewController::reloadAssetCategory(const QVariant &object)
+{
+    takeSavedItem(object);
     reloadTabTable(documentListTable);
     reloadTabTable(eventsTable);
     reloadTabTable(journalTable);
@@ -221,16 +226,7 @@ void InventoryViewController::reloadAssetCategory(const QVariant &object)
 
 void InventoryViewController::addedNewInventoryItemNotifHandler(const QVariant &object)
 {
-    if (m_editCategoryPopover)
-        m_editCategoryPopover->close();
-
-    selectedInventoryItem = nullptr;
-    if (object.metaType() == QMetaType::fromType<QV_InventoryItemPtr>()) {
-        if (const auto item = object.value<QV_InventoryItemPtr>()) {
-            selectedInventoryItem = item;
-            m_editedItemInventoryItemID = item->ID;
-        }
-    }
+    takeSavedItem(object);
 
     // The new item must show: every filter goes (the search text stays).
     QSettings settings;

@@ -19,12 +19,6 @@ QImage filled(const QColor &colour, const QSize &size)
     return image;
 }
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void write(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -85,7 +79,7 @@ private Q_SLOTS:
         pair.commit();
 
         QCOMPARE(namesIn(m_folder), QStringList({"D1.JPG", "D1_t.jpg"}));
-        QCOMPARE(contents(m_folder + "/D1.JPG"), contents(source));
+        QCOMPARE(kavlo::test::fileBytes(m_folder + "/D1.JPG"), kavlo::test::fileBytes(source));
         QImageReader thumbnail(m_folder + "/D1_t.jpg");
         QCOMPARE(thumbnail.format(), QByteArray("jpeg"));
         QCOMPARE(thumbnail.size(), QSize(229, 280)); // fitted and centred into the frame
@@ -124,10 +118,10 @@ private Q_SLOTS:
         ZRDocumentPair pair(m_folder, "D1");
         QCOMPARE(pair.stage(ZRDocumentSource{source, QImage()}, filled(Qt::green, QSize(100, 100))), std::nullopt);
         // Staged: the old pair is untouched and in place.
-        QCOMPARE(contents(oldFile), QByteArray("old file"));
-        QCOMPARE(contents(oldThumbnail), QByteArray("old thumbnail"));
+        QCOMPARE(kavlo::test::fileBytes(oldFile), QByteArray("old file"));
+        QCOMPARE(kavlo::test::fileBytes(oldThumbnail), QByteArray("old thumbnail"));
         QCOMPARE(pair.swapIn(oldFile, oldThumbnail), std::nullopt);
-        QCOMPARE(contents(pair.filePath()), QByteArray("new file"));
+        QCOMPARE(kavlo::test::fileBytes(pair.filePath()), QByteArray("new file"));
 
         if (keep) {
             const QStringList superseded = pair.supersededFiles();
@@ -136,12 +130,12 @@ private Q_SLOTS:
                 QFile::remove(old);
             QCOMPARE(namesIn(m_folder), QStringList({QFileInfo(pair.filePath()).fileName(), "D1_t.jpg"}));
             QCOMPARE(superseded, pair.filePath() == oldFile ? QStringList() : QStringList{oldFile});
-            QVERIFY(contents(oldThumbnail) != QByteArray("old thumbnail"));
+            QVERIFY(kavlo::test::fileBytes(oldThumbnail) != QByteArray("old thumbnail"));
         } else {
             pair.rollBack();
             QCOMPARE(namesIn(m_folder), QStringList({"D1.pdf", "D1_t.jpg"}));
-            QCOMPARE(contents(oldFile), QByteArray("old file"));
-            QCOMPARE(contents(oldThumbnail), QByteArray("old thumbnail"));
+            QCOMPARE(kavlo::test::fileBytes(oldFile), QByteArray("old file"));
+            QCOMPARE(kavlo::test::fileBytes(oldThumbnail), QByteArray("old thumbnail"));
         }
     }
 
@@ -160,8 +154,8 @@ private Q_SLOTS:
         QVERIFY(failure);
         QVERIFY2(failure->contains("D1.bin"), qPrintable(*failure));
         QCOMPARE(namesIn(m_folder), QStringList({"D1.bin", "D1_t.jpg"}));
-        QCOMPARE(contents(m_folder + "/D1.bin"), QByteArray("old file"));
-        QCOMPARE(contents(m_folder + "/D1_t.jpg"), QByteArray("old thumbnail"));
+        QCOMPARE(kavlo::test::fileBytes(m_folder + "/D1.bin"), QByteArray("old file"));
+        QCOMPARE(kavlo::test::fileBytes(m_folder + "/D1_t.jpg"), QByteArray("old thumbnail"));
     }
 
     void anUnreadableSourceIsNamed()
@@ -185,7 +179,7 @@ private Q_SLOTS:
             QCOMPARE(pair.thumbnailPath(), QString()); // no preview, no thumbnail
         }
         QCOMPARE(namesIn(m_folder), QStringList({"D1.txt"}));
-        QCOMPARE(contents(m_folder + "/D1.txt"), QByteArray("old file"));
+        QCOMPARE(kavlo::test::fileBytes(m_folder + "/D1.txt"), QByteArray("old file"));
     }
 
     void sameFileFollowsLinks()

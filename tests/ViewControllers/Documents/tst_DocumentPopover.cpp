@@ -39,12 +39,6 @@ QImage filled(const QColor &colour, const QSize &size)
     return image;
 }
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList namesIn(const QString &folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -201,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(document->path, folder() + "/" + document->ID + ".JPG");
         QCOMPARE(document->thumbnail, folder() + "/" + document->ID + "_t.jpg");
         QCOMPARE(document->dateAdded, ZRClock::now()); // the date shown, kept as it was
-        QCOMPARE(contents(document->path), contents(photo));
+        QCOMPARE(kavlo::test::fileBytes(document->path), kavlo::test::fileBytes(photo));
         QCOMPARE(QImageReader(document->thumbnail).size(), QSize(150, 113)); // the file's preview, unscaled
         QCOMPARE(m_item->PrimaryDocumentID, document->ID);
         const QJsonObject stored = storedDocument(document->ID);
@@ -254,15 +248,15 @@ private Q_SLOTS:
         QVERIFY(save(*form));
         QCOMPARE(document->name, QStringLiteral(" Manual "));
         QCOMPARE(document->type, ZRNumber(0));
-        QCOMPARE(contents(document->path), QByteArray("old")); // no file written
+        QCOMPARE(kavlo::test::fileBytes(document->path), QByteArray("old")); // no file written
     }
 
     void aReplacementWhoseCopyFailsLeavesEverything()
     {
         auto document = documentWithFiles("bin", "old file");
         const ZRM_InventoryDocument before = *document;
-        const QByteArray thumbnail = contents(document->thumbnail);
-        const QByteArray dataFile = contents(m_store->dataFilePath());
+        const QByteArray thumbnail = kavlo::test::fileBytes(document->thumbnail);
+        const QByteArray dataFile = kavlo::test::fileBytes(m_store->dataFilePath());
         auto form = open(document, QUrl::fromLocalFile(source("huge.bin", QByteArray(512 * 1024, 'x'))));
         QVERIFY(form->isReplacingOldFile());
         QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
@@ -273,9 +267,9 @@ private Q_SLOTS:
         QVERIFY(form->errorLabel->isVisible());
         QVERIFY2(form->errorLabel->text().contains(QFileInfo(document->path).fileName()), qPrintable(form->errorLabel->text()));
         QCOMPARE(*document, before);
-        QCOMPARE(contents(document->path), QByteArray("old file"));
-        QCOMPARE(contents(document->thumbnail), thumbnail);
-        QCOMPARE(contents(m_store->dataFilePath()), dataFile);
+        QCOMPARE(kavlo::test::fileBytes(document->path), QByteArray("old file"));
+        QCOMPARE(kavlo::test::fileBytes(document->thumbnail), thumbnail);
+        QCOMPARE(kavlo::test::fileBytes(m_store->dataFilePath()), dataFile);
         QCOMPARE(namesIn(folder()).size(), 3); // no temporary file left
         QCOMPARE(posts(spy, "DocRecordSave"), 0);
     }
@@ -291,7 +285,7 @@ private Q_SLOTS:
         QVERIFY(!save(*form));
         QVERIFY(!form->errorLabel->text().isEmpty());
         QCOMPARE(*document, before);
-        QCOMPARE(contents(before.path), QByteArray("old file"));
+        QCOMPARE(kavlo::test::fileBytes(before.path), QByteArray("old file"));
         QVERIFY(!QFile::exists(folder() + "/" + document->ID + ".png"));
 
         // Nor is a new document left behind, nor its item made primary.
@@ -308,7 +302,7 @@ private Q_SLOTS:
         auto document = documentWithFiles("jpg", "the stored photo");
         auto form = open(document, QUrl::fromLocalFile(document->path));
         QVERIFY(save(*form));
-        QCOMPARE(contents(document->path), QByteArray("the stored photo"));
+        QCOMPARE(kavlo::test::fileBytes(document->path), QByteArray("the stored photo"));
         QCOMPARE(namesIn(folder()).size(), 3);
     }
 
@@ -330,7 +324,7 @@ private Q_SLOTS:
         dropFile(form->imageView, dropped);
         QVERIFY(save(*form));
         QCOMPARE(document->path, folder() + "/" + document->ID + "." + QFileInfo(name).suffix());
-        QCOMPARE(contents(document->path), QByteArray("new"));
+        QCOMPARE(kavlo::test::fileBytes(document->path), QByteArray("new"));
         QCOMPARE(namesIn(folder()), sorted({"appdatafile.json", QFileInfo(document->path).fileName(),
                                              QFileInfo(document->thumbnail).fileName()}));
         if (document->path != oldPath)
@@ -345,7 +339,8 @@ private Q_SLOTS:
         dropFile(form->imageView, dropped);
         QCOMPARE(form->sourceFilePath(), dropped);
         QVERIFY(save(*form));
-        QCOMPARE(contents(m_store->appData->documents.constLast()->path), contents(dropped));
+        QCOMPARE(kavlo::test::fileBytes(m_store->appData->documents.constLast()->path),
+                 kavlo::test::fileBytes(dropped));
     }
 
     void aStillIsStoredAsPng()

@@ -55,12 +55,6 @@ QImage quarters(int width, int height)
     return image;
 }
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -250,8 +244,8 @@ private Q_SLOTS:
     void aFailedWriteLeavesBothFilesWholeAndSaysWhy()
     {
         const auto document = addDocument("Side view", "png", quarters(800, 600));
-        const QByteArray file = contents(document->path);
-        const QByteArray thumbnail = contents(document->thumbnail);
+        const QByteArray file = kavlo::test::fileBytes(document->path);
+        const QByteArray thumbnail = kavlo::test::fileBytes(document->thumbnail);
         const QStringList before = namesIn(store().dataFolder());
         openEditorOn(document);
         QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
@@ -272,8 +266,8 @@ private Q_SLOTS:
         saveShot("image-editor-save-failed");
         alert->accept();
 
-        QCOMPARE(contents(document->path), file);
-        QCOMPARE(contents(document->thumbnail), thumbnail);
+        QCOMPARE(kavlo::test::fileBytes(document->path), file);
+        QCOMPARE(kavlo::test::fileBytes(document->thumbnail), thumbnail);
         QCOMPARE(namesIn(store().dataFolder()), before);
         // The editor stays with its change, to try again or close.
         QVERIFY(editor()->isPresented());

@@ -52,12 +52,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A folder of photos as a user would bring it: pictures at the top and in nested folders,
 // hidden files and folders, a picture named as text and text named as a picture.
 struct PhotoFolder
@@ -94,7 +88,7 @@ struct Store
 
     QJsonObject savedFile() const
     {
-        return QJsonDocument::fromJson(bytesOf(folder + QStringLiteral("/appdatafile.json"))).object();
+        return QJsonDocument::fromJson(kavlo::test::fileBytes(folder + QStringLiteral("/appdatafile.json"))).object();
     }
     QV_InventoryItemPtr itemNamed(const QString &name) const
     {
@@ -386,7 +380,7 @@ void TestBulkImportPanel::importMakesItemsDocumentsAndFiles()
         QVERIFY(doc->type.isNull());
         QVERIFY(doc->dateAdded.isValid());
         QCOMPARE(doc->path, store.folder + "/" + doc->ID + "." + e.extension);
-        QCOMPARE(bytesOf(doc->path), bytesOf(e.source));
+        QCOMPARE(kavlo::test::fileBytes(doc->path), kavlo::test::fileBytes(e.source));
         QCOMPARE(doc->thumbnail, store.folder + "/" + doc->ID + "_t.jpg");
         QImageReader thumbnail(doc->thumbnail);
         QCOMPARE(thumbnail.format(), QByteArray("jpeg"));
@@ -433,7 +427,7 @@ void TestBulkImportPanel::largePhotoGetsAWholeThumbnail()
     QVERIFY(camera);
     const auto documents = store.documentsOf(camera->ID);
     QCOMPARE(documents.size(), 1);
-    QCOMPARE(bytesOf(documents[0]->path), bytesOf(photo));
+    QCOMPARE(kavlo::test::fileBytes(documents[0]->path), kavlo::test::fileBytes(photo));
     // The photo fitted into the whole frame, not the row's small preview.
     const QImage thumbnail(documents[0]->thumbnail);
     QCOMPARE(thumbnail.size(), QSize(229, 280));
@@ -480,7 +474,7 @@ void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
     panel.type(gone, "Stool");
     panel.type(kept, "Chair");
     const BulkImportItemPtr goneRow = panel.vc.imageArray->at(gone);
-    const QByteArray stoolBytes = bytesOf(photos.path("rooms/stool.png"));
+    const QByteArray stoolBytes = kavlo::test::fileBytes(photos.path("rooms/stool.png"));
     QVERIFY(QFile::remove(photos.path("rooms/stool.png")));
 
     kavlo::test::PostRecorder posts;
