@@ -11,14 +11,7 @@
 
 namespace {
 
-template<class R>
-std::shared_ptr<R> named(const QString &id, const QString &name)
-{
-    auto record = std::make_shared<R>();
-    record->ID = id;
-    record->name = name;
-    return record;
-}
+using kavlo::test::named;
 
 class ExportFixture : public StoreFixture
 {
@@ -290,6 +283,7 @@ void fillVariedDataSet(ZRM_Model &model)
 // The bytes the export wrote for that data set, kept as they were.
 const char kVariedCsv[] =
 #include "data/csv_export_varied.inc"
+#include "TestSupport.h"
     ;
 
 } // namespace

@@ -34,14 +34,7 @@
 
 namespace {
 
-template<class R>
-std::shared_ptr<R> named(const QString &id, const QString &name)
-{
-    auto record = std::make_shared<R>();
-    record->ID = id;
-    record->name = name;
-    return record;
-}
+using kavlo::test::named;
 
 ZRM_TagsPtr tag(const QString &id, const QString &name, const QString &colour)
 {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <memory>
 
 namespace kavlo::test {
 
@@ -30,6 +31,16 @@ inline void isolateHome()
     qputenv("XDG_STATE_HOME", home + "/.local/state");
     qunsetenv("XDG_DOCUMENTS_DIR");
     QStandardPaths::setTestModeEnabled(true);
+}
+
+// A new record of type R with its ID and name set.
+template<class R>
+std::shared_ptr<R> named(const QString &id, const QString &name)
+{
+    auto record = std::make_shared<R>();
+    record->ID = id;
+    record->name = name;
+    return record;
 }
 
 // A file's bytes; empty when it cannot be read.
