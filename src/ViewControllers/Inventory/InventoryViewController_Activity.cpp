@@ -92,7 +92,8 @@ void InventoryViewController::buildActivityCommands()
         field->setObjectName(QLatin1String(name));
         field->setPlaceholderText(zrText("Search"));
         field->setClearButtonEnabled(true);
-        field->setMaximumWidth(180);
+        // A fixed width: the clear button that comes with the first letter must not widen it.
+        field->setFixedWidth(160);
         if (auto *header = tab->findChild<QHBoxLayout *>(QStringLiteral("tabHeaderLayout")))
             header->insertWidget(0, field);
         return field;

@@ -13,7 +13,9 @@
 #include "ViewControllers/Activity/EditJournalCtl.h"
 #include "ViewControllers/Activity/EditLoanCtl.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRItemDetailsView.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "ViewControllers/Inventory/ZRItemTabsView.h"
 #include "Views/CustomizableTabView.h"
 #include "Views/EventsCellView.h"
 #include "Views/GenericSelectionVC.h"
@@ -399,7 +401,13 @@ private Q_SLOTS:
         addJournal("Pump seal", 8);
         addJournal("Repair", 80);
         show();
+        m_screen->itemDetails->tabs->selectTab(ZRItemTab::Journal);
+        QCoreApplication::processEvents();
+        // Typing keeps the search field's width, so the option beside it stays under the pointer.
+        const QRect optionBefore = m_screen->journalSearchAllCheck->geometry();
         QTest::keyClicks(m_screen->journalSearchField, "pump");
+        QCoreApplication::processEvents();
+        QCOMPARE(m_screen->journalSearchAllCheck->geometry(), optionBefore);
         QCOMPARE(names(m_screen->journalTable), QStringList{"Pump seal"});
         QCOMPARE(m_screen->journalSearchAllCheck->text(), QStringLiteral("All fields"));
         QTest::mouseClick(m_screen->journalSearchAllCheck, Qt::LeftButton);
