@@ -98,9 +98,14 @@ private Q_SLOTS:
         QCOMPARE(model().rooms.at(2)->sortOrder, 0);
         QCOMPARE(model().rooms.at(0)->name, QString("Attic"));
 
-        // The toggle turns the list and is remembered; a screen made later starts that way.
+        // The toggle turns the list and is remembered; a screen made later starts that way. Its
+        // arrow and tool tip always tell the order shown.
+        QCOMPARE(rooms.sortOrderButton->arrowType(), Qt::UpArrow);
+        QCOMPARE(rooms.sortOrderButton->toolTip(), QString("Ascending"));
         QTest::mouseClick(rooms.sortOrderButton, Qt::LeftButton);
         QCOMPARE(shownNames(), QStringList({"kitchen", "bath", "Attic"}));
+        QCOMPARE(rooms.sortOrderButton->arrowType(), Qt::DownArrow);
+        QCOMPARE(rooms.sortOrderButton->toolTip(), QString("Descending"));
         QCOMPARE(model().rooms.first()->name, QString("kitchen"));
         QCOMPARE(QSettings().value("RoomsVC_vcSortOrderKey").toBool(), false);
         show<RoomsVC>();

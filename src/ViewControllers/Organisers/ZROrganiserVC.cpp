@@ -270,13 +270,12 @@ void ZROrganiserVC::restoreSettings()
     restore(settingsKey("_vcItemsSortOrderKey"), m_itemListSortOrderAscending);
     restore(settingsKey("_vcSearchAllKey"), m_searchAllIsON);
     settings.sync();
-    const QSignalBlocker a(sortOrderButton), b(itemsSortOrderButton), c(searchAllCheckbox);
+    // The sort toggles act on clicks only, so setting them draws their arrows and tool tips and
+    // starts nothing.
     sortOrderButton->setChecked(m_sortOrderAscending);
     itemsSortOrderButton->setChecked(m_itemListSortOrderAscending);
+    const QSignalBlocker blocker(searchAllCheckbox);
     searchAllCheckbox->setChecked(m_searchAllIsON);
-    // The blocked toggles still need their arrows.
-    sortOrderButton->setArrowType(m_sortOrderAscending ? Qt::UpArrow : Qt::DownArrow);
-    itemsSortOrderButton->setArrowType(m_itemListSortOrderAscending ? Qt::UpArrow : Qt::DownArrow);
 }
 
 void ZROrganiserVC::resizeEvent(QResizeEvent *event)
@@ -538,11 +537,7 @@ void ZROrganiserVC::searchAllCheckboxHandler(bool on)
 void ZROrganiserVC::sortOrderChangeHandler()
 {
     m_sortOrderAscending = !m_sortOrderAscending;
-    {
-        const QSignalBlocker blocker(sortOrderButton);
-        sortOrderButton->setChecked(m_sortOrderAscending);
-        sortOrderButton->setArrowType(m_sortOrderAscending ? Qt::UpArrow : Qt::DownArrow);
-    }
+    sortOrderButton->setChecked(m_sortOrderAscending);
     QSettings settings;
     settings.setValue(settingsKey("_vcSortOrderKey"), m_sortOrderAscending);
     settings.sync();
@@ -552,11 +547,7 @@ void ZROrganiserVC::sortOrderChangeHandler()
 void ZROrganiserVC::itemsSortOrderChangeHandler()
 {
     m_itemListSortOrderAscending = !m_itemListSortOrderAscending;
-    {
-        const QSignalBlocker blocker(itemsSortOrderButton);
-        itemsSortOrderButton->setChecked(m_itemListSortOrderAscending);
-        itemsSortOrderButton->setArrowType(m_itemListSortOrderAscending ? Qt::UpArrow : Qt::DownArrow);
-    }
+    itemsSortOrderButton->setChecked(m_itemListSortOrderAscending);
     QSettings settings;
     settings.setValue(settingsKey("_vcItemsSortOrderKey"), m_itemListSortOrderAscending);
     settings.sync();
