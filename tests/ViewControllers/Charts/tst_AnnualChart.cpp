@@ -25,6 +25,8 @@
 
 #include <cmath>
 
+using kavlo::test::saveShot;
+
 namespace {
 
 ZRM_ZRLogPtr makeSnapshot(int year, int month, double assets, double liabilities)
@@ -38,20 +40,6 @@ ZRM_ZRLogPtr makeSnapshot(int year, int month, double assets, double liabilities
     log->TS = QDate(1900, 1, 1).daysTo(QDate(year, month, 1));
     log->assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
     return log;
-}
-
-void saveShot(QWidget *widget, const QString &name)
-{
-    QCoreApplication::processEvents();
-    QImage shot(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::white);
-    {
-        QPainter painter(&shot);
-        widget->render(&painter);
-    }
-    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
-    if (shot.save(path))
-        qInfo("saved %s", qPrintable(path));
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using kavlo::test::saveShot;
+
 namespace {
 
 ZRM_ZRLogPtr makeSnapshot(int year, int month, double assets, double liabilities)
@@ -43,20 +45,6 @@ ZRM_ZRLogPtr makeSnapshot(int year, int month, double assets, double liabilities
 QString money(double value)
 {
     return ZRCurrencyFormatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat).stringFromNumber(value);
-}
-
-void saveShot(QWidget *widget, const QString &name)
-{
-    QCoreApplication::processEvents();
-    QImage shot(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::white);
-    {
-        QPainter painter(&shot);
-        widget->render(&painter);
-    }
-    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
-    if (shot.save(path))
-        qInfo("saved %s", qPrintable(path));
 }
 
 } // namespace

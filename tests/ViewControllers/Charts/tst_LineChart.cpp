@@ -40,36 +40,9 @@
 using kavlo::test::PostRecorder;
 using zrlinechart::Plot;
 
-namespace {
+using kavlo::test::saveShot;
 
-void saveShot(QWidget *window, KWTPopover *popover, const QString &name)
-{
-    QCoreApplication::processEvents();
-    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        // On a real display the popover is a window of its own, maybe beyond the chart's.
-        QRect area = window->frameGeometry();
-        if (popover && popover->popoverWindow() && popover->isShown())
-            area |= popover->popoverWindow()->frameGeometry();
-        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
-                                                                           area.height());
-        if (!screen.isNull() && screen.save(path)) {
-            qInfo("saved %s", qPrintable(path));
-            return;
-        }
-    }
-    QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::white);
-    {
-        QPainter painter(&shot);
-        window->render(&painter);
-        if (popover && popover->popoverWindow() && popover->isShown())
-            painter.drawImage(popover->popoverWindow()->pos() - window->pos(),
-                              popover->popoverWindow()->grab().toImage());
-    }
-    if (shot.save(path))
-        qInfo("saved %s", qPrintable(path));
-}
+namespace {
 
 ZRM_ZRLogPtr makeSnapshot(int year, int month, double assets, double liabilities,
                           const QList<QPair<QString, double>> &values)
