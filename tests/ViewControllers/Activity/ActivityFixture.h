@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -81,6 +82,20 @@ public:
     }
 
     // A folder where the data file goes: every save fails until saveWorks().
+#ifdef QT_WIDGETS_LIB
+    // Makes a screen of type S over the data set into `slot`, gives it `size` and shows it.
+    template<class S>
+    S &show(std::unique_ptr<S> &slot, const QSize &size)
+    {
+        slot = std::make_unique<S>(*data);
+        slot->resize(size);
+        slot->show();
+        if (!QTest::qWaitForWindowExposed(slot.get()))
+            qWarning("The screen was not exposed");
+        return *slot;
+    }
+#endif
+
     void saveFails() { QDir().mkpath(data->dataFilePath()); }
     void saveWorks() { QDir(data->dataFilePath()).removeRecursively(); }
 

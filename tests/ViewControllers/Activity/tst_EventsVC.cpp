@@ -63,12 +63,7 @@ class EventsVCTest : public QObject
 
     EventsVC &show()
     {
-        m_screen = std::make_unique<EventsVC>(*f.data);
-        m_screen->resize(900, 600);
-        m_screen->show();
-        if (!QTest::qWaitForWindowExposed(m_screen.get()))
-            qWarning("The screen was not exposed");
-        return *m_screen;
+        return f.show(m_screen, QSize(900, 600));
     }
 
     KWTConfirmPopoverVC *question() const

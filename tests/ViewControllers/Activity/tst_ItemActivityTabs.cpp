@@ -72,12 +72,7 @@ class ItemActivityTabsTest : public QObject
 
     InventoryViewController &show()
     {
-        m_screen = std::make_unique<InventoryViewController>(*f.data);
-        m_screen->resize(1200, 760);
-        m_screen->show();
-        if (!QTest::qWaitForWindowExposed(m_screen.get()))
-            qWarning("The screen was not exposed");
-        m_screen->tableViewA->selectRowAlone(0); // Boiler
+        f.show(m_screen, QSize(1200, 760)).tableViewA->selectRowAlone(0); // Boiler
         return *m_screen;
     }
 
