@@ -5,6 +5,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Charts/AnnualViewController.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
@@ -25,24 +26,8 @@
 
 #include <cmath>
 
+using kavlo::test::makeSnapshot;
 using kavlo::test::saveShot;
-
-namespace {
-
-ZRM_ZRLogPtr makeSnapshot(int year, int month, double assets, double liabilities)
-{
-    auto log = std::make_shared<ZRM_ZRLog>();
-    log->year = year;
-    log->month = month;
-    log->assets = assets;
-    log->liabilities = liabilities;
-    log->zr = assets - liabilities;
-    log->TS = QDate(1900, 1, 1).daysTo(QDate(year, month, 1));
-    log->assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
-    return log;
-}
-
-} // namespace
 
 class TestAnnualChart : public QObject
 {

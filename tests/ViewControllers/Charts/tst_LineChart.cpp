@@ -6,6 +6,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
+#include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Charts/LnChartMenuViewController.h"
@@ -40,33 +41,8 @@
 using kavlo::test::PostRecorder;
 using zrlinechart::Plot;
 
+using kavlo::test::makeSnapshot;
 using kavlo::test::saveShot;
-
-namespace {
-
-ZRM_ZRLogPtr makeSnapshot(int year, int month, double assets, double liabilities,
-                          const QList<QPair<QString, double>> &values)
-{
-    auto log = std::make_shared<ZRM_ZRLog>();
-    log->year = year;
-    log->month = month;
-    log->assets = assets;
-    log->liabilities = liabilities;
-    log->zr = assets - liabilities;
-    log->TS = QDate(1900, 1, 1).daysTo(QDate(year, month, 1));
-    log->assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
-    for (const auto &[itemID, value] : values) {
-        auto record = std::make_shared<ZRM_CategoryLog>();
-        record->categoryID = itemID;
-        record->year = year;
-        record->month = month;
-        record->value = value;
-        log->assetLogs.append(record);
-    }
-    return log;
-}
-
-} // namespace
 
 class TestLineChart : public QObject
 {
