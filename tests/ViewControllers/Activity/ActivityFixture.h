@@ -14,7 +14,27 @@
 
 #include <memory>
 
+#ifdef QT_WIDGETS_LIB
+#include "Views/ZRViewBasedTableView.h"
+
+#include <QLabel>
+#endif
+
 namespace kavlo::test {
+
+#ifdef QT_WIDGETS_LIB
+// The names the rows of an activity table show, top down; "<none>" for a row without one.
+inline QStringList names(ZRViewBasedTableView *table)
+{
+    QStringList list;
+    for (int row = 0; row < table->numberOfRows(); ++row) {
+        QWidget *cell = table->viewAtColumn(0, row, true);
+        auto *label = cell ? cell->findChild<QLabel *>(QStringLiteral("nameField")) : nullptr;
+        list << (label ? label->text() : QStringLiteral("<none>"));
+    }
+    return list;
+}
+#endif
 
 class ActivityFixture
 {

@@ -29,20 +29,10 @@
 
 namespace {
 
+using kavlo::test::names;
 using kavlo::test::PostRecorder;
 
 const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
-
-QStringList names(ZRViewBasedTableView *table)
-{
-    QStringList list;
-    for (int row = 0; row < table->numberOfRows(); ++row) {
-        QWidget *cell = table->viewAtColumn(0, row, true);
-        auto *label = cell ? cell->findChild<QLabel *>(QStringLiteral("nameField")) : nullptr;
-        list << (label ? label->text() : QStringLiteral("<none>"));
-    }
-    return list;
-}
 
 QStringList eventNames(const ZRRecordList<ZRM_Event> &events)
 {
