@@ -3,6 +3,7 @@
 #include "LocalZone.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRSnapshotEntry.h"
+#include "SnapshotRecords.h"
 #include "StoreFixture.h"
 
 #include <QLocale>
@@ -40,15 +41,7 @@ protected:
         log->assets = assets;
         log->liabilities = 0;
         log->zr = assets;
-        log->assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
-        for (const auto &[ID, value] : values) {
-            auto record = std::make_shared<ZRM_CategoryLog>();
-            record->categoryID = ID;
-            record->year = year;
-            record->month = month;
-            record->value = value;
-            log->assetLogs.append(record);
-        }
+        kavlo::test::setItemValues(*log, values);
         return log;
     }
 

@@ -88,6 +88,10 @@ inline QString screenshotFolder()
 #include "Views/ZRProgressOverlay.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QThreadPool>
 
@@ -115,6 +119,51 @@ inline bool noPopoverShown()
     });
     QCoreApplication::sendPostedEvents();
     return done;
+}
+
+// Saves a picture of `widget` as drawn by itself to the screenshot folder.
+inline void saveShot(QWidget *widget, const QString &name)
+{
+    QCoreApplication::processEvents();
+    QImage shot(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    {
+        QPainter painter(&shot);
+        widget->render(&painter);
+    }
+    const QString path = QDir(screenshotFolder()).filePath(name);
+    if (shot.save(path))
+        qInfo("saved %s", qPrintable(path));
+}
+
+// Saves a picture of `window` with `popover` over it when it is shown. On a real display the
+// screen itself is grabbed, as the popover is a window of its own, maybe beyond the other one.
+inline void saveShot(QWidget *window, KWTPopover *popover, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QString path = QDir(screenshotFolder()).filePath(name);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QRect area = window->frameGeometry();
+        if (popover && popover->popoverWindow() && popover->isShown())
+            area |= popover->popoverWindow()->frameGeometry();
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                           area.height());
+        if (!screen.isNull() && screen.save(path)) {
+            qInfo("saved %s", qPrintable(path));
+            return;
+        }
+    }
+    QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    {
+        QPainter painter(&shot);
+        window->render(&painter);
+        if (popover && popover->popoverWindow() && popover->isShown())
+            painter.drawImage(popover->popoverWindow()->pos() - window->pos(),
+                              popover->popoverWindow()->grab().toImage());
+    }
+    if (shot.save(path))
+        qInfo("saved %s", qPrintable(path));
 }
 
 // Popover and overlay fades running over time, for the tests of the fades themselves; every

@@ -10,10 +10,31 @@
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
+#ifdef QT_WIDGETS_LIB
+#include "Views/ZRViewBasedTableView.h"
+
+#include <QLabel>
+#endif
+
 namespace kavlo::test {
+
+#ifdef QT_WIDGETS_LIB
+// The names the rows of an activity table show, top down; "<none>" for a row without one.
+inline QStringList names(ZRViewBasedTableView *table)
+{
+    QStringList list;
+    for (int row = 0; row < table->numberOfRows(); ++row) {
+        QWidget *cell = table->viewAtColumn(0, row, true);
+        auto *label = cell ? cell->findChild<QLabel *>(QStringLiteral("nameField")) : nullptr;
+        list << (label ? label->text() : QStringLiteral("<none>"));
+    }
+    return list;
+}
+#endif
 
 class ActivityFixture
 {
@@ -81,6 +102,20 @@ public:
     }
 
     // A folder where the data file goes: every save fails until saveWorks().
+#ifdef QT_WIDGETS_LIB
+    // Makes a screen of type S over the data set into `slot`, gives it `size` and shows it.
+    template<class S>
+    S &show(std::unique_ptr<S> &slot, const QSize &size)
+    {
+        slot = std::make_unique<S>(*data);
+        slot->resize(size);
+        slot->show();
+        if (!QTest::qWaitForWindowExposed(slot.get()))
+            qWarning("The screen was not exposed");
+        return *slot;
+    }
+#endif
+
     void saveFails() { QDir().mkpath(data->dataFilePath()); }
     void saveWorks() { QDir(data->dataFilePath()).removeRecursively(); }
 

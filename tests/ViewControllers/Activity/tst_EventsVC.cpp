@@ -29,20 +29,10 @@
 
 namespace {
 
+using kavlo::test::names;
 using kavlo::test::PostRecorder;
 
 const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
-
-QStringList names(ZRViewBasedTableView *table)
-{
-    QStringList list;
-    for (int row = 0; row < table->numberOfRows(); ++row) {
-        QWidget *cell = table->viewAtColumn(0, row, true);
-        auto *label = cell ? cell->findChild<QLabel *>(QStringLiteral("nameField")) : nullptr;
-        list << (label ? label->text() : QStringLiteral("<none>"));
-    }
-    return list;
-}
 
 QStringList eventNames(const ZRRecordList<ZRM_Event> &events)
 {
@@ -63,12 +53,7 @@ class EventsVCTest : public QObject
 
     EventsVC &show()
     {
-        m_screen = std::make_unique<EventsVC>(*f.data);
-        m_screen->resize(900, 600);
-        m_screen->show();
-        if (!QTest::qWaitForWindowExposed(m_screen.get()))
-            qWarning("The screen was not exposed");
-        return *m_screen;
+        return f.show(m_screen, QSize(900, 600));
     }
 
     KWTConfirmPopoverVC *question() const

@@ -35,20 +35,10 @@
 
 namespace {
 
+using kavlo::test::names;
 using kavlo::test::PostRecorder;
 
 const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
-
-QStringList names(ZRViewBasedTableView *table)
-{
-    QStringList list;
-    for (int row = 0; row < table->numberOfRows(); ++row) {
-        QWidget *cell = table->viewAtColumn(0, row, true);
-        auto *label = cell ? cell->findChild<QLabel *>(QStringLiteral("nameField")) : nullptr;
-        list << (label ? label->text() : QStringLiteral("<none>"));
-    }
-    return list;
-}
 
 KWTConfirmPopoverVC *question(KWTPopover *popover)
 {
@@ -72,12 +62,7 @@ class ItemActivityTabsTest : public QObject
 
     InventoryViewController &show()
     {
-        m_screen = std::make_unique<InventoryViewController>(*f.data);
-        m_screen->resize(1200, 760);
-        m_screen->show();
-        if (!QTest::qWaitForWindowExposed(m_screen.get()))
-            qWarning("The screen was not exposed");
-        m_screen->tableViewA->selectRowAlone(0); // Boiler
+        f.show(m_screen, QSize(1200, 760)).tableViewA->selectRowAlone(0); // Boiler
         return *m_screen;
     }
 

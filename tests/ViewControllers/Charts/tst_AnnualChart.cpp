@@ -5,6 +5,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Charts/AnnualViewController.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
@@ -25,36 +26,8 @@
 
 #include <cmath>
 
-namespace {
-
-ZRM_ZRLogPtr makeSnapshot(int year, int month, double assets, double liabilities)
-{
-    auto log = std::make_shared<ZRM_ZRLog>();
-    log->year = year;
-    log->month = month;
-    log->assets = assets;
-    log->liabilities = liabilities;
-    log->zr = assets - liabilities;
-    log->TS = QDate(1900, 1, 1).daysTo(QDate(year, month, 1));
-    log->assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
-    return log;
-}
-
-void saveShot(QWidget *widget, const QString &name)
-{
-    QCoreApplication::processEvents();
-    QImage shot(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::white);
-    {
-        QPainter painter(&shot);
-        widget->render(&painter);
-    }
-    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
-    if (shot.save(path))
-        qInfo("saved %s", qPrintable(path));
-}
-
-} // namespace
+using kavlo::test::makeSnapshot;
+using kavlo::test::saveShot;
 
 class TestAnnualChart : public QObject
 {

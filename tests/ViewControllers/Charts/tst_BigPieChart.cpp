@@ -8,6 +8,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRPieChartData.h"
 #include "PostRecorder.h"
+#include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
@@ -41,55 +42,14 @@
 using kavlo::test::PostRecorder;
 using std::numbers::pi;
 
+using kavlo::test::saveShot;
+
 namespace {
 
-void saveShot(QWidget *window, KWTPopover *popover, const QString &name)
-{
-    QCoreApplication::processEvents();
-    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        QRect area = window->frameGeometry();
-        if (popover && popover->popoverWindow() && popover->isShown())
-            area |= popover->popoverWindow()->frameGeometry();
-        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
-                                                                           area.height());
-        if (!screen.isNull() && screen.save(path)) {
-            qInfo("saved %s", qPrintable(path));
-            return;
-        }
-    }
-    QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::white);
-    {
-        QPainter painter(&shot);
-        window->render(&painter);
-        if (popover && popover->popoverWindow() && popover->isShown())
-            painter.drawImage(popover->popoverWindow()->pos() - window->pos(),
-                              popover->popoverWindow()->grab().toImage());
-    }
-    if (shot.save(path))
-        qInfo("saved %s", qPrintable(path));
-}
-
+// A snapshot with no liabilities.
 ZRM_ZRLogPtr makeSnapshot(int year, int month, double assets, const QList<QPair<QString, double>> &values)
 {
-    auto log = std::make_shared<ZRM_ZRLog>();
-    log->year = year;
-    log->month = month;
-    log->assets = assets;
-    log->liabilities = 0;
-    log->zr = assets;
-    log->TS = QDate(1900, 1, 1).daysTo(QDate(year, month, 1));
-    log->assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
-    for (const auto &[itemID, value] : values) {
-        auto record = std::make_shared<ZRM_CategoryLog>();
-        record->categoryID = itemID;
-        record->year = year;
-        record->month = month;
-        record->value = value;
-        log->assetLogs.append(record);
-    }
-    return log;
+    return kavlo::test::makeSnapshot(year, month, assets, 0, values);
 }
 
 void sendMouse(QWidget *widget, QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons)

@@ -24,27 +24,10 @@
 
 namespace {
 
+// The whole window as on screen, grabbed from the display when there is one.
 void saveShot(QWidget *window, const QString &name)
 {
-    QCoreApplication::processEvents();
-    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        const QRect area = window->frameGeometry();
-        const QPixmap screen =
-            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        if (!screen.isNull() && screen.save(path)) {
-            qInfo("saved %s", qPrintable(path));
-            return;
-        }
-    }
-    QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::white);
-    {
-        QPainter painter(&shot);
-        window->render(&painter);
-    }
-    if (shot.save(path))
-        qInfo("saved %s", qPrintable(path));
+    kavlo::test::saveShot(window, nullptr, name);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
+#include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Charts/LnChartMenuViewController.h"
@@ -40,60 +41,8 @@
 using kavlo::test::PostRecorder;
 using zrlinechart::Plot;
 
-namespace {
-
-void saveShot(QWidget *window, KWTPopover *popover, const QString &name)
-{
-    QCoreApplication::processEvents();
-    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        // On a real display the popover is a window of its own, maybe beyond the chart's.
-        QRect area = window->frameGeometry();
-        if (popover && popover->popoverWindow() && popover->isShown())
-            area |= popover->popoverWindow()->frameGeometry();
-        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
-                                                                           area.height());
-        if (!screen.isNull() && screen.save(path)) {
-            qInfo("saved %s", qPrintable(path));
-            return;
-        }
-    }
-    QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::white);
-    {
-        QPainter painter(&shot);
-        window->render(&painter);
-        if (popover && popover->popoverWindow() && popover->isShown())
-            painter.drawImage(popover->popoverWindow()->pos() - window->pos(),
-                              popover->popoverWindow()->grab().toImage());
-    }
-    if (shot.save(path))
-        qInfo("saved %s", qPrintable(path));
-}
-
-ZRM_ZRLogPtr makeSnapshot(int year, int month, double assets, double liabilities,
-                          const QList<QPair<QString, double>> &values)
-{
-    auto log = std::make_shared<ZRM_ZRLog>();
-    log->year = year;
-    log->month = month;
-    log->assets = assets;
-    log->liabilities = liabilities;
-    log->zr = assets - liabilities;
-    log->TS = QDate(1900, 1, 1).daysTo(QDate(year, month, 1));
-    log->assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
-    for (const auto &[itemID, value] : values) {
-        auto record = std::make_shared<ZRM_CategoryLog>();
-        record->categoryID = itemID;
-        record->year = year;
-        record->month = month;
-        record->value = value;
-        log->assetLogs.append(record);
-    }
-    return log;
-}
-
-} // namespace
+using kavlo::test::makeSnapshot;
+using kavlo::test::saveShot;
 
 class TestLineChart : public QObject
 {

@@ -5,6 +5,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
+#include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "Views/ZRImageButton.h"
@@ -24,23 +25,11 @@ using kavlo::test::PostRecorder;
 
 namespace {
 
+// A snapshot that values one item.
 ZRM_ZRLogPtr makeSnapshot(int year, int month, double assets, double liabilities, const QString &itemID,
                           double itemValue)
 {
-    auto log = std::make_shared<ZRM_ZRLog>();
-    log->year = year;
-    log->month = month;
-    log->assets = assets;
-    log->liabilities = liabilities;
-    log->zr = assets - liabilities;
-    log->TS = QDate(1900, 1, 1).daysTo(QDate(year, month, 1));
-    auto value = std::make_shared<ZRM_CategoryLog>();
-    value->categoryID = itemID;
-    value->year = year;
-    value->month = month;
-    value->value = itemValue;
-    log->assetLogs = ZRRecordList<ZRM_CategoryLog>({value});
-    return log;
+    return kavlo::test::makeSnapshot(year, month, assets, liabilities, {{itemID, itemValue}});
 }
 
 QList<double> yValues(QLineSeries *series)

@@ -4,10 +4,32 @@
 // fields, a negative price and a value snapshot that differs from a purchase price.
 
 #include "Model/ZRData.h"
+#include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
+
+// The body's texts in layout order; a right-aligned cell on an item's line joins it as "name=cell".
+inline QStringList textLines(const ZRReportPrintView &report)
+{
+    using Step = ZRReportPrintView::Step;
+    QStringList out;
+    const auto &steps = report.steps();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const Step &step = steps[i];
+        if (step.kind != Step::Text)
+            continue;
+        if (step.style == ZRReportStyle::Item && i + 1 < steps.size() && steps[i + 1].kind == Step::Text
+            && steps[i + 1].style == ZRReportStyle::SerialNumber && steps[i + 1].box.y() == step.box.y()) {
+            out << step.text + QLatin1Char('=') + steps[++i].text;
+            continue;
+        }
+        out << step.text;
+    }
+    return out;
+}
 
 struct ReportFixture
 {

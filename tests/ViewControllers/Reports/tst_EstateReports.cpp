@@ -23,25 +23,6 @@ ZRReportTitles estateTitles()
     return titles;
 }
 
-// The body's texts in layout order; a right-aligned cell on an item's line joins it as "name=cell".
-QStringList lines(const ZRReportPrintView &report)
-{
-    QStringList out;
-    const auto &steps = report.steps();
-    for (qsizetype i = 0; i < steps.size(); ++i) {
-        const Step &step = steps[i];
-        if (step.kind != Step::Text)
-            continue;
-        if (step.style == ZRReportStyle::Item && i + 1 < steps.size() && steps[i + 1].kind == Step::Text
-            && steps[i + 1].style == ZRReportStyle::SerialNumber && steps[i + 1].box.y() == step.box.y()) {
-            out << step.text + QLatin1Char('=') + steps[++i].text;
-            continue;
-        }
-        out << step.text;
-    }
-    return out;
-}
-
 const Step *findText(const ZRReportPrintView &report, const QString &text, qsizetype from = 0)
 {
     for (qsizetype i = from; i < report.steps().size(); ++i)
@@ -138,7 +119,7 @@ private slots:
     {
         EstateFixture data;
         EstateReport report(*data.store, ZRReportPaper::Letter, estateTitles(), {}, data.options({}, true));
-        QCOMPARE(lines(report),
+        QCOMPARE(textLines(report),
                  (QStringList{"Ann Heir", "Address: 1 Main Street, Flat 2, Town", "Phone:   555-1",
                               "Email:   ann@example.org", "Item list:",
                               "1", "Camera=$10", "Office - Home",
@@ -169,7 +150,7 @@ private slots:
     {
         EstateFixture data;
         EstateReport report(*data.store, ZRReportPaper::A4, estateTitles(), {}, data.options({}, false));
-        QCOMPARE(lines(report), (QStringList{"Ann Heir", "1 Main Street, Flat 2, Town", "555-1", "ann@example.org",
+        QCOMPARE(textLines(report), (QStringList{"Ann Heir", "1 Main Street, Flat 2, Town", "555-1", "ann@example.org",
                                              "Bob Heir"}));
         QCOMPARE(findText(report, QStringLiteral("Ann Heir"))->box.y(), 40.0);
         QCOMPARE(findText(report, QStringLiteral("Bob Heir"))->box.y(), 40.0 + 93);
@@ -289,7 +270,7 @@ private slots:
         ZREstateListOptions options;
         options.includeAll = includeAll;
         EstateListReport report(*data.store, ZRReportPaper::Letter, estateTitles(), {}, options);
-        QCOMPARE(lines(report), expected);
+        QCOMPARE(textLines(report), expected);
         QCOMPARE(report.titlePageTotal(), std::optional<QString>(total));
     }
 
@@ -317,7 +298,7 @@ private slots:
         filter.collectionID = data.cameras->ID;
         filter.collectionName = data.cameras->name;
         EstateListReport filtered(*data.store, ZRReportPaper::Letter, estateTitles(), filter, options);
-        QCOMPARE(lines(filtered), (QStringList{"Home", "Office", "Camera=Ann Heir"}));
+        QCOMPARE(textLines(filtered), (QStringList{"Home", "Office", "Camera=Ann Heir"}));
         QCOMPARE(filtered.filterNames(), QStringLiteral("(Cameras)"));
     }
 

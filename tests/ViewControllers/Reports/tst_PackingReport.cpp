@@ -21,25 +21,6 @@ ZRReportTitles packingTitles()
     return titles;
 }
 
-// The body's texts in layout order, each as "text" or, for an item line's amount, "name=amount".
-QStringList lines(const PackingReport &report)
-{
-    QStringList out;
-    const auto &steps = report.steps();
-    for (qsizetype i = 0; i < steps.size(); ++i) {
-        const Step &step = steps[i];
-        if (step.kind != Step::Text)
-            continue;
-        if (step.style == ZRReportStyle::Item && i + 1 < steps.size() && steps[i + 1].kind == Step::Text
-            && steps[i + 1].style == ZRReportStyle::SerialNumber && steps[i + 1].box.y() == step.box.y()) {
-            out << step.text + QLatin1Char('=') + steps[++i].text;
-            continue;
-        }
-        out << step.text;
-    }
-    return out;
-}
-
 struct PackingFixture : ReportFixture
 {
     ZRM_PackingListPtr list;
@@ -114,7 +95,7 @@ private slots:
         PackingFixture data;
         PackingReport report(*data.store, ZRReportPaper::Letter, packingTitles(), {},
                              data.options(grouped, weight, !weight));
-        QCOMPARE(lines(report), expected);
+        QCOMPARE(textLines(report), expected);
         QCOMPARE(report.grandTotalText(), expected.last());
         QCOMPARE(report.totalPages(), 2);
     }
@@ -127,7 +108,7 @@ private slots:
         data.stray->purchasePrice = 10.4;
         data.list->itemList = ZRTextList{data.camera->ID, data.stray->ID};
         PackingReport report(*data.store, ZRReportPaper::Letter, packingTitles(), {}, data.options(false, false, true));
-        QCOMPARE(lines(report), (QStringList{"Camera=$10", "Stray=$10", "$20", "TOTAL VALUE:", "$20"}));
+        QCOMPARE(textLines(report), (QStringList{"Camera=$10", "Stray=$10", "$20", "TOTAL VALUE:", "$20"}));
     }
 
     void weightTexts_data()
@@ -158,7 +139,7 @@ private slots:
         data.list->itemList = ZRTextList{data.desk->ID, data.mug->ID};
         PackingReport report(*data.store, ZRReportPaper::A4, packingTitles(), {}, data.options(false, true, false));
         QCOMPARE(report.weightUnit(), QStringLiteral("lb"));
-        QCOMPARE(lines(report), (QStringList{"Desk", "Mug", "0 lb", "TOTAL WEIGHT:", "0 lb"}));
+        QCOMPARE(textLines(report), (QStringList{"Desk", "Mug", "0 lb", "TOTAL WEIGHT:", "0 lb"}));
     }
 
     // Without a column the name runs wider and no rule, subtotal or grand total is printed; the
@@ -167,7 +148,7 @@ private slots:
     {
         PackingFixture data;
         PackingReport report(*data.store, ZRReportPaper::Letter, packingTitles(), {}, data.options(true, false, false));
-        QCOMPARE(lines(report), (QStringList{"(items with unspecified location)", "Stray", "Home", "Camera", "Kettle",
+        QCOMPARE(textLines(report), (QStringList{"(items with unspecified location)", "Stray", "Home", "Camera", "Kettle",
                                              "Lake Cabin", "Boat"}));
         QVERIFY(report.grandTotalText().isNull());
         const double W = report.pageWidth();
@@ -219,7 +200,7 @@ private slots:
         else
             data.list->itemList.clear();
         PackingReport report(*data.store, ZRReportPaper::Letter, packingTitles(), filter, options);
-        QCOMPARE(lines(report), expected);
+        QCOMPARE(textLines(report), expected);
         QCOMPARE(report.totalPages(), pages);
     }
 

@@ -1,0 +1,45 @@
+#pragma once
+// Value snapshots made by hand for the chart tests, with the net value and date stamp filled in as
+// the store would.
+
+#include "Model/ZRData.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+
+namespace kavlo::test {
+
+// Makes `log`'s item values, one per item ID in `values`, for its month.
+inline void setItemValues(ZRM_ZRLog &log, const QList<QPair<QString, double>> &values)
+{
+    log.assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
+    for (const auto &[itemID, value] : values) {
+        auto record = std::make_shared<ZRM_CategoryLog>();
+        record->categoryID = itemID;
+        record->year = log.year;
+        record->month = log.month;
+        record->value = value;
+        log.assetLogs.append(record);
+    }
+}
+
+// The snapshot of `month`/`year`, with one value per item ID in `values`.
+inline ZRM_ZRLogPtr makeSnapshot(int year, int month, double assets, double liabilities,
+                                 const QList<QPair<QString, double>> &values = {})
+{
+    auto log = std::make_shared<ZRM_ZRLog>();
+    log->year = year;
+    log->month = month;
+    log->assets = assets;
+    log->liabilities = liabilities;
+    log->zr = assets - liabilities;
+    log->TS = QDate(1900, 1, 1).daysTo(QDate(year, month, 1));
+    setItemValues(*log, values);
+    return log;
+}
+
+} // namespace kavlo::test
