@@ -1,7 +1,6 @@
 // The dashboard's expiring-warranties and loans lists: the warranty window, overdue loans,
 // marking a loan returned, and opening a row's item.
 
-#include "Imaging/ZRContactPhoto.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRItemDetailTexts.h"
@@ -281,19 +280,7 @@ QWidget *DashboardController2::fillLoanCell(int row)
         zrShowNamedImage(cell->rcalendarImageView, QStringLiteral("ZRCalendar3"));
     }
 
-    // The borrower's photo when it makes a picture; otherwise the stand-in stays.
-    const ZRM_ContactPtr borrower = loan->loanedToID.isEmpty() ? nullptr : m_store.getHeirFromID(loan->loanedToID);
-    if (borrower && !borrower->photo.isEmpty()) {
-        const QImage photo = zrcontactphoto::decode(borrower->photo);
-        if (!photo.isNull()) {
-            avatar->setAVImage(QImage(), true);
-            avatar->setAVImage(photo, false);
-        }
-    } else {
-        avatar->setImage(QImage());
-        avatar->setAVImage(QImage(), true);
-        avatar->setAVImage(unknownContact, true);
-    }
+    zritemcell::fillBorrowerPhoto(avatar, m_store, *loan, unknownContact);
     return cell;
 }
 
