@@ -6,6 +6,7 @@
 #include "Model/ZRItemDetailTexts.h"
 #include "Model/ZRItemTabRows.h"
 #include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Activity/ZREventCellFill.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
 #include "Views/DXAvatarImageView.h"
@@ -265,20 +266,7 @@ QWidget *DashboardController2::fillLoanCell(int row)
     }
     if (!loan->name.isEmpty())
         cell->descField->setText(loan->name);
-    if (loan->loanDate.isValid()) {
-        setDateParts(cell->monthField, cell->dayField, cell->yearField, loan->loanDate);
-        zrShowNamedImage(cell->calendarImageView,
-                         loan->returned ? QStringLiteral("ZRCalendar3_OFF") : QStringLiteral("ZRCalendar3"));
-    }
-    const bool showReturn = loan->returnDate.isValid() && loan->returnDateSet;
-    for (QWidget *view : {static_cast<QWidget *>(cell->rmonthField.data()), static_cast<QWidget *>(cell->rdayField.data()),
-                          static_cast<QWidget *>(cell->ryearField.data()),
-                          static_cast<QWidget *>(cell->rcalendarImageView.data())})
-        view->setVisible(showReturn);
-    if (showReturn) {
-        setDateParts(cell->rmonthField, cell->rdayField, cell->ryearField, loan->returnDate);
-        zrShowNamedImage(cell->rcalendarImageView, QStringLiteral("ZRCalendar3"));
-    }
+    zrFillLoanDates(cell, *loan, setDateParts);
 
     zritemcell::fillBorrowerPhoto(avatar, m_store, *loan, unknownContact);
     return cell;

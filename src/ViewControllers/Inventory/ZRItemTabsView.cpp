@@ -479,20 +479,7 @@ QWidget *ZRItemTabsView::fillLoanCell(HoverTableView *table, int row)
         return cell;
     setText(cell->nameField, loan->name);
     setDescription(cell->descField, loan->note);
-    if (loan->loanDate.isValid()) {
-        setDateParts(cell->monthField, cell->dayField, cell->yearField, loan->loanDate);
-        zrShowNamedImage(cell->calendarImageView,
-                         loan->returned ? QStringLiteral("ZRCalendar3_OFF") : QStringLiteral("ZRCalendar3"));
-    }
-    const bool showReturn = loan->returnDate.isValid() && loan->returnDateSet;
-    for (QWidget *view : {static_cast<QWidget *>(cell->rmonthField.data()), static_cast<QWidget *>(cell->ryearField.data()),
-                          static_cast<QWidget *>(cell->rdayField.data()),
-                          static_cast<QWidget *>(cell->rcalendarImageView.data())})
-        view->setVisible(showReturn);
-    if (showReturn) {
-        setDateParts(cell->rmonthField, cell->rdayField, cell->ryearField, loan->returnDate);
-        zrShowNamedImage(cell->rcalendarImageView, QStringLiteral("ZRCalendar3"));
-    }
+    zrFillLoanDates(cell, *loan, setDateParts);
 
     zritemcell::fillBorrowerPhoto(avatar, m_store, *loan, unknownContact);
     return cell;
