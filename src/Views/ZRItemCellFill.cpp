@@ -1,7 +1,9 @@
 #include "Views/ZRItemCellFill.h"
 
+#include "Imaging/ZRContactPhoto.h"
 #include "Model/ZRData.h"
 #include "Model/ZRStoreMatching.h"
+#include "Views/DXAvatarImageView.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRThumbnailCache.h"
@@ -61,6 +63,23 @@ void fillLoanThumbnailAndTags(ZRCategoryCellView *cell, const ZRData &store, con
         }
         cell->tokenField->setCategoryTags(tags);
         cell->tokenField->setObjectValue(names);
+    }
+}
+
+void fillBorrowerPhoto(DXAvatarImageView *avatar, const ZRData &store, const ZRM_Loan &loan,
+                       const QImage &unknownContact)
+{
+    const ZRM_ContactPtr borrower = loan.loanedToID.isEmpty() ? nullptr : store.getHeirFromID(loan.loanedToID);
+    if (borrower && !borrower->photo.isEmpty()) {
+        const QImage photo = zrcontactphoto::decode(borrower->photo);
+        if (!photo.isNull()) {
+            avatar->setAVImage(QImage(), true);
+            avatar->setAVImage(photo, false);
+        }
+    } else {
+        avatar->setImage(QImage());
+        avatar->setAVImage(QImage(), true);
+        avatar->setAVImage(unknownContact, true);
     }
 }
 

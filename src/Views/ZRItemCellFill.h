@@ -2,7 +2,10 @@
 
 #include "Model/QV_InventoryItem.h"
 
+class DXAvatarImageView;
+class QImage;
 class ZRCategoryCellView;
+struct ZRM_Loan;
 class ZRData;
 
 // What every item row shows beside its texts, the same on the Items screen and the organiser
@@ -19,5 +22,9 @@ QString thumbnailPath(const ZRData &store, const QV_InventoryItem &item);
 // Fills the loan corner, the thumbnail (cached at once, otherwise read off the GUI thread and
 // shown when it is in) and the tag tokens of those the cell has.
 void fillLoanThumbnailAndTags(ZRCategoryCellView *cell, const ZRData &store, const QV_InventoryItem &item);
+
+// A loan row's avatar: the borrower's photo when it makes a picture, otherwise the stand-in.
+void fillBorrowerPhoto(DXAvatarImageView *avatar, const ZRData &store, const ZRM_Loan &loan,
+                       const QImage &unknownContact);
 
 } // namespace zritemcell

@@ -53,13 +53,9 @@ EditEventsCtl::EditEventsCtl(ZRData &store, QWidget *parent) : QWidget(parent), 
 
 void EditEventsCtl::loadView()
 {
-    setFixedWidth(400);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(16, 12, 16, 12);
-    root->setSpacing(8);
-
-    titleLabel = zractivityform::makeTitle(this);
-    root->addWidget(titleLabel);
+    const zractivityform::Column column = zractivityform::makeColumn(this, 400);
+    QVBoxLayout *root = column.layout;
+    titleLabel = column.title;
 
     inventoryItem = new QLabel(this);
     inventoryItem->setObjectName(QStringLiteral("inventoryItem"));
@@ -67,33 +63,19 @@ void EditEventsCtl::loadView()
     inventoryItem->setStyleSheet(QStringLiteral("color: #7a7a7a;"));
     root->addWidget(inventoryItem);
 
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
-    auto caption = [this](const char *text) {
-        auto *label = new QLabel(zrText(text), this);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return label;
-    };
-    categoryNameCtl = new QLineEdit(this);
-    categoryNameCtl->setObjectName(QStringLiteral("categoryNameCtl"));
-    categoryNameCtl->setPlaceholderText(zrText("Event name"));
-    categoryDescCtl = new QLineEdit(this);
-    categoryDescCtl->setObjectName(QStringLiteral("categoryDescCtl"));
-    categoryDescCtl->setPlaceholderText(zrText("Description"));
-    grid->addWidget(caption("Name:"), 0, 0);
+    using zractivityform::makeCaption;
+    using zractivityform::makeField;
+    categoryNameCtl = makeField(this, "categoryNameCtl", zrText("Event name"));
+    categoryDescCtl = makeField(this, "categoryDescCtl", zrText("Description"));
+    auto *grid = zractivityform::makeGrid();
+    grid->addWidget(makeCaption(this, "Name:"), 0, 0);
     grid->addWidget(categoryNameCtl, 0, 1, 1, 2);
-    grid->addWidget(caption("Description:"), 1, 0);
+    grid->addWidget(makeCaption(this, "Description:"), 1, 0);
     grid->addWidget(categoryDescCtl, 1, 1, 1, 2);
 
-    dateCtl = new QLineEdit(this);
-    dateCtl->setObjectName(QStringLiteral("dateCtl"));
-    dateCtl->setPlaceholderText(ZRCalendarPopup::dateFormat());
-    dateEditButton = new QToolButton(this);
-    dateEditButton->setObjectName(QStringLiteral("dateEditButton"));
-    dateEditButton->setText(QStringLiteral("…"));
-    dateEditButton->setToolTip(zrText("Pick the date in a calendar"));
-    grid->addWidget(caption("Date:"), 2, 0);
+    dateCtl = makeField(this, "dateCtl", ZRCalendarPopup::dateFormat());
+    dateEditButton = zractivityform::makeCalendarButton(this, "dateEditButton");
+    grid->addWidget(makeCaption(this, "Date:"), 2, 0);
     grid->addWidget(dateCtl, 2, 1);
     grid->addWidget(dateEditButton, 2, 2);
 
@@ -128,14 +110,10 @@ void EditEventsCtl::loadView()
     reminderRow->addWidget(notificationTimeCtl);
     reminderRow->addStretch(1);
     grid->addLayout(reminderRow, 5, 1, 1, 2);
-    grid->setColumnStretch(1, 1);
-    root->addLayout(grid);
-
-    const ZREditorFooter footer = ZREditorFooter::make(this, 2);
+    const ZREditorFooter footer = zractivityform::finish(this, root, grid);
     errorLabel = footer.errorLabel;
     cancelButton = footer.cancelButton;
     saveButton = footer.saveButton;
-    footer.addBelow(root);
 
     connect(saveButton, &QPushButton::clicked, this, &EditEventsCtl::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &EditEventsCtl::cancelButtonClick);

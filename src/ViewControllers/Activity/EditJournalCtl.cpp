@@ -24,53 +24,32 @@
 EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("EditJournalCtl"));
-    setFixedWidth(380);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(16, 12, 16, 12);
-    root->setSpacing(8);
-    titleLabel = zractivityform::makeTitle(this);
-    root->addWidget(titleLabel);
+    const zractivityform::Column column = zractivityform::makeColumn(this, 380);
+    titleLabel = column.title;
 
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
-    auto caption = [this](const char *text) {
-        auto *label = new QLabel(zrText(text), this);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return label;
-    };
-    auto field = [this](const char *name, const QString &placeholder) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QLatin1String(name));
-        edit->setPlaceholderText(placeholder);
-        return edit;
-    };
-    categoryNameCtl = field("categoryNameCtl", zrText("Entry"));
-    categoryDescCtl = field("categoryDescCtl", zrText("Description"));
-    dateCtl = field("dateCtl", ZRCalendarPopup::dateFormat());
-    amountCtl = field("amountCtl", toCurrencyString(0));
+    using zractivityform::makeCaption;
+    using zractivityform::makeField;
+    categoryNameCtl = makeField(this, "categoryNameCtl", zrText("Entry"));
+    categoryDescCtl = makeField(this, "categoryDescCtl", zrText("Description"));
+    dateCtl = makeField(this, "dateCtl", ZRCalendarPopup::dateFormat());
+    amountCtl = makeField(this, "amountCtl", toCurrencyString(0));
     amountCtl->setAlignment(Qt::AlignRight);
-    dateEditButton = new QToolButton(this);
-    dateEditButton->setObjectName(QStringLiteral("dateEditButton"));
-    dateEditButton->setText(QStringLiteral("…"));
-    dateEditButton->setToolTip(zrText("Pick the date in a calendar"));
-    grid->addWidget(caption("Name:"), 0, 0);
+    dateEditButton = zractivityform::makeCalendarButton(this, "dateEditButton");
+    auto *grid = zractivityform::makeGrid();
+    grid->addWidget(makeCaption(this, "Name:"), 0, 0);
     grid->addWidget(categoryNameCtl, 0, 1, 1, 2);
-    grid->addWidget(caption("Description:"), 1, 0);
+    grid->addWidget(makeCaption(this, "Description:"), 1, 0);
     grid->addWidget(categoryDescCtl, 1, 1, 1, 2);
-    grid->addWidget(caption("Date:"), 2, 0);
+    grid->addWidget(makeCaption(this, "Date:"), 2, 0);
     grid->addWidget(dateCtl, 2, 1);
     grid->addWidget(dateEditButton, 2, 2);
-    grid->addWidget(caption("Amount:"), 3, 0);
+    grid->addWidget(makeCaption(this, "Amount:"), 3, 0);
     grid->addWidget(amountCtl, 3, 1);
-    grid->setColumnStretch(1, 1);
-    root->addLayout(grid);
 
-    const ZREditorFooter footer = ZREditorFooter::make(this, 2);
+    const ZREditorFooter footer = zractivityform::finish(this, column.layout, grid);
     errorLabel = footer.errorLabel;
     cancelButton = footer.cancelButton;
     saveButton = footer.saveButton;
-    footer.addBelow(root);
 
     connect(saveButton, &QPushButton::clicked, this, &EditJournalCtl::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &EditJournalCtl::cancelButtonClick);

@@ -48,12 +48,9 @@ QDateTime keptOrMidnight(const QDate &day, const QDateTime &stored)
 EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("EditLoanCtl"));
-    setFixedWidth(420);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(16, 12, 16, 12);
-    root->setSpacing(8);
-    titleLabel = zractivityform::makeTitle(this);
-    root->addWidget(titleLabel);
+    const zractivityform::Column column = zractivityform::makeColumn(this, 420);
+    QVBoxLayout *root = column.layout;
+    titleLabel = column.title;
 
     // The borrower: photo, name button, and the control that clears them.
     auto *borrower = new QHBoxLayout;
@@ -80,53 +77,32 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     borrower->addWidget(deleteImageButton);
     root->addLayout(borrower);
 
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
-    auto caption = [this](const char *text) {
-        auto *label = new QLabel(zrText(text), this);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return label;
-    };
-    auto calendarButton = [this](const char *name) {
-        auto *button = new QToolButton(this);
-        button->setObjectName(QLatin1String(name));
-        button->setText(QStringLiteral("…"));
-        button->setToolTip(zrText("Pick the date in a calendar"));
-        return button;
-    };
-    categoryDescCtl = new QLineEdit(this);
-    categoryDescCtl->setObjectName(QStringLiteral("categoryDescCtl"));
-    categoryDescCtl->setPlaceholderText(zrText("Note"));
-    dateCtl = new QLineEdit(this);
-    dateCtl->setObjectName(QStringLiteral("dateCtl"));
-    dateCtl->setPlaceholderText(ZRCalendarPopup::dateFormat());
-    dateEditButton = calendarButton("dateEditButton");
+    using zractivityform::makeCalendarButton;
+    using zractivityform::makeCaption;
+    using zractivityform::makeField;
+    categoryDescCtl = makeField(this, "categoryDescCtl", zrText("Note"));
+    dateCtl = makeField(this, "dateCtl", ZRCalendarPopup::dateFormat());
+    dateEditButton = makeCalendarButton(this, "dateEditButton");
     returnByCheck = new QCheckBox(zrText("Return by:"), this);
     returnByCheck->setObjectName(QStringLiteral("returnByCheck"));
-    returnByDateCtl = new QLineEdit(this);
-    returnByDateCtl->setObjectName(QStringLiteral("returnByDateCtl"));
-    returnByDateCtl->setPlaceholderText(ZRCalendarPopup::dateFormat());
-    returnDateCalendarIcon = calendarButton("returnDateCalendarIcon");
+    returnByDateCtl = makeField(this, "returnByDateCtl", ZRCalendarPopup::dateFormat());
+    returnDateCalendarIcon = makeCalendarButton(this, "returnDateCalendarIcon");
     itemReturnedCtl = new QCheckBox(zrText("The item was returned"), this);
     itemReturnedCtl->setObjectName(QStringLiteral("itemReturnedCtl"));
-    grid->addWidget(caption("Note:"), 0, 0);
+    auto *grid = zractivityform::makeGrid();
+    grid->addWidget(makeCaption(this, "Note:"), 0, 0);
     grid->addWidget(categoryDescCtl, 0, 1, 1, 2);
-    grid->addWidget(caption("Loaned on:"), 1, 0);
+    grid->addWidget(makeCaption(this, "Loaned on:"), 1, 0);
     grid->addWidget(dateCtl, 1, 1);
     grid->addWidget(dateEditButton, 1, 2);
     grid->addWidget(returnByCheck, 2, 0);
     grid->addWidget(returnByDateCtl, 2, 1);
     grid->addWidget(returnDateCalendarIcon, 2, 2);
     grid->addWidget(itemReturnedCtl, 3, 1, 1, 2);
-    grid->setColumnStretch(1, 1);
-    root->addLayout(grid);
-
-    const ZREditorFooter footer = ZREditorFooter::make(this, 2);
+    const ZREditorFooter footer = zractivityform::finish(this, root, grid);
     errorLabel = footer.errorLabel;
     cancelButton = footer.cancelButton;
     saveButton = footer.saveButton;
-    footer.addBelow(root);
 
     connect(saveButton, &QPushButton::clicked, this, &EditLoanCtl::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &EditLoanCtl::cancelButtonClick);

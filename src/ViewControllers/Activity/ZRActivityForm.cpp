@@ -1,6 +1,12 @@
 #include "ViewControllers/Activity/ZRActivityForm.h"
 
+#include "Model/ZRText.h"
+
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace zractivityform {
 
@@ -19,6 +25,59 @@ void showError(QLabel *errorLabel, const QString &text)
 {
     errorLabel->setText(text);
     errorLabel->show();
+}
+
+Column makeColumn(QWidget *form, int width)
+{
+    form->setFixedWidth(width);
+    Column column;
+    column.layout = new QVBoxLayout(form);
+    column.layout->setContentsMargins(16, 12, 16, 12);
+    column.layout->setSpacing(8);
+    column.title = makeTitle(form);
+    column.layout->addWidget(column.title);
+    return column;
+}
+
+QGridLayout *makeGrid()
+{
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    return grid;
+}
+
+QLabel *makeCaption(QWidget *form, const char *text)
+{
+    auto *label = new QLabel(zrText(text), form);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit *makeField(QWidget *form, const char *name, const QString &placeholder)
+{
+    auto *edit = new QLineEdit(form);
+    edit->setObjectName(QLatin1String(name));
+    edit->setPlaceholderText(placeholder);
+    return edit;
+}
+
+QToolButton *makeCalendarButton(QWidget *form, const char *name)
+{
+    auto *button = new QToolButton(form);
+    button->setObjectName(QLatin1String(name));
+    button->setText(QStringLiteral("…"));
+    button->setToolTip(zrText("Pick the date in a calendar"));
+    return button;
+}
+
+ZREditorFooter finish(QWidget *form, QVBoxLayout *column, QGridLayout *grid)
+{
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+    const ZREditorFooter footer = ZREditorFooter::make(form, 2);
+    footer.addBelow(column);
+    return footer;
 }
 
 } // namespace zractivityform

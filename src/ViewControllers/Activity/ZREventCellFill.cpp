@@ -3,6 +3,7 @@
 #include "Model/ZRItemTabRows.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
 #include "Views/EventsCellView.h"
+#include "Views/ZRCellViews.h"
 
 namespace {
 
@@ -51,4 +52,22 @@ void zrFillEventCell(EventsCellView *cell, const ZRM_EventPtr &event)
         cell->ackButton->show();
     }
     zrShowNamedImage(cell->alarmView, event->createNotification ? QStringLiteral("Alarm_ON") : QStringLiteral("Alarm_OFF"));
+}
+
+void zrFillLoanDates(LoanCellView *cell, const ZRM_Loan &loan, ZRDatePartsSetter setDateParts)
+{
+    if (loan.loanDate.isValid()) {
+        setDateParts(cell->monthField, cell->dayField, cell->yearField, loan.loanDate);
+        zrShowNamedImage(cell->calendarImageView,
+                         loan.returned ? QStringLiteral("ZRCalendar3_OFF") : QStringLiteral("ZRCalendar3"));
+    }
+    const bool showReturn = loan.returnDate.isValid() && loan.returnDateSet;
+    for (QWidget *view : {static_cast<QWidget *>(cell->rmonthField.data()), static_cast<QWidget *>(cell->rdayField.data()),
+                          static_cast<QWidget *>(cell->ryearField.data()),
+                          static_cast<QWidget *>(cell->rcalendarImageView.data())})
+        view->setVisible(showReturn);
+    if (showReturn) {
+        setDateParts(cell->rmonthField, cell->rdayField, cell->ryearField, loan.returnDate);
+        zrShowNamedImage(cell->rcalendarImageView, QStringLiteral("ZRCalendar3"));
+    }
 }

@@ -1,12 +1,12 @@
 // The dashboard's expiring-warranties and loans lists: the warranty window, overdue loans,
 // marking a loan returned, and opening a row's item.
 
-#include "Imaging/ZRContactPhoto.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRItemDetailTexts.h"
 #include "Model/ZRItemTabRows.h"
 #include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Activity/ZREventCellFill.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
 #include "Views/DXAvatarImageView.h"
@@ -266,34 +266,9 @@ QWidget *DashboardController2::fillLoanCell(int row)
     }
     if (!loan->name.isEmpty())
         cell->descField->setText(loan->name);
-    if (loan->loanDate.isValid()) {
-        setDateParts(cell->monthField, cell->dayField, cell->yearField, loan->loanDate);
-        zrShowNamedImage(cell->calendarImageView,
-                         loan->returned ? QStringLiteral("ZRCalendar3_OFF") : QStringLiteral("ZRCalendar3"));
-    }
-    const bool showReturn = loan->returnDate.isValid() && loan->returnDateSet;
-    for (QWidget *view : {static_cast<QWidget *>(cell->rmonthField.data()), static_cast<QWidget *>(cell->rdayField.data()),
-                          static_cast<QWidget *>(cell->ryearField.data()),
-                          static_cast<QWidget *>(cell->rcalendarImageView.data())})
-        view->setVisible(showReturn);
-    if (showReturn) {
-        setDateParts(cell->rmonthField, cell->rdayField, cell->ryearField, loan->returnDate);
-        zrShowNamedImage(cell->rcalendarImageView, QStringLiteral("ZRCalendar3"));
-    }
+    zrFillLoanDates(cell, *loan, setDateParts);
 
-    // The borrower's photo when it makes a picture; otherwise the stand-in stays.
-    const ZRM_ContactPtr borrower = loan->loanedToID.isEmpty() ? nullptr : m_store.getHeirFromID(loan->loanedToID);
-    if (borrower && !borrower->photo.isEmpty()) {
-        const QImage photo = zrcontactphoto::decode(borrower->photo);
-        if (!photo.isNull()) {
-            avatar->setAVImage(QImage(), true);
-            avatar->setAVImage(photo, false);
-        }
-    } else {
-        avatar->setImage(QImage());
-        avatar->setAVImage(QImage(), true);
-        avatar->setAVImage(unknownContact, true);
-    }
+    zritemcell::fillBorrowerPhoto(avatar, m_store, *loan, unknownContact);
     return cell;
 }
 

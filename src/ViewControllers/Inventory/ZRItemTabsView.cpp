@@ -11,6 +11,7 @@
 #include "Views/EventsCellView.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRItemCellFill.h"
 #include "Views/ZRTableSelection.h"
 
 #include <QCoreApplication>
@@ -46,17 +47,6 @@ void setDateParts(QLabel *month, QLabel *day, QLabel *year, const QDateTime &dat
     setText(month, zrtabtexts::monthText(date));
     setText(day, zrtabtexts::dayText(date));
     setText(year, zrtabtexts::yearText(date));
-}
-
-// A contact's photo: base64 of the picture's data (TIFF from the desktop, any format Qt reads).
-QImage decodePhoto(const QString &base64)
-{
-    QByteArray text = base64.toLatin1();
-    text.replace('\n', QByteArray()).replace('\r', QByteArray());
-    const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
-        return QImage();
-    return QImage::fromData(decoded.decoded);
 }
 
 // A cell of the kit's own classes, or made here for a class the kit does not know; either way the
@@ -489,34 +479,9 @@ QWidget *ZRItemTabsView::fillLoanCell(HoverTableView *table, int row)
         return cell;
     setText(cell->nameField, loan->name);
     setDescription(cell->descField, loan->note);
-    if (loan->loanDate.isValid()) {
-        setDateParts(cell->monthField, cell->dayField, cell->yearField, loan->loanDate);
-        zrShowNamedImage(cell->calendarImageView,
-                         loan->returned ? QStringLiteral("ZRCalendar3_OFF") : QStringLiteral("ZRCalendar3"));
-    }
-    const bool showReturn = loan->returnDate.isValid() && loan->returnDateSet;
-    for (QWidget *view : {static_cast<QWidget *>(cell->rmonthField.data()), static_cast<QWidget *>(cell->ryearField.data()),
-                          static_cast<QWidget *>(cell->rdayField.data()),
-                          static_cast<QWidget *>(cell->rcalendarImageView.data())})
-        view->setVisible(showReturn);
-    if (showReturn) {
-        setDateParts(cell->rmonthField, cell->rdayField, cell->ryearField, loan->returnDate);
-        zrShowNamedImage(cell->rcalendarImageView, QStringLiteral("ZRCalendar3"));
-    }
+    zrFillLoanDates(cell, *loan, setDateParts);
 
-    // The borrower's photo, when there is one that makes a picture; otherwise the stand-in.
-    const ZRM_ContactPtr borrower = loan->loanedToID.isNull() ? nullptr : m_store.getHeirFromID(loan->loanedToID);
-    if (borrower && !borrower->photo.isEmpty()) {
-        const QImage photo = decodePhoto(borrower->photo);
-        if (!photo.isNull()) {
-            avatar->setAVImage(QImage(), true);
-            avatar->setAVImage(photo, false);
-        }
-    } else {
-        avatar->setImage(QImage());
-        avatar->setAVImage(QImage(), true);
-        avatar->setAVImage(unknownContact, true);
-    }
+    zritemcell::fillBorrowerPhoto(avatar, m_store, *loan, unknownContact);
     return cell;
 }
 
