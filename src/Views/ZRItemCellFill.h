@@ -5,7 +5,7 @@
 class DXAvatarImageView;
 class QImage;
 class ZRCategoryCellView;
-struct ZRM_Loan;
+class ZRM_Loan;
 class ZRData;
 
 // What every item row shows beside its texts, the same on the Items screen and the organiser
