@@ -76,11 +76,7 @@ QList<QV_InventoryItemPtr> ContactsVC::itemsOfRecord(const ZROrganiserRecord &re
         if (loan && !loan->returned && zrstore::sameText(loan->loanedToID, contact->ID))
             if (const QV_InventoryItemPtr item = store().getInventoryFromID(loan->itemID))
                 items.append(item);
-    const bool ascending = itemListSortOrderAscending();
-    std::stable_sort(items.begin(), items.end(), [ascending](const auto &a, const auto &b) {
-        const int order = QString::compare(a->Name, b->Name, Qt::CaseInsensitive);
-        return ascending ? order < 0 : order > 0;
-    });
+    zrorganiser::sortItemsByName(items, itemListSortOrderAscending());
     return items;
 }
 

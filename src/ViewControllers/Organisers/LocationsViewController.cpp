@@ -1,6 +1,5 @@
 #include "ViewControllers/Organisers/LocationsViewController.h"
 
-#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRNotificationNames.h"
 #include "ViewControllers/Organisers/ZRRecordEditor.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -26,6 +25,7 @@ ZROrganiserVC::Traits locationTraits()
     // The location question has its texts of its own.
     traits.makeConfirm = [] { return new LocAskDeleteControl; };
     traits.makeBackground = [] { return new ZR_LocBgView; };
+    traits.showsValues = true;
     traits.detailLeft = 475;
     return traits;
 }
@@ -38,19 +38,6 @@ LocationsViewController::LocationsViewController(ZRData &store, QWidget *parent)
 {
     setCanSort(true);
     setCanReorder(false);
-}
-
-void LocationsViewController::calculateValues()
-{
-    m_valueDict = zrorganiser::valuesByRecord(store().appData.get(), &QV_InventoryItem::locationID);
-}
-
-void LocationsViewController::fillMasterCell(QWidget *cell, const ZROrganiserRecord &record)
-{
-    ZROrganiserListVC<ZRMAssetLocation>::fillMasterCell(cell, record);
-    if (auto *locationCell = qobject_cast<ZRLocCellView *>(cell); locationCell && locationCell->valueField)
-        locationCell->valueField->setText(
-            ZRCurrencyFormatter::currencyFormattedString(m_valueDict.value(recordOf(record)->ID, 0.0), false));
 }
 
 QWidget *LocationsViewController::makeRecordEditor(const ZROrganiserRecord &record)

@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZROrganiserRows.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/GenericSelectionVC.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 const ZRRecordEditor::Kind &PackingEditControl::packingKind()
 {
@@ -123,9 +123,7 @@ void PackingEditControl::willFill()
     for (const QString &itemID : std::as_const(packingRecord->itemList))
         if (const QV_InventoryItemPtr item = m_store.getInventoryFromID(itemID))
             itemsArray.append(item);
-    std::stable_sort(itemsArray.begin(), itemsArray.end(), [](const auto &a, const auto &b) {
-        return QString::compare(a->Name, b->Name, Qt::CaseInsensitive) < 0;
-    });
+    zrorganiser::sortItemsByName(itemsArray, true);
     itemsTableView->reloadData();
     selectionChanged();
 }
@@ -150,10 +148,7 @@ KWTPopover *PackingEditControl::makeItemPicker(const ZRData &store, const QSet<Q
     }
     auto *picker = new GenericSelectionVC;
     picker->setObjectName(QStringLiteral("packingItemPicker"));
-    auto *popover = new KWTPopover(picker, parent);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
-    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    KWTPopover *popover = ZROrganiserVC::newEditorPopover(picker, parent);
     QPointer<GenericSelectionVC> content(picker);
     popover->willShowBlock = [content, records](KWTPopover *) {
         if (!content)

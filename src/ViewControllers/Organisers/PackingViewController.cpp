@@ -141,11 +141,7 @@ QList<QV_InventoryItemPtr> PackingViewController::itemsOfRecord(const ZROrganise
     for (const QString &itemID : std::as_const(recordOf(record)->itemList))
         if (const QV_InventoryItemPtr item = store().getInventoryFromID(itemID))
             items.append(item);
-    const bool ascending = itemListSortOrderAscending();
-    std::stable_sort(items.begin(), items.end(), [ascending](const auto &a, const auto &b) {
-        const int order = QString::compare(a->Name, b->Name, Qt::CaseInsensitive);
-        return ascending ? order < 0 : order > 0;
-    });
+    zrorganiser::sortItemsByName(items, itemListSortOrderAscending());
     return items;
 }
 

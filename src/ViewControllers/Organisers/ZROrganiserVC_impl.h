@@ -53,6 +53,27 @@ QList<QV_InventoryItemPtr> ZROrganiserListVC<Record>::itemsOfRecord(const ZROrga
 }
 
 template<class Record>
+void ZROrganiserListVC<Record>::calculateValues()
+{
+    m_valueDict = zrorganiser::valuesByRecord(store().appData.get(), m_itemField);
+}
+
+template<class Record>
+void ZROrganiserListVC<Record>::willReload()
+{
+    if (traits().showsValues)
+        calculateValues();
+}
+
+template<class Record>
+void ZROrganiserListVC<Record>::fillMasterCell(QWidget *cell, const ZROrganiserRecord &record)
+{
+    ZROrganiserVC::fillMasterCell(cell, record);
+    if (traits().showsValues)
+        showValue(cell, m_valueDict.value(recordOf(record)->ID, 0.0));
+}
+
+template<class Record>
 bool ZROrganiserListVC<Record>::moveRecord(int from, int to)
 {
     if constexpr (hasSortOrder) {

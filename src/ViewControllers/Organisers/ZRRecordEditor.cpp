@@ -128,75 +128,30 @@ void ZRRecordEditor::cancelButtonClick()
     KWTPopover::closePopoverShowing(this);
 }
 
-// --- Rooms ------------------------------------------------------------------------------------
+// --- Rooms and collections ----------------------------------------------------------------------
 
 EditRoomsCtl::EditRoomsCtl(ZRData &store, QWidget *parent)
-    : ZRRecordEditor(store,
-                     {QT_TRANSLATE_NOOP("zrpromac", "Edit room"), QT_TRANSLATE_NOOP("zrpromac", "Add a new room"),
-                      QT_TRANSLATE_NOOP("zrpromac", "A room cannot be empty!"),
-                      QT_TRANSLATE_NOOP("zrpromac", "A room with the same name already exists!"),
-                      ZRNotification::RoomsSave, "categoryNameCtl", "categoryDescCtl", nullptr},
-                     parent)
+    : ZROrderedRecordEditor(store,
+                            {QT_TRANSLATE_NOOP("zrpromac", "Edit room"), QT_TRANSLATE_NOOP("zrpromac", "Add a new room"),
+                             QT_TRANSLATE_NOOP("zrpromac", "A room cannot be empty!"),
+                             QT_TRANSLATE_NOOP("zrpromac", "A room with the same name already exists!"),
+                             ZRNotification::RoomsSave, "categoryNameCtl", "categoryDescCtl", nullptr},
+                            {&ZRData::haveRoomWithName, &ZRData::insertNewRoom, &ZRM_Model::rooms}, parent)
 {
     setObjectName(QStringLiteral("EditRoomsCtl"));
 }
 
-bool EditRoomsCtl::nameTaken(const QString &name) const
-{
-    return m_store.haveRoomWithName(name);
-}
-
-void EditRoomsCtl::insertRecord(const QString &name, const QString &desc, const QString &)
-{
-    objectRecord = m_store.insertNewRoom(name, desc);
-    if (CanReorder && m_store.appData) {
-        for (const auto &room : m_store.appData->rooms)
-            if (room)
-                room->sortOrder += 1;
-        objectRecord->sortOrder = 0;
-    }
-}
-
-void EditRoomsCtl::writeRecord(const QString &name, const QString &desc, const QString &)
-{
-    objectRecord->name = name;
-    objectRecord->desc = desc;
-}
-
-// --- Collections ------------------------------------------------------------------------------
-
 EditCollection::EditCollection(ZRData &store, QWidget *parent)
-    : ZRRecordEditor(store,
-                     {QT_TRANSLATE_NOOP("zrpromac", "Edit collection"),
-                      QT_TRANSLATE_NOOP("zrpromac", "Add a new collection"),
-                      QT_TRANSLATE_NOOP("zrpromac", "A collection name cannot be empty!"),
-                      QT_TRANSLATE_NOOP("zrpromac", "A collection with the same name already exists!"),
-                      ZRNotification::CollectionsSave, "categoryNameCtl", "categoryDescCtl", nullptr},
-                     parent)
+    : ZROrderedRecordEditor(store,
+                            {QT_TRANSLATE_NOOP("zrpromac", "Edit collection"),
+                             QT_TRANSLATE_NOOP("zrpromac", "Add a new collection"),
+                             QT_TRANSLATE_NOOP("zrpromac", "A collection name cannot be empty!"),
+                             QT_TRANSLATE_NOOP("zrpromac", "A collection with the same name already exists!"),
+                             ZRNotification::CollectionsSave, "categoryNameCtl", "categoryDescCtl", nullptr},
+                            {&ZRData::haveCollectionWithName, &ZRData::insertNewCollection, &ZRM_Model::collections},
+                            parent)
 {
     setObjectName(QStringLiteral("EditCollection"));
-}
-
-bool EditCollection::nameTaken(const QString &name) const
-{
-    return m_store.haveCollectionWithName(name);
-}
-
-void EditCollection::insertRecord(const QString &name, const QString &desc, const QString &)
-{
-    objectRecord = m_store.insertNewCollection(name, desc);
-    if (CanReorder && m_store.appData) {
-        for (const auto &collection : m_store.appData->collections)
-            if (collection)
-                collection->sortOrder += 1;
-        objectRecord->sortOrder = 0;
-    }
-}
-
-void EditCollection::writeRecord(const QString &name, const QString &desc, const QString &)
-{
-    objectRecord->name = name;
-    objectRecord->desc = desc;
 }
 
 // --- Locations --------------------------------------------------------------------------------
