@@ -36,21 +36,7 @@ ZROrganiserVC::Traits collectionTraits()
 } // namespace
 
 CollectionsVC::CollectionsVC(ZRData &store, QWidget *parent)
-    : ZROrganiserListVC<ZRM_Collections>(store, collectionTraits(), &ZRM_Model::collections,
-                                         &QV_InventoryItem::collectionID, parent)
+    : ZROrganiserListVC(store, collectionTraits(), {&ZRM_Model::collections, &QV_InventoryItem::collectionID, &ZRData::deleteCollection}, parent)
 {
-}
-
-QWidget *CollectionsVC::makeRecordEditor(const ZROrganiserRecord &record)
-{
-    auto *editor = new EditCollection(store());
-    editor->setObjectRecord(recordOf(record));
-    editor->setCanReorder(CanReorder());
-    editor->setValues();
-    return editor;
-}
-
-void CollectionsVC::deleteFromStore(const RecordPtr &collection)
-{
-    store().deleteCollection(collection);
+    useEditor<EditCollection>(&EditCollection::setObjectRecord);
 }

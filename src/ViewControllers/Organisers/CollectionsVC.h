@@ -12,8 +12,4 @@ class CollectionsVC : public ZROrganiserListVC<ZRM_Collections>
 
 public:
     explicit CollectionsVC(ZRData &store, QWidget *parent = nullptr);
-
-protected:
-    QWidget *makeRecordEditor(const ZROrganiserRecord &record) override;
-    void deleteFromStore(const RecordPtr &collection) override;
 };

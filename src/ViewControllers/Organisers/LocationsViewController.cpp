@@ -33,22 +33,9 @@ ZROrganiserVC::Traits locationTraits()
 } // namespace
 
 LocationsViewController::LocationsViewController(ZRData &store, QWidget *parent)
-    : ZROrganiserListVC<ZRMAssetLocation>(store, locationTraits(), &ZRM_Model::locationsArray,
-                                          &QV_InventoryItem::locationID, parent)
+    : ZROrganiserListVC(store, locationTraits(), {&ZRM_Model::locationsArray, &QV_InventoryItem::locationID, &ZRData::deleteLocationRecord}, parent)
 {
+    useEditor<LocEditControl>(&LocEditControl::setLocationRecord);
     setCanSort(true);
     setCanReorder(false);
-}
-
-QWidget *LocationsViewController::makeRecordEditor(const ZROrganiserRecord &record)
-{
-    auto *editor = new LocEditControl(store());
-    editor->setLocationRecord(recordOf(record));
-    editor->setValues();
-    return editor;
-}
-
-void LocationsViewController::deleteFromStore(const RecordPtr &location)
-{
-    store().deleteLocationRecord(location);
 }

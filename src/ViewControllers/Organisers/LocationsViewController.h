@@ -13,8 +13,4 @@ class LocationsViewController : public ZROrganiserListVC<ZRMAssetLocation>
 
 public:
     explicit LocationsViewController(ZRData &store, QWidget *parent = nullptr);
-
-protected:
-    QWidget *makeRecordEditor(const ZROrganiserRecord &record) override;
-    void deleteFromStore(const RecordPtr &location) override;
 };

@@ -46,8 +46,9 @@ ZROrganiserVC::Traits packingTraits()
 } // namespace
 
 PackingViewController::PackingViewController(ZRData &store, QWidget *parent)
-    : ZROrganiserListVC<ZRM_PackingList>(store, packingTraits(), &ZRM_Model::packing, nullptr, parent)
+    : ZROrganiserListVC(store, packingTraits(), {&ZRM_Model::packing, nullptr, &ZRData::deletePackingRecord}, parent)
 {
+    useEditor<PackingEditControl>(&PackingEditControl::setPackingRecord);
     setCanSort(true);
     setCanReorder(false);
 
@@ -143,19 +144,6 @@ QList<QV_InventoryItemPtr> PackingViewController::itemsOfRecord(const ZROrganise
             items.append(item);
     zrorganiser::sortItemsByName(items, itemListSortOrderAscending());
     return items;
-}
-
-QWidget *PackingViewController::makeRecordEditor(const ZROrganiserRecord &record)
-{
-    auto *editor = new PackingEditControl(store());
-    editor->setPackingRecord(record ? recordOf(record) : nullptr);
-    editor->setValues();
-    return editor;
-}
-
-void PackingViewController::deleteFromStore(const RecordPtr &list)
-{
-    store().deletePackingRecord(list);
 }
 
 // --- Selection ----------------------------------------------------------------------------------

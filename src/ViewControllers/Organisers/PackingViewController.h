@@ -37,8 +37,6 @@ protected:
     QList<ZROrganiserRecord> orderedRecords() override;
     bool recordMatches(const ZROrganiserRecord &record, const QString &text, bool searchAll) const override;
     QList<QV_InventoryItemPtr> itemsOfRecord(const ZROrganiserRecord &record) const override;
-    QWidget *makeRecordEditor(const ZROrganiserRecord &record) override;
-    void deleteFromStore(const RecordPtr &list) override;
     void masterSelectionDidChange() override;
     void itemSelectionDidChange(bool hasItem) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -277,8 +277,10 @@ private:
 };
 
 // The frame over one record list of the data set (`rooms`, `collections`, `locationsArray` ...),
-// whose items name their record through one ID field (`roomID` ...). Records with a `sortOrder`
-// are numbered 0, 1, 2 ... when none has a positive one yet, and again after every deletion.
+// whose items name their record through one ID field (`roomID` ...) and whose records the
+// store's own delete removes. Records with a `sortOrder` are numbered 0, 1, 2 ... when none has
+// a positive one yet, and again after every deletion. The record editor is the one the screen
+// names with useEditor.
 template<class Record>
 class ZROrganiserListVC : public ZROrganiserVC
 {
@@ -286,8 +288,14 @@ public:
     using RecordPtr = std::shared_ptr<Record>;
     using List = ZRRecordList<Record>;
 
-    ZROrganiserListVC(ZRData &store, Traits traits, List ZRM_Model::*list, QString QV_InventoryItem::*itemField,
-                      QWidget *parent = nullptr);
+    struct StoreCalls
+    {
+        List ZRM_Model::*list;
+        QString QV_InventoryItem::*itemField; // none where the screen finds a record's items itself
+        void (ZRData::*remove)(const RecordPtr &);
+    };
+
+    ZROrganiserListVC(ZRData &store, Traits traits, const StoreCalls &calls, QWidget *parent = nullptr);
 
     static RecordPtr recordOf(const ZROrganiserRecord &record) { return std::static_pointer_cast<Record>(record); }
     RecordPtr selectedObject(int *row = nullptr) const { return recordOf(selectedRecord(row)); }
@@ -322,10 +330,16 @@ protected:
     bool moveRecord(int from, int to) override;
     // Removes the record through the store's own delete, then renumbers.
     void deleteRecord(const ZROrganiserRecord &record) override;
-    virtual void deleteFromStore(const RecordPtr &record) = 0;
+    QWidget *makeRecordEditor(const ZROrganiserRecord &record) override;
 
-    List ZRM_Model::*const m_list;
-    QString QV_InventoryItem::*const m_itemField;
+    // The record editor is an Editor made for the store, given the record by `setRecord` (none:
+    // a new record), told CanReorder where it takes it, and filled.
+    template<class Editor, class Owner>
+    void useEditor(void (Owner::*setRecord)(const RecordPtr &));
+
+private:
+    const StoreCalls m_calls;
+    std::function<QWidget *(const RecordPtr &)> m_makeEditor;
     QHash<QString, double> m_valueDict;
 };
 
