@@ -15,9 +15,29 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// What the organiser editors (the record editor and the contact editor) build and do alike.
+namespace zrrecordeditor {
+
+QLineEdit *makeField(QWidget *parent, const char *name, const QString &placeholder);
+// The editor's bold title line.
+QLabel *makeTitle(QWidget *parent);
+// The message for what the name check finds wrong with `typed`, if anything; `emptyMessage` and
+// `takenMessage` are the kind's untranslated texts.
+std::optional<QString> nameMessage(const QString &typed, const QString &original, bool nameTaken,
+                                   const char *emptyMessage, const char *takenMessage);
+// Saves behind "Saving ..."; then posts "dataReFetched" and `saveNotification`, or shows the
+// failure in `errorLabel` while `editor` is there.
+void saveAndPost(QWidget *editor, ZRData &store, const QString &saveNotification, QLabel *errorLabel);
+// Shows `text` in the editor's message line.
+void showError(QLabel *errorLabel, const QString &text);
+
+} // namespace zrrecordeditor
 
 class ZRRecordEditor : public QWidget
 {
@@ -74,8 +94,6 @@ protected:
     virtual void willFill() {}
 
 private:
-    void showError(const QString &text);
-
     const Kind m_kind;
     QString m_originalName;
 };
