@@ -3,6 +3,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/ZRBarChartView.h"
 #include "ViewControllers/Charts/ZRChartStyle.h"
@@ -35,22 +36,6 @@ QBrush trendFill()
     QPixmap tile = QPixmap::fromImage(ZRImages::image(QStringLiteral("trendZRFill2")));
     tile.setDevicePixelRatio(2.0);
     return tile.isNull() ? QBrush(rgba(1.0, 0.645, 0.082, 0.25), Qt::BDiagPattern) : QBrush(tile);
-}
-
-ZRImageButton *chartButton(QWidget *parent, const char *name, const QString &stem, const QString &tip)
-{
-    auto *button = new ZRImageButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setBordered(false);
-    button->setImageName(stem + QLatin1Char('N'));
-    button->setActiveImageName(stem + QLatin1Char('N'));
-    button->setRolloverImageName(stem + QLatin1Char('N'));
-    button->setPressedImageName(stem + QLatin1Char('S'));
-    button->setInactiveImageName(stem + QLatin1Char('N'));
-    button->setActiveNotKeyWindowImageName(stem + QLatin1Char('N'));
-    button->setToolTip(tip);
-    button->setFixedSize(24, 24);
-    return button;
 }
 
 } // namespace
@@ -86,10 +71,7 @@ void AnnualViewController::setUpView()
     hostView->setBarWidth(0.7);
     hostView->onClick = [this](const QPoint &pos) { chartClicked(pos); };
     hostView->onContextMenu = [this](const QPoint &pos) {
-        QMenu menu(hostView);
-        menu.addAction(QCoreApplication::translate("zrpromac", "Print..."), this, [this] { printChart(); });
-        menu.addAction(QCoreApplication::translate("zrpromac", "Copy"), this, [this] { copyChartToClipboard(); });
-        menu.exec(hostView->mapToGlobal(pos));
+        ZRPrintViewController::showChartMenu(hostView, pos, [this] { printChart(); }, [this] { copyChartToClipboard(); });
     };
     layout->addWidget(hostView, 1);
 
@@ -120,11 +102,9 @@ void AnnualViewController::setUpView()
         barLayout->addWidget(widget);
     barLayout->addStretch(1);
 
-    printButton = chartButton(bar, "printButton", QStringLiteral("Print"),
-                              QCoreApplication::translate("zrpromac", "Print the chart"));
+    printButton = imageButton(bar, QStringLiteral("printButton"), printButtonImages(), zrText("Print the chart"), 24);
     printButton->setAction([this] { printChart(); });
-    copyButton = chartButton(bar, "copyButton", QStringLiteral("Copy"),
-                             QCoreApplication::translate("zrpromac", "Copy the chart"));
+    copyButton = imageButton(bar, QStringLiteral("copyButton"), copyButtonImages(), zrText("Copy the chart"), 24);
     copyButton->setAction([this] { copyChartToClipboard(); });
     barLayout->addWidget(copyButton);
     barLayout->addWidget(printButton);

@@ -7,6 +7,7 @@
 #include "ViewControllers/Charts/PieChartItemFilterVC.h"
 #include "ViewControllers/Charts/PieChartMenuViewController.h"
 #include "ViewControllers/Charts/TalvexGraphHost.h"
+#include "ViewControllers/Charts/ZRChartStyle.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
@@ -91,10 +92,7 @@ void BigPieChartViewController::setUpView()
     hostViewA->onSliceMouseDown = [this](int index) { sliceTouchDown(index); };
     hostViewA->onSliceClicked = [this](int index) { sliceWasSelected(index); };
     hostViewA->onContextMenu = [this](const QPoint &pos) {
-        QMenu menu(hostViewA);
-        menu.addAction(zrText("Print..."), this, [this] { printChartA(); });
-        menu.addAction(zrText("Copy"), this, [this] { copyChartToClipboardA(); });
-        menu.exec(hostViewA->mapToGlobal(pos));
+        ZRPrintViewController::showChartMenu(hostViewA, pos, [this] { printChartA(); }, [this] { copyChartToClipboardA(); });
     };
     areaLayout->addWidget(hostViewA);
     layout->addWidget(rotationArea, 1);
@@ -139,16 +137,9 @@ void BigPieChartViewController::setUpView()
     connect(filterButton, &QPushButton::clicked, this, [this] { filterButtonAction(); });
     barLayout->addWidget(filterButton);
 
-    menuButton = new ZRImageButton(bar);
-    menuButton->setObjectName(QStringLiteral("menuButton"));
-    menuButton->setBordered(false);
-    for (auto set : {&ZRImageButton::setImageName, &ZRImageButton::setActiveImageName,
-                     &ZRImageButton::setPressedImageName, &ZRImageButton::setInactiveImageName,
-                     &ZRImageButton::setActiveNotKeyWindowImageName})
-        (menuButton->*set)(QStringLiteral("MenuN"));
-    menuButton->setRolloverImageName(QStringLiteral("MenuH"));
-    menuButton->setToolTip(zrText("Show chart menu"));
-    menuButton->setFixedSize(24, 24);
+    menuButton = zrchartstyle::imageButton(bar, QStringLiteral("menuButton"),
+                                           {QStringLiteral("MenuN"), QStringLiteral("MenuH"), QStringLiteral("MenuN")},
+                                           zrText("Show chart menu"), 24);
     menuButton->setAction([this] { chartMenuHandler(); });
     barLayout->addWidget(menuButton);
     layout->addWidget(bar);

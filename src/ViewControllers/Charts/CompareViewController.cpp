@@ -4,6 +4,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/ZRBarChartView.h"
 #include "ViewControllers/Charts/ZRChartStyle.h"
@@ -89,22 +90,6 @@ QLabel *captionLabel(QWidget *parent, const QString &text)
     auto *label = new QLabel(text, parent);
     label->setStyleSheet(QStringLiteral("color: #707070"));
     return label;
-}
-
-ZRImageButton *chartButton(QWidget *parent, const QString &name, const QString &stem, const QString &tip)
-{
-    auto *button = new ZRImageButton(parent);
-    button->setObjectName(name);
-    button->setBordered(false);
-    button->setImageName(stem + QLatin1Char('N'));
-    button->setActiveImageName(stem + QLatin1Char('N'));
-    button->setRolloverImageName(stem + QLatin1Char('N'));
-    button->setPressedImageName(stem + QLatin1Char('S'));
-    button->setInactiveImageName(stem + QLatin1Char('N'));
-    button->setActiveNotKeyWindowImageName(stem + QLatin1Char('N'));
-    button->setToolTip(tip);
-    button->setFixedSize(22, 22);
-    return button;
 }
 
 } // namespace
@@ -367,19 +352,17 @@ void CompareViewController::setUpNationalPage(QWidget *page)
             host->setMinimumHeight(300);
             host->onClick = [this, index](const QPoint &pos) { chartClicked(index, pos); };
             host->onContextMenu = [this, index, host](const QPoint &pos) {
-                QMenu menu(host);
-                menu.addAction(QCoreApplication::translate("zrpromac", "Print..."), this, [this, index] { printChart(index); });
-                menu.addAction(QCoreApplication::translate("zrpromac", "Copy"), this, [this, index] { copyChartToClipboard(index); });
-                menu.exec(host->mapToGlobal(pos));
+                ZRPrintViewController::showChartMenu(
+                    host, pos, [this, index] { printChart(index); }, [this, index] { copyChartToClipboard(index); });
             };
             boxLayout->addWidget(host, 1);
             auto *buttons = new QHBoxLayout;
             buttons->addStretch(1);
-            auto *copy = chartButton(box, QStringLiteral("copyButton%1").arg(index), QStringLiteral("Copy"),
-                                     QCoreApplication::translate("zrpromac", "Copy the chart"));
+            auto *copy = imageButton(box, QStringLiteral("copyButton%1").arg(index), copyButtonImages(),
+                                     zrText("Copy the chart"), 22);
             copy->setAction([this, index] { copyChartToClipboard(index); });
-            auto *print = chartButton(box, QStringLiteral("printButton%1").arg(index), QStringLiteral("Print"),
-                                      QCoreApplication::translate("zrpromac", "Print the chart"));
+            auto *print = imageButton(box, QStringLiteral("printButton%1").arg(index), printButtonImages(),
+                                      zrText("Print the chart"), 22);
             print->setAction([this, index] { printChart(index); });
             buttons->addWidget(copy);
             buttons->addWidget(print);

@@ -215,10 +215,7 @@ void LineChartViewController::setUpView()
     hostView->onClick = [this](const QPoint &pos) { chartClicked(pos); };
     hostView->onPan = [this](double dx) { panBy(dx); };
     hostView->onContextMenu = [this](const QPoint &pos) {
-        QMenu menu(hostView);
-        menu.addAction(zrText("Print..."), this, [this] { printChart(); });
-        menu.addAction(zrText("Copy"), this, [this] { copyChartToClipboard(); });
-        menu.exec(hostView->mapToGlobal(pos));
+        ZRPrintViewController::showChartMenu(hostView, pos, [this] { printChart(); }, [this] { copyChartToClipboard(); });
     };
     layout->addWidget(hostView, 1);
 
@@ -240,23 +237,13 @@ void LineChartViewController::setUpView()
     barLayout->addWidget(timeScaleCtl);
     barLayout->addStretch(1);
 
-    auto makeButton = [bar](const char *name, const QString &stem, const QString &tip) {
-        auto *button = new ZRImageButton(bar);
-        button->setObjectName(QLatin1String(name));
-        button->setBordered(false);
-        button->setImageName(stem + QLatin1Char('N'));
-        button->setActiveImageName(stem + QLatin1Char('N'));
-        button->setRolloverImageName(stem + QLatin1Char('H'));
-        button->setPressedImageName(stem + QLatin1Char('H'));
-        button->setInactiveImageName(stem + QLatin1Char('N'));
-        button->setActiveNotKeyWindowImageName(stem + QLatin1Char('N'));
-        button->setToolTip(tip);
-        button->setFixedSize(24, 24);
-        return button;
-    };
-    tagMenuBtn = makeButton("tagMenuBtn", QStringLiteral("Tags"), zrText("Tag filtering"));
+    tagMenuBtn = zrchartstyle::imageButton(bar, QStringLiteral("tagMenuBtn"),
+                                           {QStringLiteral("TagsN"), QStringLiteral("TagsH"), QStringLiteral("TagsH")},
+                                           zrText("Tag filtering"), 24);
     tagMenuBtn->setAction([this] { tagMenuButtonClick(); });
-    menuButton = makeButton("menuButton", QStringLiteral("Menu"), QStringLiteral("Show chart types & settings menu"));
+    menuButton = zrchartstyle::imageButton(bar, QStringLiteral("menuButton"),
+                                           {QStringLiteral("MenuN"), QStringLiteral("MenuH"), QStringLiteral("MenuH")},
+                                           QStringLiteral("Show chart types & settings menu"), 24);
     menuButton->setAction([this] { chartMenuHandler(); });
     barLayout->addWidget(tagMenuBtn);
     barLayout->addWidget(menuButton);
