@@ -15,6 +15,7 @@
 #include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRSaveFeedback.h"
 
@@ -103,20 +104,7 @@ ZRNoiseGradientView *DashboardController2::makeBar(const char *name)
 
 HoverTableView *DashboardController2::makeTable(const char *name, const QString &cellIdentifier)
 {
-    auto *table = new HoverTableView(this);
-    table->setObjectName(QLatin1String(name));
-    table->setFrameShape(QFrame::NoFrame);
-    table->setColumnIdentifiers({cellIdentifier});
-    table->setRowHeight(kListRowHeight);
-    table->horizontalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->verticalHeader()->hide();
-    table->setShowGrid(false);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setDelegate(this);
-    return table;
+    return zrlisttable::makeList(this, name, cellIdentifier, kListRowHeight, this);
 }
 
 void DashboardController2::embedChart(QWidget *chart, QWidget *area)

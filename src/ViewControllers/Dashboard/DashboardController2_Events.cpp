@@ -14,6 +14,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRRowActionButtons.h"
 #include "Views/ZRSaveFeedback.h"
@@ -45,17 +46,6 @@ void setNameColor(QLabel *label, const QColor &color)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
-}
-
-template<class Cell>
-Cell *makeCell(ZRViewBasedTableView *table)
-{
-    QWidget *view = table->makeViewWithIdentifier(Cell::cellIdentifier);
-    if (!view) {
-        view = new Cell;
-        view->setProperty(ZRViewBasedTableView::identifierProperty, Cell::cellIdentifier);
-    }
-    return qobject_cast<Cell *>(view);
 }
 
 } // namespace
@@ -158,7 +148,7 @@ ZRM_EventPtr DashboardController2::getSelectedEvent(int *row) const
 
 QWidget *DashboardController2::fillEventCell(int row)
 {
-    auto *cell = makeCell<EventsCellView>(eventsTable);
+    auto *cell = zrlisttable::reusableCell<EventsCellView>(eventsTable);
     // A reused cell starts empty.
     for (QLabel *field : {static_cast<QLabel *>(cell->nameField.data()), static_cast<QLabel *>(cell->descField.data()),
                           static_cast<QLabel *>(cell->monthField.data()), static_cast<QLabel *>(cell->dayField.data()),

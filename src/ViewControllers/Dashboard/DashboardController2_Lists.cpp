@@ -14,6 +14,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRItemCellFill.h"
+#include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRSaveFeedback.h"
 #include "Views/ZRThumbnailCache.h"
@@ -29,17 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template<class Cell>
-Cell *makeListCell(ZRViewBasedTableView *table)
-{
-    QWidget *view = table->makeViewWithIdentifier(Cell::cellIdentifier);
-    if (!view) {
-        view = new Cell;
-        view->setProperty(ZRViewBasedTableView::identifierProperty, Cell::cellIdentifier);
-    }
-    return qobject_cast<Cell *>(view);
-}
 
 QColor avatarBorderColor()
 {
@@ -179,7 +169,7 @@ std::optional<zrdashboard::ExpireWarrantyClass> DashboardController2::getSelecte
 
 QWidget *DashboardController2::fillWarrantyCell(int row)
 {
-    auto *cell = makeListCell<DashWarrantyCellView>(warrantiesTable);
+    auto *cell = zrlisttable::reusableCell<DashWarrantyCellView>(warrantiesTable);
     if (row < 0 || row >= m_warrantyResultArray.size())
         return cell;
     const zrdashboard::ExpireWarrantyClass &warranty = m_warrantyResultArray.at(row);
@@ -233,7 +223,7 @@ void DashboardController2::loansUpdated()
 
 QWidget *DashboardController2::fillLoanCell(int row)
 {
-    auto *cell = makeListCell<LoanCellView>(loansTable);
+    auto *cell = zrlisttable::reusableCell<LoanCellView>(loansTable);
     DXAvatarImageView *avatar = cell->photoField;
     const QImage unknownContact = ZRImages::image(QStringLiteral("UnknownContact"));
     avatar->setBorderWidth(2);
