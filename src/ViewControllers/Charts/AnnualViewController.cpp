@@ -57,10 +57,7 @@ AnnualViewController::~AnnualViewController()
 
 void AnnualViewController::setUpView()
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xf7, 0xf7, 0xf5));
-    setPalette(palette);
+    fillBackground(this, QColor(0xf7, 0xf7, 0xf5));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 6);
@@ -222,24 +219,16 @@ void AnnualViewController::barClicked(int index)
     const QString amount = ZRCurrencyFormatter::currencyFormattedString(value, false) + QLatin1Char(' ');
     const QString yearText = QString::number(year.year);
 
-    if (!pointAnnotationPopover) {
-        pointAnnotationPopover = new KWTPopover(new NSPLotPointAnnotationController, this);
-        pointAnnotationPopover->setCanBecomeKey(true);
-        pointAnnotationPopover->setFillColor(Qt::white);
-    }
-    pointAnnotationPopover->setBehavior(KWTPopoverBehaviorTransient);
-    pointAnnotationPopover->willShowBlock = [amount, yearText, color](KWTPopover *popover) {
-        if (auto *content = qobject_cast<NSPLotPointAnnotationController *>(popover->contentViewController()))
-            content->setValuesWithAmount(amount, yearText, QString(), color);
-    };
     const QPoint at = hostView->mapTo(this, hostView->viewPositionOf(index, value).toPoint());
-    pointAnnotationPopover->showRelativeToRect(QRectF(at.x() - 5, at.y() - 15, 10, 10), this, KWTPopoverEdgeAbove);
+    NSPLotPointAnnotationController::showAnnotation(
+        pointAnnotationPopover, this, at, false, [amount, yearText, color](NSPLotPointAnnotationController &content) {
+            content.setValuesWithAmount(amount, yearText, QString(), color);
+        });
 }
 
 void AnnualViewController::closeChartInfoView()
 {
-    if (pointAnnotationPopover && pointAnnotationPopover->isShown())
-        KWTPopover::release(pointAnnotationPopover);
+    NSPLotPointAnnotationController::closeAnnotation(pointAnnotationPopover);
 }
 
 void AnnualViewController::printChart()

@@ -285,16 +285,6 @@ void BigPieChartViewController::rotationChanged()
     hostViewA->setStartAngle(zrpie::degreesToRadians(rotationSliderCtl->value()));
 }
 
-void BigPieChartViewController::showPopover(QPointer<KWTPopover> &slot, QWidget *content, QWidget *button,
-                                            quint32 edge)
-{
-    slot = new KWTPopover(content, this);
-    slot->setCanBecomeKey(true);
-    slot->setFillColor(Qt::white);
-    slot->setBehavior(KWTPopoverBehaviorTransient);
-    slot->showRelativeToRect(QRectF(button->rect()), button, edge);
-}
-
 void BigPieChartViewController::chartMenuHandler()
 {
     if (KWTPopover::toggleOff(menuPopover))
@@ -305,14 +295,15 @@ void BigPieChartViewController::chartMenuHandler()
         loadPieChartSettings();
         reloadAndFilterData();
     });
-    showPopover(menuPopover, content, menuButton, KWTPopoverEdgeBelow);
+    zrchartstyle::showButtonPopover(menuPopover, content, this, menuButton, KWTPopoverEdgeBelow);
 }
 
 void BigPieChartViewController::filterButtonAction()
 {
     if (KWTPopover::toggleOff(filterPopover))
         return;
-    showPopover(filterPopover, new PieChartItemFilterVC(m_store), filterButton, KWTPopoverEdgeAbove);
+    zrchartstyle::showButtonPopover(filterPopover, new PieChartItemFilterVC(m_store), this, filterButton,
+                                    KWTPopoverEdgeAbove);
 }
 
 void BigPieChartViewController::printChartA()
@@ -384,23 +375,15 @@ void BigPieChartViewController::sliceWasSelected(int index)
     const QString amount = zrpie::detailAmount(slice.value, base);
     const QColor color = QColor::fromRgbF(0.28f, 0.73f, 0.24f);
 
-    if (!pointAnnotationPopover) {
-        pointAnnotationPopover = new KWTPopover(new NSPLotPointAnnotationController, this);
-        pointAnnotationPopover->setCanBecomeKey(true);
-        pointAnnotationPopover->setFillColor(Qt::white);
-    }
-    pointAnnotationPopover->setBehavior(KWTPopoverBehaviorTransient);
-    pointAnnotationPopover->willShowBlock = [amount, name, color](KWTPopover *popover) {
-        if (auto *content = qobject_cast<NSPLotPointAnnotationController *>(popover->contentViewController()))
-            content->setValuesWithAmount(amount, QString(), name, color);
-    };
     // Where the mouse went down (or was last dragged), the popover above it.
     const QPoint at = hostViewA->mapTo(this, QPoint(int(m_lastMousePosition.x()), int(m_lastMousePosition.y())));
-    pointAnnotationPopover->showRelativeToRect(QRectF(at.x() - 5, at.y() - 15, 10, 10), this, KWTPopoverEdgeAbove);
+    NSPLotPointAnnotationController::showAnnotation(
+        pointAnnotationPopover, this, at, false, [amount, name, color](NSPLotPointAnnotationController &content) {
+            content.setValuesWithAmount(amount, QString(), name, color);
+        });
 }
 
 void BigPieChartViewController::closeChartInfoView()
 {
-    if (pointAnnotationPopover && pointAnnotationPopover->isShown())
-        KWTPopover::release(pointAnnotationPopover);
+    NSPLotPointAnnotationController::closeAnnotation(pointAnnotationPopover);
 }

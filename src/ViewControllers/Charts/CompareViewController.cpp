@@ -485,25 +485,17 @@ void CompareViewController::barClicked(int chart, int index)
     const QString amount = ZRCurrencyFormatter::currencyFormattedString(*value, false) + QLatin1Char(' ');
     const QString caption = zrcompare::caption(table.group, index);
     const QColor color = rgba(0.28, 0.66, 0.99);
-    if (!pointAnnotationPopover) {
-        pointAnnotationPopover = new KWTPopover(new NSPLotPointAnnotationController, this);
-        pointAnnotationPopover->setCanBecomeKey(true);
-        pointAnnotationPopover->setFillColor(Qt::white);
-    }
-    pointAnnotationPopover->setBehavior(KWTPopoverBehaviorTransient);
-    pointAnnotationPopover->willShowBlock = [amount, caption, color](KWTPopover *popover) {
-        if (auto *content = qobject_cast<NSPLotPointAnnotationController *>(popover->contentViewController()))
-            content->setValuesWithAmount(amount, caption, QString(), color);
-    };
     ZRBarChartView *host = chartView(chart);
     const QPoint at = host->mapTo(this, host->viewPositionOf(index, *value).toPoint());
-    pointAnnotationPopover->showRelativeToRect(QRectF(at.x() - 5, at.y() - 15, 10, 10), this, KWTPopoverEdgeAbove);
+    NSPLotPointAnnotationController::showAnnotation(
+        pointAnnotationPopover, this, at, false, [amount, caption, color](NSPLotPointAnnotationController &content) {
+            content.setValuesWithAmount(amount, caption, QString(), color);
+        });
 }
 
 void CompareViewController::closeChartInfoView()
 {
-    if (pointAnnotationPopover && pointAnnotationPopover->isShown())
-        KWTPopover::release(pointAnnotationPopover);
+    NSPLotPointAnnotationController::closeAnnotation(pointAnnotationPopover);
 }
 
 void CompareViewController::printChart(int chart)

@@ -4,6 +4,7 @@
 #include "Model/ZRLineChartData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
+#include "ViewControllers/Charts/ZRChartStyle.h"
 #include "ViewControllers/Inventory/ZRItemFilterBox.h"
 #include "Views/CustomizableTabView.h"
 #include "Views/HHRoundedBox.h"
@@ -179,10 +180,7 @@ void LnChartMenuViewController::setUpView()
 
     auto page = [](QWidget *content, QLabel *caption = nullptr) {
         auto *view = new QWidget;
-        view->setAutoFillBackground(true);
-        QPalette palette = view->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        view->setPalette(palette);
+        zrchartstyle::fillBackground(view, Qt::white);
         auto *pageLayout = new QVBoxLayout(view);
         pageLayout->setContentsMargins(6, 6, 6, 6);
         if (caption)

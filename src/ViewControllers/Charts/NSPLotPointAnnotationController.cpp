@@ -3,6 +3,7 @@
 #include "Model/ZRChartLog.h"
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,34 @@ NSPLotPointAnnotationController::NSPLotPointAnnotationController(QWidget *parent
     QPalette palette = monthCtl->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.4f, 0.4f, 0.4f));
     monthCtl->setPalette(palette);
+}
+
+void NSPLotPointAnnotationController::showAnnotation(QPointer<KWTPopover> &slot, QWidget *chart, const QPoint &at,
+                                                    bool withInfo,
+                                                    const std::function<void(NSPLotPointAnnotationController &)> &fill)
+{
+    if (!slot) {
+        auto *content = new NSPLotPointAnnotationController;
+        if (withInfo)
+            content->setInfoFlag(true);
+        slot = new KWTPopover(content, chart);
+        slot->setCanBecomeKey(true);
+        slot->setFillColor(Qt::white);
+    }
+    slot->setBehavior(KWTPopoverBehaviorTransient);
+    slot->willShowBlock = [fill](KWTPopover *popover) {
+        if (auto *content = qobject_cast<NSPLotPointAnnotationController *>(popover->contentViewController()))
+            fill(*content);
+    };
+    slot->showRelativeToRect(QRectF(at.x() - 5, at.y() - 15, 10, 10), chart, KWTPopoverEdgeAbove);
+}
+
+bool NSPLotPointAnnotationController::closeAnnotation(QPointer<KWTPopover> &slot)
+{
+    if (!slot || !slot->isShown())
+        return false;
+    KWTPopover::release(slot);
+    return true;
 }
 
 void NSPLotPointAnnotationController::setInfoFlag(bool showInfo)

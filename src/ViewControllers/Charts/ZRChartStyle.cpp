@@ -1,8 +1,10 @@
 #include "ViewControllers/Charts/ZRChartStyle.h"
 
+#include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
 
 #include <QCategoryAxis>
+#include <QWidget>
 
 namespace zrchartstyle {
 
@@ -17,6 +19,14 @@ QString uniqueLabel(const QString &label, QHash<QString, int> &seen)
     const int count = seen.value(label, 0);
     seen.insert(label, count + 1);
     return label + QString(count, QChar(0x200B));
+}
+
+void fillBackground(QWidget *widget, const QColor &color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
 }
 
 QFont lightFont(double size, FontUnit unit)
@@ -45,6 +55,15 @@ ZRImageButton *imageButton(QWidget *parent, const QString &objectName, const But
     button->setToolTip(toolTip);
     button->setFixedSize(side, side);
     return button;
+}
+
+void showButtonPopover(QPointer<KWTPopover> &slot, QWidget *content, QWidget *chart, QWidget *button, quint32 edge)
+{
+    slot = new KWTPopover(content, chart);
+    slot->setCanBecomeKey(true);
+    slot->setFillColor(Qt::white);
+    slot->setBehavior(KWTPopoverBehaviorTransient);
+    slot->showRelativeToRect(QRectF(button->rect()), button, edge);
 }
 
 } // namespace zrchartstyle

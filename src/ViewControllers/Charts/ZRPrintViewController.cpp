@@ -157,10 +157,7 @@ ZRPrintViewController::~ZRPrintViewController() = default;
 
 void ZRPrintViewController::setUpView()
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    fillBackground(this, Qt::white);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -168,10 +165,7 @@ void ZRPrintViewController::setUpView()
     toolbarView = new QWidget(this);
     toolbarView->setObjectName(QStringLiteral("toolbarView"));
     toolbarView->setFixedHeight(51);
-    toolbarView->setAutoFillBackground(true);
-    QPalette bar = toolbarView->palette();
-    bar.setColor(QPalette::Window, QColor(0x4a, 0x4f, 0x57));
-    toolbarView->setPalette(bar);
+    fillBackground(toolbarView, QColor(0x4a, 0x4f, 0x57));
     layout->addWidget(toolbarView);
 
     lockButton = imageButton(toolbarView, QStringLiteral("printNowButton"),
