@@ -78,17 +78,17 @@ void AnnualViewController::setUpView()
     barLayout->setContentsMargins(40, 0, 8, 0);
     barLayout->setSpacing(8);
 
-    anualTrendCtl = new QCheckBox(QCoreApplication::translate("zrpromac", "Show trend"), bar);
+    anualTrendCtl = new QCheckBox(zrText("Show trend"), bar);
     anualTrendCtl->setObjectName(QStringLiteral("anualTrendCtl"));
-    periodsLabel = new QLabel(QCoreApplication::translate("zrpromac", "Predict"), bar);
+    periodsLabel = new QLabel(zrText("Predict"), bar);
     periodsLabel->setObjectName(QStringLiteral("periodsLabel"));
     futurePeriodCtl = new QComboBox(bar);
     futurePeriodCtl->setObjectName(QStringLiteral("futurePeriodCtl"));
-    trendLabel2 = new QLabel(QCoreApplication::translate("zrpromac", "years from the latest"), bar);
+    trendLabel2 = new QLabel(zrText("years from the latest"), bar);
     trendLabel2->setObjectName(QStringLiteral("trendLabel2"));
     pastPeriodCtl = new QComboBox(bar);
     pastPeriodCtl->setObjectName(QStringLiteral("pastPeriodCtl"));
-    trendLabel3 = new QLabel(QCoreApplication::translate("zrpromac", "years"), bar);
+    trendLabel3 = new QLabel(zrText("years"), bar);
     trendLabel3->setObjectName(QStringLiteral("trendLabel3"));
     for (int i = 0; i < zrannual::kPeriodChoices; ++i) {
         futurePeriodCtl->addItem(QString::number(i + zrannual::kFirstPeriod));

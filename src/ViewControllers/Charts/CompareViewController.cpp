@@ -115,8 +115,8 @@ CompareViewController::CompareViewController(ZRData &store, QWidget *parent) : Q
     auto *nationalPage = new QWidget;
     nationalPage->setObjectName(QStringLiteral("nationalPage"));
     setUpNationalPage(nationalPage);
-    tabView->addTabViewItem(monthPage, QCoreApplication::translate("zrpromac", "Month comparison"), QStringLiteral("1"));
-    tabView->addTabViewItem(nationalPage, QCoreApplication::translate("zrpromac", "National comparison"), QStringLiteral("2"));
+    tabView->addTabViewItem(monthPage, zrText("Month comparison"), QStringLiteral("1"));
+    tabView->addTabViewItem(nationalPage, zrText("National comparison"), QStringLiteral("2"));
     tabView->rework();
 
     showRate();
@@ -191,17 +191,17 @@ void CompareViewController::setUpMonthPage(QWidget *page)
         liabilities = valueLabel(box, side == 1 ? "l_1" : "l_2");
         net = valueLabel(box, side == 1 ? "zr_1" : "zr_2");
         int row = 2;
-        for (auto [caption, label] : {std::pair{QCoreApplication::translate("zrpromac", "Assets"), assets}, std::pair{QCoreApplication::translate("zrpromac", "Liabilities"), liabilities},
-                                      std::pair{QCoreApplication::translate("zrpromac", "Net value"), net}}) {
+        for (auto [caption, label] : {std::pair{zrText("Assets"), assets}, std::pair{zrText("Liabilities"), liabilities},
+                                      std::pair{zrText("Net value"), net}}) {
             grid->addWidget(captionLabel(box, caption), row, 0);
             grid->addWidget(label, row, 1);
             ++row;
         }
         return box;
     };
-    periodOneBox = makePeriod(QCoreApplication::translate("zrpromac", "First month"), monthTableView_1, yearTableView_1, a_1, l_1, zr_1, 1);
+    periodOneBox = makePeriod(zrText("First month"), monthTableView_1, yearTableView_1, a_1, l_1, zr_1, 1);
     periodOneBox->setObjectName(QStringLiteral("periodOneBox"));
-    periodTwoBox = makePeriod(QCoreApplication::translate("zrpromac", "Second month"), monthTableView_2, yearTableView_2, a_2, l_2, zr_2, 2);
+    periodTwoBox = makePeriod(zrText("Second month"), monthTableView_2, yearTableView_2, a_2, l_2, zr_2, 2);
     periodTwoBox->setObjectName(QStringLiteral("periodTwoBox"));
 
     resultsBox = new HHRoundedBox(page);
@@ -209,7 +209,7 @@ void CompareViewController::setUpMonthPage(QWidget *page)
     styleMonthBox(resultsBox);
     auto *grid = new QGridLayout(resultsBox);
     grid->setContentsMargins(14, 12, 14, 12);
-    auto *heading = new QLabel(QCoreApplication::translate("zrpromac", "Change"), resultsBox);
+    auto *heading = new QLabel(zrText("Change"), resultsBox);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -220,9 +220,9 @@ void CompareViewController::setUpMonthPage(QWidget *page)
     ad_2 = valueLabel(resultsBox, "ad_2");
     ld_2 = valueLabel(resultsBox, "ld_2");
     zrd_2 = valueLabel(resultsBox, "zrd_2");
-    const QList<std::tuple<QString, QLabel *, QLabel *>> rows{{QCoreApplication::translate("zrpromac", "Assets"), ad_1, ad_2},
-                                                              {QCoreApplication::translate("zrpromac", "Liabilities"), ld_1, ld_2},
-                                                              {QCoreApplication::translate("zrpromac", "Net value"), zrd_1, zrd_2}};
+    const QList<std::tuple<QString, QLabel *, QLabel *>> rows{{zrText("Assets"), ad_1, ad_2},
+                                                              {zrText("Liabilities"), ld_1, ld_2},
+                                                              {zrText("Net value"), zrd_1, zrd_2}};
     int row = 1;
     for (const auto &[caption, money, percent] : rows) {
         grid->addWidget(captionLabel(resultsBox, caption), row, 0);
@@ -328,11 +328,11 @@ void CompareViewController::setUpNationalPage(QWidget *page)
         auto *rateRow = new QWidget(content);
         auto *rateLayout = new QHBoxLayout(rateRow);
         rateLayout->setContentsMargins(4, 4, 4, 0);
-        rateLayout->addWidget(new QLabel(QCoreApplication::translate("zrpromac", "1 US dollar ="), rateRow));
+        rateLayout->addWidget(new QLabel(zrText("1 US dollar ="), rateRow));
         auto *field = new QLineEdit(rateRow);
         field->setObjectName(QLatin1String(kRateNames[pair]));
         field->setFixedWidth(90);
-        field->setToolTip(QCoreApplication::translate("zrpromac", "The value of one US dollar in your currency"));
+        field->setToolTip(zrText("The value of one US dollar in your currency"));
         rateLayout->addWidget(field);
         rateLayout->addStretch(1);
         connect(field, &QLineEdit::editingFinished, this, [this, field] { exchangeRateChanged(field); });
@@ -452,7 +452,7 @@ bool CompareViewController::exchangeRateChanged(QLineEdit *field)
         const QString typed = field->text();
         showRate();
         zrsave::showMessage(messagePopover, field, this,
-                            QCoreApplication::translate("zrpromac", "\"%1\" is not an exchange rate. Enter the value of one US dollar in your "
+                            zrText("\"%1\" is not an exchange rate. Enter the value of one US dollar in your "
                                    "currency as a number above 0.")
                                 .arg(typed.trimmed()));
         return false;

@@ -3,6 +3,7 @@
 #include "Model/ZRChartLog.h"
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
 
@@ -90,7 +91,7 @@ void NSPLotPointAnnotationController::setInfoFlag(bool showInfo)
     infoABoutButton->setPressedImageName(QStringLiteral("InfoH"));
     infoABoutButton->setBordered(false);
     infoABoutButton->setFocusPolicy(Qt::NoFocus);
-    infoABoutButton->setToolTip(QCoreApplication::translate("zrpromac", "Show record details"));
+    infoABoutButton->setToolTip(zrText("Show record details"));
     // At the right end, beside the month.
     infoABoutButton->setGeometry(kWidth - 21, kHeight - 35, 14, 14);
     infoABoutButton->setAction([this] { infoABoutButtonHandler(); });

@@ -194,7 +194,7 @@ void ZRPrintViewController::setUpView()
     assetsCtl = field("assetsCtl");
     liabilitiesCtl = field("liabilitiesCtl");
     goalLblCtl = field("goalLblCtl");
-    goalLblCtl->setText(QCoreApplication::translate("zrpromac", "Goal"));
+    goalLblCtl->setText(zrText("Goal"));
     goalCtl = field("goalCtl");
     goalLblCtl->hide();
     goalCtl->hide();

@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Dashboard/ZRValueLogTable.h"
@@ -186,10 +187,10 @@ void DashboardController2::buildView()
     lists->setChildrenCollapsible(false);
     eventsWarrantiesTabView = new CustomizableTabView(lists);
     eventsWarrantiesTabView->setObjectName(QStringLiteral("eventsWarrantiesTabView"));
-    eventsWarrantiesTabView->addTabViewItem(buildEventsPage(), QCoreApplication::translate("zrpromac", "Events"),
+    eventsWarrantiesTabView->addTabViewItem(buildEventsPage(), zrText("Events"),
                                             QStringLiteral("events"));
     eventsWarrantiesTabView->addTabViewItem(buildWarrantiesPage(),
-                                            QCoreApplication::translate("zrpromac", "Warranties"),
+                                            zrText("Warranties"),
                                             QStringLiteral("warranties"));
     eventsWarrantiesTabView->selectTabViewItemAtIndex(0);
     lists->addWidget(eventsWarrantiesTabView);
@@ -239,7 +240,7 @@ void DashboardController2::resizeEvent(QResizeEvent *event)
 
 QString DashboardController2::totalsHtml(const QString &amountText, int items)
 {
-    const QString rest = QCoreApplication::translate("zrpromac", "(for %1 items)").arg(items);
+    const QString rest = zrText("(for %1 items)").arg(items);
     return QStringLiteral("<span style=\"color:#ffaa00; font-weight:700; font-size:27px;\">%1</span> %2")
         .arg(amountText.toHtmlEscaped(), rest.toHtmlEscaped());
 }

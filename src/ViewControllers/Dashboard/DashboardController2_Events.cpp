@@ -5,6 +5,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRItemTabRows.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
@@ -72,15 +73,15 @@ QWidget *DashboardController2::buildEventsPage()
     layout->addWidget(buttonsViewEvents);
     editButtonE = zrcommandbar::makeButton(buttonsViewEvents, QStringLiteral("editButtonE"), QStringLiteral("Edit"),
                                            QStringLiteral("EditI"),
-                                           QCoreApplication::translate("zrpromac", "Edit selected event entry"));
+                                           zrText("Edit selected event entry"));
     editButtonE->move(10, 9);
     editButtonE->setAction([this] { eventsEditHandler(editButtonE, false, false); });
     deleteButtonE = zrcommandbar::makeButton(buttonsViewEvents, QStringLiteral("deleteButtonE"), QStringLiteral("Delete"),
                                              QStringLiteral("DeleteI"),
-                                             QCoreApplication::translate("zrpromac", "Delete selected event entry"));
+                                             zrText("Delete selected event entry"));
     deleteButtonE->move(55, 9);
     deleteButtonE->setAction([this] { deleteEventHandler(deleteButtonE); });
-    hideAckedButton = new QCheckBox(QCoreApplication::translate("zrpromac", "Hide acknowledged"), buttonsViewEvents);
+    hideAckedButton = new QCheckBox(zrText("Hide acknowledged"), buttonsViewEvents);
     hideAckedButton->setObjectName(QStringLiteral("hideAckedButton"));
     hideAckedButton->setChecked(m_hideACKedEvents);
     auto *barLayout = new QHBoxLayout(buttonsViewEvents);
@@ -91,11 +92,11 @@ QWidget *DashboardController2::buildEventsPage()
 
     eventsContextMenu = new QMenu(this);
     eventsContextMenu->setObjectName(QStringLiteral("eventsContextMenu"));
-    QAction *edit = eventsContextMenu->addAction(QCoreApplication::translate("zrpromac", "Edit Event ..."));
-    QAction *remove = eventsContextMenu->addAction(QCoreApplication::translate("zrpromac", "Delete Event"));
+    QAction *edit = eventsContextMenu->addAction(zrText("Edit Event ..."));
+    QAction *remove = eventsContextMenu->addAction(zrText("Delete Event"));
     eventsContextMenu->addSeparator();
-    QAction *editItem = eventsContextMenu->addAction(QCoreApplication::translate("zrpromac", "Edit Item ..."));
-    QAction *jump = eventsContextMenu->addAction(QCoreApplication::translate("zrpromac", "Show in Items"));
+    QAction *editItem = eventsContextMenu->addAction(zrText("Edit Item ..."));
+    QAction *jump = eventsContextMenu->addAction(zrText("Show in Items"));
     connect(edit, &QAction::triggered, this, [this] { eventsEditHandler(editButtonE, true, false); });
     connect(remove, &QAction::triggered, this, [this] { deleteEventHandler(eventsTable); });
     connect(editItem, &QAction::triggered, this, [this] { editInventoryItem(); });
