@@ -1,6 +1,5 @@
 #include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 
-#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 
 #include <QFontMetricsF>
@@ -13,62 +12,47 @@
 
 PDFReportLineInfo PDFReportLineInfo::single(const QString &value, const QString &prompt, double height)
 {
-    PDFReportLineInfo line;
-    line.type = Single;
-    line.column1Value = value;
-    line.column1Prompt = prompt;
-    line.height = height;
-    return line;
+    return {.type = Single, .column1Prompt = prompt, .column1Value = value, .height = height};
 }
 
 PDFReportLineInfo PDFReportLineInfo::twoColumns(const QString &value, const QString &prompt, const QString &value2,
                                                 const QString &prompt2, double height)
 {
-    PDFReportLineInfo line = single(value, prompt, height);
-    line.type = Double;
-    line.column2Value = value2;
-    line.column2Prompt = prompt2;
-    return line;
+    return {.type = Double,
+            .column1Prompt = prompt,
+            .column1Value = value,
+            .column2Prompt = prompt2,
+            .column2Value = value2,
+            .height = height};
 }
 
 PDFReportLineInfo PDFReportLineInfo::image(const QString &path, double height)
 {
-    PDFReportLineInfo line;
-    line.type = Image;
-    line.imagePath = path;
-    line.height = height;
-    return line;
+    return {.type = Image, .imagePath = path, .height = height};
 }
 
 PDFReportLineInfo PDFReportLineInfo::separator(double height)
 {
-    PDFReportLineInfo line;
-    line.type = Separator;
-    line.height = height;
-    return line;
+    return {.type = Separator, .height = height};
 }
 
 PDFReportLineInfo PDFReportLineInfo::title(const QString &value, const QString &prompt, double height)
 {
-    PDFReportLineInfo line = single(value, prompt, height);
-    line.type = Title;
-    return line;
+    return {.type = Title, .column1Prompt = prompt, .column1Value = value, .height = height};
 }
 
 PDFReportLineInfo PDFReportLineInfo::paragraph(const QString &value, const QString &prompt, double height, double lines)
 {
-    PDFReportLineInfo line = single(value, prompt, height);
-    line.type = Paragraph;
-    line.numParagraphLines = lines;
-    return line;
+    return {.type = Paragraph,
+            .column1Prompt = prompt,
+            .column1Value = value,
+            .height = height,
+            .numParagraphLines = lines};
 }
 
 PDFReportLineInfo PDFReportLineInfo::gap(double height)
 {
-    PDFReportLineInfo line;
-    line.type = Gap;
-    line.height = height;
-    return line;
+    return {.type = Gap, .height = height};
 }
 
 namespace {
@@ -92,6 +76,7 @@ ComprehensiveReportPrintView::ComprehensiveReportPrintView(ZRData &store, ZRRepo
                                                            const ZRComprehensiveReportOptions &options)
     : ZRReportPrintView(paper, titles, filter), m_options(options)
 {
+    setShowsTotal(options.includeTotals);
     {
         // Everything the pages print is copied here, so drawing them on the report's thread never
         // meets the data set half-changed by a sync.
@@ -152,24 +137,6 @@ QString ComprehensiveReportPrintView::customLabel(const QString &label)
     return label.left(finder.position() < 0 ? label.size() : finder.position());
 }
 
-QString ComprehensiveReportPrintView::formatAmount(double amount)
-{
-    static const ZRCurrencyFormatter currency(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
-    return currency.stringFromNumber(amount);
-}
-
-QString ComprehensiveReportPrintView::totalsHeading() const
-{
-    return m_options.includeTotals ? QStringLiteral("Total value of listed items: ") : QString();
-}
-
-std::optional<QString> ComprehensiveReportPrintView::titlePageTotal() const
-{
-    if (!m_options.includeTotals)
-        return std::nullopt;
-    return formatAmount(m_totalValue);
-}
-
 QList<PDFReportLineInfo> ComprehensiveReportPrintView::lineArray(qsizetype index) const
 {
     using L = PDFReportLineInfo;
@@ -197,8 +164,8 @@ QList<PDFReportLineInfo> ComprehensiveReportPrintView::lineArray(qsizetype index
     lines << L::twoColumns(item.purchasedFrom, QStringLiteral("Purchsed from: "), item.model, QStringLiteral("Model: "),
                            kLineH);
     const bool hasValue = data.currentValue && *data.currentValue != 0;
-    lines << L::twoColumns(formatAmount(item.purchasePrice.toDouble()), QStringLiteral("Purchase price: "),
-                           hasValue ? formatAmount(*data.currentValue) : QString(), QStringLiteral("Current value: "),
+    lines << L::twoColumns(formatMoney(item.purchasePrice.toDouble()), QStringLiteral("Purchase price: "),
+                           hasValue ? formatMoney(*data.currentValue) : QString(), QStringLiteral("Current value: "),
                            kLineH);
     if (!item.warrantyIssuer.isEmpty() || !item.warrantyContract.isEmpty() || item.warrantyTerm.toDouble() >= 1)
         lines << L::gap(8) << L::single(item.warrantyIssuer, QStringLiteral("Warranty issuer: "), kLineH)

@@ -27,15 +27,10 @@ public:
     const ZREstateListOptions &options() const { return m_options; }
     // Items keep the data set's order inside their category; each copy's purchasePrice holds its value.
     const ZRReportGroups &groups() const { return m_groups; }
-    double totalValue() const { return m_totalValue; }
     // The heir's name printed for an item ("" without an heir or when the contact is gone).
     QString heirNameOf(const QV_InventoryItemEx &item) const { return m_heirNames.value(item.heirID); }
 
-    static QString formatMoney(double amount);
-    std::optional<QString> titlePageTotal() const override;
-
 protected:
-    QString totalsHeading() const override;
     int countPages() const override;
     void layoutBody() override;
 
@@ -44,6 +39,5 @@ private:
 
     ZREstateListOptions m_options;
     ZRReportGroups m_groups;
-    double m_totalValue = 0;
     QHash<QString, QString> m_heirNames; // contact ID to name, taken when the report is made
 };

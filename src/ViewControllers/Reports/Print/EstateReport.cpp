@@ -1,6 +1,5 @@
 #include "ViewControllers/Reports/Print/EstateReport.h"
 
-#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
@@ -98,12 +97,6 @@ QString EstateReport::flatLine(const QString &text)
     flat.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     flat.replace(QLatin1Char('\n'), QStringLiteral(", "));
     return flat;
-}
-
-QString EstateReport::formatMoney(double amount)
-{
-    static const ZRCurrencyFormatter currency(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
-    return currency.stringFromNumber(amount);
 }
 
 int EstateReport::countPages() const

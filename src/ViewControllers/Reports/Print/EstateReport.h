@@ -49,7 +49,6 @@ public:
 
     // "\n" becomes ", ": an address written on several lines prints on one.
     static QString flatLine(const QString &text);
-    static QString formatMoney(double amount);
 
 protected:
     int countPages() const override;
