@@ -10,49 +10,62 @@
 #include <algorithm>
 #include <cmath>
 
+// Each kind starts from a gap of its height and adds what it shows.
+PDFReportLineInfo PDFReportLineInfo::gap(double height)
+{
+    PDFReportLineInfo line;
+    line.type = Gap;
+    line.height = height;
+    return line;
+}
+
+PDFReportLineInfo PDFReportLineInfo::separator(double height)
+{
+    PDFReportLineInfo line = gap(height);
+    line.type = Separator;
+    return line;
+}
+
+PDFReportLineInfo PDFReportLineInfo::image(const QString &path, double height)
+{
+    PDFReportLineInfo line = gap(height);
+    line.type = Image;
+    line.imagePath = path;
+    return line;
+}
+
 PDFReportLineInfo PDFReportLineInfo::single(const QString &value, const QString &prompt, double height)
 {
-    return {.type = Single, .column1Prompt = prompt, .column1Value = value, .height = height};
+    PDFReportLineInfo line = gap(height);
+    line.type = Single;
+    line.column1Value = value;
+    line.column1Prompt = prompt;
+    return line;
 }
 
 PDFReportLineInfo PDFReportLineInfo::twoColumns(const QString &value, const QString &prompt, const QString &value2,
                                                 const QString &prompt2, double height)
 {
-    return {.type = Double,
-            .column1Prompt = prompt,
-            .column1Value = value,
-            .column2Prompt = prompt2,
-            .column2Value = value2,
-            .height = height};
-}
-
-PDFReportLineInfo PDFReportLineInfo::image(const QString &path, double height)
-{
-    return {.type = Image, .imagePath = path, .height = height};
-}
-
-PDFReportLineInfo PDFReportLineInfo::separator(double height)
-{
-    return {.type = Separator, .height = height};
+    PDFReportLineInfo line = single(value, prompt, height);
+    line.type = Double;
+    line.column2Value = value2;
+    line.column2Prompt = prompt2;
+    return line;
 }
 
 PDFReportLineInfo PDFReportLineInfo::title(const QString &value, const QString &prompt, double height)
 {
-    return {.type = Title, .column1Prompt = prompt, .column1Value = value, .height = height};
+    PDFReportLineInfo line = single(value, prompt, height);
+    line.type = Title;
+    return line;
 }
 
 PDFReportLineInfo PDFReportLineInfo::paragraph(const QString &value, const QString &prompt, double height, double lines)
 {
-    return {.type = Paragraph,
-            .column1Prompt = prompt,
-            .column1Value = value,
-            .height = height,
-            .numParagraphLines = lines};
-}
-
-PDFReportLineInfo PDFReportLineInfo::gap(double height)
-{
-    return {.type = Gap, .height = height};
+    PDFReportLineInfo line = single(value, prompt, height);
+    line.type = Paragraph;
+    line.numParagraphLines = lines;
+    return line;
 }
 
 namespace {
