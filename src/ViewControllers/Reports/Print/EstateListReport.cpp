@@ -7,7 +7,7 @@
 
 EstateListReport::EstateListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles &titles,
                                    const ZRReportFilter &filter, const ZREstateListOptions &options)
-    : ZRReportPrintView(paper, titles, filter), m_options(options)
+    : ZRWalkedReport(paper, titles, filter), m_options(options)
 {
     setShowsTotal(options.includeTotalValue);
     {
@@ -28,20 +28,6 @@ EstateListReport::EstateListReport(ZRData &store, ZRReportPaper paper, const ZRR
             }
     }
     prepare();
-}
-
-int EstateListReport::countPages() const
-{
-    ZRReportBodyWalk walk(pageHeight());
-    walkBody(walk);
-    return walk.pageCount();
-}
-
-void EstateListReport::layoutBody()
-{
-    ZRReportBodyWalk walk(pageHeight());
-    attachWalk(walk);
-    walkBody(walk);
 }
 
 void EstateListReport::walkBody(ZRReportBodyWalk &walk) const
