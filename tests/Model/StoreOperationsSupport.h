@@ -62,13 +62,7 @@ std::shared_ptr<R> ofItem(const QString &ID, const QString &itemID)
 // A chart point of the month, as the charts read a snapshot.
 inline ZRChartLog point(int year, int month, double assets, double liabilities, double zr)
 {
-    ZRChartLog p;
-    p.year = year;
-    p.month = month;
-    p.assets = assets;
-    p.liabilities = liabilities;
-    p.zr = zr;
-    return p;
+    return ZRChartLog{year, month, assets, liabilities, zr};
 }
 
 } // namespace storeops
