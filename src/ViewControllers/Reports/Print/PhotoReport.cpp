@@ -49,15 +49,10 @@ PhotoReport::PhotoReport(ZRData &store, ZRReportPaper paper, const ZRReportTitle
                     continue;
                 auto copy = std::make_shared<ZRM_InventoryDocumentEx>(*document);
                 copy->ItemName = item->Name;
-                if (!item->locationID.isNull())
-                    if (const auto location = store.getLocationFromID(item->locationID))
-                        copy->LocationName = location->name;
-                if (!item->roomID.isNull())
-                    if (const auto room = store.getRoomFromID(item->roomID))
-                        copy->RoomName = room->name;
-                if (!item->collectionID.isNull())
-                    if (const auto collection = store.getCollectionFromID(item->collectionID))
-                        copy->CollectionName = collection->name;
+                const zrreport::PlaceNames names = zrreport::placeNamesOf(store, *item);
+                copy->LocationName = names.location;
+                copy->RoomName = names.room;
+                copy->CollectionName = names.collection;
                 addDocument(copy);
             }
         }
