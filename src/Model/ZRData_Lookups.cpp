@@ -20,21 +20,6 @@ std::shared_ptr<R> appendNew(ZRM_Model *model, ZRRecordList<R> ZRM_Model::*list)
     return record;
 }
 
-// Both document lists take a new document's texts and date alike.
-template<class D>
-std::shared_ptr<D> appendNewDocument(ZRM_Model *model, ZRRecordList<D> ZRM_Model::*list, const QString &name,
-                                     const QString &desc, const QString &path, const QString &thumbnail,
-                                     const QDateTime &dateAdded)
-{
-    auto document = appendNew(model, list);
-    document->name = name;
-    document->desc = desc;
-    document->path = path;
-    document->thumbnail = thumbnail;
-    document->dateAdded = dateAdded;
-    return document;
-}
-
 template<class R, class Field>
 bool anyNamed(const ZRM_Model *model, ZRRecordList<R> ZRM_Model::*list, Field R::*field, const QString &name)
 {
@@ -292,13 +277,25 @@ ZRM_InventoryDocumentPtr ZRData::insertNewInventoryDocument(const QString &name,
                                                             const QString &path, const QString &thumbnail,
                                                             const QDateTime &dateAdded)
 {
-    return appendNewDocument(appData.get(), &ZRM_Model::documents, name, desc, path, thumbnail, dateAdded);
+    auto document = appendNew(appData.get(), &ZRM_Model::documents);
+    document->name = name;
+    document->desc = desc;
+    document->path = path;
+    document->thumbnail = thumbnail;
+    document->dateAdded = dateAdded;
+    return document;
 }
 
 ZRM_CategoryDocumentPtr ZRData::insertNewDocument(const QString &name, const QString &desc, const QString &path,
                                                   const QString &thumbnail, const QDateTime &dateAdded)
 {
-    return appendNewDocument(appData.get(), &ZRM_Model::documentsArray, name, desc, path, thumbnail, dateAdded);
+    auto document = appendNew(appData.get(), &ZRM_Model::documentsArray);
+    document->name = name;
+    document->desc = desc;
+    document->path = path;
+    document->thumbnail = thumbnail;
+    document->dateAdded = dateAdded;
+    return document;
 }
 
 // --- Duplicate-name tests ------------------------------------------------------------------------
