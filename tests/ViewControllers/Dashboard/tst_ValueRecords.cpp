@@ -7,6 +7,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "ScreenFixture.h"
+#include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Dashboard/TableBaseViewController.h"
 #include "ViewControllers/Dashboard/ZREntryViewController.h"
@@ -70,15 +71,10 @@ class TestValueRecords : public kavlo::test::ScreenTest
         log->liabilities = liabilities;
         log->zr = assets - liabilities;
         log->note = note;
-        log->assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
-        for (const auto &[item, value] : values) {
-            auto record = std::make_shared<ZRM_CategoryLog>();
-            record->categoryID = item->ID;
-            record->year = year;
-            record->month = month;
-            record->value = value;
-            log->assetLogs.append(record);
-        }
+        QList<QPair<QString, double>> byID;
+        for (const auto &[item, value] : values)
+            byID.append({item->ID, value});
+        kavlo::test::setItemValues(*log, byID);
         log->TS = QDate(1900, 1, 1).daysTo(QDate(year, month, 1));
         const QList<ZRM_ZRLogPtr> logs = store().appData->zrLogArray;
         store().sortZRArray(logs);
@@ -87,10 +83,7 @@ class TestValueRecords : public kavlo::test::ScreenTest
 
     QJsonArray savedLogs()
     {
-        QFile file(store().dataFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("zr_logs")).toArray();
+        return savedFile().value(QStringLiteral("zr_logs")).toArray();
     }
 
     static ZRCategoryLogCellView *valueCell(ZREntryViewController *editor, int row)
