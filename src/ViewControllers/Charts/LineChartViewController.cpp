@@ -973,10 +973,8 @@ void LineChartViewController::editTheZRLogRecord(const ZRM_ZRLogPtr &snapshot)
 {
     if (!snapshot)
         return;
-    if (KWTPopover::toggleOff(KWTEditZRRecordPopover))
+    if (!ZREntryViewController::toggleSnapshotEditor(KWTEditZRRecordPopover, m_store, snapshot, this))
         return;
-    KWTEditZRRecordPopover = ZREntryViewController::newEditorPopover(m_store, snapshot, this);
-    KWTEditZRRecordPopover->setCloseOnESCKey(false);
     KWTEditZRRecordPopover->showRelativeToRect(QRectF(tagMenuBtn->rect()), tagMenuBtn, KWTPopoverEdgeRight);
 }
 

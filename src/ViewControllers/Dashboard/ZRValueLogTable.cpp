@@ -253,10 +253,8 @@ void ZRValueLogTable::editTheZRLogRecord(QObject *sender, const ZRM_ZRLogPtr &sn
     getSelectedZRLogItem(&row);
     if (!snapshot)
         return;
-    if (KWTPopover::toggleOff(KWTEditZRRecordPopover))
+    if (!ZREntryViewController::toggleSnapshotEditor(KWTEditZRRecordPopover, m_store, snapshot, this))
         return;
-    KWTEditZRRecordPopover = ZREntryViewController::newEditorPopover(m_store, snapshot, this);
-    KWTEditZRRecordPopover->setCloseOnESCKey(false);
     showPopoverFor(KWTEditZRRecordPopover, sender, row, editButton);
 }
 
