@@ -1,5 +1,6 @@
 #pragma once
-// The pieces of the program's label-and-field forms (the settings popover, the item editor).
+// The pieces of the program's label-and-field forms (the settings popover, the item editor, the
+// record editors).
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,4 +20,16 @@ inline QLineEdit *zrFormField(const QString &objectName, QWidget *parent)
     auto *field = new QLineEdit(parent);
     field->setObjectName(objectName);
     return field;
+}
+
+// A record editor's title line, bold, at the top of its form.
+inline QLabel *zrFormTitle(QWidget *parent)
+{
+    auto *title = new QLabel(parent);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    QFont font = title->font();
+    font.setPixelSize(15);
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    return title;
 }

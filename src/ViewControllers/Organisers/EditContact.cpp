@@ -8,6 +8,7 @@
 #include "ViewControllers/Organisers/ZRRecordEditor.h"
 #include "Views/DXAvatarImageView.h"
 #include "Views/ZREditorFooter.h"
+#include "Views/ZRFormWidgets.h"
 #include "Views/ZRImages.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     // The form.
     auto *form = new QVBoxLayout;
     form->setSpacing(8);
-    titleLabel = zrrecordeditor::makeTitle(this);
+    titleLabel = zrFormTitle(this);
     form->addWidget(titleLabel);
 
     auto *top = new QHBoxLayout;

@@ -7,6 +7,7 @@
 #include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZREditorFooter.h"
+#include "Views/ZRFormWidgets.h"
 #include "Views/ZRSaveFeedback.h"
 
 #include <QCoreApplication>
@@ -21,21 +22,9 @@ namespace zrrecordeditor {
 
 QLineEdit *makeField(QWidget *parent, const char *name, const QString &placeholder)
 {
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(QLatin1String(name));
+    QLineEdit *field = zrFormField(QLatin1String(name), parent);
     field->setPlaceholderText(placeholder);
     return field;
-}
-
-QLabel *makeTitle(QWidget *parent)
-{
-    auto *title = new QLabel(parent);
-    title->setObjectName(QStringLiteral("titleLabel"));
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(15);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    return title;
 }
 
 std::optional<QString> nameMessage(const QString &typed, const QString &original, bool nameTaken,
@@ -77,7 +66,7 @@ ZRRecordEditor::ZRRecordEditor(ZRData &store, const Kind &kind, QWidget *parent)
     root->setContentsMargins(16, 12, 16, 12);
     root->setSpacing(8);
 
-    titleLabel = zrrecordeditor::makeTitle(this);
+    titleLabel = zrFormTitle(this);
     root->addWidget(titleLabel);
 
     nameCtl = zrrecordeditor::makeField(this, kind.nameFieldName, zrText("Name"));
