@@ -1,6 +1,7 @@
 #pragma once
 // The pieces of the program's label-and-field forms (the settings popover, the item editor).
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -19,4 +20,25 @@ inline QLineEdit *zrFormField(const QString &objectName, QWidget *parent)
     auto *field = new QLineEdit(parent);
     field->setObjectName(objectName);
     return field;
+}
+
+// One row of a form grid: the caption at (row, column) and its field right of it, across
+// `columnSpan` columns. The caption belongs to the field's parent.
+inline QLabel *zrAddFormRow(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,
+                            int columnSpan = 1)
+{
+    QLabel *label = zrFormCaption(caption, field->parentWidget());
+    grid->addWidget(label, row, column);
+    grid->addWidget(field, row, column + 1, 1, columnSpan);
+    return label;
+}
+
+// The same for a field made of several widgets in a layout; the caption belongs to the grid's widget.
+inline QLabel *zrAddFormRow(QGridLayout *grid, int row, int column, const QString &caption, QLayout *field,
+                            int columnSpan = 1)
+{
+    QLabel *label = zrFormCaption(caption, grid->parentWidget());
+    grid->addWidget(label, row, column);
+    grid->addLayout(field, row, column + 1, 1, columnSpan);
+    return label;
 }
