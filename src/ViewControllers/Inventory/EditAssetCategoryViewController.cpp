@@ -5,6 +5,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRTagItems.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRItemEditorImages.h"
 #include "ViewControllers/Inventory/ZRTagPicker.h"
@@ -715,11 +716,7 @@ void EditAssetCategoryViewController::didClickOnToken(TKNTokenField *)
 
 QString EditAssetCategoryViewController::tagImageName(const QString &hexColorString)
 {
-    static const QStringList known = {QStringLiteral("BLUE"), QStringLiteral("ORANGE"), QStringLiteral("RED"),
-                                      QStringLiteral("GRAY"), QStringLiteral("GREEN"), QStringLiteral("PINK"),
-                                      QStringLiteral("WHITE"), QStringLiteral("YELLOW")};
-    const QString name = known.contains(hexColorString) ? hexColorString : QStringLiteral("WHITE");
-    return name.toLower() + QStringLiteral("Tag");
+    return zrtags::tagColourImageName(hexColorString, "Tag", QStringLiteral("whiteTag"));
 }
 
 void EditAssetCategoryViewController::showTagSelection()

@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRTagItems.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRTagPicker.h"
 #include "Views/DXHoverButton.h"
@@ -148,13 +149,7 @@ QImage zrFilterImage(const QString &name)
 
 QString ZRItemFilterBox::tagPickerImageName(const QString &hexColorString)
 {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("BLUE"), QStringLiteral("blueTag")},   {QStringLiteral("ORANGE"), QStringLiteral("orangeTag")},
-        {QStringLiteral("RED"), QStringLiteral("redTag")},     {QStringLiteral("GRAY"), QStringLiteral("grayTag")},
-        {QStringLiteral("GREEN"), QStringLiteral("greenTag")}, {QStringLiteral("PINK"), QStringLiteral("pinkTag")},
-        {QStringLiteral("WHITE"), QStringLiteral("whiteTag")}, {QStringLiteral("YELLOW"), QStringLiteral("yellowTag")},
-    };
-    return names.value(hexColorString, QStringLiteral("whiteTag"));
+    return zrtags::tagColourImageName(hexColorString, "Tag", QStringLiteral("whiteTag"));
 }
 
 QStringList ZRItemFilterBox::splitTagIDs(const QString &joined)
