@@ -303,19 +303,11 @@ void BulkImportPanelVC::selectInventoryItemButtonClick(QObject *sender)
     KWTSelectColumnPopover->setBehavior(KWTPopoverBehaviorTransient);
 
     QList<GenericSelectionRecordPtr> records;
-    if (m_store.appData) {
-        for (const auto &item : m_store.appData->assetscat) {
-            if (!item)
-                continue;
-            auto record = std::make_shared<GenericSelectionRecord>();
-            record->ID = item->ID;
-            record->name = item->Name;
-            record->subtitle = item->desc;
-            record->isSelected = false;
-            record->image = pictureOfItem(item->ID, item->PrimaryDocumentID);
-            records.append(record);
-        }
-    }
+    if (m_store.appData)
+        records = zrSelectionRows(m_store.appData->assetscat, &QV_InventoryItem::Name, &QV_InventoryItem::desc,
+                                  [this](const QV_InventoryItemPtr &item, GenericSelectionRecord &row) {
+                                      row.image = pictureOfItem(item->ID, item->PrimaryDocumentID);
+                                  });
     KWTSelectColumnPopover->willShowBlock = [records](KWTPopover *popover) {
         auto *vc = qobject_cast<GenericSelectionVC *>(popover->contentViewController());
         if (!vc)

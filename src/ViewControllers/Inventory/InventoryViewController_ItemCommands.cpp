@@ -174,19 +174,11 @@ void InventoryViewController::categoryAddToPackingListClickHandler()
     m_packingSelectionPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
 
     QList<GenericSelectionRecordPtr> records;
-    if (m_store.appData) {
-        for (const auto &list : m_store.appData->packing) {
-            if (!list)
-                continue;
-            auto record = std::make_shared<GenericSelectionRecord>();
-            record->ID = list->ID;
-            record->name = list->name;
-            record->isSelected = false;
-            record->subtitle = list->note;
-            record->obj = QVariant::fromValue(list);
-            records << record;
-        }
-    }
+    if (m_store.appData)
+        records = zrSelectionRows(m_store.appData->packing, &ZRM_PackingList::name, &ZRM_PackingList::note,
+                                  [](const ZRM_PackingListPtr &list, GenericSelectionRecord &row) {
+                                      row.obj = QVariant::fromValue(list);
+                                  });
     QPointer<GenericSelectionVC> content(picker);
     m_packingSelectionPopover->willShowBlock = [content, records](KWTPopover *) {
         if (!content)
