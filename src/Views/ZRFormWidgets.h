@@ -22,13 +22,20 @@ inline QLineEdit *zrFormField(const QString &objectName, QWidget *parent)
     return field;
 }
 
+// A caption at (row, column) of a form grid.
+inline QLabel *zrAddFormCaption(QGridLayout *grid, int row, int column, const QString &caption, QWidget *parent)
+{
+    QLabel *label = zrFormCaption(caption, parent);
+    grid->addWidget(label, row, column);
+    return label;
+}
+
 // One row of a form grid: the caption at (row, column) and its field right of it, across
 // `columnSpan` columns. The caption belongs to the field's parent.
 inline QLabel *zrAddFormRow(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,
                             int columnSpan = 1)
 {
-    QLabel *label = zrFormCaption(caption, field->parentWidget());
-    grid->addWidget(label, row, column);
+    QLabel *label = zrAddFormCaption(grid, row, column, caption, field->parentWidget());
     grid->addWidget(field, row, column + 1, 1, columnSpan);
     return label;
 }
@@ -37,8 +44,7 @@ inline QLabel *zrAddFormRow(QGridLayout *grid, int row, int column, const QStrin
 inline QLabel *zrAddFormRow(QGridLayout *grid, int row, int column, const QString &caption, QLayout *field,
                             int columnSpan = 1)
 {
-    QLabel *label = zrFormCaption(caption, grid->parentWidget());
-    grid->addWidget(label, row, column);
+    QLabel *label = zrAddFormCaption(grid, row, column, caption, grid->parentWidget());
     grid->addLayout(field, row, column + 1, 1, columnSpan);
     return label;
 }
