@@ -136,10 +136,7 @@ EditAssetCategoryViewController::~EditAssetCategoryViewController()
 KWTPopover *EditAssetCategoryViewController::newEditorPopover(ZRData &store, const QV_InventoryItemPtr &item, QObject *parent)
 {
     auto *editor = new EditAssetCategoryViewController(store);
-    auto *popover = new KWTPopover(editor, parent);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
-    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    auto *popover = KWTPopover::editorPopover(editor, parent);
     popover->willShowBlock = [item](KWTPopover *shown) {
         if (auto *content = qobject_cast<EditAssetCategoryViewController *>(shown->contentViewController())) {
             content->setAssetRecord(item);
@@ -726,10 +723,7 @@ void EditAssetCategoryViewController::showTagSelection()
 
     auto *picker = new GenericSelectionVC;
     picker->setRadius(3);
-    auto *popover = new KWTPopover(picker, this);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
-    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    auto *popover = KWTPopover::editorPopover(picker, this);
     KWTSelectionPopover = popover;
 
     QList<GenericSelectionRecordPtr> records;

@@ -44,23 +44,13 @@ std::shared_ptr<Record> selectedRecord(const QAbstractItemView *table, const QLi
     return rows.at(chosen);
 }
 
-// A new editor popover: key, white, closed only by the program or Escape.
-KWTPopover *makeEditorPopover(QWidget *editor, QObject *owner)
-{
-    auto *popover = new KWTPopover(editor, owner);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
-    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
-    return popover;
-}
-
 // A fresh `Editor` on the store in a new editor popover kept in `popover`; `fill` sets it up
 // just before it shows, while it still exists.
 template<class Editor, class Fill>
 void newEditorPopover(QPointer<KWTPopover> &popover, ZRData &store, QObject *owner, Fill fill)
 {
     auto *editor = new Editor(store);
-    popover = makeEditorPopover(editor, owner);
+    popover = KWTPopover::editorPopover(editor, owner);
     QPointer<Editor> content(editor);
     popover->willShowBlock = [content, fill](KWTPopover *) {
         if (content)

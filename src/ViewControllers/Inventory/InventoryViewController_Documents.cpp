@@ -157,10 +157,7 @@ ImageBrowserVC *InventoryViewController::toggleDocumentPopover()
     if (KWTPopover::toggleOff(m_importMediaPopover))
         return nullptr;
     auto *content = new ImageBrowserVC(m_store);
-    m_importMediaPopover = new KWTPopover(content, this);
-    m_importMediaPopover->setCanBecomeKey(true);
-    m_importMediaPopover->setFillColor(Qt::white);
-    m_importMediaPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    m_importMediaPopover = KWTPopover::editorPopover(content, this);
     return content;
 }
 

@@ -41,10 +41,7 @@ KWTPopover *InventoryViewController::makeItemEditorPopover(const QV_InventoryIte
     QWidget *editor = hooks.make ? hooks.make(m_store) : nullptr;
     if (!editor)
         return nullptr; // no item editor in this build: the command opens nothing
-    auto *popover = new KWTPopover(editor, this);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
-    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    auto *popover = KWTPopover::editorPopover(editor, this);
     QPointer<QWidget> content(editor);
     QPointer<InventoryViewController> self(this);
     popover->willShowBlock = [content](KWTPopover *) {
@@ -168,10 +165,7 @@ void InventoryViewController::categoryAddToPackingListClickHandler()
         return;
     auto *picker = new GenericSelectionVC;
     picker->setObjectName(QStringLiteral("packingListPicker"));
-    m_packingSelectionPopover = new KWTPopover(picker, this);
-    m_packingSelectionPopover->setCanBecomeKey(true);
-    m_packingSelectionPopover->setFillColor(Qt::white);
-    m_packingSelectionPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    m_packingSelectionPopover = KWTPopover::editorPopover(picker, this);
 
     QList<GenericSelectionRecordPtr> records;
     if (m_store.appData)

@@ -447,10 +447,7 @@ void ZRItemFilterBox::didClickOnToken(TKNTokenField *)
         return;
 
     auto *picker = new GenericSelectionVC;
-    KWTSelectionPopover = new KWTPopover(picker, this);
-    KWTSelectionPopover->setCanBecomeKey(true);
-    KWTSelectionPopover->setFillColor(Qt::white);
-    KWTSelectionPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    KWTSelectionPopover = KWTPopover::editorPopover(picker, this);
 
     // Whole IDs, never a part of the stored text.
     const QStringList chosenIDs = splitTagIDs(filterTagID);
