@@ -2,6 +2,7 @@
 // The pieces of the program's label-and-field forms (the settings popover, the item editor).
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -20,6 +21,15 @@ inline QLineEdit *zrFormField(const QString &objectName, QWidget *parent)
     auto *field = new QLineEdit(parent);
     field->setObjectName(objectName);
     return field;
+}
+
+// A field that takes the row's room, with the button (or unit) that goes with it at its end.
+inline QHBoxLayout *zrFieldWithTrailer(QWidget *field, QWidget *trailer)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(field, 1);
+    row->addWidget(trailer);
+    return row;
 }
 
 // A caption at (row, column) of a form grid.

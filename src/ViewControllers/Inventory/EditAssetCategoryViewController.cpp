@@ -186,17 +186,13 @@ void EditAssetCategoryViewController::buildForm()
     tokenField->setMinimumHeight(26);
     selectTagsBtn = new QPushButton(zrText("Select tags"), general);
     selectTagsBtn->setObjectName(QStringLiteral("selectTagsBtn"));
-    auto *tagRow = new QHBoxLayout;
-    tagRow->addWidget(tokenField, 1);
-    tagRow->addWidget(selectTagsBtn);
+    auto *tagRow = zrFieldWithTrailer(tokenField, selectTagsBtn);
     zrAddFormRow(g, 2, 0, zrText("Tags:"), tagRow, 3);
 
     tokenNamesPopup = newPopup(QStringLiteral("tokenNamesPopup"), general);
     addTokenButton = new QPushButton(zrText("Add tag"), general);
     addTokenButton->setObjectName(QStringLiteral("addTokenButton"));
-    auto *addTagRow = new QHBoxLayout;
-    addTagRow->addWidget(tokenNamesPopup, 1);
-    addTagRow->addWidget(addTokenButton);
+    auto *addTagRow = zrFieldWithTrailer(tokenNamesPopup, addTokenButton);
     g->addLayout(addTagRow, 3, 1, 1, 3);
 
     roomNamesPopup = newPopup(QStringLiteral("roomNamesPopup"), general);
@@ -244,9 +240,7 @@ void EditAssetCategoryViewController::buildForm()
     purchaseDateCtl->setReadOnly(true);
     dateButton = new QPushButton(zrText("Date"), purchase);
     dateButton->setObjectName(QStringLiteral("dateButton"));
-    auto *dateRow = new QHBoxLayout;
-    dateRow->addWidget(purchaseDateCtl, 1);
-    dateRow->addWidget(dateButton);
+    auto *dateRow = zrFieldWithTrailer(purchaseDateCtl, dateButton);
     zrAddFormRow(p, 2, 0, zrText("Purchase date:"), dateRow);
 
     purchasedFrom = zrFormField(QStringLiteral("purchasedFrom"), purchase);
@@ -295,9 +289,7 @@ void EditAssetCategoryViewController::buildForm()
     model = zrFormField(QStringLiteral("model"), details);
     yearMade = zrFormField(QStringLiteral("yearMade"), details);
     zrAddFormRow(d, 0, 0, zrText("Quantity:"), quantity);
-    auto *weightRow = new QHBoxLayout;
-    weightRow->addWidget(weight, 1);
-    weightRow->addWidget(weightUnitLabel);
+    auto *weightRow = zrFieldWithTrailer(weight, weightUnitLabel);
     zrAddFormRow(d, 0, 2, zrText("Weight:"), weightRow);
     zrAddFormRow(d, 1, 0, zrText("Make:"), make);
     zrAddFormRow(d, 1, 2, zrText("Model:"), model);
