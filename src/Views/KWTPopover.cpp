@@ -506,15 +506,6 @@ bool KWTPopover::closeIfShown()
     return true;
 }
 
-KWTPopover *KWTPopover::editorPopover(QWidget *content, QObject *parent)
-{
-    auto *popover = new KWTPopover(content, parent);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
-    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
-    return popover;
-}
-
 bool KWTPopover::toggleOff(QPointer<KWTPopover> &held)
 {
     const bool shown = held && held->isShown();

@@ -119,9 +119,6 @@ public:
     // Takes ownership of `contentViewController`.
     explicit KWTPopover(QWidget *contentViewController, QObject *parent = nullptr);
     ~KWTPopover() override;
-    // A popover for an editor or a picker: it takes the keyboard, is white, and only the program
-    // (or Escape) closes it.
-    static KWTPopover *editorPopover(QWidget *content, QObject *parent);
 
     // Shows the popover beside `rect` (in `view`'s coordinates; a null rectangle means the view's
     // bounds) on `preferredEdge` or a fallback edge, or moves it there when it is already shown.

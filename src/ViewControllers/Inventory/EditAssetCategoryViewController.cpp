@@ -15,6 +15,7 @@
 #include "Views/ZRCalendarPopup.h"
 #include "Views/ZRColorUtilities.h"
 #include "Views/ZREditorFooter.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRRecordPopup.h"
@@ -136,7 +137,7 @@ EditAssetCategoryViewController::~EditAssetCategoryViewController()
 KWTPopover *EditAssetCategoryViewController::newEditorPopover(ZRData &store, const QV_InventoryItemPtr &item, QObject *parent)
 {
     auto *editor = new EditAssetCategoryViewController(store);
-    auto *popover = KWTPopover::editorPopover(editor, parent);
+    auto *popover = zrEditorPopover(editor, parent);
     popover->willShowBlock = [item](KWTPopover *shown) {
         if (auto *content = qobject_cast<EditAssetCategoryViewController *>(shown->contentViewController())) {
             content->setAssetRecord(item);
@@ -715,7 +716,7 @@ void EditAssetCategoryViewController::showTagSelection()
 
     auto *picker = new GenericSelectionVC;
     picker->setRadius(3);
-    auto *popover = KWTPopover::editorPopover(picker, this);
+    auto *popover = zrEditorPopover(picker, this);
     KWTSelectionPopover = popover;
 
     QList<GenericSelectionRecordPtr> records;

@@ -17,6 +17,7 @@
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRTableSelection.h"
 
@@ -50,7 +51,7 @@ template<class Editor, class Fill>
 void newEditorPopover(QPointer<KWTPopover> &popover, ZRData &store, QObject *owner, Fill fill)
 {
     auto *editor = new Editor(store);
-    popover = KWTPopover::editorPopover(editor, owner);
+    popover = zrEditorPopover(editor, owner);
     QPointer<Editor> content(editor);
     popover->willShowBlock = [content, fill](KWTPopover *) {
         if (content)

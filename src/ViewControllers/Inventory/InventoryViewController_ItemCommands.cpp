@@ -11,6 +11,7 @@
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRProgressOverlay.h"
 
@@ -41,7 +42,7 @@ KWTPopover *InventoryViewController::makeItemEditorPopover(const QV_InventoryIte
     QWidget *editor = hooks.make ? hooks.make(m_store) : nullptr;
     if (!editor)
         return nullptr; // no item editor in this build: the command opens nothing
-    auto *popover = KWTPopover::editorPopover(editor, this);
+    auto *popover = zrEditorPopover(editor, this);
     QPointer<QWidget> content(editor);
     QPointer<InventoryViewController> self(this);
     popover->willShowBlock = [content](KWTPopover *) {
@@ -165,7 +166,7 @@ void InventoryViewController::categoryAddToPackingListClickHandler()
         return;
     auto *picker = new GenericSelectionVC;
     picker->setObjectName(QStringLiteral("packingListPicker"));
-    m_packingSelectionPopover = KWTPopover::editorPopover(picker, this);
+    m_packingSelectionPopover = zrEditorPopover(picker, this);
 
     QList<GenericSelectionRecordPtr> records;
     if (m_store.appData)

@@ -8,6 +8,7 @@
 #include "Views/DXHoverButton.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRRecordPopup.h"
 
@@ -447,7 +448,7 @@ void ZRItemFilterBox::didClickOnToken(TKNTokenField *)
         return;
 
     auto *picker = new GenericSelectionVC;
-    KWTSelectionPopover = KWTPopover::editorPopover(picker, this);
+    KWTSelectionPopover = zrEditorPopover(picker, this);
 
     // Whole IDs, never a part of the stored text.
     const QStringList chosenIDs = splitTagIDs(filterTagID);
