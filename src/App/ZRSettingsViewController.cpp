@@ -124,19 +124,12 @@ ZRSettingsViewController::ZRSettingsViewController(ZRData &store, AppDelegate *d
     // Switches.
     notifyOnUpdateCheck = switchBox(QStringLiteral("notifyOnUpdateCheck"), zrText("Notify me about updates"), this);
     collectDataCheck = switchBox(QStringLiteral("collectDataCheck"), zrText("Send anonymous usage data"), this);
-    collectDataHelpButton = new QToolButton(this);
-    collectDataHelpButton->setObjectName(QStringLiteral("collectDataHelpButton"));
-    collectDataHelpButton->setText(QStringLiteral("?"));
-    collectDataHelpButton->setToolTip(zrText("What is sent?"));
+    collectDataHelpButton = ZRPlatform::makeUsageHelpButton(this);
     showWelcomeScreenButton =
         switchBox(QStringLiteral("showWelcomeScreenButton"), zrText("Show the welcome screen at start-up"), this);
     showWelcomePage = switchBox(QStringLiteral("showWelcomePage"), zrText("Show the start form"), this);
     syncCheck = switchBox(QStringLiteral("syncCheck"), zrText("Sync with the Kavlo phone app"), this);
-    auto *usage = new QHBoxLayout;
-    usage->setSpacing(4);
-    usage->addWidget(collectDataCheck);
-    usage->addWidget(collectDataHelpButton);
-    usage->addStretch(1);
+    QHBoxLayout *usage = ZRPlatform::usageDataRow(collectDataCheck, collectDataHelpButton);
 
     errorCtl = new QLabel(this);
     errorCtl->setObjectName(QStringLiteral("errorCtl"));
