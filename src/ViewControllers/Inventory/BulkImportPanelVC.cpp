@@ -9,6 +9,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageView.h"
+#include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRTableTextField.h"
 
@@ -99,10 +100,7 @@ BulkImportPanelVC::BulkImportPanelVC(ZRData &store, QWidget *parent) : QWidget(p
                                    [this](const QVariant &object, const QVariantMap &userInfo) {
                                        categoryValueEditFinished(object, userInfo);
                                    });
-    center.addObserver(ZRNotification::GenericSelectSelected, this,
-                       [this](const QVariant &object) { genericSelect_Selected(object); });
-    center.addObserver(ZRNotification::GenericSelectClosed, this,
-                       [this](const QVariant &object) { genericSelect_Closed(object); });
+    zrObservePickerOutcomes(this, &BulkImportPanelVC::genericSelect_Selected, &BulkImportPanelVC::genericSelect_Closed);
 }
 
 BulkImportPanelVC::~BulkImportPanelVC()

@@ -17,6 +17,7 @@
 #include "Views/ZREditorFooter.h"
 #include "Views/ZREditorPopover.h"
 #include "Views/ZRFormWidgets.h"
+#include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRRecordPopup.h"
 
@@ -117,11 +118,8 @@ EditAssetCategoryViewController::EditAssetCategoryViewController(ZRData &store, 
     assignedDocuments = ZRRecordList<ZRM_CategoryDocument>::emptyList();
     buildForm();
 
-    auto &center = ZRNotificationCenter::defaultCenter();
-    center.addObserver(ZRNotification::GenericSelectSelected, this,
-                       [this](const QVariant &object) { genericSelect_Selected(object); });
-    center.addObserver(ZRNotification::GenericSelectClosed, this,
-                       [this](const QVariant &object) { genericSelect_Closed(object); });
+    zrObservePickerOutcomes(this, &EditAssetCategoryViewController::genericSelect_Selected,
+                            &EditAssetCategoryViewController::genericSelect_Closed);
 
     fillMenus();
 }

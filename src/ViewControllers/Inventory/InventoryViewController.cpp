@@ -23,6 +23,7 @@
 #include "Views/ZRImages.h"
 #include "Views/ZRMenuAction.h"
 #include "Views/ZRNoiseGradientView.h"
+#include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRRowActionButtons.h"
 #include "Views/ZRThumbnailCache.h"
 
@@ -521,10 +522,8 @@ void InventoryViewController::registerObservers()
                        [this](const QVariant &) { inventoryItemDeleteNotifHandler(); });
     // An event editor saved, or the hourly timer moved a repeating event's next date.
     center.addObserver(ZRNotification::EventsSave, this, [this](const QVariant &) { reloadEvent(); });
-    center.addObserver(ZRNotification::GenericSelectSelected, this,
-                       [this](const QVariant &object) { genericSelectSelected(object); });
-    center.addObserver(ZRNotification::GenericSelectClosed, this,
-                       [this](const QVariant &object) { genericSelectClosed(object); });
+    zrObservePickerOutcomes(this, &InventoryViewController::genericSelectSelected,
+                            &InventoryViewController::genericSelectClosed);
 }
 
 void InventoryViewController::restoreSortDirection(bool &flag, const QString &key, QAbstractButton *control)

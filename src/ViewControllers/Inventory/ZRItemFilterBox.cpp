@@ -10,6 +10,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZREditorPopover.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRRecordPopup.h"
 
 #include <QComboBox>
@@ -163,11 +164,7 @@ QStringList ZRItemFilterBox::splitTagIDs(const QString &joined)
 ZRItemFilterBox::ZRItemFilterBox(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
 {
     buildControls();
-    auto &center = ZRNotificationCenter::defaultCenter();
-    center.addObserver(ZRNotification::GenericSelectSelected, this,
-                       [this](const QVariant &object) { genericSelect_Selected(object); });
-    center.addObserver(ZRNotification::GenericSelectClosed, this,
-                       [this](const QVariant &object) { genericSelect_Closed(object); });
+    zrObservePickerOutcomes(this, &ZRItemFilterBox::genericSelect_Selected, &ZRItemFilterBox::genericSelect_Closed);
 }
 
 ZRItemFilterBox::~ZRItemFilterBox()
