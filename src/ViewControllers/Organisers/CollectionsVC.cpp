@@ -1,6 +1,5 @@
 #include "ViewControllers/Organisers/CollectionsVC.h"
 
-#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRNotificationNames.h"
 #include "ViewControllers/Organisers/ZRRecordEditor.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -29,6 +28,7 @@ ZROrganiserVC::Traits collectionTraits()
     traits.confirmDescription = QStringLiteral("Please confirm that you want to delete the selected collection. "
                                                "Its items are kept and will no longer be listed in any collection.");
     traits.makeBackground = [] { return new CollectionsBgView; };
+    traits.showsValues = true;
     traits.detailLeft = 545;
     return traits;
 }
@@ -36,34 +36,7 @@ ZROrganiserVC::Traits collectionTraits()
 } // namespace
 
 CollectionsVC::CollectionsVC(ZRData &store, QWidget *parent)
-    : ZROrganiserListVC<ZRM_Collections>(store, collectionTraits(), &ZRM_Model::collections,
-                                         &QV_InventoryItem::collectionID, parent)
+    : ZROrganiserListVC(store, collectionTraits(), {&ZRM_Model::collections, &QV_InventoryItem::collectionID, &ZRData::deleteCollection}, parent)
 {
-}
-
-void CollectionsVC::calculateValues()
-{
-    m_valueDict = zrorganiser::valuesByRecord(store().appData.get(), &QV_InventoryItem::collectionID);
-}
-
-void CollectionsVC::fillMasterCell(QWidget *cell, const ZROrganiserRecord &record)
-{
-    ZROrganiserListVC<ZRM_Collections>::fillMasterCell(cell, record);
-    if (auto *collectionCell = qobject_cast<ZRCollectionCellView *>(cell); collectionCell && collectionCell->valueField)
-        collectionCell->valueField->setText(
-            ZRCurrencyFormatter::currencyFormattedString(m_valueDict.value(recordOf(record)->ID, 0.0), false));
-}
-
-QWidget *CollectionsVC::makeRecordEditor(const ZROrganiserRecord &record)
-{
-    auto *editor = new EditCollection(store());
-    editor->setObjectRecord(recordOf(record));
-    editor->setCanReorder(CanReorder());
-    editor->setValues();
-    return editor;
-}
-
-void CollectionsVC::deleteFromStore(const RecordPtr &collection)
-{
-    store().deleteCollection(collection);
+    useEditor<EditCollection>(&EditCollection::setObjectRecord);
 }

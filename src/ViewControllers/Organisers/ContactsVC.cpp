@@ -42,8 +42,9 @@ ZROrganiserVC::Traits contactTraits()
 } // namespace
 
 ContactsVC::ContactsVC(ZRData &store, QWidget *parent)
-    : ZROrganiserListVC<ZRM_Contact>(store, contactTraits(), &ZRM_Model::contacts, &QV_InventoryItem::heirID, parent)
+    : ZROrganiserListVC(store, contactTraits(), {&ZRM_Model::contacts, &QV_InventoryItem::heirID, &ZRData::deleteContact}, parent)
 {
+    useEditor<EditContact>(&EditContact::setObjectRecord);
     ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::LoansUpdated, this,
                                                       [this](const QVariant &) { refetchItems(); });
 }
@@ -76,11 +77,7 @@ QList<QV_InventoryItemPtr> ContactsVC::itemsOfRecord(const ZROrganiserRecord &re
         if (loan && !loan->returned && zrstore::sameText(loan->loanedToID, contact->ID))
             if (const QV_InventoryItemPtr item = store().getInventoryFromID(loan->itemID))
                 items.append(item);
-    const bool ascending = itemListSortOrderAscending();
-    std::stable_sort(items.begin(), items.end(), [ascending](const auto &a, const auto &b) {
-        const int order = QString::compare(a->Name, b->Name, Qt::CaseInsensitive);
-        return ascending ? order < 0 : order > 0;
-    });
+    zrorganiser::sortItemsByName(items, itemListSortOrderAscending());
     return items;
 }
 
@@ -100,18 +97,4 @@ void ContactsVC::fillMasterCell(QWidget *cell, const ZROrganiserRecord &record)
         photo->setAVImage(ZRImages::image(QStringLiteral("UnknownContact")), true);
     photo->setBorderWidth(2.0f);
     photo->setBorderColor(QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.5f));
-}
-
-QWidget *ContactsVC::makeRecordEditor(const ZROrganiserRecord &record)
-{
-    auto *editor = new EditContact(store());
-    editor->setObjectRecord(record ? recordOf(record) : nullptr);
-    editor->setCanReorder(CanReorder());
-    editor->setValues();
-    return editor;
-}
-
-void ContactsVC::deleteFromStore(const RecordPtr &contact)
-{
-    store().deleteContact(contact);
 }

@@ -34,20 +34,7 @@ ZROrganiserVC::Traits roomTraits()
 } // namespace
 
 RoomsVC::RoomsVC(ZRData &store, QWidget *parent)
-    : ZROrganiserListVC<ZRM_Rooms>(store, roomTraits(), &ZRM_Model::rooms, &QV_InventoryItem::roomID, parent)
+    : ZROrganiserListVC(store, roomTraits(), {&ZRM_Model::rooms, &QV_InventoryItem::roomID, &ZRData::deleteRoom}, parent)
 {
-}
-
-QWidget *RoomsVC::makeRecordEditor(const ZROrganiserRecord &record)
-{
-    auto *editor = new EditRoomsCtl(store());
-    editor->setObjectRecord(recordOf(record));
-    editor->setCanReorder(CanReorder());
-    editor->setValues();
-    return editor;
-}
-
-void RoomsVC::deleteFromStore(const RecordPtr &room)
-{
-    store().deleteRoom(room);
+    useEditor<EditRoomsCtl>(&EditRoomsCtl::setObjectRecord);
 }

@@ -1,5 +1,6 @@
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 
+#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRStoreMatching.h"
@@ -426,6 +427,12 @@ void ZROrganiserVC::fillMasterCell(QWidget *cell, const ZROrganiserRecord &recor
     }
 }
 
+void ZROrganiserVC::showValue(QWidget *cell, double value)
+{
+    if (auto *field = cell->findChild<ZRCellLabel *>(QStringLiteral("valueField")))
+        field->setText(ZRCurrencyFormatter::currencyFormattedString(value, false));
+}
+
 void ZROrganiserVC::fillItemCell(QWidget *view, const QV_InventoryItemPtr &item)
 {
     auto *cell = qobject_cast<ZRCategoryCellView *>(view);
@@ -582,10 +589,7 @@ void ZROrganiserVC::addNewObjectHandler(QWidget *sender)
     QWidget *editor = makeRecordEditor(nullptr);
     if (!editor)
         return;
-    m_editObjectPopover = new KWTPopover(editor, this);
-    m_editObjectPopover->setCanBecomeKey(true);
-    m_editObjectPopover->setFillColor(Qt::white);
-    m_editObjectPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    m_editObjectPopover = newEditorPopover(editor, this);
     QWidget *anchor = sender ? sender : addButtonL;
     m_editObjectPopover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeAbove);
 }
@@ -601,15 +605,8 @@ void ZROrganiserVC::objectEditHandler(QWidget *sender)
     QWidget *editor = makeRecordEditor(record);
     if (!editor)
         return;
-    m_editObjectPopover = new KWTPopover(editor, this);
-    m_editObjectPopover->setCanBecomeKey(true);
-    m_editObjectPopover->setFillColor(Qt::white);
-    m_editObjectPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
-    if (qobject_cast<ZRImageButton *>(sender))
-        m_editObjectPopover->showRelativeToRect(QRectF(sender->rect()), sender, KWTPopoverEdgeAbove);
-    else
-        m_editObjectPopover->showRelativeToRect(QRectF(mainTableView->visualRect(mainTableView->model()->index(row, 0))),
-                                                mainTableView->viewport(), KWTPopoverEdgeAbove);
+    m_editObjectPopover = newEditorPopover(editor, this);
+    showAtSenderOrRow(m_editObjectPopover, qobject_cast<ZRImageButton *>(sender) ? sender : nullptr, mainTableView, row);
 }
 
 void ZROrganiserVC::objectSaved()
@@ -637,11 +634,7 @@ void ZROrganiserVC::deleteButtonHandler(QWidget *sender)
         if (m_confirm->itemNameCtl)
             m_confirm->itemNameCtl->setText(name);
     };
-    if (qobject_cast<ZRImageButton *>(sender))
-        m_askDeletePopover->showRelativeToRect(QRectF(sender->rect()), sender, KWTPopoverEdgeAbove);
-    else
-        m_askDeletePopover->showRelativeToRect(QRectF(mainTableView->visualRect(mainTableView->model()->index(row, 0))),
-                                               mainTableView->viewport(), KWTPopoverEdgeAbove);
+    showAtSenderOrRow(m_askDeletePopover, qobject_cast<ZRImageButton *>(sender) ? sender : nullptr, mainTableView, row);
 }
 
 void ZROrganiserVC::deleteSelectionFromTableView(QAbstractItemView *table)
@@ -678,10 +671,7 @@ void ZROrganiserVC::inventoryItemEditHandler(QWidget *sender)
     QWidget *editor = hooks.make ? hooks.make(m_store) : nullptr;
     if (!editor)
         return;
-    m_editItemPopover = new KWTPopover(editor, this);
-    m_editItemPopover->setCanBecomeKey(true);
-    m_editItemPopover->setFillColor(Qt::white);
-    m_editItemPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    m_editItemPopover = newEditorPopover(editor, this);
     QPointer<QWidget> content(editor);
     m_editItemPopover->willShowBlock = [content](KWTPopover *) {
         if (content && InventoryViewController::itemEditorHooks().setValues)
@@ -689,11 +679,7 @@ void ZROrganiserVC::inventoryItemEditHandler(QWidget *sender)
     };
     if (hooks.setAssetRecord)
         hooks.setAssetRecord(editor, item);
-    if (sender && sender != itemsTableView)
-        m_editItemPopover->showRelativeToRect(QRectF(sender->rect()), sender, KWTPopoverEdgeAbove);
-    else
-        m_editItemPopover->showRelativeToRect(QRectF(itemsTableView->visualRect(itemsTableView->model()->index(row, 0))),
-                                              itemsTableView->viewport(), KWTPopoverEdgeAbove);
+    showAtSenderOrRow(m_editItemPopover, sender != itemsTableView ? sender : nullptr, itemsTableView, row);
 }
 
 void ZROrganiserVC::inventoryItemSaved()
@@ -716,8 +702,26 @@ void ZROrganiserVC::showAssetLogs(int row)
     if (KWTPopover::toggleOff(m_categoryLogPopover))
         return;
     m_categoryLogPopover = ZRCategoryLogsController::newLogsPopover(m_store, item, this);
-    m_categoryLogPopover->showRelativeToRect(QRectF(itemsTableView->visualRect(itemsTableView->model()->index(row, 0))),
-                                             itemsTableView->viewport(), KWTPopoverEdgeAbove);
+    showAtSenderOrRow(m_categoryLogPopover, nullptr, itemsTableView, row);
+}
+
+KWTPopover *ZROrganiserVC::newEditorPopover(QWidget *editor, QObject *parent)
+{
+    auto *popover = new KWTPopover(editor, parent);
+    popover->setCanBecomeKey(true);
+    popover->setFillColor(Qt::white);
+    // Closed by the editor's own Save or Cancel, or a second click on what opened it.
+    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    return popover;
+}
+
+void ZROrganiserVC::showAtSenderOrRow(KWTPopover *popover, QWidget *sender, HoverTableView *table, int row)
+{
+    if (sender)
+        popover->showRelativeToRect(QRectF(sender->rect()), sender, KWTPopoverEdgeAbove);
+    else
+        popover->showRelativeToRect(QRectF(table->visualRect(table->model()->index(row, 0))), table->viewport(),
+                                    KWTPopoverEdgeAbove);
 }
 
 bool ZROrganiserVC::recordMatches(const ZROrganiserRecord &record, const QString &text, bool searchAll) const
