@@ -467,22 +467,34 @@ namespace {
 // with their text inline; a slot array of indices finds them by hash. Records name IDs in runs
 // that repeat (a snapshot's values follow the items' order), so each entry remembers the one
 // asked for after it, and that guess is tried before the hash.
+//
+// Each entry's text is handed out hundreds of thousands of times in a load. Counting each copy on
+// the text's atomic reference count stalls the reader at every one, so copies are made without
+// counting while the table lives, and each entry's uses are added in one step when it is cleared.
+// Until then the count carries a large margin, so a copy dropped during the parse (a key given
+// twice) never brings it to zero.
 class IdTable
 {
 public:
     static constexpr size_t kInline = 40; // longer texts are made without sharing
 
-    // The shared text for `text`, or null when it is too long to keep; `previous` carries the
+    IdTable() = default;
+    IdTable(const IdTable &) = delete;
+    IdTable &operator=(const IdTable &) = delete;
+    ~IdTable() { clear(); }
+
+    // The shared text for `text`, or false when it is too long to keep; `previous` carries the
     // caller's last entry between calls.
-    QString *find(const char *text, size_t length, uint32_t &previous)
+    bool find(const char *text, size_t length, uint32_t &previous, QString &out)
     {
         if (length > kInline)
-            return nullptr;
+            return false;
         if (previous < m_entries.size()) {
             const uint32_t guess = m_entries[previous].next;
             if (guess < m_entries.size() && matches(m_entries[guess], text, length)) {
                 previous = guess;
-                return &m_entries[guess].value;
+                out = use(m_entries[guess]);
+                return true;
             }
         }
         if ((m_entries.size() + 1) * 2 > m_slots.size())
@@ -501,6 +513,8 @@ public:
                 entry.length = uint32_t(length);
                 std::memcpy(entry.text, text, length);
                 entry.value = QString::fromUtf8(text, qsizetype(length));
+                if (QArrayData *header = entry.value.data_ptr().d_ptr())
+                    header->ref_.fetchAndAddRelaxed(kMargin);
                 m_slots[index] = found + 1;
                 break;
             }
@@ -514,24 +528,42 @@ public:
         if (previous < m_entries.size())
             m_entries[previous].next = found;
         previous = found;
-        return &m_entries[found].value;
+        out = use(m_entries[found]);
+        return true;
     }
 
+    // Settles every entry's reference count and lets go of the table's own copies.
     void clear()
     {
+        for (Entry &entry : m_entries)
+            if (QArrayData *header = entry.value.data_ptr().d_ptr())
+                header->ref_.fetchAndAddRelaxed(int(int64_t(entry.uses) - kMargin));
         m_entries = std::vector<Entry>();
         m_slots = std::vector<uint32_t>();
     }
 
 private:
+    static constexpr int kMargin = 1 << 30;
+
     struct Entry
     {
         uint32_t hash = 0;
         uint32_t length = 0;
         uint32_t next = UINT32_MAX;
+        uint32_t uses = 0;
         char text[kInline];
         QString value;
     };
+
+    // A copy of the entry's text whose reference is counted in `uses`.
+    static QString use(Entry &entry)
+    {
+        QString::DataPointer &shared = entry.value.data_ptr();
+        if (!shared.d_ptr())
+            return entry.value; // the empty text: nothing counted
+        ++entry.uses;
+        return QString(QString::DataPointer(shared.d_ptr(), shared.data(), shared.size));
+    }
 
     static bool matches(const Entry &entry, const char *text, size_t length)
     {
@@ -578,7 +610,7 @@ struct SaxReader::Caches
     // Keys point into the document being parsed, which outlives the parse.
     std::unordered_map<std::string_view, QDateTime> dates;
     IdTable ids;
-    std::vector<std::pair<const SaxField *, uint32_t>> runs;
+    std::vector<uint32_t> runs; // by SaxField::idRun
 };
 
 SaxReader::SaxReader() : m_caches(std::make_unique<Caches>())
@@ -615,22 +647,15 @@ QString SaxReader::text(const char *utf8, size_t length)
     return QString::fromUtf8(utf8, qsizetype(length));
 }
 
-QString SaxReader::id(const char *utf8, size_t length)
+QString SaxReader::id(const SaxField *field, const char *utf8, size_t length)
 {
     // The last entry of each field that names IDs, for the table's guess.
-    const SaxField *field = m_stack.empty() ? nullptr : m_stack.back().field;
-    uint32_t *previous = nullptr;
-    for (auto &run : m_caches->runs)
-        if (run.first == field) {
-            previous = &run.second;
-            break;
-        }
-    if (!previous) {
-        m_caches->runs.emplace_back(field, UINT32_MAX);
-        previous = &m_caches->runs.back().second;
-    }
-    if (const QString *shared = m_caches->ids.find(utf8, length, *previous))
-        return *shared;
+    const uint32_t run = field ? field->idRun : 0;
+    if (run >= m_caches->runs.size())
+        m_caches->runs.resize(run + 1, UINT32_MAX);
+    QString shared;
+    if (m_caches->ids.find(utf8, length, m_caches->runs[run], shared))
+        return shared;
     return QString::fromUtf8(utf8, qsizetype(length));
 }
 
@@ -660,7 +685,7 @@ bool SaxReader::scalar(const rapidjson::Value &value)
         // Elements that are not texts are skipped.
         if (value.IsString())
             // Lists of texts name records (tags, documents, items).
-            static_cast<ZRTextList *>(frame.target)->QList<QString>::append(id(value.GetString(), value.GetStringLength()));
+            static_cast<ZRTextList *>(frame.target)->QList<QString>::append(id(nullptr, value.GetString(), value.GetStringLength()));
         break;
     case Frame::RecordList: // elements that are not objects are skipped; the rest of the list still loads
     case Frame::Skip:

@@ -124,6 +124,13 @@ struct SaxField
     virtual void startContainer(void *record, bool array, SaxReader &reader) const = 0;
     // The field holds a record's ID: equal texts are shared, as many records name the same one.
     bool holdsID = false;
+    // Tells ID fields apart for the reader's guess of the next ID (0: lists of IDs).
+    uint32_t idRun = 0;
+    static uint32_t nextIdRun()
+    {
+        static std::atomic<uint32_t> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
 };
 
 struct SaxSchema
@@ -157,8 +164,9 @@ public:
 
     // A text of the document.
     QString text(const char *utf8, size_t length);
-    // A text naming a record: one shared copy for each distinct ID.
-    QString id(const char *utf8, size_t length);
+    // A text naming a record, read for `field` (none: an element of a list of IDs): one shared
+    // copy for each distinct ID.
+    QString id(const SaxField *field, const char *utf8, size_t length);
     QDateTime date(const char *text, size_t length);
 
     // Event handler of rapidjson::Reader.
@@ -329,6 +337,8 @@ public:
         m_fields.push_back(std::make_unique<MemberField<M>>(key, static_cast<M R::*>(member)));
         const std::string_view name(key);
         m_fields.back()->holdsID = name == "ID" || name == "cat" || name.ends_with("_id");
+        if (m_fields.back()->holdsID)
+            m_fields.back()->idRun = SaxField::nextIdRun();
         m_keys.push_back(Key{m_fields.back()->key.data(), m_fields.back()->key.size(), m_fields.back().get()});
         if constexpr (std::is_same_v<M, QString>)
             m_texts.push_back(m_fields.back().get());
@@ -445,7 +455,7 @@ private:
                 else if (j.GetStringLength() == 0)
                     value = QStringLiteral("");
                 else if (this->holdsID)
-                    value = reader.id(j.GetString(), j.GetStringLength());
+                    value = reader.id(this, j.GetString(), j.GetStringLength());
                 else
                     value = reader.text(j.GetString(), j.GetStringLength());
             } else if constexpr (std::is_same_v<M, QDateTime>) {
