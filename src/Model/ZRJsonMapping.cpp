@@ -780,38 +780,62 @@ bool SaxReader::Double(double d)
     return scalar(rapidjson::Value(d));
 }
 
+template<class T>
+bool SaxReader::number(T value)
+{
+    if (!m_stack.empty()) {
+        Frame &frame = m_stack.back();
+        if (frame.kind == Frame::Record && frame.field && frame.field->direct == SaxField::Direct::Number) {
+            *reinterpret_cast<ZRNumber *>(static_cast<char *>(frame.target) + frame.field->offset) = ZRNumber(value);
+            frame.field = nullptr;
+            return true;
+        }
+    }
+    return scalar(rapidjson::Value(value));
+}
+
 bool SaxReader::RawNumber(const char *text, rapidjson::SizeType length, bool)
 {
-    // Most numbers of the data file are short integers: read those here.
-    if (length <= 18) {
+    // Most numbers of the data file are short integers or decimals of at most 19 digits without
+    // an exponent: those are read here, the rest in general. The reader has checked the grammar.
+    if (length <= 21) {
         const bool negative = text[0] == '-';
-        int64_t value = 0;
+        uint64_t digits = 0; // wraps past 19 digits: such texts go the general way
         rapidjson::SizeType i = negative ? 1 : 0;
         for (; i < length; ++i) {
             const unsigned digit = unsigned(text[i]) - '0';
             if (digit > 9)
                 break;
-            value = value * 10 + int64_t(digit);
+            digits = digits * 10 + digit;
         }
-        if (i == length && length > (negative ? 1u : 0u))
-            return scalar(rapidjson::Value(negative ? -value : value));
-        // A decimal of at most 15 digits and no exponent: its digits and the power of ten are
-        // both exact doubles, so one division gives the correctly rounded value.
-        if (i < length && text[i] == '.' && i + 1 < length) {
-            int64_t digits = value;
+        const rapidjson::SizeType integerDigits = i - (negative ? 1 : 0);
+        if (i == length && integerDigits <= 18) {
+            const int64_t value = int64_t(digits);
+            return number(negative ? -value : value);
+        }
+        if (i < length && text[i] == '.') {
             rapidjson::SizeType j = i + 1;
             for (; j < length; ++j) {
                 const unsigned digit = unsigned(text[j]) - '0';
                 if (digit > 9)
                     break;
-                digits = digits * 10 + int64_t(digit);
+                digits = digits * 10 + digit;
             }
-            const rapidjson::SizeType significant = length - (negative ? 2 : 1);
-            if (j == length && significant <= 15) {
-                static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                                     1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
-                const double d = double(digits) / kPowers[length - i - 1];
-                return scalar(rapidjson::Value(negative ? -d : d));
+            const unsigned fractionDigits = j - i - 1;
+            if (j == length && integerDigits + fractionDigits <= 19) {
+                static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                                     1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                                     1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+                double d;
+                if (digits <= (uint64_t(1) << 53)) {
+                    // The digits and the power of ten are both exact doubles: one division
+                    // rounds correctly.
+                    d = double(digits) / kPowers[fractionDigits];
+                } else {
+                    std::from_chars(text, text + length, d);
+                    return number(d);
+                }
+                return number(negative ? -d : d);
             }
         }
     }
@@ -833,6 +857,23 @@ bool SaxReader::RawNumber(const char *text, rapidjson::SizeType length, bool)
 
 bool SaxReader::String(const char *text, rapidjson::SizeType length, bool)
 {
+    if (!m_stack.empty()) {
+        Frame &frame = m_stack.back();
+        const SaxField *field = frame.field;
+        if (frame.kind == Frame::Record && field && field->direct != SaxField::Direct::None
+            && field->direct != SaxField::Direct::Number) {
+            QString &value = *reinterpret_cast<QString *>(static_cast<char *>(frame.target) + field->offset);
+            frame.field = nullptr;
+            // An empty text stays apart from an absent one.
+            if (length == 0)
+                value = QStringLiteral("");
+            else if (field->direct == SaxField::Direct::Id)
+                value = id(field, text, length);
+            else
+                value = this->text(text, length);
+            return true;
+        }
+    }
     return scalar(rapidjson::Value(rapidjson::StringRef(text, length)));
 }
 

@@ -131,13 +131,51 @@ struct SaxField
         static std::atomic<uint32_t> next{1};
         return next.fetch_add(1, std::memory_order_relaxed);
     }
+    // Numbers and texts, the bulk of a data file, are stored by the reader straight into the
+    // member at `offset` in the record, with no call through the field.
+    enum class Direct : quint8 { None, Number, Text, Id };
+    Direct direct = Direct::None;
+    ptrdiff_t offset = 0;
 };
+
+// Short texts compare faster in line than through a call.
+inline bool sameBytes(const char *a, const char *b, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
 
 struct SaxSchema
 {
     virtual ~SaxSchema() = default;
     // The field stored under `key`, or none; `guess` carries the next likely index between calls.
-    virtual const SaxField *find(const char *key, size_t length, size_t &guess) const = 0;
+    const SaxField *find(const char *key, size_t length, size_t &guess) const
+    {
+        const size_t count = m_keys.size();
+        size_t index = guess < count ? guess : 0;
+        for (size_t n = 0; n < count; ++n) {
+            const Key &entry = m_keys[index];
+            if (entry.length == length && sameBytes(entry.text, key, length)) {
+                guess = index + 1;
+                return entry.field;
+            }
+            if (++index == count)
+                index = 0;
+        }
+        return nullptr;
+    }
+
+protected:
+    // The keys side by side, for the reader's look-ups.
+    struct Key
+    {
+        const char *text;
+        size_t length;
+        const SaxField *field;
+    };
+    std::vector<Key> m_keys;
 };
 
 // Fills records from RapidJSON's event reader in one pass, with no document in between: depth
@@ -197,6 +235,8 @@ private:
         size_t guess;
     };
     bool scalar(const rapidjson::Value &value);
+    template<class T>
+    bool number(T value);
     bool start(bool array);
     bool end();
 
@@ -316,15 +356,6 @@ struct IsRecordList<ZRRecordList<E>> : std::true_type
     using Element = E;
 };
 
-// Short texts compare faster in line than through a call.
-inline bool sameBytes(const char *a, const char *b, size_t length)
-{
-    for (size_t i = 0; i < length; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
 template<class R>
 class Schema final : public SaxSchema
 {
@@ -339,6 +370,15 @@ public:
         m_fields.back()->holdsID = name == "ID" || name == "cat" || name.ends_with("_id");
         if (m_fields.back()->holdsID)
             m_fields.back()->idRun = SaxField::nextIdRun();
+        if constexpr (std::is_default_constructible_v<R>
+                      && (std::is_same_v<M, ZRNumber> || std::is_same_v<M, QString>)) {
+            const R probe{};
+            m_fields.back()->offset = reinterpret_cast<const char *>(&(probe.*static_cast<M R::*>(member)))
+                - reinterpret_cast<const char *>(&probe);
+            m_fields.back()->direct = std::is_same_v<M, ZRNumber> ? SaxField::Direct::Number
+                : m_fields.back()->holdsID                         ? SaxField::Direct::Id
+                                                                   : SaxField::Direct::Text;
+        }
         m_keys.push_back(Key{m_fields.back()->key.data(), m_fields.back()->key.size(), m_fields.back().get()});
         if constexpr (std::is_same_v<M, QString>)
             m_texts.push_back(m_fields.back().get());
@@ -380,22 +420,6 @@ public:
                 }
             }
         }
-    }
-
-    const SaxField *find(const char *key, size_t length, size_t &guess) const override
-    {
-        const size_t count = m_keys.size();
-        size_t index = guess < count ? guess : 0;
-        for (size_t n = 0; n < count; ++n) {
-            const Key &entry = m_keys[index];
-            if (entry.length == length && sameBytes(entry.text, key, length)) {
-                guess = index + 1;
-                return entry.field;
-            }
-            if (++index == count)
-                index = 0;
-        }
-        return nullptr;
     }
 
     // Gives every record in R's record lists a copy of its own, one level down: the copies'
@@ -493,14 +517,6 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<const Field *> m_texts; // the fields holding texts
-    // The keys side by side, for the reader's look-ups.
-    struct Key
-    {
-        const char *text;
-        size_t length;
-        const SaxField *field;
-    };
-    std::vector<Key> m_keys;
 };
 
 // Serialises a record as compact UTF-8 JSON. Throws WriteError for a value JSON cannot hold.
