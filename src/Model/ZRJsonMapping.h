@@ -138,13 +138,30 @@ struct SaxField
     ptrdiff_t offset = 0;
 };
 
-// Short texts compare faster in line than through a call.
+// Short texts (keys) compare faster in line than through a call, and by words than byte by byte:
+// two loads that overlap cover every length from 4 to 16 without a loop.
 inline bool sameBytes(const char *a, const char *b, size_t length)
 {
-    for (size_t i = 0; i < length; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    if (length >= 8) {
+        if (length > 16)
+            return std::memcmp(a, b, length) == 0;
+        uint64_t a0, b0, a1, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, a + length - 8, 8);
+        std::memcpy(&b1, b + length - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (length >= 4) {
+        uint32_t a0, b0, a1, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&a1, a + length - 4, 4);
+        std::memcpy(&b1, b + length - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    // One to three bytes: the first, middle and last cover them all.
+    return length == 0 || (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
 }
 
 struct SaxSchema

@@ -220,6 +220,20 @@ TEST(JsonNumbers, IntegersKeepTheirKindAndFallBackToARealPastSixtyFourBits)
     EXPECT_FALSE(zrjson::readNumber("1x", 2));
 }
 
+// Keys are compared by overlapping words: a difference at any position of any length is seen.
+TEST(JsonKeys, KeysDifferingInAnyOneByteAreToldApart)
+{
+    const std::string base = "abcdefghijklmnopqrstuvwx";
+    for (size_t length = 0; length <= 20; ++length) {
+        EXPECT_TRUE(zrjson::sameBytes(base.data(), std::string(base).data(), length)) << length;
+        for (size_t at = 0; at < length; ++at) {
+            std::string other = base;
+            other[at] = '_';
+            EXPECT_FALSE(zrjson::sameBytes(base.data(), other.data(), length)) << length << " at " << at;
+        }
+    }
+}
+
 // Records naming the same ID share one text. Its reference count must come out exact: one too
 // many keeps it alive for ever, one too few frees it under a record still using it.
 TEST(JsonIds, ASharedIdCountsEveryRecordHoldingIt)
