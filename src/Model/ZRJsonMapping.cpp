@@ -7,8 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <string_view>
-#include <unordered_map>
 
 namespace zrjson {
 
@@ -603,12 +601,78 @@ private:
     std::vector<uint32_t> m_slots;
 };
 
+// Each distinct date text converted once. A date text is 24 bytes: three words, compared and
+// hashed as they stand, in a flat table.
+class DateTable
+{
+public:
+    QDateTime find(const char *text)
+    {
+        Key key;
+        std::memcpy(key.words, text, sizeof key.words);
+        if ((m_entries.size() + 1) * 2 > m_slots.size())
+            grow();
+        const size_t mask = m_slots.size() - 1;
+        for (size_t index = hashOf(key) & mask;; index = (index + 1) & mask) {
+            const uint32_t slot = m_slots[index];
+            if (slot == 0) {
+                m_entries.push_back(Entry{key, parseDate(text, kDateLength)});
+                m_slots[index] = uint32_t(m_entries.size());
+                return m_entries.back().value;
+            }
+            const Entry &entry = m_entries[slot - 1];
+            if (entry.key == key)
+                return entry.value;
+        }
+    }
+
+    void clear()
+    {
+        m_entries = std::vector<Entry>();
+        m_slots = std::vector<uint32_t>();
+    }
+
+private:
+    struct Key
+    {
+        uint64_t words[3];
+        bool operator==(const Key &) const = default;
+    };
+    static_assert(sizeof(Key) == kDateLength);
+    struct Entry
+    {
+        Key key;
+        QDateTime value;
+    };
+
+    static uint64_t hashOf(const Key &key)
+    {
+        uint64_t h = (key.words[0] * 0x9E3779B97F4A7C15ull) ^ (key.words[1] * 0xC2B2AE3D27D4EB4Full)
+            ^ (key.words[2] * 0x165667B19E3779F9ull);
+        return h ^ (h >> 29) ^ (h >> 41);
+    }
+
+    void grow()
+    {
+        m_slots.assign(m_slots.empty() ? 1024 : m_slots.size() * 2, 0);
+        const size_t mask = m_slots.size() - 1;
+        for (uint32_t n = 0; n < m_entries.size(); ++n) {
+            size_t index = hashOf(m_entries[n].key) & mask;
+            while (m_slots[index])
+                index = (index + 1) & mask;
+            m_slots[index] = n + 1;
+        }
+    }
+
+    std::vector<Entry> m_entries;
+    std::vector<uint32_t> m_slots;
+};
+
 } // namespace
 
 struct SaxReader::Caches
 {
-    // Keys point into the document being parsed, which outlives the parse.
-    std::unordered_map<std::string_view, QDateTime> dates;
+    DateTable dates;
     IdTable ids;
     std::vector<uint32_t> runs; // by SaxField::idRun
 };
@@ -661,10 +725,8 @@ QString SaxReader::id(const SaxField *field, const char *utf8, size_t length)
 
 QDateTime SaxReader::date(const char *text, size_t length)
 {
-    auto [it, added] = m_caches->dates.try_emplace(std::string_view(text, length));
-    if (added)
-        it->second = parseDate(text, length);
-    return it->second;
+    // Any other length is no date.
+    return length == kDateLength ? m_caches->dates.find(text) : QDateTime();
 }
 
 bool SaxReader::scalar(const rapidjson::Value &value)
