@@ -9,6 +9,7 @@
 // least of the repetitions counts.
 
 #include "BenchDataSet.h"
+#include "YardstickExact.h"
 #include "Model/ZRDateUtilities.h"
 
 #include <QCoreApplication>
@@ -96,7 +97,7 @@ void BM_StoreLoad(benchmark::State &state)
     }
 }
 
-template<unsigned ParseFlags>
+template<bool Exact>
 void yardstickLoad(benchmark::State &state)
 {
     const int items = int(state.range(0));
@@ -104,7 +105,10 @@ void yardstickLoad(benchmark::State &state)
         auto bytes = std::make_unique<QByteArray>(readAll(dataFile(items)));
         auto document = std::make_unique<rapidjson::Document>();
         // The quickest bare parse RapidJSON offers: in place, no copies of strings.
-        document->ParseInsitu<ParseFlags>(bytes->data());
+        if constexpr (Exact)
+            parseInsituExact(*document, bytes->data());
+        else
+            document->ParseInsitu(bytes->data());
         if (document->HasParseError())
             state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(*document);
@@ -120,12 +124,12 @@ void yardstickLoad(benchmark::State &state)
 // yardsticks are measured: the plain one and the one that reads numbers as exactly as the store.
 void BM_YardstickLoad(benchmark::State &state)
 {
-    yardstickLoad<rapidjson::kParseDefaultFlags>(state);
+    yardstickLoad<false>(state);
 }
 
 void BM_YardstickLoadExact(benchmark::State &state)
 {
-    yardstickLoad<rapidjson::kParseFullPrecisionFlag>(state);
+    yardstickLoad<true>(state);
 }
 
 // How many numbers of the data set the plain reading gets wrong in the last bit.
@@ -135,7 +139,7 @@ void printMisreadNumbers(int items)
     QByteArray exactBytes = plainBytes;
     rapidjson::Document plain, exact;
     plain.ParseInsitu(plainBytes.data());
-    exact.ParseInsitu<rapidjson::kParseFullPrecisionFlag>(exactBytes.data());
+    parseInsituExact(exact, exactBytes.data());
     size_t numbers = 0, misread = 0;
     auto compare = [&](auto &self, const rapidjson::Value &a, const rapidjson::Value &b) -> void {
         if (a.IsObject()) {
