@@ -9,7 +9,7 @@
 // least of the repetitions counts.
 
 #include "BenchDataSet.h"
-#include "YardstickExact.h"
+#include "YardstickParse.h"
 #include "Model/ZRDateUtilities.h"
 
 #include <QCoreApplication>
@@ -108,7 +108,7 @@ void yardstickLoad(benchmark::State &state)
         if constexpr (Exact)
             parseInsituExact(*document, bytes->data());
         else
-            document->ParseInsitu(bytes->data());
+            parseInsituPlain(*document, bytes->data());
         if (document->HasParseError())
             state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(*document);
@@ -138,7 +138,7 @@ void printMisreadNumbers(int items)
     QByteArray plainBytes = readAll(dataFile(items));
     QByteArray exactBytes = plainBytes;
     rapidjson::Document plain, exact;
-    plain.ParseInsitu(plainBytes.data());
+    parseInsituPlain(plain, plainBytes.data());
     parseInsituExact(exact, exactBytes.data());
     size_t numbers = 0, misread = 0;
     auto compare = [&](auto &self, const rapidjson::Value &a, const rapidjson::Value &b) -> void {
