@@ -3,6 +3,8 @@
 #include "Model/ZRChartLog.h"
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
+#include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
 
 #include <QCoreApplication>
@@ -19,26 +21,51 @@ constexpr int kHeight = 60;
 NSPLotPointAnnotationController::NSPLotPointAnnotationController(QWidget *parent) : QWidget(parent)
 {
     setFixedSize(kWidth, kHeight);
-    amountCtl = new QLabel(this);
-    amountCtl->setObjectName(QStringLiteral("amountCtl"));
-    QFont amountFont = font();
-    amountFont.setPixelSize(17);
-    amountFont.setWeight(QFont::DemiBold);
-    amountCtl->setFont(amountFont);
-    amountCtl->setAlignment(Qt::AlignCenter);
-    amountCtl->setGeometry(8, 6, kWidth - 16, 24);
-
-    monthCtl = new QLabel(this);
-    monthCtl->setObjectName(QStringLiteral("monthCtl"));
-    QFont monthFont = font();
-    monthFont.setPixelSize(12);
-    monthFont.setWeight(QFont::Light);
-    monthCtl->setFont(monthFont);
-    monthCtl->setAlignment(Qt::AlignCenter);
-    monthCtl->setGeometry(8, 32, kWidth - 16, 18);
+    // A centred line of text across the popover.
+    const auto line = [this](const char *name, int pixelSize, QFont::Weight weight, int y, int height) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QLatin1String(name));
+        QFont lineFont = font();
+        lineFont.setPixelSize(pixelSize);
+        lineFont.setWeight(weight);
+        label->setFont(lineFont);
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(8, y, kWidth - 16, height);
+        return label;
+    };
+    amountCtl = line("amountCtl", 17, QFont::DemiBold, 6, 24);
+    monthCtl = line("monthCtl", 12, QFont::Light, 32, 18);
     QPalette palette = monthCtl->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.4f, 0.4f, 0.4f));
     monthCtl->setPalette(palette);
+}
+
+void NSPLotPointAnnotationController::showAnnotation(QPointer<KWTPopover> &slot, QWidget *chart, const QPoint &at,
+                                                    bool withInfo,
+                                                    const std::function<void(NSPLotPointAnnotationController &)> &fill)
+{
+    if (!slot) {
+        auto *content = new NSPLotPointAnnotationController;
+        if (withInfo)
+            content->setInfoFlag(true);
+        slot = new KWTPopover(content, chart);
+        slot->setCanBecomeKey(true);
+        slot->setFillColor(Qt::white);
+    }
+    slot->setBehavior(KWTPopoverBehaviorTransient);
+    slot->willShowBlock = [fill](KWTPopover *popover) {
+        if (auto *content = qobject_cast<NSPLotPointAnnotationController *>(popover->contentViewController()))
+            fill(*content);
+    };
+    slot->showRelativeToRect(QRectF(at.x() - 5, at.y() - 15, 10, 10), chart, KWTPopoverEdgeAbove);
+}
+
+bool NSPLotPointAnnotationController::closeAnnotation(QPointer<KWTPopover> &slot)
+{
+    if (!slot || !slot->isShown())
+        return false;
+    KWTPopover::release(slot);
+    return true;
 }
 
 void NSPLotPointAnnotationController::setInfoFlag(bool showInfo)
@@ -61,7 +88,7 @@ void NSPLotPointAnnotationController::setInfoFlag(bool showInfo)
     infoABoutButton->setPressedImageName(QStringLiteral("InfoH"));
     infoABoutButton->setBordered(false);
     infoABoutButton->setFocusPolicy(Qt::NoFocus);
-    infoABoutButton->setToolTip(QCoreApplication::translate("zrpromac", "Show record details"));
+    infoABoutButton->setToolTip(zrText("Show record details"));
     // At the right end, beside the month.
     infoABoutButton->setGeometry(kWidth - 21, kHeight - 35, 14, 14);
     infoABoutButton->setAction([this] { infoABoutButtonHandler(); });

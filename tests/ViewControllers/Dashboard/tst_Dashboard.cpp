@@ -8,6 +8,8 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
+#include "ScreenFixture.h"
+#include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
@@ -43,16 +45,12 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-class TestDashboard : public QObject
+class TestDashboard : public kavlo::test::ScreenTest
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    std::unique_ptr<ZRData> m_store;
     int m_folders = 0;
     QStringList m_withdrawn;
-
-    ZRData &store() { return *m_store; }
 
     static QDateTime at(int year, int month, int day, int hour = 0)
     {
@@ -78,25 +76,12 @@ class TestDashboard : public QObject
         return loan;
     }
 
-    QJsonObject savedFile()
-    {
-        QFile file(store().dataFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(file.readAll()).object();
-    }
-
     // The data file writes flags as 0 and 1.
     static bool flag(const QJsonValue &value) { return value.toVariant().toBool(); }
 
     std::unique_ptr<DashboardController2> makeDashboard()
     {
-        auto dashboard = std::make_unique<DashboardController2>(store());
-        dashboard->resize(1300, 860);
-        dashboard->show();
-        if (!QTest::qWaitForWindowExposed(dashboard.get()))
-            return nullptr;
-        return dashboard;
+        return kavlo::test::shownScreen<DashboardController2>(QSize(1300, 860), store());
     }
 
     static QStringList eventNames(DashboardController2 &dashboard)
@@ -139,8 +124,8 @@ private Q_SLOTS:
     {
         QSettings().clear();
         ZRClock::setNow(at(2024, 3, 1, 12));
-        m_store = std::make_unique<ZRData>(m_root.path() + QStringLiteral("/kavlo-") + QString::number(++m_folders));
-        QVERIFY(!store().getApplicationData().has_value());
+        const QString folder = m_root.path() + QStringLiteral("/kavlo-") + QString::number(++m_folders);
+        QVERIFY(kavlo::test::openStore(m_store, folder));
         m_withdrawn.clear();
         store().setReminderWithdrawer([this](const QString &eventID) { m_withdrawn << eventID; });
     }
@@ -161,14 +146,7 @@ private Q_SLOTS:
         auto log = store().insertNewZRLog();
         log->year = 2024;
         log->month = 2;
-        auto value = std::make_shared<ZRM_CategoryLog>();
-        value->categoryID = camera->ID;
-        value->value = 800;
-        log->assetLogs.append(value);
-        auto gone = std::make_shared<ZRM_CategoryLog>();
-        gone->categoryID = QStringLiteral("DELETED-ITEM");
-        gone->value = 5000;
-        log->assetLogs.append(gone);
+        kavlo::test::setItemValues(*log, {{camera->ID, 800}, {QStringLiteral("DELETED-ITEM"), 5000}});
 
         auto dashboard = makeDashboard();
         QVERIFY(dashboard);
