@@ -9,8 +9,8 @@
 // least of the repetitions counts.
 
 #include "BenchDataSet.h"
-#include "YardstickParse.h"
 #include "Model/ZRDateUtilities.h"
+#include "YardstickParse.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
