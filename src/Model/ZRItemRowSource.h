@@ -8,6 +8,7 @@
 // shown, so a row of a narrowed list never reads as a position in the whole list.
 
 #include "Model/QV_InventoryItem.h"
+#include "Model/ZRItemFilterKeys.h"
 
 #include <QHash>
 #include <QList>
@@ -28,12 +29,7 @@ inline const QString sortDocumentBy = QStringLiteral("sortDocumentBy");
 inline const QString sortJournalBy = QStringLiteral("sortJournalBy");
 inline const QString sortLoanBy = QStringLiteral("sortLoanBy");
 inline const QString sortEventBy = QStringLiteral("sortEventBy");
-// Filters (texts; a filter that is off has no key). The tag filter is tag IDs joined with ",".
-inline const QString filterLocationID = QStringLiteral("filterLocationID");
-inline const QString filterRoomID = QStringLiteral("filterRoomID");
-inline const QString filterCollectionID = QStringLiteral("filterCollectionID");
-inline const QString filterPackingID = QStringLiteral("filterPackingID");
-inline const QString filterTagID = QStringLiteral("filterTagID");
+// The filters go under ZRItemFilterKeys, unprefixed.
 
 // Keys built from the screen's class name (booleans). The documents key keeps its old spelling:
 // stored settings are found under it.
