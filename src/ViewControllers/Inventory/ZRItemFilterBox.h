@@ -8,7 +8,7 @@
 // What follows a choice differs by owner: the subclasses say it in filtersChanged(),
 // filtersCleared(), searchChanged() and visibilityChanged(). Main thread only.
 
-#include "Model/ZRItemFilterKeys.h"
+#include "Model/ZRItemRowSource.h"
 #include "Model/ZRM_Model.h"
 #include "Views/TKNTokenField.h"
 
