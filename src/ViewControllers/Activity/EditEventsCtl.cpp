@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMutexLocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,16 +38,15 @@ void updateReminder(const ZRM_EventPtr &before, const ZRM_Event &saved, const QS
         ZREventReminders::reschedule(saved, itemName);
 }
 
-// The fields the editor writes, given back when a change is cancelled.
+// A cancelled change given back: what the editor writes as it was kept; what others change
+// meanwhile (the acknowledgement, the next date the hourly timer moves) as it is now.
 void restoreEditedEventFields(ZRM_Event &event, const ZRM_Event &kept)
 {
-    event.name = kept.name;
-    event.desc = kept.desc;
-    event.repeats = kept.repeats;
-    event.createNotification = kept.createNotification;
-    event.repeatPeriod = kept.repeatPeriod;
-    event.repeatDefID = kept.repeatDefID;
-    event.date = kept.date;
+    ZRM_Event restored = kept;
+    restored.acked = event.acked;
+    restored.nextDate = event.nextDate;
+    restored.numRepeats = event.numRepeats;
+    event = restored;
 }
 
 } // namespace
@@ -118,7 +116,6 @@ void EditEventsCtl::loadView()
     grid->addLayout(reminderRow, 5, 1, 1, 2);
     finishForm(grid);
 
-    connect(dateEditButton, &QToolButton::clicked, this, &EditEventsCtl::dateEditButtonHandler);
     connect(repeatingCheck, &QCheckBox::toggled, this, &EditEventsCtl::repeatCheckHandler);
     connect(createNotificationsCtl, &QCheckBox::toggled, this, &EditEventsCtl::notificationCheckHandler);
 
@@ -186,21 +183,13 @@ void EditEventsCtl::notificationCheckHandler()
 
 void EditEventsCtl::saveButtonClick()
 {
-    errorLabel->hide();
     const QString name = categoryNameCtl->text();
-    if (name.trimmed().isEmpty()) {
-        showError(zrText("Event name cannot be empty!"));
+    if (!beginSave(name, zrText("Event name cannot be empty!")))
         return;
-    }
-    // The day and time are read before anything changes: text that does not read is refused,
-    // never stored as no date.
-    const QString dateText = dateCtl->text().trimmed();
-    const std::optional<QDate> day = ZRCalendarPopup::readDate(dateText);
-    if (!day) {
-        showError(zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
-                      .arg(dateText, ZRCalendarPopup::dateText(ZRClock::today())));
+    // The day and time are read before anything changes.
+    const std::optional<QDate> day = readDay(dateCtl);
+    if (!day)
         return;
-    }
     const bool reminder = createNotificationsCtl->isChecked();
     QTime time(0, 0);
     if (reminder) {
@@ -215,17 +204,12 @@ void EditEventsCtl::saveButtonClick()
     }
 
     const QString desc = categoryDescCtl->text();
-    if (!objectRecord) {
-        QMutexLocker locker(&m_store.eventsLock());
-        const bool listWasAbsent = !m_store.appData || m_store.appData->events.isNull();
-        objectRecord = m_store.insertNewEvent(name, desc, ZRClock::now(), inventoryItemID);
-        // Given up, it goes again; it never had a reminder, as reminders follow saved events.
-        keepInsertOf(&ZRM_Model::events, listWasAbsent, objectRecord, [this] { objectRecord.reset(); },
-                     &m_store.eventsLock());
-    } else {
-        keepValuesOf(objectRecord, &restoreEditedEventFields);
-    }
-    ZRM_Event &event = *objectRecord;
+    // A new event is made under the events lock. Given up, it goes again: it has no reminder,
+    // as reminders follow saved events.
+    ZRM_Event &event = recordForSave(
+        objectRecord, &ZRM_Model::events,
+        [&] { return m_store.insertNewEvent(name, desc, ZRClock::now(), inventoryItemID); },
+        &restoreEditedEventFields, &m_store.eventsLock());
     event.name = name;
     event.desc = desc;
     event.repeats = repeatingCheck->isChecked();
@@ -251,9 +235,4 @@ void EditEventsCtl::saveButtonClick()
 void EditEventsCtl::didSave()
 {
     m_savedCopy = m_saving;
-}
-
-void EditEventsCtl::dateEditButtonHandler()
-{
-    ZRCalendarPopup::openForField(m_calendar, this, dateCtl, dateEditButton);
 }

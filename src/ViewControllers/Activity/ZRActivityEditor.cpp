@@ -1,5 +1,7 @@
 #include "ViewControllers/Activity/ZRActivityEditor.h"
 
+#include "Model/ZRClock.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZRActivityForm.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZREditorFooter.h"
@@ -7,7 +9,9 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 ZRActivityEditor::ZRActivityEditor(ZRData &store, const QString &objectName, int width, QWidget *parent)
@@ -27,11 +31,37 @@ void ZRActivityEditor::finishForm(QGridLayout *grid)
     saveButton = footer.saveButton;
     connect(saveButton, &QPushButton::clicked, this, &ZRActivityEditor::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &ZRActivityEditor::cancelButtonClick);
+    if (dateEditButton)
+        connect(dateEditButton, &QToolButton::clicked, this, &ZRActivityEditor::dateEditButtonHandler);
+}
+
+void ZRActivityEditor::dateEditButtonHandler()
+{
+    ZRCalendarPopup::openForField(m_calendar, this, dateCtl, dateEditButton);
 }
 
 void ZRActivityEditor::showError(const QString &text)
 {
     zractivityform::showError(errorLabel, text);
+}
+
+bool ZRActivityEditor::beginSave(const QString &mainText, const QString &emptyMessage)
+{
+    errorLabel->hide();
+    if (!mainText.trimmed().isEmpty())
+        return true;
+    showError(emptyMessage);
+    return false;
+}
+
+std::optional<QDate> ZRActivityEditor::readDay(QLineEdit *field)
+{
+    const QString text = field->text().trimmed();
+    const std::optional<QDate> day = ZRCalendarPopup::readDate(text);
+    if (!day)
+        showError(zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
+                      .arg(text, ZRCalendarPopup::dateText(ZRClock::today())));
+    return day;
 }
 
 void ZRActivityEditor::keepUndo(std::function<void()> undo)

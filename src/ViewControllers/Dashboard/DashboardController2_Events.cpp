@@ -264,12 +264,7 @@ void DashboardController2::eventsEditHandler(QWidget *sender, bool isDoubleClick
         content->setInventoryItemName(itemName);
         content->setValues();
     };
-    if (isDoubleClick || !sender) {
-        const QRect cell = eventsTable->visualRect(eventsTable->model()->index(row, 0));
-        KWTEditEventPopover->showRelativeToRect(QRectF(cell), eventsTable->viewport(), KWTPopoverEdgeAbove);
-    } else {
-        KWTEditEventPopover->showRelativeToRect(QRectF(sender->rect()), sender, KWTPopoverEdgeAbove);
-    }
+    zrlisttable::showAtAnchorOrRow(KWTEditEventPopover, isDoubleClick ? nullptr : sender, eventsTable, row);
 }
 
 void DashboardController2::deleteEventHandler(QObject *sender)
@@ -291,12 +286,7 @@ void DashboardController2::deleteEventHandler(QObject *sender)
             if (ask->itemNameCtl)
                 ask->itemNameCtl->setText(name);
     };
-    if (auto *button = qobject_cast<ZRImageButton *>(sender)) {
-        KWTAskDeleteEventPopover->showRelativeToRect(QRectF(button->rect()), button, KWTPopoverEdgeAbove);
-    } else {
-        const QRect cell = eventsTable->visualRect(eventsTable->model()->index(row, 0));
-        KWTAskDeleteEventPopover->showRelativeToRect(QRectF(cell), eventsTable->viewport(), KWTPopoverEdgeAbove);
-    }
+    zrlisttable::showAtAnchorOrRow(KWTAskDeleteEventPopover, qobject_cast<ZRImageButton *>(sender), eventsTable, row);
     // Set after showing: a showing still fading out ends when the new one starts, and its close
     // forgets the pending event.
     m_deleteEventItem = event;

@@ -1,27 +1,25 @@
 #include "ViewControllers/Organisers/CollectionsVC.h"
 
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Organisers/ZRRecordEditor.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRMasterDetailBgView.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 ZROrganiserVC::Traits collectionTraits()
 {
-    auto text = [](const char *english) { return QCoreApplication::translate("zrpromac", english); };
     ZROrganiserVC::Traits traits;
     traits.className = QStringLiteral("CollectionsVC");
     traits.masterCellIdentifier = ZRCollectionCellView::cellIdentifier;
     traits.rowKind = ZRRowViewKind::ZRCollectionRowView;
     traits.saveNotification = ZRNotification::CollectionsSave;
     traits.deleteNotification = ZRNotification::CollectionsDelete;
-    traits.deleteTip = text("Delete selected collection");
-    traits.addTip = text("Add a new collection");
-    traits.editTip = text("Edit selected collection");
+    traits.deleteTip = zrText("Delete selected collection");
+    traits.addTip = zrText("Add a new collection");
+    traits.editTip = zrText("Edit selected collection");
     traits.makeConfirm = [] { return new KWTAskDeleteItemVC; };
     traits.confirmTitle = QStringLiteral("Confirm deleting selected collection");
     // Deleting a collection removes that record alone: the items stay, in no collection.

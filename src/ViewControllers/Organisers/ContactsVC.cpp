@@ -5,6 +5,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRStoreMatching.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Organisers/EditContact.h"
 #include "Views/DXAvatarImageView.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -12,22 +13,19 @@
 #include "Views/ZRImages.h"
 #include "Views/ZRMasterDetailBgView.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 ZROrganiserVC::Traits contactTraits()
 {
-    auto text = [](const char *english) { return QCoreApplication::translate("zrpromac", english); };
     ZROrganiserVC::Traits traits;
     traits.className = QStringLiteral("ContactsVC");
     traits.masterCellIdentifier = ZRContactCellView::cellIdentifier;
     traits.rowKind = ZRRowViewKind::ZRContactRowView;
     traits.saveNotification = ZRNotification::ContactsSave;
     traits.deleteNotification = ZRNotification::ContactsDelete;
-    traits.deleteTip = text("Delete selected contact");
-    traits.addTip = text("Add a new contact");
-    traits.editTip = text("Edit selected contact");
+    traits.deleteTip = zrText("Delete selected contact");
+    traits.addTip = zrText("Add a new contact");
+    traits.editTip = zrText("Edit selected contact");
     traits.makeConfirm = [] { return new KWTAskDeleteItemVC; };
     traits.confirmTitle = QStringLiteral("Confirm deleting selected contact");
     // The contact record alone goes: its loans and the items it inherits keep pointing at it.

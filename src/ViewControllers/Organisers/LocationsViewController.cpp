@@ -1,27 +1,25 @@
 #include "ViewControllers/Organisers/LocationsViewController.h"
 
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Organisers/ZRRecordEditor.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRMasterDetailBgView.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 ZROrganiserVC::Traits locationTraits()
 {
-    auto text = [](const char *english) { return QCoreApplication::translate("zrpromac", english); };
     ZROrganiserVC::Traits traits;
     traits.className = QStringLiteral("LocationsViewController");
     traits.masterCellIdentifier = ZRLocCellView::cellIdentifier;
     traits.rowKind = ZRRowViewKind::ZRLocRowView;
     traits.saveNotification = ZRNotification::LocRecordSave;
     traits.deleteNotification = ZRNotification::LocDelete;
-    traits.deleteTip = text("Delete selected location/partition");
-    traits.addTip = text("Add a new location/partition");
-    traits.editTip = text("Edit selected location/partition");
+    traits.deleteTip = zrText("Delete selected location/partition");
+    traits.addTip = zrText("Add a new location/partition");
+    traits.editTip = zrText("Edit selected location/partition");
     // The location question has its texts of its own.
     traits.makeConfirm = [] { return new LocAskDeleteControl; };
     traits.makeBackground = [] { return new ZR_LocBgView; };

@@ -8,6 +8,7 @@
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
 #include "Views/ZRCellViews.h"
+#include "Views/ZRItemCellFill.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -187,17 +188,7 @@ QWidget *PackingEditControl::viewForTableColumn(ZRViewBasedTableView *table, int
         else
             cell->thumbnailView->setImage(image);
     }
-    if (cell->tokenField) {
-        ZRRecordList<ZRM_Tags> tags;
-        QStringList names;
-        for (const QString &tagID : item->tags)
-            if (const ZRM_TagsPtr tag = m_store.getTagFromID(tagID)) {
-                tags.append(tag);
-                names << tag->name;
-            }
-        cell->tokenField->setCategoryTags(tags);
-        cell->tokenField->setObjectValue(names);
-    }
+    zritemcell::fillTagTokens(cell, m_store, *item);
     return cell;
 }
 

@@ -41,8 +41,8 @@ namespace {
 
 // The master list's rows are this high, and the list starts where the connector's row bar
 // (95 points below the top of the screen) meets the middle of its first row.
-constexpr int kRowHeight = 50;
-constexpr int kMasterTop = 95 - kRowHeight / 2;
+constexpr int kMasterRowHeight = 50;
+constexpr int kMasterTop = 95 - kMasterRowHeight / 2;
 constexpr int kMasterLeft = 20;
 constexpr int kMasterRight = 405; // the connector's row bar starts here
 constexpr int kItemRowHeight = 67;
@@ -150,7 +150,7 @@ void ZROrganiserVC::buildViews()
     mainTableView->setObjectName(QStringLiteral("mainTableView"));
     mainTableView->setSelectionMode(QAbstractItemView::SingleSelection);
     mainTableView->setColumnIdentifiers({m_traits.masterCellIdentifier});
-    mainTableView->setRowHeight(kRowHeight);
+    mainTableView->setRowHeight(kMasterRowHeight);
     mainTableView->horizontalHeader()->setStretchLastSection(true);
     mainTableView->horizontalHeader()->hide();
     mainTableView->setRowDragEnabled(false);
@@ -518,7 +518,7 @@ void ZROrganiserVC::doTheMasterDetailArrowLine()
     // top or bottom edge while the row is scrolled out of sight.
     const QRect rowRect = mainTableView->visualRect(mainTableView->model()->index(row, 0));
     const int visible = mainTableView->viewport()->height();
-    const float position = float(qBound(0, rowRect.top(), qMax(0, visible - kRowHeight)));
+    const float position = float(qBound(0, rowRect.top(), qMax(0, visible - kMasterRowHeight)));
     m_background->setRecordSelected(true);
     m_background->setRecordPosition(position);
     m_background->update();
@@ -535,9 +535,7 @@ void ZROrganiserVC::seachAction(const QString &text)
 void ZROrganiserVC::searchAllCheckboxHandler(bool on)
 {
     m_searchAllIsON = on;
-    QSettings settings;
-    settings.setValue(settingsKey("_vcSearchAllKey"), on);
-    settings.sync();
+    storeSetting("_vcSearchAllKey", on);
     reloadData();
 }
 
@@ -545,9 +543,7 @@ void ZROrganiserVC::sortOrderChangeHandler()
 {
     m_sortOrderAscending = !m_sortOrderAscending;
     sortOrderButton->setChecked(m_sortOrderAscending);
-    QSettings settings;
-    settings.setValue(settingsKey("_vcSortOrderKey"), m_sortOrderAscending);
-    settings.sync();
+    storeSetting("_vcSortOrderKey", m_sortOrderAscending);
     reloadData();
 }
 
@@ -555,10 +551,15 @@ void ZROrganiserVC::itemsSortOrderChangeHandler()
 {
     m_itemListSortOrderAscending = !m_itemListSortOrderAscending;
     itemsSortOrderButton->setChecked(m_itemListSortOrderAscending);
-    QSettings settings;
-    settings.setValue(settingsKey("_vcItemsSortOrderKey"), m_itemListSortOrderAscending);
-    settings.sync();
+    storeSetting("_vcItemsSortOrderKey", m_itemListSortOrderAscending);
     refetchItems();
+}
+
+void ZROrganiserVC::storeSetting(const char *suffix, bool value) const
+{
+    QSettings settings;
+    settings.setValue(settingsKey(suffix), value);
+    settings.sync();
 }
 
 // --- Reordering -----------------------------------------------------------------------------------
@@ -584,29 +585,25 @@ void ZROrganiserVC::rowsDropped(const QList<int> &rows, int dropRow)
 
 void ZROrganiserVC::addNewObjectHandler(QWidget *sender)
 {
-    if (KWTPopover::toggleOff(m_editObjectPopover))
-        return;
-    QWidget *editor = makeRecordEditor(nullptr);
-    if (!editor)
-        return;
-    m_editObjectPopover = newEditorPopover(editor, this);
-    QWidget *anchor = sender ? sender : addButtonL;
-    m_editObjectPopover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeAbove);
+    openRecordEditor(nullptr, sender ? sender : addButtonL, -1);
 }
 
 void ZROrganiserVC::objectEditHandler(QWidget *sender)
 {
     int row = -1;
-    const ZROrganiserRecord record = selectedRecord(&row);
-    if (!record)
-        return;
+    if (const ZROrganiserRecord record = selectedRecord(&row))
+        openRecordEditor(record, qobject_cast<ZRImageButton *>(sender) ? sender : nullptr, row);
+}
+
+void ZROrganiserVC::openRecordEditor(const ZROrganiserRecord &record, QWidget *anchor, int row)
+{
     if (KWTPopover::toggleOff(m_editObjectPopover))
         return;
     QWidget *editor = makeRecordEditor(record);
     if (!editor)
         return;
     m_editObjectPopover = newEditorPopover(editor, this);
-    showAtSenderOrRow(m_editObjectPopover, qobject_cast<ZRImageButton *>(sender) ? sender : nullptr, mainTableView, row);
+    showAtSenderOrRow(m_editObjectPopover, anchor, mainTableView, row);
 }
 
 void ZROrganiserVC::objectSaved()

@@ -248,7 +248,11 @@ private:
     void inventoryItemSaved();
     void rowsDropped(const QList<int> &rows, int dropRow);
     void selectRecord(const ZROrganiserRecord &record);
+    // The record editor for `record` (none: a new one) above `anchor`, else above `row` of the
+    // master list; a second call closes it.
+    void openRecordEditor(const ZROrganiserRecord &record, QWidget *anchor, int row);
     QString settingsKey(const char *suffix) const;
+    void storeSetting(const char *suffix, bool value) const;
 
     ZRData &m_store;
     const Traits m_traits;

@@ -1,10 +1,12 @@
 #pragma once
 // A data set of its own for the activity tests: a store in a temporary folder with two items,
 // reminders going to a centre of the test's own (delivering to nobody), deleted events taking
-// their reminders with them, and ways to make the next saves fail and to read the file back.
+// their reminders with them, "now" held at kNow, and ways to make the next saves fail and to
+// read the file back.
 
 #include "App/ZREventReminders.h"
 #include "App/ZRUserNotificationCenter.h"
+#include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 
 #include <QDir>
@@ -22,6 +24,9 @@
 #endif
 
 namespace kavlo::test {
+
+// "Now" while an activity test runs.
+inline const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
 
 #ifdef QT_WIDGETS_LIB
 // The names the rows of an activity table show, top down; "<none>" for a row without one.
@@ -65,6 +70,7 @@ public:
         data->setReminderWithdrawer([](const QString &id) { ZREventReminders::withdraw(id); });
         addItem(QStringLiteral("ITEM-BOILER"), QStringLiteral("Boiler"));
         addItem(QStringLiteral("ITEM-DRILL"), QStringLiteral("Drill"));
+        ZRClock::setNow(kNow);
     }
 
     void tearDown()
@@ -73,6 +79,7 @@ public:
         reminders.reset();
         data.reset();
         folder.reset();
+        ZRClock::reset();
     }
 
     ZRM_Model &model() { return *data->appData; }
@@ -86,6 +93,43 @@ public:
         item->documentList = ZRTextList::emptyList();
         model().assetscat.append(item);
         return item;
+    }
+
+    ZRM_JournalPtr addJournal(const QString &id, const QString &name, double amount, const QDateTime &date = kNow,
+                              const QString &itemID = QStringLiteral("ITEM-BOILER"))
+    {
+        auto entry = std::make_shared<ZRM_Journal>();
+        entry->ID = id;
+        entry->itemID = itemID;
+        entry->name = name;
+        entry->date = date;
+        entry->amount = amount;
+        model().journal.append(entry);
+        return entry;
+    }
+
+    // A loan of the item, not returned, to the borrower `name` (no contact ID).
+    ZRM_LoanPtr addLoan(const QString &id, const QString &name, const QDateTime &loanDate = kNow,
+                        const QString &itemID = QStringLiteral("ITEM-BOILER"))
+    {
+        auto loan = std::make_shared<ZRM_Loan>();
+        loan->ID = id;
+        loan->itemID = itemID;
+        loan->name = name;
+        loan->loanDate = loanDate;
+        model().loans.append(loan);
+        return loan;
+    }
+
+    // A contact without photo.
+    ZRM_ContactPtr addContact(const QString &id, const QString &name)
+    {
+        auto contact = std::make_shared<ZRM_Contact>();
+        contact->ID = id;
+        contact->name = name;
+        contact->photo = QString(""); // present, and empty
+        model().contacts.append(contact);
+        return contact;
     }
 
     ZRM_EventPtr addEvent(const QString &id, const QString &name, const QDateTime &date,

@@ -4,7 +4,6 @@
 // reminder, returned loans are announced wherever their row is, and failed saves are shown.
 
 #include "ActivityFixture.h"
-#include "Model/ZRClock.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
@@ -38,7 +37,7 @@ namespace {
 using kavlo::test::names;
 using kavlo::test::PostRecorder;
 
-const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
+using kavlo::test::kNow;
 
 KWTConfirmPopoverVC *question(KWTPopover *popover)
 {
@@ -68,36 +67,14 @@ class ItemActivityTabsTest : public QObject
 
     ZRM_JournalPtr addJournal(const QString &name, double amount, const QString &itemID = "ITEM-BOILER")
     {
-        auto entry = std::make_shared<ZRM_Journal>();
-        entry->ID = "J-" + name;
-        entry->itemID = itemID;
-        entry->name = name;
-        entry->date = kNow;
-        entry->amount = amount;
-        f.model().journal.append(entry);
-        return entry;
+        return f.addJournal("J-" + name, name, amount, kNow, itemID);
     }
 
     ZRM_LoanPtr addLoan(const QString &name, bool returned = false, const QString &itemID = "ITEM-BOILER")
     {
-        auto loan = std::make_shared<ZRM_Loan>();
-        loan->ID = "L-" + name;
-        loan->itemID = itemID;
-        loan->name = name;
-        loan->loanDate = kNow;
+        ZRM_LoanPtr loan = f.addLoan("L-" + name, name, kNow, itemID);
         loan->returned = returned;
-        f.model().loans.append(loan);
         return loan;
-    }
-
-    ZRM_ContactPtr addContact(const QString &id, const QString &name)
-    {
-        auto contact = std::make_shared<ZRM_Contact>();
-        contact->ID = id;
-        contact->name = name;
-        contact->photo = "";
-        f.model().contacts.append(contact);
-        return contact;
     }
 
     struct Tab
@@ -143,14 +120,12 @@ private Q_SLOTS:
     void init()
     {
         f.setUp();
-        ZRClock::setNow(kNow);
     }
 
     void cleanup()
     {
         m_screen.reset();
         f.tearDown();
-        ZRClock::reset();
         QTRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
@@ -443,8 +418,8 @@ private Q_SLOTS:
 
     void addingALoanWritesItsBorrowerAndDates()
     {
-        addContact("C-1", "zoe");
-        addContact("C-2", "Adam");
+        f.addContact("C-1", "zoe");
+        f.addContact("C-2", "Adam");
         show();
         m_screen->mainInventoryTabView->selectTabViewItemAtIndex(2);
         QTest::mouseClick(m_screen->addButtonL, Qt::LeftButton);
