@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/ReportsViewController.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRTagItems.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Reports/ReportImageView.h"
 #include "ViewControllers/Reports/ZRTwoUpPdfView.h"
@@ -377,13 +378,7 @@ void ReportsViewController::reportChanged(int reportID)
 
 QString ReportsViewController::tagImageFor(const ZRM_TagsPtr &tag)
 {
-    static const QHash<QString, QString> images = {
-        {QStringLiteral("BLUE"), QStringLiteral("blueBtnS")},     {QStringLiteral("ORANGE"), QStringLiteral("orangeBtnS")},
-        {QStringLiteral("RED"), QStringLiteral("redBtnS")},       {QStringLiteral("GRAY"), QStringLiteral("grayBtnS")},
-        {QStringLiteral("GREEN"), QStringLiteral("greenBtnS")},   {QStringLiteral("PINK"), QStringLiteral("pinkBtnS")},
-        {QStringLiteral("WHITE"), QStringLiteral("whiteBtnS")},   {QStringLiteral("YELLOW"), QStringLiteral("yellowBtnS")},
-    };
-    return tag ? images.value(tag->hexColorString, QStringLiteral("whiteBtnN")) : QStringLiteral("whiteBtnN");
+    return zrtags::tagColourImageName(tag ? tag->hexColorString : QString(), "BtnS", QStringLiteral("whiteBtnN"));
 }
 
 void ReportsViewController::setFilters()
