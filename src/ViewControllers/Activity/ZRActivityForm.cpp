@@ -13,13 +13,7 @@ namespace zractivityform {
 
 QLabel *makeTitle(QWidget *form)
 {
-    auto *title = new QLabel(form);
-    title->setObjectName(QStringLiteral("titleLabel"));
-    QFont font = title->font();
-    font.setPixelSize(15);
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-    return title;
+    return zrFormTitle(form);
 }
 
 void showError(QLabel *errorLabel, const QString &text)
