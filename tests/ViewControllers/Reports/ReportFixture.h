@@ -47,6 +47,16 @@ inline ProgramRun runProgram(const QString &program, const QStringList &argument
     return result;
 }
 
+// The texts of the report's body in layout order.
+inline QStringList bodyTexts(const ZRReportPrintView &report)
+{
+    QStringList texts;
+    for (const auto &step : report.steps())
+        if (step.kind == ZRReportPrintView::Step::Text)
+            texts << step.text;
+    return texts;
+}
+
 // The body's texts in layout order; a right-aligned cell on an item's line joins it as "name=cell".
 inline QStringList textLines(const ZRReportPrintView &report)
 {

@@ -64,10 +64,7 @@ struct EstateFixture : ReportFixture
 
 QStringList heirNames(const EstateReport &report)
 {
-    QStringList names;
-    for (const auto &heir : report.heirs())
-        names << heir.name;
-    return names;
+    return kavlo::test::textsOf(report.heirs(), &EstateReport::Heir::name);
 }
 
 } // namespace

@@ -21,10 +21,7 @@ ZRReportTitles loanTitles()
 
 QStringList itemNames(const LoanReport &report)
 {
-    QStringList names;
-    for (const auto &record : report.records())
-        names << record.ItemName;
-    return names;
+    return kavlo::test::textsOf(report.records(), &LoanReportRecord::ItemName);
 }
 
 struct LoanFixture : ReportFixture
