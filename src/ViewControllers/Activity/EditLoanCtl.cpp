@@ -13,6 +13,7 @@
 #include "Views/ZRAnimation.h"
 #include "Views/ZRCalendarPopup.h"
 #include "Views/ZREditorPopover.h"
+#include "Views/ZRFormWidgets.h"
 #include "Views/ZRImages.h"
 
 #include <QCheckBox>
@@ -75,7 +76,6 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent)
     root->addLayout(borrower);
 
     using zractivityform::makeCalendarButton;
-    using zractivityform::makeCaption;
     using zractivityform::makeField;
     categoryDescCtl = makeField(this, "categoryDescCtl", zrText("Note"));
     dateCtl = makeField(this, "dateCtl", ZRCalendarPopup::dateFormat());
@@ -87,10 +87,8 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent)
     itemReturnedCtl = new QCheckBox(zrText("The item was returned"), this);
     itemReturnedCtl->setObjectName(QStringLiteral("itemReturnedCtl"));
     auto *grid = zractivityform::makeGrid();
-    grid->addWidget(makeCaption(this, "Note:"), 0, 0);
-    grid->addWidget(categoryDescCtl, 0, 1, 1, 2);
-    grid->addWidget(makeCaption(this, "Loaned on:"), 1, 0);
-    grid->addWidget(dateCtl, 1, 1);
+    zrAddFormRow(grid, 0, 0, zrText("Note:"), categoryDescCtl, 2);
+    zrAddFormRow(grid, 1, 0, zrText("Loaned on:"), dateCtl);
     grid->addWidget(dateEditButton, 1, 2);
     grid->addWidget(returnByCheck, 2, 0);
     grid->addWidget(returnByDateCtl, 2, 1);

@@ -275,15 +275,9 @@ void DashboardController2::deleteEventHandler(QObject *sender)
     if (KWTAskDeleteEventPopover->closeIfShown())
         return;
     KWTAskDeleteEventPopover->setBehavior(KWTPopoverBehaviorTransient);
-    const QString name = event->name;
-    if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(KWTAskDeleteEventPopover->contentViewController()))
-        if (ask->itemNameCtl)
-            ask->itemNameCtl->setText(name);
-    KWTAskDeleteEventPopover->willShowBlock = [name](KWTPopover *popover) {
-        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
-            if (ask->itemNameCtl)
-                ask->itemNameCtl->setText(name);
-    };
+    KWTConfirmPopoverVC::nameRecord(KWTAskDeleteEventPopover, event->name);
+    // The name is in place before the first showing sizes the popover.
+    KWTAskDeleteEventPopover->willShowBlock(KWTAskDeleteEventPopover);
     zrlisttable::showAtAnchorOrRow(KWTAskDeleteEventPopover, qobject_cast<ZRImageButton *>(sender), eventsTable, row);
     // Set after showing: a showing still fading out ends when the new one starts, and its close
     // forgets the pending event.

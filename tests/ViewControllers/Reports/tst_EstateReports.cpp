@@ -173,9 +173,7 @@ private slots:
     // without a document takes no photo space, and the signature line ends the heir's last page.
     void longListWithPhotos_data()
     {
-        QTest::addColumn<int>("paper");
-        QTest::newRow("letter") << static_cast<int>(ZRReportPaper::Letter);
-        QTest::newRow("a4") << static_cast<int>(ZRReportPaper::A4);
+        addPaperRows();
     }
     void longListWithPhotos()
     {

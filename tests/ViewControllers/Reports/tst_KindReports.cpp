@@ -144,9 +144,7 @@ private slots:
     // the footer band, and the page count the footers print is the one the body needs.
     void entriesAcrossPages_data()
     {
-        QTest::addColumn<int>("paper");
-        QTest::newRow("letter") << static_cast<int>(ZRReportPaper::Letter);
-        QTest::newRow("a4") << static_cast<int>(ZRReportPaper::A4);
+        addPaperRows();
     }
     void entriesAcrossPages()
     {
