@@ -8,6 +8,18 @@
 #include <QLineEdit>
 #include <QString>
 
+// The title line over an editor's form: 15 pixels, demi-bold, named "titleLabel".
+inline QLabel *zrFormTitle(QWidget *parent)
+{
+    auto *title = new QLabel(parent);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    QFont font = title->font();
+    font.setPixelSize(15);
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    return title;
+}
+
 // A caption set right against the field it names.
 inline QLabel *zrFormCaption(const QString &text, QWidget *parent)
 {
@@ -58,16 +70,4 @@ inline QLabel *zrAddFormRow(QGridLayout *grid, int row, int column, const QStrin
     QLabel *label = zrAddFormCaption(grid, row, column, caption, grid->parentWidget());
     grid->addLayout(field, row, column + 1, 1, columnSpan);
     return label;
-}
-
-// A record editor's title line, bold, at the top of its form.
-inline QLabel *zrFormTitle(QWidget *parent)
-{
-    auto *title = new QLabel(parent);
-    title->setObjectName(QStringLiteral("titleLabel"));
-    QFont font = title->font();
-    font.setPixelSize(15);
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-    return title;
 }

@@ -8,6 +8,7 @@
 #include "Views/ZRSaveFeedback.h"
 
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,14 +93,30 @@ void ZRActivityEditor::saveChanges(std::function<void()> announce, std::function
     });
 }
 
+std::function<void()> ZRActivityEditor::takeBackUnsavedChange()
+{
+    const std::function<void()> undo = std::exchange(m_undo, nullptr);
+    if (!undo)
+        return nullptr;
+    undo();
+    return m_announce;
+}
+
 void ZRActivityEditor::cancelButtonClick()
 {
-    // Taken out first: the posts below may let the opener drop this editor.
-    const std::function<void()> undo = std::exchange(m_undo, nullptr);
-    const std::function<void()> announce = undo ? m_announce : nullptr;
-    if (undo)
-        undo();
+    // The screens are told last: they may drop this editor on hearing it.
+    const std::function<void()> announce = takeBackUnsavedChange();
     KWTPopover::closePopoverShowing(this);
     if (announce)
+        announce();
+}
+
+void ZRActivityEditor::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A window hidden by the system (minimised) is not a closed editor.
+    if (event->spontaneous())
+        return;
+    if (const std::function<void()> announce = takeBackUnsavedChange())
         announce();
 }

@@ -4,7 +4,8 @@
 // Cancel.
 //
 // A failed save leaves the popover open with the record changed in memory (a new one already in
-// its list), so that Save can try again with the same record. Cancel then takes the change back:
+// its list), so that Save can try again with the same record. Cancel, or any other closing of the
+// popover (a second press on the command that opened it), then takes the change back:
 // a record this editor made and never saved leaves its list, an edited one gets back the values
 // it had when it was last saved (or when the editor opened), and the screens hear the kind's save
 // notifications so that they show the store as it is. A cancelled change is never written by a
@@ -124,6 +125,9 @@ protected:
     // What the editor keeps of a successful save.
     virtual void didSave() {}
 
+    // Closed other than by Cancel: the same as Cancel.
+    void hideEvent(QHideEvent *event) override;
+
     ZRData &m_store;
     QPointer<ZRCalendarPopup> m_calendar;
 
@@ -131,6 +135,8 @@ private:
     // Keeps how to take a change back, unless one is kept already: the first change since the
     // last successful save is the one that leads back to what the data file holds.
     void keepUndo(std::function<void()> undo);
+    // Takes the unsaved change back, if there is one; returns what then tells the screens.
+    std::function<void()> takeBackUnsavedChange();
 
     QVBoxLayout *m_column = nullptr;
     bool m_hasSaved = false;

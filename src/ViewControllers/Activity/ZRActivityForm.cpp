@@ -42,17 +42,9 @@ QGridLayout *makeGrid()
     return grid;
 }
 
-QLabel *makeCaption(QWidget *form, const char *text)
-{
-    auto *label = new QLabel(zrText(text), form);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 QLineEdit *makeField(QWidget *form, const char *name, const QString &placeholder)
 {
-    auto *edit = new QLineEdit(form);
-    edit->setObjectName(QLatin1String(name));
+    QLineEdit *edit = zrFormField(QLatin1String(name), form);
     edit->setPlaceholderText(placeholder);
     return edit;
 }

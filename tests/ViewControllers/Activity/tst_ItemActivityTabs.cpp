@@ -11,6 +11,7 @@
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Activity/EditJournalCtl.h"
 #include "ViewControllers/Activity/EditLoanCtl.h"
+#include "ViewControllers/Activity/ZRActivityEditor.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -184,6 +185,52 @@ private Q_SLOTS:
         question(t.confirm)->cancelButtonClick();
         QTRY_VERIFY(kavlo::test::noPopoverShown());
         QCOMPARE(recordCount(f.model(), kind), 2);
+    }
+
+    void closingAnEditorAfterAFailedSaveGivesUpItsChange_data() { kinds_data(); }
+    // Closed by a second press on Edit after a failed save, an editor gives up its change as
+    // Cancel does: no later save writes it.
+    void closingAnEditorAfterAFailedSaveGivesUpItsChange()
+    {
+        QFETCH(QString, kind);
+        addTwoOf(kind);
+        show();
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(kind == "journal" ? 1 : kind == "loan" ? 2 : 3);
+        auto descriptions = [&kind](const ZRM_Model &model) {
+            QStringList list;
+            if (kind == "journal")
+                for (const auto &entry : model.journal)
+                    list << entry->desc;
+            if (kind == "loan")
+                for (const auto &loan : model.loans)
+                    list << loan->note;
+            if (kind == "event")
+                for (const auto &event : model.events)
+                    list << event->desc;
+            return list;
+        };
+        const QStringList before = descriptions(f.model());
+        Tab t = tab(kind);
+        t.table->selectRowAlone(0);
+        QTest::mouseClick(t.edit, Qt::LeftButton);
+        t = tab(kind);
+        QTRY_VERIFY(t.editor && t.editor->isShown());
+        auto *editor = qobject_cast<ZRActivityEditor *>(t.editor->contentViewController());
+        QVERIFY(editor);
+        editor->categoryDescCtl->setText("Given up");
+        f.saveFails();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        f.saveWorks();
+        QVERIFY(editor->errorLabel->isVisible());
+        QVERIFY(descriptions(f.model()).contains("Given up"));
+
+        QTest::mouseClick(t.edit, Qt::LeftButton);
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        QCOMPARE(descriptions(f.model()), before);
+        QVERIFY(!f.data->saveData(false));
+        QCOMPARE(descriptions(*f.reread()), before);
     }
 
     void contextMenusFollowTheRowTheyOpenOn_data() { kinds_data(); }
