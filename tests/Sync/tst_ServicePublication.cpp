@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -53,6 +54,68 @@ QString unescaped(QString name)
     return name;
 }
 
+// One `avahi-browse -p` for our type that runs from before the publication to the end of the test
+// and tells each change as it comes: "+;lo;IPv4;name;type;domain" found, "-;…" gone. Waiting for its
+// news replaces asking the daemon again and again (each `avahi-browse -t` takes a second).
+class ServiceWatch
+{
+public:
+    ServiceWatch()
+    {
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
+            while (m_process.canReadLine())
+                m_lines.append(QString::fromUtf8(m_process.readLine()).trimmed().split(QLatin1Char(';')));
+        });
+        m_process.start(QStringLiteral("avahi-browse"), {QStringLiteral("-p"), QStringLiteral("_dx_collection_kavlo._tcp")});
+    }
+    ~ServiceWatch()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    ServiceWatch(const ServiceWatch &) = delete;
+    ServiceWatch &operator=(const ServiceWatch &) = delete;
+
+    bool started() { return m_process.waitForStarted(5000); }
+    // How many lines came so far: a mark for gone().
+    qsizetype mark() const { return m_lines.size(); }
+
+    // Where (interface and protocol) the service `name` was found and not yet gone by line `end`.
+    QStringList foundAt(const QString &name, qsizetype end) const
+    {
+        QStringList places;
+        for (qsizetype i = 0; i < std::min(end, m_lines.size()); ++i) {
+            const QStringList &fields = m_lines[i];
+            if (fields.size() < 6 || unescaped(fields[3]) != name)
+                continue;
+            const QString place = fields[1] + QLatin1Char(';') + fields[2];
+            if (fields[0] == QLatin1String("+") && !places.contains(place))
+                places.append(place);
+            else if (fields[0] == QLatin1String("-"))
+                places.removeAll(place);
+        }
+        return places;
+    }
+    // Every place where `name` was found by line `since` has told it gone after it.
+    bool gone(const QString &name, qsizetype since) const
+    {
+        const QStringList before = foundAt(name, since);
+        for (const QString &place : before) {
+            const bool told = std::any_of(m_lines.begin() + since, m_lines.end(), [&](const QStringList &fields) {
+                return fields.size() >= 6 && fields[0] == QLatin1String("-")
+                       && fields[1] + QLatin1Char(';') + fields[2] == place && unescaped(fields[3]) == name;
+            });
+            if (!told)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    QProcess m_process;
+    QList<QStringList> m_lines;
+};
+
 } // namespace
 
 class tst_ServicePublication : public QObject
@@ -83,6 +146,8 @@ private Q_SLOTS:
         if (!avahiDaemonRuns())
             QSKIP("No Avahi daemon runs: start one on loopback with `/work/shared/tools/mdns-loopback start`.");
 
+        ServiceWatch watch;
+        QVERIFY(watch.started());
         QVBonjourServer server(*m_store);
         server.setListenAddress(QHostAddress::LocalHost);
         server.startBroadCasting();
@@ -125,18 +190,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(phone.bytesAvailable() >= 8, 15000);
         phone.abort();
 
+        // The watch has seen it too, so it can tell when it goes.
+        QTRY_VERIFY_WITH_TIMEOUT(!watch.foundAt(name, watch.mark()).filter(QRegularExpression(QStringLiteral("^lo;"))).isEmpty(),
+                                 10000);
+
+        const qsizetype stopped = watch.mark();
         server.stopBroadcasting();
         QVERIFY(!lastLineWith(server, QStringLiteral("Service stopped")).isEmpty());
-        // Another Kavlo on this computer may take the freed name: only this server's port counts.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (const QStringList &fields : browse(true))
-                    if (fields.size() >= 9 && fields[0] == QLatin1String("=") && unescaped(fields[3]) == name
-                        && fields[8].toInt() == server.serverPort())
-                        return false;
-                return true;
-            }(),
-            40000); // a busy daemon takes its time to forget a withdrawn service
+        // Another Kavlo on this computer may take the freed name later: what counts is that the
+        // daemon told this service gone wherever it had found it.
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(name, stopped), 40000); // a busy daemon takes its time to forget it
     }
 };
 
