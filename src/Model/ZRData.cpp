@@ -1,6 +1,7 @@
 #include "Model/ZRData.h"
 
 #include "Model/ImportModel.h"
+#include "Model/ZRMainThread.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRRecordSchemas.h"
 #include "Model/ZRWriteFailures.h"
@@ -26,20 +27,6 @@ QString applicationVersion()
 {
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? QStringLiteral(KAVLO_VERSION) : version;
-}
-
-// Records change only on the main thread, so a save takes its copy of the data set there: a save
-// started on a worker never sees a half-made change. The worker must not be waited for by the
-// main thread meanwhile (the progress overlay never does).
-template<class F>
-void runOnMainThread(F &&work)
-{
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
-        work();
-        return;
-    }
-    QMetaObject::invokeMethod(app, std::forward<F>(work), Qt::BlockingQueuedConnection);
 }
 
 double timestampOf(const ZRM_ZRLogPtr &log)
@@ -270,7 +257,9 @@ std::optional<QString> ZRData::saveData(bool notify)
     bool written = false;
     // Files of records deleted before this data set was made: no longer named once it is written.
     QStringList files;
-    runOnMainThread([&] {
+    // The copy is taken on the main thread, where records change: a save started on a worker
+    // never sees a half-made change.
+    zrthread::runOnMainThread([&] {
         snapshot = takeSaveSnapshot(&generation);
         files = takeFilesToRemove();
     });
@@ -294,7 +283,7 @@ std::optional<QString> ZRData::saveData(bool notify)
     }
     // A newer data set was written first: the next save checks these files against its own.
     if (written)
-        runOnMainThread([&] { removeFiles(files); });
+        zrthread::runOnMainThread([&] { removeFiles(files); });
     else
         keepFilesToRemove(files);
     if (notify)

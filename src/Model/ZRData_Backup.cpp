@@ -4,6 +4,7 @@
 
 #include "Model/ImportModel.h"
 #include "Model/ZRJsonMapping.h"
+#include "Model/ZRMainThread.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
@@ -32,19 +33,6 @@ const QString kStagingPattern = QStringLiteral("/.restore-XXXXXX");
 // streamed to disk. Far above any real data set or photo, far below what a forged header claims.
 constexpr qint64 kMaxDataSetBytes = qint64(1) << 30;
 constexpr qint64 kMaxFileBytes = qint64(8) << 30;
-
-// Records change only on the main thread. A worker's call waits there; the main thread must
-// never wait for that worker meanwhile (the progress overlay never does).
-template<class F>
-void onMainThread(F &&work)
-{
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
-        work();
-        return;
-    }
-    QMetaObject::invokeMethod(app, std::forward<F>(work), Qt::BlockingQueuedConnection);
-}
 
 // Entries never written into the data folder: the data set itself, the data file (the restored
 // data set is saved over it instead), the Finder's litter, and names that would leave the folder.
@@ -388,7 +376,7 @@ std::optional<QString> ZRData::finishRestore(const std::shared_ptr<StagedRestore
     if (!staged)
         return QStringLiteral("Unable to restore selected file!");
     std::optional<QString> result;
-    onMainThread([&] { result = staged->apply(*this); });
+    zrthread::runOnMainThread([&] { result = staged->apply(*this); });
     // The staging folder goes now, with the files that were replaced.
     staged->staging.reset();
     if (result)

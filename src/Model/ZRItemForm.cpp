@@ -16,29 +16,30 @@ namespace {
 
 using Field = ZRItemFormNumberTexts::Field;
 
-// An empty field reads as 0, as the form's number fields always have.
-std::optional<ZRNumber> readWhole(const Field &field, const QLocale &locale)
+// An empty field reads as 0 of the field's kind, as the form's number fields always have; an
+// unchanged one keeps the stored number.
+template<class T>
+std::optional<ZRNumber> readNumberField(const Field &field, const QLocale &locale,
+                                        std::optional<T> (*parse)(const QString &, const QLocale &))
 {
     if (field.unchanged())
         return field.stored;
     if (field.text.trimmed().isEmpty())
-        return ZRNumber(0);
-    const std::optional<qint64> value = zrnumbers::parseWholeNumber(field.text, locale);
+        return ZRNumber(T(0));
+    const std::optional<T> value = parse(field.text, locale);
     if (!value)
         return std::nullopt;
     return ZRNumber(*value);
 }
 
+std::optional<ZRNumber> readWhole(const Field &field, const QLocale &locale)
+{
+    return readNumberField<qint64>(field, locale, zrnumbers::parseWholeNumber);
+}
+
 std::optional<ZRNumber> readDouble(const Field &field, const QLocale &locale)
 {
-    if (field.unchanged())
-        return field.stored;
-    if (field.text.trimmed().isEmpty())
-        return ZRNumber(0.0);
-    const std::optional<double> value = zrnumbers::parseNumber(field.text, locale);
-    if (!value)
-        return std::nullopt;
-    return ZRNumber(*value);
+    return readNumberField<double>(field, locale, zrnumbers::parseNumber);
 }
 
 // A text field stores its text, and an empty field an empty text, never an absent one.

@@ -84,8 +84,12 @@ QList<std::shared_ptr<R>> searched(const QList<std::shared_ptr<R>> &records, con
     return found;
 }
 
+// The item lists' order: by name, case-insensitive, in the given direction; items with equal
+// names keep their order.
+void sortItemsByName(QList<QV_InventoryItemPtr> &items, bool ascending);
+
 // The items whose `field` (roomID, collectionID, locationID ...) names `recordID`, in store
-// order, then sorted by name (case-insensitive) in the given direction.
+// order, then sorted by name (sortItemsByName).
 QList<QV_InventoryItemPtr> itemsOfRecord(const ZRM_Model *model, QString QV_InventoryItem::*field,
                                          const QString &recordID, bool ascending);
 

@@ -38,6 +38,21 @@ bool passesFilter(const QV_InventoryItem &item, const ZRReportFilter &filter)
     return true;
 }
 
+PlaceNames placeNamesOf(const ZRData &store, const QV_InventoryItem &item)
+{
+    PlaceNames names;
+    if (!item.locationID.isNull())
+        if (const auto location = store.getLocationFromID(item.locationID))
+            names.location = location->name;
+    if (!item.roomID.isNull())
+        if (const auto room = store.getRoomFromID(item.roomID))
+            names.room = room->name;
+    if (!item.collectionID.isNull())
+        if (const auto collection = store.getCollectionFromID(item.collectionID))
+            names.collection = collection->name;
+    return names;
+}
+
 QList<QV_InventoryItemExPtr> filteredCopies(const ZRData &store, const QList<QV_InventoryItemPtr> &items,
                                             const ZRReportFilter &filter)
 {
@@ -46,15 +61,10 @@ QList<QV_InventoryItemExPtr> filteredCopies(const ZRData &store, const QList<QV_
         if (!item || !passesFilter(*item, filter))
             continue;
         auto copy = std::make_shared<QV_InventoryItemEx>(*item);
-        if (!copy->locationID.isNull())
-            if (const auto location = store.getLocationFromID(copy->locationID))
-                copy->LocationName = location->name;
-        if (!copy->roomID.isNull())
-            if (const auto room = store.getRoomFromID(copy->roomID))
-                copy->RoomName = room->name;
-        if (!copy->collectionID.isNull())
-            if (const auto collection = store.getCollectionFromID(copy->collectionID))
-                copy->CollectionName = collection->name;
+        const PlaceNames names = placeNamesOf(store, *item);
+        copy->LocationName = names.location;
+        copy->RoomName = names.room;
+        copy->CollectionName = names.collection;
         copies.append(std::move(copy));
     }
     return copies;

@@ -79,6 +79,16 @@ ZRReportPageGeometry pageGeometry(ZRReportPaper paper);
 // Whether the item passes every filter that is set (AND); an item without the field fails.
 bool passesFilter(const QV_InventoryItem &item, const ZRReportFilter &filter);
 
+// The names of an item's location, category and collection, looked up in `store`; null where
+// the item has none or the record is missing. The caller holds the store's lock.
+struct PlaceNames
+{
+    QString location;
+    QString room;
+    QString collection;
+};
+PlaceNames placeNamesOf(const ZRData &store, const QV_InventoryItem &item);
+
 // Copies of the given items that pass the filter, in the given order, with their location,
 // category and collection names looked up in `store` (null where the record is missing). The
 // stored items are not changed. The caller holds the store's lock.

@@ -1,6 +1,7 @@
 #include "Model/ZRTagItems.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZROrganiserRows.h"
 #include "Model/ZRStoreMatching.h"
 #include "Model/ZRTextSearch.h"
 
@@ -18,10 +19,7 @@ QList<ZRM_TagsPtr> sortedTags(const ZRRecordList<ZRM_Tags> &tags, bool ascending
     for (const ZRM_TagsPtr &tag : tags)
         if (tag)
             shown.append(tag);
-    std::stable_sort(shown.begin(), shown.end(), [ascending](const ZRM_TagsPtr &a, const ZRM_TagsPtr &b) {
-        const int order = QString::compare(a->name, b->name, Qt::CaseInsensitive);
-        return ascending ? order < 0 : order > 0;
-    });
+    zrorganiser::sortByName(shown, ascending);
     return shown;
 }
 
@@ -33,10 +31,7 @@ QList<QV_InventoryItemPtr> itemsWithTag(const ZRM_Model *model, const QString &t
     for (const QV_InventoryItemPtr &item : model->assetscat)
         if (item && zrstore::containsText(item->tags, tagID))
             items.append(item);
-    std::stable_sort(items.begin(), items.end(), [ascending](const QV_InventoryItemPtr &a, const QV_InventoryItemPtr &b) {
-        const int order = QString::compare(a->Name, b->Name, Qt::CaseInsensitive);
-        return ascending ? order < 0 : order > 0;
-    });
+    zrorganiser::sortItemsByName(items, ascending);
     return items;
 }
 

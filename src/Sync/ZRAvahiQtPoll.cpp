@@ -44,26 +44,25 @@ void dropNotifier(QSocketNotifier *&notifier)
     notifier = nullptr;
 }
 
+// The watch's notifier of one kind, enabled while its event is wanted; it fires that event.
+void keepNotifier(AvahiWatch *w, QSocketNotifier *&notifier, QSocketNotifier::Type type, AvahiWatchEvent event,
+                  bool wanted)
+{
+    if (!wanted) {
+        dropNotifier(notifier);
+        return;
+    }
+    if (!notifier) {
+        notifier = new QSocketNotifier(w->fd, type);
+        QObject::connect(notifier, &QSocketNotifier::activated, [w, event] { fire(w, event); });
+    }
+    notifier->setEnabled(true);
+}
+
 void setEvents(AvahiWatch *w, AvahiWatchEvent event)
 {
-    if (event & AVAHI_WATCH_IN) {
-        if (!w->reader) {
-            w->reader = new QSocketNotifier(w->fd, QSocketNotifier::Read);
-            QObject::connect(w->reader, &QSocketNotifier::activated, [w] { fire(w, AVAHI_WATCH_IN); });
-        }
-        w->reader->setEnabled(true);
-    } else {
-        dropNotifier(w->reader);
-    }
-    if (event & AVAHI_WATCH_OUT) {
-        if (!w->writer) {
-            w->writer = new QSocketNotifier(w->fd, QSocketNotifier::Write);
-            QObject::connect(w->writer, &QSocketNotifier::activated, [w] { fire(w, AVAHI_WATCH_OUT); });
-        }
-        w->writer->setEnabled(true);
-    } else {
-        dropNotifier(w->writer);
-    }
+    keepNotifier(w, w->reader, QSocketNotifier::Read, AVAHI_WATCH_IN, event & AVAHI_WATCH_IN);
+    keepNotifier(w, w->writer, QSocketNotifier::Write, AVAHI_WATCH_OUT, event & AVAHI_WATCH_OUT);
 }
 
 AvahiWatch *watchNew(const AvahiPoll *, int fd, AvahiWatchEvent event, AvahiWatchCallback callback, void *userdata)

@@ -1,17 +1,11 @@
 #include "Views/DXAvatarImageView.h"
 
-#include "Views/ZRImageDragDrop.h"
 #include "Views/ZRImages.h"
 
-#include <QApplication>
-#include <QDrag>
-#include <QDragEnterEvent>
 #include <QMetaMethod>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -30,13 +24,10 @@ void drawCovering(QPainter &painter, const QImage &image, const QRectF &target)
 } // namespace
 
 DXAvatarImageView::DXAvatarImageView(QWidget *parent)
-    : QWidget(parent)
+    : ZRDragDropImageBase<QWidget>(parent)
 {
-    setAcceptDrops(true);
     setAttribute(Qt::WA_NoSystemBackground);
 }
-
-DXAvatarImageView::~DXAvatarImageView() = default;
 
 void DXAvatarImageView::setAVImage(const QImage &image, bool clear)
 {
@@ -71,14 +62,6 @@ void DXAvatarImageView::setBorderWidth(float width)
 void DXAvatarImageView::setBorderColor(const QColor &color)
 {
     m_borderColor = color;
-    update();
-}
-
-void DXAvatarImageView::setHighlight(bool highlight)
-{
-    if (m_highlight == highlight)
-        return;
-    m_highlight = highlight;
     update();
 }
 
@@ -122,86 +105,32 @@ void DXAvatarImageView::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(border);
     }
-    if (m_highlight) {
-        painter.setClipping(false);
-        painter.setPen(QPen(Qt::gray, 5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(bounds.adjusted(2.5, 2.5, -2.5, -2.5));
-    }
+    paintHighlight(painter);
 }
 
 void DXAvatarImageView::mousePressEvent(QMouseEvent *event)
 {
     const bool wantsClick = isSignalConnected(QMetaMethod::fromSignal(&DXAvatarImageView::clickAction));
-    if (event->button() != Qt::LeftButton || (!m_allowDrag && !wantsClick)) {
+    if (event->button() != Qt::LeftButton || (!allowDrag() && !wantsClick)) {
         event->ignore(); // the click belongs to whatever holds the view, a table row for one
         return;
     }
-    m_pressed = true;
-    m_pressPos = event->position().toPoint();
+    beginPress(event);
     event->accept();
-}
-
-void DXAvatarImageView::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_pressed || !m_allowDrag || m_image.isNull())
-        return;
-    if ((event->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_pressed = false;
-    startDragOut();
 }
 
 void DXAvatarImageView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_pressed) {
+    if (event->button() != Qt::LeftButton || !endPress()) {
         event->ignore();
         return;
     }
-    m_pressed = false;
     if (rect().contains(event->position().toPoint()))
         Q_EMIT clickAction(this);
 }
 
-QMimeData *DXAvatarImageView::dragOutMimeData()
+void DXAvatarImageView::imageDropped(const QImage &image, const QString &path)
 {
-    return ZRImageDragDrop::dragOutMimeData(m_image, QStringLiteral("Picture"), m_dragFolder);
-}
-
-void DXAvatarImageView::startDragOut()
-{
-    QMimeData *mime = dragOutMimeData();
-    if (!mime)
-        return;
-    auto *drag = new QDrag(this);
-    drag->setMimeData(mime);
-    drag->setPixmap(ZRImageDragDrop::dragPixmap(m_image, size()));
-    drag->setHotSpot(m_pressPos);
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
-}
-
-void DXAvatarImageView::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (ZRImageDragDrop::acceptDragEnter(event, m_allowDrop))
-        setHighlight(true);
-}
-
-void DXAvatarImageView::dragMoveEvent(QDragMoveEvent *event)
-{
-    ZRImageDragDrop::acceptDragMove(event, m_allowDrop);
-}
-
-void DXAvatarImageView::dragLeaveEvent(QDragLeaveEvent *)
-{
-    setHighlight(false);
-}
-
-void DXAvatarImageView::dropEvent(QDropEvent *event)
-{
-    setHighlight(false);
-    if (!ZRImageDragDrop::acceptDrop(event, m_allowDrop, this))
-        return;
-    const QMimeData *mime = event->mimeData();
-    m_image = ZRImageDragDrop::imageOfDrop(mime);
-    Q_EMIT dropComplete(ZRImageDragDrop::droppedPath(mime));
+    m_image = image;
+    Q_EMIT dropComplete(path);
 }

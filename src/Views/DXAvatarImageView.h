@@ -5,26 +5,21 @@
 // drawn. It takes dropped pictures and files, drags its plain image out as a PNG file, and
 // reports a click. Main thread only.
 
+#include "Views/ZRDragDropImageBase.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPixmap>
-#include <QPoint>
 #include <QWidget>
 
-#include <memory>
-
-class QMimeData;
-class QTemporaryDir;
-
-class DXAvatarImageView : public QWidget
+class DXAvatarImageView : public ZRDragDropImageBase<QWidget>
 {
     Q_OBJECT
 
 public:
     // Dragging out and dropping in start switched on, as for a view placed in a form.
     explicit DXAvatarImageView(QWidget *parent = nullptr);
-    ~DXAvatarImageView() override;
 
     // Shows `image` in place of the picture shown, or the image "EmptyImage" when it is null.
     // `avImage` becomes `image`, or null when `clear` is true.
@@ -49,21 +44,10 @@ public:
     void setBorderColor(const QColor &color);
     QColor borderColor() const { return m_borderColor; }
 
-    bool allowDrag() const { return m_allowDrag; }
-    void setAllowDrag(bool allow) { m_allowDrag = allow; }
-    bool allowDrop() const { return m_allowDrop; }
-    void setAllowDrop(bool allow) { m_allowDrop = allow; }
-
-    // True while a drag carrying a picture is over the view.
-    bool highlight() const { return m_highlight; }
     // The picture being drawn (one, once setAVImage was called).
     QList<QImage> contentLayers() const { return m_layers; }
 
     QSize sizeHint() const override { return QSize(48, 48); }
-
-    // What a drag out carries: the plain image, also as a PNG file of a name of its own in a
-    // folder of its own. Null when there is no image. The caller owns it.
-    QMimeData *dragOutMimeData();
 
 Q_SIGNALS:
     // A left click that ended inside the view.
@@ -72,20 +56,16 @@ Q_SIGNALS:
     void dropComplete(const QString &path);
 
 protected:
+    // A drag out carries the plain image; a drop replaces it.
+    QImage dragImage() const override { return m_image; }
+    void imageDropped(const QImage &image, const QString &path) override;
+
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dragLeaveEvent(QDragLeaveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
-    void startDragOut();
-    void setHighlight(bool highlight);
-
     QImage m_image;
     QImage m_avImage;
     QList<QImage> m_layers;
@@ -94,10 +74,4 @@ private:
     float m_radius = 0;
     qreal m_cornerRadius = 0; // above 0: the rounding; otherwise a circle
     float m_borderWidth = 0;
-    bool m_allowDrag = true;
-    bool m_allowDrop = true;
-    bool m_highlight = false;
-    bool m_pressed = false;
-    QPoint m_pressPos;
-    std::unique_ptr<QTemporaryDir> m_dragFolder; // holds the file of the last drag out
 };

@@ -1,49 +1,17 @@
 #include "Views/EventsCellView.h"
 
-#include <QApplication>
+#include "Views/ZRCellParts.h"
+
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
-namespace {
-
-ZRCellLabel *label(QWidget *cell, const char *name, int pixelSize, QFont::Weight weight, bool secondary,
-                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+EventsCellView::EventsCellView(QWidget *parent) : ZRTitledCellView(parent)
 {
-    auto *field = new ZRCellLabel(cell);
-    field->setObjectName(QLatin1String(name));
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    field->setFont(font);
-    field->setAlignment(alignment);
-    if (secondary) {
-        QPalette pal = field->palette();
-        pal.setColor(QPalette::WindowText, QColor(110, 110, 110));
-        field->setPalette(pal);
-    }
-    return field;
-}
-
-ZRImageView *picture(QWidget *cell, const char *name, int side)
-{
-    auto *view = new ZRImageView(cell);
-    view->setObjectName(QLatin1String(name));
-    view->setFixedSize(side, side);
-    return view;
-}
-
-} // namespace
-
-EventsCellView::EventsCellView(QWidget *parent) : QWidget(parent)
-{
-    calendarView = picture(this, "calendarView", 16);
-    monthField = label(this, "monthField", 11, QFont::Normal, true, Qt::AlignCenter);
-    dayField = label(this, "dayField", 13, QFont::DemiBold, false, Qt::AlignCenter);
-    yearField = label(this, "yearField", 11, QFont::Normal, true, Qt::AlignCenter);
-    nameField = label(this, "nameField", 13, QFont::DemiBold, false);
-    descField = label(this, "descField", 11, QFont::Normal, true);
-    repeatView = picture(this, "repeatView", 16);
-    alarmView = picture(this, "alarmView", 16);
+    calendarView = zrcell::makeImage(this, "calendarView", 16, 16);
+    monthField = zrcell::makeSecondary(this, "monthField", Qt::AlignCenter);
+    dayField = zrcell::makeLabel(this, "dayField", 13, QFont::DemiBold, Qt::AlignCenter);
+    yearField = zrcell::makeSecondary(this, "yearField", Qt::AlignCenter);
+    repeatView = zrcell::makeImage(this, "repeatView", 16, 16);
+    alarmView = zrcell::makeImage(this, "alarmView", 16, 16);
     ackButton = new ZRImageButton(this);
     ackButton->setObjectName(QStringLiteral("ackButton"));
     ackButton->setFixedSize(18, 18);
@@ -53,31 +21,10 @@ EventsCellView::EventsCellView(QWidget *parent) : QWidget(parent)
     ackButton->setSizePolicy(keepPlace);
 
     // The calendar picture sits beside the date: three lines of it fill the 45-point row.
-    auto *date = new QWidget(this);
-    date->setFixedWidth(40);
-    auto *dateColumn = new QVBoxLayout(date);
-    dateColumn->setContentsMargins(0, 0, 0, 0);
-    dateColumn->setSpacing(0);
-    dateColumn->addStretch(1);
-    dateColumn->addWidget(monthField);
-    dateColumn->addWidget(dayField);
-    dateColumn->addWidget(yearField);
-    dateColumn->addStretch(1);
-
-    auto *texts = new QVBoxLayout;
-    texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(0);
-    texts->addStretch(1);
-    texts->addWidget(nameField);
-    texts->addWidget(descField);
-    texts->addStretch(1);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 2, 8, 2);
-    layout->setSpacing(8);
+    auto *layout = zrcell::rowLayout(this);
     layout->addWidget(calendarView);
-    layout->addWidget(date);
-    layout->addLayout(texts, 1);
+    layout->addWidget(zrcell::dateColumn(this, 40, monthField, dayField, yearField));
+    layout->addLayout(titleStack(), 1);
     layout->addWidget(repeatView);
     layout->addWidget(alarmView);
     layout->addWidget(ackButton);

@@ -6,7 +6,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 
-class EventsCellView : public QWidget
+class EventsCellView : public ZRTitledCellView
 {
     Q_OBJECT
 
@@ -14,8 +14,6 @@ public:
     static inline const QString cellIdentifier = QStringLiteral("EventCell");
     explicit EventsCellView(QWidget *parent = nullptr);
 
-    QPointer<ZRCellLabel> nameField;
-    QPointer<ZRCellLabel> descField;
     QPointer<ZRCellLabel> monthField;
     QPointer<ZRCellLabel> dayField;
     QPointer<ZRCellLabel> yearField;

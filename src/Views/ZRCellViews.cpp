@@ -1,11 +1,10 @@
 #include "Views/ZRCellViews.h"
 
 #include "Views/EventsCellView.h"
+#include "Views/ZRCellParts.h"
 
 #include "Views/DXAvatarImageView.h"
 
-#include <QApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -38,51 +37,6 @@ void ZRCellLabel::paintEvent(QPaintEvent *)
 
 namespace {
 
-const QColor kSecondaryText(110, 110, 110);
-
-QFont cellFont(int pixelSize, QFont::Weight weight = QFont::Normal)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
-}
-
-ZRCellLabel *makeLabel(QWidget *cell, const char *name, int pixelSize = 13, QFont::Weight weight = QFont::Normal,
-                       Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, const QColor &colour = QColor())
-{
-    auto *label = new ZRCellLabel(cell);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(cellFont(pixelSize, weight));
-    label->setAlignment(alignment);
-    if (colour.isValid()) {
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, colour);
-        label->setPalette(pal);
-    }
-    return label;
-}
-
-ZRCellLabel *makeSecondary(QWidget *cell, const char *name, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    return makeLabel(cell, name, 11, QFont::Normal, alignment, kSecondaryText);
-}
-
-ZRCellLabel *makeTrailing(QWidget *cell, const char *name, int pixelSize = 13, QFont::Weight weight = QFont::Normal)
-{
-    auto *label = makeLabel(cell, name, pixelSize, weight, Qt::AlignRight | Qt::AlignVCenter);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    return label;
-}
-
-ZRImageView *makeImage(QWidget *cell, const char *name, int width, int height)
-{
-    auto *image = new ZRImageView(cell);
-    image->setObjectName(QLatin1String(name));
-    image->setFixedSize(width, height);
-    return image;
-}
-
 // The rows show the picture only; the screens set it and its border.
 DXAvatarImageView *makeAvatar(QWidget *cell, int side)
 {
@@ -92,27 +46,18 @@ DXAvatarImageView *makeAvatar(QWidget *cell, int side)
     return photo;
 }
 
-QHBoxLayout *rowLayout(QWidget *cell)
-{
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(8, 2, 8, 2);
-    layout->setSpacing(8);
-    return layout;
-}
-
-QVBoxLayout *stack(std::initializer_list<QWidget *> widgets, int spacing = 0)
-{
-    auto *layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    layout->addStretch(1);
-    for (QWidget *w : widgets)
-        layout->addWidget(w);
-    layout->addStretch(1);
-    return layout;
-}
-
 } // namespace
+
+ZRTitledCellView::ZRTitledCellView(QWidget *parent) : QWidget(parent)
+{
+    nameField = zrcell::makeLabel(this, "nameField", 13, QFont::DemiBold);
+    descField = zrcell::makeSecondary(this, "descField");
+}
+
+QVBoxLayout *ZRTitledCellView::titleStack() const
+{
+    return zrcell::stack({nameField, descField});
+}
 
 QWidget *zrMakeCellView(const QString &identifier)
 {
@@ -146,9 +91,9 @@ QWidget *zrMakeCellView(const QString &identifier)
 
 CatLogCellView::CatLogCellView(QWidget *parent) : QWidget(parent)
 {
-    logDate = makeLabel(this, "logDate");
-    logAmount = makeTrailing(this, "logAmount");
-    auto *layout = rowLayout(this);
+    logDate = zrcell::makeLabel(this, "logDate");
+    logAmount = zrcell::makeTrailing(this, "logAmount");
+    auto *layout = zrcell::rowLayout(this);
     layout->addWidget(logDate, 1);
     layout->addWidget(logAmount);
 }
@@ -170,12 +115,12 @@ QColor ZRCategoryLogCellView::prePopulatedColor()
 
 ZRCategoryLogCellView::ZRCategoryLogCellView(QWidget *parent) : QWidget(parent)
 {
-    categoryLabel = makeLabel(this, "categoryLabel");
+    categoryLabel = zrcell::makeLabel(this, "categoryLabel");
     valueLabel = new ZRTableTextField(this);
     valueLabel->setObjectName(QStringLiteral("valueLabel"));
     valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     valueLabel->setFixedWidth(130);
-    auto *layout = rowLayout(this);
+    auto *layout = zrcell::rowLayout(this);
     layout->addWidget(categoryLabel, 1);
     layout->addWidget(valueLabel);
 }
@@ -207,13 +152,11 @@ QColor ZRCategoryLogCellView::valueTextColor() const
     return valueLabel ? valueLabel->palette().color(QPalette::Text) : QColor();
 }
 
-ZRLocCellView::ZRLocCellView(QWidget *parent) : QWidget(parent)
+ZRLocCellView::ZRLocCellView(QWidget *parent) : ZRTitledCellView(parent)
 {
-    nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
-    descField = makeSecondary(this, "descField");
-    valueField = makeTrailing(this, "valueField");
-    auto *layout = rowLayout(this);
-    layout->addLayout(stack({nameField, descField}), 1);
+    valueField = zrcell::makeTrailing(this, "valueField");
+    auto *layout = zrcell::rowLayout(this);
+    layout->addLayout(titleStack(), 1);
     layout->addWidget(valueField);
 }
 
@@ -221,9 +164,9 @@ ZRTagSelectionCellView::ZRTagSelectionCellView(QWidget *parent) : QWidget(parent
 {
     tagCheckBox = new QCheckBox(this);
     tagCheckBox->setObjectName(QStringLiteral("tagCheckBox"));
-    tagImage = makeImage(this, "tagImage", 16, 16);
-    tagNameLabel = makeLabel(this, "tagNameLabel");
-    auto *layout = rowLayout(this);
+    tagImage = zrcell::makeImage(this, "tagImage", 16, 16);
+    tagNameLabel = zrcell::makeLabel(this, "tagNameLabel");
+    auto *layout = zrcell::rowLayout(this);
     layout->addWidget(tagCheckBox);
     layout->addWidget(tagImage);
     layout->addWidget(tagNameLabel, 1);
@@ -231,50 +174,44 @@ ZRTagSelectionCellView::ZRTagSelectionCellView(QWidget *parent) : QWidget(parent
 
 LnChartSettCellView::LnChartSettCellView(QWidget *parent) : QWidget(parent)
 {
-    categoryNameLabel = makeLabel(this, "categoryNameLabel");
-    categorySelected = makeLabel(this, "categorySelected", 14, QFont::Bold, Qt::AlignCenter);
+    categoryNameLabel = zrcell::makeLabel(this, "categoryNameLabel");
+    categorySelected = zrcell::makeLabel(this, "categorySelected", 14, QFont::Bold, Qt::AlignCenter);
     categorySelected->setFixedWidth(20);
     QPalette palette = categorySelected->palette();
     palette.setColor(QPalette::WindowText, QColor(0xf5, 0x8f, 0x1e));
     categorySelected->setPalette(palette);
-    auto *layout = rowLayout(this);
+    auto *layout = zrcell::rowLayout(this);
     layout->addWidget(categoryNameLabel, 1);
     layout->addWidget(categorySelected);
 }
 
-ZRRoomCellView::ZRRoomCellView(QWidget *parent) : QWidget(parent)
+ZRRoomCellView::ZRRoomCellView(QWidget *parent) : ZRTitledCellView(parent)
 {
-    nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
-    descField = makeSecondary(this, "descField");
-    auto *layout = rowLayout(this);
-    layout->addLayout(stack({nameField, descField}), 1);
+    auto *layout = zrcell::rowLayout(this);
+    layout->addLayout(titleStack(), 1);
 }
 
-ZRCollectionCellView::ZRCollectionCellView(QWidget *parent) : QWidget(parent)
+ZRCollectionCellView::ZRCollectionCellView(QWidget *parent) : ZRTitledCellView(parent)
 {
-    nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
-    descField = makeSecondary(this, "descField");
-    valueField = makeTrailing(this, "valueField");
-    auto *layout = rowLayout(this);
-    layout->addLayout(stack({nameField, descField}), 1);
+    valueField = zrcell::makeTrailing(this, "valueField");
+    auto *layout = zrcell::rowLayout(this);
+    layout->addLayout(titleStack(), 1);
     layout->addWidget(valueField);
 }
 
 ZRDateCellView::ZRDateCellView(QWidget *parent) : QWidget(parent)
 {
-    valueLabel = makeLabel(this, "valueLabel", 13, QFont::Normal, Qt::AlignCenter);
-    auto *layout = rowLayout(this);
+    valueLabel = zrcell::makeLabel(this, "valueLabel", 13, QFont::Normal, Qt::AlignCenter);
+    auto *layout = zrcell::rowLayout(this);
     layout->addWidget(valueLabel, 1);
 }
 
-ZRDocCellView::ZRDocCellView(QWidget *parent) : QWidget(parent)
+ZRDocCellView::ZRDocCellView(QWidget *parent) : ZRTitledCellView(parent)
 {
-    iconField = makeImage(this, "iconField", 32, 32);
-    nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
-    primaryDocStar = makeImage(this, "primaryDocStar", 12, 12);
-    descField = makeSecondary(this, "descField");
-    dateField = makeSecondary(this, "dateField", Qt::AlignRight | Qt::AlignVCenter);
-    typeField = makeSecondary(this, "typeField", Qt::AlignRight | Qt::AlignVCenter);
+    iconField = zrcell::makeImage(this, "iconField", 32, 32);
+    primaryDocStar = zrcell::makeImage(this, "primaryDocStar", 12, 12);
+    dateField = zrcell::makeSecondary(this, "dateField", Qt::AlignRight | Qt::AlignVCenter);
+    typeField = zrcell::makeSecondary(this, "typeField", Qt::AlignRight | Qt::AlignVCenter);
     dateField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     typeField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
@@ -283,26 +220,24 @@ ZRDocCellView::ZRDocCellView(QWidget *parent) : QWidget(parent)
     title->setSpacing(4);
     title->addWidget(nameField, 1);
     title->addWidget(primaryDocStar);
-    auto *texts = stack({descField});
+    auto *texts = zrcell::stack({descField});
     texts->insertLayout(1, title);
 
-    auto *layout = rowLayout(this);
+    auto *layout = zrcell::rowLayout(this);
     layout->addWidget(iconField);
     layout->addLayout(texts, 1);
-    layout->addLayout(stack({dateField, typeField}));
+    layout->addLayout(zrcell::stack({dateField, typeField}));
 }
 
-ZRCategoryCellView::ZRCategoryCellView(QWidget *parent) : QWidget(parent)
+ZRCategoryCellView::ZRCategoryCellView(QWidget *parent) : ZRTitledCellView(parent)
 {
-    thumbnailView = makeImage(this, "thumbnailView", 44, 44);
+    thumbnailView = zrcell::makeImage(this, "thumbnailView", 44, 44);
     thumbnailView->clear();
-    nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
-    descField = makeSecondary(this, "descField");
     tokenField = new TKNTokenField(this);
     tokenField->setObjectName(QStringLiteral("tokenField"));
     tokenField->setEditable(false);
-    valueField = makeTrailing(this, "valueField", 13, QFont::DemiBold);
-    loanTagView = makeImage(this, "loanTagView", 16, 16);
+    valueField = zrcell::makeTrailing(this, "valueField", 13, QFont::DemiBold);
+    loanTagView = zrcell::makeImage(this, "loanTagView", 16, 16);
 
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
@@ -320,40 +255,34 @@ ZRCategoryCellView::ZRCategoryCellView(QWidget *parent) : QWidget(parent)
     trailing->addWidget(valueField);
     trailing->addStretch(1);
 
-    auto *layout = rowLayout(this);
+    auto *layout = zrcell::rowLayout(this);
     layout->addWidget(thumbnailView);
     layout->addLayout(texts, 1);
     layout->addLayout(trailing);
 }
 
-ZRJournalCellView::ZRJournalCellView(QWidget *parent) : QWidget(parent)
+ZRJournalCellView::ZRJournalCellView(QWidget *parent) : ZRTitledCellView(parent)
 {
-    monthField = makeSecondary(this, "monthField", Qt::AlignCenter);
-    dayField = makeLabel(this, "dayField", 18, QFont::DemiBold, Qt::AlignCenter);
-    yearField = makeSecondary(this, "yearField", Qt::AlignCenter);
-    nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
-    descField = makeSecondary(this, "descField");
-    amountField = makeTrailing(this, "amountField");
-    auto *date = stack({monthField, dayField, yearField});
-    auto *dateBox = new QWidget(this);
-    dateBox->setFixedWidth(44);
-    dateBox->setLayout(date);
+    monthField = zrcell::makeSecondary(this, "monthField", Qt::AlignCenter);
+    dayField = zrcell::makeLabel(this, "dayField", 18, QFont::DemiBold, Qt::AlignCenter);
+    yearField = zrcell::makeSecondary(this, "yearField", Qt::AlignCenter);
+    amountField = zrcell::makeTrailing(this, "amountField");
 
-    auto *layout = rowLayout(this);
-    layout->addWidget(dateBox);
-    layout->addLayout(stack({nameField, descField}), 1);
+    auto *layout = zrcell::rowLayout(this);
+    layout->addWidget(zrcell::dateColumn(this, 44, monthField, dayField, yearField));
+    layout->addLayout(titleStack(), 1);
     layout->addWidget(amountField);
 }
 
 ZRCellView::ZRCellView(QWidget *parent) : QWidget(parent)
 {
-    calendarImageView = makeImage(this, "calendarImageView", 24, 24);
-    monthField = makeLabel(this, "monthField", 13, QFont::DemiBold);
-    yearField = makeSecondary(this, "yearField");
-    zrField = makeTrailing(this, "zrField", 13, QFont::DemiBold);
-    asField = makeTrailing(this, "asField");
-    lbField = makeTrailing(this, "lbField");
-    commentField = makeSecondary(this, "commentField");
+    calendarImageView = zrcell::makeImage(this, "calendarImageView", 24, 24);
+    monthField = zrcell::makeLabel(this, "monthField", 13, QFont::DemiBold);
+    yearField = zrcell::makeSecondary(this, "yearField");
+    zrField = zrcell::makeTrailing(this, "zrField", 13, QFont::DemiBold);
+    asField = zrcell::makeTrailing(this, "asField");
+    lbField = zrcell::makeTrailing(this, "lbField");
+    commentField = zrcell::makeSecondary(this, "commentField");
     editButton = new QToolButton(this);
     editButton->setObjectName(QStringLiteral("editButton"));
     editButton->setAutoRaise(true);
@@ -361,9 +290,9 @@ ZRCellView::ZRCellView(QWidget *parent) : QWidget(parent)
     deleteButton->setObjectName(QStringLiteral("deleteButton"));
     deleteButton->setAutoRaise(true);
 
-    auto *layout = rowLayout(this);
+    auto *layout = zrcell::rowLayout(this);
     layout->addWidget(calendarImageView);
-    layout->addLayout(stack({monthField, yearField}));
+    layout->addLayout(zrcell::stack({monthField, yearField}));
     layout->addWidget(zrField);
     layout->addWidget(asField);
     layout->addWidget(lbField);
@@ -372,90 +301,69 @@ ZRCellView::ZRCellView(QWidget *parent) : QWidget(parent)
     layout->addWidget(deleteButton);
 }
 
-ZRTagCellView::ZRTagCellView(QWidget *parent) : QWidget(parent)
+ZRTagCellView::ZRTagCellView(QWidget *parent) : ZRTitledCellView(parent)
 {
-    tagView = makeImage(this, "tagView", 16, 16);
-    nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
-    descField = makeSecondary(this, "descField");
-    auto *layout = rowLayout(this);
+    tagView = zrcell::makeImage(this, "tagView", 16, 16);
+    auto *layout = zrcell::rowLayout(this);
     layout->addWidget(tagView);
-    layout->addLayout(stack({nameField, descField}), 1);
+    layout->addLayout(titleStack(), 1);
 }
 
-PackingCellView::PackingCellView(QWidget *parent) : QWidget(parent)
+PackingCellView::PackingCellView(QWidget *parent) : ZRTitledCellView(parent)
 {
-    nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
-    descField = makeSecondary(this, "descField");
-    auto *layout = rowLayout(this);
-    layout->addLayout(stack({nameField, descField}), 1);
+    auto *layout = zrcell::rowLayout(this);
+    layout->addLayout(titleStack(), 1);
 }
 
-ZRContactCellView::ZRContactCellView(QWidget *parent) : QWidget(parent)
+ZRContactCellView::ZRContactCellView(QWidget *parent) : ZRTitledCellView(parent)
 {
     photoField = makeAvatar(this, 36);
-    nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
-    descField = makeSecondary(this, "descField");
-    auto *layout = rowLayout(this);
+    auto *layout = zrcell::rowLayout(this);
     layout->addWidget(photoField);
-    layout->addLayout(stack({nameField, descField}), 1);
+    layout->addLayout(titleStack(), 1);
 }
 
-LoanCellView::LoanCellView(QWidget *parent) : QWidget(parent)
+LoanCellView::LoanCellView(QWidget *parent) : ZRTitledCellView(parent)
 {
-    itemImageView = makeImage(this, "itemImageView", 36, 36);
+    itemImageView = zrcell::makeImage(this, "itemImageView", 36, 36);
     photoField = makeAvatar(this, 28);
-    nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
-    descField = makeSecondary(this, "descField");
-    calendarImageView = makeImage(this, "calendarImageView", 16, 16);
-    monthField = makeSecondary(this, "monthField", Qt::AlignCenter);
-    dayField = makeLabel(this, "dayField", 13, QFont::DemiBold, Qt::AlignCenter);
-    yearField = makeSecondary(this, "yearField", Qt::AlignCenter);
-    rcalendarImageView = makeImage(this, "rcalendarImageView", 16, 16);
-    rmonthField = makeSecondary(this, "rmonthField", Qt::AlignCenter);
-    rdayField = makeLabel(this, "rdayField", 13, QFont::DemiBold, Qt::AlignCenter);
-    ryearField = makeSecondary(this, "ryearField", Qt::AlignCenter);
+    calendarImageView = zrcell::makeImage(this, "calendarImageView", 16, 16);
+    monthField = zrcell::makeSecondary(this, "monthField", Qt::AlignCenter);
+    dayField = zrcell::makeLabel(this, "dayField", 13, QFont::DemiBold, Qt::AlignCenter);
+    yearField = zrcell::makeSecondary(this, "yearField", Qt::AlignCenter);
+    rcalendarImageView = zrcell::makeImage(this, "rcalendarImageView", 16, 16);
+    rmonthField = zrcell::makeSecondary(this, "rmonthField", Qt::AlignCenter);
+    rdayField = zrcell::makeLabel(this, "rdayField", 13, QFont::DemiBold, Qt::AlignCenter);
+    ryearField = zrcell::makeSecondary(this, "ryearField", Qt::AlignCenter);
 
-    // The calendar sits beside its date: the three date lines alone fill a 45-point row.
-    auto dateBlock = [this](ZRImageView *calendar, ZRCellLabel *month, ZRCellLabel *day, ZRCellLabel *year) {
-        auto *box = new QWidget(this);
-        box->setFixedWidth(60);
-        auto *row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(2);
-        row->addWidget(calendar);
-        row->addLayout(stack({month, day, year}), 1);
-        return box;
-    };
-
-    auto *layout = rowLayout(this);
+    auto *layout = zrcell::rowLayout(this);
     layout->addWidget(itemImageView);
     layout->addWidget(photoField);
-    layout->addLayout(stack({nameField, descField}), 1);
-    layout->addWidget(dateBlock(calendarImageView, monthField, dayField, yearField));
-    layout->addWidget(dateBlock(rcalendarImageView, rmonthField, rdayField, ryearField));
+    layout->addLayout(titleStack(), 1);
+    // The calendar sits beside its date: the three date lines alone fill a 45-point row.
+    layout->addWidget(zrcell::dateColumn(this, 60, monthField, dayField, yearField, calendarImageView));
+    layout->addWidget(zrcell::dateColumn(this, 60, rmonthField, rdayField, ryearField, rcalendarImageView));
 }
 
-DashWarrantyCellView::DashWarrantyCellView(QWidget *parent) : QWidget(parent)
+DashWarrantyCellView::DashWarrantyCellView(QWidget *parent) : ZRTitledCellView(parent)
 {
-    nameField = makeLabel(this, "nameField", 13, QFont::DemiBold);
-    descField = makeSecondary(this, "descField");
-    warrantyInfoField = makeSecondary(this, "warrantyInfoField", Qt::AlignRight | Qt::AlignVCenter);
-    expireTSField = makeTrailing(this, "expireTSField");
+    warrantyInfoField = zrcell::makeSecondary(this, "warrantyInfoField", Qt::AlignRight | Qt::AlignVCenter);
+    expireTSField = zrcell::makeTrailing(this, "expireTSField");
     warrantyInfoField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    auto *layout = rowLayout(this);
-    layout->addLayout(stack({nameField, descField}), 1);
-    layout->addLayout(stack({expireTSField, warrantyInfoField}));
+    auto *layout = zrcell::rowLayout(this);
+    layout->addLayout(titleStack(), 1);
+    layout->addLayout(zrcell::stack({expireTSField, warrantyInfoField}));
 }
 
 BulkCellView::BulkCellView(QWidget *parent) : QWidget(parent)
 {
-    imageThumbnail = makeImage(this, "imageThumbnail", 40, 40);
+    imageThumbnail = zrcell::makeImage(this, "imageThumbnail", 40, 40);
     mapTo = new ZRTableTextField(this);
     mapTo->setObjectName(QStringLiteral("mapTo"));
     selectInventoryItemButton = new QPushButton(QStringLiteral("…"), this);
     selectInventoryItemButton->setObjectName(QStringLiteral("selectInventoryItemButton"));
     selectInventoryItemButton->setFixedWidth(32);
-    auto *layout = rowLayout(this);
+    auto *layout = zrcell::rowLayout(this);
     layout->addWidget(imageThumbnail);
     layout->addWidget(mapTo, 1);
     layout->addWidget(selectInventoryItemButton);
@@ -467,12 +375,12 @@ void BulkCellView::newItemCheck(QObject *)
 
 XchLogCellView::XchLogCellView(QWidget *parent) : QWidget(parent)
 {
-    currencyFlag = makeImage(this, "currencyFlag", 24, 16);
-    currencyName = makeLabel(this, "currencyName");
-    currencySymbol = makeSecondary(this, "currencySymbol", Qt::AlignCenter);
+    currencyFlag = zrcell::makeImage(this, "currencyFlag", 24, 16);
+    currencyName = zrcell::makeLabel(this, "currencyName");
+    currencySymbol = zrcell::makeSecondary(this, "currencySymbol", Qt::AlignCenter);
     currencySymbol->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    exchangeRate = makeTrailing(this, "exchangeRate");
-    auto *layout = rowLayout(this);
+    exchangeRate = zrcell::makeTrailing(this, "exchangeRate");
+    auto *layout = zrcell::rowLayout(this);
     layout->addWidget(currencyFlag);
     layout->addWidget(currencyName, 1);
     layout->addWidget(currencySymbol);

@@ -21,6 +21,8 @@
 #include <QUrl>
 #include <QWidget>
 
+class QVBoxLayout;
+
 // A one-line plain-text label for cells (never rich text: names come from the user).
 class ZRCellLabel : public QLabel
 {
@@ -37,6 +39,23 @@ protected:
 
 // A cell view of the given identifier from the kit's cell classes, or null for an unknown one.
 QWidget *zrMakeCellView(const QString &identifier);
+
+// A cell whose row leads with a name (the main line) over a description (the grey line). The
+// cell classes lay them out with their other parts.
+class ZRTitledCellView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ZRTitledCellView(QWidget *parent = nullptr);
+
+    QPointer<ZRCellLabel> nameField;
+    QPointer<ZRCellLabel> descField;
+
+protected:
+    // The name over the description, centred in the row's height.
+    QVBoxLayout *titleStack() const;
+};
 
 class CatLogCellView : public QWidget
 {
@@ -86,7 +105,7 @@ private:
     bool m_isPrePopulated = true;
 };
 
-class ZRLocCellView : public QWidget
+class ZRLocCellView : public ZRTitledCellView
 {
     Q_OBJECT
 
@@ -94,8 +113,6 @@ public:
     static inline const QString cellIdentifier = QStringLiteral("LocCell");
     explicit ZRLocCellView(QWidget *parent = nullptr);
 
-    QPointer<ZRCellLabel> nameField;
-    QPointer<ZRCellLabel> descField;
     QPointer<ZRCellLabel> valueField;
 };
 
@@ -126,7 +143,7 @@ public:
     QPointer<ZRCellLabel> categorySelected;
 };
 
-class ZRCollectionCellView : public QWidget
+class ZRCollectionCellView : public ZRTitledCellView
 {
     Q_OBJECT
 
@@ -134,8 +151,6 @@ public:
     static inline const QString cellIdentifier = QStringLiteral("CollectionCell");
     explicit ZRCollectionCellView(QWidget *parent = nullptr);
 
-    QPointer<ZRCellLabel> nameField;
-    QPointer<ZRCellLabel> descField;
     QPointer<ZRCellLabel> valueField;
 };
 
@@ -150,7 +165,7 @@ public:
     QPointer<ZRCellLabel> valueLabel;
 };
 
-class ZRDocCellView : public QWidget
+class ZRDocCellView : public ZRTitledCellView
 {
     Q_OBJECT
 
@@ -158,8 +173,6 @@ public:
     static inline const QString cellIdentifier = QStringLiteral("DocCell");
     explicit ZRDocCellView(QWidget *parent = nullptr);
 
-    QPointer<ZRCellLabel> nameField;
-    QPointer<ZRCellLabel> descField;
     QPointer<ZRImageView> iconField;
     QPointer<ZRCellLabel> dateField;
     QPointer<ZRImageView> primaryDocStar;
@@ -167,7 +180,7 @@ public:
 };
 
 // The item cell of every item list.
-class ZRCategoryCellView : public QWidget
+class ZRCategoryCellView : public ZRTitledCellView
 {
     Q_OBJECT
 
@@ -175,8 +188,6 @@ public:
     static inline const QString cellIdentifier = QStringLiteral("CategoryCell");
     explicit ZRCategoryCellView(QWidget *parent = nullptr);
 
-    QPointer<ZRCellLabel> nameField;
-    QPointer<ZRCellLabel> descField;
     QPointer<TKNTokenField> tokenField;
     QPointer<ZRImageView> thumbnailView;
     QPointer<ZRCellLabel> valueField;
@@ -185,7 +196,7 @@ public:
     QString fileType;
 };
 
-class ZRJournalCellView : public QWidget
+class ZRJournalCellView : public ZRTitledCellView
 {
     Q_OBJECT
 
@@ -193,8 +204,6 @@ public:
     static inline const QString cellIdentifier = QStringLiteral("JournalCell");
     explicit ZRJournalCellView(QWidget *parent = nullptr);
 
-    QPointer<ZRCellLabel> nameField;
-    QPointer<ZRCellLabel> descField;
     QPointer<ZRCellLabel> monthField;
     QPointer<ZRCellLabel> yearField;
     QPointer<ZRCellLabel> dayField;
@@ -222,7 +231,7 @@ public:
     QPointer<ZRCellLabel> commentField;
 };
 
-class ZRTagCellView : public QWidget
+class ZRTagCellView : public ZRTitledCellView
 {
     Q_OBJECT
 
@@ -230,37 +239,29 @@ public:
     static inline const QString cellIdentifier = QStringLiteral("TagCell");
     explicit ZRTagCellView(QWidget *parent = nullptr);
 
-    QPointer<ZRCellLabel> nameField;
-    QPointer<ZRCellLabel> descField;
     QPointer<ZRImageView> tagView;
 };
 
 // The category (room) row: name and description.
-class ZRRoomCellView : public QWidget
+class ZRRoomCellView : public ZRTitledCellView
 {
     Q_OBJECT
 
 public:
     static inline const QString cellIdentifier = QStringLiteral("RoomCell");
     explicit ZRRoomCellView(QWidget *parent = nullptr);
-
-    QPointer<ZRCellLabel> nameField;
-    QPointer<ZRCellLabel> descField;
 };
 
-class PackingCellView : public QWidget
+class PackingCellView : public ZRTitledCellView
 {
     Q_OBJECT
 
 public:
     static inline const QString cellIdentifier = QStringLiteral("PackingCell");
     explicit PackingCellView(QWidget *parent = nullptr);
-
-    QPointer<ZRCellLabel> nameField;
-    QPointer<ZRCellLabel> descField;
 };
 
-class ZRContactCellView : public QWidget
+class ZRContactCellView : public ZRTitledCellView
 {
     Q_OBJECT
 
@@ -268,13 +269,11 @@ public:
     static inline const QString cellIdentifier = QStringLiteral("ContactCell");
     explicit ZRContactCellView(QWidget *parent = nullptr);
 
-    QPointer<ZRCellLabel> nameField;
-    QPointer<ZRCellLabel> descField;
     // Screens set its picture and border themselves.
     QPointer<DXAvatarImageView> photoField;
 };
 
-class LoanCellView : public QWidget
+class LoanCellView : public ZRTitledCellView
 {
     Q_OBJECT
 
@@ -282,8 +281,6 @@ public:
     static inline const QString cellIdentifier = QStringLiteral("LoanCell");
     explicit LoanCellView(QWidget *parent = nullptr);
 
-    QPointer<ZRCellLabel> nameField;
-    QPointer<ZRCellLabel> descField;
     QPointer<ZRCellLabel> monthField;  // the loan date
     QPointer<ZRCellLabel> yearField;
     QPointer<ZRCellLabel> dayField;
@@ -296,7 +293,7 @@ public:
     QPointer<ZRImageView> itemImageView;
 };
 
-class DashWarrantyCellView : public QWidget
+class DashWarrantyCellView : public ZRTitledCellView
 {
     Q_OBJECT
 
@@ -304,8 +301,6 @@ public:
     static inline const QString cellIdentifier = QStringLiteral("DashWarrantyCell");
     explicit DashWarrantyCellView(QWidget *parent = nullptr);
 
-    QPointer<ZRCellLabel> nameField;
-    QPointer<ZRCellLabel> descField;
     QPointer<ZRCellLabel> warrantyInfoField;
     QPointer<ZRCellLabel> expireTSField;
 };

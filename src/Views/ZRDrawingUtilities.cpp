@@ -1,5 +1,6 @@
 #include "Views/ZRDrawingUtilities.h"
 
+#include <QPainter>
 #include <QTransform>
 
 #include <cmath>
@@ -43,6 +44,27 @@ QPainterPath bezierPathWithArrowFromPoint(const QPointF &start, const QPointF &e
         path.lineTo(points.at(i));
     path.closeSubpath();
     return path;
+}
+
+void drawFoldedPage(QPainter &painter, const QRectF &page, qreal fold, const QPen &edge, const QColor &paper,
+                    const QColor &corner)
+{
+    QPainterPath outline;
+    outline.moveTo(page.topLeft());
+    outline.lineTo(page.right() - fold, page.top());
+    outline.lineTo(page.right(), page.top() + fold);
+    outline.lineTo(page.bottomRight());
+    outline.lineTo(page.bottomLeft());
+    outline.closeSubpath();
+    painter.setPen(edge);
+    painter.setBrush(paper);
+    painter.drawPath(outline);
+    QPainterPath folded;
+    folded.moveTo(page.right() - fold, page.top());
+    folded.lineTo(page.right() - fold, page.top() + fold);
+    folded.lineTo(page.right(), page.top() + fold);
+    painter.setBrush(corner);
+    painter.drawPath(folded);
 }
 
 } // namespace zrdraw

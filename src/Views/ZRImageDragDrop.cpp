@@ -1,6 +1,8 @@
 #include "Views/ZRImageDragDrop.h"
 
+#include <QDrag>
 #include <QDropEvent>
+#include <QWidget>
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -125,6 +127,25 @@ QPixmap dragPixmap(const QImage &image, const QSize &size)
     painter.setOpacity(0.5);
     painter.drawPixmap(0, 0, picture);
     return faded;
+}
+
+void startDrag(QWidget *source, const QImage &image, QMimeData *mime, const QPoint &hotSpot)
+{
+    if (!mime)
+        return;
+    auto *drag = new QDrag(source);
+    drag->setMimeData(mime);
+    drag->setPixmap(dragPixmap(image, source->size()));
+    drag->setHotSpot(hotSpot);
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+void paintDropHighlight(QPainter &painter, const QRect &bounds)
+{
+    painter.setClipping(false);
+    painter.setPen(QPen(Qt::gray, 5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(bounds).adjusted(2.5, 2.5, -2.5, -2.5));
 }
 
 bool acceptDragEnter(QDragEnterEvent *event, bool allowDrop)

@@ -16,6 +16,10 @@ class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QObject;
+class QPainter;
+class QPoint;
+class QRect;
+class QWidget;
 
 namespace ZRImageDragDrop {
 
@@ -37,6 +41,12 @@ QString droppedPath(const QMimeData *mime);
 QMimeData *dragOutMimeData(const QImage &image, const QString &baseName, std::unique_ptr<QTemporaryDir> &folder);
 // The picture at half opacity, fitted to `size`, as the drag shows it.
 QPixmap dragPixmap(const QImage &image, const QSize &size);
+// Runs the drag of `image` out of `source` as a copy carrying `mime` (taken over; nothing
+// happens when it is null), the faded picture held at `hotSpot`.
+void startDrag(QWidget *source, const QImage &image, QMimeData *mime, const QPoint &hotSpot);
+
+// The grey frame of a view while a picture is dragged over it, inside `bounds`.
+void paintDropHighlight(QPainter &painter, const QRect &bounds);
 
 // The answers of every view that takes dropped pictures. A drag is accepted as a copy only while
 // the view allows drops; acceptDragEnter says whether the view should light up for it, and

@@ -52,18 +52,23 @@ void fillLoanThumbnailAndTags(ZRCategoryCellView *cell, const ZRData &store, con
         else
             cell->thumbnailView->setImage(image);
     }
-    if (cell->tokenField) {
-        ZRRecordList<ZRM_Tags> tags;
-        QStringList names;
-        for (const QString &tagID : item.tags) {
-            if (const ZRM_TagsPtr tag = store.getTagFromID(tagID)) {
-                tags.append(tag);
-                names << tag->name;
-            }
+    fillTagTokens(cell, store, item);
+}
+
+void fillTagTokens(ZRCategoryCellView *cell, const ZRData &store, const QV_InventoryItem &item)
+{
+    if (!cell->tokenField)
+        return;
+    ZRRecordList<ZRM_Tags> tags;
+    QStringList names;
+    for (const QString &tagID : item.tags) {
+        if (const ZRM_TagsPtr tag = store.getTagFromID(tagID)) {
+            tags.append(tag);
+            names << tag->name;
         }
-        cell->tokenField->setCategoryTags(tags);
-        cell->tokenField->setObjectValue(names);
     }
+    cell->tokenField->setCategoryTags(tags);
+    cell->tokenField->setObjectValue(names);
 }
 
 void fillBorrowerPhoto(DXAvatarImageView *avatar, const ZRData &store, const ZRM_Loan &loan,

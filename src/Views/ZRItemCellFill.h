@@ -23,6 +23,9 @@ QString thumbnailPath(const ZRData &store, const QV_InventoryItem &item);
 // shown when it is in) and the tag tokens of those the cell has.
 void fillLoanThumbnailAndTags(ZRCategoryCellView *cell, const ZRData &store, const QV_InventoryItem &item);
 
+// The tag tokens of the item, when the cell has a token field.
+void fillTagTokens(ZRCategoryCellView *cell, const ZRData &store, const QV_InventoryItem &item);
+
 // A loan row's avatar: the borrower's photo when it makes a picture, otherwise the stand-in.
 void fillBorrowerPhoto(DXAvatarImageView *avatar, const ZRData &store, const ZRM_Loan &loan,
                        const QImage &unknownContact);

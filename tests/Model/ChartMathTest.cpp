@@ -2,6 +2,7 @@
 // panning limits and symbol sizes.
 
 #include "Model/ZRChartMath.h"
+#include "StoreOperationsSupport.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -10,13 +11,7 @@ namespace {
 
 ZRChartLog at(int year, int month, double zr = 0, double assets = 0, double liabilities = 0)
 {
-    ZRChartLog point;
-    point.year = year;
-    point.month = month;
-    point.zr = zr;
-    point.assets = assets;
-    point.liabilities = liabilities;
-    return point;
+    return storeops::point(year, month, assets, liabilities, zr);
 }
 
 QList<ZRChartLog> consecutiveMonths(int year, int month, int count)

@@ -13,17 +13,6 @@ using zrlinechart::Plot;
 
 namespace {
 
-ZRChartLog point(int year, int month, double assets, double liabilities, double zr)
-{
-    ZRChartLog p;
-    p.year = year;
-    p.month = month;
-    p.assets = assets;
-    p.liabilities = liabilities;
-    p.zr = zr;
-    return p;
-}
-
 struct PlotCase
 {
     int chartType;

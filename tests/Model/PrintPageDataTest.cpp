@@ -11,15 +11,10 @@ using namespace storeops;
 
 namespace {
 
+// A point whose net value is its assets less its liabilities.
 ZRChartLog point(int year, int month, double assets, double liabilities)
 {
-    ZRChartLog p;
-    p.year = year;
-    p.month = month;
-    p.assets = assets;
-    p.liabilities = liabilities;
-    p.zr = assets - liabilities;
-    return p;
+    return storeops::point(year, month, assets, liabilities, assets - liabilities);
 }
 
 TEST(PrintPageData, ChangesAreAgainstTheOlderPoint)

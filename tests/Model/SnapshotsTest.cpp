@@ -26,17 +26,6 @@ protected:
     ZRM_Model &model() { return *store->appData; }
 };
 
-ZRChartLog point(int year, int month, double assets, double liabilities, double zr)
-{
-    ZRChartLog p;
-    p.year = year;
-    p.month = month;
-    p.assets = assets;
-    p.liabilities = liabilities;
-    p.zr = zr;
-    return p;
-}
-
 // --- Chart points -------------------------------------------------------------------------------
 
 TEST(ChartLog, PointsFromASnapshotAndFromAnItemValue)

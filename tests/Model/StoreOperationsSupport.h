@@ -59,4 +59,10 @@ std::shared_ptr<R> ofItem(const QString &ID, const QString &itemID)
     return record;
 }
 
+// A chart point of the month, as the charts read a snapshot.
+inline ZRChartLog point(int year, int month, double assets, double liabilities, double zr)
+{
+    return ZRChartLog{year, month, assets, liabilities, zr};
+}
+
 } // namespace storeops

@@ -98,6 +98,23 @@ class tst_SyncExchange : public QObject
         return m_phone.read(count);
     }
 
+    // The phone takes the packet and sends one new item; the exchange ends having acknowledged
+    // the command only, never the item.
+    void sendItemUnacknowledged(ZRSyncExchange &exchange, const QString &id, const QString &name)
+    {
+        QSignalSpy finished(&exchange, &ZRSyncExchange::finished);
+        exchange.begin();
+        const QByteArray length = readExactly(8);
+        QCOMPARE(length.size(), 8);
+        readExactly(qint64(qFromLittleEndian<quint64>(length.constData())));
+        const QByteArray item = itemMessage(id, name);
+        m_phone.write(le64(ZRSyncExchange::bjCmdSendNew) + le64(quint64(item.size())) + item);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(readExactly(8).size(), 8); // the command's acknowledgement only
+        QTest::qWait(50);
+        QCOMPARE(m_phone.bytesAvailable(), 0);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -190,16 +207,9 @@ private Q_SLOTS:
         m_store->appData->assetscat.append(unwritable);
 
         ZRSyncExchange exchange(*m_store, m_computer, [this](const QString &line) { m_log << line; });
-        QSignalSpy finished(&exchange, &ZRSyncExchange::finished);
-        exchange.begin();
-        const QByteArray length = readExactly(8);
-        readExactly(qint64(qFromLittleEndian<quint64>(length.constData())));
-        const QByteArray item = itemMessage(QStringLiteral("N"), QStringLiteral("Never saved"));
-        m_phone.write(le64(ZRSyncExchange::bjCmdSendNew) + le64(quint64(item.size())) + item);
-        QTRY_COMPARE(finished.size(), 1);
-        QCOMPARE(readExactly(8).size(), 8); // the command's acknowledgement only
-        QTest::qWait(50);
-        QCOMPARE(m_phone.bytesAvailable(), 0);
+        sendItemUnacknowledged(exchange, QStringLiteral("N"), QStringLiteral("Never saved"));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(std::any_of(m_log.cbegin(), m_log.cend(), [](const QString &line) {
             return line.startsWith(QStringLiteral("    Error saving the data set: ")) && line.size() > 31;
         }));
@@ -213,16 +223,9 @@ private Q_SLOTS:
     {
         ZRSyncExchange exchange(*m_store, m_computer, [this](const QString &line) { m_log << line; });
         exchange.isLocked = [] { return true; };
-        QSignalSpy finished(&exchange, &ZRSyncExchange::finished);
-        exchange.begin();
-        const QByteArray length = readExactly(8);
-        readExactly(qint64(qFromLittleEndian<quint64>(length.constData())));
-        const QByteArray item = itemMessage(QStringLiteral("L"), QStringLiteral("Behind the lock"));
-        m_phone.write(le64(ZRSyncExchange::bjCmdSendNew) + le64(quint64(item.size())) + item);
-        QTRY_COMPARE(finished.size(), 1);
-        QCOMPARE(readExactly(8).size(), 8);     // the command's acknowledgement only
-        QTest::qWait(50);
-        QCOMPARE(m_phone.bytesAvailable(), 0);
+        sendItemUnacknowledged(exchange, QStringLiteral("L"), QStringLiteral("Behind the lock"));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(m_store->appData->assetscat.isEmpty());
     }
 };

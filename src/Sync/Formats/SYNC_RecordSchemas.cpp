@@ -51,9 +51,9 @@ const Schema<SYNC_Tags> &schemaOf<SYNC_Tags>()
 }
 
 template<>
-const Schema<SYNC_Rooms> &schemaOf<SYNC_Rooms>()
+const Schema<SYNC_NamedRecord> &schemaOf<SYNC_NamedRecord>()
 {
-    using R = SYNC_Rooms;
+    using R = SYNC_NamedRecord;
     static const Schema<R> schema = std::move(Schema<R>()
         .add("ID", &R::ID)
         .add("name", &R::name)
@@ -61,33 +61,11 @@ const Schema<SYNC_Rooms> &schemaOf<SYNC_Rooms>()
     return schema;
 }
 
-template<>
-const Schema<SYNC_Collections> &schemaOf<SYNC_Collections>()
+// An item's document in the packet and a photo from the phone carry the same keys.
+template<class R>
+Schema<R> syncDocumentSchema()
 {
-    using R = SYNC_Collections;
-    static const Schema<R> schema = std::move(Schema<R>()
-        .add("ID", &R::ID)
-        .add("name", &R::name)
-        .add("desc", &R::desc));
-    return schema;
-}
-
-template<>
-const Schema<SYNC_Location> &schemaOf<SYNC_Location>()
-{
-    using R = SYNC_Location;
-    static const Schema<R> schema = std::move(Schema<R>()
-        .add("ID", &R::ID)
-        .add("name", &R::name)
-        .add("desc", &R::desc));
-    return schema;
-}
-
-template<>
-const Schema<SYNC_InventoryDocument> &schemaOf<SYNC_InventoryDocument>()
-{
-    using R = SYNC_InventoryDocument;
-    static const Schema<R> schema = std::move(Schema<R>()
+    return std::move(Schema<R>()
         .add("ID", &R::ID)
         .add("item_id", &R::itemID)
         .add("name", &R::name)
@@ -95,6 +73,12 @@ const Schema<SYNC_InventoryDocument> &schemaOf<SYNC_InventoryDocument>()
         .add("date_added", &R::dateAdded)
         .add("type", &R::type)
         .add("image_data", &R::imageData));
+}
+
+template<>
+const Schema<SYNC_InventoryDocument> &schemaOf<SYNC_InventoryDocument>()
+{
+    static const Schema<SYNC_InventoryDocument> schema = syncDocumentSchema<SYNC_InventoryDocument>();
     return schema;
 }
 
@@ -154,15 +138,7 @@ const Schema<SYNC_Model> &schemaOf<SYNC_Model>()
 template<>
 const Schema<BACKSYNC_InventoryPhoto> &schemaOf<BACKSYNC_InventoryPhoto>()
 {
-    using R = BACKSYNC_InventoryPhoto;
-    static const Schema<R> schema = std::move(Schema<R>()
-        .add("ID", &R::ID)
-        .add("item_id", &R::itemID)
-        .add("name", &R::name)
-        .add("desc", &R::desc)
-        .add("date_added", &R::dateAdded)
-        .add("type", &R::type)
-        .add("image_data", &R::imageData));
+    static const Schema<BACKSYNC_InventoryPhoto> schema = syncDocumentSchema<BACKSYNC_InventoryPhoto>();
     return schema;
 }
 

@@ -21,9 +21,7 @@ struct Codec<SYNC_ImageData>
 };
 
 template<> const Schema<SYNC_Tags> &schemaOf<SYNC_Tags>();
-template<> const Schema<SYNC_Rooms> &schemaOf<SYNC_Rooms>();
-template<> const Schema<SYNC_Collections> &schemaOf<SYNC_Collections>();
-template<> const Schema<SYNC_Location> &schemaOf<SYNC_Location>();
+template<> const Schema<SYNC_NamedRecord> &schemaOf<SYNC_NamedRecord>();
 template<> const Schema<SYNC_InventoryDocument> &schemaOf<SYNC_InventoryDocument>();
 template<> const Schema<SYNC_InventoryItem> &schemaOf<SYNC_InventoryItem>();
 template<> const Schema<SYNC_Model> &schemaOf<SYNC_Model>();

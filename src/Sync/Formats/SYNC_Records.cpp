@@ -39,18 +39,6 @@ SYNC_Tags::SYNC_Tags(const ZRM_Tags &tag)
 {
 }
 
-SYNC_Rooms::SYNC_Rooms(const ZRM_Rooms &room) : ID(room.ID), name(room.name), desc(room.desc) {}
-
-SYNC_Collections::SYNC_Collections(const ZRM_Collections &collection)
-    : ID(collection.ID), name(collection.name), desc(collection.desc)
-{
-}
-
-SYNC_Location::SYNC_Location(const ZRMAssetLocation &location)
-    : ID(location.ID), name(location.name), desc(location.desc)
-{
-}
-
 SYNC_InventoryDocument::SYNC_InventoryDocument(const ZRM_InventoryDocument &document)
     : ID(document.ID), name(document.name), desc(document.desc), dateAdded(document.dateAdded),
       type(document.type)

@@ -43,41 +43,24 @@ public:
     bool operator==(const SYNC_Tags &) const = default;
 };
 
-class SYNC_Rooms
+// A room, collection or location: the packet sends each as the same three texts.
+class SYNC_NamedRecord
 {
 public:
     QString ID;
     QString name;
     QString desc;
 
-    SYNC_Rooms() = default;
-    explicit SYNC_Rooms(const ZRM_Rooms &room);
-    bool operator==(const SYNC_Rooms &) const = default;
+    SYNC_NamedRecord() = default;
+    template<class Record>
+    explicit SYNC_NamedRecord(const Record &record) : ID(record.ID), name(record.name), desc(record.desc)
+    {
+    }
+    bool operator==(const SYNC_NamedRecord &) const = default;
 };
-
-class SYNC_Collections
-{
-public:
-    QString ID;
-    QString name;
-    QString desc;
-
-    SYNC_Collections() = default;
-    explicit SYNC_Collections(const ZRM_Collections &collection);
-    bool operator==(const SYNC_Collections &) const = default;
-};
-
-class SYNC_Location
-{
-public:
-    QString ID;
-    QString name;
-    QString desc;
-
-    SYNC_Location() = default;
-    explicit SYNC_Location(const ZRMAssetLocation &location);
-    bool operator==(const SYNC_Location &) const = default;
-};
+using SYNC_Rooms = SYNC_NamedRecord;
+using SYNC_Collections = SYNC_NamedRecord;
+using SYNC_Location = SYNC_NamedRecord;
 
 // Reserved for an item's "documents"; the packet always sends that list empty.
 class SYNC_InventoryDocument

@@ -7,10 +7,7 @@
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZRActivityForm.h"
-#include "Views/KWTPopover.h"
 #include "Views/ZRCalendarPopup.h"
-#include "Views/ZREditorFooter.h"
-#include "Views/ZRSaveFeedback.h"
 
 #include <spdlog/spdlog.h>
 
@@ -21,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutexLocker>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,19 +39,29 @@ void updateReminder(const ZRM_EventPtr &before, const ZRM_Event &saved, const QS
         ZREventReminders::reschedule(saved, itemName);
 }
 
+// The fields the editor writes, given back when a change is cancelled.
+void restoreEditedEventFields(ZRM_Event &event, const ZRM_Event &kept)
+{
+    event.name = kept.name;
+    event.desc = kept.desc;
+    event.repeats = kept.repeats;
+    event.createNotification = kept.createNotification;
+    event.repeatPeriod = kept.repeatPeriod;
+    event.repeatDefID = kept.repeatDefID;
+    event.date = kept.date;
+}
+
 } // namespace
 
-EditEventsCtl::EditEventsCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+EditEventsCtl::EditEventsCtl(ZRData &store, QWidget *parent)
+    : ZRActivityEditor(store, QStringLiteral("EditEventsCtl"), 400, parent)
 {
-    setObjectName(QStringLiteral("EditEventsCtl"));
     loadView();
 }
 
 void EditEventsCtl::loadView()
 {
-    const zractivityform::Column column = zractivityform::makeColumn(this, 400);
-    QVBoxLayout *root = column.layout;
-    titleLabel = column.title;
+    QVBoxLayout *root = column();
 
     inventoryItem = new QLabel(this);
     inventoryItem->setObjectName(QStringLiteral("inventoryItem"));
@@ -110,13 +116,8 @@ void EditEventsCtl::loadView()
     reminderRow->addWidget(notificationTimeCtl);
     reminderRow->addStretch(1);
     grid->addLayout(reminderRow, 5, 1, 1, 2);
-    const ZREditorFooter footer = zractivityform::finish(this, root, grid);
-    errorLabel = footer.errorLabel;
-    cancelButton = footer.cancelButton;
-    saveButton = footer.saveButton;
+    finishForm(grid);
 
-    connect(saveButton, &QPushButton::clicked, this, &EditEventsCtl::saveButtonClick);
-    connect(cancelButton, &QPushButton::clicked, this, &EditEventsCtl::cancelButtonClick);
     connect(dateEditButton, &QToolButton::clicked, this, &EditEventsCtl::dateEditButtonHandler);
     connect(repeatingCheck, &QCheckBox::toggled, this, &EditEventsCtl::repeatCheckHandler);
     connect(createNotificationsCtl, &QCheckBox::toggled, this, &EditEventsCtl::notificationCheckHandler);
@@ -183,11 +184,6 @@ void EditEventsCtl::notificationCheckHandler()
     notificationTimeLbl->setVisible(on);
 }
 
-void EditEventsCtl::showError(const QString &text)
-{
-    zractivityform::showError(errorLabel, text);
-}
-
 void EditEventsCtl::saveButtonClick()
 {
     errorLabel->hide();
@@ -221,7 +217,13 @@ void EditEventsCtl::saveButtonClick()
     const QString desc = categoryDescCtl->text();
     if (!objectRecord) {
         QMutexLocker locker(&m_store.eventsLock());
+        const bool listWasAbsent = !m_store.appData || m_store.appData->events.isNull();
         objectRecord = m_store.insertNewEvent(name, desc, ZRClock::now(), inventoryItemID);
+        // Given up, it goes again; it never had a reminder, as reminders follow saved events.
+        keepInsertOf(&ZRM_Model::events, listWasAbsent, objectRecord, [this] { objectRecord.reset(); },
+                     &m_store.eventsLock());
+    } else {
+        keepValuesOf(objectRecord, &restoreEditedEventFields);
     }
     ZRM_Event &event = *objectRecord;
     event.name = name;
@@ -237,26 +239,18 @@ void EditEventsCtl::saveButtonClick()
     const ZRM_EventPtr saved = objectRecord->deepCopy();
     const ZRM_EventPtr before = m_savedCopy;
     const QString itemName = reminderItemName();
-    QPointer<EditEventsCtl> self(this);
-    zrsave::saveBehindOverlay(this, m_store, [=](const std::optional<QString> &failure) {
-        if (failure) {
-            if (self)
-                self->showError(*failure);
-            return;
-        }
-        updateReminder(before, *saved, itemName);
-        if (self) {
-            self->m_savedCopy = saved;
-            self->m_hasSaved = true;
-        }
-        ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
-        ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
-    });
+    m_saving = saved;
+    saveChanges(
+        [] {
+            ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
+            ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
+        },
+        [before, saved, itemName] { updateReminder(before, *saved, itemName); });
 }
 
-void EditEventsCtl::cancelButtonClick()
+void EditEventsCtl::didSave()
 {
-    KWTPopover::closePopoverShowing(this);
+    m_savedCopy = m_saving;
 }
 
 void EditEventsCtl::dateEditButtonHandler()

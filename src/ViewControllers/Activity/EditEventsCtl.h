@@ -15,50 +15,34 @@
 // takes the event's and the item's present names.
 
 #include "Model/ZRM_ActivityRecords.h"
-#include "Views/ZRCalendarPopup.h"
-
-#include <QPointer>
-#include <QString>
-#include <QWidget>
+#include "ViewControllers/Activity/ZRActivityEditor.h"
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QToolButton;
 
-class ZRData;
-
-class EditEventsCtl : public QWidget
+class EditEventsCtl : public ZRActivityEditor
 {
     Q_OBJECT
 
 public:
     explicit EditEventsCtl(ZRData &store, QWidget *parent = nullptr);
 
-    // --- Inputs -------------------------------------------------------------------------------
+    // --- Inputs (and those of every activity editor) ---------------------------------------------
 
     ZRM_EventPtr objectRecord; // the event edited; none for a new one until Save makes it
     void setObjectRecord(const ZRM_EventPtr &event) { objectRecord = event; }
-    QString inventoryItemID;   // the item a new event belongs to
-    void setInventoryItemID(const QString &itemID) { inventoryItemID = itemID; }
-    // Shown in the form and given to the reminder; when the opener gives none, the reminder
-    // names the event's item as the data set has it.
-    QString inventoryItemName;
-    void setInventoryItemName(const QString &name) { inventoryItemName = name; }
-    bool CanReorder = false;   // kept for the openers that set it; nothing here depends on it
-    void setCanReorder(bool canReorder) { CanReorder = canReorder; }
+    // inventoryItemName is shown in the form and given to the reminder; when the opener gives
+    // none, the reminder names the event's item as the data set has it. hasSaved(): "EventsSave"
+    // also comes when the hourly timer moves a next date, so the openers close only an editor
+    // that has saved.
 
     // Fills the form from the event, or for a new one.
     void setValues();
-    // Whether a save of this editor succeeded. "EventsSave" also comes when the hourly timer
-    // moves a next date: the openers close only an editor that has saved.
-    bool hasSaved() const { return m_hasSaved; }
 
     // --- Controls (object names as the members) --------------------------------------------------
 
-    QLabel *titleLabel = nullptr;
     QLabel *inventoryItem = nullptr;
     QLineEdit *categoryNameCtl = nullptr;
     QLineEdit *categoryDescCtl = nullptr;
@@ -71,28 +55,21 @@ public:
     QCheckBox *createNotificationsCtl = nullptr;
     QLabel *notificationTimeLbl = nullptr;
     QLineEdit *notificationTimeCtl = nullptr;
-    QLabel *errorLabel = nullptr;
-    QPushButton *saveButton = nullptr;
-    QPushButton *cancelButton = nullptr;
-    ZRCalendarPopup *calendarPopover() const { return m_calendar; }
 
 public Q_SLOTS:
-    void saveButtonClick();
-    void cancelButtonClick();
+    void saveButtonClick() override;
     void dateEditButtonHandler();
     void repeatCheckHandler();
     void notificationCheckHandler();
 
 private:
     void loadView();
-    void showError(const QString &text);
+    void didSave() override;
     // The item name the reminder carries.
     QString reminderItemName() const;
 
-    ZRData &m_store;
     // The event as last saved (or as opened): what a save compares with to decide whether the
     // reminder is scheduled anew. None for a new event.
     ZRM_EventPtr m_savedCopy;
-    bool m_hasSaved = false;
-    QPointer<ZRCalendarPopup> m_calendar;
+    ZRM_EventPtr m_saving; // the event as the save under way writes it
 };

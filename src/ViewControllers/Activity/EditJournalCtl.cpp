@@ -8,25 +8,30 @@
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZRActivityForm.h"
-#include "Views/KWTPopover.h"
 #include "Views/ZRCalendarPopup.h"
-#include "Views/ZREditorFooter.h"
-#include "Views/ZRSaveFeedback.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
-EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+namespace {
+
+// The fields the editor writes, given back when a change is cancelled.
+void restoreEditedJournalFields(ZRM_Journal &entry, const ZRM_Journal &kept)
 {
-    setObjectName(QStringLiteral("EditJournalCtl"));
-    const zractivityform::Column column = zractivityform::makeColumn(this, 380);
-    titleLabel = column.title;
+    entry.name = kept.name;
+    entry.desc = kept.desc;
+    entry.date = kept.date;
+    entry.amount = kept.amount;
+}
 
+} // namespace
+
+EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent)
+    : ZRActivityEditor(store, QStringLiteral("EditJournalCtl"), 380, parent)
+{
     using zractivityform::makeCaption;
     using zractivityform::makeField;
     categoryNameCtl = makeField(this, "categoryNameCtl", zrText("Entry"));
@@ -46,13 +51,8 @@ EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent) : QWidget(parent)
     grid->addWidget(makeCaption(this, "Amount:"), 3, 0);
     grid->addWidget(amountCtl, 3, 1);
 
-    const ZREditorFooter footer = zractivityform::finish(this, column.layout, grid);
-    errorLabel = footer.errorLabel;
-    cancelButton = footer.cancelButton;
-    saveButton = footer.saveButton;
+    finishForm(grid);
 
-    connect(saveButton, &QPushButton::clicked, this, &EditJournalCtl::saveButtonClick);
-    connect(cancelButton, &QPushButton::clicked, this, &EditJournalCtl::cancelButtonClick);
     connect(dateEditButton, &QToolButton::clicked, this, &EditJournalCtl::dateEditButtonHandler);
     adjustSize();
 }
@@ -88,13 +88,13 @@ void EditJournalCtl::saveButtonClick()
     errorLabel->hide();
     const QString name = categoryNameCtl->text();
     if (name.trimmed().isEmpty()) {
-        zractivityform::showError(errorLabel, zrText("Journal entry cannot be empty!"));
+        showError(zrText("Journal entry cannot be empty!"));
         return;
     }
     const QString dateText = dateCtl->text().trimmed();
     const std::optional<QDate> day = ZRCalendarPopup::readDate(dateText);
     if (!day) {
-        zractivityform::showError(errorLabel, zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
+        showError(zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
                                                   .arg(dateText, ZRCalendarPopup::dateText(ZRClock::today())));
         return;
     }
@@ -108,7 +108,7 @@ void EditJournalCtl::saveButtonClick()
     else if (const auto read = zrnumbers::parseMoney(amountText, QLocale()))
         amount = ZRNumber(*read);
     if (!amount) {
-        zractivityform::showError(errorLabel, zrText("\"%1\" cannot be read as an amount of money: type it as %2.")
+        showError(zrText("\"%1\" cannot be read as an amount of money: type it as %2.")
                                                   .arg(amountText.trimmed(), toCurrencyString(1234.5)));
         return;
     }
@@ -116,34 +116,27 @@ void EditJournalCtl::saveButtonClick()
     // The day typed, at the time of day the entry had (midnight for a new one).
     const QTime time = objectRecord && objectRecord->date.isValid() ? objectRecord->date.time() : QTime(0, 0);
     const QString desc = categoryDescCtl->text();
-    if (!objectRecord)
+    if (!objectRecord) {
+        const bool listWasAbsent = !m_store.appData || m_store.appData->journal.isNull();
         objectRecord = m_store.insertNewJournal(name, desc, ZRClock::now(), inventoryItemID, ZRNumber(0));
+        keepInsertOf(&ZRM_Model::journal, listWasAbsent, objectRecord, [this] { objectRecord.reset(); });
+    } else {
+        keepValuesOf(objectRecord, &restoreEditedJournalFields);
+    }
     objectRecord->name = name;
     objectRecord->desc = desc;
     objectRecord->date = QDateTime(*day, time);
     objectRecord->amount = *amount;
 
-    QPointer<EditJournalCtl> self(this);
-    const QString shown = toCurrencyString(amount->toDouble());
-    const ZRNumber stored = *amount;
-    zrsave::saveBehindOverlay(this, m_store, [self, shown, stored](const std::optional<QString> &failure) {
-        if (failure) {
-            if (self)
-                zractivityform::showError(self->errorLabel, *failure);
-            return;
-        }
-        if (self) {
-            self->m_shownAmount = shown;
-            self->m_storedAmount = stored;
-            self->amountCtl->setText(shown);
-        }
-        ZRNotificationCenter::postNotification(ZRNotification::JournalCategorySave);
-    });
+    m_savingAmount = *amount;
+    saveChanges([] { ZRNotificationCenter::postNotification(ZRNotification::JournalCategorySave); });
 }
 
-void EditJournalCtl::cancelButtonClick()
+void EditJournalCtl::didSave()
 {
-    KWTPopover::closePopoverShowing(this);
+    m_storedAmount = m_savingAmount;
+    m_shownAmount = toCurrencyString(m_storedAmount.toDouble());
+    amountCtl->setText(m_shownAmount);
 }
 
 void EditJournalCtl::dateEditButtonHandler()

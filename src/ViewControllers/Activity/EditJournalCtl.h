@@ -10,20 +10,12 @@
 // opener closes the popover on that notification.
 
 #include "Model/ZRM_ActivityRecords.h"
-#include "Views/ZRCalendarPopup.h"
+#include "ViewControllers/Activity/ZRActivityEditor.h"
 
-#include <QPointer>
-#include <QString>
-#include <QWidget>
-
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QToolButton;
 
-class ZRData;
-
-class EditJournalCtl : public QWidget
+class EditJournalCtl : public ZRActivityEditor
 {
     Q_OBJECT
 
@@ -32,12 +24,7 @@ public:
 
     ZRM_JournalPtr objectRecord; // none for a new entry until Save makes it
     void setObjectRecord(const ZRM_JournalPtr &entry) { objectRecord = entry; }
-    QString inventoryItemID;
-    void setInventoryItemID(const QString &itemID) { inventoryItemID = itemID; }
-    QString inventoryItemName; // accepted for the openers; not shown
-    void setInventoryItemName(const QString &name) { inventoryItemName = name; }
-    bool CanReorder = false;
-    void setCanReorder(bool canReorder) { CanReorder = canReorder; }
+    // inventoryItemName is accepted for the openers; not shown.
 
     void setValues();
 
@@ -45,25 +32,20 @@ public:
     // negatives in `format` ("(¤00.0)" when none is given).
     static QString toCurrencyString(double amount, const QString &format = QString());
 
-    QLabel *titleLabel = nullptr;
     QLineEdit *categoryNameCtl = nullptr;
     QLineEdit *categoryDescCtl = nullptr;
     QLineEdit *dateCtl = nullptr;
     QToolButton *dateEditButton = nullptr;
     QLineEdit *amountCtl = nullptr;
-    QLabel *errorLabel = nullptr;
-    QPushButton *saveButton = nullptr;
-    QPushButton *cancelButton = nullptr;
-    ZRCalendarPopup *calendarPopover() const { return m_calendar; }
 
 public Q_SLOTS:
-    void saveButtonClick();
-    void cancelButtonClick();
+    void saveButtonClick() override;
     void dateEditButtonHandler();
 
 private:
-    ZRData &m_store;
+    void didSave() override;
+
     QString m_shownAmount;   // the amount's text as setValues showed it
     ZRNumber m_storedAmount; // and the value behind it
-    QPointer<ZRCalendarPopup> m_calendar;
+    ZRNumber m_savingAmount; // the amount the save under way writes
 };

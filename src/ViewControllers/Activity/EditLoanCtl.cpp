@@ -12,9 +12,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRAnimation.h"
 #include "Views/ZRCalendarPopup.h"
-#include "Views/ZREditorFooter.h"
 #include "Views/ZRImages.h"
-#include "Views/ZRSaveFeedback.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -43,14 +41,27 @@ QDateTime keptOrMidnight(const QDate &day, const QDateTime &stored)
     return stored.isValid() && stored.date() == day ? stored : QDateTime(day, QTime(0, 0));
 }
 
+// The fields the editor writes, given back when a change is cancelled.
+void restoreEditedLoanFields(ZRM_Loan &loan, const ZRM_Loan &kept)
+{
+    loan.name = kept.name;
+    loan.loanedToID = kept.loanedToID;
+    loan.itemID = kept.itemID;
+    loan.note = kept.note;
+    loan.loanDate = kept.loanDate;
+    loan.returnDateSet = kept.returnDateSet;
+    loan.returnDate = kept.returnDate;
+    loan.numItemsLoaned = kept.numItemsLoaned;
+    loan.returned = kept.returned;
+    loan.numItemsReturned = kept.numItemsReturned;
+}
+
 } // namespace
 
-EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent)
+    : ZRActivityEditor(store, QStringLiteral("EditLoanCtl"), 420, parent)
 {
-    setObjectName(QStringLiteral("EditLoanCtl"));
-    const zractivityform::Column column = zractivityform::makeColumn(this, 420);
-    QVBoxLayout *root = column.layout;
-    titleLabel = column.title;
+    QVBoxLayout *root = column();
 
     // The borrower: photo, name button, and the control that clears them.
     auto *borrower = new QHBoxLayout;
@@ -99,13 +110,8 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     grid->addWidget(returnByDateCtl, 2, 1);
     grid->addWidget(returnDateCalendarIcon, 2, 2);
     grid->addWidget(itemReturnedCtl, 3, 1, 1, 2);
-    const ZREditorFooter footer = zractivityform::finish(this, root, grid);
-    errorLabel = footer.errorLabel;
-    cancelButton = footer.cancelButton;
-    saveButton = footer.saveButton;
+    finishForm(grid);
 
-    connect(saveButton, &QPushButton::clicked, this, &EditLoanCtl::saveButtonClick);
-    connect(cancelButton, &QPushButton::clicked, this, &EditLoanCtl::cancelButtonClick);
     connect(dateEditButton, &QToolButton::clicked, this, &EditLoanCtl::dateEditButtonHandler);
     connect(returnDateCalendarIcon, &QToolButton::clicked, this, &EditLoanCtl::returnDateEditButtonHandler);
     connect(returnByCheck, &QCheckBox::toggled, this, &EditLoanCtl::returnByCheckChanged);
@@ -332,11 +338,11 @@ void EditLoanCtl::saveButtonClick()
     errorLabel->hide();
     const QString name = m_borrowerName;
     if (name.trimmed().isEmpty()) {
-        zractivityform::showError(errorLabel, zrText("Loan record cannot be empty!"));
+        showError(zrText("Loan record cannot be empty!"));
         return;
     }
     auto notADate = [this](const QString &text) {
-        zractivityform::showError(errorLabel, zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
+        showError(zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
                                                   .arg(text, ZRCalendarPopup::dateText(ZRClock::today())));
     };
     const QString loanText = dateCtl->text().trimmed();
@@ -357,8 +363,13 @@ void EditLoanCtl::saveButtonClick()
     const QDateTime storedLoanDate = objectRecord ? objectRecord->loanDate : QDateTime();
     const QDateTime storedReturnDate = objectRecord ? objectRecord->returnDate : QDateTime();
     const QString note = categoryDescCtl->text();
-    if (!objectRecord)
+    if (!objectRecord) {
+        const bool listWasAbsent = !m_store.appData || m_store.appData->loans.isNull();
         objectRecord = m_store.insertNewLoan(name, note, ZRClock::now(), inventoryItemID, ZRNumber(0));
+        keepInsertOf(&ZRM_Model::loans, listWasAbsent, objectRecord, [this] { objectRecord.reset(); });
+    } else {
+        keepValuesOf(objectRecord, &restoreEditedLoanFields);
+    }
     ZRM_Loan &loan = *objectRecord;
     loan.name = name;
     loan.loanedToID = borrowerID;
@@ -372,20 +383,9 @@ void EditLoanCtl::saveButtonClick()
     loan.returned = itemReturnedCtl->isChecked();
     loan.numItemsReturned = qint64(loan.returned ? 1 : 0);
 
-    QPointer<EditLoanCtl> self(this);
     const ZRM_LoanPtr saved = objectRecord;
-    zrsave::saveBehindOverlay(this, m_store, [self, saved](const std::optional<QString> &failure) {
-        if (failure) {
-            if (self)
-                zractivityform::showError(self->errorLabel, *failure);
-            return;
-        }
+    saveChanges([saved] {
         ZRNotificationCenter::postNotification(ZRNotification::LoanCategorySave);
         ZRNotificationCenter::postNotification(ZRNotification::LoansUpdated, QVariant::fromValue(saved));
     });
-}
-
-void EditLoanCtl::cancelButtonClick()
-{
-    KWTPopover::closePopoverShowing(this);
 }

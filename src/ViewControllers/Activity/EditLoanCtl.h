@@ -14,25 +14,17 @@
 
 #include "Model/ZRM_ActivityRecords.h"
 #include "Model/ZRM_OrganiserRecords.h"
-#include "Views/ZRCalendarPopup.h"
+#include "ViewControllers/Activity/ZRActivityEditor.h"
 
-#include <QPointer>
-#include <QString>
 #include <QVariant>
-#include <QWidget>
 
 class DXAvatarImageView;
-class GenericSelectionVC;
 class KWTPopover;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QToolButton;
 
-class ZRData;
-
-class EditLoanCtl : public QWidget
+class EditLoanCtl : public ZRActivityEditor
 {
     Q_OBJECT
 
@@ -42,23 +34,17 @@ public:
 
     ZRM_LoanPtr objectRecord; // none for a new loan until Save makes it
     void setObjectRecord(const ZRM_LoanPtr &loan) { objectRecord = loan; }
-    QString inventoryItemID;
-    void setInventoryItemID(const QString &itemID) { inventoryItemID = itemID; }
-    QString inventoryItemName; // accepted for the openers; not shown
-    void setInventoryItemName(const QString &name) { inventoryItemName = name; }
+    // inventoryItemName is accepted for the openers; not used.
     QString borrowerID;        // the chosen contact's ID
     // The borrower's name as picked or as stored; the name button shows it (or, while empty, an
     // invitation to choose one).
     QString borrowerName() const { return m_borrowerName; }
-    bool CanReorder = false;
-    void setCanReorder(bool canReorder) { CanReorder = canReorder; }
 
     void setValues();
 
     // The contacts as the picker lists them: by name, ignoring letter case (a copy).
     static QList<ZRM_ContactPtr> contactsByName(const ZRData &store);
 
-    QLabel *titleLabel = nullptr;
     QPushButton *nameButton = nullptr; // shows the borrower's name; a click opens the picker
     DXAvatarImageView *photoCtl = nullptr;
     QToolButton *deleteImageButton = nullptr; // clears the borrower
@@ -69,16 +55,11 @@ public:
     QLineEdit *returnByDateCtl = nullptr;
     QToolButton *returnDateCalendarIcon = nullptr;
     QCheckBox *itemReturnedCtl = nullptr;
-    QLabel *errorLabel = nullptr;
-    QPushButton *saveButton = nullptr;
-    QPushButton *cancelButton = nullptr;
 
     KWTPopover *KWTSelectContactPopover() const { return m_selectContactPopover; }
-    ZRCalendarPopup *calendarPopover() const { return m_calendar; }
 
 public Q_SLOTS:
-    void saveButtonClick();
-    void cancelButtonClick();
+    void saveButtonClick() override;
     void dateEditButtonHandler();
     void returnDateEditButtonHandler();
     void returnByCheckChanged();
@@ -96,8 +77,6 @@ private:
     void genericSelectClosed(const QVariant &object);
     void dropPicker();
 
-    ZRData &m_store;
     QString m_borrowerName;
     QPointer<KWTPopover> m_selectContactPopover;
-    QPointer<ZRCalendarPopup> m_calendar;
 };

@@ -3,6 +3,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Album/AAPLImageFile.h"
 #include "Views/ZRAnimation.h"
+#include "Views/ZRDrawingUtilities.h"
 #include "Views/ZRImages.h"
 
 #include <QApplication>
@@ -59,22 +60,8 @@ void paintDocumentGlyph(QPainter &painter, const QRect &box, const QString &exte
     const int width = height * 3 / 4;
     const QRectF page(box.center().x() - width / 2.0, box.center().y() - height / 2.0, width, height);
     const qreal fold = width * 0.28;
-    QPainterPath outline;
-    outline.moveTo(page.topLeft());
-    outline.lineTo(page.right() - fold, page.top());
-    outline.lineTo(page.right(), page.top() + fold);
-    outline.lineTo(page.bottomRight());
-    outline.lineTo(page.bottomLeft());
-    outline.closeSubpath();
-    painter.setPen(QPen(QColor(150, 156, 164), 1.5));
-    painter.setBrush(QColor(250, 250, 250));
-    painter.drawPath(outline);
-    QPainterPath corner;
-    corner.moveTo(page.right() - fold, page.top());
-    corner.lineTo(page.right() - fold, page.top() + fold);
-    corner.lineTo(page.right(), page.top() + fold);
-    painter.setBrush(QColor(226, 229, 233));
-    painter.drawPath(corner);
+    zrdraw::drawFoldedPage(painter, page, fold, QPen(QColor(150, 156, 164), 1.5), QColor(250, 250, 250),
+                           QColor(226, 229, 233));
     if (!extension.isEmpty()) {
         QFont font = painter.font();
         font.setPixelSize(13);

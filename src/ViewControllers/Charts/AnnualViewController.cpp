@@ -3,6 +3,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/ZRBarChartView.h"
 #include "ViewControllers/Charts/ZRChartStyle.h"
@@ -37,22 +38,6 @@ QBrush trendFill()
     return tile.isNull() ? QBrush(rgba(1.0, 0.645, 0.082, 0.25), Qt::BDiagPattern) : QBrush(tile);
 }
 
-ZRImageButton *chartButton(QWidget *parent, const char *name, const QString &stem, const QString &tip)
-{
-    auto *button = new ZRImageButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setBordered(false);
-    button->setImageName(stem + QLatin1Char('N'));
-    button->setActiveImageName(stem + QLatin1Char('N'));
-    button->setRolloverImageName(stem + QLatin1Char('N'));
-    button->setPressedImageName(stem + QLatin1Char('S'));
-    button->setInactiveImageName(stem + QLatin1Char('N'));
-    button->setActiveNotKeyWindowImageName(stem + QLatin1Char('N'));
-    button->setToolTip(tip);
-    button->setFixedSize(24, 24);
-    return button;
-}
-
 } // namespace
 
 AnnualViewController::AnnualViewController(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
@@ -72,10 +57,7 @@ AnnualViewController::~AnnualViewController()
 
 void AnnualViewController::setUpView()
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xf7, 0xf7, 0xf5));
-    setPalette(palette);
+    fillBackground(this, QColor(0xf7, 0xf7, 0xf5));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 6);
@@ -86,10 +68,7 @@ void AnnualViewController::setUpView()
     hostView->setBarWidth(0.7);
     hostView->onClick = [this](const QPoint &pos) { chartClicked(pos); };
     hostView->onContextMenu = [this](const QPoint &pos) {
-        QMenu menu(hostView);
-        menu.addAction(QCoreApplication::translate("zrpromac", "Print..."), this, [this] { printChart(); });
-        menu.addAction(QCoreApplication::translate("zrpromac", "Copy"), this, [this] { copyChartToClipboard(); });
-        menu.exec(hostView->mapToGlobal(pos));
+        ZRPrintViewController::showChartMenu(hostView, pos, [this] { printChart(); }, [this] { copyChartToClipboard(); });
     };
     layout->addWidget(hostView, 1);
 
@@ -99,17 +78,17 @@ void AnnualViewController::setUpView()
     barLayout->setContentsMargins(40, 0, 8, 0);
     barLayout->setSpacing(8);
 
-    anualTrendCtl = new QCheckBox(QCoreApplication::translate("zrpromac", "Show trend"), bar);
+    anualTrendCtl = new QCheckBox(zrText("Show trend"), bar);
     anualTrendCtl->setObjectName(QStringLiteral("anualTrendCtl"));
-    periodsLabel = new QLabel(QCoreApplication::translate("zrpromac", "Predict"), bar);
+    periodsLabel = new QLabel(zrText("Predict"), bar);
     periodsLabel->setObjectName(QStringLiteral("periodsLabel"));
     futurePeriodCtl = new QComboBox(bar);
     futurePeriodCtl->setObjectName(QStringLiteral("futurePeriodCtl"));
-    trendLabel2 = new QLabel(QCoreApplication::translate("zrpromac", "years from the latest"), bar);
+    trendLabel2 = new QLabel(zrText("years from the latest"), bar);
     trendLabel2->setObjectName(QStringLiteral("trendLabel2"));
     pastPeriodCtl = new QComboBox(bar);
     pastPeriodCtl->setObjectName(QStringLiteral("pastPeriodCtl"));
-    trendLabel3 = new QLabel(QCoreApplication::translate("zrpromac", "years"), bar);
+    trendLabel3 = new QLabel(zrText("years"), bar);
     trendLabel3->setObjectName(QStringLiteral("trendLabel3"));
     for (int i = 0; i < zrannual::kPeriodChoices; ++i) {
         futurePeriodCtl->addItem(QString::number(i + zrannual::kFirstPeriod));
@@ -120,11 +99,9 @@ void AnnualViewController::setUpView()
         barLayout->addWidget(widget);
     barLayout->addStretch(1);
 
-    printButton = chartButton(bar, "printButton", QStringLiteral("Print"),
-                              QCoreApplication::translate("zrpromac", "Print the chart"));
+    printButton = imageButton(bar, QStringLiteral("printButton"), printButtonImages(), zrText("Print the chart"), 24);
     printButton->setAction([this] { printChart(); });
-    copyButton = chartButton(bar, "copyButton", QStringLiteral("Copy"),
-                             QCoreApplication::translate("zrpromac", "Copy the chart"));
+    copyButton = imageButton(bar, QStringLiteral("copyButton"), copyButtonImages(), zrText("Copy the chart"), 24);
     copyButton->setAction([this] { copyChartToClipboard(); });
     barLayout->addWidget(copyButton);
     barLayout->addWidget(printButton);
@@ -242,24 +219,16 @@ void AnnualViewController::barClicked(int index)
     const QString amount = ZRCurrencyFormatter::currencyFormattedString(value, false) + QLatin1Char(' ');
     const QString yearText = QString::number(year.year);
 
-    if (!pointAnnotationPopover) {
-        pointAnnotationPopover = new KWTPopover(new NSPLotPointAnnotationController, this);
-        pointAnnotationPopover->setCanBecomeKey(true);
-        pointAnnotationPopover->setFillColor(Qt::white);
-    }
-    pointAnnotationPopover->setBehavior(KWTPopoverBehaviorTransient);
-    pointAnnotationPopover->willShowBlock = [amount, yearText, color](KWTPopover *popover) {
-        if (auto *content = qobject_cast<NSPLotPointAnnotationController *>(popover->contentViewController()))
-            content->setValuesWithAmount(amount, yearText, QString(), color);
-    };
     const QPoint at = hostView->mapTo(this, hostView->viewPositionOf(index, value).toPoint());
-    pointAnnotationPopover->showRelativeToRect(QRectF(at.x() - 5, at.y() - 15, 10, 10), this, KWTPopoverEdgeAbove);
+    NSPLotPointAnnotationController::showAnnotation(
+        pointAnnotationPopover, this, at, false, [amount, yearText, color](NSPLotPointAnnotationController &content) {
+            content.setValuesWithAmount(amount, yearText, QString(), color);
+        });
 }
 
 void AnnualViewController::closeChartInfoView()
 {
-    if (pointAnnotationPopover && pointAnnotationPopover->isShown())
-        KWTPopover::release(pointAnnotationPopover);
+    NSPLotPointAnnotationController::closeAnnotation(pointAnnotationPopover);
 }
 
 void AnnualViewController::printChart()

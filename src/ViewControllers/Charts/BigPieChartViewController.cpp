@@ -7,6 +7,7 @@
 #include "ViewControllers/Charts/PieChartItemFilterVC.h"
 #include "ViewControllers/Charts/PieChartMenuViewController.h"
 #include "ViewControllers/Charts/TalvexGraphHost.h"
+#include "ViewControllers/Charts/ZRChartStyle.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
@@ -91,10 +92,7 @@ void BigPieChartViewController::setUpView()
     hostViewA->onSliceMouseDown = [this](int index) { sliceTouchDown(index); };
     hostViewA->onSliceClicked = [this](int index) { sliceWasSelected(index); };
     hostViewA->onContextMenu = [this](const QPoint &pos) {
-        QMenu menu(hostViewA);
-        menu.addAction(zrText("Print..."), this, [this] { printChartA(); });
-        menu.addAction(zrText("Copy"), this, [this] { copyChartToClipboardA(); });
-        menu.exec(hostViewA->mapToGlobal(pos));
+        ZRPrintViewController::showChartMenu(hostViewA, pos, [this] { printChartA(); }, [this] { copyChartToClipboardA(); });
     };
     areaLayout->addWidget(hostViewA);
     layout->addWidget(rotationArea, 1);
@@ -139,16 +137,9 @@ void BigPieChartViewController::setUpView()
     connect(filterButton, &QPushButton::clicked, this, [this] { filterButtonAction(); });
     barLayout->addWidget(filterButton);
 
-    menuButton = new ZRImageButton(bar);
-    menuButton->setObjectName(QStringLiteral("menuButton"));
-    menuButton->setBordered(false);
-    for (auto set : {&ZRImageButton::setImageName, &ZRImageButton::setActiveImageName,
-                     &ZRImageButton::setPressedImageName, &ZRImageButton::setInactiveImageName,
-                     &ZRImageButton::setActiveNotKeyWindowImageName})
-        (menuButton->*set)(QStringLiteral("MenuN"));
-    menuButton->setRolloverImageName(QStringLiteral("MenuH"));
-    menuButton->setToolTip(zrText("Show chart menu"));
-    menuButton->setFixedSize(24, 24);
+    menuButton = zrchartstyle::imageButton(bar, QStringLiteral("menuButton"),
+                                           {QStringLiteral("MenuN"), QStringLiteral("MenuH"), QStringLiteral("MenuN")},
+                                           zrText("Show chart menu"), 24);
     menuButton->setAction([this] { chartMenuHandler(); });
     barLayout->addWidget(menuButton);
     layout->addWidget(bar);
@@ -294,16 +285,6 @@ void BigPieChartViewController::rotationChanged()
     hostViewA->setStartAngle(zrpie::degreesToRadians(rotationSliderCtl->value()));
 }
 
-void BigPieChartViewController::showPopover(QPointer<KWTPopover> &slot, QWidget *content, QWidget *button,
-                                            quint32 edge)
-{
-    slot = new KWTPopover(content, this);
-    slot->setCanBecomeKey(true);
-    slot->setFillColor(Qt::white);
-    slot->setBehavior(KWTPopoverBehaviorTransient);
-    slot->showRelativeToRect(QRectF(button->rect()), button, edge);
-}
-
 void BigPieChartViewController::chartMenuHandler()
 {
     if (KWTPopover::toggleOff(menuPopover))
@@ -314,14 +295,15 @@ void BigPieChartViewController::chartMenuHandler()
         loadPieChartSettings();
         reloadAndFilterData();
     });
-    showPopover(menuPopover, content, menuButton, KWTPopoverEdgeBelow);
+    zrchartstyle::showButtonPopover(menuPopover, content, this, menuButton, KWTPopoverEdgeBelow);
 }
 
 void BigPieChartViewController::filterButtonAction()
 {
     if (KWTPopover::toggleOff(filterPopover))
         return;
-    showPopover(filterPopover, new PieChartItemFilterVC(m_store), filterButton, KWTPopoverEdgeAbove);
+    zrchartstyle::showButtonPopover(filterPopover, new PieChartItemFilterVC(m_store), this, filterButton,
+                                    KWTPopoverEdgeAbove);
 }
 
 void BigPieChartViewController::printChartA()
@@ -393,23 +375,15 @@ void BigPieChartViewController::sliceWasSelected(int index)
     const QString amount = zrpie::detailAmount(slice.value, base);
     const QColor color = QColor::fromRgbF(0.28f, 0.73f, 0.24f);
 
-    if (!pointAnnotationPopover) {
-        pointAnnotationPopover = new KWTPopover(new NSPLotPointAnnotationController, this);
-        pointAnnotationPopover->setCanBecomeKey(true);
-        pointAnnotationPopover->setFillColor(Qt::white);
-    }
-    pointAnnotationPopover->setBehavior(KWTPopoverBehaviorTransient);
-    pointAnnotationPopover->willShowBlock = [amount, name, color](KWTPopover *popover) {
-        if (auto *content = qobject_cast<NSPLotPointAnnotationController *>(popover->contentViewController()))
-            content->setValuesWithAmount(amount, QString(), name, color);
-    };
     // Where the mouse went down (or was last dragged), the popover above it.
     const QPoint at = hostViewA->mapTo(this, QPoint(int(m_lastMousePosition.x()), int(m_lastMousePosition.y())));
-    pointAnnotationPopover->showRelativeToRect(QRectF(at.x() - 5, at.y() - 15, 10, 10), this, KWTPopoverEdgeAbove);
+    NSPLotPointAnnotationController::showAnnotation(
+        pointAnnotationPopover, this, at, false, [amount, name, color](NSPLotPointAnnotationController &content) {
+            content.setValuesWithAmount(amount, QString(), name, color);
+        });
 }
 
 void BigPieChartViewController::closeChartInfoView()
 {
-    if (pointAnnotationPopover && pointAnnotationPopover->isShown())
-        KWTPopover::release(pointAnnotationPopover);
+    NSPLotPointAnnotationController::closeAnnotation(pointAnnotationPopover);
 }

@@ -88,7 +88,6 @@ private:
     void setUpView();
     void registerObservers();
     void readNewestSnapshot();
-    void showPopover(QPointer<KWTPopover> &slot, QWidget *content, QWidget *button, quint32 edge);
 
     ZRData &m_store;
     ZRM_ZRLogPtr m_originalLogItem;

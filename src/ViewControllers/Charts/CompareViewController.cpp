@@ -4,6 +4,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/ZRBarChartView.h"
 #include "ViewControllers/Charts/ZRChartStyle.h"
@@ -91,22 +92,6 @@ QLabel *captionLabel(QWidget *parent, const QString &text)
     return label;
 }
 
-ZRImageButton *chartButton(QWidget *parent, const QString &name, const QString &stem, const QString &tip)
-{
-    auto *button = new ZRImageButton(parent);
-    button->setObjectName(name);
-    button->setBordered(false);
-    button->setImageName(stem + QLatin1Char('N'));
-    button->setActiveImageName(stem + QLatin1Char('N'));
-    button->setRolloverImageName(stem + QLatin1Char('N'));
-    button->setPressedImageName(stem + QLatin1Char('S'));
-    button->setInactiveImageName(stem + QLatin1Char('N'));
-    button->setActiveNotKeyWindowImageName(stem + QLatin1Char('N'));
-    button->setToolTip(tip);
-    button->setFixedSize(22, 22);
-    return button;
-}
-
 } // namespace
 
 CompareViewController::CompareViewController(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
@@ -130,8 +115,8 @@ CompareViewController::CompareViewController(ZRData &store, QWidget *parent) : Q
     auto *nationalPage = new QWidget;
     nationalPage->setObjectName(QStringLiteral("nationalPage"));
     setUpNationalPage(nationalPage);
-    tabView->addTabViewItem(monthPage, QCoreApplication::translate("zrpromac", "Month comparison"), QStringLiteral("1"));
-    tabView->addTabViewItem(nationalPage, QCoreApplication::translate("zrpromac", "National comparison"), QStringLiteral("2"));
+    tabView->addTabViewItem(monthPage, zrText("Month comparison"), QStringLiteral("1"));
+    tabView->addTabViewItem(nationalPage, zrText("National comparison"), QStringLiteral("2"));
     tabView->rework();
 
     showRate();
@@ -206,17 +191,17 @@ void CompareViewController::setUpMonthPage(QWidget *page)
         liabilities = valueLabel(box, side == 1 ? "l_1" : "l_2");
         net = valueLabel(box, side == 1 ? "zr_1" : "zr_2");
         int row = 2;
-        for (auto [caption, label] : {std::pair{QCoreApplication::translate("zrpromac", "Assets"), assets}, std::pair{QCoreApplication::translate("zrpromac", "Liabilities"), liabilities},
-                                      std::pair{QCoreApplication::translate("zrpromac", "Net value"), net}}) {
+        for (auto [caption, label] : {std::pair{zrText("Assets"), assets}, std::pair{zrText("Liabilities"), liabilities},
+                                      std::pair{zrText("Net value"), net}}) {
             grid->addWidget(captionLabel(box, caption), row, 0);
             grid->addWidget(label, row, 1);
             ++row;
         }
         return box;
     };
-    periodOneBox = makePeriod(QCoreApplication::translate("zrpromac", "First month"), monthTableView_1, yearTableView_1, a_1, l_1, zr_1, 1);
+    periodOneBox = makePeriod(zrText("First month"), monthTableView_1, yearTableView_1, a_1, l_1, zr_1, 1);
     periodOneBox->setObjectName(QStringLiteral("periodOneBox"));
-    periodTwoBox = makePeriod(QCoreApplication::translate("zrpromac", "Second month"), monthTableView_2, yearTableView_2, a_2, l_2, zr_2, 2);
+    periodTwoBox = makePeriod(zrText("Second month"), monthTableView_2, yearTableView_2, a_2, l_2, zr_2, 2);
     periodTwoBox->setObjectName(QStringLiteral("periodTwoBox"));
 
     resultsBox = new HHRoundedBox(page);
@@ -224,7 +209,7 @@ void CompareViewController::setUpMonthPage(QWidget *page)
     styleMonthBox(resultsBox);
     auto *grid = new QGridLayout(resultsBox);
     grid->setContentsMargins(14, 12, 14, 12);
-    auto *heading = new QLabel(QCoreApplication::translate("zrpromac", "Change"), resultsBox);
+    auto *heading = new QLabel(zrText("Change"), resultsBox);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -235,9 +220,9 @@ void CompareViewController::setUpMonthPage(QWidget *page)
     ad_2 = valueLabel(resultsBox, "ad_2");
     ld_2 = valueLabel(resultsBox, "ld_2");
     zrd_2 = valueLabel(resultsBox, "zrd_2");
-    const QList<std::tuple<QString, QLabel *, QLabel *>> rows{{QCoreApplication::translate("zrpromac", "Assets"), ad_1, ad_2},
-                                                              {QCoreApplication::translate("zrpromac", "Liabilities"), ld_1, ld_2},
-                                                              {QCoreApplication::translate("zrpromac", "Net value"), zrd_1, zrd_2}};
+    const QList<std::tuple<QString, QLabel *, QLabel *>> rows{{zrText("Assets"), ad_1, ad_2},
+                                                              {zrText("Liabilities"), ld_1, ld_2},
+                                                              {zrText("Net value"), zrd_1, zrd_2}};
     int row = 1;
     for (const auto &[caption, money, percent] : rows) {
         grid->addWidget(captionLabel(resultsBox, caption), row, 0);
@@ -343,11 +328,11 @@ void CompareViewController::setUpNationalPage(QWidget *page)
         auto *rateRow = new QWidget(content);
         auto *rateLayout = new QHBoxLayout(rateRow);
         rateLayout->setContentsMargins(4, 4, 4, 0);
-        rateLayout->addWidget(new QLabel(QCoreApplication::translate("zrpromac", "1 US dollar ="), rateRow));
+        rateLayout->addWidget(new QLabel(zrText("1 US dollar ="), rateRow));
         auto *field = new QLineEdit(rateRow);
         field->setObjectName(QLatin1String(kRateNames[pair]));
         field->setFixedWidth(90);
-        field->setToolTip(QCoreApplication::translate("zrpromac", "The value of one US dollar in your currency"));
+        field->setToolTip(zrText("The value of one US dollar in your currency"));
         rateLayout->addWidget(field);
         rateLayout->addStretch(1);
         connect(field, &QLineEdit::editingFinished, this, [this, field] { exchangeRateChanged(field); });
@@ -367,19 +352,17 @@ void CompareViewController::setUpNationalPage(QWidget *page)
             host->setMinimumHeight(300);
             host->onClick = [this, index](const QPoint &pos) { chartClicked(index, pos); };
             host->onContextMenu = [this, index, host](const QPoint &pos) {
-                QMenu menu(host);
-                menu.addAction(QCoreApplication::translate("zrpromac", "Print..."), this, [this, index] { printChart(index); });
-                menu.addAction(QCoreApplication::translate("zrpromac", "Copy"), this, [this, index] { copyChartToClipboard(index); });
-                menu.exec(host->mapToGlobal(pos));
+                ZRPrintViewController::showChartMenu(
+                    host, pos, [this, index] { printChart(index); }, [this, index] { copyChartToClipboard(index); });
             };
             boxLayout->addWidget(host, 1);
             auto *buttons = new QHBoxLayout;
             buttons->addStretch(1);
-            auto *copy = chartButton(box, QStringLiteral("copyButton%1").arg(index), QStringLiteral("Copy"),
-                                     QCoreApplication::translate("zrpromac", "Copy the chart"));
+            auto *copy = imageButton(box, QStringLiteral("copyButton%1").arg(index), copyButtonImages(),
+                                     zrText("Copy the chart"), 22);
             copy->setAction([this, index] { copyChartToClipboard(index); });
-            auto *print = chartButton(box, QStringLiteral("printButton%1").arg(index), QStringLiteral("Print"),
-                                      QCoreApplication::translate("zrpromac", "Print the chart"));
+            auto *print = imageButton(box, QStringLiteral("printButton%1").arg(index), printButtonImages(),
+                                      zrText("Print the chart"), 22);
             print->setAction([this, index] { printChart(index); });
             buttons->addWidget(copy);
             buttons->addWidget(print);
@@ -469,7 +452,7 @@ bool CompareViewController::exchangeRateChanged(QLineEdit *field)
         const QString typed = field->text();
         showRate();
         zrsave::showMessage(messagePopover, field, this,
-                            QCoreApplication::translate("zrpromac", "\"%1\" is not an exchange rate. Enter the value of one US dollar in your "
+                            zrText("\"%1\" is not an exchange rate. Enter the value of one US dollar in your "
                                    "currency as a number above 0.")
                                 .arg(typed.trimmed()));
         return false;
@@ -502,25 +485,17 @@ void CompareViewController::barClicked(int chart, int index)
     const QString amount = ZRCurrencyFormatter::currencyFormattedString(*value, false) + QLatin1Char(' ');
     const QString caption = zrcompare::caption(table.group, index);
     const QColor color = rgba(0.28, 0.66, 0.99);
-    if (!pointAnnotationPopover) {
-        pointAnnotationPopover = new KWTPopover(new NSPLotPointAnnotationController, this);
-        pointAnnotationPopover->setCanBecomeKey(true);
-        pointAnnotationPopover->setFillColor(Qt::white);
-    }
-    pointAnnotationPopover->setBehavior(KWTPopoverBehaviorTransient);
-    pointAnnotationPopover->willShowBlock = [amount, caption, color](KWTPopover *popover) {
-        if (auto *content = qobject_cast<NSPLotPointAnnotationController *>(popover->contentViewController()))
-            content->setValuesWithAmount(amount, caption, QString(), color);
-    };
     ZRBarChartView *host = chartView(chart);
     const QPoint at = host->mapTo(this, host->viewPositionOf(index, *value).toPoint());
-    pointAnnotationPopover->showRelativeToRect(QRectF(at.x() - 5, at.y() - 15, 10, 10), this, KWTPopoverEdgeAbove);
+    NSPLotPointAnnotationController::showAnnotation(
+        pointAnnotationPopover, this, at, false, [amount, caption, color](NSPLotPointAnnotationController &content) {
+            content.setValuesWithAmount(amount, caption, QString(), color);
+        });
 }
 
 void CompareViewController::closeChartInfoView()
 {
-    if (pointAnnotationPopover && pointAnnotationPopover->isShown())
-        KWTPopover::release(pointAnnotationPopover);
+    NSPLotPointAnnotationController::closeAnnotation(pointAnnotationPopover);
 }
 
 void CompareViewController::printChart(int chart)

@@ -200,10 +200,7 @@ void LineChartViewController::registerObservers()
 
 void LineChartViewController::setUpView()
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    fillBackground(this, Qt::white);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -215,10 +212,7 @@ void LineChartViewController::setUpView()
     hostView->onClick = [this](const QPoint &pos) { chartClicked(pos); };
     hostView->onPan = [this](double dx) { panBy(dx); };
     hostView->onContextMenu = [this](const QPoint &pos) {
-        QMenu menu(hostView);
-        menu.addAction(zrText("Print..."), this, [this] { printChart(); });
-        menu.addAction(zrText("Copy"), this, [this] { copyChartToClipboard(); });
-        menu.exec(hostView->mapToGlobal(pos));
+        ZRPrintViewController::showChartMenu(hostView, pos, [this] { printChart(); }, [this] { copyChartToClipboard(); });
     };
     layout->addWidget(hostView, 1);
 
@@ -240,23 +234,13 @@ void LineChartViewController::setUpView()
     barLayout->addWidget(timeScaleCtl);
     barLayout->addStretch(1);
 
-    auto makeButton = [bar](const char *name, const QString &stem, const QString &tip) {
-        auto *button = new ZRImageButton(bar);
-        button->setObjectName(QLatin1String(name));
-        button->setBordered(false);
-        button->setImageName(stem + QLatin1Char('N'));
-        button->setActiveImageName(stem + QLatin1Char('N'));
-        button->setRolloverImageName(stem + QLatin1Char('H'));
-        button->setPressedImageName(stem + QLatin1Char('H'));
-        button->setInactiveImageName(stem + QLatin1Char('N'));
-        button->setActiveNotKeyWindowImageName(stem + QLatin1Char('N'));
-        button->setToolTip(tip);
-        button->setFixedSize(24, 24);
-        return button;
-    };
-    tagMenuBtn = makeButton("tagMenuBtn", QStringLiteral("Tags"), zrText("Tag filtering"));
+    tagMenuBtn = zrchartstyle::imageButton(bar, QStringLiteral("tagMenuBtn"),
+                                           {QStringLiteral("TagsN"), QStringLiteral("TagsH"), QStringLiteral("TagsH")},
+                                           zrText("Tag filtering"), 24);
     tagMenuBtn->setAction([this] { tagMenuButtonClick(); });
-    menuButton = makeButton("menuButton", QStringLiteral("Menu"), QStringLiteral("Show chart types & settings menu"));
+    menuButton = zrchartstyle::imageButton(bar, QStringLiteral("menuButton"),
+                                           {QStringLiteral("MenuN"), QStringLiteral("MenuH"), QStringLiteral("MenuH")},
+                                           QStringLiteral("Show chart types & settings menu"), 24);
     menuButton->setAction([this] { chartMenuHandler(); });
     barLayout->addWidget(tagMenuBtn);
     barLayout->addWidget(menuButton);
@@ -922,37 +906,6 @@ void LineChartViewController::chartClicked(const QPoint &viewPos)
         closeChartInfoViewWithReloadData(true);
 }
 
-namespace {
-
-struct ShownAnnotation
-{
-    QString text;
-    QColor color;
-    int year = 0;
-    int month = 0;
-};
-
-} // namespace
-
-static void showAnnotation(LineChartViewController *chart, QPointer<KWTPopover> &slot, const QPointF &at,
-                           const ShownAnnotation &shown)
-{
-    if (!slot) {
-        auto *content = new NSPLotPointAnnotationController;
-        content->setInfoFlag(true);
-        slot = new KWTPopover(content, chart);
-        slot->setCanBecomeKey(true);
-        slot->setFillColor(Qt::white);
-    }
-    slot->setBehavior(KWTPopoverBehaviorTransient);
-    slot->willShowBlock = [shown](KWTPopover *popover) {
-        if (auto *content = qobject_cast<NSPLotPointAnnotationController *>(popover->contentViewController()))
-            content->setValuesWithIntAmount(shown.text, shown.year, shown.month, shown.color);
-    };
-    const QPoint inView = chart->hostView->mapTo(chart, at.toPoint());
-    slot->showRelativeToRect(QRectF(inView.x() - 5, inView.y() - 15, 10, 10), chart, KWTPopoverEdgeAbove);
-}
-
 void LineChartViewController::symbolClicked(Plot plot, int index)
 {
     if (showPointAnnotation(plot, index))
@@ -972,20 +925,22 @@ bool LineChartViewController::showPointAnnotation(Plot plot, int index)
     m_selectedIndex = index;
     const ZRChartLog &point = m_dataArray.at(index);
     const zrlinechart::Annotation annotation = zrlinechart::annotationFor(plot, m_chartDisplayType, point);
-    ShownAnnotation shown;
-    shown.text = ZRCurrencyFormatter::currencyFormattedString(annotation.amount, false) + QLatin1Char(' ');
-    shown.color = rgba(annotation.red, annotation.green, annotation.blue);
-    shown.year = point.year;
-    shown.month = point.month;
-    showAnnotation(this, pointAnnotationPopover, viewPositionOf(plot, index), shown);
+    const QString text = ZRCurrencyFormatter::currencyFormattedString(annotation.amount, false) + QLatin1Char(' ');
+    const QColor color = rgba(annotation.red, annotation.green, annotation.blue);
+    const int year = point.year;
+    const int month = point.month;
+    const QPoint at = hostView->mapTo(this, viewPositionOf(plot, index).toPoint());
+    NSPLotPointAnnotationController::showAnnotation(
+        pointAnnotationPopover, this, at, true, [text, color, year, month](NSPLotPointAnnotationController &content) {
+            content.setValuesWithIntAmount(text, year, month, color);
+        });
     return true;
 }
 
 void LineChartViewController::closeChartInfoViewWithReloadData(bool reload)
 {
-    if (!pointAnnotationPopover || !pointAnnotationPopover->isShown())
+    if (!NSPLotPointAnnotationController::closeAnnotation(pointAnnotationPopover))
         return;
-    KWTPopover::release(pointAnnotationPopover);
     m_selectedIndex = -1;
     if (reload)
         reloadSymbols();
@@ -1038,22 +993,14 @@ void LineChartViewController::chartMenuHandler()
 {
     if (KWTPopover::toggleOff(menuPopover))
         return;
-    menuPopover = new KWTPopover(new LnChartMenuViewController(m_store), this);
-    menuPopover->setCanBecomeKey(true);
-    menuPopover->setFillColor(Qt::white);
-    menuPopover->setBehavior(KWTPopoverBehaviorTransient);
-    menuPopover->showRelativeToRect(QRectF(menuButton->rect()), menuButton, KWTPopoverEdgeAbove);
+    showButtonPopover(menuPopover, new LnChartMenuViewController(m_store), this, menuButton, KWTPopoverEdgeAbove);
 }
 
 void LineChartViewController::tagMenuButtonClick()
 {
     if (KWTPopover::toggleOff(menuPopover))
         return;
-    menuPopover = new KWTPopover(new TagsFilterController(m_store), this);
-    menuPopover->setCanBecomeKey(true);
-    menuPopover->setFillColor(Qt::white);
-    menuPopover->setBehavior(KWTPopoverBehaviorTransient);
-    menuPopover->showRelativeToRect(QRectF(tagMenuBtn->rect()), tagMenuBtn, KWTPopoverEdgeAbove);
+    showButtonPopover(menuPopover, new TagsFilterController(m_store), this, tagMenuBtn, KWTPopoverEdgeAbove);
 }
 
 void LineChartViewController::printChart()

@@ -4,6 +4,7 @@
 #include "Model/ZRLineChartData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
+#include "ViewControllers/Charts/ZRChartStyle.h"
 #include "ViewControllers/Inventory/ZRItemFilterBox.h"
 #include "Views/CustomizableTabView.h"
 #include "Views/HHRoundedBox.h"
@@ -179,10 +180,7 @@ void LnChartMenuViewController::setUpView()
 
     auto page = [](QWidget *content, QLabel *caption = nullptr) {
         auto *view = new QWidget;
-        view->setAutoFillBackground(true);
-        QPalette palette = view->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        view->setPalette(palette);
+        zrchartstyle::fillBackground(view, Qt::white);
         auto *pageLayout = new QVBoxLayout(view);
         pageLayout->setContentsMargins(6, 6, 6, 6);
         if (caption)
@@ -332,36 +330,26 @@ int LnChartMenuViewController::recordCount(Records kind) const
     return 0;
 }
 
-QString LnChartMenuViewController::recordName(Records kind, int row) const
+LnChartMenuViewController::RecordRow LnChartMenuViewController::record(Records kind, int row) const
 {
     if (row < 0 || row >= recordCount(kind))
-        return QString();
+        return {};
     const ZRM_ModelPtr data = m_store.appData;
     switch (kind) {
     case Records::Items:
-        return data->assetscat.at(row) ? data->assetscat.at(row)->Name : QString();
+        if (const auto &item = data->assetscat.at(row))
+            return {item->Name, item->ID};
+        break;
     case Records::Collections:
-        return data->collections.at(row) ? data->collections.at(row)->name : QString();
+        if (const auto &collection = data->collections.at(row))
+            return {collection->name, collection->ID};
+        break;
     case Records::Locations:
-        return data->locationsArray.at(row) ? data->locationsArray.at(row)->name : QString();
+        if (const auto &location = data->locationsArray.at(row))
+            return {location->name, location->ID};
+        break;
     }
-    return QString();
-}
-
-QString LnChartMenuViewController::recordID(Records kind, int row) const
-{
-    if (row < 0 || row >= recordCount(kind))
-        return QString();
-    const ZRM_ModelPtr data = m_store.appData;
-    switch (kind) {
-    case Records::Items:
-        return data->assetscat.at(row) ? data->assetscat.at(row)->ID : QString();
-    case Records::Collections:
-        return data->collections.at(row) ? data->collections.at(row)->ID : QString();
-    case Records::Locations:
-        return data->locationsArray.at(row) ? data->locationsArray.at(row)->ID : QString();
-    }
-    return QString();
+    return {};
 }
 
 int &LnChartMenuViewController::checkRow(Records kind)
@@ -410,10 +398,11 @@ QWidget *LnChartMenuViewController::viewForTableColumn(ZRViewBasedTableView *tab
     auto *cell = qobject_cast<LnChartSettCellView *>(table->makeViewWithIdentifier(LnChartSettCellView::cellIdentifier));
     if (!cell)
         return nullptr;
-    cell->categoryNameLabel->setText(recordName(kind, row));
+    const RecordRow shown = record(kind, row);
+    cell->categoryNameLabel->setText(shown.name);
     cell->categorySelected->clear();
     const QString &chosen = chosenID(kind);
-    if (!chosen.isEmpty() && chosen == recordID(kind, row))
+    if (!chosen.isEmpty() && chosen == shown.ID)
         checkRow(kind) = row;
     if (checkRow(kind) == row)
         cell->categorySelected->setText(LnChartSettCellView::checkMark);
@@ -441,7 +430,7 @@ void LnChartMenuViewController::recordSelectionChanged(ZRViewBasedTableView *tab
     if (row >= recordCount(kind))
         return;
     // The row's own record, by its ID: two records of one name are both choosable.
-    const QString ID = recordID(kind, row);
+    const QString ID = record(kind, row).ID;
     QString &chosen = chosenID(kind);
     if (ID == chosen)
         return;

@@ -76,9 +76,13 @@ private:
     void setUpView();
     ZRViewBasedTableView *makeTable(const char *name, const QString &identifier);
     void recordSelectionChanged(ZRViewBasedTableView *table);
-    // The name and ID of a record row.
-    QString recordName(Records kind, int row) const;
-    QString recordID(Records kind, int row) const;
+    struct RecordRow
+    {
+        QString name;
+        QString ID;
+    };
+    // The name and ID of a record row; both empty past the end or for a missing record.
+    RecordRow record(Records kind, int row) const;
     int recordCount(Records kind) const;
     Records kindOf(ZRViewBasedTableView *table) const;
     int &checkRow(Records kind);

@@ -3,6 +3,8 @@
 #include "Model/ZRChartLog.h"
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
+#include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
 
 #include <QCoreApplication>
@@ -41,6 +43,34 @@ NSPLotPointAnnotationController::NSPLotPointAnnotationController(QWidget *parent
     monthCtl->setPalette(palette);
 }
 
+void NSPLotPointAnnotationController::showAnnotation(QPointer<KWTPopover> &slot, QWidget *chart, const QPoint &at,
+                                                    bool withInfo,
+                                                    const std::function<void(NSPLotPointAnnotationController &)> &fill)
+{
+    if (!slot) {
+        auto *content = new NSPLotPointAnnotationController;
+        if (withInfo)
+            content->setInfoFlag(true);
+        slot = new KWTPopover(content, chart);
+        slot->setCanBecomeKey(true);
+        slot->setFillColor(Qt::white);
+    }
+    slot->setBehavior(KWTPopoverBehaviorTransient);
+    slot->willShowBlock = [fill](KWTPopover *popover) {
+        if (auto *content = qobject_cast<NSPLotPointAnnotationController *>(popover->contentViewController()))
+            fill(*content);
+    };
+    slot->showRelativeToRect(QRectF(at.x() - 5, at.y() - 15, 10, 10), chart, KWTPopoverEdgeAbove);
+}
+
+bool NSPLotPointAnnotationController::closeAnnotation(QPointer<KWTPopover> &slot)
+{
+    if (!slot || !slot->isShown())
+        return false;
+    KWTPopover::release(slot);
+    return true;
+}
+
 void NSPLotPointAnnotationController::setInfoFlag(bool showInfo)
 {
     m_showInfo = showInfo;
@@ -61,7 +91,7 @@ void NSPLotPointAnnotationController::setInfoFlag(bool showInfo)
     infoABoutButton->setPressedImageName(QStringLiteral("InfoH"));
     infoABoutButton->setBordered(false);
     infoABoutButton->setFocusPolicy(Qt::NoFocus);
-    infoABoutButton->setToolTip(QCoreApplication::translate("zrpromac", "Show record details"));
+    infoABoutButton->setToolTip(zrText("Show record details"));
     // At the right end, beside the month.
     infoABoutButton->setGeometry(kWidth - 21, kHeight - 35, 14, 14);
     infoABoutButton->setAction([this] { infoABoutButtonHandler(); });

@@ -4,9 +4,13 @@
 // month; the other charts show the two labels only.
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class KWTPopover;
 class QLabel;
 class ZRImageButton;
 
@@ -16,6 +20,14 @@ class NSPLotPointAnnotationController : public QWidget
 
 public:
     explicit NSPLotPointAnnotationController(QWidget *parent = nullptr);
+
+    // A chart's annotation popover, held in `slot`: made on first use (owned by `chart`, with the
+    // info button when `withInfo`), filled by `fill` each time it shows, and shown above the
+    // point `at` of `chart`.
+    static void showAnnotation(QPointer<KWTPopover> &slot, QWidget *chart, const QPoint &at, bool withInfo,
+                               const std::function<void(NSPLotPointAnnotationController &)> &fill);
+    // Lets go of the annotation held in `slot` when it is shown; whether it was.
+    static bool closeAnnotation(QPointer<KWTPopover> &slot);
 
     // Adds (or removes) the info button.
     void setInfoFlag(bool showInfo);

@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Charts/LnChartMenuViewController.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRViewBasedTableView.h"
@@ -19,7 +20,7 @@ TagsFilterController::TagsFilterController(ZRData &store, QWidget *parent) : QWi
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
 
-    filterAllCtl = new QCheckBox(QCoreApplication::translate("zrpromac", "Filter on every change"), this);
+    filterAllCtl = new QCheckBox(zrText("Filter on every change"), this);
     filterAllCtl->setObjectName(QStringLiteral("filterAllCtl"));
     filterAllCtl->setChecked(false);
     layout->addWidget(filterAllCtl);

@@ -2,6 +2,7 @@
 
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRPieChartData.h"
+#include "ViewControllers/Charts/ZRChartStyle.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -38,10 +39,7 @@ TalvexGraphHost::TalvexGraphHost(QWidget *parent) : QWidget(parent), m_startAngl
 {
     setMouseTracking(true);
     // White behind the ring, also in a copied or printed picture of the chart alone.
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    zrchartstyle::fillBackground(this, Qt::white);
 }
 
 void TalvexGraphHost::setSlices(const QList<Slice> &slices, bool hasPlot)

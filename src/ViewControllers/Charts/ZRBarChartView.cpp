@@ -15,14 +15,6 @@ namespace {
 
 using namespace zrchartstyle;
 
-QFont lightFont(int pixelSize)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Light);
-    return font;
-}
-
 QString visibleText(QString label)
 {
     return label.remove(QChar(0x200B));
@@ -45,7 +37,7 @@ ZRBarChartView::ZRBarChartView(QWidget *parent) : QChartView(new QChart, parent)
 
     m_xAxis = new QCategoryAxis(graph);
     m_xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_xAxis->setLabelsFont(lightFont(11));
+    m_xAxis->setLabelsFont(lightFont(11, FontUnit::Pixels));
     m_xAxis->setLabelsColor(rgba(0.1, 0.1, 0.1, 0.7));
     m_xAxis->setLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.5), 1.0));
     m_xAxis->setGridLineVisible(false);
@@ -55,7 +47,7 @@ ZRBarChartView::ZRBarChartView(QWidget *parent) : QChartView(new QChart, parent)
 
     m_yAxis = new QCategoryAxis(graph);
     m_yAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_yAxis->setLabelsFont(lightFont(11));
+    m_yAxis->setLabelsFont(lightFont(11, FontUnit::Pixels));
     m_yAxis->setLabelsColor(rgba(0.1, 0.1, 0.1, 0.7));
     m_yAxis->setLineVisible(false);
     m_yAxis->setGridLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.2), 1.0));

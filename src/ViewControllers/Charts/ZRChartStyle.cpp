@@ -1,6 +1,10 @@
 #include "ViewControllers/Charts/ZRChartStyle.h"
 
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+
 #include <QCategoryAxis>
+#include <QWidget>
 
 namespace zrchartstyle {
 
@@ -15,6 +19,51 @@ QString uniqueLabel(const QString &label, QHash<QString, int> &seen)
     const int count = seen.value(label, 0);
     seen.insert(label, count + 1);
     return label + QString(count, QChar(0x200B));
+}
+
+void fillBackground(QWidget *widget, const QColor &color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+QFont lightFont(double size, FontUnit unit)
+{
+    QFont font;
+    if (unit == FontUnit::Pixels)
+        font.setPixelSize(int(size));
+    else
+        font.setPointSizeF(size);
+    font.setWeight(QFont::Light);
+    return font;
+}
+
+ZRImageButton *imageButton(QWidget *parent, const QString &objectName, const ButtonImages &images,
+                           const QString &toolTip, int side)
+{
+    auto *button = new ZRImageButton(parent);
+    button->setObjectName(objectName);
+    button->setBordered(false);
+    button->setImageName(images.normal);
+    button->setActiveImageName(images.normal);
+    button->setRolloverImageName(images.rollover);
+    button->setPressedImageName(images.pressed);
+    button->setInactiveImageName(images.normal);
+    button->setActiveNotKeyWindowImageName(images.normal);
+    button->setToolTip(toolTip);
+    button->setFixedSize(side, side);
+    return button;
+}
+
+void showButtonPopover(QPointer<KWTPopover> &slot, QWidget *content, QWidget *chart, QWidget *button, quint32 edge)
+{
+    slot = new KWTPopover(content, chart);
+    slot->setCanBecomeKey(true);
+    slot->setFillColor(Qt::white);
+    slot->setBehavior(KWTPopoverBehaviorTransient);
+    slot->showRelativeToRect(QRectF(button->rect()), button, edge);
 }
 
 } // namespace zrchartstyle

@@ -3,6 +3,7 @@
 #include "Model/ZRChartMath.h"
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Charts/ZRChartStyle.h"
 #include "Views/ZRImageButton.h"
 
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMenu>
 #include <QSettings>
 #include <QVBoxLayout>
 #include <QClipboard>
@@ -121,19 +123,20 @@ bool ZRPrintViewController::GenericChartToClipboard(QWidget *hostView)
     return !clipboard->image().isNull();
 }
 
+void ZRPrintViewController::showChartMenu(QWidget *hostView, const QPoint &pos, const std::function<void()> &print,
+                                          const std::function<void()> &copy)
+{
+    QMenu menu(hostView);
+    menu.addAction(zrText("Print..."), hostView, print);
+    menu.addAction(zrText("Copy"), hostView, copy);
+    menu.exec(hostView->mapToGlobal(pos));
+}
+
 // --- The printable chart page --------------------------------------------------------------------
 
 namespace {
 
 using namespace zrchartstyle;
-
-QFont lightFont(double pointSize)
-{
-    QFont font;
-    font.setPointSizeF(pointSize);
-    font.setWeight(QFont::Light);
-    return font;
-}
 
 QString percentText(double value)
 {
@@ -154,10 +157,7 @@ ZRPrintViewController::~ZRPrintViewController() = default;
 
 void ZRPrintViewController::setUpView()
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    fillBackground(this, Qt::white);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -165,23 +165,12 @@ void ZRPrintViewController::setUpView()
     toolbarView = new QWidget(this);
     toolbarView->setObjectName(QStringLiteral("toolbarView"));
     toolbarView->setFixedHeight(51);
-    toolbarView->setAutoFillBackground(true);
-    QPalette bar = toolbarView->palette();
-    bar.setColor(QPalette::Window, QColor(0x4a, 0x4f, 0x57));
-    toolbarView->setPalette(bar);
+    fillBackground(toolbarView, QColor(0x4a, 0x4f, 0x57));
     layout->addWidget(toolbarView);
 
-    lockButton = new ZRImageButton(toolbarView);
-    lockButton->setObjectName(QStringLiteral("printNowButton"));
-    lockButton->setBordered(false);
-    lockButton->setImageName(QStringLiteral("PrintN"));
-    lockButton->setActiveImageName(QStringLiteral("PrintN"));
-    lockButton->setInactiveImageName(QStringLiteral("PrintN"));
-    lockButton->setActiveNotKeyWindowImageName(QStringLiteral("PrintN"));
-    lockButton->setRolloverImageName(QStringLiteral("PrintR"));
-    lockButton->setPressedImageName(QStringLiteral("PrintH"));
-    lockButton->setToolTip(QCoreApplication::translate("zrpromac", "Print now"));
-    lockButton->setFixedSize(23, 23);
+    lockButton = imageButton(toolbarView, QStringLiteral("printNowButton"),
+                             {QStringLiteral("PrintN"), QStringLiteral("PrintR"), QStringLiteral("PrintH")},
+                             zrText("Print now"), 23);
     lockButton->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
     lockButton->setAction([this] { printBtnHandler(); });
 
@@ -205,7 +194,7 @@ void ZRPrintViewController::setUpView()
     assetsCtl = field("assetsCtl");
     liabilitiesCtl = field("liabilitiesCtl");
     goalLblCtl = field("goalLblCtl");
-    goalLblCtl->setText(QCoreApplication::translate("zrpromac", "Goal"));
+    goalLblCtl->setText(zrText("Goal"));
     goalCtl = field("goalCtl");
     goalLblCtl->hide();
     goalCtl->hide();
@@ -236,7 +225,7 @@ void ZRPrintViewController::setUpView()
     m_chart->legend()->hide();
     m_chart->setBackgroundVisible(false);
     m_chart->setPlotAreaBackgroundVisible(false);
-    m_chart->setTitleFont(lightFont(13.5));
+    m_chart->setTitleFont(lightFont(13.5, FontUnit::Points));
     m_chart->setTitleBrush(rgba(0.3, 0.3, 0.3));
     hostView = new QChartView(m_chart, contentView);
     hostView->setObjectName(QStringLiteral("hostView"));
@@ -247,14 +236,14 @@ void ZRPrintViewController::setUpView()
 
     m_xAxis = new QCategoryAxis(m_chart);
     m_xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_xAxis->setLabelsFont(lightFont(9));
+    m_xAxis->setLabelsFont(lightFont(9, FontUnit::Points));
     m_xAxis->setLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.5), 1.0));
     m_xAxis->setGridLineVisible(false);
     m_xAxis->setTruncateLabels(false);
     m_chart->addAxis(m_xAxis, Qt::AlignBottom);
     m_yAxis = new QCategoryAxis(m_chart);
     m_yAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_yAxis->setLabelsFont(lightFont(9));
+    m_yAxis->setLabelsFont(lightFont(9, FontUnit::Points));
     m_yAxis->setLineVisible(false);
     m_yAxis->setGridLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.2), 1.0));
     m_yAxis->setTruncateLabels(false);

@@ -15,6 +15,7 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QChart;
@@ -37,6 +38,9 @@ public:
                              bool inLandscape);
     // Puts a picture of `hostView` at its on-screen size on the clipboard; whether it took it.
     static bool GenericChartToClipboard(QWidget *hostView);
+    // The right-click menu of a chart's hosting view, at `pos` in it: "Print..." and "Copy".
+    static void showChartMenu(QWidget *hostView, const QPoint &pos, const std::function<void()> &print,
+                              const std::function<void()> &copy);
 
     // The shared printer behind every chart print.
     static QPrinter &sharedPrinter();

@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Dashboard/ZRValueLogTable.h"
@@ -15,6 +16,7 @@
 #include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRSaveFeedback.h"
 
@@ -103,20 +105,7 @@ ZRNoiseGradientView *DashboardController2::makeBar(const char *name)
 
 HoverTableView *DashboardController2::makeTable(const char *name, const QString &cellIdentifier)
 {
-    auto *table = new HoverTableView(this);
-    table->setObjectName(QLatin1String(name));
-    table->setFrameShape(QFrame::NoFrame);
-    table->setColumnIdentifiers({cellIdentifier});
-    table->setRowHeight(kListRowHeight);
-    table->horizontalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->verticalHeader()->hide();
-    table->setShowGrid(false);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setDelegate(this);
-    return table;
+    return zrlisttable::makeList(this, name, cellIdentifier, kListRowHeight, this);
 }
 
 void DashboardController2::embedChart(QWidget *chart, QWidget *area)
@@ -198,10 +187,10 @@ void DashboardController2::buildView()
     lists->setChildrenCollapsible(false);
     eventsWarrantiesTabView = new CustomizableTabView(lists);
     eventsWarrantiesTabView->setObjectName(QStringLiteral("eventsWarrantiesTabView"));
-    eventsWarrantiesTabView->addTabViewItem(buildEventsPage(), QCoreApplication::translate("zrpromac", "Events"),
+    eventsWarrantiesTabView->addTabViewItem(buildEventsPage(), zrText("Events"),
                                             QStringLiteral("events"));
     eventsWarrantiesTabView->addTabViewItem(buildWarrantiesPage(),
-                                            QCoreApplication::translate("zrpromac", "Warranties"),
+                                            zrText("Warranties"),
                                             QStringLiteral("warranties"));
     eventsWarrantiesTabView->selectTabViewItemAtIndex(0);
     lists->addWidget(eventsWarrantiesTabView);
@@ -251,7 +240,7 @@ void DashboardController2::resizeEvent(QResizeEvent *event)
 
 QString DashboardController2::totalsHtml(const QString &amountText, int items)
 {
-    const QString rest = QCoreApplication::translate("zrpromac", "(for %1 items)").arg(items);
+    const QString rest = zrText("(for %1 items)").arg(items);
     return QStringLiteral("<span style=\"color:#ffaa00; font-weight:700; font-size:27px;\">%1</span> %2")
         .arg(amountText.toHtmlEscaped(), rest.toHtmlEscaped());
 }

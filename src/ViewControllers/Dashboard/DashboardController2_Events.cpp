@@ -5,6 +5,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRItemTabRows.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
@@ -14,6 +15,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRRowActionButtons.h"
 #include "Views/ZRSaveFeedback.h"
@@ -47,17 +49,6 @@ void setNameColor(QLabel *label, const QColor &color)
     label->setPalette(palette);
 }
 
-template<class Cell>
-Cell *makeCell(ZRViewBasedTableView *table)
-{
-    QWidget *view = table->makeViewWithIdentifier(Cell::cellIdentifier);
-    if (!view) {
-        view = new Cell;
-        view->setProperty(ZRViewBasedTableView::identifierProperty, Cell::cellIdentifier);
-    }
-    return qobject_cast<Cell *>(view);
-}
-
 } // namespace
 
 QWidget *DashboardController2::buildEventsPage()
@@ -82,15 +73,15 @@ QWidget *DashboardController2::buildEventsPage()
     layout->addWidget(buttonsViewEvents);
     editButtonE = zrcommandbar::makeButton(buttonsViewEvents, QStringLiteral("editButtonE"), QStringLiteral("Edit"),
                                            QStringLiteral("EditI"),
-                                           QCoreApplication::translate("zrpromac", "Edit selected event entry"));
+                                           zrText("Edit selected event entry"));
     editButtonE->move(10, 9);
     editButtonE->setAction([this] { eventsEditHandler(editButtonE, false, false); });
     deleteButtonE = zrcommandbar::makeButton(buttonsViewEvents, QStringLiteral("deleteButtonE"), QStringLiteral("Delete"),
                                              QStringLiteral("DeleteI"),
-                                             QCoreApplication::translate("zrpromac", "Delete selected event entry"));
+                                             zrText("Delete selected event entry"));
     deleteButtonE->move(55, 9);
     deleteButtonE->setAction([this] { deleteEventHandler(deleteButtonE); });
-    hideAckedButton = new QCheckBox(QCoreApplication::translate("zrpromac", "Hide acknowledged"), buttonsViewEvents);
+    hideAckedButton = new QCheckBox(zrText("Hide acknowledged"), buttonsViewEvents);
     hideAckedButton->setObjectName(QStringLiteral("hideAckedButton"));
     hideAckedButton->setChecked(m_hideACKedEvents);
     auto *barLayout = new QHBoxLayout(buttonsViewEvents);
@@ -101,11 +92,11 @@ QWidget *DashboardController2::buildEventsPage()
 
     eventsContextMenu = new QMenu(this);
     eventsContextMenu->setObjectName(QStringLiteral("eventsContextMenu"));
-    QAction *edit = eventsContextMenu->addAction(QCoreApplication::translate("zrpromac", "Edit Event ..."));
-    QAction *remove = eventsContextMenu->addAction(QCoreApplication::translate("zrpromac", "Delete Event"));
+    QAction *edit = eventsContextMenu->addAction(zrText("Edit Event ..."));
+    QAction *remove = eventsContextMenu->addAction(zrText("Delete Event"));
     eventsContextMenu->addSeparator();
-    QAction *editItem = eventsContextMenu->addAction(QCoreApplication::translate("zrpromac", "Edit Item ..."));
-    QAction *jump = eventsContextMenu->addAction(QCoreApplication::translate("zrpromac", "Show in Items"));
+    QAction *editItem = eventsContextMenu->addAction(zrText("Edit Item ..."));
+    QAction *jump = eventsContextMenu->addAction(zrText("Show in Items"));
     connect(edit, &QAction::triggered, this, [this] { eventsEditHandler(editButtonE, true, false); });
     connect(remove, &QAction::triggered, this, [this] { deleteEventHandler(eventsTable); });
     connect(editItem, &QAction::triggered, this, [this] { editInventoryItem(); });
@@ -158,7 +149,7 @@ ZRM_EventPtr DashboardController2::getSelectedEvent(int *row) const
 
 QWidget *DashboardController2::fillEventCell(int row)
 {
-    auto *cell = makeCell<EventsCellView>(eventsTable);
+    auto *cell = zrlisttable::reusableCell<EventsCellView>(eventsTable);
     // A reused cell starts empty.
     for (QLabel *field : {static_cast<QLabel *>(cell->nameField.data()), static_cast<QLabel *>(cell->descField.data()),
                           static_cast<QLabel *>(cell->monthField.data()), static_cast<QLabel *>(cell->dayField.data()),

@@ -6,6 +6,7 @@
 #include "Model/ZRItemDetailTexts.h"
 #include "Model/ZRItemTabRows.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZREventCellFill.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
@@ -14,6 +15,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRItemCellFill.h"
+#include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRSaveFeedback.h"
 #include "Views/ZRThumbnailCache.h"
@@ -29,17 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template<class Cell>
-Cell *makeListCell(ZRViewBasedTableView *table)
-{
-    QWidget *view = table->makeViewWithIdentifier(Cell::cellIdentifier);
-    if (!view) {
-        view = new Cell;
-        view->setProperty(ZRViewBasedTableView::identifierProperty, Cell::cellIdentifier);
-    }
-    return qobject_cast<Cell *>(view);
-}
 
 QColor avatarBorderColor()
 {
@@ -73,11 +64,11 @@ QWidget *DashboardController2::buildWarrantiesPage()
     auto *barLayout = new QHBoxLayout(buttonsViewWarranties);
     barLayout->setContentsMargins(12, 0, 12, 0);
     barLayout->addStretch(1);
-    barLayout->addWidget(new QLabel(QCoreApplication::translate("zrpromac", "Expiring within"), buttonsViewWarranties));
+    barLayout->addWidget(new QLabel(zrText("Expiring within"), buttonsViewWarranties));
     warrantyDaysCtl = new QSpinBox(buttonsViewWarranties);
     warrantyDaysCtl->setObjectName(QStringLiteral("warrantyDaysCtl"));
     warrantyDaysCtl->setRange(0, kMaxWarrantyDays);
-    warrantyDaysCtl->setSuffix(QCoreApplication::translate("zrpromac", " days"));
+    warrantyDaysCtl->setSuffix(zrText(" days"));
     warrantyDaysCtl->setKeyboardTracking(false);
     warrantyDaysCtl->setValue(qBound(0, m_warrantyDays, kMaxWarrantyDays));
     barLayout->addWidget(warrantyDaysCtl);
@@ -85,8 +76,8 @@ QWidget *DashboardController2::buildWarrantiesPage()
 
     warrantiesContextMenu = new QMenu(this);
     warrantiesContextMenu->setObjectName(QStringLiteral("warrantiesContextMenu"));
-    QAction *editItem = warrantiesContextMenu->addAction(QCoreApplication::translate("zrpromac", "Edit Item ..."));
-    QAction *jump = warrantiesContextMenu->addAction(QCoreApplication::translate("zrpromac", "Show in Items"));
+    QAction *editItem = warrantiesContextMenu->addAction(zrText("Edit Item ..."));
+    QAction *jump = warrantiesContextMenu->addAction(zrText("Show in Items"));
     connect(editItem, &QAction::triggered, this, [this] { editInventoryItemFromWarranty(); });
     connect(jump, &QAction::triggered, this, [this] { jumpToItemPageFromWarranty(); });
     connect(warrantiesContextMenu, &QMenu::aboutToShow, this, [this, editItem, jump] {
@@ -106,7 +97,7 @@ QWidget *DashboardController2::buildLoansPanel()
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *title = new QLabel(QCoreApplication::translate("zrpromac", "Loaned Items"), panel);
+    auto *title = new QLabel(zrText("Loaned Items"), panel);
     title->setObjectName(QStringLiteral("loansTitle"));
     title->setContentsMargins(10, 6, 10, 6);
     QFont titleFont = title->font();
@@ -121,7 +112,7 @@ QWidget *DashboardController2::buildLoansPanel()
     auto *barLayout = new QHBoxLayout(buttonsViewLoans);
     barLayout->setContentsMargins(12, 0, 12, 0);
     barLayout->addStretch(1);
-    showOverdueItemsBtn = new QCheckBox(QCoreApplication::translate("zrpromac", "Only overdue"), buttonsViewLoans);
+    showOverdueItemsBtn = new QCheckBox(zrText("Only overdue"), buttonsViewLoans);
     showOverdueItemsBtn->setObjectName(QStringLiteral("showOverdueItemsBtn"));
     showOverdueItemsBtn->setChecked(m_showOnlyOverdueLoans);
     barLayout->addWidget(showOverdueItemsBtn);
@@ -129,10 +120,10 @@ QWidget *DashboardController2::buildLoansPanel()
 
     loansContextMenu = new QMenu(this);
     loansContextMenu->setObjectName(QStringLiteral("loansContextMenu"));
-    QAction *returned = loansContextMenu->addAction(QCoreApplication::translate("zrpromac", "Mark as Returned"));
+    QAction *returned = loansContextMenu->addAction(zrText("Mark as Returned"));
     loansContextMenu->addSeparator();
-    QAction *editItem = loansContextMenu->addAction(QCoreApplication::translate("zrpromac", "Edit Item ..."));
-    QAction *jump = loansContextMenu->addAction(QCoreApplication::translate("zrpromac", "Show in Items"));
+    QAction *editItem = loansContextMenu->addAction(zrText("Edit Item ..."));
+    QAction *jump = loansContextMenu->addAction(zrText("Show in Items"));
     connect(returned, &QAction::triggered, this, [this] { markAsReturnedFromLoans(); });
     connect(editItem, &QAction::triggered, this, [this] { editItemFromLoans(); });
     connect(jump, &QAction::triggered, this, [this] { jumpToItemPageFromLoans(); });
@@ -179,7 +170,7 @@ std::optional<zrdashboard::ExpireWarrantyClass> DashboardController2::getSelecte
 
 QWidget *DashboardController2::fillWarrantyCell(int row)
 {
-    auto *cell = makeListCell<DashWarrantyCellView>(warrantiesTable);
+    auto *cell = zrlisttable::reusableCell<DashWarrantyCellView>(warrantiesTable);
     if (row < 0 || row >= m_warrantyResultArray.size())
         return cell;
     const zrdashboard::ExpireWarrantyClass &warranty = m_warrantyResultArray.at(row);
@@ -233,7 +224,7 @@ void DashboardController2::loansUpdated()
 
 QWidget *DashboardController2::fillLoanCell(int row)
 {
-    auto *cell = makeListCell<LoanCellView>(loansTable);
+    auto *cell = zrlisttable::reusableCell<LoanCellView>(loansTable);
     DXAvatarImageView *avatar = cell->photoField;
     const QImage unknownContact = ZRImages::image(QStringLiteral("UnknownContact"));
     avatar->setBorderWidth(2);

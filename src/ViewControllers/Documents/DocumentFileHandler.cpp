@@ -1,6 +1,7 @@
 #include "ViewControllers/Documents/DocumentFileHandler.h"
 
 #include "Imaging/ZRImageScaling.h"
+#include "Views/ZRDrawingUtilities.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPdfDocument>
 #include <QThread>
 
@@ -81,22 +81,8 @@ QImage drawnFileIcon(const QString &suffix, int side)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal w = side * 0.62, h = side * 0.8, fold = side * 0.16;
     const QRectF page((side - w) / 2, (side - h) / 2, w, h);
-    QPainterPath outline;
-    outline.moveTo(page.topLeft());
-    outline.lineTo(page.right() - fold, page.top());
-    outline.lineTo(page.right(), page.top() + fold);
-    outline.lineTo(page.bottomRight());
-    outline.lineTo(page.bottomLeft());
-    outline.closeSubpath();
-    painter.setPen(QPen(QColor(150, 150, 150), std::max(1.0, side / 100.0)));
-    painter.setBrush(Qt::white);
-    painter.drawPath(outline);
-    QPainterPath corner;
-    corner.moveTo(page.right() - fold, page.top());
-    corner.lineTo(page.right() - fold, page.top() + fold);
-    corner.lineTo(page.right(), page.top() + fold);
-    painter.setBrush(QColor(225, 225, 225));
-    painter.drawPath(corner);
+    zrdraw::drawFoldedPage(painter, page, fold, QPen(QColor(150, 150, 150), std::max(1.0, side / 100.0)), Qt::white,
+                           QColor(225, 225, 225));
     if (!suffix.isEmpty()) {
         QFont font = painter.font();
         font.setBold(true);

@@ -12,6 +12,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRItemCellFill.h"
+#include "Views/ZRListTable.h"
 #include "Views/ZRTableSelection.h"
 
 #include <QCoreApplication>
@@ -49,19 +50,6 @@ void setDateParts(QLabel *month, QLabel *day, QLabel *year, const QDateTime &dat
     setText(year, zrtabtexts::yearText(date));
 }
 
-// A cell of the kit's own classes, or made here for a class the kit does not know; either way the
-// table can reuse it.
-template<class Cell>
-Cell *makeCell(ZRViewBasedTableView *table)
-{
-    QWidget *view = table->makeViewWithIdentifier(Cell::cellIdentifier);
-    if (!view) {
-        view = new Cell;
-        view->setProperty(ZRViewBasedTableView::identifierProperty, Cell::cellIdentifier);
-    }
-    return qobject_cast<Cell *>(view);
-}
-
 } // namespace
 
 ZRItemTabsView::ZRItemTabsView(ZRData &store, QWidget *parent)
@@ -73,19 +61,7 @@ ZRItemTabsView::ZRItemTabsView(ZRData &store, QWidget *parent)
 
 HoverTableView *ZRItemTabsView::makeTable(const char *name, const QString &cellIdentifier, int rowHeight)
 {
-    auto *table = new HoverTableView(this);
-    table->setObjectName(QLatin1String(name));
-    table->setFrameShape(QFrame::NoFrame);
-    table->setColumnIdentifiers({cellIdentifier});
-    table->setRowHeight(rowHeight);
-    table->horizontalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->verticalHeader()->hide();
-    table->setShowGrid(false);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setDelegate(this);
+    auto *table = zrlisttable::makeList(this, name, cellIdentifier, rowHeight, this);
     table->reloadData();
     connect(table, &QAbstractItemView::doubleClicked, this,
             [this, table](const QModelIndex &index) { emit rowDoubleClicked(tabOf(table), index.row()); });
@@ -427,7 +403,7 @@ QWidget *ZRItemTabsView::fillDocumentCell(HoverTableView *table, int row)
     const ZRM_InventoryDocumentPtr document = m_rows.documentAt(row);
     if (!item || !document)
         return nullptr;
-    auto *cell = makeCell<ZRDocCellView>(table);
+    auto *cell = zrlisttable::reusableCell<ZRDocCellView>(table);
     setText(cell->nameField, document->name);
     setDescription(cell->descField, document->desc.isNull() ? QString() : document->desc);
     setText(cell->typeField, zrtabtexts::documentTypeText(document->type));
@@ -440,7 +416,7 @@ QWidget *ZRItemTabsView::fillDocumentCell(HoverTableView *table, int row)
 
 QWidget *ZRItemTabsView::fillJournalCell(HoverTableView *table, int row)
 {
-    auto *cell = makeCell<ZRJournalCellView>(table);
+    auto *cell = zrlisttable::reusableCell<ZRJournalCellView>(table);
     // A reused cell starts empty: a missing value shows as nothing, not as the last row's.
     for (QLabel *field : {cell->nameField.data(), cell->descField.data(), cell->monthField.data(),
                           cell->dayField.data(), cell->yearField.data(), cell->amountField.data()})
@@ -459,7 +435,7 @@ QWidget *ZRItemTabsView::fillJournalCell(HoverTableView *table, int row)
 
 QWidget *ZRItemTabsView::fillLoanCell(HoverTableView *table, int row)
 {
-    auto *cell = makeCell<LoanCellView>(table);
+    auto *cell = zrlisttable::reusableCell<LoanCellView>(table);
     DXAvatarImageView *avatar = cell->photoField;
     const QImage unknownContact = ZRImages::image(QStringLiteral("UnknownContact"));
     avatar->setBorderWidth(2);
@@ -487,7 +463,7 @@ QWidget *ZRItemTabsView::fillLoanCell(HoverTableView *table, int row)
 
 QWidget *ZRItemTabsView::fillEventCell(HoverTableView *table, int row)
 {
-    auto *cell = makeCell<EventsCellView>(table);
+    auto *cell = zrlisttable::reusableCell<EventsCellView>(table);
     cell->ackButton->disconnect(this);
     const ZRM_EventPtr event = m_rows.eventAt(row);
     zrFillEventCell(cell, event);

@@ -1,34 +1,32 @@
 #include "ViewControllers/Organisers/CollectionsVC.h"
 
-#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Organisers/ZRRecordEditor.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRMasterDetailBgView.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 ZROrganiserVC::Traits collectionTraits()
 {
-    auto text = [](const char *english) { return QCoreApplication::translate("zrpromac", english); };
     ZROrganiserVC::Traits traits;
     traits.className = QStringLiteral("CollectionsVC");
     traits.masterCellIdentifier = ZRCollectionCellView::cellIdentifier;
     traits.rowKind = ZRRowViewKind::ZRCollectionRowView;
     traits.saveNotification = ZRNotification::CollectionsSave;
     traits.deleteNotification = ZRNotification::CollectionsDelete;
-    traits.deleteTip = text("Delete selected collection");
-    traits.addTip = text("Add a new collection");
-    traits.editTip = text("Edit selected collection");
+    traits.deleteTip = zrText("Delete selected collection");
+    traits.addTip = zrText("Add a new collection");
+    traits.editTip = zrText("Edit selected collection");
     traits.makeConfirm = [] { return new KWTAskDeleteItemVC; };
     traits.confirmTitle = QStringLiteral("Confirm deleting selected collection");
     // Deleting a collection removes that record alone: the items stay, in no collection.
     traits.confirmDescription = QStringLiteral("Please confirm that you want to delete the selected collection. "
                                                "Its items are kept and will no longer be listed in any collection.");
     traits.makeBackground = [] { return new CollectionsBgView; };
+    traits.showsValues = true;
     traits.detailLeft = 545;
     return traits;
 }
@@ -36,34 +34,7 @@ ZROrganiserVC::Traits collectionTraits()
 } // namespace
 
 CollectionsVC::CollectionsVC(ZRData &store, QWidget *parent)
-    : ZROrganiserListVC<ZRM_Collections>(store, collectionTraits(), &ZRM_Model::collections,
-                                         &QV_InventoryItem::collectionID, parent)
+    : ZROrganiserListVC(store, collectionTraits(), {&ZRM_Model::collections, &QV_InventoryItem::collectionID, &ZRData::deleteCollection}, parent)
 {
-}
-
-void CollectionsVC::calculateValues()
-{
-    m_valueDict = zrorganiser::valuesByRecord(store().appData.get(), &QV_InventoryItem::collectionID);
-}
-
-void CollectionsVC::fillMasterCell(QWidget *cell, const ZROrganiserRecord &record)
-{
-    ZROrganiserListVC<ZRM_Collections>::fillMasterCell(cell, record);
-    if (auto *collectionCell = qobject_cast<ZRCollectionCellView *>(cell); collectionCell && collectionCell->valueField)
-        collectionCell->valueField->setText(
-            ZRCurrencyFormatter::currencyFormattedString(m_valueDict.value(recordOf(record)->ID, 0.0), false));
-}
-
-QWidget *CollectionsVC::makeRecordEditor(const ZROrganiserRecord &record)
-{
-    auto *editor = new EditCollection(store());
-    editor->setObjectRecord(recordOf(record));
-    editor->setCanReorder(CanReorder());
-    editor->setValues();
-    return editor;
-}
-
-void CollectionsVC::deleteFromStore(const RecordPtr &collection)
-{
-    store().deleteCollection(collection);
+    useEditor<EditCollection>(&EditCollection::setObjectRecord);
 }

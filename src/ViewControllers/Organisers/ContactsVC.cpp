@@ -5,6 +5,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRStoreMatching.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Organisers/EditContact.h"
 #include "Views/DXAvatarImageView.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -12,22 +13,19 @@
 #include "Views/ZRImages.h"
 #include "Views/ZRMasterDetailBgView.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 ZROrganiserVC::Traits contactTraits()
 {
-    auto text = [](const char *english) { return QCoreApplication::translate("zrpromac", english); };
     ZROrganiserVC::Traits traits;
     traits.className = QStringLiteral("ContactsVC");
     traits.masterCellIdentifier = ZRContactCellView::cellIdentifier;
     traits.rowKind = ZRRowViewKind::ZRContactRowView;
     traits.saveNotification = ZRNotification::ContactsSave;
     traits.deleteNotification = ZRNotification::ContactsDelete;
-    traits.deleteTip = text("Delete selected contact");
-    traits.addTip = text("Add a new contact");
-    traits.editTip = text("Edit selected contact");
+    traits.deleteTip = zrText("Delete selected contact");
+    traits.addTip = zrText("Add a new contact");
+    traits.editTip = zrText("Edit selected contact");
     traits.makeConfirm = [] { return new KWTAskDeleteItemVC; };
     traits.confirmTitle = QStringLiteral("Confirm deleting selected contact");
     // The contact record alone goes: its loans and the items it inherits keep pointing at it.
@@ -42,8 +40,9 @@ ZROrganiserVC::Traits contactTraits()
 } // namespace
 
 ContactsVC::ContactsVC(ZRData &store, QWidget *parent)
-    : ZROrganiserListVC<ZRM_Contact>(store, contactTraits(), &ZRM_Model::contacts, &QV_InventoryItem::heirID, parent)
+    : ZROrganiserListVC(store, contactTraits(), {&ZRM_Model::contacts, &QV_InventoryItem::heirID, &ZRData::deleteContact}, parent)
 {
+    useEditor<EditContact>(&EditContact::setObjectRecord);
     ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::LoansUpdated, this,
                                                       [this](const QVariant &) { refetchItems(); });
 }
@@ -76,11 +75,7 @@ QList<QV_InventoryItemPtr> ContactsVC::itemsOfRecord(const ZROrganiserRecord &re
         if (loan && !loan->returned && zrstore::sameText(loan->loanedToID, contact->ID))
             if (const QV_InventoryItemPtr item = store().getInventoryFromID(loan->itemID))
                 items.append(item);
-    const bool ascending = itemListSortOrderAscending();
-    std::stable_sort(items.begin(), items.end(), [ascending](const auto &a, const auto &b) {
-        const int order = QString::compare(a->Name, b->Name, Qt::CaseInsensitive);
-        return ascending ? order < 0 : order > 0;
-    });
+    zrorganiser::sortItemsByName(items, itemListSortOrderAscending());
     return items;
 }
 
@@ -100,18 +95,4 @@ void ContactsVC::fillMasterCell(QWidget *cell, const ZROrganiserRecord &record)
         photo->setAVImage(ZRImages::image(QStringLiteral("UnknownContact")), true);
     photo->setBorderWidth(2.0f);
     photo->setBorderColor(QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.5f));
-}
-
-QWidget *ContactsVC::makeRecordEditor(const ZROrganiserRecord &record)
-{
-    auto *editor = new EditContact(store());
-    editor->setObjectRecord(record ? recordOf(record) : nullptr);
-    editor->setCanReorder(CanReorder());
-    editor->setValues();
-    return editor;
-}
-
-void ContactsVC::deleteFromStore(const RecordPtr &contact)
-{
-    store().deleteContact(contact);
 }

@@ -21,6 +21,4 @@ protected:
     QString recordSearchText(const ZROrganiserRecord &record) const override;
     QList<QV_InventoryItemPtr> itemsOfRecord(const ZROrganiserRecord &record) const override;
     void fillMasterCell(QWidget *cell, const ZROrganiserRecord &record) override;
-    QWidget *makeRecordEditor(const ZROrganiserRecord &record) override;
-    void deleteFromStore(const RecordPtr &contact) override;
 };

@@ -3,14 +3,12 @@
 #include "Imaging/ZRContactPhoto.h"
 #include "Imaging/ZRImageScaling.h"
 #include "Model/ZRData.h"
-#include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
-#include "Model/ZROrganiserRows.h"
 #include "Model/ZRText.h"
+#include "ViewControllers/Organisers/ZRRecordEditor.h"
 #include "Views/DXAvatarImageView.h"
 #include "Views/ZREditorFooter.h"
 #include "Views/ZRImages.h"
-#include "Views/ZRSaveFeedback.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,14 +28,6 @@
 
 namespace {
 
-QLineEdit *makeField(QWidget *parent, const char *name, const QString &placeholder)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(QLatin1String(name));
-    field->setPlaceholderText(placeholder);
-    return field;
-}
-
 // The largest address book read whole: a vCard file of many people with photos stays far below.
 constexpr qint64 kMaxAddressBookBytes = 64 * 1024 * 1024;
 
@@ -52,12 +42,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     // The form.
     auto *form = new QVBoxLayout;
     form->setSpacing(8);
-    titleLabel = new QLabel(this);
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    QFont titleFont = titleLabel->font();
-    titleFont.setPixelSize(15);
-    titleFont.setWeight(QFont::DemiBold);
-    titleLabel->setFont(titleFont);
+    titleLabel = zrrecordeditor::makeTitle(this);
     form->addWidget(titleLabel);
 
     auto *top = new QHBoxLayout;
@@ -76,16 +61,16 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     photoColumn->addWidget(deleteImageButton, 0, Qt::AlignHCenter);
     top->addLayout(photoColumn);
     auto *names = new QVBoxLayout;
-    categoryNameCtl = makeField(this, "categoryNameCtl", zrText("Name"));
-    categoryDescCtl = makeField(this, "categoryDescCtl", zrText("Notes"));
+    categoryNameCtl = zrrecordeditor::makeField(this, "categoryNameCtl", zrText("Name"));
+    categoryDescCtl = zrrecordeditor::makeField(this, "categoryDescCtl", zrText("Notes"));
     names->addWidget(categoryNameCtl);
     names->addWidget(categoryDescCtl);
     names->addStretch(1);
     top->addLayout(names, 1);
     form->addLayout(top);
 
-    phoneCtl = makeField(this, "phoneCtl", zrText("Phone"));
-    emailCtl = makeField(this, "emailCtl", zrText("E-mail"));
+    phoneCtl = zrrecordeditor::makeField(this, "phoneCtl", zrText("Phone"));
+    emailCtl = zrrecordeditor::makeField(this, "emailCtl", zrText("E-mail"));
     form->addWidget(phoneCtl);
     form->addWidget(emailCtl);
     addressCtl = new QPlainTextEdit(this);
@@ -99,8 +84,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     errorLabel = footer.errorLabel;
     cancelButton = footer.cancelButton;
     saveButton = footer.saveButton;
-    form->addWidget(errorLabel);
-    form->addLayout(footer.buttonRow());
+    footer.addBelow(form);
 
     auto *formBox = new QWidget(this);
     formBox->setFixedWidth(340);
@@ -112,7 +96,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     auto *book = new QVBoxLayout;
     book->setSpacing(6);
     auto *bookTitle = new QLabel(zrText("Address book"), this);
-    bookTitle->setFont(titleFont);
+    bookTitle->setFont(titleLabel->font());
     book->addWidget(bookTitle);
     openBookButton = new QPushButton(zrText("Open vCard file ..."), this);
     openBookButton->setObjectName(QStringLiteral("openBookButton"));
@@ -122,7 +106,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     bookLabel->setStyleSheet(QStringLiteral("color: #6a6a6a;"));
     bookLabel->setTextFormat(Qt::PlainText);
     book->addWidget(bookLabel);
-    searchField = makeField(this, "searchField", zrText("Search first or last name"));
+    searchField = zrrecordeditor::makeField(this, "searchField", zrText("Search first or last name"));
     searchField->setClearButtonEnabled(true);
     searchField->setEnabled(false); // until a file is open
     book->addWidget(searchField);
@@ -190,8 +174,7 @@ void EditContact::setValues()
 
 void EditContact::showError(const QString &text)
 {
-    errorLabel->setText(text);
-    errorLabel->show();
+    zrrecordeditor::showError(errorLabel, text);
 }
 
 void EditContact::showPlaceholderPhoto()
@@ -210,9 +193,10 @@ void EditContact::saveButtonClick()
 {
     errorLabel->hide();
     const QString name = categoryNameCtl->text();
-    if (const auto problem = zrorganiser::nameProblem(name, originalCategoryName, m_store.haveContactWithName(name))) {
-        showError(zrText(*problem == zrorganiser::NameProblem::Empty ? "A contact name cannot be empty!"
-                                                                        : "A contact with the same name already exists!"));
+    if (const auto message = zrrecordeditor::nameMessage(name, originalCategoryName, m_store.haveContactWithName(name),
+                                                         QT_TRANSLATE_NOOP("zrpromac", "A contact name cannot be empty!"),
+                                                         QT_TRANSLATE_NOOP("zrpromac", "A contact with the same name already exists!"))) {
+        showError(*message);
         return;
     }
     if (!objectRecord)
@@ -225,16 +209,7 @@ void EditContact::saveButtonClick()
     objectRecord->address = addressCtl->toPlainText();
     objectRecord->photo = zrcontactphoto::encode(photoCtl->avImage());
 
-    QPointer<EditContact> self(this);
-    zrsave::saveBehindOverlay(this, m_store, [self](const std::optional<QString> &failure) {
-        if (failure) {
-            if (self)
-                self->showError(*failure);
-            return;
-        }
-        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
-        ZRNotificationCenter::postNotification(ZRNotification::ContactsSave);
-    });
+    zrrecordeditor::saveAndPost(this, m_store, ZRNotification::ContactsSave, errorLabel);
 }
 
 void EditContact::cancelButtonClick()

@@ -1,31 +1,29 @@
 #include "ViewControllers/Organisers/LocationsViewController.h"
 
-#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Organisers/ZRRecordEditor.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRMasterDetailBgView.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 ZROrganiserVC::Traits locationTraits()
 {
-    auto text = [](const char *english) { return QCoreApplication::translate("zrpromac", english); };
     ZROrganiserVC::Traits traits;
     traits.className = QStringLiteral("LocationsViewController");
     traits.masterCellIdentifier = ZRLocCellView::cellIdentifier;
     traits.rowKind = ZRRowViewKind::ZRLocRowView;
     traits.saveNotification = ZRNotification::LocRecordSave;
     traits.deleteNotification = ZRNotification::LocDelete;
-    traits.deleteTip = text("Delete selected location/partition");
-    traits.addTip = text("Add a new location/partition");
-    traits.editTip = text("Edit selected location/partition");
+    traits.deleteTip = zrText("Delete selected location/partition");
+    traits.addTip = zrText("Add a new location/partition");
+    traits.editTip = zrText("Edit selected location/partition");
     // The location question has its texts of its own.
     traits.makeConfirm = [] { return new LocAskDeleteControl; };
     traits.makeBackground = [] { return new ZR_LocBgView; };
+    traits.showsValues = true;
     traits.detailLeft = 475;
     return traits;
 }
@@ -33,35 +31,9 @@ ZROrganiserVC::Traits locationTraits()
 } // namespace
 
 LocationsViewController::LocationsViewController(ZRData &store, QWidget *parent)
-    : ZROrganiserListVC<ZRMAssetLocation>(store, locationTraits(), &ZRM_Model::locationsArray,
-                                          &QV_InventoryItem::locationID, parent)
+    : ZROrganiserListVC(store, locationTraits(), {&ZRM_Model::locationsArray, &QV_InventoryItem::locationID, &ZRData::deleteLocationRecord}, parent)
 {
+    useEditor<LocEditControl>(&LocEditControl::setLocationRecord);
     setCanSort(true);
     setCanReorder(false);
-}
-
-void LocationsViewController::calculateValues()
-{
-    m_valueDict = zrorganiser::valuesByRecord(store().appData.get(), &QV_InventoryItem::locationID);
-}
-
-void LocationsViewController::fillMasterCell(QWidget *cell, const ZROrganiserRecord &record)
-{
-    ZROrganiserListVC<ZRMAssetLocation>::fillMasterCell(cell, record);
-    if (auto *locationCell = qobject_cast<ZRLocCellView *>(cell); locationCell && locationCell->valueField)
-        locationCell->valueField->setText(
-            ZRCurrencyFormatter::currencyFormattedString(m_valueDict.value(recordOf(record)->ID, 0.0), false));
-}
-
-QWidget *LocationsViewController::makeRecordEditor(const ZROrganiserRecord &record)
-{
-    auto *editor = new LocEditControl(store());
-    editor->setLocationRecord(recordOf(record));
-    editor->setValues();
-    return editor;
-}
-
-void LocationsViewController::deleteFromStore(const RecordPtr &location)
-{
-    store().deleteLocationRecord(location);
 }

@@ -7,25 +7,10 @@
 #include "Model/ZRM_OrganiserRecords.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 
-#include <QHash>
-
 class LocationsViewController : public ZROrganiserListVC<ZRMAssetLocation>
 {
     Q_OBJECT
 
 public:
     explicit LocationsViewController(ZRData &store, QWidget *parent = nullptr);
-
-    // Location ID to the value of the items there, as last computed.
-    const QHash<QString, double> &valueDict() const { return m_valueDict; }
-    void calculateValues();
-
-protected:
-    void willReload() override { calculateValues(); }
-    void fillMasterCell(QWidget *cell, const ZROrganiserRecord &record) override;
-    QWidget *makeRecordEditor(const ZROrganiserRecord &record) override;
-    void deleteFromStore(const RecordPtr &location) override;
-
-private:
-    QHash<QString, double> m_valueDict;
 };

@@ -1,15 +1,14 @@
 #include "ViewControllers/Organisers/PackingEditControl.h"
 
 #include "Model/ZRData.h"
-#include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZROrganiserRows.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
-#include "Views/KWTPopover.h"
-#include "Views/KWTPopoverGeometry.h"
 #include "Views/ZRCellViews.h"
+#include "Views/ZRItemCellFill.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -20,7 +19,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 const ZRRecordEditor::Kind &PackingEditControl::packingKind()
 {
@@ -38,7 +36,7 @@ const ZRRecordEditor::Kind &PackingEditControl::packingKind()
 }
 
 PackingEditControl::PackingEditControl(ZRData &store, QWidget *parent)
-    : ZRRecordEditor(store, packingKind(), parent)
+    : ZRRecordEditor(store, packingKind(), parent), m_picker(store, nullptr)
 {
     setObjectName(QStringLiteral("PackingEditControl"));
     setFixedWidth(420);
@@ -81,17 +79,7 @@ PackingEditControl::PackingEditControl(ZRData &store, QWidget *parent)
     connect(removeItemMenuCommand, &QAction::triggered, this, [this] { removetemsClick(); });
     connect(itemsTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectionChanged(); });
-
-    ZRNotificationCenter &center = ZRNotificationCenter::defaultCenter();
-    center.addObserver(ZRNotification::GenericSelectSelected, this,
-                       [this](const QVariant &object) { genericSelectSelected(object); });
-    center.addObserver(ZRNotification::GenericSelectClosed, this,
-                       [this](const QVariant &object) { genericSelectClosed(object); });
-}
-
-PackingEditControl::~PackingEditControl()
-{
-    KWTPopover::release(m_selectionPopover);
+    m_picker.chosen = [this](const QList<GenericSelectionRecordPtr> &chosen) { itemsChosen(chosen); };
 }
 
 bool PackingEditControl::nameTaken(const QString &name) const
@@ -123,93 +111,28 @@ void PackingEditControl::willFill()
     for (const QString &itemID : std::as_const(packingRecord->itemList))
         if (const QV_InventoryItemPtr item = m_store.getInventoryFromID(itemID))
             itemsArray.append(item);
-    std::stable_sort(itemsArray.begin(), itemsArray.end(), [](const auto &a, const auto &b) {
-        return QString::compare(a->Name, b->Name, Qt::CaseInsensitive) < 0;
-    });
+    zrorganiser::sortItemsByName(itemsArray, true);
     itemsTableView->reloadData();
     selectionChanged();
 }
 
-KWTPopover *PackingEditControl::makeItemPicker(const ZRData &store, const QSet<QString> &shownIDs, QObject *parent)
-{
-    QList<GenericSelectionRecordPtr> records;
-    if (store.appData) {
-        for (const QV_InventoryItemPtr &item : std::as_const(store.appData->assetscat)) {
-            if (!item || shownIDs.contains(item->ID))
-                continue;
-            auto record = std::make_shared<GenericSelectionRecord>();
-            record->ID = item->ID;
-            record->name = item->Name;
-            record->subtitle = item->desc;
-            record->isSelected = false;
-            const QString path = ZROrganiserVC::thumbnailPathFor(store, *item);
-            if (!path.isEmpty())
-                record->image = QImage(path);
-            records << record;
-        }
-    }
-    auto *picker = new GenericSelectionVC;
-    picker->setObjectName(QStringLiteral("packingItemPicker"));
-    auto *popover = new KWTPopover(picker, parent);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
-    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
-    QPointer<GenericSelectionVC> content(picker);
-    popover->willShowBlock = [content, records](KWTPopover *) {
-        if (!content)
-            return;
-        content->setSelectionRecords(records);
-        content->setUnknownImageName(QStringLiteral("Empty"));
-        content->setMultiSelect(true);
-        content->setRadius(3);
-        content->setViewTitle(zrText("Select items"));
-        content->reloadData();
-    };
-    return popover;
-}
-
 void PackingEditControl::addItemsClick(QWidget *sender)
 {
-    if (KWTPopover::toggleOff(m_selectionPopover))
-        return;
-    KWTPopover::release(m_selectionPopover);
     QSet<QString> shown;
     for (const QV_InventoryItemPtr &item : std::as_const(itemsArray))
         shown.insert(item->ID);
-    m_selectionPopover = makeItemPicker(m_store, shown, this);
-    QWidget *anchor = sender ? sender : itemsTableView;
-    m_selectionPopover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeRight);
+    m_picker.toggle(sender ? sender : itemsTableView, shown);
 }
 
-void PackingEditControl::closePicker()
+void PackingEditControl::itemsChosen(const QList<GenericSelectionRecordPtr> &chosen)
 {
-    KWTPopover::release(m_selectionPopover);
-}
-
-void PackingEditControl::genericSelectSelected(const QVariant &object)
-{
-    QObject *sender = object.value<QObject *>();
-    if (!sender || !m_selectionPopover || sender != m_selectionPopover->contentViewController())
+    if (chosen.isEmpty())
         return;
-    auto *picker = qobject_cast<GenericSelectionVC *>(sender);
-    if (!picker)
-        return;
-    const QList<GenericSelectionRecordPtr> chosen = picker->selectedRecords;
-    if (!chosen.isEmpty()) {
-        for (const GenericSelectionRecordPtr &record : chosen)
-            if (const QV_InventoryItemPtr item = m_store.getInventoryFromID(record->ID))
-                itemsArray.append(item);
-        itemsTableView->reloadData();
-        selectionChanged();
-    }
-    closePicker();
-}
-
-void PackingEditControl::genericSelectClosed(const QVariant &object)
-{
-    QObject *sender = object.value<QObject *>();
-    if (sender && m_selectionPopover && sender == m_selectionPopover->contentViewController())
-        closePicker();
+    for (const GenericSelectionRecordPtr &record : chosen)
+        if (const QV_InventoryItemPtr item = m_store.getInventoryFromID(record->ID))
+            itemsArray.append(item);
+    itemsTableView->reloadData();
+    selectionChanged();
 }
 
 void PackingEditControl::removetemsClick()
@@ -265,17 +188,7 @@ QWidget *PackingEditControl::viewForTableColumn(ZRViewBasedTableView *table, int
         else
             cell->thumbnailView->setImage(image);
     }
-    if (cell->tokenField) {
-        ZRRecordList<ZRM_Tags> tags;
-        QStringList names;
-        for (const QString &tagID : item->tags)
-            if (const ZRM_TagsPtr tag = m_store.getTagFromID(tagID)) {
-                tags.append(tag);
-                names << tag->name;
-            }
-        cell->tokenField->setCategoryTags(tags);
-        cell->tokenField->setObjectValue(names);
-    }
+    zritemcell::fillTagTokens(cell, m_store, *item);
     return cell;
 }
 

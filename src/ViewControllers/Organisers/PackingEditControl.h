@@ -5,12 +5,11 @@
 
 #include "Model/QV_InventoryItem.h"
 #include "Model/ZRM_ActivityRecords.h"
+#include "ViewControllers/Organisers/ZRPackingItemPicker.h"
 #include "ViewControllers/Organisers/ZRRecordEditor.h"
 #include "Views/DXTableViewDelegate.h"
 
 #include <QList>
-#include <QPointer>
-#include <QSet>
 
 class HoverTableView;
 class KWTPopover;
@@ -23,7 +22,6 @@ class PackingEditControl : public ZRRecordEditor, public DXTableViewDelegate
 
 public:
     explicit PackingEditControl(ZRData &store, QWidget *parent = nullptr);
-    ~PackingEditControl() override;
 
     ZRM_PackingListPtr packingRecord; // none for a new list until Save makes it
     void setPackingRecord(const ZRM_PackingListPtr &list) { packingRecord = list; }
@@ -35,16 +33,12 @@ public:
     QPushButton *addItemsBtn = nullptr;
     QPushButton *removeItemBtn = nullptr;
     QAction *removeItemMenuCommand = nullptr;
-    KWTPopover *selectionPopover() const { return m_selectionPopover; }
+    KWTPopover *selectionPopover() const { return m_picker.popover(); }
 
     // Shows the item picker beside `sender`; a second call while it is shown closes it.
     void addItemsClick(QWidget *sender);
     // Removes the items of the selected rows (every entry of each).
     void removetemsClick();
-
-    // The item picker the packing screens show: every item of the data set not in `shownIDs`, in
-    // the data set's order, with its thumbnail. Not shown yet.
-    static KWTPopover *makeItemPicker(const ZRData &store, const QSet<QString> &shownIDs, QObject *parent);
 
     int numberOfRowsInTableView(ZRViewBasedTableView *table) override;
     QWidget *viewForTableColumn(ZRViewBasedTableView *table, int column, int row) override;
@@ -61,10 +55,8 @@ protected:
 
 private:
     static const Kind &packingKind();
-    void genericSelectSelected(const QVariant &object);
-    void genericSelectClosed(const QVariant &object);
-    void closePicker();
+    void itemsChosen(const QList<GenericSelectionRecordPtr> &chosen);
     void selectionChanged();
 
-    QPointer<KWTPopover> m_selectionPopover;
+    ZRPackingItemPicker m_picker;
 };

@@ -1,7 +1,6 @@
 #include "ViewControllers/Organisers/PackingViewController.h"
 
 #include "Model/ZRData.h"
-#include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZROrganiserRows.h"
 #include "Model/ZRText.h"
@@ -9,8 +8,6 @@
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
-#include "Views/KWTPopover.h"
-#include "Views/KWTPopoverGeometry.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRMasterDetailBgView.h"
 
@@ -46,8 +43,10 @@ ZROrganiserVC::Traits packingTraits()
 } // namespace
 
 PackingViewController::PackingViewController(ZRData &store, QWidget *parent)
-    : ZROrganiserListVC<ZRM_PackingList>(store, packingTraits(), &ZRM_Model::packing, nullptr, parent)
+    : ZROrganiserListVC(store, packingTraits(), {&ZRM_Model::packing, nullptr, &ZRData::deletePackingRecord}, parent),
+      m_picker(store, nullptr)
 {
+    useEditor<PackingEditControl>(&PackingEditControl::setPackingRecord);
     setCanSort(true);
     setCanReorder(false);
 
@@ -73,16 +72,7 @@ PackingViewController::PackingViewController(ZRData &store, QWidget *parent)
     connect(removeItemsBtn, &QPushButton::clicked, this, [this] { removeItemFromPackingListClick(); });
     connect(removeItemsMenu, &QAction::triggered, this, [this] { removeItemFromPackingListClick(); });
 
-    ZRNotificationCenter &center = ZRNotificationCenter::defaultCenter();
-    center.addObserver(ZRNotification::GenericSelectSelected, this,
-                       [this](const QVariant &object) { genericSelectSelected(object); });
-    center.addObserver(ZRNotification::GenericSelectClosed, this,
-                       [this](const QVariant &object) { genericSelectClosed(object); });
-}
-
-PackingViewController::~PackingViewController()
-{
-    KWTPopover::release(m_selectionPopover);
+    m_picker.chosen = [this](const QList<GenericSelectionRecordPtr> &chosen) { itemsChosen(chosen); };
 }
 
 void PackingViewController::resizeEvent(QResizeEvent *event)
@@ -141,25 +131,8 @@ QList<QV_InventoryItemPtr> PackingViewController::itemsOfRecord(const ZROrganise
     for (const QString &itemID : std::as_const(recordOf(record)->itemList))
         if (const QV_InventoryItemPtr item = store().getInventoryFromID(itemID))
             items.append(item);
-    const bool ascending = itemListSortOrderAscending();
-    std::stable_sort(items.begin(), items.end(), [ascending](const auto &a, const auto &b) {
-        const int order = QString::compare(a->Name, b->Name, Qt::CaseInsensitive);
-        return ascending ? order < 0 : order > 0;
-    });
+    zrorganiser::sortItemsByName(items, itemListSortOrderAscending());
     return items;
-}
-
-QWidget *PackingViewController::makeRecordEditor(const ZROrganiserRecord &record)
-{
-    auto *editor = new PackingEditControl(store());
-    editor->setPackingRecord(record ? recordOf(record) : nullptr);
-    editor->setValues();
-    return editor;
-}
-
-void PackingViewController::deleteFromStore(const RecordPtr &list)
-{
-    store().deletePackingRecord(list);
 }
 
 // --- Selection ----------------------------------------------------------------------------------
@@ -168,8 +141,8 @@ void PackingViewController::masterSelectionDidChange()
 {
     const RecordPtr list = selectedObject();
     // A picker opened for another list would add its choice to the wrong one.
-    if (m_selectionPopover && list != m_pickerList) {
-        KWTPopover::release(m_selectionPopover);
+    if (m_picker.popover() && list != m_pickerList) {
+        m_picker.close();
         m_pickerList.reset();
     }
     addItemsBtn->setEnabled(list != nullptr);
@@ -189,27 +162,16 @@ void PackingViewController::addItemsToPackingListClick(QWidget *sender)
     const RecordPtr list = selectedObject();
     if (!list)
         return;
-    if (KWTPopover::toggleOff(m_selectionPopover))
-        return;
-    KWTPopover::release(m_selectionPopover);
     QSet<QString> shown;
     for (const QV_InventoryItemPtr &item : linkedItems())
         shown.insert(item->ID);
-    m_pickerList = list;
-    m_selectionPopover = PackingEditControl::makeItemPicker(store(), shown, this);
-    QWidget *anchor = sender ? sender : itemsTableView;
-    m_selectionPopover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeRight);
+    if (m_picker.toggle(sender ? sender : itemsTableView, shown))
+        m_pickerList = list;
 }
 
-void PackingViewController::genericSelectSelected(const QVariant &object)
+void PackingViewController::itemsChosen(const QList<GenericSelectionRecordPtr> &chosen)
 {
-    QObject *sender = object.value<QObject *>();
-    if (!sender || !m_selectionPopover || sender != m_selectionPopover->contentViewController())
-        return;
-    auto *picker = qobject_cast<GenericSelectionVC *>(sender);
     const RecordPtr list = m_pickerList;
-    const QList<GenericSelectionRecordPtr> chosen = picker ? picker->selectedRecords : QList<GenericSelectionRecordPtr>();
-    KWTPopover::release(m_selectionPopover);
     m_pickerList.reset();
     if (!list || chosen.isEmpty())
         return;
@@ -225,15 +187,6 @@ void PackingViewController::genericSelectSelected(const QVariant &object)
     list->itemList = ids;
     reloadData();
     saveAndReport(addItemsBtn, {});
-}
-
-void PackingViewController::genericSelectClosed(const QVariant &object)
-{
-    QObject *sender = object.value<QObject *>();
-    if (sender && m_selectionPopover && sender == m_selectionPopover->contentViewController()) {
-        KWTPopover::release(m_selectionPopover);
-        m_pickerList.reset();
-    }
 }
 
 void PackingViewController::removeItemFromPackingListClick()

@@ -9,6 +9,7 @@
 
 #include "Model/ZRM_ActivityRecords.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
+#include "ViewControllers/Organisers/ZRPackingItemPicker.h"
 
 class QAction;
 class QPushButton;
@@ -19,14 +20,13 @@ class PackingViewController : public ZROrganiserListVC<ZRM_PackingList>
 
 public:
     explicit PackingViewController(ZRData &store, QWidget *parent = nullptr);
-    ~PackingViewController() override;
 
     QPushButton *addItemsBtn = nullptr;
     QPushButton *removeItemsBtn = nullptr;
     QAction *addItemsMenu = nullptr;
     QAction *removeItemsMenu = nullptr;
 
-    KWTPopover *selectionPopover() const { return m_selectionPopover; }
+    KWTPopover *selectionPopover() const { return m_picker.popover(); }
 
     // Shows the item picker for the selected list beside `sender`; a second call closes it.
     void addItemsToPackingListClick(QWidget *sender);
@@ -37,17 +37,14 @@ protected:
     QList<ZROrganiserRecord> orderedRecords() override;
     bool recordMatches(const ZROrganiserRecord &record, const QString &text, bool searchAll) const override;
     QList<QV_InventoryItemPtr> itemsOfRecord(const ZROrganiserRecord &record) const override;
-    QWidget *makeRecordEditor(const ZROrganiserRecord &record) override;
-    void deleteFromStore(const RecordPtr &list) override;
     void masterSelectionDidChange() override;
     void itemSelectionDidChange(bool hasItem) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void genericSelectSelected(const QVariant &object);
-    void genericSelectClosed(const QVariant &object);
+    void itemsChosen(const QList<GenericSelectionRecordPtr> &chosen);
     void placeItemButtons();
 
-    QPointer<KWTPopover> m_selectionPopover;
+    ZRPackingItemPicker m_picker;
     RecordPtr m_pickerList; // the list the open picker adds to
 };

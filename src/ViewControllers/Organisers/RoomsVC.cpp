@@ -1,26 +1,24 @@
 #include "ViewControllers/Organisers/RoomsVC.h"
 
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Organisers/ZRRecordEditor.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/ZRMasterDetailBgView.h"
-
-#include <QCoreApplication>
 
 namespace {
 
 ZROrganiserVC::Traits roomTraits()
 {
-    auto text = [](const char *english) { return QCoreApplication::translate("zrpromac", english); };
     ZROrganiserVC::Traits traits;
     traits.className = QStringLiteral("RoomsVC");
     traits.masterCellIdentifier = QStringLiteral("RoomCell");
     traits.rowKind = ZRRowViewKind::ZRRoomRowView;
     traits.saveNotification = ZRNotification::RoomsSave;
     traits.deleteNotification = ZRNotification::RoomsDelete;
-    traits.deleteTip = text("Delete selected category");
-    traits.addTip = text("Add a new category");
-    traits.editTip = text("Edit selected category");
+    traits.deleteTip = zrText("Delete selected category");
+    traits.addTip = zrText("Add a new category");
+    traits.editTip = zrText("Edit selected category");
     traits.makeConfirm = [] { return new KWTAskDeleteItemVC; };
     traits.confirmTitle = QStringLiteral("Confirm deleting selected category");
     // Deleting a category removes that record alone: the items stay, without a category.
@@ -34,20 +32,7 @@ ZROrganiserVC::Traits roomTraits()
 } // namespace
 
 RoomsVC::RoomsVC(ZRData &store, QWidget *parent)
-    : ZROrganiserListVC<ZRM_Rooms>(store, roomTraits(), &ZRM_Model::rooms, &QV_InventoryItem::roomID, parent)
+    : ZROrganiserListVC(store, roomTraits(), {&ZRM_Model::rooms, &QV_InventoryItem::roomID, &ZRData::deleteRoom}, parent)
 {
-}
-
-QWidget *RoomsVC::makeRecordEditor(const ZROrganiserRecord &record)
-{
-    auto *editor = new EditRoomsCtl(store());
-    editor->setObjectRecord(recordOf(record));
-    editor->setCanReorder(CanReorder());
-    editor->setValues();
-    return editor;
-}
-
-void RoomsVC::deleteFromStore(const RecordPtr &room)
-{
-    store().deleteRoom(room);
+    useEditor<EditRoomsCtl>(&EditRoomsCtl::setObjectRecord);
 }

@@ -12,8 +12,4 @@ class RoomsVC : public ZROrganiserListVC<ZRM_Rooms>
 
 public:
     explicit RoomsVC(ZRData &store, QWidget *parent = nullptr);
-
-protected:
-    QWidget *makeRecordEditor(const ZROrganiserRecord &record) override;
-    void deleteFromStore(const RecordPtr &room) override;
 };

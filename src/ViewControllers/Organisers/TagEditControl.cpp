@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRItemFilterBox.h"
 #include "Views/HHRoundedBox.h"
 
@@ -53,7 +54,7 @@ TagEditControl::TagEditControl(ZRData &store, QWidget *parent)
         icon.addPixmap(QPixmap::fromImage(zrFilterImage(stem + QStringLiteral("BtnN"))), QIcon::Normal, QIcon::Off);
         icon.addPixmap(QPixmap::fromImage(zrFilterImage(stem + QStringLiteral("BtnS"))), QIcon::Normal, QIcon::On);
         button->setIcon(icon);
-        button->setToolTip(QCoreApplication::translate("zrpromac", colour));
+        button->setToolTip(zrText(colour));
         // The group is radio-like: a click always leaves the clicked colour on.
         connect(button, &QToolButton::clicked, this, [this, button] { colorButtonClick(button); });
         row->addWidget(button);

@@ -2,13 +2,13 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Organisers/TagEditControl.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRMasterDetailBgView.h"
 
-#include <QCoreApplication>
 #include <QResizeEvent>
 #include <QSettings>
 
@@ -16,16 +16,15 @@ namespace {
 
 ZROrganiserVC::Traits tagTraits()
 {
-    auto text = [](const char *english) { return QCoreApplication::translate("zrpromac", english); };
     ZROrganiserVC::Traits traits;
     traits.className = QStringLiteral("TagsViewController");
     traits.masterCellIdentifier = ZRTagCellView::cellIdentifier;
     traits.rowKind = ZRRowViewKind::ZRTagRowView;
     traits.saveNotification = ZRNotification::TagRecordSave;
     traits.deleteNotification = ZRNotification::TagDelete;
-    traits.deleteTip = text("Delete selected tag");
-    traits.addTip = text("Add a new tag");
-    traits.editTip = text("Edit selected tag");
+    traits.deleteTip = zrText("Delete selected tag");
+    traits.addTip = zrText("Add a new tag");
+    traits.editTip = zrText("Edit selected tag");
     traits.makeConfirm = [] { return new TagAskDeleteControl; };
     traits.makeBackground = [] { return new ZR_TagBgView; };
     traits.detailLeft = 545;

@@ -1,5 +1,6 @@
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 
+#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRStoreMatching.h"
@@ -426,6 +427,12 @@ void ZROrganiserVC::fillMasterCell(QWidget *cell, const ZROrganiserRecord &recor
     }
 }
 
+void ZROrganiserVC::showValue(QWidget *cell, double value)
+{
+    if (auto *field = cell->findChild<ZRCellLabel *>(QStringLiteral("valueField")))
+        field->setText(ZRCurrencyFormatter::currencyFormattedString(value, false));
+}
+
 void ZROrganiserVC::fillItemCell(QWidget *view, const QV_InventoryItemPtr &item)
 {
     auto *cell = qobject_cast<ZRCategoryCellView *>(view);
@@ -528,9 +535,7 @@ void ZROrganiserVC::seachAction(const QString &text)
 void ZROrganiserVC::searchAllCheckboxHandler(bool on)
 {
     m_searchAllIsON = on;
-    QSettings settings;
-    settings.setValue(settingsKey("_vcSearchAllKey"), on);
-    settings.sync();
+    storeSetting("_vcSearchAllKey", on);
     reloadData();
 }
 
@@ -538,9 +543,7 @@ void ZROrganiserVC::sortOrderChangeHandler()
 {
     m_sortOrderAscending = !m_sortOrderAscending;
     sortOrderButton->setChecked(m_sortOrderAscending);
-    QSettings settings;
-    settings.setValue(settingsKey("_vcSortOrderKey"), m_sortOrderAscending);
-    settings.sync();
+    storeSetting("_vcSortOrderKey", m_sortOrderAscending);
     reloadData();
 }
 
@@ -548,10 +551,15 @@ void ZROrganiserVC::itemsSortOrderChangeHandler()
 {
     m_itemListSortOrderAscending = !m_itemListSortOrderAscending;
     itemsSortOrderButton->setChecked(m_itemListSortOrderAscending);
-    QSettings settings;
-    settings.setValue(settingsKey("_vcItemsSortOrderKey"), m_itemListSortOrderAscending);
-    settings.sync();
+    storeSetting("_vcItemsSortOrderKey", m_itemListSortOrderAscending);
     refetchItems();
+}
+
+void ZROrganiserVC::storeSetting(const char *suffix, bool value) const
+{
+    QSettings settings;
+    settings.setValue(settingsKey(suffix), value);
+    settings.sync();
 }
 
 // --- Reordering -----------------------------------------------------------------------------------
@@ -577,39 +585,25 @@ void ZROrganiserVC::rowsDropped(const QList<int> &rows, int dropRow)
 
 void ZROrganiserVC::addNewObjectHandler(QWidget *sender)
 {
-    if (KWTPopover::toggleOff(m_editObjectPopover))
-        return;
-    QWidget *editor = makeRecordEditor(nullptr);
-    if (!editor)
-        return;
-    m_editObjectPopover = new KWTPopover(editor, this);
-    m_editObjectPopover->setCanBecomeKey(true);
-    m_editObjectPopover->setFillColor(Qt::white);
-    m_editObjectPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
-    QWidget *anchor = sender ? sender : addButtonL;
-    m_editObjectPopover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeAbove);
+    openRecordEditor(nullptr, sender ? sender : addButtonL, -1);
 }
 
 void ZROrganiserVC::objectEditHandler(QWidget *sender)
 {
     int row = -1;
-    const ZROrganiserRecord record = selectedRecord(&row);
-    if (!record)
-        return;
+    if (const ZROrganiserRecord record = selectedRecord(&row))
+        openRecordEditor(record, qobject_cast<ZRImageButton *>(sender) ? sender : nullptr, row);
+}
+
+void ZROrganiserVC::openRecordEditor(const ZROrganiserRecord &record, QWidget *anchor, int row)
+{
     if (KWTPopover::toggleOff(m_editObjectPopover))
         return;
     QWidget *editor = makeRecordEditor(record);
     if (!editor)
         return;
-    m_editObjectPopover = new KWTPopover(editor, this);
-    m_editObjectPopover->setCanBecomeKey(true);
-    m_editObjectPopover->setFillColor(Qt::white);
-    m_editObjectPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
-    if (qobject_cast<ZRImageButton *>(sender))
-        m_editObjectPopover->showRelativeToRect(QRectF(sender->rect()), sender, KWTPopoverEdgeAbove);
-    else
-        m_editObjectPopover->showRelativeToRect(QRectF(mainTableView->visualRect(mainTableView->model()->index(row, 0))),
-                                                mainTableView->viewport(), KWTPopoverEdgeAbove);
+    m_editObjectPopover = newEditorPopover(editor, this);
+    showAtSenderOrRow(m_editObjectPopover, anchor, mainTableView, row);
 }
 
 void ZROrganiserVC::objectSaved()
@@ -637,11 +631,7 @@ void ZROrganiserVC::deleteButtonHandler(QWidget *sender)
         if (m_confirm->itemNameCtl)
             m_confirm->itemNameCtl->setText(name);
     };
-    if (qobject_cast<ZRImageButton *>(sender))
-        m_askDeletePopover->showRelativeToRect(QRectF(sender->rect()), sender, KWTPopoverEdgeAbove);
-    else
-        m_askDeletePopover->showRelativeToRect(QRectF(mainTableView->visualRect(mainTableView->model()->index(row, 0))),
-                                               mainTableView->viewport(), KWTPopoverEdgeAbove);
+    showAtSenderOrRow(m_askDeletePopover, qobject_cast<ZRImageButton *>(sender) ? sender : nullptr, mainTableView, row);
 }
 
 void ZROrganiserVC::deleteSelectionFromTableView(QAbstractItemView *table)
@@ -678,10 +668,7 @@ void ZROrganiserVC::inventoryItemEditHandler(QWidget *sender)
     QWidget *editor = hooks.make ? hooks.make(m_store) : nullptr;
     if (!editor)
         return;
-    m_editItemPopover = new KWTPopover(editor, this);
-    m_editItemPopover->setCanBecomeKey(true);
-    m_editItemPopover->setFillColor(Qt::white);
-    m_editItemPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    m_editItemPopover = newEditorPopover(editor, this);
     QPointer<QWidget> content(editor);
     m_editItemPopover->willShowBlock = [content](KWTPopover *) {
         if (content && InventoryViewController::itemEditorHooks().setValues)
@@ -689,11 +676,7 @@ void ZROrganiserVC::inventoryItemEditHandler(QWidget *sender)
     };
     if (hooks.setAssetRecord)
         hooks.setAssetRecord(editor, item);
-    if (sender && sender != itemsTableView)
-        m_editItemPopover->showRelativeToRect(QRectF(sender->rect()), sender, KWTPopoverEdgeAbove);
-    else
-        m_editItemPopover->showRelativeToRect(QRectF(itemsTableView->visualRect(itemsTableView->model()->index(row, 0))),
-                                              itemsTableView->viewport(), KWTPopoverEdgeAbove);
+    showAtSenderOrRow(m_editItemPopover, sender != itemsTableView ? sender : nullptr, itemsTableView, row);
 }
 
 void ZROrganiserVC::inventoryItemSaved()
@@ -716,8 +699,26 @@ void ZROrganiserVC::showAssetLogs(int row)
     if (KWTPopover::toggleOff(m_categoryLogPopover))
         return;
     m_categoryLogPopover = ZRCategoryLogsController::newLogsPopover(m_store, item, this);
-    m_categoryLogPopover->showRelativeToRect(QRectF(itemsTableView->visualRect(itemsTableView->model()->index(row, 0))),
-                                             itemsTableView->viewport(), KWTPopoverEdgeAbove);
+    showAtSenderOrRow(m_categoryLogPopover, nullptr, itemsTableView, row);
+}
+
+KWTPopover *ZROrganiserVC::newEditorPopover(QWidget *editor, QObject *parent)
+{
+    auto *popover = new KWTPopover(editor, parent);
+    popover->setCanBecomeKey(true);
+    popover->setFillColor(Qt::white);
+    // Closed by the editor's own Save or Cancel, or a second click on what opened it.
+    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    return popover;
+}
+
+void ZROrganiserVC::showAtSenderOrRow(KWTPopover *popover, QWidget *sender, HoverTableView *table, int row)
+{
+    if (sender)
+        popover->showRelativeToRect(QRectF(sender->rect()), sender, KWTPopoverEdgeAbove);
+    else
+        popover->showRelativeToRect(QRectF(table->visualRect(table->model()->index(row, 0))), table->viewport(),
+                                    KWTPopoverEdgeAbove);
 }
 
 bool ZROrganiserVC::recordMatches(const ZROrganiserRecord &record, const QString &text, bool searchAll) const

@@ -44,6 +44,7 @@
 #include "Views/DXTableViewDelegate.h"
 #include "Views/ZRRowViews.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -91,6 +92,7 @@ public:
         std::function<ZRMasterDetailBgView *()> makeBackground;
         int detailLeft = 545; // where the item list starts: the connector's arrow ends there
         bool offersValueHistory = false; // the item list's menu opens an item's value history
+        bool showsValues = false;        // each master cell shows the value of the record's items
         // Off: a list screen alone (events): no item list, no connector, the list the screen wide.
         bool hasDetailList = true;
     };
@@ -123,6 +125,11 @@ public:
     // The file of the picture that stands for the item: its primary document's thumbnail, else
     // the first thumbnail of its documents; a primary document that is gone gives none.
     static QString thumbnailPathFor(const ZRData &store, const QV_InventoryItem &item);
+    // A popover for an editor (of a record, an item, or the item picker): it may take the
+    // keyboard and stays until the editor or a second click closes it. Not shown yet.
+    static KWTPopover *newEditorPopover(QWidget *editor, QObject *parent);
+    // Shows `popover` above `sender` when there is one, else above `row` of `table`.
+    static void showAtSenderOrRow(KWTPopover *popover, QWidget *sender, HoverTableView *table, int row);
 
     // The record whose deletion waits for its confirmation.
     ZROrganiserRecord pendingDeletion() const { return m_deleteItemObject; }
@@ -211,6 +218,8 @@ protected:
 
     QWidget *detailColumn() const { return m_detailColumn; }
 
+    // Writes `value` as money into the master cell's value field.
+    static void showValue(QWidget *cell, double value);
     // The item cell of the detail list: name, description, thumbnail, tags, loan corner.
     void fillItemCell(QWidget *cell, const QV_InventoryItemPtr &item);
     // Saves behind the overlay; on success runs `then`, on failure shows the message at `anchor`.
@@ -239,7 +248,11 @@ private:
     void inventoryItemSaved();
     void rowsDropped(const QList<int> &rows, int dropRow);
     void selectRecord(const ZROrganiserRecord &record);
+    // The record editor for `record` (none: a new one) above `anchor`, else above `row` of the
+    // master list; a second call closes it.
+    void openRecordEditor(const ZROrganiserRecord &record, QWidget *anchor, int row);
     QString settingsKey(const char *suffix) const;
+    void storeSetting(const char *suffix, bool value) const;
 
     ZRData &m_store;
     const Traits m_traits;
@@ -268,8 +281,10 @@ private:
 };
 
 // The frame over one record list of the data set (`rooms`, `collections`, `locationsArray` ...),
-// whose items name their record through one ID field (`roomID` ...). Records with a `sortOrder`
-// are numbered 0, 1, 2 ... when none has a positive one yet, and again after every deletion.
+// whose items name their record through one ID field (`roomID` ...) and whose records the
+// store's own delete removes. Records with a `sortOrder` are numbered 0, 1, 2 ... when none has
+// a positive one yet, and again after every deletion. The record editor is the one the screen
+// names with useEditor.
 template<class Record>
 class ZROrganiserListVC : public ZROrganiserVC
 {
@@ -277,11 +292,22 @@ public:
     using RecordPtr = std::shared_ptr<Record>;
     using List = ZRRecordList<Record>;
 
-    ZROrganiserListVC(ZRData &store, Traits traits, List ZRM_Model::*list, QString QV_InventoryItem::*itemField,
-                      QWidget *parent = nullptr);
+    struct StoreCalls
+    {
+        List ZRM_Model::*list;
+        QString QV_InventoryItem::*itemField; // none where the screen finds a record's items itself
+        void (ZRData::*remove)(const RecordPtr &);
+    };
+
+    ZROrganiserListVC(ZRData &store, Traits traits, const StoreCalls &calls, QWidget *parent = nullptr);
 
     static RecordPtr recordOf(const ZROrganiserRecord &record) { return std::static_pointer_cast<Record>(record); }
     RecordPtr selectedObject(int *row = nullptr) const { return recordOf(selectedRecord(row)); }
+
+    // Record ID to the value of its items, as last computed (every record, searched or not), on
+    // a screen that shows values.
+    const QHash<QString, double> &valueDict() const { return m_valueDict; }
+    void calculateValues();
 
 protected:
     static constexpr bool hasSortOrder = requires(Record r) { r.sortOrder; };
@@ -303,13 +329,22 @@ protected:
             return QString();
     }
     QList<QV_InventoryItemPtr> itemsOfRecord(const ZROrganiserRecord &record) const override;
+    void willReload() override;
+    void fillMasterCell(QWidget *cell, const ZROrganiserRecord &record) override;
     bool moveRecord(int from, int to) override;
     // Removes the record through the store's own delete, then renumbers.
     void deleteRecord(const ZROrganiserRecord &record) override;
-    virtual void deleteFromStore(const RecordPtr &record) = 0;
+    QWidget *makeRecordEditor(const ZROrganiserRecord &record) override;
 
-    List ZRM_Model::*const m_list;
-    QString QV_InventoryItem::*const m_itemField;
+    // The record editor is an Editor made for the store, given the record by `setRecord` (none:
+    // a new record), told CanReorder where it takes it, and filled.
+    template<class Editor, class Owner>
+    void useEditor(void (Owner::*setRecord)(const RecordPtr &));
+
+private:
+    const StoreCalls m_calls;
+    std::function<QWidget *(const RecordPtr &)> m_makeEditor;
+    QHash<QString, double> m_valueDict;
 };
 
 #include "ViewControllers/Organisers/ZROrganiserVC_impl.h"

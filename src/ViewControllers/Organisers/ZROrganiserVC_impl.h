@@ -5,9 +5,8 @@
 #include "Model/ZROrganiserRows.h"
 
 template<class Record>
-ZROrganiserListVC<Record>::ZROrganiserListVC(ZRData &store, Traits traits, List ZRM_Model::*list,
-                                             QString QV_InventoryItem::*itemField, QWidget *parent)
-    : ZROrganiserVC(store, std::move(traits), parent), m_list(list), m_itemField(itemField)
+ZROrganiserListVC<Record>::ZROrganiserListVC(ZRData &store, Traits traits, const StoreCalls &calls, QWidget *parent)
+    : ZROrganiserVC(store, std::move(traits), parent), m_calls(calls)
 {
 }
 
@@ -16,7 +15,7 @@ typename ZROrganiserListVC<Record>::List *ZROrganiserListVC<Record>::storeList()
 {
     if (!store().appData)
         return nullptr;
-    List &list = store().appData.get()->*m_list;
+    List &list = store().appData.get()->*m_calls.list;
     return list.isNull() ? nullptr : &list;
 }
 
@@ -48,8 +47,29 @@ QList<ZROrganiserRecord> ZROrganiserListVC<Record>::orderedRecords()
 template<class Record>
 QList<QV_InventoryItemPtr> ZROrganiserListVC<Record>::itemsOfRecord(const ZROrganiserRecord &record) const
 {
-    return zrorganiser::itemsOfRecord(store().appData.get(), m_itemField, recordOf(record)->ID,
+    return zrorganiser::itemsOfRecord(store().appData.get(), m_calls.itemField, recordOf(record)->ID,
                                       itemListSortOrderAscending());
+}
+
+template<class Record>
+void ZROrganiserListVC<Record>::calculateValues()
+{
+    m_valueDict = zrorganiser::valuesByRecord(store().appData.get(), m_calls.itemField);
+}
+
+template<class Record>
+void ZROrganiserListVC<Record>::willReload()
+{
+    if (traits().showsValues)
+        calculateValues();
+}
+
+template<class Record>
+void ZROrganiserListVC<Record>::fillMasterCell(QWidget *cell, const ZROrganiserRecord &record)
+{
+    ZROrganiserVC::fillMasterCell(cell, record);
+    if (traits().showsValues)
+        showValue(cell, m_valueDict.value(recordOf(record)->ID, 0.0));
 }
 
 template<class Record>
@@ -68,9 +88,29 @@ bool ZROrganiserListVC<Record>::moveRecord(int from, int to)
 template<class Record>
 void ZROrganiserListVC<Record>::deleteRecord(const ZROrganiserRecord &record)
 {
-    deleteFromStore(recordOf(record));
+    (store().*m_calls.remove)(recordOf(record));
     if constexpr (hasSortOrder) {
         if (List *list = storeList())
             zrorganiser::renumber(*list);
     }
+}
+
+template<class Record>
+QWidget *ZROrganiserListVC<Record>::makeRecordEditor(const ZROrganiserRecord &record)
+{
+    return m_makeEditor ? m_makeEditor(recordOf(record)) : nullptr;
+}
+
+template<class Record>
+template<class Editor, class Owner>
+void ZROrganiserListVC<Record>::useEditor(void (Owner::*setRecord)(const RecordPtr &))
+{
+    m_makeEditor = [this, setRecord](const RecordPtr &record) -> QWidget * {
+        auto *editor = new Editor(store());
+        (editor->*setRecord)(record);
+        if constexpr (requires { editor->setCanReorder(true); })
+            editor->setCanReorder(CanReorder());
+        editor->setValues();
+        return editor;
+    };
 }

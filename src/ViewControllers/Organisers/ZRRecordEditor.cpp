@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace zrrecordeditor {
 
 QLineEdit *makeField(QWidget *parent, const char *name, const QString &placeholder)
 {
@@ -27,7 +27,47 @@ QLineEdit *makeField(QWidget *parent, const char *name, const QString &placehold
     return field;
 }
 
-} // namespace
+QLabel *makeTitle(QWidget *parent)
+{
+    auto *title = new QLabel(parent);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(15);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    return title;
+}
+
+std::optional<QString> nameMessage(const QString &typed, const QString &original, bool nameTaken,
+                                   const char *emptyMessage, const char *takenMessage)
+{
+    const auto problem = zrorganiser::nameProblem(typed, original, nameTaken);
+    if (!problem)
+        return std::nullopt;
+    return zrText(*problem == zrorganiser::NameProblem::Empty ? emptyMessage : takenMessage);
+}
+
+void saveAndPost(QWidget *editor, ZRData &store, const QString &saveNotification, QLabel *errorLabel)
+{
+    QPointer<QLabel> label(errorLabel);
+    zrsave::saveBehindOverlay(editor, store, [label, saveNotification](const std::optional<QString> &failure) {
+        if (failure) {
+            if (label)
+                showError(label, *failure);
+            return;
+        }
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        ZRNotificationCenter::postNotification(saveNotification);
+    });
+}
+
+void showError(QLabel *errorLabel, const QString &text)
+{
+    errorLabel->setText(text);
+    errorLabel->show();
+}
+
+} // namespace zrrecordeditor
 
 ZRRecordEditor::ZRRecordEditor(ZRData &store, const Kind &kind, QWidget *parent)
     : QWidget(parent), m_store(store), m_kind(kind)
@@ -37,20 +77,15 @@ ZRRecordEditor::ZRRecordEditor(ZRData &store, const Kind &kind, QWidget *parent)
     root->setContentsMargins(16, 12, 16, 12);
     root->setSpacing(8);
 
-    titleLabel = new QLabel(this);
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    QFont titleFont = titleLabel->font();
-    titleFont.setPixelSize(15);
-    titleFont.setWeight(QFont::DemiBold);
-    titleLabel->setFont(titleFont);
+    titleLabel = zrrecordeditor::makeTitle(this);
     root->addWidget(titleLabel);
 
-    nameCtl = makeField(this, kind.nameFieldName, zrText("Name"));
-    descCtl = makeField(this, kind.descFieldName, zrText("Description"));
+    nameCtl = zrrecordeditor::makeField(this, kind.nameFieldName, zrText("Name"));
+    descCtl = zrrecordeditor::makeField(this, kind.descFieldName, zrText("Description"));
     root->addWidget(nameCtl);
     root->addWidget(descCtl);
     if (kind.addressFieldName) {
-        addressCtl = makeField(this, kind.addressFieldName, zrText("Address"));
+        addressCtl = zrrecordeditor::makeField(this, kind.addressFieldName, zrText("Address"));
         root->addWidget(addressCtl);
     }
 
@@ -58,8 +93,7 @@ ZRRecordEditor::ZRRecordEditor(ZRData &store, const Kind &kind, QWidget *parent)
     errorLabel = footer.errorLabel;
     cancelButton = footer.cancelButton;
     saveButton = footer.saveButton;
-    root->addWidget(errorLabel);
-    root->addLayout(footer.buttonRow());
+    footer.addBelow(root);
 
     connect(saveButton, &QPushButton::clicked, this, &ZRRecordEditor::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &ZRRecordEditor::cancelButtonClick);
@@ -89,38 +123,22 @@ void ZRRecordEditor::setValues()
         addressCtl->setEnabled(true);
 }
 
-void ZRRecordEditor::showError(const QString &text)
-{
-    errorLabel->setText(text);
-    errorLabel->show();
-}
-
 void ZRRecordEditor::saveButtonClick()
 {
     errorLabel->hide();
     const QString name = nameCtl->text();
     const QString desc = descCtl->text();
     const QString address = addressCtl ? addressCtl->text() : QString();
-    if (const auto problem = zrorganiser::nameProblem(name, m_originalName, nameTaken(name))) {
-        showError(zrText(*problem == zrorganiser::NameProblem::Empty ? m_kind.emptyMessage : m_kind.takenMessage));
+    if (const auto message = zrrecordeditor::nameMessage(name, m_originalName, nameTaken(name), m_kind.emptyMessage,
+                                                         m_kind.takenMessage)) {
+        zrrecordeditor::showError(errorLabel, *message);
         return;
     }
     if (!hasRecord())
         insertRecord(name, desc, address);
     // The name is kept as typed, spaces included: only the checks look at it trimmed.
     writeRecord(name, desc, address);
-
-    QPointer<ZRRecordEditor> self(this);
-    const QString saved = m_kind.saveNotification;
-    zrsave::saveBehindOverlay(this, m_store, [self, saved](const std::optional<QString> &failure) {
-        if (failure) {
-            if (self)
-                self->showError(*failure);
-            return;
-        }
-        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
-        ZRNotificationCenter::postNotification(saved);
-    });
+    zrrecordeditor::saveAndPost(this, m_store, m_kind.saveNotification, errorLabel);
 }
 
 void ZRRecordEditor::cancelButtonClick()
@@ -128,75 +146,30 @@ void ZRRecordEditor::cancelButtonClick()
     KWTPopover::closePopoverShowing(this);
 }
 
-// --- Rooms ------------------------------------------------------------------------------------
+// --- Rooms and collections ----------------------------------------------------------------------
 
 EditRoomsCtl::EditRoomsCtl(ZRData &store, QWidget *parent)
-    : ZRRecordEditor(store,
-                     {QT_TRANSLATE_NOOP("zrpromac", "Edit room"), QT_TRANSLATE_NOOP("zrpromac", "Add a new room"),
-                      QT_TRANSLATE_NOOP("zrpromac", "A room cannot be empty!"),
-                      QT_TRANSLATE_NOOP("zrpromac", "A room with the same name already exists!"),
-                      ZRNotification::RoomsSave, "categoryNameCtl", "categoryDescCtl", nullptr},
-                     parent)
+    : ZROrderedRecordEditor(store,
+                            {QT_TRANSLATE_NOOP("zrpromac", "Edit room"), QT_TRANSLATE_NOOP("zrpromac", "Add a new room"),
+                             QT_TRANSLATE_NOOP("zrpromac", "A room cannot be empty!"),
+                             QT_TRANSLATE_NOOP("zrpromac", "A room with the same name already exists!"),
+                             ZRNotification::RoomsSave, "categoryNameCtl", "categoryDescCtl", nullptr},
+                            {&ZRData::haveRoomWithName, &ZRData::insertNewRoom, &ZRM_Model::rooms}, parent)
 {
     setObjectName(QStringLiteral("EditRoomsCtl"));
 }
 
-bool EditRoomsCtl::nameTaken(const QString &name) const
-{
-    return m_store.haveRoomWithName(name);
-}
-
-void EditRoomsCtl::insertRecord(const QString &name, const QString &desc, const QString &)
-{
-    objectRecord = m_store.insertNewRoom(name, desc);
-    if (CanReorder && m_store.appData) {
-        for (const auto &room : m_store.appData->rooms)
-            if (room)
-                room->sortOrder += 1;
-        objectRecord->sortOrder = 0;
-    }
-}
-
-void EditRoomsCtl::writeRecord(const QString &name, const QString &desc, const QString &)
-{
-    objectRecord->name = name;
-    objectRecord->desc = desc;
-}
-
-// --- Collections ------------------------------------------------------------------------------
-
 EditCollection::EditCollection(ZRData &store, QWidget *parent)
-    : ZRRecordEditor(store,
-                     {QT_TRANSLATE_NOOP("zrpromac", "Edit collection"),
-                      QT_TRANSLATE_NOOP("zrpromac", "Add a new collection"),
-                      QT_TRANSLATE_NOOP("zrpromac", "A collection name cannot be empty!"),
-                      QT_TRANSLATE_NOOP("zrpromac", "A collection with the same name already exists!"),
-                      ZRNotification::CollectionsSave, "categoryNameCtl", "categoryDescCtl", nullptr},
-                     parent)
+    : ZROrderedRecordEditor(store,
+                            {QT_TRANSLATE_NOOP("zrpromac", "Edit collection"),
+                             QT_TRANSLATE_NOOP("zrpromac", "Add a new collection"),
+                             QT_TRANSLATE_NOOP("zrpromac", "A collection name cannot be empty!"),
+                             QT_TRANSLATE_NOOP("zrpromac", "A collection with the same name already exists!"),
+                             ZRNotification::CollectionsSave, "categoryNameCtl", "categoryDescCtl", nullptr},
+                            {&ZRData::haveCollectionWithName, &ZRData::insertNewCollection, &ZRM_Model::collections},
+                            parent)
 {
     setObjectName(QStringLiteral("EditCollection"));
-}
-
-bool EditCollection::nameTaken(const QString &name) const
-{
-    return m_store.haveCollectionWithName(name);
-}
-
-void EditCollection::insertRecord(const QString &name, const QString &desc, const QString &)
-{
-    objectRecord = m_store.insertNewCollection(name, desc);
-    if (CanReorder && m_store.appData) {
-        for (const auto &collection : m_store.appData->collections)
-            if (collection)
-                collection->sortOrder += 1;
-        objectRecord->sortOrder = 0;
-    }
-}
-
-void EditCollection::writeRecord(const QString &name, const QString &desc, const QString &)
-{
-    objectRecord->name = name;
-    objectRecord->desc = desc;
 }
 
 // --- Locations --------------------------------------------------------------------------------

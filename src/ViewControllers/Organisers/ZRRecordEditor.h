@@ -9,15 +9,35 @@
 // shows the failure in the error label. The editor never closes its popover after a save: the
 // opener does, on the save notification. Cancel closes the popover and changes nothing.
 
+#include "Model/ZRData.h"
 #include "Model/ZRM_OrganiserRecords.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class ZRData;
+
+// What the organiser editors (the record editor and the contact editor) build and do alike.
+namespace zrrecordeditor {
+
+QLineEdit *makeField(QWidget *parent, const char *name, const QString &placeholder);
+// The editor's bold title line.
+QLabel *makeTitle(QWidget *parent);
+// The message for what the name check finds wrong with `typed`, if anything; `emptyMessage` and
+// `takenMessage` are the kind's untranslated texts.
+std::optional<QString> nameMessage(const QString &typed, const QString &original, bool nameTaken,
+                                   const char *emptyMessage, const char *takenMessage);
+// Saves behind "Saving ..."; then posts "dataReFetched" and `saveNotification`, or shows the
+// failure in `errorLabel` while `editor` is there.
+void saveAndPost(QWidget *editor, ZRData &store, const QString &saveNotification, QLabel *errorLabel);
+// Shows `text` in the editor's message line.
+void showError(QLabel *errorLabel, const QString &text);
+
+} // namespace zrrecordeditor
 
 class ZRRecordEditor : public QWidget
 {
@@ -74,53 +94,75 @@ protected:
     virtual void willFill() {}
 
 private:
-    void showError(const QString &text);
-
     const Kind m_kind;
     QString m_originalName;
 };
 
-class EditRoomsCtl : public ZRRecordEditor
+// The editor of a record of one list of the data set in an order of its own (rooms,
+// collections): a name and a description. The store's name check and insert of the kind tell
+// the members apart; with CanReorder a new record goes first, moving every other one down by one.
+template<class Record>
+class ZROrderedRecordEditor : public ZRRecordEditor
+{
+public:
+    using RecordPtr = std::shared_ptr<Record>;
+
+    RecordPtr objectRecord; // the record edited; none for a new one until Save makes it
+    void setObjectRecord(const RecordPtr &record) { objectRecord = record; }
+    bool CanReorder = false;
+    void setCanReorder(bool canReorder) { CanReorder = canReorder; }
+
+protected:
+    struct StoreCalls
+    {
+        bool (ZRData::*haveWithName)(const QString &) const;
+        RecordPtr (ZRData::*insertNew)(const QString &, const QString &);
+        ZRRecordList<Record> ZRM_Model::*list;
+    };
+
+    ZROrderedRecordEditor(ZRData &store, const Kind &kind, const StoreCalls &calls, QWidget *parent)
+        : ZRRecordEditor(store, kind, parent), m_calls(calls)
+    {
+    }
+
+    bool hasRecord() const override { return objectRecord != nullptr; }
+    QString recordName() const override { return objectRecord->name; }
+    QString recordDesc() const override { return objectRecord->desc; }
+    bool nameTaken(const QString &name) const override { return (m_store.*m_calls.haveWithName)(name); }
+    void insertRecord(const QString &name, const QString &desc, const QString &) override
+    {
+        objectRecord = (m_store.*m_calls.insertNew)(name, desc);
+        if (CanReorder && m_store.appData) {
+            for (const RecordPtr &record : m_store.appData.get()->*m_calls.list)
+                if (record)
+                    record->sortOrder += 1;
+            objectRecord->sortOrder = 0;
+        }
+    }
+    void writeRecord(const QString &name, const QString &desc, const QString &) override
+    {
+        objectRecord->name = name;
+        objectRecord->desc = desc;
+    }
+
+private:
+    const StoreCalls m_calls;
+};
+
+class EditRoomsCtl : public ZROrderedRecordEditor<ZRM_Rooms>
 {
     Q_OBJECT
 
 public:
     explicit EditRoomsCtl(ZRData &store, QWidget *parent = nullptr);
-
-    ZRM_RoomsPtr objectRecord; // the room edited; none for a new one until Save makes it
-    void setObjectRecord(const ZRM_RoomsPtr &room) { objectRecord = room; }
-    // Whether a new room goes first, moving every other room down by one.
-    bool CanReorder = false;
-    void setCanReorder(bool canReorder) { CanReorder = canReorder; }
-
-protected:
-    bool hasRecord() const override { return objectRecord != nullptr; }
-    QString recordName() const override { return objectRecord->name; }
-    QString recordDesc() const override { return objectRecord->desc; }
-    bool nameTaken(const QString &name) const override;
-    void insertRecord(const QString &name, const QString &desc, const QString &address) override;
-    void writeRecord(const QString &name, const QString &desc, const QString &address) override;
 };
 
-class EditCollection : public ZRRecordEditor
+class EditCollection : public ZROrderedRecordEditor<ZRM_Collections>
 {
     Q_OBJECT
 
 public:
     explicit EditCollection(ZRData &store, QWidget *parent = nullptr);
-
-    ZRM_CollectionsPtr objectRecord;
-    void setObjectRecord(const ZRM_CollectionsPtr &collection) { objectRecord = collection; }
-    bool CanReorder = false;
-    void setCanReorder(bool canReorder) { CanReorder = canReorder; }
-
-protected:
-    bool hasRecord() const override { return objectRecord != nullptr; }
-    QString recordName() const override { return objectRecord->name; }
-    QString recordDesc() const override { return objectRecord->desc; }
-    bool nameTaken(const QString &name) const override;
-    void insertRecord(const QString &name, const QString &desc, const QString &address) override;
-    void writeRecord(const QString &name, const QString &desc, const QString &address) override;
 };
 
 class LocEditControl : public ZRRecordEditor

@@ -8,6 +8,7 @@
 #include "Model/ZRData.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,7 +102,6 @@ public:
         return event;
     }
 
-    // A folder where the data file goes: every save fails until saveWorks().
 #ifdef QT_WIDGETS_LIB
     // Makes a screen of type S over the data set into `slot`, gives it `size` and shows it.
     template<class S>
@@ -116,7 +116,13 @@ public:
     }
 #endif
 
-    void saveFails() { QDir().mkpath(data->dataFilePath()); }
+    // Every save fails until saveWorks().
+    void saveFails()
+    {
+        // A folder where the data file goes (a file saved before makes way for it).
+        QFile::remove(data->dataFilePath());
+        QDir().mkpath(data->dataFilePath());
+    }
     void saveWorks() { QDir(data->dataFilePath()).removeRecursively(); }
 
     // The data file read back; none when it cannot be.

@@ -5,6 +5,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "ScreenFixture.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Charts/AnnualViewController.h"
@@ -29,18 +30,14 @@
 using kavlo::test::makeSnapshot;
 using kavlo::test::saveShot;
 
-class TestAnnualChart : public QObject
+class TestAnnualChart : public kavlo::test::ScreenTest
 {
     Q_OBJECT
-
-    QTemporaryDir m_root;
-    std::unique_ptr<ZRData> m_store;
 
     // One snapshot in March and one in November of each year, net values rising by 10,000.
     void fillStore(int firstYear, int lastYear)
     {
-        m_store = std::make_unique<ZRData>(m_root.path() + QStringLiteral("/kavlo"));
-        QVERIFY(!m_store->getApplicationData().has_value());
+        QVERIFY(kavlo::test::openStore(m_store, m_root.path() + QStringLiteral("/kavlo")));
         QList<ZRM_ZRLogPtr> logs;
         for (int year = firstYear; year <= lastYear; ++year) {
             const double net = 100000 + (year - firstYear) * 10000;
@@ -52,12 +49,9 @@ class TestAnnualChart : public QObject
 
     std::unique_ptr<AnnualViewController> shownChart()
     {
-        auto chart = std::make_unique<AnnualViewController>(*m_store);
-        chart->resize(900, 520);
-        chart->show();
-        if (!QTest::qWaitForWindowExposed(chart.get()))
-            return nullptr;
-        chart->updateChart();
+        auto chart = kavlo::test::shownScreen<AnnualViewController>(QSize(900, 520), *m_store);
+        if (chart)
+            chart->updateChart();
         return chart;
     }
 
@@ -230,8 +224,7 @@ private Q_SLOTS:
     {
         // Net values of 1 to 9 give value steps below 10; drawing them must end (the test's
         // time limit would stop a chart that hangs).
-        m_store = std::make_unique<ZRData>(m_root.path() + QStringLiteral("/small"));
-        QVERIFY(!m_store->getApplicationData().has_value());
+        QVERIFY(kavlo::test::openStore(m_store, m_root.path() + QStringLiteral("/small")));
         QList<ZRM_ZRLogPtr> logs;
         for (int value = 1; value <= 9; ++value)
             logs.append(makeSnapshot(2010 + value, 12, value, 0));
@@ -247,8 +240,7 @@ private Q_SLOTS:
 
     void noSnapshotsDrawNoBarsAndARefreshRedraws()
     {
-        m_store = std::make_unique<ZRData>(m_root.path() + QStringLiteral("/empty"));
-        QVERIFY(!m_store->getApplicationData().has_value());
+        QVERIFY(kavlo::test::openStore(m_store, m_root.path() + QStringLiteral("/empty")));
         QSettings().setValue(QStringLiteral("TrendLine"), true);
         auto chart = shownChart();
         QVERIFY(chart);

@@ -8,6 +8,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRPieChartData.h"
 #include "PostRecorder.h"
+#include "ScreenFixture.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
@@ -77,22 +78,17 @@ QStringList labels(const BigPieChartViewController &pie)
 
 } // namespace
 
-class TestBigPieChart : public QObject
+class TestBigPieChart : public kavlo::test::ScreenTest
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    std::unique_ptr<ZRData> m_store;
     QString m_lamp, m_sofa, m_desk, m_chair;
-
-    ZRData &store() { return *m_store; }
 
     // Lamp (hall, red tag) 250, Sofa (hall) 250, Desk (no place) 500, Chair (attic) 0 in May 2024;
     // an older snapshot of April before it.
     void fillStore()
     {
-        m_store = std::make_unique<ZRData>(m_root.path() + QStringLiteral("/kavlo"));
-        QVERIFY(!store().getApplicationData().has_value());
+        QVERIFY(kavlo::test::openStore(m_store, m_root.path() + QStringLiteral("/kavlo")));
         auto &data = *store().appData;
         auto lamp = store().insertNewAssetCategory(QStringLiteral("Lamp"), QString());
         lamp->locationID = QStringLiteral("HALL");
@@ -134,18 +130,12 @@ class TestBigPieChart : public QObject
         QFile::remove(target + QStringLiteral("/appdatafile.json"));
         if (!QFile::copy(folder + QStringLiteral("/appdatafile.json"), target + QStringLiteral("/appdatafile.json")))
             return false;
-        m_store = std::make_unique<ZRData>(target);
-        return !store().getApplicationData().has_value();
+        return kavlo::test::openStore(m_store, target);
     }
 
     std::unique_ptr<BigPieChartViewController> shownPie()
     {
-        auto pie = std::make_unique<BigPieChartViewController>(store());
-        pie->resize(900, 560);
-        pie->show();
-        if (!QTest::qWaitForWindowExposed(pie.get()))
-            return nullptr;
-        return pie;
+        return kavlo::test::shownScreen<BigPieChartViewController>(QSize(900, 560), store());
     }
 
     static PieChartItemFilterVC *filterContent(BigPieChartViewController &pie)

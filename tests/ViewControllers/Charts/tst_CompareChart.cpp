@@ -6,6 +6,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "ScreenFixture.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Charts/CompareViewController.h"
@@ -38,21 +39,13 @@ QString money(double value)
 
 } // namespace
 
-class TestCompareChart : public QObject
+class TestCompareChart : public kavlo::test::ScreenTest
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    std::unique_ptr<ZRData> m_store;
-
     std::unique_ptr<CompareViewController> shownScreen(const QSize &size = QSize(1100, 760))
     {
-        auto screen = std::make_unique<CompareViewController>(*m_store);
-        screen->resize(size);
-        screen->show();
-        if (!QTest::qWaitForWindowExposed(screen.get()))
-            return nullptr;
-        return screen;
+        return kavlo::test::shownScreen<CompareViewController>(size, *m_store);
     }
 
     static void selectRow(QListWidget *list, int row)
@@ -81,8 +74,7 @@ private Q_SLOTS:
         QSettings().clear();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ZRClock::setNow(QDateTime(QDate(2027, 1, 10), QTime(12, 0)));
-        m_store = std::make_unique<ZRData>(m_root.path() + QStringLiteral("/kavlo"));
-        QVERIFY(!m_store->getApplicationData().has_value());
+        QVERIFY(kavlo::test::openStore(m_store, m_root.path() + QStringLiteral("/kavlo")));
         m_store->sortZRArray(QList<ZRM_ZRLogPtr>{makeSnapshot(2026, 12, 10000, 2000), makeSnapshot(2027, 1, 12000, 1000),
                                                  makeSnapshot(2026, 6, 1000, 2000), makeSnapshot(2026, 7, 1500, 2000)});
     }

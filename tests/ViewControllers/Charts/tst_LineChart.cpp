@@ -6,6 +6,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
+#include "ScreenFixture.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
@@ -44,21 +45,15 @@ using zrlinechart::Plot;
 using kavlo::test::makeSnapshot;
 using kavlo::test::saveShot;
 
-class TestLineChart : public QObject
+class TestLineChart : public kavlo::test::ScreenTest
 {
     Q_OBJECT
-
-    QTemporaryDir m_root;
-    std::unique_ptr<ZRData> m_store;
-
-    ZRData &store() { return *m_store; }
 
     // Two items of one name (one in a collection, one at a location, one tagged) and a value
     // snapshot per month from March 2015 on.
     void fillStore(int months)
     {
-        m_store = std::make_unique<ZRData>(m_root.path() + QStringLiteral("/kavlo"));
-        QVERIFY(!store().getApplicationData().has_value());
+        QVERIFY(kavlo::test::openStore(m_store, m_root.path() + QStringLiteral("/kavlo")));
         auto &data = *store().appData;
         auto lamp = store().insertNewAssetCategory(QStringLiteral("Lamp"), QString());
         lamp->collectionID = QStringLiteral("COLL");
@@ -97,12 +92,10 @@ class TestLineChart : public QObject
     // A chart shown in a window of its own, its data loaded.
     std::unique_ptr<LineChartViewController> shownChart()
     {
-        auto chart = std::make_unique<LineChartViewController>(store());
-        chart->resize(900, 520);
-        chart->show();
-        chart->refreshView();
-        if (!QTest::qWaitForWindowExposed(chart.get()))
+        auto chart = kavlo::test::shownScreen<LineChartViewController>(QSize(900, 520), store());
+        if (!chart)
             return nullptr;
+        chart->refreshView();
         // The plots' fade-in has ended.
         QLineSeries *line = chart->lineSeries(Plot::Tarnel);
         if (!QTest::qWaitFor([line] { return line->opacity() == 1.0; }))

@@ -5,6 +5,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
+#include "ScreenFixture.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
@@ -42,20 +43,17 @@ QList<double> yValues(QLineSeries *series)
 
 } // namespace
 
-class TestPrintablePage : public QObject
+class TestPrintablePage : public kavlo::test::ScreenTest
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    std::unique_ptr<ZRData> m_store;
     QString m_itemID;
 
 private Q_SLOTS:
     void init()
     {
         QSettings().clear();
-        m_store = std::make_unique<ZRData>(m_root.path() + QStringLiteral("/kavlo"));
-        QVERIFY(!m_store->getApplicationData().has_value());
+        QVERIFY(kavlo::test::openStore(m_store, m_root.path() + QStringLiteral("/kavlo")));
         m_itemID = m_store->insertNewAssetCategory(QStringLiteral("Grand piano"), QString())->ID;
         // Stored newest first, as the data file keeps them.
         m_store->sortZRArray(QList<ZRM_ZRLogPtr>{makeSnapshot(2024, 1, 1000, 400, m_itemID, 100),

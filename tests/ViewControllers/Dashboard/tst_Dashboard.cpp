@@ -8,6 +8,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
+#include "ScreenFixture.h"
 #include "TestSupport.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
@@ -43,16 +44,12 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-class TestDashboard : public QObject
+class TestDashboard : public kavlo::test::ScreenTest
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    std::unique_ptr<ZRData> m_store;
     int m_folders = 0;
     QStringList m_withdrawn;
-
-    ZRData &store() { return *m_store; }
 
     static QDateTime at(int year, int month, int day, int hour = 0)
     {
@@ -91,12 +88,7 @@ class TestDashboard : public QObject
 
     std::unique_ptr<DashboardController2> makeDashboard()
     {
-        auto dashboard = std::make_unique<DashboardController2>(store());
-        dashboard->resize(1300, 860);
-        dashboard->show();
-        if (!QTest::qWaitForWindowExposed(dashboard.get()))
-            return nullptr;
-        return dashboard;
+        return kavlo::test::shownScreen<DashboardController2>(QSize(1300, 860), store());
     }
 
     static QStringList eventNames(DashboardController2 &dashboard)
@@ -139,8 +131,8 @@ private Q_SLOTS:
     {
         QSettings().clear();
         ZRClock::setNow(at(2024, 3, 1, 12));
-        m_store = std::make_unique<ZRData>(m_root.path() + QStringLiteral("/kavlo-") + QString::number(++m_folders));
-        QVERIFY(!store().getApplicationData().has_value());
+        const QString folder = m_root.path() + QStringLiteral("/kavlo-") + QString::number(++m_folders);
+        QVERIFY(kavlo::test::openStore(m_store, folder));
         m_withdrawn.clear();
         store().setReminderWithdrawer([this](const QString &eventID) { m_withdrawn << eventID; });
     }

@@ -6,6 +6,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
+#include "ScreenFixture.h"
 #include "TestSupport.h"
 #include "ViewControllers/Dashboard/TableBaseViewController.h"
 #include "ViewControllers/Dashboard/ZREntryViewController.h"
@@ -53,15 +54,11 @@ void saveShot(QWidget *window, KWTPopover *popover, const QString &name)
 
 } // namespace
 
-class TestValueRecords : public QObject
+class TestValueRecords : public kavlo::test::ScreenTest
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    std::unique_ptr<ZRData> m_store;
     QV_InventoryItemPtr m_camera, m_lamp, m_untracked;
-
-    ZRData &store() { return *m_store; }
 
     ZRM_ZRLogPtr addSnapshot(int year, int month, double assets, double liabilities,
                              const QList<QPair<QV_InventoryItemPtr, double>> &values, const QString &note = {})
@@ -146,8 +143,7 @@ private Q_SLOTS:
     {
         ZRClock::setNow(QDateTime(QDate(2024, 7, 15), QTime(10, 0)));
         const QString folder = m_root.path() + QStringLiteral("/kavlo-") + QString::number(qrand64());
-        m_store = std::make_unique<ZRData>(folder);
-        QVERIFY(!store().getApplicationData().has_value());
+        QVERIFY(kavlo::test::openStore(m_store, folder));
         m_camera = store().insertNewAssetCategory(QStringLiteral("Camera"), QString());
         m_camera->purchasePrice = 1300;
         m_camera->trackValues = true;

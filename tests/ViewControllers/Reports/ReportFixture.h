@@ -1,15 +1,51 @@
 #pragma once
-// A small data set for the report tests: two locations (one of them twice under one name), three
-// categories, a collection, two tags, items with and without a location, serial numbers, custom
-// fields, a negative price and a value snapshot that differs from a purchase price.
+// The report tests' shared pieces: the titles, the body's texts, a program run and a store over a
+// temporary folder; and ReportFixture, a small data set: two locations (one of them twice under
+// one name), three categories, a collection, two tags, items with and without a location, serial
+// numbers, custom fields, a negative price and a value snapshot that differs from a purchase price.
 
 #include "Model/ZRData.h"
 #include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
+
+// The titles the Reports screen gives a report: "Kavlo Report" over the kind's name.
+inline ZRReportTitles reportTitles(const QString &subTitle, const QString &customTitle = QString())
+{
+    ZRReportTitles titles;
+    titles.mainTitle = QStringLiteral("Kavlo Report");
+    titles.subTitle = subTitle;
+    titles.customTitle = customTitle;
+    return titles;
+}
+
+// What a program run gave: its exit code (-1 when it crashed or did not end in a minute) and output.
+struct ProgramRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+inline ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    ProgramRun result;
+    if (!process.waitForFinished(60000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
 
 // The body's texts in layout order; a right-aligned cell on an item's line joins it as "name=cell".
 inline QStringList textLines(const ZRReportPrintView &report)
@@ -31,10 +67,46 @@ inline QStringList textLines(const ZRReportPrintView &report)
     return out;
 }
 
-struct ReportFixture
+// A fresh data set in a temporary folder, and the items and snapshot values the fixtures add to it.
+struct ReportStore
 {
     QTemporaryDir root;
     std::unique_ptr<ZRData> store;
+
+    ReportStore()
+    {
+        store = std::make_unique<ZRData>(root.path() + QStringLiteral("/kavlo"));
+        store->getApplicationData();
+    }
+
+    QV_InventoryItemPtr addItem(const QString &name, const ZRMAssetLocationPtr &location, const ZRM_RoomsPtr &room,
+                                double price)
+    {
+        auto item = store->insertNewAssetCategory(name, QString());
+        if (location)
+            item->locationID = location->ID;
+        if (room)
+            item->roomID = room->ID;
+        item->purchasePrice = price;
+        return item;
+    }
+
+    // A newest value snapshot holding these items' values.
+    void addSnapshot(std::initializer_list<std::pair<QV_InventoryItemPtr, double>> values)
+    {
+        auto log = std::make_shared<ZRM_ZRLog>();
+        for (const auto &[item, value] : values) {
+            auto entry = std::make_shared<ZRM_CategoryLog>();
+            entry->categoryID = item->ID;
+            entry->value = value;
+            log->assetLogs.append(entry);
+        }
+        store->appData->zrLogArray.append(log);
+    }
+};
+
+struct ReportFixture : ReportStore
+{
     ZRMAssetLocationPtr home, cabin, secondHome;
     ZRM_RoomsPtr office, kitchen, attic;
     ZRM_CollectionsPtr cameras;
@@ -43,8 +115,6 @@ struct ReportFixture
 
     ReportFixture()
     {
-        store = std::make_unique<ZRData>(root.path() + QStringLiteral("/kavlo"));
-        store->getApplicationData();
         ZRM_Model &model = *store->appData;
         model.customA = QStringLiteral("Height");
         model.customC = QString();
@@ -73,23 +143,6 @@ struct ReportFixture
         mug = addItem(QStringLiteral("Mug"), cabin, nullptr, 3);
 
         // The newest snapshot values the boat above its price.
-        auto log = std::make_shared<ZRM_ZRLog>();
-        auto entry = std::make_shared<ZRM_CategoryLog>();
-        entry->categoryID = boat->ID;
-        entry->value = 1500;
-        log->assetLogs.append(entry);
-        model.zrLogArray.append(log);
-    }
-
-    QV_InventoryItemPtr addItem(const QString &name, const ZRMAssetLocationPtr &location, const ZRM_RoomsPtr &room,
-                                double price)
-    {
-        auto item = store->insertNewAssetCategory(name, QString());
-        if (location)
-            item->locationID = location->ID;
-        if (room)
-            item->roomID = room->ID;
-        item->purchasePrice = price;
-        return item;
+        addSnapshot({{boat, 1500}});
     }
 };

@@ -4,6 +4,7 @@
 // writes, read back with pdftotext and pdftoppm.
 
 #include "Model/ZRClock.h"
+#include "ReportFixture.h"
 #include "TestSupport.h"
 #include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
@@ -28,10 +29,8 @@ const QString kLongText = QStringLiteral(
 
 // Three items whose location names sort differently with and without case: "Garage" comes
 // first going down, then "basement", then "attic".
-struct ComprehensiveFixture
+struct ComprehensiveFixture : ReportStore
 {
-    QTemporaryDir root;
-    std::unique_ptr<ZRData> store;
     ZRMAssetLocationPtr garage, basement, attic, empty;
     ZRM_RoomsPtr study, hall;
     QV_InventoryItemPtr clock, lamp, rug;
@@ -39,10 +38,7 @@ struct ComprehensiveFixture
 
     ComprehensiveFixture()
     {
-        store = std::make_unique<ZRData>(root.path() + QStringLiteral("/kavlo"));
-        store->getApplicationData();
-        ZRM_Model &model = *store->appData;
-        model.customA = QStringLiteral("Height");
+        store->appData->customA = QStringLiteral("Height");
         garage = store->insertNewLocation(QStringLiteral("Garage"), {}, {});
         basement = store->insertNewLocation(QStringLiteral("basement"), {}, {});
         attic = store->insertNewLocation(QStringLiteral("attic"), {}, {});
@@ -50,7 +46,7 @@ struct ComprehensiveFixture
         study = store->insertNewRoom(QStringLiteral("Study"), {});
         hall = store->insertNewRoom(QStringLiteral("Hall"), {});
 
-        clock = item(QStringLiteral("Clock"), garage, study, 500);
+        clock = addItem(QStringLiteral("Clock"), garage, study, 500);
         clock->desc = kLongText;
         clock->notes = kLongText;
         clock->quantity = 2;
@@ -65,8 +61,8 @@ struct ComprehensiveFixture
         clock->weight = 2.5;
         clock->material = QStringLiteral("Walnut");
         clock->customA = 12.5;
-        lamp = item(QStringLiteral("Lamp"), basement, hall, 40);
-        rug = item(QStringLiteral("Rug"), attic, nullptr, 100);
+        lamp = addItem(QStringLiteral("Lamp"), basement, hall, 40);
+        rug = addItem(QStringLiteral("Rug"), attic, nullptr, 100);
         rug->desc = QStringLiteral("Wool");
 
         // A red picture, twice as wide as high, as the clock's main photo; the lamp names a
@@ -82,35 +78,14 @@ struct ComprehensiveFixture
         lamp->PrimaryDocumentID = document->ID;
 
         // Newest snapshot: the clock at 800, the rug at 0, the lamp not in it.
-        auto log = std::make_shared<ZRM_ZRLog>();
-        for (const auto &[it, value] : {std::pair{clock, 800.0}, std::pair{rug, 0.0}}) {
-            auto entry = std::make_shared<ZRM_CategoryLog>();
-            entry->categoryID = it->ID;
-            entry->value = value;
-            log->assetLogs.append(entry);
-        }
-        model.zrLogArray.append(log);
-    }
-
-    QV_InventoryItemPtr item(const QString &name, const ZRMAssetLocationPtr &location, const ZRM_RoomsPtr &room,
-                             double price)
-    {
-        auto it = store->insertNewAssetCategory(name, QString());
-        if (location)
-            it->locationID = location->ID;
-        if (room)
-            it->roomID = room->ID;
-        it->purchasePrice = price;
-        return it;
+        addSnapshot({{clock, 800.0}, {rug, 0.0}});
     }
 
     std::unique_ptr<ComprehensiveReportPrintView> report(ZRComprehensiveReportOptions options = {},
                                                          ZRReportFilter filter = {})
     {
-        ZRReportTitles titles;
-        titles.mainTitle = QStringLiteral("Kavlo Report");
-        titles.subTitle = QStringLiteral("Comprehensive Report");
-        return std::make_unique<ComprehensiveReportPrintView>(*store, ZRReportPaper::Letter, titles, filter, options);
+        return std::make_unique<ComprehensiveReportPrintView>(
+            *store, ZRReportPaper::Letter, reportTitles(QStringLiteral("Comprehensive Report")), filter, options);
     }
 };
 
@@ -157,28 +132,12 @@ QList<ZRReportPrintView::Step> stepsOn(const ZRReportPrintView &view, int page, 
     return list;
 }
 
-struct Run
+// The amounts and dates as a US locale writes them, whatever the machine's.
+ProgramRun run(const QString &program, const QStringList &arguments)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    // The amounts and dates as a US locale writes them, whatever the machine's.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Run result;
-    if (!process.waitForFinished(60000))
-        return result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return runProgram(program, arguments, environment);
 }
 
 } // namespace
@@ -462,7 +421,7 @@ private slots:
         ComprehensiveFixture data;
         QVERIFY(!data.store->saveData(false).has_value());
         const QString out = data.root.filePath(QStringLiteral("comprehensive.pdf"));
-        const Run made = run(QStringLiteral(KAVLO_MAKE_REPORT),
+        const ProgramRun made = run(QStringLiteral(KAVLO_MAKE_REPORT),
                              {"--kind", "2", "--data", data.store->dataFilePath(), "--out", out, "--paper", "a4",
                               "--set", "firstSortBy=1", "--set", "isAscending=no", "--set", "includeImage=yes",
                               "--set", "includeTotals=yes", "--set", "customTitle=Everything we own"});
@@ -511,7 +470,7 @@ private slots:
         QVERIFY2(darkest < 200, "the separator under the title");
 
         const QString plain = data.root.filePath(QStringLiteral("plain.pdf"));
-        const Run noExtras = run(QStringLiteral(KAVLO_MAKE_REPORT),
+        const ProgramRun noExtras = run(QStringLiteral(KAVLO_MAKE_REPORT),
                                  {"--kind", "2", "--data", data.store->dataFilePath(), "--out", plain, "--set",
                                   "includeTotals=no", "--set", "includeImage=no", "--set",
                                   "filterByLocationID=" + data.basement->ID});

@@ -17,10 +17,7 @@ using Step = ZRReportPrintView::Step;
 
 ZRReportTitles estateTitles()
 {
-    ZRReportTitles titles;
-    titles.mainTitle = QStringLiteral("Kavlo Report");
-    titles.subTitle = QStringLiteral("Estate Report");
-    return titles;
+    return reportTitles(QStringLiteral("Estate Report"));
 }
 
 const Step *findText(const ZRReportPrintView &report, const QString &text, qsizetype from = 0)

@@ -16,10 +16,7 @@ const QDateTime kNow(QDate(2026, 3, 5), QTime(12, 0));
 
 ZRReportTitles loanTitles()
 {
-    ZRReportTitles titles;
-    titles.mainTitle = QStringLiteral("Kavlo Report");
-    titles.subTitle = QStringLiteral("Loaned Items");
-    return titles;
+    return reportTitles(QStringLiteral("Loaned Items"));
 }
 
 QStringList itemNames(const LoanReport &report)

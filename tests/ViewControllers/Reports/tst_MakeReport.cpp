@@ -13,29 +13,9 @@
 
 namespace {
 
-struct Run
+ProgramRun makeReport(const QStringList &arguments)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    Run result;
-    if (!process.waitForFinished(60000))
-        return result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
-
-Run makeReport(const QStringList &arguments)
-{
-    return run(QStringLiteral(KAVLO_MAKE_REPORT), arguments);
+    return runProgram(QStringLiteral(KAVLO_MAKE_REPORT), arguments);
 }
 
 } // namespace
@@ -119,7 +99,7 @@ private slots:
         QFETCH(QString, paper);
         QFETCH(QString, size);
         const QString out = m_root.path() + QStringLiteral("/list-") + paper + QStringLiteral(".pdf");
-        const Run made = makeReport({"--kind", "1", "--data", m_dataFile, "--out", out, "--paper", paper,
+        const ProgramRun made = makeReport({"--kind", "1", "--data", m_dataFile, "--out", out, "--paper", paper,
                                      "--set", "filterByLocationID=" + m_data.home->ID, "--set",
                                      "filterByTagID=" + m_data.insured->ID, "--set", "includeTotalValue=yes",
                                      "--set", "includeSN=no", "--set", "includeValue=yes", "--set",
@@ -128,13 +108,13 @@ private slots:
         const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("(\\d+) pages?")).match(made.out);
         QVERIFY2(pages.hasMatch(), qPrintable(made.out));
 
-        const Run info = run(QStringLiteral("pdfinfo"), {out});
+        const ProgramRun info = runProgram(QStringLiteral("pdfinfo"), {out});
         QVERIFY(info.out.contains(QStringLiteral("Page size:       ") + size));
         QVERIFY2(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+") + pages.captured(1) + "\\n")),
                  qPrintable(info.out));
         QVERIFY(info.out.contains(QStringLiteral("Kavlo Item List Report")));
 
-        const Run text = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {"-layout", out, "-"});
         for (const QString &expected :
              {QStringLiteral("Kavlo Report"), QStringLiteral("Item List Report"), QStringLiteral("For the insurer"),
               QStringLiteral("Applied filters"), QStringLiteral("(Home, Insured)"),
@@ -163,10 +143,10 @@ private slots:
         QFETCH(QStringList, listed);
         QFETCH(QStringList, left);
         const QString out = m_root.path() + QStringLiteral("/loans-") + onlyOverdue + QStringLiteral(".pdf");
-        const Run made = makeReport({"--kind", "7", "--data", m_dataFile, "--out", out, "--paper", "a4", "--set",
+        const ProgramRun made = makeReport({"--kind", "7", "--data", m_dataFile, "--out", out, "--paper", "a4", "--set",
                                      "onlyOverdue=" + onlyOverdue, "--set", "customTitle=Lent out"});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
-        const Run text = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {"-layout", out, "-"});
         for (const QString &expected : listed + QStringList{"Lent out", "Ann Lender", "Page 2 of 2"})
             QVERIFY2(text.out.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + text.out));
         for (const QString &unexpected : left + QStringList{"Gone Person"})
@@ -200,12 +180,12 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, pages);
         const QString out = m_root.path() + QStringLiteral("/warranty-") + expired + QStringLiteral(".pdf");
-        const Run made = makeReport({"--kind", "3", "--data", m_dataFile, "--out", out, "--set", "includeExpired=" + expired,
+        const ProgramRun made = makeReport({"--kind", "3", "--data", m_dataFile, "--out", out, "--set", "includeExpired=" + expired,
                                      "--set", "firstSortBy=0", "--set", "isAscending=yes", "--set", "includeSN=yes",
                                      "--set", "includeLocation=yes", "--set", "includeRoom=yes", "--set",
                                      "includeValue=yes", "--set", "customTitle=For the insurer"});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
-        const Run text = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {"-layout", out, "-"});
         const QStringList pageTexts = text.out.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         QCOMPARE(pageTexts.size(), pages);
         for (const QString &expected : listed + QStringList{"For the insurer", "Warranty Report - "})
@@ -260,11 +240,11 @@ private slots:
         QVERIFY(!photos.store->saveData(false).has_value());
 
         const QString out = m_root.path() + QStringLiteral("/photos.pdf");
-        const Run made = makeReport({"--kind", "5", "--data", photos.store->dataFilePath(), "--out", out, "--set",
+        const ProgramRun made = makeReport({"--kind", "5", "--data", photos.store->dataFilePath(), "--out", out, "--set",
                                      "documentType=1", "--set", "customTitle=Pictures"});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
         QVERIFY2(made.out.contains(QStringLiteral("2 pages")), qPrintable(made.out));
-        const Run text = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {"-layout", out, "-"});
         const QStringList pages = text.out.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), 2);
         QVERIFY2(pages[0].contains(QStringLiteral("Page 1 of 2")) && pages[0].contains(QStringLiteral("Pictures")),
@@ -275,7 +255,7 @@ private slots:
 
         // The picture page at one pixel per point: the cells' centres, the printable area
         // starting 18 points in and 30 down, rows at 78 and 266 below its top.
-        const Run rendered = run(QStringLiteral("pdftoppm"), {"-r", "72", "-png", "-f", "2", "-l", "2", "-singlefile",
+        const ProgramRun rendered = runProgram(QStringLiteral("pdftoppm"), {"-r", "72", "-png", "-f", "2", "-l", "2", "-singlefile",
                                                              out, m_root.path() + QStringLiteral("/photos")});
         QCOMPARE(rendered.exitCode, 0);
         const QImage page(m_root.path() + QStringLiteral("/photos.png"));
@@ -296,10 +276,10 @@ private slots:
         if (m_noPoppler)
             QSKIP("pdftotext (poppler-utils) is not installed");
         const QString out = m_root.path() + QStringLiteral("/summary.pdf");
-        const Run made = makeReport({"--kind", "4", "--data", m_dataFile, "--out", out, "--set",
+        const ProgramRun made = makeReport({"--kind", "4", "--data", m_dataFile, "--out", out, "--set",
                                      "filterByTagID=" + m_data.insured->ID, "--set", "customTitle=Insured things"});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
-        const Run text = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {"-layout", out, "-"});
         for (const QString &expected :
              {QStringLiteral("Summary Report"), QStringLiteral("Insured things"), QStringLiteral("(Insured)"),
               QStringLiteral("Total value of listed items:"), QStringLiteral("Home - 2 item(s)"),
@@ -329,22 +309,22 @@ private slots:
         QFETCH(int, cameras);
         QFETCH(QString, total);
         const QString out = m_root.path() + QStringLiteral("/packing-") + QTest::currentDataTag() + QStringLiteral(".pdf");
-        const Run made = makeReport({"--kind", "6", "--data", m_dataFile, "--out", out, "--set",
+        const ProgramRun made = makeReport({"--kind", "6", "--data", m_dataFile, "--out", out, "--set",
                                      "filterByPackingID=" + m_packing->ID, "--set", "groupByLocation=" + grouped,
                                      "--set", weight ? "includeWeight=yes" : "includeValue=yes"});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
-        const Run info = run(QStringLiteral("pdfinfo"), {out});
+        const ProgramRun info = runProgram(QStringLiteral("pdfinfo"), {out});
         const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info.out);
         QVERIFY(pages.hasMatch());
         const QString last = pages.captured(1);
         QVERIFY(last.toInt() > 2);
         QVERIFY(info.out.contains(QStringLiteral("Kavlo Packing List Report")));
 
-        const Run whole = run(QStringLiteral("pdftotext"), {"-layout", out, "-"});
+        const ProgramRun whole = runProgram(QStringLiteral("pdftotext"), {"-layout", out, "-"});
         QVERIFY2(whole.out.contains(QStringLiteral("Moving day")), qPrintable(whole.out));
         QCOMPARE(whole.out.count(QStringLiteral("Camera")), cameras);
         QVERIFY(whole.out.contains(QStringLiteral("Page 1 of ") + last));
-        const Run lastPage = run(QStringLiteral("pdftotext"), {"-layout", "-f", last, "-l", last, out, "-"});
+        const ProgramRun lastPage = runProgram(QStringLiteral("pdftotext"), {"-layout", "-f", last, "-l", last, out, "-"});
         QVERIFY2(lastPage.out.contains(QRegularExpression(total)), qPrintable(lastPage.out));
         QVERIFY(lastPage.out.contains(QStringLiteral("Page %1 of %1").arg(last)));
     }
@@ -356,10 +336,10 @@ private slots:
         if (m_noPoppler)
             QSKIP("pdftotext (poppler-utils) is not installed");
         const QString out = m_root.path() + QStringLiteral("/estate.pdf");
-        Run made = makeReport({"--kind", "estate", "--data", m_dataFile, "--out", out, "--set", "showItemPhoto=yes"});
+        ProgramRun made = makeReport({"--kind", "estate", "--data", m_dataFile, "--out", out, "--set", "showItemPhoto=yes"});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
         const auto page = [&](int number) {
-            return run(QStringLiteral("pdftotext"), {"-layout", "-f", QString::number(number), "-l",
+            return runProgram(QStringLiteral("pdftotext"), {"-layout", "-f", QString::number(number), "-l",
                                                      QString::number(number), out, "-"}).out;
         };
         const QString hanna = page(2);
@@ -377,18 +357,18 @@ private slots:
         made = makeReport({"--kind", "estate", "--data", m_dataFile, "--out", out, "--set", "addInventoryItemList=no",
                            "--set", "heirID=" + m_ivo->ID});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
-        const QString sheet = run(QStringLiteral("pdftotext"), {"-layout", out, "-"}).out;
+        const QString sheet = runProgram(QStringLiteral("pdftotext"), {"-layout", out, "-"}).out;
         QVERIFY2(sheet.contains(QStringLiteral("Ivo Heir")) && !sheet.contains(QStringLiteral("Hanna Heir"))
                      && !sheet.contains(QStringLiteral("Heir signature:")) && sheet.contains(QStringLiteral("Page 2 of 2")),
                  qPrintable(sheet));
         // The title page names the heir, with no "Applied filters" heading over the name.
-        const QString title = run(QStringLiteral("pdftotext"), {"-layout", "-l", "1", out, "-"}).out;
+        const QString title = runProgram(QStringLiteral("pdftotext"), {"-layout", "-l", "1", out, "-"}).out;
         QVERIFY2(title.contains(QStringLiteral("Ivo Heir")) && !title.contains(QStringLiteral("Applied filters")),
                  qPrintable(title));
 
         made = makeReport({"--kind", "estate-list", "--data", m_dataFile, "--out", out});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
-        const QString list = run(QStringLiteral("pdftotext"), {"-layout", out, "-"}).out;
+        const QString list = runProgram(QStringLiteral("pdftotext"), {"-layout", out, "-"}).out;
         for (const QString &expected : {QStringLiteral("Estate List Report"), QStringLiteral("Hanna Heir"),
                                         QStringLiteral("Ivo Heir"), QStringLiteral("Total value of listed items:")})
             QVERIFY2(list.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + list));
@@ -400,7 +380,7 @@ private slots:
         const QString out = m_root.path() + QStringLiteral("/again.pdf");
         QVERIFY(makeReport({"--kind", "1", "--data", m_dataFile, "--out", out}).exitCode == 0);
         const qint64 unfiltered = QFileInfo(out).size();
-        const Run second = makeReport({"--kind", "1", "--data", m_dataFile, "--out", out, "--set",
+        const ProgramRun second = makeReport({"--kind", "1", "--data", m_dataFile, "--out", out, "--set",
                                        "filterByRoomID=" + m_data.kitchen->ID});
         QVERIFY2(second.exitCode == 0, qPrintable(second.err));
         QVERIFY(QFileInfo(out).size() != unfiltered);
@@ -451,7 +431,7 @@ private slots:
         const QString out = m_root.path() + QStringLiteral("/refused.pdf");
         arguments.replaceInStrings(QStringLiteral("DATA"), m_dataFile);
         arguments.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
-        const Run made = makeReport(arguments);
+        const ProgramRun made = makeReport(arguments);
         QCOMPARE(made.exitCode, exitCode);
         QVERIFY2(made.err.contains(message), qPrintable(made.err));
         QVERIFY(!QFileInfo::exists(out));
@@ -459,7 +439,7 @@ private slots:
 
     void helpListsEveryKindAndOption()
     {
-        const Run help = makeReport({"--help"});
+        const ProgramRun help = makeReport({"--help"});
         QCOMPARE(help.exitCode, 0);
         for (const char *text : {"--kind", "--paper", "estate-list", "generic-list", "includeSN", "customValueID",
                                  "includeExpired", "filterByPackingID", "onlyOverdue", "heirID", "showItemPhoto", "includeAll", "filterByTagID", "customTitle"})

@@ -17,10 +17,7 @@ namespace {
 
 ZRReportTitles photoTitles()
 {
-    ZRReportTitles titles;
-    titles.mainTitle = QStringLiteral("Kavlo Report");
-    titles.subTitle = QStringLiteral("Photo/Document Report");
-    return titles;
+    return reportTitles(QStringLiteral("Photo/Document Report"));
 }
 
 struct PhotoFixture : ReportFixture

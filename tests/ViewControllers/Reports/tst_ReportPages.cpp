@@ -30,10 +30,7 @@ ZRListReportOptions columns(bool sn, bool value, bool custom, int customID, bool
 
 ZRReportTitles listTitles()
 {
-    ZRReportTitles titles;
-    titles.mainTitle = QStringLiteral("Kavlo Report");
-    titles.subTitle = QStringLiteral("Item List Report");
-    return titles;
+    return reportTitles(QStringLiteral("Item List Report"));
 }
 
 // The texts of the report's body in layout order.

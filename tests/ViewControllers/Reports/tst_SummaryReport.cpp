@@ -14,10 +14,7 @@ namespace {
 
 ZRReportTitles summaryTitles()
 {
-    ZRReportTitles titles;
-    titles.mainTitle = QStringLiteral("Kavlo Report");
-    titles.subTitle = QStringLiteral("Summary Report");
-    return titles;
+    return reportTitles(QStringLiteral("Summary Report"));
 }
 
 QStringList texts(const ZRReportPrintView &view)

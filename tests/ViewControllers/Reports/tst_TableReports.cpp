@@ -22,11 +22,7 @@ const QDateTime kNow = zrdate::dateWithYear(2026, 3, 5, 12, 0);
 
 ZRReportTitles warrantyTitles()
 {
-    ZRReportTitles titles;
-    titles.mainTitle = QStringLiteral("Kavlo Report");
-    titles.subTitle = QStringLiteral("Warranty Report");
-    titles.customTitle = QStringLiteral("For the insurer");
-    return titles;
+    return reportTitles(QStringLiteral("Warranty Report"), QStringLiteral("For the insurer"));
 }
 
 ZRTableReportColumns allColumns(bool value = true)

@@ -1,6 +1,5 @@
 #include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 
-#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 
 #include <QFontMetricsF>
@@ -11,13 +10,36 @@
 #include <algorithm>
 #include <cmath>
 
-PDFReportLineInfo PDFReportLineInfo::single(const QString &value, const QString &prompt, double height)
+// Each kind starts from a gap of its height and adds what it shows.
+PDFReportLineInfo PDFReportLineInfo::gap(double height)
 {
     PDFReportLineInfo line;
+    line.type = Gap;
+    line.height = height;
+    return line;
+}
+
+PDFReportLineInfo PDFReportLineInfo::separator(double height)
+{
+    PDFReportLineInfo line = gap(height);
+    line.type = Separator;
+    return line;
+}
+
+PDFReportLineInfo PDFReportLineInfo::image(const QString &path, double height)
+{
+    PDFReportLineInfo line = gap(height);
+    line.type = Image;
+    line.imagePath = path;
+    return line;
+}
+
+PDFReportLineInfo PDFReportLineInfo::single(const QString &value, const QString &prompt, double height)
+{
+    PDFReportLineInfo line = gap(height);
     line.type = Single;
     line.column1Value = value;
     line.column1Prompt = prompt;
-    line.height = height;
     return line;
 }
 
@@ -28,23 +50,6 @@ PDFReportLineInfo PDFReportLineInfo::twoColumns(const QString &value, const QStr
     line.type = Double;
     line.column2Value = value2;
     line.column2Prompt = prompt2;
-    return line;
-}
-
-PDFReportLineInfo PDFReportLineInfo::image(const QString &path, double height)
-{
-    PDFReportLineInfo line;
-    line.type = Image;
-    line.imagePath = path;
-    line.height = height;
-    return line;
-}
-
-PDFReportLineInfo PDFReportLineInfo::separator(double height)
-{
-    PDFReportLineInfo line;
-    line.type = Separator;
-    line.height = height;
     return line;
 }
 
@@ -60,14 +65,6 @@ PDFReportLineInfo PDFReportLineInfo::paragraph(const QString &value, const QStri
     PDFReportLineInfo line = single(value, prompt, height);
     line.type = Paragraph;
     line.numParagraphLines = lines;
-    return line;
-}
-
-PDFReportLineInfo PDFReportLineInfo::gap(double height)
-{
-    PDFReportLineInfo line;
-    line.type = Gap;
-    line.height = height;
     return line;
 }
 
@@ -92,6 +89,7 @@ ComprehensiveReportPrintView::ComprehensiveReportPrintView(ZRData &store, ZRRepo
                                                            const ZRComprehensiveReportOptions &options)
     : ZRReportPrintView(paper, titles, filter), m_options(options)
 {
+    setShowsTotal(options.includeTotals);
     {
         // Everything the pages print is copied here, so drawing them on the report's thread never
         // meets the data set half-changed by a sync.
@@ -152,24 +150,6 @@ QString ComprehensiveReportPrintView::customLabel(const QString &label)
     return label.left(finder.position() < 0 ? label.size() : finder.position());
 }
 
-QString ComprehensiveReportPrintView::formatAmount(double amount)
-{
-    static const ZRCurrencyFormatter currency(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
-    return currency.stringFromNumber(amount);
-}
-
-QString ComprehensiveReportPrintView::totalsHeading() const
-{
-    return m_options.includeTotals ? QStringLiteral("Total value of listed items: ") : QString();
-}
-
-std::optional<QString> ComprehensiveReportPrintView::titlePageTotal() const
-{
-    if (!m_options.includeTotals)
-        return std::nullopt;
-    return formatAmount(m_totalValue);
-}
-
 QList<PDFReportLineInfo> ComprehensiveReportPrintView::lineArray(qsizetype index) const
 {
     using L = PDFReportLineInfo;
@@ -197,8 +177,8 @@ QList<PDFReportLineInfo> ComprehensiveReportPrintView::lineArray(qsizetype index
     lines << L::twoColumns(item.purchasedFrom, QStringLiteral("Purchsed from: "), item.model, QStringLiteral("Model: "),
                            kLineH);
     const bool hasValue = data.currentValue && *data.currentValue != 0;
-    lines << L::twoColumns(formatAmount(item.purchasePrice.toDouble()), QStringLiteral("Purchase price: "),
-                           hasValue ? formatAmount(*data.currentValue) : QString(), QStringLiteral("Current value: "),
+    lines << L::twoColumns(formatMoney(item.purchasePrice.toDouble()), QStringLiteral("Purchase price: "),
+                           hasValue ? formatMoney(*data.currentValue) : QString(), QStringLiteral("Current value: "),
                            kLineH);
     if (!item.warrantyIssuer.isEmpty() || !item.warrantyContract.isEmpty() || item.warrantyTerm.toDouble() >= 1)
         lines << L::gap(8) << L::single(item.warrantyIssuer, QStringLiteral("Warranty issuer: "), kLineH)

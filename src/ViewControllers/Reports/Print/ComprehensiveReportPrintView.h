@@ -53,7 +53,6 @@ public:
     const ZRComprehensiveReportOptions &options() const { return m_options; }
     // The listed items, filtered and sorted; item k (from 0) prints on page k + 1.
     const QList<QV_InventoryItemExPtr> &recordsArray() const { return m_records; }
-    double totalValue() const { return m_totalValue; }
     const QString &weightUnit() const { return m_weightUnit; }
 
     // The lines of the page of item `index` (from 0).
@@ -61,12 +60,8 @@ public:
 
     // "Height" and friends cut to 35 characters (whole characters, never half an accent or emoji).
     static QString customLabel(const QString &label);
-    static QString formatAmount(double amount);
-
-    std::optional<QString> titlePageTotal() const override;
 
 protected:
-    QString totalsHeading() const override;
     int countPages() const override;
     void layoutBody() override;
 
@@ -82,5 +77,4 @@ private:
     QList<ItemData> m_itemData;
     QString m_customLabels[4];
     QString m_weightUnit;
-    double m_totalValue = 0;
 };

@@ -1,6 +1,5 @@
 #include "ViewControllers/Reports/Print/EstateListReport.h"
 
-#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
@@ -8,8 +7,9 @@
 
 EstateListReport::EstateListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles &titles,
                                    const ZRReportFilter &filter, const ZREstateListOptions &options)
-    : ZRReportPrintView(paper, titles, filter), m_options(options)
+    : ZRWalkedReport(paper, titles, filter), m_options(options)
 {
+    setShowsTotal(options.includeTotalValue);
     {
         QMutexLocker locker(&store.storeLock());
         if (const ZRM_Model *model = store.appData.get())
@@ -28,38 +28,6 @@ EstateListReport::EstateListReport(ZRData &store, ZRReportPaper paper, const ZRR
             }
     }
     prepare();
-}
-
-QString EstateListReport::formatMoney(double amount)
-{
-    static const ZRCurrencyFormatter currency(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
-    return currency.stringFromNumber(amount);
-}
-
-QString EstateListReport::totalsHeading() const
-{
-    return m_options.includeTotalValue ? QStringLiteral("Total value of listed items: ") : QString();
-}
-
-std::optional<QString> EstateListReport::titlePageTotal() const
-{
-    if (!m_options.includeTotalValue)
-        return std::nullopt;
-    return formatMoney(m_totalValue);
-}
-
-int EstateListReport::countPages() const
-{
-    ZRReportBodyWalk walk(pageHeight());
-    walkBody(walk);
-    return walk.pageCount();
-}
-
-void EstateListReport::layoutBody()
-{
-    ZRReportBodyWalk walk(pageHeight());
-    attachWalk(walk);
-    walkBody(walk);
 }
 
 void EstateListReport::walkBody(ZRReportBodyWalk &walk) const

@@ -3,12 +3,11 @@
 // grouped by location name and, inside a location, by category name, each line naming the item's
 // heir; with the location totals and the title page's total on request.
 
-#include "ViewControllers/Reports/Print/ZRReportPrintView.h"
+#include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
 #include <QHash>
 
 class ZRData;
-class ZRReportBodyWalk;
 
 struct ZREstateListOptions
 {
@@ -16,7 +15,7 @@ struct ZREstateListOptions
     bool includeAll = false; // also the items without an heir
 };
 
-class EstateListReport : public ZRReportPrintView
+class EstateListReport : public ZRWalkedReport
 {
 public:
     // Reads the data set (under its lock) into the report's own copies, the heirs' names included;
@@ -27,23 +26,13 @@ public:
     const ZREstateListOptions &options() const { return m_options; }
     // Items keep the data set's order inside their category; each copy's purchasePrice holds its value.
     const ZRReportGroups &groups() const { return m_groups; }
-    double totalValue() const { return m_totalValue; }
     // The heir's name printed for an item ("" without an heir or when the contact is gone).
     QString heirNameOf(const QV_InventoryItemEx &item) const { return m_heirNames.value(item.heirID); }
 
-    static QString formatMoney(double amount);
-    std::optional<QString> titlePageTotal() const override;
-
-protected:
-    QString totalsHeading() const override;
-    int countPages() const override;
-    void layoutBody() override;
-
 private:
-    void walkBody(ZRReportBodyWalk &walk) const;
+    void walkBody(ZRReportBodyWalk &walk) const override;
 
     ZREstateListOptions m_options;
     ZRReportGroups m_groups;
-    double m_totalValue = 0;
     QHash<QString, QString> m_heirNames; // contact ID to name, taken when the report is made
 };

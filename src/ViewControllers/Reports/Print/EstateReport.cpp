@@ -1,6 +1,5 @@
 #include "ViewControllers/Reports/Print/EstateReport.h"
 
-#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
@@ -42,7 +41,7 @@ QString placeOf(const ZRData &store, const QV_InventoryItem &item)
 
 EstateReport::EstateReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles &titles, const QString &heirName,
                            const ZREstateReportOptions &options)
-    : ZRReportPrintView(paper, titles, ZRReportFilter()), m_options(options)
+    : ZRWalkedReport(paper, titles, ZRReportFilter()), m_options(options)
 {
     setTitlePageNote(heirName);
     {
@@ -98,26 +97,6 @@ QString EstateReport::flatLine(const QString &text)
     flat.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     flat.replace(QLatin1Char('\n'), QStringLiteral(", "));
     return flat;
-}
-
-QString EstateReport::formatMoney(double amount)
-{
-    static const ZRCurrencyFormatter currency(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
-    return currency.stringFromNumber(amount);
-}
-
-int EstateReport::countPages() const
-{
-    ZRReportBodyWalk walk(pageHeight());
-    walkBody(walk);
-    return walk.pageCount();
-}
-
-void EstateReport::layoutBody()
-{
-    ZRReportBodyWalk walk(pageHeight());
-    attachWalk(walk);
-    walkBody(walk);
 }
 
 void EstateReport::walkBody(ZRReportBodyWalk &walk) const

@@ -4,10 +4,9 @@
 // with the items left to them (category and location, value, an optional photo), a line for the
 // heir's signature and the total; without it, a contact sheet of the heirs.
 
-#include "ViewControllers/Reports/Print/ZRReportPrintView.h"
+#include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
 class ZRData;
-class ZRReportBodyWalk;
 
 struct ZREstateReportOptions
 {
@@ -16,7 +15,7 @@ struct ZREstateReportOptions
     bool showItemPhoto = false;
 };
 
-class EstateReport : public ZRReportPrintView
+class EstateReport : public ZRWalkedReport
 {
 public:
     struct Item
@@ -49,14 +48,9 @@ public:
 
     // "\n" becomes ", ": an address written on several lines prints on one.
     static QString flatLine(const QString &text);
-    static QString formatMoney(double amount);
-
-protected:
-    int countPages() const override;
-    void layoutBody() override;
 
 private:
-    void walkBody(ZRReportBodyWalk &walk) const;
+    void walkBody(ZRReportBodyWalk &walk) const override;
     void walkItemList(ZRReportBodyWalk &walk) const;
     void walkContactSheet(ZRReportBodyWalk &walk) const;
 

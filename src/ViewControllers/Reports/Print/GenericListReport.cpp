@@ -1,7 +1,6 @@
 #include "ViewControllers/Reports/Print/GenericListReport.h"
 
 #include "Model/ZRClock.h"
-#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
 
@@ -41,7 +40,6 @@ GenericListReport::GenericListReport(ZRData &store, ZRReportPaper paper, const Z
     }
     zrreport::sortCopies(m_records, firstSortBy, true);
 
-    static const ZRCurrencyFormatter currency(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
     double total = 0;
     QList<ZRTableReportRow> rows;
     for (const QV_InventoryItemExPtr &record : std::as_const(m_records)) {
@@ -51,7 +49,7 @@ GenericListReport::GenericListReport(ZRData &store, ZRReportPaper paper, const Z
         row.serialNumber = record->serialNumber;
         const double value = record->purchasePrice.toDouble();
         if (showsValue(value)) {
-            row.valueText = currency.stringFromNumber(value);
+            row.valueText = formatMoney(value);
             total += value;
         }
         rows.append(std::move(row));

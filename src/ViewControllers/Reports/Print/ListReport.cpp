@@ -1,6 +1,5 @@
 #include "ViewControllers/Reports/Print/ListReport.h"
 
-#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 
 #include <QLocale>
@@ -12,6 +11,7 @@ ListReport::ListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles 
                        const ZRReportFilter &filter, const ZRListReportOptions &options)
     : ZRReportPrintView(paper, titles, filter), m_options(options)
 {
+    setShowsTotal(options.includeTotalValue);
     {
         QMutexLocker locker(&store.storeLock());
         const ZRM_Model *model = store.appData.get();
@@ -52,16 +52,13 @@ QString ListReport::formatAmount(double amount) const
 {
     if (isCustomNumberChoice())
         return formatDecimal(amount);
-    static const ZRCurrencyFormatter currency(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
-    return currency.stringFromNumber(amount);
+    return formatMoney(amount);
 }
 
 QString ListReport::totalsHeading() const
 {
-    if (!m_options.includeTotalValue)
-        return QString();
-    if (!isCustomNumberChoice())
-        return QStringLiteral("Total value of listed items: ");
+    if (!m_options.includeTotalValue || !isCustomNumberChoice())
+        return ZRReportPrintView::totalsHeading();
     const QString label = m_options.customValueID == 0 ? m_customLabelA
         : m_options.customValueID == 1                ? m_customLabelB
                                                       : QString();

@@ -31,7 +31,6 @@ public:
 
     const ZRListReportOptions &options() const { return m_options; }
     const ZRReportGroups &groups() const { return m_groups; }
-    double totalValue() const { return m_totalValue; }
 
     // A custom number (field A or B) is what the lines, totals and title page add up.
     bool isCustomNumberChoice() const { return m_options.includeCustom && m_options.customValueID <= 1; }
@@ -51,7 +50,6 @@ private:
 
     ZRListReportOptions m_options;
     ZRReportGroups m_groups;
-    double m_totalValue = 0;
     QString m_customLabelA;
     QString m_customLabelB;
 };

@@ -1,6 +1,5 @@
 #include "ViewControllers/Reports/Print/PackingReport.h"
 
-#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRItemDetailTexts.h"
 #include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
@@ -72,12 +71,6 @@ QString PackingReport::formatWeight(double weight, const QString &unit)
     const double printed = asPrintedWeight(weight);
     const bool whole = printed == std::trunc(printed);
     return QStringLiteral("%1 %2").arg(QLocale().toString(printed, 'f', whole ? 0 : 1), unit);
-}
-
-QString PackingReport::formatMoney(double amount)
-{
-    static const ZRCurrencyFormatter currency(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
-    return currency.stringFromNumber(amount);
 }
 
 int PackingReport::countPages() const

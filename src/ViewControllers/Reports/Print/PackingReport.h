@@ -42,7 +42,6 @@ public:
 
     // "12 kg", "2.5 kg", "1,234.6 lb": at most one decimal, the locale's separators.
     static QString formatWeight(double weight, const QString &unit);
-    static QString formatMoney(double amount);
 
 protected:
     int countPages() const override;

@@ -49,15 +49,10 @@ PhotoReport::PhotoReport(ZRData &store, ZRReportPaper paper, const ZRReportTitle
                     continue;
                 auto copy = std::make_shared<ZRM_InventoryDocumentEx>(*document);
                 copy->ItemName = item->Name;
-                if (!item->locationID.isNull())
-                    if (const auto location = store.getLocationFromID(item->locationID))
-                        copy->LocationName = location->name;
-                if (!item->roomID.isNull())
-                    if (const auto room = store.getRoomFromID(item->roomID))
-                        copy->RoomName = room->name;
-                if (!item->collectionID.isNull())
-                    if (const auto collection = store.getCollectionFromID(item->collectionID))
-                        copy->CollectionName = collection->name;
+                const zrreport::PlaceNames names = zrreport::placeNamesOf(store, *item);
+                copy->LocationName = names.location;
+                copy->RoomName = names.room;
+                copy->CollectionName = names.collection;
                 addDocument(copy);
             }
         }
@@ -87,11 +82,12 @@ void PhotoReport::addDocument(const ZRM_InventoryDocumentExPtr &copy)
 
 double PhotoReport::cellWidth() const
 {
-    return (pageWidth() - 2 * headerStartX - roomTableOffset - 3 * imageHSpacing) / 3;
+    return (pageWidth() - 2 * headerStartX - zrreport::GroupedLayout::roomTableOffset - 3 * imageHSpacing) / 3;
 }
 
 QList<PhotoReport::Block> PhotoReport::walk() const
 {
+    using L = zrreport::GroupedLayout;
     QList<Block> blocks;
     const int H = pageHeight();
     int page = 1;
@@ -104,10 +100,10 @@ QList<PhotoReport::Block> PhotoReport::walk() const
         }
     };
     // A header is kept with the first row of pictures under it, so no header ends a page alone.
-    constexpr int roomHeaderNeed = roomInfoH + roomInfoSpacing + rowNeed;
-    constexpr int locationHeaderNeed = locationNameH + roomTableOffset + roomHeaderNeed;
+    constexpr int roomHeaderNeed = L::roomInfoH + L::roomInfoSpacing + rowNeed;
+    constexpr int locationHeaderNeed = L::locationNameH + L::roomTableOffset + roomHeaderNeed;
     for (const auto &[lKey, location] : m_groups) {
-        y += roomTableOffset;
+        y += L::roomTableOffset;
         makeRoom(locationHeaderNeed);
         Block header;
         header.kind = Block::Location;
@@ -117,7 +113,7 @@ QList<PhotoReport::Block> PhotoReport::walk() const
         header.text = lKey == zrreport::kUndefinedKey ? QStringLiteral("(items with unspecified location)")
                                                        : location.locationName;
         blocks.append(header);
-        y += locationNameH + roomTableOffset;
+        y += L::locationNameH + L::roomTableOffset;
         for (const auto &[rKey, room] : location.rooms) {
             makeRoom(roomHeaderNeed);
             Block roomHeader;
@@ -127,7 +123,7 @@ QList<PhotoReport::Block> PhotoReport::walk() const
             roomHeader.x = headerStartX + 5;
             roomHeader.text = rKey == zrreport::kUndefinedKey ? QStringLiteral("(category not specified)") : room.roomName;
             blocks.append(roomHeader);
-            y += roomInfoH + roomInfoSpacing;
+            y += L::roomInfoH + L::roomInfoSpacing;
             int column = 0;
             double x = 2 * headerStartX;
             for (const ZRM_InventoryDocumentExPtr &document : room.documents) {
@@ -154,7 +150,7 @@ QList<PhotoReport::Block> PhotoReport::walk() const
             if (column != 0)
                 y += rowPitch;
         }
-        y += locationInfoH;
+        y += L::locationInfoH;
     }
     return blocks;
 }

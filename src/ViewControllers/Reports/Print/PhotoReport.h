@@ -44,19 +44,14 @@ public:
     // The width of a picture cell: three cells and their gaps fill the page less the margins.
     double cellWidth() const;
 
-    // The layout, in points.
-    static constexpr int roomTableOffset = 5;
-    static constexpr int locationNameH = 20;
-    static constexpr int locationInfoH = 30;
-    static constexpr int roomInfoH = 20;
-    static constexpr int roomInfoSpacing = 3;
+    // The picture rows, in points; the headers step as in the other grouped reports
+    // (zrreport::GroupedLayout).
     static constexpr int maxImageH = 150;
     static constexpr int imageHSpacing = 10;
-    static constexpr int itemSpacing = 3;
     static constexpr int imageVSpacing = 35;
     static constexpr int headerStartX = 15;
-    static constexpr int rowPitch = maxImageH + itemSpacing + imageVSpacing;          // 188
-    static constexpr int rowNeed = maxImageH + 20 + itemSpacing + imageVSpacing;      // 208
+    static constexpr int rowPitch = maxImageH + zrreport::GroupedLayout::itemSpacing + imageVSpacing;     // 188
+    static constexpr int rowNeed = maxImageH + 20 + zrreport::GroupedLayout::itemSpacing + imageVSpacing; // 208
 
     // Where the walk puts each header and picture cell. The page count and the drawing both come
     // from this one walk, so the footers count exactly the pages that are drawn.

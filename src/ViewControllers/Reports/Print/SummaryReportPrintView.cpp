@@ -1,6 +1,5 @@
 #include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
 
-#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 
 #include <QMutexLocker>
@@ -61,6 +60,7 @@ SummaryReportPrintView::SummaryReportPrintView(ZRData &store, ZRReportPaper pape
                                                const ZRReportFilter &filter)
     : ZRReportPrintView(paper, titles, filter)
 {
+    setShowsTotal(true);
     {
         QMutexLocker locker(&store.storeLock());
         if (const ZRM_Model *model = store.appData.get())
@@ -75,12 +75,6 @@ SummaryReportPrintView::SummaryReportPrintView(ZRData &store, ZRReportPaper pape
         for (auto &[rKey, room] : location.roomDictionary)
             room.itemDictionary.clear();
     prepare();
-}
-
-QString SummaryReportPrintView::formatAmount(double amount)
-{
-    static const ZRCurrencyFormatter currency(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
-    return currency.stringFromNumber(amount);
 }
 
 int SummaryReportPrintView::countPages() const
@@ -131,14 +125,14 @@ void SummaryReportPrintView::layoutBody()
             const QString roomName = rKey == zrreport::kUndefinedKey ? QStringLiteral("(not specified)") : room.roomName;
             text(roomX, bodyY(), roomW, QStringLiteral("%1 - (%2)").arg(roomName).arg(room.numberOfItems),
                  ZRReportStyle::RoomInfo);
-            text(valueX, bodyY(), valueW, formatAmount(room.totalValue), ZRReportStyle::RoomValueInfo);
+            text(valueX, bodyY(), valueW, formatMoney(room.totalValue), ZRReportStyle::RoomValueInfo);
             walk.afterRow();
             sync();
         }
         walk.beforeTotal();
         sync();
         rule(valueX, bodyY() - 15, W - x0, bodyY() - 15);
-        text(valueX, bodyY() + 5, valueW, formatAmount(location.totalValue), ZRReportStyle::LocationValueInfo);
+        text(valueX, bodyY() + 5, valueW, formatMoney(location.totalValue), ZRReportStyle::LocationValueInfo);
         walk.afterTotal();
         sync();
     }

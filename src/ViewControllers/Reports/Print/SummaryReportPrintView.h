@@ -14,17 +14,11 @@ public:
                            const ZRReportFilter &filter);
 
     const ZRReportGroups &groups() const { return m_groups; }
-    double totalValue() const { return m_totalValue; }
-    static QString formatAmount(double amount);
-
-    std::optional<QString> titlePageTotal() const override { return formatAmount(m_totalValue); }
 
 protected:
-    QString totalsHeading() const override { return QStringLiteral("Total value of listed items: "); }
     int countPages() const override;
     void layoutBody() override;
 
 private:
     ZRReportGroups m_groups;
-    double m_totalValue = 0;
 };

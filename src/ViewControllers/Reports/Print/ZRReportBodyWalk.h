@@ -70,3 +70,25 @@ public:
             onImage(page, box, path);
     }
 };
+
+// A report whose whole body is one walk: the same walkBody counts the pages and places the steps.
+class ZRWalkedReport : public ZRReportPrintView
+{
+public:
+    using ZRReportPrintView::ZRReportPrintView;
+
+protected:
+    int countPages() const override
+    {
+        ZRReportBodyWalk walk(pageHeight());
+        walkBody(walk);
+        return walk.pageCount();
+    }
+    void layoutBody() override
+    {
+        ZRReportBodyWalk walk(pageHeight());
+        attachWalk(walk);
+        walkBody(walk);
+    }
+    virtual void walkBody(ZRReportBodyWalk &walk) const = 0;
+};

@@ -14,34 +14,29 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 
-bool ZRReportRequest::boolOption(const QString &name) const
+QVariant ZRReportRequest::optionValue(const QString &name) const
 {
     if (options.contains(name))
-        return options.value(name).toBool();
+        return options.value(name);
     if (const auto *info = zrreport::kindInfo(kind))
         if (const auto *option = zrreport::optionOf(*info, name))
-            return option->defaultValue.toBool();
-    return false;
+            return option->defaultValue;
+    return QVariant();
+}
+
+bool ZRReportRequest::boolOption(const QString &name) const
+{
+    return optionValue(name).toBool();
 }
 
 int ZRReportRequest::intOption(const QString &name) const
 {
-    if (options.contains(name))
-        return options.value(name).toInt();
-    if (const auto *info = zrreport::kindInfo(kind))
-        if (const auto *option = zrreport::optionOf(*info, name))
-            return option->defaultValue.toInt();
-    return 0;
+    return optionValue(name).toInt();
 }
 
 QString ZRReportRequest::textOption(const QString &name) const
 {
-    if (options.contains(name))
-        return options.value(name).toString();
-    if (const auto *info = zrreport::kindInfo(kind))
-        if (const auto *option = zrreport::optionOf(*info, name))
-            return option->defaultValue.toString();
-    return QString();
+    return optionValue(name).toString();
 }
 
 namespace {

@@ -52,6 +52,8 @@ struct ZRReportRequest
     bool boolOption(const QString &name) const;
     int intOption(const QString &name) const;
     QString textOption(const QString &name) const;
+    // The option as given, else the kind's default; invalid for an option the kind lacks.
+    QVariant optionValue(const QString &name) const;
 };
 
 struct ZRReportKindInfo

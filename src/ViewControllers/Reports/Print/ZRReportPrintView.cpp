@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
 #include "Model/ZRClock.h"
+#include "Model/ZRCurrencyFormatter.h"
 #include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
 #include <QFontMetricsF>
@@ -135,6 +136,24 @@ Qt::Alignment ZRReportPrintView::alignment(ZRReportStyle style)
 QString ZRReportPrintView::formatDate(const QDate &date)
 {
     return QLocale().toString(date, QStringLiteral("MMMM dd, yyyy"));
+}
+
+QString ZRReportPrintView::formatMoney(double amount)
+{
+    static const ZRCurrencyFormatter currency(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
+    return currency.stringFromNumber(amount);
+}
+
+std::optional<QString> ZRReportPrintView::titlePageTotal() const
+{
+    if (!m_showsTotal)
+        return std::nullopt;
+    return formatMoney(m_totalValue);
+}
+
+QString ZRReportPrintView::totalsHeading() const
+{
+    return m_showsTotal ? QStringLiteral("Total value of listed items: ") : QString();
 }
 
 QString ZRReportPrintView::formatDecimal(double number)

@@ -129,8 +129,11 @@ public:
     };
     const QList<Step> &steps() const { return m_steps; }
 
-    // The amount text of the title page, when the report shows one there.
-    virtual std::optional<QString> titlePageTotal() const { return std::nullopt; }
+    // The listed items' total, which the title page shows when the report asks for it.
+    double totalValue() const { return m_totalValue; }
+    // The amount text of the title page, when the report shows one there (by default the total
+    // as money, when shown).
+    virtual std::optional<QString> titlePageTotal() const;
 
     static QFont font(ZRReportStyle style);
     static QColor color(ZRReportStyle style, const ZRReportTitles &titles);
@@ -138,6 +141,8 @@ public:
 
     // Dates as the reports write them: "December 14, 2026".
     static QString formatDate(const QDate &date);
+    // Money as the reports write it: whole units of the currency, negatives in parentheses.
+    static QString formatMoney(double amount);
     // Numbers in the locale's decimal style: group separators, at most three fraction digits.
     static QString formatDecimal(double number);
 
@@ -157,7 +162,9 @@ public:
 
 protected:
     // The heading over the title page's total ("" when none).
-    virtual QString totalsHeading() const { return QString(); }
+    virtual QString totalsHeading() const;
+    // Whether the title page shows the total under "Total value of listed items: ".
+    void setShowsTotal(bool shows) { m_showsTotal = shows; }
     virtual int countPages() const = 0;
     virtual void layoutBody() = 0;
     // What a report paints on a page itself, after its steps and before the footer.
@@ -206,6 +213,7 @@ protected:
     void setTitlePageNote(const QString &text);
 
     bool m_hasTitlePage = true;
+    double m_totalValue = 0; // summed by the report as it reads the data set
 
 private:
     void drawTitleBlock(QPainter &painter) const;
@@ -218,6 +226,7 @@ private:
     ZRReportTitles m_titles;
     QString m_filterNames;
     bool m_filterHeading = true;
+    bool m_showsTotal = false;
     QString m_footerDate;
     int m_totalPages = 1;
     int m_dryRunPages = 1;

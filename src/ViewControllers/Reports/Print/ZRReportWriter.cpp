@@ -15,8 +15,41 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <functional>
 
 namespace zrreport {
+
+namespace {
+
+// Writes `path` whole or not at all: `fill` writes the content, and on its failure the file is
+// left as it was. A disk's refusal names its cause before `failure`.
+std::optional<QString> saveWhole(const QString &path, const QString &failure,
+                                 const std::function<std::optional<QString>(QSaveFile &)> &fill)
+{
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return zrwrite::causeFirst(zrwrite::failureText(file, path, errno), failure);
+    if (auto problem = fill(file)) {
+        file.cancelWriting();
+        return problem;
+    }
+    errno = 0;
+    if (!file.commit())
+        return zrwrite::causeFirst(zrwrite::failureText(file, path, errno), failure);
+    return std::nullopt;
+}
+
+std::optional<QString> writeChunk(QSaveFile &file, const QString &path, const QByteArray &bytes,
+                                  const QString &failure)
+{
+    errno = 0;
+    if (zrwrite::writeAll(file, bytes.constData(), bytes.size()))
+        return std::nullopt;
+    return zrwrite::causeFirst(zrwrite::failureText(file, path, errno), failure);
+}
+
+} // namespace
 
 std::optional<QString> writePdf(const ZRReportPrintView &view, const QString &path, const QString &title)
 {
@@ -42,20 +75,8 @@ std::optional<QString> writePdf(const ZRReportPrintView &view, const QString &pa
         }
         painter.end();
     }
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return zrwrite::causeFirst(zrwrite::failureText(file, path, errno), zrText("The report could not be written."));
-    errno = 0;
-    if (!zrwrite::writeAll(file, pdf.data().constData(), pdf.data().size())) {
-        const QString cause = zrwrite::failureText(file, path, errno);
-        file.cancelWriting();
-        return zrwrite::causeFirst(cause, zrText("The report could not be written."));
-    }
-    errno = 0;
-    if (!file.commit())
-        return zrwrite::causeFirst(zrwrite::failureText(file, path, errno), zrText("The report could not be written."));
-    return std::nullopt;
+    const QString failed = zrText("The report could not be written.");
+    return saveWhole(path, failed, [&](QSaveFile &file) { return writeChunk(file, path, pdf.data(), failed); });
 }
 
 std::optional<QString> saveCopy(const QString &source, const QString &destination)
@@ -67,27 +88,17 @@ std::optional<QString> saveCopy(const QString &source, const QString &destinatio
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return zrText("The report file could not be read.");
-    QSaveFile out(destination);
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly))
-        return zrwrite::causeFirst(zrwrite::failureText(out, destination, errno), zrText("The report was not saved."));
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return zrText("The report file could not be read.");
+    const QString failed = zrText("The report was not saved.");
+    return saveWhole(destination, failed, [&](QSaveFile &out) -> std::optional<QString> {
+        while (!in.atEnd()) {
+            const QByteArray chunk = in.read(1 << 16);
+            if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+                return zrText("The report file could not be read.");
+            if (auto problem = writeChunk(out, destination, chunk, failed))
+                return problem;
         }
-        errno = 0;
-        if (!zrwrite::writeAll(out, chunk.constData(), chunk.size())) {
-            const QString cause = zrwrite::failureText(out, destination, errno);
-            out.cancelWriting();
-            return zrwrite::causeFirst(cause, zrText("The report was not saved."));
-        }
-    }
-    errno = 0;
-    if (!out.commit())
-        return zrwrite::causeFirst(zrwrite::failureText(out, destination, errno), zrText("The report was not saved."));
-    return std::nullopt;
+        return std::nullopt;
+    });
 }
 
 } // namespace zrreport

@@ -1,6 +1,5 @@
 #include "ViewControllers/Reports/Print/ZRTableReportPrintView.h"
 
-#include "Model/ZRCurrencyFormatter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -148,8 +147,7 @@ double ZRTableReportPrintView::totalLabelX() const
 
 QString ZRTableReportPrintView::totalText() const
 {
-    static const ZRCurrencyFormatter currency(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
-    return currency.stringFromNumber(m_total);
+    return formatMoney(m_total);
 }
 
 ZRTableReportPrintView::Furniture ZRTableReportPrintView::furniture(int page) const

@@ -1,0 +1,90 @@
+#include "ViewControllers/Organisers/ZRPackingItemPicker.h"
+
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "Model/ZRText.h"
+#include "ViewControllers/Organisers/ZROrganiserVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/KWTPopoverGeometry.h"
+
+ZRPackingItemPicker::ZRPackingItemPicker(const ZRData &store, QObject *parent) : QObject(parent), m_store(store)
+{
+    ZRNotificationCenter &center = ZRNotificationCenter::defaultCenter();
+    center.addObserver(ZRNotification::GenericSelectSelected, this,
+                       [this](const QVariant &object) { pickerSelected(object); });
+    center.addObserver(ZRNotification::GenericSelectClosed, this,
+                       [this](const QVariant &object) { pickerClosed(object); });
+}
+
+ZRPackingItemPicker::~ZRPackingItemPicker()
+{
+    KWTPopover::release(m_popover);
+}
+
+KWTPopover *ZRPackingItemPicker::popover() const
+{
+    return m_popover;
+}
+
+bool ZRPackingItemPicker::toggle(QWidget *anchor, const QSet<QString> &shownIDs)
+{
+    if (KWTPopover::toggleOff(m_popover))
+        return false;
+    QList<GenericSelectionRecordPtr> records;
+    if (m_store.appData) {
+        for (const QV_InventoryItemPtr &item : std::as_const(m_store.appData->assetscat)) {
+            if (!item || shownIDs.contains(item->ID))
+                continue;
+            auto record = std::make_shared<GenericSelectionRecord>();
+            record->ID = item->ID;
+            record->name = item->Name;
+            record->subtitle = item->desc;
+            record->isSelected = false;
+            const QString path = ZROrganiserVC::thumbnailPathFor(m_store, *item);
+            if (!path.isEmpty())
+                record->image = QImage(path);
+            records << record;
+        }
+    }
+    auto *picker = new GenericSelectionVC;
+    picker->setObjectName(QStringLiteral("packingItemPicker"));
+    m_popover = ZROrganiserVC::newEditorPopover(picker, this);
+    QPointer<GenericSelectionVC> content(picker);
+    m_popover->willShowBlock = [content, records](KWTPopover *) {
+        if (!content)
+            return;
+        content->setSelectionRecords(records);
+        content->setUnknownImageName(QStringLiteral("Empty"));
+        content->setMultiSelect(true);
+        content->setRadius(3);
+        content->setViewTitle(zrText("Select items"));
+        content->reloadData();
+    };
+    m_popover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeRight);
+    return true;
+}
+
+void ZRPackingItemPicker::close()
+{
+    KWTPopover::release(m_popover);
+}
+
+void ZRPackingItemPicker::pickerSelected(const QVariant &object)
+{
+    QObject *sender = object.value<QObject *>();
+    if (!sender || !m_popover || sender != m_popover->contentViewController())
+        return;
+    auto *picker = qobject_cast<GenericSelectionVC *>(sender);
+    const QList<GenericSelectionRecordPtr> records = picker ? picker->selectedRecords : QList<GenericSelectionRecordPtr>();
+    close();
+    if (chosen)
+        chosen(records);
+}
+
+void ZRPackingItemPicker::pickerClosed(const QVariant &object)
+{
+    QObject *sender = object.value<QObject *>();
+    if (sender && m_popover && sender == m_popover->contentViewController())
+        close();
+}

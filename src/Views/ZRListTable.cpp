@@ -1,0 +1,28 @@
+#include "Views/ZRListTable.h"
+
+#include "Views/HoverTableView.h"
+
+#include <QHeaderView>
+
+namespace zrlisttable {
+
+HoverTableView *makeList(QWidget *parent, const char *objectName, const QString &cellIdentifier, int rowHeight,
+                         QObject *delegate)
+{
+    auto *table = new HoverTableView(parent);
+    table->setObjectName(QLatin1String(objectName));
+    table->setFrameShape(QFrame::NoFrame);
+    table->setColumnIdentifiers({cellIdentifier});
+    table->setRowHeight(rowHeight);
+    table->horizontalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setDelegate(delegate);
+    return table;
+}
+
+} // namespace zrlisttable

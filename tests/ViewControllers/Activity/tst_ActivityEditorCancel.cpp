@@ -1,0 +1,331 @@
+// Cancel in the event, journal entry and loan editors after a failed save: the change the user
+// gave up is taken back in memory (a record the editor made leaves its list, an edited one gets
+// its values back), the screens are told, and no later save writes it. Saving again after the
+// failure still saves the same record, and Cancel with no failed save changes nothing.
+
+#include "ActivityFixture.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRNotificationNames.h"
+#include "PostRecorder.h"
+#include "TestSupport.h"
+#include "ViewControllers/Activity/EditEventsCtl.h"
+#include "ViewControllers/Activity/EditJournalCtl.h"
+#include "ViewControllers/Activity/EditLoanCtl.h"
+#include "Views/GenericSelectionVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCalendarPopup.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+using kavlo::test::PostRecorder;
+
+const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
+const QDateTime kOld(QDate(2024, 2, 1), QTime(9, 30));
+
+enum Kind { Event, Journal, Loan };
+
+// What the lists hold, one "ID text" a record (a new record's ID is "new"), so that a list that
+// holds a cancelled record or a cancelled value reads differently.
+QStringList contents(Kind kind, const ZRM_Model &model)
+{
+    QStringList list;
+    auto line = [&list](const QString &id, const QString &text) {
+        list << (id.startsWith(QStringLiteral("R-")) ? id : QStringLiteral("new")) + ' ' + text;
+    };
+    if (kind == Event)
+        for (const auto &event : model.events)
+            line(event->ID, event->name + '/' + event->desc + '/' + event->date.toString(Qt::ISODate));
+    if (kind == Journal)
+        for (const auto &entry : model.journal)
+            line(entry->ID, entry->name + '/' + entry->desc + '/' + QString::number(entry->amount.toDouble()));
+    if (kind == Loan)
+        for (const auto &loan : model.loans)
+            line(loan->ID, loan->name + '/' + loan->note + '/' + loan->loanDate.toString(Qt::ISODate)
+                               + (loan->returned ? "/back" : "/out"));
+    return list;
+}
+
+QStringList refreshNames(Kind kind)
+{
+    switch (kind) {
+    case Event: return {ZRNotification::EventsSave, ZRNotification::DashboardEventChange};
+    case Journal: return {ZRNotification::JournalCategorySave};
+    case Loan: return {ZRNotification::LoanCategorySave, ZRNotification::LoansUpdated};
+    }
+    return {};
+}
+
+} // namespace
+
+class ActivityEditorCancelTest : public QObject
+{
+    Q_OBJECT
+
+    kavlo::test::ActivityFixture f;
+    std::unique_ptr<QWidget> m_editor;
+
+    // The record "R-1" the edit cases open, with the text "Old".
+    void addRecord(Kind kind)
+    {
+        if (kind == Event) {
+            f.addEvent("R-1", "Old", kOld)->desc = "as it was";
+        } else if (kind == Journal) {
+            auto entry = std::make_shared<ZRM_Journal>();
+            entry->ID = "R-1";
+            entry->itemID = "ITEM-BOILER";
+            entry->name = "Old";
+            entry->desc = "as it was";
+            entry->date = kOld;
+            entry->amount = 12.5;
+            f.model().journal.append(entry);
+        } else {
+            auto loan = std::make_shared<ZRM_Loan>();
+            loan->ID = "R-1";
+            loan->itemID = "ITEM-BOILER";
+            loan->loanedToID = "C-1";
+            loan->name = "Old";
+            loan->note = "as it was";
+            loan->loanDate = kOld;
+            f.model().loans.append(loan);
+        }
+    }
+
+    template<class Editor, class Record>
+    Editor &make(const std::shared_ptr<Record> &record)
+    {
+        auto *editor = new Editor(*f.data);
+        m_editor.reset(editor);
+        editor->setObjectRecord(record);
+        editor->setInventoryItemID("ITEM-BOILER");
+        editor->setValues();
+        editor->show();
+        return *editor;
+    }
+
+    // Opens the kind's editor on "R-1" (or a new record) and types `text` into it: the name of an
+    // event or entry, the note of a loan (a new loan also gets the only contact as borrower).
+    QWidget &open(Kind kind, bool existing, const QString &text)
+    {
+        if (kind == Event) {
+            auto &editor = make<EditEventsCtl>(existing ? f.model().events.first() : nullptr);
+            editor.categoryNameCtl->setText(text);
+            editor.categoryDescCtl->setText("typed");
+            editor.dateCtl->setText(ZRCalendarPopup::dateText(QDate(2024, 7, 7)));
+            return editor;
+        }
+        if (kind == Journal) {
+            auto &editor = make<EditJournalCtl>(existing ? f.model().journal.first() : nullptr);
+            editor.categoryNameCtl->setText(text);
+            editor.categoryDescCtl->setText("typed");
+            editor.amountCtl->setText("99");
+            return editor;
+        }
+        auto &editor = make<EditLoanCtl>(existing ? f.model().loans.first() : nullptr);
+        if (!existing)
+            pickTheFirstContact(editor);
+        editor.categoryDescCtl->setText(text);
+        editor.itemReturnedCtl->setChecked(true);
+        return editor;
+    }
+
+    static void pickTheFirstContact(EditLoanCtl &editor)
+    {
+        QTest::mouseClick(editor.nameButton, Qt::LeftButton);
+        auto picker = [&editor] {
+            KWTPopover *popover = editor.KWTSelectContactPopover();
+            return popover ? qobject_cast<GenericSelectionVC *>(popover->contentViewController()) : nullptr;
+        };
+        QTRY_VERIFY(picker());
+        picker()->tableViewDidClickedRow(0);
+        QTRY_VERIFY(!editor.KWTSelectContactPopover());
+        QCOMPARE(editor.borrowerName(), QStringLiteral("Anna"));
+    }
+
+    static QPushButton *button(QWidget &editor, const char *name)
+    {
+        return editor.findChild<QPushButton *>(QLatin1String(name));
+    }
+
+    // Presses Save and waits for the save to end; returns whether it succeeded.
+    bool save(QWidget &editor)
+    {
+        QTest::mouseClick(button(editor, "saveButton"), Qt::LeftButton);
+        if (!kavlo::test::backgroundWorkDone(&editor))
+            return false;
+        auto *error = editor.findChild<QLabel *>(QStringLiteral("errorLabel"));
+        return error && error->isHidden();
+    }
+
+    bool failingSave(QWidget &editor)
+    {
+        f.saveFails();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        const bool saved = save(editor);
+        f.saveWorks();
+        return !saved;
+    }
+
+    // A successful save of another record of the kind, through its own editor.
+    void saveAnother(Kind kind)
+    {
+        QWidget &other = open(kind, false, "Kept");
+        QVERIFY(save(other));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f.setUp();
+        ZRClock::setNow(kNow);
+        auto contact = std::make_shared<ZRM_Contact>();
+        contact->ID = "C-1";
+        contact->name = "Anna";
+        f.model().contacts.append(contact);
+    }
+
+    void cleanup()
+    {
+        m_editor.reset();
+        f.tearDown();
+        ZRClock::reset();
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+    }
+
+    void cancelAfterAFailedSave_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("absentList"); // the data set had no list of the kind yet
+        const QList<std::pair<Kind, const char *>> kinds{{Event, "event"}, {Journal, "journal"}, {Loan, "loan"}};
+        for (const auto &[kind, name] : kinds) {
+            QTest::addRow("%s: add", name) << int(kind) << false << false;
+            QTest::addRow("%s: add as the first of its kind", name) << int(kind) << false << true;
+            QTest::addRow("%s: edit", name) << int(kind) << true << false;
+        }
+    }
+
+    void cancelAfterAFailedSave()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, existing);
+        QFETCH(bool, absentList);
+        const Kind k = Kind(kind);
+        if (existing)
+            addRecord(k);
+        ZRRecordList<ZRM_Event> &events = f.model().events;
+        ZRRecordList<ZRM_Journal> &journal = f.model().journal;
+        ZRRecordList<ZRM_Loan> &loans = f.model().loans;
+        if (absentList)
+            (k == Event ? events.setNull() : k == Journal ? journal.setNull() : loans.setNull());
+        const QStringList before = contents(k, f.model());
+        const ZRM_Event eventBefore = existing && k == Event ? *events.first() : ZRM_Event();
+        const ZRM_Journal entryBefore = existing && k == Journal ? *journal.first() : ZRM_Journal();
+        const ZRM_Loan loanBefore = existing && k == Loan ? *loans.first() : ZRM_Loan();
+
+        QWidget &editor = open(k, existing, "Cancelled");
+        QVERIFY(failingSave(editor));
+        QVERIFY(contents(k, f.model()) != before);
+
+        PostRecorder posted;
+        QTest::mouseClick(button(editor, "cancelButton"), Qt::LeftButton);
+        QVERIFY(!editor.isVisible());
+        // Memory holds what it held before the editor opened, and the screens hear of it.
+        QCOMPARE(contents(k, f.model()), before);
+        QCOMPARE(posted.names(), refreshNames(k));
+        if (existing && k == Event)
+            QCOMPARE(*events.first(), eventBefore);
+        if (existing && k == Journal)
+            QCOMPARE(*journal.first(), entryBefore);
+        if (existing && k == Loan)
+            QCOMPARE(*loans.first(), loanBefore);
+        const bool listAbsent = k == Event ? events.isNull() : k == Journal ? journal.isNull() : loans.isNull();
+        QCOMPARE(listAbsent, absentList);
+
+        // The next save writes no cancelled record and no cancelled value.
+        saveAnother(k);
+        const ZRM_ModelPtr file = f.reread();
+        QVERIFY(file);
+        QCOMPARE(contents(k, *file), contents(k, f.model()));
+        QCOMPARE(contents(k, *file).filter("Cancelled"), QStringList());
+        QCOMPARE(contents(k, *file).size(), before.size() + 1);
+    }
+
+    void aRetryAfterAFailedSaveSavesTheSameRecord_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("event") << int(Event);
+        QTest::newRow("journal") << int(Journal);
+        QTest::newRow("loan") << int(Loan);
+    }
+
+    void aRetryAfterAFailedSaveSavesTheSameRecord()
+    {
+        QFETCH(int, kind);
+        const Kind k = Kind(kind);
+        QWidget &editor = open(k, false, "Retried");
+        QVERIFY(failingSave(editor));
+        QVERIFY(save(editor));
+        const QStringList saved = contents(k, f.model());
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(contents(k, *f.reread()), saved);
+        // What is saved stays when the editor is then cancelled.
+        PostRecorder posted;
+        QTest::mouseClick(button(editor, "cancelButton"), Qt::LeftButton);
+        QCOMPARE(contents(k, f.model()), saved);
+        QVERIFY(posted.isEmpty());
+    }
+
+    void cancelWithoutAFailedSaveChangesNothing_data() { aRetryAfterAFailedSaveSavesTheSameRecord_data(); }
+
+    void cancelWithoutAFailedSaveChangesNothing()
+    {
+        QFETCH(int, kind);
+        const Kind k = Kind(kind);
+        addRecord(k);
+        const QStringList before = contents(k, f.model());
+        for (const bool existing : {false, true}) {
+            QWidget &editor = open(k, existing, "Typed only");
+            PostRecorder posted;
+            QTest::mouseClick(button(editor, "cancelButton"), Qt::LeftButton);
+            QVERIFY(!editor.isVisible());
+            QCOMPARE(contents(k, f.model()), before);
+            QVERIFY(posted.isEmpty());
+        }
+        QVERIFY(!QFileInfo::exists(f.data->dataFilePath()));
+    }
+
+    void aCancelledEventKeepsTheRemindersOfItsSavedState()
+    {
+        // An event whose reminder a save moved to 7:05, and a later save to 6:00 that failed.
+        const QDateTime due(QDate(2024, 5, 2), QTime(9, 30));
+        const QDateTime moved(due.date(), QTime(7, 5));
+        ZREventReminders::schedule(*f.addEvent("R-1", "Old", due, "ITEM-BOILER", true), "Boiler");
+        auto &editor = make<EditEventsCtl>(f.model().events.first());
+        editor.notificationTimeCtl->setText(ZRCalendarPopup::timeText(moved.time()));
+        QVERIFY(save(editor));
+        QCOMPARE(ZREventReminders::scheduled("R-1")->deliveryDate, moved);
+        editor.notificationTimeCtl->setText(ZRCalendarPopup::timeText(QTime(6, 0)));
+        QVERIFY(failingSave(editor));
+        QTest::mouseClick(editor.cancelButton, Qt::LeftButton);
+        QCOMPARE(f.model().events.first()->date, moved);
+        QCOMPARE(ZREventReminders::scheduled("R-1")->deliveryDate, moved);
+
+        // A new event with a reminder, given up after a failed save, leaves none behind.
+        auto &added = make<EditEventsCtl>(ZRM_EventPtr());
+        added.categoryNameCtl->setText("Given up");
+        added.createNotificationsCtl->setChecked(true);
+        QVERIFY(failingSave(added));
+        QTest::mouseClick(added.cancelButton, Qt::LeftButton);
+        QCOMPARE(f.model().events.size(), 1);
+        QCOMPARE(f.reminders->scheduledNotifications().size(), 1);
+    }
+};
+
+KAVLO_TEST_MAIN(ActivityEditorCancelTest)
+#include "tst_ActivityEditorCancel.moc"
