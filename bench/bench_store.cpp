@@ -1,6 +1,7 @@
 // Load and save of the store at 10,000 items (and 100,000 with --with100k), each side by side with
 // a yardstick that does the same file work with no records:
-// - load: read the same bytes and parse them in place into a bare RapidJSON document;
+// - load: read the same bytes and parse them in place into a bare RapidJSON document (once with
+//   RapidJSON's default number reading, once with numbers read as exactly as the store reads them);
 // - save: write the same bytes (the data file as the store writes it, checked equal) from a parsed
 //   document through the same atomic, fsynced QSaveFile.
 // The heap is kept warm for both sides: no allocation goes back to the system between iterations,
@@ -9,6 +10,7 @@
 
 #include "BenchDataSet.h"
 #include "Model/ZRDateUtilities.h"
+#include "YardstickParse.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -95,14 +97,18 @@ void BM_StoreLoad(benchmark::State &state)
     }
 }
 
-void BM_YardstickLoad(benchmark::State &state)
+template<bool Exact>
+void yardstickLoad(benchmark::State &state)
 {
     const int items = int(state.range(0));
     for (auto _ : state) {
         auto bytes = std::make_unique<QByteArray>(readAll(dataFile(items)));
         auto document = std::make_unique<rapidjson::Document>();
         // The quickest bare parse RapidJSON offers: in place, no copies of strings.
-        document->ParseInsitu(bytes->data());
+        if constexpr (Exact)
+            parseInsituExact(*document, bytes->data());
+        else
+            parseInsituPlain(*document, bytes->data());
         if (document->HasParseError())
             state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(*document);
@@ -111,6 +117,45 @@ void BM_YardstickLoad(benchmark::State &state)
         bytes.reset();
         state.ResumeTiming();
     }
+}
+
+// RapidJSON's default reading of decimals may be off by the last bit, so a store could not write
+// the same bytes back from its values; the store reads every value correctly rounded. Both
+// yardsticks are measured: the plain one and the one that reads numbers as exactly as the store.
+void BM_YardstickLoad(benchmark::State &state)
+{
+    yardstickLoad<false>(state);
+}
+
+void BM_YardstickLoadExact(benchmark::State &state)
+{
+    yardstickLoad<true>(state);
+}
+
+// How many numbers of the data set the plain reading gets wrong in the last bit.
+void printMisreadNumbers(int items)
+{
+    QByteArray plainBytes = readAll(dataFile(items));
+    QByteArray exactBytes = plainBytes;
+    rapidjson::Document plain, exact;
+    parseInsituPlain(plain, plainBytes.data());
+    parseInsituExact(exact, exactBytes.data());
+    size_t numbers = 0, misread = 0;
+    auto compare = [&](auto &self, const rapidjson::Value &a, const rapidjson::Value &b) -> void {
+        if (a.IsObject()) {
+            for (auto i = a.MemberBegin(), j = b.MemberBegin(); i != a.MemberEnd(); ++i, ++j)
+                self(self, i->value, j->value);
+        } else if (a.IsArray()) {
+            for (rapidjson::SizeType n = 0; n < a.Size(); ++n)
+                self(self, a[n], b[n]);
+        } else if (a.IsDouble()) {
+            ++numbers;
+            misread += a.GetDouble() != b.GetDouble();
+        }
+    };
+    compare(compare, plain, exact);
+    std::printf("%d items: the plain reading misreads %zu of %zu decimals in the last bit\n", items, misread,
+                numbers);
 }
 
 void BM_StoreSave(benchmark::State &state)
@@ -233,12 +278,14 @@ int main(int argc, char **argv)
     for (int items : sizes) {
         prepareDataSet(items);
         printPeakOfLoad(items);
+        printMisreadNumbers(items);
     }
 
     for (int items : sizes) {
         const double minTime = items > 10000 ? 1.0 : 2.0;
         // Each yardstick right before its own measure, in the same process.
         benchmark::RegisterBenchmark("BM_YardstickLoad", BM_YardstickLoad)->Arg(items)->Unit(benchmark::kMillisecond)->MinTime(minTime)->Repetitions(3);
+        benchmark::RegisterBenchmark("BM_YardstickLoadExact", BM_YardstickLoadExact)->Arg(items)->Unit(benchmark::kMillisecond)->MinTime(minTime)->Repetitions(3);
         benchmark::RegisterBenchmark("BM_StoreLoad", BM_StoreLoad)->Arg(items)->Unit(benchmark::kMillisecond)->MinTime(minTime)->Repetitions(3);
         benchmark::RegisterBenchmark("BM_YardstickSave", BM_YardstickSave)->Arg(items)->Unit(benchmark::kMillisecond)->MinTime(minTime)->Repetitions(3);
         benchmark::RegisterBenchmark("BM_StoreSave", BM_StoreSave)->Arg(items)->Unit(benchmark::kMillisecond)->MinTime(minTime)->Repetitions(3);
@@ -253,8 +300,8 @@ int main(int argc, char **argv)
             const double y = reporter.times[yardstick + arg];
             return y > 0 ? reporter.times[ours + arg] / y : 0.0;
         };
-        std::printf("%d items: load ratio (store / yardstick): %.2f  (target <= 1.5)\n", items,
-                    ratio("BM_StoreLoad", "BM_YardstickLoad"));
+        std::printf("%d items: load ratio (store / yardstick): %.2f  (target <= 1.5); against the exact-number yardstick: %.2f\n",
+                    items, ratio("BM_StoreLoad", "BM_YardstickLoad"), ratio("BM_StoreLoad", "BM_YardstickLoadExact"));
         std::printf("%d items: save ratio (store / yardstick): %.2f  (target <= 1.2)\n", items,
                     ratio("BM_StoreSave", "BM_YardstickSave"));
     }

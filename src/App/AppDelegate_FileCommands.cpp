@@ -15,6 +15,7 @@
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRMenuAction.h"
 #include "Views/ZRProgressOverlay.h"
 
 #include <QAction>
@@ -144,9 +145,8 @@ QMenu *AppDelegate::backupMenu()
     m_backupMenu = new QMenu(m_window);
     m_backupMenu->setObjectName(QStringLiteral("backupMenu"));
     auto add = [this](const char *objectName, const char *title, void (AppDelegate::*command)()) {
-        QAction *action = m_backupMenu->addAction(zrText(title));
-        action->setObjectName(QString::fromLatin1(objectName));
-        connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
+        QAction *action = zrAddMenuAction(m_backupMenu, zrText(title), QString::fromLatin1(objectName), this,
+                                          [this, command] { (this->*command)(); });
         return action;
     };
     add("backupAction", "Backup All Records to a File…", &AppDelegate::backupClick);

@@ -1,5 +1,6 @@
 #include "App/OnboardingWinCtl.h"
 
+#include "App/ZRPlatformServices.h"
 #include "Model/ZRText.h"
 #include "Views/ZRSlideShowView.h"
 
@@ -38,10 +39,7 @@ OnboardingWinCtl::OnboardingWinCtl(QWidget *parent) : QDialog(parent)
     notifyOnUpdatesCheck->setObjectName(QStringLiteral("notifyOnUpdatesCheck"));
     collectDataCheck = new QCheckBox(zrText("Send anonymous usage data"), this);
     collectDataCheck->setObjectName(QStringLiteral("collectDataCheck"));
-    collectDataHelpButton = new QToolButton(this);
-    collectDataHelpButton->setObjectName(QStringLiteral("collectDataHelpButton"));
-    collectDataHelpButton->setText(QStringLiteral("?"));
-    collectDataHelpButton->setToolTip(zrText("What is sent?"));
+    collectDataHelpButton = ZRPlatform::makeUsageHelpButton(this);
 
     closeButton = new QPushButton(zrText("Close"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -52,11 +50,7 @@ OnboardingWinCtl::OnboardingWinCtl(QWidget *parent) : QDialog(parent)
     sample->addWidget(useSampleDataBtn);
     sample->addStretch(1);
 
-    auto *usage = new QHBoxLayout;
-    usage->setSpacing(4);
-    usage->addWidget(collectDataCheck);
-    usage->addWidget(collectDataHelpButton);
-    usage->addStretch(1);
+    QHBoxLayout *usage = ZRPlatform::usageDataRow(collectDataCheck, collectDataHelpButton);
     auto *checks = new QVBoxLayout;
     checks->setSpacing(4);
     // Check boxes keep to their text's width, so a click beside a caption changes nothing.

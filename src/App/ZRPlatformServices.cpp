@@ -1,8 +1,12 @@
 #include "App/ZRPlatformServices.h"
 
+#include "Model/ZRText.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QHBoxLayout>
+#include <QToolButton>
 
 void ZRCrashReporter::startUsage()
 {
@@ -32,4 +36,23 @@ void ZRPlatform::showServiceSwitchesInert(QAbstractButton *notifyOnUpdates, QAbs
     };
     inert(notifyOnUpdates, "Kavlo checks for no updates: new versions come with your system's software updates.");
     inert(collectData, "Kavlo sends no usage data and nothing else: it makes no network calls but its sync with the phone app on your local network.");
+}
+
+QToolButton *ZRPlatform::makeUsageHelpButton(QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("collectDataHelpButton"));
+    button->setText(QStringLiteral("?"));
+    button->setToolTip(zrText("What is sent?"));
+    return button;
+}
+
+QHBoxLayout *ZRPlatform::usageDataRow(QAbstractButton *collectData, QToolButton *helpButton)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(collectData);
+    row->addWidget(helpButton);
+    row->addStretch(1);
+    return row;
 }

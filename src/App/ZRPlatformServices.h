@@ -7,6 +7,9 @@
 #include <QUrl>
 
 class QAbstractButton;
+class QHBoxLayout;
+class QToolButton;
+class QWidget;
 
 class ZRCrashReporter
 {
@@ -71,5 +74,11 @@ inline bool runsFromApplicationsFolder() { return false; }
 // The update and usage-data switches of the welcome sheet and the settings: off and disabled, with
 // a tooltip saying why, as nothing checks for updates or sends anything. Their settings keys stay.
 void showServiceSwitchesInert(QAbstractButton *notifyOnUpdates, QAbstractButton *collectData);
+
+// The "?" beside the usage-data switch, which shows what would be sent.
+QToolButton *makeUsageHelpButton(QWidget *parent);
+
+// The usage-data switch followed by its help button, both kept to their width.
+QHBoxLayout *usageDataRow(QAbstractButton *collectData, QToolButton *helpButton);
 
 } // namespace ZRPlatform

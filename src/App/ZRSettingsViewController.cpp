@@ -86,9 +86,6 @@ ZRSettingsViewController::ZRSettingsViewController(ZRData &store, AppDelegate *d
 
     // Password.
     pwdCheck = switchBox(QStringLiteral("pwdCheck"), zrText("Protect Kavlo with a password"), this);
-    pwdLabel = zrFormCaption(zrText("Password:"), this);
-    pwd2Label = zrFormCaption(zrText("Repeat password:"), this);
-    hintLabel = zrFormCaption(zrText("Password hint:"), this);
     passwordCtl = zrFormField(QStringLiteral("passwordCtl"), this);
     passwordCtl->setEchoMode(QLineEdit::Password);
     password2Ctl = zrFormField(QStringLiteral("password2Ctl"), this);
@@ -97,12 +94,9 @@ ZRSettingsViewController::ZRSettingsViewController(ZRData &store, AppDelegate *d
     auto *passwords = new QGridLayout;
     passwords->setHorizontalSpacing(8);
     passwords->setVerticalSpacing(6);
-    passwords->addWidget(pwdLabel, 0, 0);
-    passwords->addWidget(passwordCtl, 0, 1);
-    passwords->addWidget(pwd2Label, 1, 0);
-    passwords->addWidget(password2Ctl, 1, 1);
-    passwords->addWidget(hintLabel, 2, 0);
-    passwords->addWidget(hintCtl, 2, 1);
+    pwdLabel = zrAddFormRow(passwords, 0, 0, zrText("Password:"), passwordCtl);
+    pwd2Label = zrAddFormRow(passwords, 1, 0, zrText("Repeat password:"), password2Ctl);
+    hintLabel = zrAddFormRow(passwords, 2, 0, zrText("Password hint:"), hintCtl);
     passwords->setColumnMinimumWidth(0, 120);
 
     // Custom field labels and the weight unit.
@@ -118,16 +112,11 @@ ZRSettingsViewController::ZRSettingsViewController(ZRData &store, AppDelegate *d
     auto *labels = new QGridLayout;
     labels->setHorizontalSpacing(8);
     labels->setVerticalSpacing(6);
-    labels->addWidget(zrFormCaption(zrText("Field A:"), this), 0, 0);
-    labels->addWidget(cAName, 0, 1);
-    labels->addWidget(zrFormCaption(zrText("Field B:"), this), 1, 0);
-    labels->addWidget(cBName, 1, 1);
-    labels->addWidget(zrFormCaption(zrText("Field C:"), this), 2, 0);
-    labels->addWidget(cCName, 2, 1);
-    labels->addWidget(zrFormCaption(zrText("Field D:"), this), 3, 0);
-    labels->addWidget(cDName, 3, 1);
-    labels->addWidget(zrFormCaption(zrText("Weight unit:"), this), 4, 0);
-    labels->addWidget(weightUnit, 4, 1);
+    zrAddFormRow(labels, 0, 0, zrText("Field A:"), cAName);
+    zrAddFormRow(labels, 1, 0, zrText("Field B:"), cBName);
+    zrAddFormRow(labels, 2, 0, zrText("Field C:"), cCName);
+    zrAddFormRow(labels, 3, 0, zrText("Field D:"), cDName);
+    zrAddFormRow(labels, 4, 0, zrText("Weight unit:"), weightUnit);
     labels->setColumnMinimumWidth(0, 120);
     for (QLineEdit *edit : {cAName, cBName, cCName, cDName, weightUnit})
         connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &text) { labelEdited(edit, text); });
@@ -135,19 +124,12 @@ ZRSettingsViewController::ZRSettingsViewController(ZRData &store, AppDelegate *d
     // Switches.
     notifyOnUpdateCheck = switchBox(QStringLiteral("notifyOnUpdateCheck"), zrText("Notify me about updates"), this);
     collectDataCheck = switchBox(QStringLiteral("collectDataCheck"), zrText("Send anonymous usage data"), this);
-    collectDataHelpButton = new QToolButton(this);
-    collectDataHelpButton->setObjectName(QStringLiteral("collectDataHelpButton"));
-    collectDataHelpButton->setText(QStringLiteral("?"));
-    collectDataHelpButton->setToolTip(zrText("What is sent?"));
+    collectDataHelpButton = ZRPlatform::makeUsageHelpButton(this);
     showWelcomeScreenButton =
         switchBox(QStringLiteral("showWelcomeScreenButton"), zrText("Show the welcome screen at start-up"), this);
     showWelcomePage = switchBox(QStringLiteral("showWelcomePage"), zrText("Show the start form"), this);
     syncCheck = switchBox(QStringLiteral("syncCheck"), zrText("Sync with the Kavlo phone app"), this);
-    auto *usage = new QHBoxLayout;
-    usage->setSpacing(4);
-    usage->addWidget(collectDataCheck);
-    usage->addWidget(collectDataHelpButton);
-    usage->addStretch(1);
+    QHBoxLayout *usage = ZRPlatform::usageDataRow(collectDataCheck, collectDataHelpButton);
 
     errorCtl = new QLabel(this);
     errorCtl->setObjectName(QStringLiteral("errorCtl"));

@@ -65,6 +65,17 @@ ZRUserNotification fromJson(const QJsonObject &o)
     return n;
 }
 
+// Takes the first notification with `identifier` out of `list`.
+void removeFirstWithIdentifier(QList<ZRUserNotification> &list, const QString &identifier)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).identifier == identifier) {
+            list.removeAt(i);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 ZRUserNotificationCenter &ZRUserNotificationCenter::defaultUserNotificationCenter()
@@ -146,12 +157,7 @@ void ZRUserNotificationCenter::scheduleNotification(const ZRUserNotification &no
 
 void ZRUserNotificationCenter::removeScheduledNotification(const ZRUserNotification &notification)
 {
-    for (qsizetype i = 0; i < m_scheduled.size(); ++i) {
-        if (m_scheduled.at(i).identifier == notification.identifier) {
-            m_scheduled.removeAt(i);
-            break;
-        }
-    }
+    removeFirstWithIdentifier(m_scheduled, notification.identifier);
     store();
     armTimer();
 }
@@ -160,12 +166,7 @@ void ZRUserNotificationCenter::removeDeliveredNotification(const ZRUserNotificat
 {
     // The desktop keeps its own history; closing the bubble here would hide a reminder before it
     // is read, so only this list forgets it.
-    for (qsizetype i = 0; i < m_delivered.size(); ++i) {
-        if (m_delivered.at(i).identifier == notification.identifier) {
-            m_delivered.removeAt(i);
-            break;
-        }
-    }
+    removeFirstWithIdentifier(m_delivered, notification.identifier);
 }
 
 void ZRUserNotificationCenter::deliverNotification(const ZRUserNotification &notification)

@@ -169,8 +169,15 @@ void ZRData::adoptLoadedModel(ZRM_ModelPtr model)
     // A data set moved from elsewhere still finds its files: every document path and thumbnail
     // points into this data folder, each re-rooted on its own so none keeps a foreign path.
     auto reroot = [&folder](QString &path) {
-        if (!path.isEmpty())
-            path = folder + QLatin1Char('/') + QFileInfo(path).fileName();
+        if (path.isEmpty())
+            return;
+        // A path already right in this folder (as every path is, but for a moved data set) is
+        // what the rewrite would make: it is kept as it is, with no text made for it.
+        const qsizetype nameStart = folder.size() + 1;
+        if (path.size() > nameStart && path.at(folder.size()) == QLatin1Char('/') && path.startsWith(folder)
+            && path.indexOf(QLatin1Char('/'), nameStart) < 0)
+            return;
+        path = folder + QLatin1Char('/') + QFileInfo(path).fileName();
     };
     for (const auto &document : model->documents) {
         reroot(document->path);

@@ -7,8 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <string_view>
-#include <unordered_map>
 
 namespace zrjson {
 
@@ -467,22 +465,34 @@ namespace {
 // with their text inline; a slot array of indices finds them by hash. Records name IDs in runs
 // that repeat (a snapshot's values follow the items' order), so each entry remembers the one
 // asked for after it, and that guess is tried before the hash.
+//
+// Each entry's text is handed out hundreds of thousands of times in a load. Counting each copy on
+// the text's atomic reference count stalls the reader at every one, so copies are made without
+// counting while the table lives, and each entry's uses are added in one step when it is cleared.
+// Until then the count carries a large margin, so a copy dropped during the parse (a key given
+// twice) never brings it to zero.
 class IdTable
 {
 public:
     static constexpr size_t kInline = 40; // longer texts are made without sharing
 
-    // The shared text for `text`, or null when it is too long to keep; `previous` carries the
+    IdTable() = default;
+    IdTable(const IdTable &) = delete;
+    IdTable &operator=(const IdTable &) = delete;
+    ~IdTable() { clear(); }
+
+    // The shared text for `text`, or false when it is too long to keep; `previous` carries the
     // caller's last entry between calls.
-    QString *find(const char *text, size_t length, uint32_t &previous)
+    bool find(const char *text, size_t length, uint32_t &previous, QString &out)
     {
         if (length > kInline)
-            return nullptr;
+            return false;
         if (previous < m_entries.size()) {
             const uint32_t guess = m_entries[previous].next;
             if (guess < m_entries.size() && matches(m_entries[guess], text, length)) {
                 previous = guess;
-                return &m_entries[guess].value;
+                out = use(m_entries[guess]);
+                return true;
             }
         }
         if ((m_entries.size() + 1) * 2 > m_slots.size())
@@ -501,6 +511,8 @@ public:
                 entry.length = uint32_t(length);
                 std::memcpy(entry.text, text, length);
                 entry.value = QString::fromUtf8(text, qsizetype(length));
+                if (QArrayData *header = entry.value.data_ptr().d_ptr())
+                    header->ref_.fetchAndAddRelaxed(kMargin);
                 m_slots[index] = found + 1;
                 break;
             }
@@ -514,24 +526,42 @@ public:
         if (previous < m_entries.size())
             m_entries[previous].next = found;
         previous = found;
-        return &m_entries[found].value;
+        out = use(m_entries[found]);
+        return true;
     }
 
+    // Settles every entry's reference count and lets go of the table's own copies.
     void clear()
     {
+        for (Entry &entry : m_entries)
+            if (QArrayData *header = entry.value.data_ptr().d_ptr())
+                header->ref_.fetchAndAddRelaxed(int(int64_t(entry.uses) - kMargin));
         m_entries = std::vector<Entry>();
         m_slots = std::vector<uint32_t>();
     }
 
 private:
+    static constexpr int kMargin = 1 << 30;
+
     struct Entry
     {
         uint32_t hash = 0;
         uint32_t length = 0;
         uint32_t next = UINT32_MAX;
+        uint32_t uses = 0;
         char text[kInline];
         QString value;
     };
+
+    // A copy of the entry's text whose reference is counted in `uses`.
+    static QString use(Entry &entry)
+    {
+        QString::DataPointer &shared = entry.value.data_ptr();
+        if (!shared.d_ptr())
+            return entry.value; // the empty text: nothing counted
+        ++entry.uses;
+        return QString(QString::DataPointer(shared.d_ptr(), shared.data(), shared.size));
+    }
 
     static bool matches(const Entry &entry, const char *text, size_t length)
     {
@@ -571,14 +601,80 @@ private:
     std::vector<uint32_t> m_slots;
 };
 
+// Each distinct date text converted once. A date text is 24 bytes: three words, compared and
+// hashed as they stand, in a flat table.
+class DateTable
+{
+public:
+    QDateTime find(const char *text)
+    {
+        Key key;
+        std::memcpy(key.words, text, sizeof key.words);
+        if ((m_entries.size() + 1) * 2 > m_slots.size())
+            grow();
+        const size_t mask = m_slots.size() - 1;
+        for (size_t index = hashOf(key) & mask;; index = (index + 1) & mask) {
+            const uint32_t slot = m_slots[index];
+            if (slot == 0) {
+                m_entries.push_back(Entry{key, parseDate(text, kDateLength)});
+                m_slots[index] = uint32_t(m_entries.size());
+                return m_entries.back().value;
+            }
+            const Entry &entry = m_entries[slot - 1];
+            if (entry.key == key)
+                return entry.value;
+        }
+    }
+
+    void clear()
+    {
+        m_entries = std::vector<Entry>();
+        m_slots = std::vector<uint32_t>();
+    }
+
+private:
+    struct Key
+    {
+        uint64_t words[3];
+        bool operator==(const Key &) const = default;
+    };
+    static_assert(sizeof(Key) == kDateLength);
+    struct Entry
+    {
+        Key key;
+        QDateTime value;
+    };
+
+    static uint64_t hashOf(const Key &key)
+    {
+        uint64_t h = (key.words[0] * 0x9E3779B97F4A7C15ull) ^ (key.words[1] * 0xC2B2AE3D27D4EB4Full)
+            ^ (key.words[2] * 0x165667B19E3779F9ull);
+        return h ^ (h >> 29) ^ (h >> 41);
+    }
+
+    void grow()
+    {
+        m_slots.assign(m_slots.empty() ? 1024 : m_slots.size() * 2, 0);
+        const size_t mask = m_slots.size() - 1;
+        for (uint32_t n = 0; n < m_entries.size(); ++n) {
+            size_t index = hashOf(m_entries[n].key) & mask;
+            while (m_slots[index])
+                index = (index + 1) & mask;
+            m_slots[index] = n + 1;
+        }
+    }
+
+    std::vector<Entry> m_entries;
+    std::vector<uint32_t> m_slots;
+};
+
 } // namespace
 
 struct SaxReader::Caches
 {
-    // Keys point into the document being parsed, which outlives the parse.
-    std::unordered_map<std::string_view, QDateTime> dates;
+    DateTable dates;
     IdTable ids;
-    std::vector<std::pair<const SaxField *, uint32_t>> runs;
+    std::vector<uint32_t> runs; // by SaxField::idRun
 };
 
 SaxReader::SaxReader() : m_caches(std::make_unique<Caches>())
@@ -615,31 +711,22 @@ QString SaxReader::text(const char *utf8, size_t length)
     return QString::fromUtf8(utf8, qsizetype(length));
 }
 
-QString SaxReader::id(const char *utf8, size_t length)
+QString SaxReader::id(const SaxField *field, const char *utf8, size_t length)
 {
     // The last entry of each field that names IDs, for the table's guess.
-    const SaxField *field = m_stack.empty() ? nullptr : m_stack.back().field;
-    uint32_t *previous = nullptr;
-    for (auto &run : m_caches->runs)
-        if (run.first == field) {
-            previous = &run.second;
-            break;
-        }
-    if (!previous) {
-        m_caches->runs.emplace_back(field, UINT32_MAX);
-        previous = &m_caches->runs.back().second;
-    }
-    if (const QString *shared = m_caches->ids.find(utf8, length, *previous))
-        return *shared;
+    const uint32_t run = field ? field->idRun : 0;
+    if (run >= m_caches->runs.size())
+        m_caches->runs.resize(run + 1, UINT32_MAX);
+    QString shared;
+    if (m_caches->ids.find(utf8, length, m_caches->runs[run], shared))
+        return shared;
     return QString::fromUtf8(utf8, qsizetype(length));
 }
 
 QDateTime SaxReader::date(const char *text, size_t length)
 {
-    auto [it, added] = m_caches->dates.try_emplace(std::string_view(text, length));
-    if (added)
-        it->second = parseDate(text, length);
-    return it->second;
+    // Any other length is no date.
+    return length == kDateLength ? m_caches->dates.find(text) : QDateTime();
 }
 
 bool SaxReader::scalar(const rapidjson::Value &value)
@@ -660,7 +747,7 @@ bool SaxReader::scalar(const rapidjson::Value &value)
         // Elements that are not texts are skipped.
         if (value.IsString())
             // Lists of texts name records (tags, documents, items).
-            static_cast<ZRTextList *>(frame.target)->QList<QString>::append(id(value.GetString(), value.GetStringLength()));
+            static_cast<ZRTextList *>(frame.target)->QList<QString>::append(id(nullptr, value.GetString(), value.GetStringLength()));
         break;
     case Frame::RecordList: // elements that are not objects are skipped; the rest of the list still loads
     case Frame::Skip:
@@ -755,38 +842,62 @@ bool SaxReader::Double(double d)
     return scalar(rapidjson::Value(d));
 }
 
+template<class T>
+bool SaxReader::number(T value)
+{
+    if (!m_stack.empty()) {
+        Frame &frame = m_stack.back();
+        if (frame.kind == Frame::Record && frame.field && frame.field->direct == SaxField::Direct::Number) {
+            *reinterpret_cast<ZRNumber *>(static_cast<char *>(frame.target) + frame.field->offset) = ZRNumber(value);
+            frame.field = nullptr;
+            return true;
+        }
+    }
+    return scalar(rapidjson::Value(value));
+}
+
 bool SaxReader::RawNumber(const char *text, rapidjson::SizeType length, bool)
 {
-    // Most numbers of the data file are short integers: read those here.
-    if (length <= 18) {
+    // Most numbers of the data file are short integers or decimals of at most 19 digits without
+    // an exponent: those are read here, the rest in general. The reader has checked the grammar.
+    if (length <= 21) {
         const bool negative = text[0] == '-';
-        int64_t value = 0;
+        uint64_t digits = 0; // wraps past 19 digits: such texts go the general way
         rapidjson::SizeType i = negative ? 1 : 0;
         for (; i < length; ++i) {
             const unsigned digit = unsigned(text[i]) - '0';
             if (digit > 9)
                 break;
-            value = value * 10 + int64_t(digit);
+            digits = digits * 10 + digit;
         }
-        if (i == length && length > (negative ? 1u : 0u))
-            return scalar(rapidjson::Value(negative ? -value : value));
-        // A decimal of at most 15 digits and no exponent: its digits and the power of ten are
-        // both exact doubles, so one division gives the correctly rounded value.
-        if (i < length && text[i] == '.' && i + 1 < length) {
-            int64_t digits = value;
+        const rapidjson::SizeType integerDigits = i - (negative ? 1 : 0);
+        if (i == length && integerDigits <= 18) {
+            const int64_t value = int64_t(digits);
+            return number(negative ? -value : value);
+        }
+        if (i < length && text[i] == '.') {
             rapidjson::SizeType j = i + 1;
             for (; j < length; ++j) {
                 const unsigned digit = unsigned(text[j]) - '0';
                 if (digit > 9)
                     break;
-                digits = digits * 10 + int64_t(digit);
+                digits = digits * 10 + digit;
             }
-            const rapidjson::SizeType significant = length - (negative ? 2 : 1);
-            if (j == length && significant <= 15) {
-                static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                                     1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
-                const double d = double(digits) / kPowers[length - i - 1];
-                return scalar(rapidjson::Value(negative ? -d : d));
+            const unsigned fractionDigits = j - i - 1;
+            if (j == length && integerDigits + fractionDigits <= 19) {
+                static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                                     1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                                     1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+                double d;
+                if (digits <= (uint64_t(1) << 53)) {
+                    // The digits and the power of ten are both exact doubles: one division
+                    // rounds correctly.
+                    d = double(digits) / kPowers[fractionDigits];
+                } else {
+                    std::from_chars(text, text + length, d);
+                    return number(d);
+                }
+                return number(negative ? -d : d);
             }
         }
     }
@@ -808,6 +919,23 @@ bool SaxReader::RawNumber(const char *text, rapidjson::SizeType length, bool)
 
 bool SaxReader::String(const char *text, rapidjson::SizeType length, bool)
 {
+    if (!m_stack.empty()) {
+        Frame &frame = m_stack.back();
+        const SaxField *field = frame.field;
+        if (frame.kind == Frame::Record && field && field->direct != SaxField::Direct::None
+            && field->direct != SaxField::Direct::Number) {
+            QString &value = *reinterpret_cast<QString *>(static_cast<char *>(frame.target) + field->offset);
+            frame.field = nullptr;
+            // An empty text stays apart from an absent one.
+            if (length == 0)
+                value = QStringLiteral("");
+            else if (field->direct == SaxField::Direct::Id)
+                value = id(field, text, length);
+            else
+                value = this->text(text, length);
+            return true;
+        }
+    }
     return scalar(rapidjson::Value(rapidjson::StringRef(text, length)));
 }
 

@@ -124,13 +124,75 @@ struct SaxField
     virtual void startContainer(void *record, bool array, SaxReader &reader) const = 0;
     // The field holds a record's ID: equal texts are shared, as many records name the same one.
     bool holdsID = false;
+    // Tells ID fields apart for the reader's guess of the next ID (0: lists of IDs).
+    uint32_t idRun = 0;
+    static uint32_t nextIdRun()
+    {
+        static std::atomic<uint32_t> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Numbers and texts, the bulk of a data file, are stored by the reader straight into the
+    // member at `offset` in the record, with no call through the field.
+    enum class Direct : quint8 { None, Number, Text, Id };
+    Direct direct = Direct::None;
+    ptrdiff_t offset = 0;
 };
+
+// Short texts (keys) compare faster in line than through a call, and by words than byte by byte:
+// two loads that overlap cover every length from 4 to 16 without a loop.
+inline bool sameBytes(const char *a, const char *b, size_t length)
+{
+    if (length >= 8) {
+        if (length > 16)
+            return std::memcmp(a, b, length) == 0;
+        uint64_t a0, b0, a1, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, a + length - 8, 8);
+        std::memcpy(&b1, b + length - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (length >= 4) {
+        uint32_t a0, b0, a1, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&a1, a + length - 4, 4);
+        std::memcpy(&b1, b + length - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    // One to three bytes: the first, middle and last cover them all.
+    return length == 0 || (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
+}
 
 struct SaxSchema
 {
     virtual ~SaxSchema() = default;
     // The field stored under `key`, or none; `guess` carries the next likely index between calls.
-    virtual const SaxField *find(const char *key, size_t length, size_t &guess) const = 0;
+    const SaxField *find(const char *key, size_t length, size_t &guess) const
+    {
+        const size_t count = m_keys.size();
+        size_t index = guess < count ? guess : 0;
+        for (size_t n = 0; n < count; ++n) {
+            const Key &entry = m_keys[index];
+            if (entry.length == length && sameBytes(entry.text, key, length)) {
+                guess = index + 1;
+                return entry.field;
+            }
+            if (++index == count)
+                index = 0;
+        }
+        return nullptr;
+    }
+
+protected:
+    // The keys side by side, for the reader's look-ups.
+    struct Key
+    {
+        const char *text;
+        size_t length;
+        const SaxField *field;
+    };
+    std::vector<Key> m_keys;
 };
 
 // Fills records from RapidJSON's event reader in one pass, with no document in between: depth
@@ -157,8 +219,9 @@ public:
 
     // A text of the document.
     QString text(const char *utf8, size_t length);
-    // A text naming a record: one shared copy for each distinct ID.
-    QString id(const char *utf8, size_t length);
+    // A text naming a record, read for `field` (none: an element of a list of IDs): one shared
+    // copy for each distinct ID.
+    QString id(const SaxField *field, const char *utf8, size_t length);
     QDateTime date(const char *text, size_t length);
 
     // Event handler of rapidjson::Reader.
@@ -189,6 +252,8 @@ private:
         size_t guess;
     };
     bool scalar(const rapidjson::Value &value);
+    template<class T>
+    bool number(T value);
     bool start(bool array);
     bool end();
 
@@ -308,15 +373,6 @@ struct IsRecordList<ZRRecordList<E>> : std::true_type
     using Element = E;
 };
 
-// Short texts compare faster in line than through a call.
-inline bool sameBytes(const char *a, const char *b, size_t length)
-{
-    for (size_t i = 0; i < length; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
 template<class R>
 class Schema final : public SaxSchema
 {
@@ -329,6 +385,17 @@ public:
         m_fields.push_back(std::make_unique<MemberField<M>>(key, static_cast<M R::*>(member)));
         const std::string_view name(key);
         m_fields.back()->holdsID = name == "ID" || name == "cat" || name.ends_with("_id");
+        if (m_fields.back()->holdsID)
+            m_fields.back()->idRun = SaxField::nextIdRun();
+        if constexpr (std::is_default_constructible_v<R>
+                      && (std::is_same_v<M, ZRNumber> || std::is_same_v<M, QString>)) {
+            const R probe{};
+            m_fields.back()->offset = reinterpret_cast<const char *>(&(probe.*static_cast<M R::*>(member)))
+                - reinterpret_cast<const char *>(&probe);
+            m_fields.back()->direct = std::is_same_v<M, ZRNumber> ? SaxField::Direct::Number
+                : m_fields.back()->holdsID                         ? SaxField::Direct::Id
+                                                                   : SaxField::Direct::Text;
+        }
         m_keys.push_back(Key{m_fields.back()->key.data(), m_fields.back()->key.size(), m_fields.back().get()});
         if constexpr (std::is_same_v<M, QString>)
             m_texts.push_back(m_fields.back().get());
@@ -370,22 +437,6 @@ public:
                 }
             }
         }
-    }
-
-    const SaxField *find(const char *key, size_t length, size_t &guess) const override
-    {
-        const size_t count = m_keys.size();
-        size_t index = guess < count ? guess : 0;
-        for (size_t n = 0; n < count; ++n) {
-            const Key &entry = m_keys[index];
-            if (entry.length == length && sameBytes(entry.text, key, length)) {
-                guess = index + 1;
-                return entry.field;
-            }
-            if (++index == count)
-                index = 0;
-        }
-        return nullptr;
     }
 
     // Gives every record in R's record lists a copy of its own, one level down: the copies'
@@ -445,7 +496,7 @@ private:
                 else if (j.GetStringLength() == 0)
                     value = QStringLiteral("");
                 else if (this->holdsID)
-                    value = reader.id(j.GetString(), j.GetStringLength());
+                    value = reader.id(this, j.GetString(), j.GetStringLength());
                 else
                     value = reader.text(j.GetString(), j.GetStringLength());
             } else if constexpr (std::is_same_v<M, QDateTime>) {
@@ -483,14 +534,6 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<const Field *> m_texts; // the fields holding texts
-    // The keys side by side, for the reader's look-ups.
-    struct Key
-    {
-        const char *text;
-        size_t length;
-        const SaxField *field;
-    };
-    std::vector<Key> m_keys;
 };
 
 // Serialises a record as compact UTF-8 JSON. Throws WriteError for a value JSON cannot hold.

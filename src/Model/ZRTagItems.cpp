@@ -5,7 +5,6 @@
 #include "Model/ZRStoreMatching.h"
 #include "Model/ZRTextSearch.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -78,15 +77,19 @@ QList<QV_InventoryItemPtr> filtered(const ZRData &store, const QList<QV_Inventor
     return shown;
 }
 
+QString tagColourImageName(const QString &hexColorString, const char *kind, const QString &fallback)
+{
+    static const QStringList colours{QStringLiteral("BLUE"),  QStringLiteral("ORANGE"), QStringLiteral("RED"),
+                                     QStringLiteral("GRAY"),  QStringLiteral("GREEN"),  QStringLiteral("PINK"),
+                                     QStringLiteral("WHITE"), QStringLiteral("YELLOW")};
+    if (!colours.contains(hexColorString))
+        return fallback;
+    return hexColorString.toLower() + QLatin1String(kind);
+}
+
 QString tagImageName(const QString &hexColorString)
 {
-    static const QHash<QString, QString> images{
-        {QStringLiteral("BLUE"), QStringLiteral("blueTag")},   {QStringLiteral("ORANGE"), QStringLiteral("orangeTag")},
-        {QStringLiteral("RED"), QStringLiteral("redTag")},     {QStringLiteral("GRAY"), QStringLiteral("grayTag")},
-        {QStringLiteral("GREEN"), QStringLiteral("greenTag")}, {QStringLiteral("PINK"), QStringLiteral("pinkTag")},
-        {QStringLiteral("WHITE"), QStringLiteral("whiteTag")}, {QStringLiteral("YELLOW"), QStringLiteral("yellowTag")},
-    };
-    return images.value(hexColorString);
+    return tagColourImageName(hexColorString, "Tag");
 }
 
 } // namespace zrtags

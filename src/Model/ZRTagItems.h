@@ -39,6 +39,10 @@ struct ItemConditions
 QList<QV_InventoryItemPtr> filtered(const ZRData &store, const QList<QV_InventoryItemPtr> &items,
                                     const ItemConditions &conditions);
 
+// The image of a tag's colour in a family of images named "<colour><kind>" ("blueTag",
+// "redBtnS"); `fallback` for a colour that is none of the eight.
+QString tagColourImageName(const QString &hexColorString, const char *kind, const QString &fallback = QString());
+
 // The image of a tag's colour in the tag list; empty for a colour that is none of the eight.
 QString tagImageName(const QString &hexColorString);
 

@@ -4,7 +4,6 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScopedValueRollback>
 
 int zrOutlineRowForIndex(const QTreeView *outline, const QModelIndex &index)
 {
@@ -44,7 +43,7 @@ void DXOutlineView::keyPressEvent(QKeyEvent *event)
     QTreeView::keyPressEvent(event);
 }
 
-HoverTableOutlineView::HoverTableOutlineView(QWidget *parent) : QTreeView(parent)
+HoverTableOutlineView::HoverTableOutlineView(QWidget *parent) : ZRClickReportingView<QTreeView>(parent)
 {
 }
 
@@ -54,21 +53,4 @@ void HoverTableOutlineView::reportClick(const QPoint &viewportPos)
     if (row >= 0)
         if (HoverOutlineViewDelegate *delegate = extendedDelegate())
             delegate->outlineView(this, row);
-}
-
-void HoverTableOutlineView::mousePressEvent(QMouseEvent *event)
-{
-    QTreeView::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && !m_inDoubleClick)
-        reportClick(event->position().toPoint());
-}
-
-void HoverTableOutlineView::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    {
-        QScopedValueRollback guard(m_inDoubleClick, true);
-        QTreeView::mouseDoubleClickEvent(event);
-    }
-    if (event->button() == Qt::LeftButton)
-        reportClick(event->position().toPoint());
 }

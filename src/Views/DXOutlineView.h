@@ -4,6 +4,7 @@
 // Rows are the visible rows from the top, expanded children included.
 
 #include "Views/DXTableViewDelegate.h"
+#include "Views/ZRClickReportingView.h"
 
 #include <QPointer>
 #include <QTreeView>
@@ -29,7 +30,7 @@ private:
     QPointer<QObject> m_delegate;
 };
 
-class HoverTableOutlineView : public QTreeView
+class HoverTableOutlineView : public ZRClickReportingView<QTreeView>
 {
     Q_OBJECT
 
@@ -40,12 +41,8 @@ public:
     HoverOutlineViewDelegate *extendedDelegate() const { return m_extendedDelegate.get(); }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void reportClick(const QPoint &viewportPos) override;
 
 private:
-    void reportClick(const QPoint &viewportPos);
-
     ZRDelegateRef<HoverOutlineViewDelegate> m_extendedDelegate;
-    bool m_inDoubleClick = false;
 };

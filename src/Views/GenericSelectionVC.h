@@ -44,6 +44,27 @@ public:
 };
 using GenericSelectionRecordPtr = std::shared_ptr<GenericSelectionRecord>;
 
+// The picker's rows for `records`, null entries left out: each row takes its record's ID, its title
+// and subtitle from the record's `name` and `subtitle` members, and what `fill` adds (picture,
+// choice, object).
+template<class Record, class Fill>
+QList<GenericSelectionRecordPtr> zrSelectionRows(const QList<std::shared_ptr<Record>> &records, QString Record::*name,
+                                                 QString Record::*subtitle, Fill fill)
+{
+    QList<GenericSelectionRecordPtr> rows;
+    for (const std::shared_ptr<Record> &record : records) {
+        if (!record)
+            continue;
+        auto row = std::make_shared<GenericSelectionRecord>();
+        row->ID = record->ID;
+        row->name = (*record).*name;
+        row->subtitle = (*record).*subtitle;
+        fill(record, *row);
+        rows << row;
+    }
+    return rows;
+}
+
 // The row's cell.
 class GenericSelCellView : public QWidget
 {

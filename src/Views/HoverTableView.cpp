@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScopedValueRollback>
 
 bool zrFocusEditableCellField(QWidget *cellView)
 {
@@ -38,7 +37,7 @@ void startEditMode(ZRViewBasedTableView *table, int row)
 
 // ---- HoverTableView ---------------------------------------------------------------------------
 
-HoverTableView::HoverTableView(QWidget *parent) : DXTableView(parent)
+HoverTableView::HoverTableView(QWidget *parent) : ZRClickReportingView<DXTableView>(parent)
 {
 }
 
@@ -66,21 +65,7 @@ void HoverTableView::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    DXTableView::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && !m_inDoubleClick)
-        reportClick(event->position().toPoint());
-}
-
-void HoverTableView::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    // The second click of a double click is a click too; Qt may turn it into a press on its own,
-    // which must not be reported twice.
-    {
-        QScopedValueRollback guard(m_inDoubleClick, true);
-        DXTableView::mouseDoubleClickEvent(event);
-    }
-    if (event->button() == Qt::LeftButton)
-        reportClick(event->position().toPoint());
+    ZRClickReportingView<DXTableView>::mousePressEvent(event);
 }
 
 void HoverTableView::contextMenuEvent(QContextMenuEvent *event)
@@ -143,7 +128,7 @@ void HoverEditTableView::mouseDoubleClickEvent(QMouseEvent *event)
 
 // ---- HoverEditTableView2 ----------------------------------------------------------------------
 
-HoverEditTableView2::HoverEditTableView2(QWidget *parent) : ZRViewBasedTableView(parent)
+HoverEditTableView2::HoverEditTableView2(QWidget *parent) : ZRClickReportingView<ZRViewBasedTableView>(parent)
 {
 }
 
@@ -152,7 +137,7 @@ void HoverEditTableView2::startEditModeForRow(int row)
     startEditMode(this, row);
 }
 
-void HoverEditTableView2::clickToEdit(const QPoint &viewportPos)
+void HoverEditTableView2::reportClick(const QPoint &viewportPos)
 {
     const int row = rowAt(viewportPos.y());
     if (row == -1)
@@ -160,21 +145,4 @@ void HoverEditTableView2::clickToEdit(const QPoint &viewportPos)
     zrFocusEditableCellField(viewAtColumn(0, row, false));
     if (HoverTableViewDelegate *delegate = extendedDelegate())
         delegate->tableView(this, row);
-}
-
-void HoverEditTableView2::mousePressEvent(QMouseEvent *event)
-{
-    ZRViewBasedTableView::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && !m_inDoubleClick)
-        clickToEdit(event->position().toPoint());
-}
-
-void HoverEditTableView2::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    {
-        QScopedValueRollback guard(m_inDoubleClick, true);
-        ZRViewBasedTableView::mouseDoubleClickEvent(event);
-    }
-    if (event->button() == Qt::LeftButton)
-        clickToEdit(event->position().toPoint());
 }

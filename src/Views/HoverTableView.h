@@ -5,6 +5,7 @@
 // Tab navigation.
 
 #include "Views/DXTableView.h"
+#include "Views/ZRClickReportingView.h"
 
 #include <QPointer>
 
@@ -14,7 +15,7 @@
 // whole text selected. Returns whether a field was focused.
 bool zrFocusEditableCellField(QWidget *cellView);
 
-class HoverTableView : public DXTableView
+class HoverTableView : public ZRClickReportingView<DXTableView>
 {
     Q_OBJECT
 
@@ -33,16 +34,14 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintOverCells(QPainter &painter) override;
 
-    void reportClick(const QPoint &viewportPos);
+    void reportClick(const QPoint &viewportPos) override;
 
 private:
     ZRDelegateRef<HoverTableViewDelegate> m_extendedDelegate;
     QPointer<QMenu> m_menu;
-    bool m_inDoubleClick = false;
 };
 
 class HoverEditTableView : public HoverTableView
@@ -62,7 +61,7 @@ protected:
 };
 
 // The same editing on a plain table: its own click report, no key, menu or separator behaviour.
-class HoverEditTableView2 : public ZRViewBasedTableView
+class HoverEditTableView2 : public ZRClickReportingView<ZRViewBasedTableView>
 {
     Q_OBJECT
 
@@ -75,12 +74,9 @@ public:
     void startEditModeForRow(int row);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Focuses the clicked row's field, then tells the delegate.
+    void reportClick(const QPoint &viewportPos) override;
 
 private:
-    void clickToEdit(const QPoint &viewportPos);
-
     ZRDelegateRef<HoverTableViewDelegate> m_extendedDelegate;
-    bool m_inDoubleClick = false;
 };

@@ -1,9 +1,24 @@
 #pragma once
-// The pieces of the program's label-and-field forms (the settings popover, the item editor).
+// The pieces of the program's label-and-field forms (the settings popover, the item editor, the
+// record editors).
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
+
+// The title line over an editor's form: 15 pixels, demi-bold, named "titleLabel".
+inline QLabel *zrFormTitle(QWidget *parent)
+{
+    auto *title = new QLabel(parent);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    QFont font = title->font();
+    font.setPixelSize(15);
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    return title;
+}
 
 // A caption set right against the field it names.
 inline QLabel *zrFormCaption(const QString &text, QWidget *parent)
@@ -19,4 +34,40 @@ inline QLineEdit *zrFormField(const QString &objectName, QWidget *parent)
     auto *field = new QLineEdit(parent);
     field->setObjectName(objectName);
     return field;
+}
+
+// A field that takes the row's room, with the button (or unit) that goes with it at its end.
+inline QHBoxLayout *zrFieldWithTrailer(QWidget *field, QWidget *trailer)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(field, 1);
+    row->addWidget(trailer);
+    return row;
+}
+
+// A caption at (row, column) of a form grid.
+inline QLabel *zrAddFormCaption(QGridLayout *grid, int row, int column, const QString &caption, QWidget *parent)
+{
+    QLabel *label = zrFormCaption(caption, parent);
+    grid->addWidget(label, row, column);
+    return label;
+}
+
+// One row of a form grid: the caption at (row, column) and its field right of it, across
+// `columnSpan` columns. The caption belongs to the field's parent.
+inline QLabel *zrAddFormRow(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,
+                            int columnSpan = 1)
+{
+    QLabel *label = zrAddFormCaption(grid, row, column, caption, field->parentWidget());
+    grid->addWidget(field, row, column + 1, 1, columnSpan);
+    return label;
+}
+
+// The same for a field made of several widgets in a layout; the caption belongs to the grid's widget.
+inline QLabel *zrAddFormRow(QGridLayout *grid, int row, int column, const QString &caption, QLayout *field,
+                            int columnSpan = 1)
+{
+    QLabel *label = zrAddFormCaption(grid, row, column, caption, grid->parentWidget());
+    grid->addLayout(field, row, column + 1, 1, columnSpan);
+    return label;
 }

@@ -1,6 +1,7 @@
 #include "Views/ZRListTable.h"
 
 #include "Views/HoverTableView.h"
+#include "Views/KWTPopover.h"
 
 #include <QHeaderView>
 
@@ -23,6 +24,16 @@ HoverTableView *makeList(QWidget *parent, const char *objectName, const QString 
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setDelegate(delegate);
     return table;
+}
+
+void showAtAnchorOrRow(KWTPopover *popover, QWidget *anchor, QTableView *table, int row)
+{
+    if (anchor) {
+        popover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeAbove);
+        return;
+    }
+    const QRect cell = table->visualRect(table->model()->index(row, 0));
+    popover->showRelativeToRect(QRectF(cell), table->viewport(), KWTPopoverEdgeAbove);
 }
 
 } // namespace zrlisttable

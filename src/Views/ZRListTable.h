@@ -1,13 +1,15 @@
 #pragma once
 // The one-column lists of the dashboard and of an item's tabs: a HoverTableView whose rows are
-// cell views of one class, made and reused by the table.
+// cell views of one class, made and reused by the table; and popovers shown at a list's row.
 
 #include "Views/ZRViewBasedTableView.h"
 
 #include <QString>
 
 class HoverTableView;
+class KWTPopover;
 class QObject;
+class QTableView;
 class QWidget;
 
 namespace zrlisttable {
@@ -29,5 +31,9 @@ Cell *reusableCell(ZRViewBasedTableView *table)
     }
     return qobject_cast<Cell *>(view);
 }
+
+// Shows `popover` above `anchor` (a button that asked for it), or with no anchor above `row` of
+// `table`.
+void showAtAnchorOrRow(KWTPopover *popover, QWidget *anchor, QTableView *table, int row);
 
 } // namespace zrlisttable

@@ -220,6 +220,54 @@ TEST(JsonNumbers, IntegersKeepTheirKindAndFallBackToARealPastSixtyFourBits)
     EXPECT_FALSE(zrjson::readNumber("1x", 2));
 }
 
+// Keys are compared by overlapping words: a difference at any position of any length is seen.
+TEST(JsonKeys, KeysDifferingInAnyOneByteAreToldApart)
+{
+    const std::string base = "abcdefghijklmnopqrstuvwx";
+    for (size_t length = 0; length <= 20; ++length) {
+        EXPECT_TRUE(zrjson::sameBytes(base.data(), std::string(base).data(), length)) << length;
+        for (size_t at = 0; at < length; ++at) {
+            std::string other = base;
+            other[at] = '_';
+            EXPECT_FALSE(zrjson::sameBytes(base.data(), other.data(), length)) << length << " at " << at;
+        }
+    }
+}
+
+// Records naming the same ID share one text. Its reference count must come out exact: one too
+// many keeps it alive for ever, one too few frees it under a record still using it.
+TEST(JsonIds, ASharedIdCountsEveryRecordHoldingIt)
+{
+    // "A" through the guess and through the hash, given twice in one record (the first copy is
+    // dropped during the parse), and in a list of IDs; "B" only once.
+    const QByteArray json = R"({"year":1,"a_logs":[{"cat":"A"},{"cat":"A","cat":"A"},{"cat":"B"},{"cat":"A"},
+        {"cat":"B"},{"cat":"A"}]})";
+    QString error;
+    auto log = zrjson::fromJson<ZRM_ZRLog>(json, &error);
+    ASSERT_TRUE(log) << error.toStdString();
+    ASSERT_EQ(log->assetLogs.size(), 6);
+    QString a = log->assetLogs[0]->categoryID;
+    QString b = log->assetLogs[2]->categoryID;
+    EXPECT_EQ(a.constData(), log->assetLogs[5]->categoryID.constData());
+    EXPECT_EQ(a.data_ptr().d_ptr()->ref_.loadRelaxed(), 5); // four records and `a`
+    EXPECT_EQ(b.data_ptr().d_ptr()->ref_.loadRelaxed(), 3);
+    log.reset();
+    EXPECT_TRUE(a.isDetached());
+    EXPECT_TRUE(b.isDetached());
+    EXPECT_EQ(a, QStringLiteral("A"));
+    EXPECT_EQ(b, QStringLiteral("B"));
+
+    auto item = zrjson::fromJson<QV_InventoryItem>(R"({"ID":"T","tags":["T","U","T"],"heir_id":"T"})", &error);
+    ASSERT_TRUE(item) << error.toStdString();
+    QString t = item->ID;
+    EXPECT_EQ(t.data_ptr().d_ptr()->ref_.loadRelaxed(), 5);
+    item.reset();
+    EXPECT_TRUE(t.isDetached());
+
+    // A parse that fails half way lets go of what it made.
+    EXPECT_FALSE(zrjson::fromJson<ZRM_ZRLog>(R"({"a_logs":[{"cat":"A"},{"cat":"A"},{"cat":)", &error));
+}
+
 // A data file this program wrote, with numbers of every awkward kind, comes back byte for byte.
 TEST_F(Doors, AWrittenDataFileIsWrittenBackByteForByte)
 {

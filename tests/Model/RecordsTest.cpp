@@ -130,13 +130,22 @@ TEST(Records, RealNumbersReadBackExactly)
 }
 
 // Numbers as their texts stand in a file, read by the loader's short ways (integers, decimals of
-// up to 15 digits) and by the general one: each reads as the correctly rounded value.
+// up to 19 digits) and by the general one: each reads as the correctly rounded value.
 TEST(Records, NumberTextsReadAsTheirCorrectlyRoundedValues)
 {
     std::vector<std::string> texts = {"0", "-0", "7", "-42", "999999999999999999", "9223372036854775807",
                                       "0.0", "-0.0", "0.1", "19.99", "-3.37", "123456.789012345",
                                       "1234567890.12345", "0.000000000000001", "35.239999999999995",
-                                      "1e3", "2.5E-3", "-0.30000000000000004"};
+                                      "1e3", "2.5E-3", "-0.30000000000000004",
+                                      // 16 to 19 digits, as snapshot values are written, and past them
+                                      "26.729999999999998", "30.099999999999999", "16933618.149999999",
+                                      "0.30000000000000004", "1.7976931348623157", "9007199254740992.0",
+                                      "922337203685477580.7", "1844674407370955161.5", "9999999999999999999.0",
+                                      "0.0000000000000000001", "0.9999999999999999999", "99999999999999999999.0",
+                                      // ties between two doubles: to the even one, unless a digit follows
+                                      "9007199254740993.0", "9007199254740995.0", "-9007199254740993.0",
+                                      "4503599627370496.5", "4503599627370497.5", "4503599627370496.50",
+                                      "4503599627370496.500001", "9007199254740993.00000000001"};
     std::mt19937_64 random(22);
     for (int n = 0; n < 2000; ++n) {
         const int whole = int(random() % 1000000);
@@ -145,6 +154,19 @@ TEST(Records, NumberTextsReadAsTheirCorrectlyRoundedValues)
         for (int p = 0; p < places; ++p)
             fraction += char('0' + random() % 10);
         texts.push_back((n % 2 ? "-" : "") + std::to_string(whole) + "." + fraction);
+    }
+    // Any split of up to 21 digits around the point.
+    for (int n = 0; n < 20000; ++n) {
+        const int digits = 2 + int(random() % 20);
+        const int whole = 1 + int(random() % (digits - 1));
+        std::string text = n % 2 ? "-" : "";
+        for (int d = 0; d < digits; ++d) {
+            if (d == whole)
+                text += '.';
+            const bool leading = d == 0 && whole > 1; // no leading zero before another digit
+            text += char(leading ? '1' + random() % 9 : '0' + random() % 10);
+        }
+        texts.push_back(text);
     }
     for (const std::string &text : texts) {
         const QByteArray json = QByteArray("{\"value\":") + text.c_str() + "}";

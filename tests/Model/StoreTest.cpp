@@ -141,6 +141,34 @@ TEST_F(StoreFixture, DocumentsAreReRootedIntoThisDataFolderEachPathOnItsOwn)
     EXPECT_EQ(store->appData->documentsArray[0]->path, "/Users/other/L.pdf");
 }
 
+TEST_F(StoreFixture, DocumentPathsAlreadyInThisDataFolderAreKeptAndLookAlikesReRooted)
+{
+    struct Case
+    {
+        QString stored, loaded;
+    };
+    const Case cases[] = {
+        {folder + "/D.jpg", folder + "/D.jpg"},
+        {folder + "/sub/E.jpg", folder + "/E.jpg"},  // a folder inside: not this one
+        {folder + "2/F.jpg", folder + "/F.jpg"},     // a folder whose name starts like this one's
+        {folder + "//G.jpg", folder + "/G.jpg"},
+        {folder + "/", folder + "/"},                // no file name at all: as the rewrite makes it
+        {folder, folder + "/" + QFileInfo(folder).fileName()},
+    };
+    QByteArray documents;
+    for (const Case &c : cases)
+        documents += "{\"ID\":\"X\",\"path\":\"" + c.stored.toUtf8() + "\",\"thumbnail\":\"" + c.stored.toUtf8() + "\"},";
+    documents.chop(1);
+    writeDataFile("{\"documentsarray\":[" + documents + "]}");
+    ASSERT_FALSE(store->getApplicationData().has_value());
+    const auto &docs = store->appData->documents;
+    ASSERT_EQ(docs.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < docs.size(); ++i) {
+        EXPECT_EQ(docs[i]->path, cases[i].loaded) << cases[i].stored.toStdString();
+        EXPECT_EQ(docs[i]->thumbnail, cases[i].loaded) << cases[i].stored.toStdString();
+    }
+}
+
 TEST_F(StoreFixture, SnapshotsAreSortedNewestFirstAndChartOldestFirst)
 {
     writeDataFile(R"({"zr_logs":[{"TS":100,"zr":1},{"TS":300,"zr":3},{"zr":0},{"TS":200,"zr":2}]})");

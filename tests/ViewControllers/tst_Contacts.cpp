@@ -339,19 +339,11 @@ private Q_SLOTS:
     void aFailedSaveAfterADeleteIsShown()
     {
         addContact("Jonas");
-        QDir().mkpath(data().dataFilePath()); // the write fails
         ContactsVC &contacts = show();
         clickRow(contacts.mainTableView, 0);
         QTest::mouseClick(contacts.deleteButtonL, Qt::LeftButton);
         auto *question = qobject_cast<KWTConfirmPopoverVC *>(contacts.askDeletePopover()->contentViewController());
-        PostRecorder posted;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
-        QTest::mouseClick(question->okButton, Qt::LeftButton);
-        QTRY_VERIFY(contacts.messagePopover() && contacts.messagePopover()->isShown());
-        QVERIFY(kavlo::test::backgroundWorkDone(&contacts));
-        QVERIFY(!posted.names().contains(ZRNotification::dataReFetched));
-        contacts.messagePopover()->close();
-        QDir(data().dataFilePath()).removeRecursively();
+        checkFailedSaveIsShown(contacts, [question] { QTest::mouseClick(question->okButton, Qt::LeftButton); });
     }
 
     // --- In the shell, with the sample data ------------------------------------------------------
@@ -361,29 +353,16 @@ private Q_SLOTS:
         resetShell();
         QVERIFY(!m_store->getTrialApplicationData().has_value());
         AppDelegate &shell = launch();
-        ZRMainWindow *window = shell.window();
-        window->resize(1280, 800);
-        QCoreApplication::processEvents();
-        QTest::mouseClick(window->sbContactsBtn, Qt::LeftButton);
-        auto *screen = qobject_cast<ContactsVC *>(shell.currentView());
+        auto *screen = showSectionWithMostItems<ContactsVC>(shell, &ZRMainWindow::sbContactsBtn, 80);
         QVERIFY(screen);
-        QVERIFY(screen->mainTableView->numberOfRows() > 0);
-        selectRowWithMostItems(screen, 80);
-        QVERIFY(!screen->linkedItems().isEmpty());
-        ZRThumbnailCache::shared().waitForDone();
-        QCoreApplication::processEvents();
-        const QString shot = screenshotFolder() + QStringLiteral("/contacts_screen.png");
-        QVERIFY(window->grab().save(shot));
-        qInfo("Screenshot: %s", qPrintable(shot));
+        saveScreenshot(shell.window(), "contacts_screen.png");
 
         QTest::mouseClick(screen->editButtonL, Qt::LeftButton);
         QTRY_VERIFY(screen->editObjectPopover() && screen->editObjectPopover()->isShown());
         auto *edit = qobject_cast<EditContact *>(screen->editObjectPopover()->contentViewController());
         QVERIFY(edit->loadAddressBook(writeFile("people.vcf", kTwoPeople)));
         QCoreApplication::processEvents();
-        const QString editorShot = screenshotFolder() + QStringLiteral("/contact_editor.png");
-        QVERIFY(edit->window()->grab().save(editorShot));
-        qInfo("Screenshot: %s", qPrintable(editorShot));
+        saveScreenshot(edit->window(), "contact_editor.png");
         screen->editObjectPopover()->close();
         shell.applicationWillTerminate();
         dropShell();

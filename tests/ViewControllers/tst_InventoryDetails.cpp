@@ -5,6 +5,7 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
+#include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
@@ -112,12 +113,7 @@ private Q_SLOTS:
         auto log = store().insertNewZRLog();
         log->year = 2024;
         log->month = 1;
-        auto value = std::make_shared<ZRM_CategoryLog>();
-        value->categoryID = m_bike->ID;
-        value->year = 2024;
-        value->month = 1;
-        value->value = 700;
-        log->assetLogs.append(value);
+        kavlo::test::setItemValues(*log, {{m_bike->ID, 700}});
 
         m_screen = std::make_unique<InventoryViewController>(store());
         m_screen->resize(1280, 820);
@@ -200,12 +196,7 @@ private Q_SLOTS:
         auto log = std::make_shared<ZRM_ZRLog>();
         log->year = 2024;
         log->month = 6;
-        auto value = std::make_shared<ZRM_CategoryLog>();
-        value->categoryID = m_bike->ID;
-        value->year = 2024;
-        value->month = 6;
-        value->value = 650;
-        log->assetLogs.append(value);
+        kavlo::test::setItemValues(*log, {{m_bike->ID, 650}});
         store().appData->zrLogArray.prepend(log);
         QTest::mouseClick(history, Qt::LeftButton);
         QPointer<KWTPopover> reopened = items.categoryLogPopover();

@@ -10,6 +10,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "ShellFixture.h"
+#include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -611,10 +612,7 @@ private Q_SLOTS:
         auto log = std::make_shared<ZRM_ZRLog>();
         log->assets = 100.0;
         log->zr = 100.0;
-        auto value = std::make_shared<ZRM_CategoryLog>();
-        value->categoryID = bell->ID;
-        value->value = 40.0;
-        log->assetLogs.append(value);
+        kavlo::test::setItemValues(*log, {{bell->ID, 40.0}});
         model.zrLogArray << log;
 
         InventoryViewController &items = screen();

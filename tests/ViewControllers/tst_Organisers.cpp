@@ -380,20 +380,10 @@ private Q_SLOTS:
     void aFailedSaveAfterADeleteIsShownAndClaimsNothing()
     {
         model().rooms << named<ZRM_Rooms>("Attic") << named<ZRM_Rooms>("Bath");
-        QDir().mkpath(data().dataFilePath()); // a folder where the data file goes: the write fails
         RoomsVC &rooms = show<RoomsVC>();
         clickRow(rooms.mainTableView, 0);
         QTest::mouseClick(rooms.deleteButtonL, Qt::LeftButton);
-        PostRecorder posted;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
-        QTest::mouseClick(question()->okButton, Qt::LeftButton);
-        QTRY_VERIFY(rooms.messagePopover() && rooms.messagePopover()->isShown());
-        auto *alert = qobject_cast<SimpleAlertViewController *>(rooms.messagePopover()->contentViewController());
-        QVERIFY(alert && !alert->alertCtl->text().isEmpty());
-        QVERIFY(kavlo::test::backgroundWorkDone(&rooms));
-        QVERIFY(!posted.names().contains(ZRNotification::dataReFetched));
-        rooms.messagePopover()->close();
-        QDir(data().dataFilePath()).removeRecursively();
+        checkFailedSaveIsShown(rooms, [this] { QTest::mouseClick(question()->okButton, Qt::LeftButton); });
     }
 
     // --- Reordering ----------------------------------------------------------------------------
@@ -421,15 +411,7 @@ private Q_SLOTS:
         rooms.searchField->clear();
 
         QFile::remove(data().dataFilePath());
-        QDir().mkpath(data().dataFilePath());
-        posted.clear();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
-        Q_EMIT rooms.mainTableView->rowsDropped({2}, 0);
-        QTRY_VERIFY(rooms.messagePopover() && rooms.messagePopover()->isShown());
-        QVERIFY(kavlo::test::backgroundWorkDone(&rooms));
-        QVERIFY(!posted.names().contains(ZRNotification::dataReFetched));
-        rooms.messagePopover()->close();
-        QDir(data().dataFilePath()).removeRecursively();
+        checkFailedSaveIsShown(rooms, [&rooms] { Q_EMIT rooms.mainTableView->rowsDropped({2}, 0); });
     }
 
     // --- Values --------------------------------------------------------------------------------
@@ -581,33 +563,15 @@ private Q_SLOTS:
         QVERIFY(!m_store->getTrialApplicationData().has_value());
         AppDelegate &shell = launch();
         ZRMainWindow *window = shell.window();
-        window->resize(1280, 800);
-        QCoreApplication::processEvents();
-        struct Screen { ZRImageButton *button; const char *shot; };
-        for (const Screen &s : {Screen{window->sbLCategoryBtn, "organiser_categories.png"},
-                                Screen{window->sbCollectionsBtn, "organiser_collections.png"},
-                                Screen{window->sbLocationBtn, "organiser_locations.png"}}) {
-            QTest::mouseClick(s.button, Qt::LeftButton);
-            auto *screen = qobject_cast<ZROrganiserVC *>(shell.currentView());
-            QVERIFY(screen);
-            QVERIFY(screen->mainTableView->numberOfRows() > 0);
+        struct Screen { ZRImageButton *ZRMainWindow::*button; const char *shot; };
+        for (const Screen &s : {Screen{&ZRMainWindow::sbLCategoryBtn, "organiser_categories.png"},
+                                Screen{&ZRMainWindow::sbCollectionsBtn, "organiser_collections.png"},
+                                Screen{&ZRMainWindow::sbLocationBtn, "organiser_locations.png"}}) {
             // The record with the most items, so the shot shows some.
-            int best = 0, most = -1;
-            for (int row = 0; row < screen->mainTableView->numberOfRows(); ++row) {
-                clickRow(screen->mainTableView, row);
-                if (screen->linkedItems().size() > most) {
-                    most = int(screen->linkedItems().size());
-                    best = row;
-                }
-            }
-            clickRow(screen->mainTableView, best);
+            auto *screen = showSectionWithMostItems<ZROrganiserVC>(shell, s.button);
+            QVERIFY(screen);
             QVERIFY(screen->background()->RecordSelected());
-            QVERIFY(!screen->linkedItems().isEmpty());
-            ZRThumbnailCache::shared().waitForDone();
-            QCoreApplication::processEvents();
-            const QString path = screenshotFolder() + '/' + s.shot;
-            QVERIFY(window->grab().save(path));
-            qInfo("Screenshot: %s", qPrintable(path));
+            saveScreenshot(window, s.shot);
         }
 
         // Double-clicking an item of the list opens it in the Items screen.

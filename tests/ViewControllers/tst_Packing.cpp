@@ -285,27 +285,21 @@ private Q_SLOTS:
     {
         QFETCH(QString, action);
         addList("Camp", ids({"Tent"}));
-        QDir().mkpath(m_data->dataFilePath()); // a folder where the data file goes: the write fails
         PackingViewController &screen = show();
         clickRow(screen.mainTableView, 0);
-        PostRecorder posted;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
-        if (action == "add") {
-            QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
-            choose(pickerIn(screen.selectionPopover()), {"Map"});
-        } else if (action == "remove") {
-            clickRow(screen.itemsTableView, 0);
-            QTest::mouseClick(screen.removeItemsBtn, Qt::LeftButton);
-        } else {
-            QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
-            auto *question = qobject_cast<KWTConfirmPopoverVC *>(screen.askDeletePopover()->contentViewController());
-            QTest::mouseClick(question->okButton, Qt::LeftButton);
-        }
-        QTRY_VERIFY(screen.messagePopover() && screen.messagePopover()->isShown());
-        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
-        QVERIFY(!posted.names().contains(ZRNotification::dataReFetched));
-        screen.messagePopover()->close();
-        QDir(m_data->dataFilePath()).removeRecursively();
+        checkFailedSaveIsShown(screen, [&] {
+            if (action == "add") {
+                QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
+                choose(pickerIn(screen.selectionPopover()), {"Map"});
+            } else if (action == "remove") {
+                clickRow(screen.itemsTableView, 0);
+                QTest::mouseClick(screen.removeItemsBtn, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
+                auto *question = qobject_cast<KWTConfirmPopoverVC *>(screen.askDeletePopover()->contentViewController());
+                QTest::mouseClick(question->okButton, Qt::LeftButton);
+            }
+        });
     }
 
     void deletingAListRemovesItFromTheDataFile()
@@ -406,22 +400,11 @@ private Q_SLOTS:
         resetShell();
         QVERIFY(!m_store->getTrialApplicationData().has_value());
         AppDelegate &shell = launch();
-        ZRMainWindow *window = shell.window();
-        window->resize(1280, 800);
-        QCoreApplication::processEvents();
-        QTest::mouseClick(window->sbLineBtn, Qt::LeftButton);
-        auto *screen = qobject_cast<PackingViewController *>(shell.currentView());
+        auto *screen = showSectionWithMostItems<PackingViewController>(shell, &ZRMainWindow::sbLineBtn);
         QVERIFY(screen);
-        QVERIFY(screen->mainTableView->numberOfRows() > 0);
-        selectRowWithMostItems(screen);
         QVERIFY(screen->background()->RecordSelected());
-        QVERIFY(!screen->linkedItems().isEmpty());
         QVERIFY(screen->addItemsBtn->isEnabled());
-        ZRThumbnailCache::shared().waitForDone();
-        QCoreApplication::processEvents();
-        const QString shot = kavlo::test::screenshotFolder() + QStringLiteral("/packing_screen.png");
-        QVERIFY(window->grab().save(shot));
-        qInfo("Screenshot: %s", qPrintable(shot));
+        saveScreenshot(shell.window(), "packing_screen.png");
 
         QTest::mouseClick(screen->editButtonL, Qt::LeftButton);
         QTRY_VERIFY(screen->editObjectPopover() && screen->editObjectPopover()->isShown());
@@ -430,9 +413,7 @@ private Q_SLOTS:
         QCOMPARE(edit->itemsTableView->numberOfRows(), int(screen->linkedItems().size()));
         ZRThumbnailCache::shared().waitForDone();
         QCoreApplication::processEvents();
-        const QString editorShot = kavlo::test::screenshotFolder() + QStringLiteral("/packing_editor.png");
-        QVERIFY(edit->window()->grab().save(editorShot));
-        qInfo("Screenshot: %s", qPrintable(editorShot));
+        saveScreenshot(edit->window(), "packing_editor.png");
         screen->editObjectPopover()->close();
         shell.applicationWillTerminate();
         dropShell();

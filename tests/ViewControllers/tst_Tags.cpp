@@ -521,20 +521,10 @@ private Q_SLOTS:
     void aFailedSaveAfterADeleteIsShownAndClaimsNothing()
     {
         addTag("Fragile");
-        QDir().mkpath(data().dataFilePath());
         TagsViewController &tags = show();
         selectTag("Fragile");
         QTest::mouseClick(tags.deleteButtonL, Qt::LeftButton);
-        PostRecorder posted;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
-        QTest::mouseClick(question()->okButton, Qt::LeftButton);
-        QTRY_VERIFY(tags.messagePopover() && tags.messagePopover()->isShown());
-        auto *alert = qobject_cast<SimpleAlertViewController *>(tags.messagePopover()->contentViewController());
-        QVERIFY(alert && !alert->alertCtl->text().isEmpty());
-        QVERIFY(kavlo::test::backgroundWorkDone(&tags));
-        QVERIFY(!posted.names().contains(ZRNotification::dataReFetched));
-        tags.messagePopover()->close();
-        QDir(data().dataFilePath()).removeRecursively();
+        checkFailedSaveIsShown(tags, [this] { QTest::mouseClick(question()->okButton, Qt::LeftButton); });
     }
 
     // --- In the shell ----------------------------------------------------------------------------
@@ -544,28 +534,14 @@ private Q_SLOTS:
         resetShell();
         QVERIFY(!m_store->getTrialApplicationData().has_value());
         AppDelegate &shell = launch();
-        ZRMainWindow *window = shell.window();
-        window->resize(1280, 800);
-        QCoreApplication::processEvents();
-        QTest::mouseClick(window->sbTagsBtn, Qt::LeftButton);
-        auto *tags = qobject_cast<TagsViewController *>(shell.currentView());
+        auto *tags = showSectionWithMostItems<TagsViewController>(shell, &ZRMainWindow::sbTagsBtn);
         QVERIFY(tags);
-        QVERIFY(tags->mainTableView->numberOfRows() > 0);
-        selectRowWithMostItems(tags);
         QVERIFY(tags->background()->RecordSelected());
-        QVERIFY(!tags->linkedItems().isEmpty());
-        ZRThumbnailCache::shared().waitForDone();
-        QCoreApplication::processEvents();
-        const QString path = screenshotFolder() + QStringLiteral("/tags_screen.png");
-        QVERIFY(window->grab().save(path));
-        qInfo("Screenshot: %s", qPrintable(path));
+        saveScreenshot(shell.window(), "tags_screen.png");
 
         QTest::mouseClick(tags->editButtonL, Qt::LeftButton);
         QTRY_VERIFY(tags->editObjectPopover() && tags->editObjectPopover()->isShown());
-        QWidget *popover = tags->editObjectPopover()->contentViewController()->window();
-        const QString editorPath = screenshotFolder() + QStringLiteral("/tag_editor.png");
-        QVERIFY(popover->grab().save(editorPath));
-        qInfo("Screenshot: %s", qPrintable(editorPath));
+        saveScreenshot(tags->editObjectPopover()->contentViewController()->window(), "tag_editor.png");
         tags->editObjectPopover()->close();
         shell.applicationWillTerminate();
         dropShell();

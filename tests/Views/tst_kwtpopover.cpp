@@ -48,6 +48,22 @@ void recordBlocks(KWTPopover &popover, QStringList &log)
     popover.didCloseBlock = [&log](KWTPopover *) { log << QStringLiteral("didClose"); };
 }
 
+// A popover over the host that fades for real, briefly, its blocks recorded in `log`.
+struct FadingPopover
+{
+    kavlo::test::RealAnimations fades;
+    Host host;
+    KWTPopover popover{makeContent()};
+    QStringList log;
+
+    FadingPopover()
+    {
+        popover.setFadeDuration(0.05);
+        recordBlocks(popover, log);
+    }
+    void show() { popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow); }
+};
+
 QRect expectedFrame(QWidget *view, quint32 edge, QSize content)
 {
     const QRectF anchor(QPointF(view->mapToGlobal(QPoint(0, 0))), QSizeF(view->size()));
@@ -383,64 +399,48 @@ void TestKWTPopover::contentSizeRestoredOnClose()
 
 void TestKWTPopover::fadesInAndOut()
 {
-    kavlo::test::RealAnimations fades;
-    Host host;
-    KWTPopover popover(makeContent());
-    popover.setFadeDuration(0.05);
-    QStringList log;
-    recordBlocks(popover, log);
+    FadingPopover f;
+    f.show();
+    QVERIFY(f.popover.isShown());
+    QCOMPARE(f.log, QStringList({"willShow"}));
+    QVERIFY(f.popover.popoverWindow()->windowOpacity() < 0.5);
+    QTRY_COMPARE(f.log, QStringList({"willShow", "didShow"}));
+    QCOMPARE(f.popover.popoverWindow()->windowOpacity(), 1.0);
 
-    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
-    QVERIFY(popover.isShown());
-    QCOMPARE(log, QStringList({"willShow"}));
-    QVERIFY(popover.popoverWindow()->windowOpacity() < 0.5);
-    QTRY_COMPARE(log, QStringList({"willShow", "didShow"}));
-    QCOMPARE(popover.popoverWindow()->windowOpacity(), 1.0);
-
-    popover.close();
-    QVERIFY(popover.isShown()); // still shown while it fades out
-    QCOMPARE(log.last(), QStringLiteral("willClose"));
-    QTRY_VERIFY(!popover.isShown());
-    QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
+    f.popover.close();
+    QVERIFY(f.popover.isShown()); // still shown while it fades out
+    QCOMPARE(f.log.last(), QStringLiteral("willClose"));
+    QTRY_VERIFY(!f.popover.isShown());
+    QCOMPARE(f.log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
 }
 
 void TestKWTPopover::closeDuringFadeOutRunsBlocksOnce()
 {
-    kavlo::test::RealAnimations fades;
-    Host host;
-    KWTPopover popover(makeContent());
-    popover.setFadeDuration(0.05);
-    popover.setBehavior(1);
-    QStringList log;
-    recordBlocks(popover, log);
-    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
-    QTRY_COMPARE(log.size(), 2);
+    FadingPopover f;
+    f.popover.setBehavior(1);
+    f.show();
+    QTRY_COMPARE(f.log.size(), 2);
 
-    popover.close();
-    popover.close();
-    QTest::keyClick(host.other, Qt::Key_Escape);
-    QTRY_VERIFY(!popover.isShown());
-    QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
+    f.popover.close();
+    f.popover.close();
+    QTest::keyClick(f.host.other, Qt::Key_Escape);
+    QTRY_VERIFY(!f.popover.isShown());
+    QCOMPARE(f.log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
 }
 
 void TestKWTPopover::showDuringFadeOutEndsShown()
 {
-    kavlo::test::RealAnimations fades;
-    Host host;
-    KWTPopover popover(makeContent());
-    popover.setFadeDuration(0.05);
-    QStringList log;
-    recordBlocks(popover, log);
-    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
-    QTRY_COMPARE(log.size(), 2);
+    FadingPopover f;
+    f.show();
+    QTRY_COMPARE(f.log.size(), 2);
 
-    popover.close();
-    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    f.popover.close();
+    f.show();
     // The old fade-out began before the new fade-in, so it would have ended before this one does.
-    QTRY_COMPARE(log.size(), 6);
-    QVERIFY(popover.isShown());
-    QCOMPARE(popover.popoverWindow()->windowOpacity(), 1.0);
-    QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose", "willShow", "didShow"}));
+    QTRY_COMPARE(f.log.size(), 6);
+    QVERIFY(f.popover.isShown());
+    QCOMPARE(f.popover.popoverWindow()->windowOpacity(), 1.0);
+    QCOMPARE(f.log, QStringList({"willShow", "didShow", "willClose", "didClose", "willShow", "didShow"}));
 }
 
 // The second click on an opener: a shown popover closes through its fade and is deleted only

@@ -6,17 +6,25 @@
 //
 // A test class calls setUpStore() from its init() and tearDownScreen() from its cleanup().
 
+#include "App/AppDelegate.h"
+#include "App/ZRMainWindow.h"
 #include "Model/ZRData.h"
+#include "Model/ZRNotificationNames.h"
+#include "PostRecorder.h"
 #include "TestSupport.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
 #include "Views/ZRThumbnailCache.h"
 #include "Views/ZRViewBasedTableView.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -149,6 +157,58 @@ protected:
     {
         return m_screen->editObjectPopover() ? qobject_cast<Editor *>(m_screen->editObjectPopover()->contentViewController())
                                              : nullptr;
+    }
+
+    // Runs `act` while the data file cannot be written (a folder stands where it goes) and checks
+    // that the failed save is told in `screen`'s message popover and claims nothing: no
+    // "dataReFetched" is posted. Then the data file can be written again.
+    void checkFailedSaveIsShown(ZROrganiserVC &screen, const std::function<void()> &act)
+    {
+        QDir().mkpath(data().dataFilePath());
+        kavlo::test::PostRecorder posted;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        act();
+        QTRY_VERIFY(screen.messagePopover() && screen.messagePopover()->isShown());
+        auto *alert = qobject_cast<SimpleAlertViewController *>(screen.messagePopover()->contentViewController());
+        QVERIFY(alert && !alert->alertCtl->text().isEmpty());
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QVERIFY(!posted.names().contains(ZRNotification::dataReFetched));
+        screen.messagePopover()->close();
+        QDir(data().dataFilePath()).removeRecursively();
+    }
+
+    // Shows the section of `button` in the launched shell's window (1280 × 800) and selects the
+    // record with the most items; the screen, when it is an S with records and items.
+    template<class S>
+    static S *showSectionWithMostItems(AppDelegate &shell, ZRImageButton *ZRMainWindow::*button, int x = 40)
+    {
+        ZRMainWindow *window = shell.window();
+        window->resize(1280, 800);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(window->*button, Qt::LeftButton);
+        auto *screen = qobject_cast<S *>(shell.currentView());
+        auto fail = [](const char *what) -> S * {
+            QTest::qFail(what, __FILE__, __LINE__);
+            return nullptr;
+        };
+        if (!screen)
+            return fail("the button shows no screen of the kind");
+        if (screen->mainTableView->numberOfRows() == 0)
+            return fail("the screen lists no records");
+        selectRowWithMostItems(screen, x);
+        if (screen->linkedItems().isEmpty())
+            return fail("no record has items");
+        ZRThumbnailCache::shared().waitForDone();
+        QCoreApplication::processEvents();
+        return screen;
+    }
+
+    // Saves what `widget` shows to the screenshot folder as `name`.
+    static void saveScreenshot(QWidget *widget, const QString &name)
+    {
+        const QString path = kavlo::test::screenshotFolder() + QLatin1Char('/') + name;
+        QVERIFY(widget->grab().save(path));
+        qInfo("Screenshot: %s", qPrintable(path));
     }
 
     // The data set as the data file holds it now; none when it cannot be read.

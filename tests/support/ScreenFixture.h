@@ -3,7 +3,10 @@
 // screen under test shown in a window of its own.
 
 #include "Model/ZRData.h"
+#include "TestSupport.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -40,6 +43,12 @@ class ScreenTest : public QObject
 {
 protected:
     ZRData &store() { return *m_store; }
+
+    // The data file the store last wrote, as JSON; empty when there is none.
+    QJsonObject savedFile() const
+    {
+        return QJsonDocument::fromJson(kavlo::test::fileBytes(m_store->dataFilePath())).object();
+    }
 
     QTemporaryDir m_root;
     std::unique_ptr<ZRData> m_store;

@@ -8,6 +8,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZRActivityForm.h"
 #include "Views/ZRCalendarPopup.h"
+#include "Views/ZRFormWidgets.h"
 
 #include <spdlog/spdlog.h>
 
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMutexLocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,16 +39,15 @@ void updateReminder(const ZRM_EventPtr &before, const ZRM_Event &saved, const QS
         ZREventReminders::reschedule(saved, itemName);
 }
 
-// The fields the editor writes, given back when a change is cancelled.
+// A cancelled change given back: what the editor writes as it was kept; what others change
+// meanwhile (the acknowledgement, the next date the hourly timer moves) as it is now.
 void restoreEditedEventFields(ZRM_Event &event, const ZRM_Event &kept)
 {
-    event.name = kept.name;
-    event.desc = kept.desc;
-    event.repeats = kept.repeats;
-    event.createNotification = kept.createNotification;
-    event.repeatPeriod = kept.repeatPeriod;
-    event.repeatDefID = kept.repeatDefID;
-    event.date = kept.date;
+    ZRM_Event restored = kept;
+    restored.acked = event.acked;
+    restored.nextDate = event.nextDate;
+    restored.numRepeats = event.numRepeats;
+    event = restored;
 }
 
 } // namespace
@@ -69,20 +68,16 @@ void EditEventsCtl::loadView()
     inventoryItem->setStyleSheet(QStringLiteral("color: #7a7a7a;"));
     root->addWidget(inventoryItem);
 
-    using zractivityform::makeCaption;
     using zractivityform::makeField;
     categoryNameCtl = makeField(this, "categoryNameCtl", zrText("Event name"));
     categoryDescCtl = makeField(this, "categoryDescCtl", zrText("Description"));
     auto *grid = zractivityform::makeGrid();
-    grid->addWidget(makeCaption(this, "Name:"), 0, 0);
-    grid->addWidget(categoryNameCtl, 0, 1, 1, 2);
-    grid->addWidget(makeCaption(this, "Description:"), 1, 0);
-    grid->addWidget(categoryDescCtl, 1, 1, 1, 2);
+    zrAddFormRow(grid, 0, 0, zrText("Name:"), categoryNameCtl, 2);
+    zrAddFormRow(grid, 1, 0, zrText("Description:"), categoryDescCtl, 2);
 
     dateCtl = makeField(this, "dateCtl", ZRCalendarPopup::dateFormat());
     dateEditButton = zractivityform::makeCalendarButton(this, "dateEditButton");
-    grid->addWidget(makeCaption(this, "Date:"), 2, 0);
-    grid->addWidget(dateCtl, 2, 1);
+    zrAddFormRow(grid, 2, 0, zrText("Date:"), dateCtl);
     grid->addWidget(dateEditButton, 2, 2);
 
     repeatingCheck = new QCheckBox(zrText("Repeats"), this);
@@ -118,7 +113,6 @@ void EditEventsCtl::loadView()
     grid->addLayout(reminderRow, 5, 1, 1, 2);
     finishForm(grid);
 
-    connect(dateEditButton, &QToolButton::clicked, this, &EditEventsCtl::dateEditButtonHandler);
     connect(repeatingCheck, &QCheckBox::toggled, this, &EditEventsCtl::repeatCheckHandler);
     connect(createNotificationsCtl, &QCheckBox::toggled, this, &EditEventsCtl::notificationCheckHandler);
 
@@ -186,21 +180,13 @@ void EditEventsCtl::notificationCheckHandler()
 
 void EditEventsCtl::saveButtonClick()
 {
-    errorLabel->hide();
     const QString name = categoryNameCtl->text();
-    if (name.trimmed().isEmpty()) {
-        showError(zrText("Event name cannot be empty!"));
+    if (!beginSave(name, zrText("Event name cannot be empty!")))
         return;
-    }
-    // The day and time are read before anything changes: text that does not read is refused,
-    // never stored as no date.
-    const QString dateText = dateCtl->text().trimmed();
-    const std::optional<QDate> day = ZRCalendarPopup::readDate(dateText);
-    if (!day) {
-        showError(zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
-                      .arg(dateText, ZRCalendarPopup::dateText(ZRClock::today())));
+    // The day and time are read before anything changes.
+    const std::optional<QDate> day = readDay(dateCtl);
+    if (!day)
         return;
-    }
     const bool reminder = createNotificationsCtl->isChecked();
     QTime time(0, 0);
     if (reminder) {
@@ -215,17 +201,12 @@ void EditEventsCtl::saveButtonClick()
     }
 
     const QString desc = categoryDescCtl->text();
-    if (!objectRecord) {
-        QMutexLocker locker(&m_store.eventsLock());
-        const bool listWasAbsent = !m_store.appData || m_store.appData->events.isNull();
-        objectRecord = m_store.insertNewEvent(name, desc, ZRClock::now(), inventoryItemID);
-        // Given up, it goes again; it never had a reminder, as reminders follow saved events.
-        keepInsertOf(&ZRM_Model::events, listWasAbsent, objectRecord, [this] { objectRecord.reset(); },
-                     &m_store.eventsLock());
-    } else {
-        keepValuesOf(objectRecord, &restoreEditedEventFields);
-    }
-    ZRM_Event &event = *objectRecord;
+    // A new event is made under the events lock. Given up, it goes again: it has no reminder,
+    // as reminders follow saved events.
+    ZRM_Event &event = recordForSave(
+        objectRecord, &ZRM_Model::events,
+        [&] { return m_store.insertNewEvent(name, desc, ZRClock::now(), inventoryItemID); },
+        &restoreEditedEventFields, &m_store.eventsLock());
     event.name = name;
     event.desc = desc;
     event.repeats = repeatingCheck->isChecked();
@@ -251,9 +232,4 @@ void EditEventsCtl::saveButtonClick()
 void EditEventsCtl::didSave()
 {
     m_savedCopy = m_saving;
-}
-
-void EditEventsCtl::dateEditButtonHandler()
-{
-    ZRCalendarPopup::openForField(m_calendar, this, dateCtl, dateEditButton);
 }

@@ -20,7 +20,6 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QToolButton;
 
 class EditEventsCtl : public ZRActivityEditor
 {
@@ -45,9 +44,6 @@ public:
 
     QLabel *inventoryItem = nullptr;
     QLineEdit *categoryNameCtl = nullptr;
-    QLineEdit *categoryDescCtl = nullptr;
-    QLineEdit *dateCtl = nullptr;
-    QToolButton *dateEditButton = nullptr;
     QCheckBox *repeatingCheck = nullptr;
     QComboBox *periodCtl = nullptr; // monthly, yearly, every six months, quarterly
     QLabel *timesLabel = nullptr;   // never shown: an event repeats without end
@@ -58,7 +54,6 @@ public:
 
 public Q_SLOTS:
     void saveButtonClick() override;
-    void dateEditButtonHandler();
     void repeatCheckHandler();
     void notificationCheckHandler();
 

@@ -9,6 +9,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZRActivityForm.h"
 #include "Views/ZRCalendarPopup.h"
+#include "Views/ZRFormWidgets.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -16,23 +17,9 @@
 #include <QLocale>
 #include <QToolButton>
 
-namespace {
-
-// The fields the editor writes, given back when a change is cancelled.
-void restoreEditedJournalFields(ZRM_Journal &entry, const ZRM_Journal &kept)
-{
-    entry.name = kept.name;
-    entry.desc = kept.desc;
-    entry.date = kept.date;
-    entry.amount = kept.amount;
-}
-
-} // namespace
-
 EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent)
     : ZRActivityEditor(store, QStringLiteral("EditJournalCtl"), 380, parent)
 {
-    using zractivityform::makeCaption;
     using zractivityform::makeField;
     categoryNameCtl = makeField(this, "categoryNameCtl", zrText("Entry"));
     categoryDescCtl = makeField(this, "categoryDescCtl", zrText("Description"));
@@ -41,19 +28,14 @@ EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent)
     amountCtl->setAlignment(Qt::AlignRight);
     dateEditButton = zractivityform::makeCalendarButton(this, "dateEditButton");
     auto *grid = zractivityform::makeGrid();
-    grid->addWidget(makeCaption(this, "Name:"), 0, 0);
-    grid->addWidget(categoryNameCtl, 0, 1, 1, 2);
-    grid->addWidget(makeCaption(this, "Description:"), 1, 0);
-    grid->addWidget(categoryDescCtl, 1, 1, 1, 2);
-    grid->addWidget(makeCaption(this, "Date:"), 2, 0);
-    grid->addWidget(dateCtl, 2, 1);
+    zrAddFormRow(grid, 0, 0, zrText("Name:"), categoryNameCtl, 2);
+    zrAddFormRow(grid, 1, 0, zrText("Description:"), categoryDescCtl, 2);
+    zrAddFormRow(grid, 2, 0, zrText("Date:"), dateCtl);
     grid->addWidget(dateEditButton, 2, 2);
-    grid->addWidget(makeCaption(this, "Amount:"), 3, 0);
-    grid->addWidget(amountCtl, 3, 1);
+    zrAddFormRow(grid, 3, 0, zrText("Amount:"), amountCtl);
 
     finishForm(grid);
 
-    connect(dateEditButton, &QToolButton::clicked, this, &EditJournalCtl::dateEditButtonHandler);
     adjustSize();
 }
 
@@ -85,19 +67,12 @@ void EditJournalCtl::setValues()
 
 void EditJournalCtl::saveButtonClick()
 {
-    errorLabel->hide();
     const QString name = categoryNameCtl->text();
-    if (name.trimmed().isEmpty()) {
-        showError(zrText("Journal entry cannot be empty!"));
+    if (!beginSave(name, zrText("Journal entry cannot be empty!")))
         return;
-    }
-    const QString dateText = dateCtl->text().trimmed();
-    const std::optional<QDate> day = ZRCalendarPopup::readDate(dateText);
-    if (!day) {
-        showError(zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
-                                                  .arg(dateText, ZRCalendarPopup::dateText(ZRClock::today())));
+    const std::optional<QDate> day = readDay(dateCtl);
+    if (!day)
         return;
-    }
     // The amount left as shown keeps its stored value: the form shows at most two fraction digits.
     const QString amountText = amountCtl->text();
     std::optional<ZRNumber> amount;
@@ -116,17 +91,13 @@ void EditJournalCtl::saveButtonClick()
     // The day typed, at the time of day the entry had (midnight for a new one).
     const QTime time = objectRecord && objectRecord->date.isValid() ? objectRecord->date.time() : QTime(0, 0);
     const QString desc = categoryDescCtl->text();
-    if (!objectRecord) {
-        const bool listWasAbsent = !m_store.appData || m_store.appData->journal.isNull();
-        objectRecord = m_store.insertNewJournal(name, desc, ZRClock::now(), inventoryItemID, ZRNumber(0));
-        keepInsertOf(&ZRM_Model::journal, listWasAbsent, objectRecord, [this] { objectRecord.reset(); });
-    } else {
-        keepValuesOf(objectRecord, &restoreEditedJournalFields);
-    }
-    objectRecord->name = name;
-    objectRecord->desc = desc;
-    objectRecord->date = QDateTime(*day, time);
-    objectRecord->amount = *amount;
+    ZRM_Journal &entry = recordForSave(objectRecord, &ZRM_Model::journal, [&] {
+        return m_store.insertNewJournal(name, desc, ZRClock::now(), inventoryItemID, ZRNumber(0));
+    });
+    entry.name = name;
+    entry.desc = desc;
+    entry.date = QDateTime(*day, time);
+    entry.amount = *amount;
 
     m_savingAmount = *amount;
     saveChanges([] { ZRNotificationCenter::postNotification(ZRNotification::JournalCategorySave); });
@@ -137,9 +108,4 @@ void EditJournalCtl::didSave()
     m_storedAmount = m_savingAmount;
     m_shownAmount = toCurrencyString(m_storedAmount.toDouble());
     amountCtl->setText(m_shownAmount);
-}
-
-void EditJournalCtl::dateEditButtonHandler()
-{
-    ZRCalendarPopup::openForField(m_calendar, this, dateCtl, dateEditButton);
 }

@@ -13,7 +13,6 @@
 #include "ViewControllers/Activity/ZRActivityEditor.h"
 
 class QLineEdit;
-class QToolButton;
 
 class EditJournalCtl : public ZRActivityEditor
 {
@@ -33,14 +32,10 @@ public:
     static QString toCurrencyString(double amount, const QString &format = QString());
 
     QLineEdit *categoryNameCtl = nullptr;
-    QLineEdit *categoryDescCtl = nullptr;
-    QLineEdit *dateCtl = nullptr;
-    QToolButton *dateEditButton = nullptr;
     QLineEdit *amountCtl = nullptr;
 
 public Q_SLOTS:
     void saveButtonClick() override;
-    void dateEditButtonHandler();
 
 private:
     void didSave() override;

@@ -12,6 +12,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRAnimation.h"
 #include "Views/ZRCalendarPopup.h"
+#include "Views/ZRFormWidgets.h"
 #include "Views/ZRImages.h"
 
 #include <QCheckBox>
@@ -39,21 +40,6 @@ QColor borderColour()
 QDateTime keptOrMidnight(const QDate &day, const QDateTime &stored)
 {
     return stored.isValid() && stored.date() == day ? stored : QDateTime(day, QTime(0, 0));
-}
-
-// The fields the editor writes, given back when a change is cancelled.
-void restoreEditedLoanFields(ZRM_Loan &loan, const ZRM_Loan &kept)
-{
-    loan.name = kept.name;
-    loan.loanedToID = kept.loanedToID;
-    loan.itemID = kept.itemID;
-    loan.note = kept.note;
-    loan.loanDate = kept.loanDate;
-    loan.returnDateSet = kept.returnDateSet;
-    loan.returnDate = kept.returnDate;
-    loan.numItemsLoaned = kept.numItemsLoaned;
-    loan.returned = kept.returned;
-    loan.numItemsReturned = kept.numItemsReturned;
 }
 
 } // namespace
@@ -89,7 +75,6 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent)
     root->addLayout(borrower);
 
     using zractivityform::makeCalendarButton;
-    using zractivityform::makeCaption;
     using zractivityform::makeField;
     categoryDescCtl = makeField(this, "categoryDescCtl", zrText("Note"));
     dateCtl = makeField(this, "dateCtl", ZRCalendarPopup::dateFormat());
@@ -101,10 +86,8 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent)
     itemReturnedCtl = new QCheckBox(zrText("The item was returned"), this);
     itemReturnedCtl->setObjectName(QStringLiteral("itemReturnedCtl"));
     auto *grid = zractivityform::makeGrid();
-    grid->addWidget(makeCaption(this, "Note:"), 0, 0);
-    grid->addWidget(categoryDescCtl, 0, 1, 1, 2);
-    grid->addWidget(makeCaption(this, "Loaned on:"), 1, 0);
-    grid->addWidget(dateCtl, 1, 1);
+    zrAddFormRow(grid, 0, 0, zrText("Note:"), categoryDescCtl, 2);
+    zrAddFormRow(grid, 1, 0, zrText("Loaned on:"), dateCtl);
     grid->addWidget(dateEditButton, 1, 2);
     grid->addWidget(returnByCheck, 2, 0);
     grid->addWidget(returnByDateCtl, 2, 1);
@@ -112,7 +95,6 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent)
     grid->addWidget(itemReturnedCtl, 3, 1, 1, 2);
     finishForm(grid);
 
-    connect(dateEditButton, &QToolButton::clicked, this, &EditLoanCtl::dateEditButtonHandler);
     connect(returnDateCalendarIcon, &QToolButton::clicked, this, &EditLoanCtl::returnDateEditButtonHandler);
     connect(returnByCheck, &QCheckBox::toggled, this, &EditLoanCtl::returnByCheckChanged);
     connect(nameButton, &QPushButton::clicked, this, &EditLoanCtl::nameButtonClick);
@@ -335,42 +317,25 @@ void EditLoanCtl::returnDateEditButtonHandler()
 
 void EditLoanCtl::saveButtonClick()
 {
-    errorLabel->hide();
     const QString name = m_borrowerName;
-    if (name.trimmed().isEmpty()) {
-        showError(zrText("Loan record cannot be empty!"));
+    if (!beginSave(name, zrText("Loan record cannot be empty!")))
         return;
-    }
-    auto notADate = [this](const QString &text) {
-        showError(zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
-                                                  .arg(text, ZRCalendarPopup::dateText(ZRClock::today())));
-    };
-    const QString loanText = dateCtl->text().trimmed();
-    const std::optional<QDate> loanDay = ZRCalendarPopup::readDate(loanText);
-    if (!loanDay) {
-        notADate(loanText);
+    const std::optional<QDate> loanDay = readDay(dateCtl);
+    if (!loanDay)
         return;
-    }
     // The return-by date is written also while its box is off; only a date in use must read.
-    const QString returnText = returnByDateCtl->text().trimmed();
-    const std::optional<QDate> returnDay = ZRCalendarPopup::readDate(returnText);
-    if (!returnDay && returnByCheck->isChecked()) {
-        notADate(returnText);
+    if (returnByCheck->isChecked() && !readDay(returnByDateCtl))
         return;
-    }
+    const std::optional<QDate> returnDay = ZRCalendarPopup::readDate(returnByDateCtl->text().trimmed());
 
     // A day left as it was keeps the moment stored; a new or changed day is that day at midnight.
     const QDateTime storedLoanDate = objectRecord ? objectRecord->loanDate : QDateTime();
     const QDateTime storedReturnDate = objectRecord ? objectRecord->returnDate : QDateTime();
     const QString note = categoryDescCtl->text();
-    if (!objectRecord) {
-        const bool listWasAbsent = !m_store.appData || m_store.appData->loans.isNull();
-        objectRecord = m_store.insertNewLoan(name, note, ZRClock::now(), inventoryItemID, ZRNumber(0));
-        keepInsertOf(&ZRM_Model::loans, listWasAbsent, objectRecord, [this] { objectRecord.reset(); });
-    } else {
-        keepValuesOf(objectRecord, &restoreEditedLoanFields);
-    }
-    ZRM_Loan &loan = *objectRecord;
+    // Every field is written, so a cancelled change gives them all back.
+    ZRM_Loan &loan = recordForSave(objectRecord, &ZRM_Model::loans, [&] {
+        return m_store.insertNewLoan(name, note, ZRClock::now(), inventoryItemID, ZRNumber(0));
+    });
     loan.name = name;
     loan.loanedToID = borrowerID;
     loan.itemID = inventoryItemID;

@@ -48,9 +48,6 @@ public:
     QPushButton *nameButton = nullptr; // shows the borrower's name; a click opens the picker
     DXAvatarImageView *photoCtl = nullptr;
     QToolButton *deleteImageButton = nullptr; // clears the borrower
-    QLineEdit *categoryDescCtl = nullptr;
-    QLineEdit *dateCtl = nullptr;
-    QToolButton *dateEditButton = nullptr;
     QCheckBox *returnByCheck = nullptr;
     QLineEdit *returnByDateCtl = nullptr;
     QToolButton *returnDateCalendarIcon = nullptr;
@@ -60,7 +57,7 @@ public:
 
 public Q_SLOTS:
     void saveButtonClick() override;
-    void dateEditButtonHandler();
+    void dateEditButtonHandler() override;
     void returnDateEditButtonHandler();
     void returnByCheckChanged();
     void nameButtonClick();

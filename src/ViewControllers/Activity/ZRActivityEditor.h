@@ -4,7 +4,8 @@
 // Cancel.
 //
 // A failed save leaves the popover open with the record changed in memory (a new one already in
-// its list), so that Save can try again with the same record. Cancel then takes the change back:
+// its list), so that Save can try again with the same record. Cancel, or any other closing of the
+// popover (a second press on the command that opened it), then takes the change back:
 // a record this editor made and never saved leaves its list, an edited one gets back the values
 // it had when it was last saved (or when the editor opened), and the screens hear the kind's save
 // notifications so that they show the store as it is. A cancelled change is never written by a
@@ -20,10 +21,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 class ZRActivityEditor : public QWidget
@@ -46,6 +50,11 @@ public:
     // --- Controls (object names as the members) --------------------------------------------------
 
     QLabel *titleLabel = nullptr;
+    // The description (a loan's note), the date and its calendar button, made by each editor
+    // where its form has them.
+    QLineEdit *categoryDescCtl = nullptr;
+    QLineEdit *dateCtl = nullptr;
+    QToolButton *dateEditButton = nullptr;
     QLabel *errorLabel = nullptr;
     QPushButton *saveButton = nullptr;
     QPushButton *cancelButton = nullptr;
@@ -53,6 +62,8 @@ public:
 
 public Q_SLOTS:
     virtual void saveButtonClick() = 0;
+    // Opens the calendar on the date field's day; the day picked goes into the field.
+    virtual void dateEditButtonHandler();
     // Closes the popover; after a failed save, first takes the unsaved change back.
     void cancelButtonClick();
 
@@ -62,38 +73,48 @@ protected:
 
     QVBoxLayout *column() const { return m_column; }
     // Puts the grid of captions and fields in the column, the footer below it, and wires
-    // Save and Cancel.
+    // Save, Cancel and the calendar button.
     void finishForm(QGridLayout *grid);
     void showError(const QString &text);
 
-    // Called before a save changes the store: how to take the change back. Only the first since
-    // the last successful save is kept, as that one leads back to what the data file holds.
-    void keepUndo(std::function<void()> undo);
-    // The usual undo of an existing record: its values as they are now, given back.
-    template<class R>
-    void keepValuesOf(const std::shared_ptr<R> &record, void (*restore)(R &record, const R &kept))
+    // The start of every save: the error label hidden, and `mainText` refused with
+    // `emptyMessage` when it is only white space.
+    bool beginSave(const QString &mainText, const QString &emptyMessage);
+    // The day `field` holds; none, with the error label saying how to type one, when it does not
+    // read. Text that does not read is refused, never stored as no date.
+    std::optional<QDate> readDay(QLineEdit *field);
+
+    // The record a save writes into, with how to take the change back kept for Cancel: `record`
+    // itself, whose values are given back (by `restore` when the editor writes only some of
+    // them); or, when there is none, a new one made by `insert` (under `lock` when its list has
+    // one), which leaves its list again (an absent list is absent again) and `record`.
+    template<class R, class Insert>
+    R &recordForSave(std::shared_ptr<R> &record, ZRRecordList<R> ZRM_Model::*list, Insert insert,
+                     void (*restore)(R &record, const R &kept) = nullptr, QRecursiveMutex *lock = nullptr)
     {
-        if (record)
-            keepUndo([record, kept = *record, restore] { restore(*record, kept); });
-    }
-    // The usual undo of a new record: out of its list again; a list the data set did not have
-    // before is absent again; under `lock` when the list has one. Runs `then` after (for the
-    // editor's own state).
-    template<class R>
-    void keepInsertOf(ZRRecordList<R> ZRM_Model::*list, bool listWasAbsent, const std::shared_ptr<R> &record,
-                      std::function<void()> then, QRecursiveMutex *lock = nullptr)
-    {
-        keepUndo([this, list, listWasAbsent, record, then, lock] {
+        if (record) {
+            keepUndo([record, kept = *record, restore] {
+                if (restore)
+                    restore(*record, kept);
+                else
+                    *record = kept;
+            });
+            return *record;
+        }
+        QMutexLocker locker(lock);
+        const bool listWasAbsent = !m_store.appData || ((*m_store.appData).*list).isNull();
+        record = insert();
+        keepUndo([this, &record, list, listWasAbsent, lock] {
+            QMutexLocker undoLocker(lock);
             if (m_store.appData) {
-                QMutexLocker locker(lock);
                 ZRRecordList<R> &records = (*m_store.appData).*list;
                 records.removeAll(record);
                 if (listWasAbsent && records.isEmpty())
                     records.setNull();
             }
-            if (then)
-                then();
+            record.reset();
         });
+        return *record;
     }
 
     // Saves the data set behind "Saving ...". A failure shows in the error label and keeps the
@@ -104,10 +125,19 @@ protected:
     // What the editor keeps of a successful save.
     virtual void didSave() {}
 
+    // Closed other than by Cancel: the same as Cancel.
+    void hideEvent(QHideEvent *event) override;
+
     ZRData &m_store;
     QPointer<ZRCalendarPopup> m_calendar;
 
 private:
+    // Keeps how to take a change back, unless one is kept already: the first change since the
+    // last successful save is the one that leads back to what the data file holds.
+    void keepUndo(std::function<void()> undo);
+    // Takes the unsaved change back, if there is one; returns what then tells the screens.
+    std::function<void()> takeBackUnsavedChange();
+
     QVBoxLayout *m_column = nullptr;
     bool m_hasSaved = false;
     std::function<void()> m_undo;

@@ -1,6 +1,7 @@
 #include "ViewControllers/Activity/ZRActivityForm.h"
 
 #include "Model/ZRText.h"
+#include "Views/ZRFormWidgets.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -12,13 +13,7 @@ namespace zractivityform {
 
 QLabel *makeTitle(QWidget *form)
 {
-    auto *title = new QLabel(form);
-    title->setObjectName(QStringLiteral("titleLabel"));
-    QFont font = title->font();
-    font.setPixelSize(15);
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-    return title;
+    return zrFormTitle(form);
 }
 
 void showError(QLabel *errorLabel, const QString &text)
@@ -47,17 +42,9 @@ QGridLayout *makeGrid()
     return grid;
 }
 
-QLabel *makeCaption(QWidget *form, const char *text)
-{
-    auto *label = new QLabel(zrText(text), form);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 QLineEdit *makeField(QWidget *form, const char *name, const QString &placeholder)
 {
-    auto *edit = new QLineEdit(form);
-    edit->setObjectName(QLatin1String(name));
+    QLineEdit *edit = zrFormField(QLatin1String(name), form);
     edit->setPlaceholderText(placeholder);
     return edit;
 }

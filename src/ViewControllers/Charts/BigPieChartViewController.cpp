@@ -97,12 +97,7 @@ void BigPieChartViewController::setUpView()
     areaLayout->addWidget(hostViewA);
     layout->addWidget(rotationArea, 1);
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("pieButtonBar"));
-    bar->setFixedHeight(40);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(20, 6, 16, 8);
-    barLayout->setSpacing(12);
+    const auto [bar, barLayout] = zrchartstyle::buttonBar(this, QStringLiteral("pieButtonBar"), 20);
 
     rotationSliderCtl = new QSlider(Qt::Horizontal, bar);
     rotationSliderCtl->setObjectName(QStringLiteral("rotationSliderCtl"));

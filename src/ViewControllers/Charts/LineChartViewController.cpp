@@ -216,12 +216,7 @@ void LineChartViewController::setUpView()
     };
     layout->addWidget(hostView, 1);
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("chartButtonBar"));
-    bar->setFixedHeight(40);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(50, 6, 16, 8);
-    barLayout->setSpacing(12);
+    const auto [bar, barLayout] = buttonBar(this, QStringLiteral("chartButtonBar"), 50);
 
     timeScaleCtl = new ZRSegmentedControl(bar);
     timeScaleCtl->setObjectName(QStringLiteral("timeScaleCtl"));
@@ -973,10 +968,8 @@ void LineChartViewController::editTheZRLogRecord(const ZRM_ZRLogPtr &snapshot)
 {
     if (!snapshot)
         return;
-    if (KWTPopover::toggleOff(KWTEditZRRecordPopover))
+    if (!ZREntryViewController::toggleSnapshotEditor(KWTEditZRRecordPopover, m_store, snapshot, this))
         return;
-    KWTEditZRRecordPopover = ZREntryViewController::newEditorPopover(m_store, snapshot, this);
-    KWTEditZRRecordPopover->setCloseOnESCKey(false);
     KWTEditZRRecordPopover->showRelativeToRect(QRectF(tagMenuBtn->rect()), tagMenuBtn, KWTPopoverEdgeRight);
 }
 

@@ -21,23 +21,20 @@ constexpr int kHeight = 60;
 NSPLotPointAnnotationController::NSPLotPointAnnotationController(QWidget *parent) : QWidget(parent)
 {
     setFixedSize(kWidth, kHeight);
-    amountCtl = new QLabel(this);
-    amountCtl->setObjectName(QStringLiteral("amountCtl"));
-    QFont amountFont = font();
-    amountFont.setPixelSize(17);
-    amountFont.setWeight(QFont::DemiBold);
-    amountCtl->setFont(amountFont);
-    amountCtl->setAlignment(Qt::AlignCenter);
-    amountCtl->setGeometry(8, 6, kWidth - 16, 24);
-
-    monthCtl = new QLabel(this);
-    monthCtl->setObjectName(QStringLiteral("monthCtl"));
-    QFont monthFont = font();
-    monthFont.setPixelSize(12);
-    monthFont.setWeight(QFont::Light);
-    monthCtl->setFont(monthFont);
-    monthCtl->setAlignment(Qt::AlignCenter);
-    monthCtl->setGeometry(8, 32, kWidth - 16, 18);
+    // A centred line of text across the popover.
+    const auto line = [this](const char *name, int pixelSize, QFont::Weight weight, int y, int height) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QLatin1String(name));
+        QFont lineFont = font();
+        lineFont.setPixelSize(pixelSize);
+        lineFont.setWeight(weight);
+        label->setFont(lineFont);
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(8, y, kWidth - 16, height);
+        return label;
+    };
+    amountCtl = line("amountCtl", 17, QFont::DemiBold, 6, 24);
+    monthCtl = line("monthCtl", 12, QFont::Light, 32, 18);
     QPalette palette = monthCtl->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.4f, 0.4f, 0.4f));
     monthCtl->setPalette(palette);

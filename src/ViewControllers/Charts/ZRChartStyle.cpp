@@ -4,6 +4,7 @@
 #include "Views/ZRImageButton.h"
 
 #include <QCategoryAxis>
+#include <QHBoxLayout>
 #include <QWidget>
 
 namespace zrchartstyle {
@@ -55,6 +56,17 @@ ZRImageButton *imageButton(QWidget *parent, const QString &objectName, const But
     button->setToolTip(toolTip);
     button->setFixedSize(side, side);
     return button;
+}
+
+ButtonBar buttonBar(QWidget *chart, const QString &objectName, int leftMargin)
+{
+    auto *bar = new QWidget(chart);
+    bar->setObjectName(objectName);
+    bar->setFixedHeight(40);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(leftMargin, 6, 16, 8);
+    layout->setSpacing(12);
+    return {bar, layout};
 }
 
 void showButtonPopover(QPointer<KWTPopover> &slot, QWidget *content, QWidget *chart, QWidget *button, quint32 edge)

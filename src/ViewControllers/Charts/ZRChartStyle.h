@@ -11,6 +11,7 @@
 
 class KWTPopover;
 class QCategoryAxis;
+class QHBoxLayout;
 class QWidget;
 class ZRImageButton;
 
@@ -45,6 +46,14 @@ struct ButtonImages
     QString rollover;
     QString pressed;
 };
+
+// The bar of controls under the line and pie charts: 40 pixels high, its row `leftMargin` in.
+struct ButtonBar
+{
+    QWidget *bar;
+    QHBoxLayout *layout;
+};
+ButtonBar buttonBar(QWidget *chart, const QString &objectName, int leftMargin);
 
 // The print and copy buttons beside the bar charts: no mouse-over image, "S" while pressed.
 inline ButtonImages printButtonImages()

@@ -357,6 +357,5 @@ void DashboardController2::openItemEditor(const QV_InventoryItemPtr &item, Hover
     if (KWTPopover::toggleOff(KWTEditCategoryPopover))
         return;
     KWTEditCategoryPopover = EditAssetCategoryViewController::newEditorPopover(m_store, item, this);
-    const QRect cell = table->visualRect(table->model()->index(row, 0));
-    KWTEditCategoryPopover->showRelativeToRect(QRectF(cell), table->viewport(), KWTPopoverEdgeAbove);
+    zrlisttable::showAtAnchorOrRow(KWTEditCategoryPopover, nullptr, table, row);
 }

@@ -264,12 +264,7 @@ void DashboardController2::eventsEditHandler(QWidget *sender, bool isDoubleClick
         content->setInventoryItemName(itemName);
         content->setValues();
     };
-    if (isDoubleClick || !sender) {
-        const QRect cell = eventsTable->visualRect(eventsTable->model()->index(row, 0));
-        KWTEditEventPopover->showRelativeToRect(QRectF(cell), eventsTable->viewport(), KWTPopoverEdgeAbove);
-    } else {
-        KWTEditEventPopover->showRelativeToRect(QRectF(sender->rect()), sender, KWTPopoverEdgeAbove);
-    }
+    zrlisttable::showAtAnchorOrRow(KWTEditEventPopover, isDoubleClick ? nullptr : sender, eventsTable, row);
 }
 
 void DashboardController2::deleteEventHandler(QObject *sender)
@@ -282,21 +277,10 @@ void DashboardController2::deleteEventHandler(QObject *sender)
     if (KWTAskDeleteEventPopover->closeIfShown())
         return;
     KWTAskDeleteEventPopover->setBehavior(KWTPopoverBehaviorTransient);
-    const QString name = event->name;
-    if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(KWTAskDeleteEventPopover->contentViewController()))
-        if (ask->itemNameCtl)
-            ask->itemNameCtl->setText(name);
-    KWTAskDeleteEventPopover->willShowBlock = [name](KWTPopover *popover) {
-        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
-            if (ask->itemNameCtl)
-                ask->itemNameCtl->setText(name);
-    };
-    if (auto *button = qobject_cast<ZRImageButton *>(sender)) {
-        KWTAskDeleteEventPopover->showRelativeToRect(QRectF(button->rect()), button, KWTPopoverEdgeAbove);
-    } else {
-        const QRect cell = eventsTable->visualRect(eventsTable->model()->index(row, 0));
-        KWTAskDeleteEventPopover->showRelativeToRect(QRectF(cell), eventsTable->viewport(), KWTPopoverEdgeAbove);
-    }
+    KWTConfirmPopoverVC::nameRecord(KWTAskDeleteEventPopover, event->name);
+    // The name is in place before the first showing sizes the popover.
+    KWTAskDeleteEventPopover->willShowBlock(KWTAskDeleteEventPopover);
+    zrlisttable::showAtAnchorOrRow(KWTAskDeleteEventPopover, qobject_cast<ZRImageButton *>(sender), eventsTable, row);
     // Set after showing: a showing still fading out ends when the new one starts, and its close
     // forgets the pending event.
     m_deleteEventItem = event;

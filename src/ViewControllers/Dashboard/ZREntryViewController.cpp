@@ -170,6 +170,16 @@ KWTPopover *ZREntryViewController::newEditorPopover(ZRData &store, const ZRM_ZRL
     return popover;
 }
 
+bool ZREntryViewController::toggleSnapshotEditor(QPointer<KWTPopover> &slot, ZRData &store,
+                                                 const ZRM_ZRLogPtr &snapshot, QObject *parent)
+{
+    if (KWTPopover::toggleOff(slot))
+        return false;
+    slot = newEditorPopover(store, snapshot, parent);
+    slot->setCloseOnESCKey(false);
+    return true;
+}
+
 void ZREntryViewController::setValuesForZRLog(const ZRM_ZRLogPtr &snapshot, int, int)
 {
     if (snapshot)

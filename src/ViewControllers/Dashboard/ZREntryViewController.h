@@ -10,6 +10,7 @@
 #include "Views/DXTableViewDelegate.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
@@ -39,6 +40,11 @@ public:
     // as it is), and the editor stops observing in its will-close step. The caller sets Escape
     // and shows it, and closes it on "zrRecordSave".
     static KWTPopover *newEditorPopover(ZRData &store, const ZRM_ZRLogPtr &snapshot, QObject *parent = nullptr);
+    // An existing snapshot's editor, opened from a control: a second click closes the editor held
+    // in `slot` (false); otherwise `slot` holds a new editor of `snapshot` that Escape leaves
+    // open, for the caller to show (true).
+    static bool toggleSnapshotEditor(QPointer<KWTPopover> &slot, ZRData &store, const ZRM_ZRLogPtr &snapshot,
+                                     QObject *parent);
 
     ZRM_ZRLogPtr zrLogRecord;   // the snapshot edited; null until a new one is written
     ZRM_ZRLogPtr previousEntry; // the snapshot a new one starts from

@@ -12,6 +12,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRSaveFeedback.h"
 
@@ -233,12 +234,8 @@ void ZRValueLogTable::deleteSelectionFromTableView(QAbstractItemView *)
 void ZRValueLogTable::showPopoverFor(KWTPopover *popover, QObject *sender, int row, QWidget *button)
 {
     const bool fromTable = sender == tableView || sender == nullptr;
-    if (m_traits.anchorsAtRow && fromTable && row >= 0) {
-        const QRect cell = tableView->visualRect(tableView->model()->index(row, 0));
-        popover->showRelativeToRect(QRectF(cell), tableView->viewport(), KWTPopoverEdgeAbove);
-        return;
-    }
-    popover->showRelativeToRect(QRectF(button->rect()), button, KWTPopoverEdgeAbove);
+    const bool atRow = m_traits.anchorsAtRow && fromTable && row >= 0;
+    zrlisttable::showAtAnchorOrRow(popover, atRow ? nullptr : button, tableView, row);
 }
 
 void ZRValueLogTable::rowEditClickHandler(QObject *sender)
@@ -253,10 +250,8 @@ void ZRValueLogTable::editTheZRLogRecord(QObject *sender, const ZRM_ZRLogPtr &sn
     getSelectedZRLogItem(&row);
     if (!snapshot)
         return;
-    if (KWTPopover::toggleOff(KWTEditZRRecordPopover))
+    if (!ZREntryViewController::toggleSnapshotEditor(KWTEditZRRecordPopover, m_store, snapshot, this))
         return;
-    KWTEditZRRecordPopover = ZREntryViewController::newEditorPopover(m_store, snapshot, this);
-    KWTEditZRRecordPopover->setCloseOnESCKey(false);
     showPopoverFor(KWTEditZRRecordPopover, sender, row, editButton);
 }
 
@@ -288,12 +283,7 @@ void ZRValueLogTable::deleteNewRecordClickHandler(QObject *sender)
     if (KWTAskDeletePopover->closeIfShown())
         return;
     KWTAskDeletePopover->setBehavior(KWTPopoverBehaviorTransient);
-    const QString label = deleteLabel(*snapshot);
-    KWTAskDeletePopover->willShowBlock = [label](KWTPopover *popover) {
-        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
-            if (ask->itemNameCtl)
-                ask->itemNameCtl->setText(label);
-    };
+    KWTConfirmPopoverVC::nameRecord(KWTAskDeletePopover, deleteLabel(*snapshot));
     showPopoverFor(KWTAskDeletePopover, qobject_cast<ZRImageButton *>(sender) ? sender : tableView, row, deleteButton);
     // Set after showing: a showing still fading out ends when the new one starts, and its close
     // forgets the pending snapshot.

@@ -8,6 +8,7 @@
 #include "Views/DragDropImageView.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRColorUtilities.h"
+#include "Views/ZRFormWidgets.h"
 #include "Views/ZRSaveFeedback.h"
 #include "Views/ZRSegmentedControl.h"
 
@@ -60,12 +61,7 @@ void ZRDocumentFormVC::build()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    titleLabel = new QLabel(m_formColumn);
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    QFont titleFont = titleLabel->font();
-    titleFont.setPixelSize(15);
-    titleFont.setWeight(QFont::DemiBold);
-    titleLabel->setFont(titleFont);
+    titleLabel = zrFormTitle(m_formColumn);
     column->addWidget(titleLabel);
 
     auto *form = new QFormLayout;

@@ -9,6 +9,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageView.h"
+#include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRTableTextField.h"
 
@@ -99,10 +100,7 @@ BulkImportPanelVC::BulkImportPanelVC(ZRData &store, QWidget *parent) : QWidget(p
                                    [this](const QVariant &object, const QVariantMap &userInfo) {
                                        categoryValueEditFinished(object, userInfo);
                                    });
-    center.addObserver(ZRNotification::GenericSelectSelected, this,
-                       [this](const QVariant &object) { genericSelect_Selected(object); });
-    center.addObserver(ZRNotification::GenericSelectClosed, this,
-                       [this](const QVariant &object) { genericSelect_Closed(object); });
+    zrObservePickerOutcomes(this, &BulkImportPanelVC::genericSelect_Selected, &BulkImportPanelVC::genericSelect_Closed);
 }
 
 BulkImportPanelVC::~BulkImportPanelVC()
@@ -303,19 +301,11 @@ void BulkImportPanelVC::selectInventoryItemButtonClick(QObject *sender)
     KWTSelectColumnPopover->setBehavior(KWTPopoverBehaviorTransient);
 
     QList<GenericSelectionRecordPtr> records;
-    if (m_store.appData) {
-        for (const auto &item : m_store.appData->assetscat) {
-            if (!item)
-                continue;
-            auto record = std::make_shared<GenericSelectionRecord>();
-            record->ID = item->ID;
-            record->name = item->Name;
-            record->subtitle = item->desc;
-            record->isSelected = false;
-            record->image = pictureOfItem(item->ID, item->PrimaryDocumentID);
-            records.append(record);
-        }
-    }
+    if (m_store.appData)
+        records = zrSelectionRows(m_store.appData->assetscat, &QV_InventoryItem::Name, &QV_InventoryItem::desc,
+                                  [this](const QV_InventoryItemPtr &item, GenericSelectionRecord &row) {
+                                      row.image = pictureOfItem(item->ID, item->PrimaryDocumentID);
+                                  });
     KWTSelectColumnPopover->willShowBlock = [records](KWTPopover *popover) {
         auto *vc = qobject_cast<GenericSelectionVC *>(popover->contentViewController());
         if (!vc)

@@ -5,6 +5,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRTagItems.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRItemEditorImages.h"
 #include "ViewControllers/Inventory/ZRTagPicker.h"
@@ -14,7 +15,9 @@
 #include "Views/ZRCalendarPopup.h"
 #include "Views/ZRColorUtilities.h"
 #include "Views/ZREditorFooter.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRFormWidgets.h"
+#include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRRecordPopup.h"
 
@@ -115,11 +118,8 @@ EditAssetCategoryViewController::EditAssetCategoryViewController(ZRData &store, 
     assignedDocuments = ZRRecordList<ZRM_CategoryDocument>::emptyList();
     buildForm();
 
-    auto &center = ZRNotificationCenter::defaultCenter();
-    center.addObserver(ZRNotification::GenericSelectSelected, this,
-                       [this](const QVariant &object) { genericSelect_Selected(object); });
-    center.addObserver(ZRNotification::GenericSelectClosed, this,
-                       [this](const QVariant &object) { genericSelect_Closed(object); });
+    zrObservePickerOutcomes(this, &EditAssetCategoryViewController::genericSelect_Selected,
+                            &EditAssetCategoryViewController::genericSelect_Closed);
 
     fillMenus();
 }
@@ -135,10 +135,7 @@ EditAssetCategoryViewController::~EditAssetCategoryViewController()
 KWTPopover *EditAssetCategoryViewController::newEditorPopover(ZRData &store, const QV_InventoryItemPtr &item, QObject *parent)
 {
     auto *editor = new EditAssetCategoryViewController(store);
-    auto *popover = new KWTPopover(editor, parent);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
-    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    auto *popover = zrEditorPopover(editor, parent);
     popover->willShowBlock = [item](KWTPopover *shown) {
         if (auto *content = qobject_cast<EditAssetCategoryViewController *>(shown->contentViewController())) {
             content->setAssetRecord(item);
@@ -179,10 +176,8 @@ void EditAssetCategoryViewController::buildForm()
     categoryNameCtl->setPlaceholderText(zrText("Name"));
     categoryDescCtl = zrFormField(QStringLiteral("categoryDescCtl"), general);
     categoryDescCtl->setPlaceholderText(zrText("Description"));
-    g->addWidget(zrFormCaption(zrText("Name:"), general), 0, 0);
-    g->addWidget(categoryNameCtl, 0, 1, 1, 3);
-    g->addWidget(zrFormCaption(zrText("Description:"), general), 1, 0);
-    g->addWidget(categoryDescCtl, 1, 1, 1, 3);
+    zrAddFormRow(g, 0, 0, zrText("Name:"), categoryNameCtl, 3);
+    zrAddFormRow(g, 1, 0, zrText("Description:"), categoryDescCtl, 3);
 
     tokenField = new TKNTokenField(general);
     tokenField->setObjectName(QStringLiteral("tokenField"));
@@ -190,39 +185,28 @@ void EditAssetCategoryViewController::buildForm()
     tokenField->setMinimumHeight(26);
     selectTagsBtn = new QPushButton(zrText("Select tags"), general);
     selectTagsBtn->setObjectName(QStringLiteral("selectTagsBtn"));
-    auto *tagRow = new QHBoxLayout;
-    tagRow->addWidget(tokenField, 1);
-    tagRow->addWidget(selectTagsBtn);
-    g->addWidget(zrFormCaption(zrText("Tags:"), general), 2, 0);
-    g->addLayout(tagRow, 2, 1, 1, 3);
+    auto *tagRow = zrFieldWithTrailer(tokenField, selectTagsBtn);
+    zrAddFormRow(g, 2, 0, zrText("Tags:"), tagRow, 3);
 
     tokenNamesPopup = newPopup(QStringLiteral("tokenNamesPopup"), general);
     addTokenButton = new QPushButton(zrText("Add tag"), general);
     addTokenButton->setObjectName(QStringLiteral("addTokenButton"));
-    auto *addTagRow = new QHBoxLayout;
-    addTagRow->addWidget(tokenNamesPopup, 1);
-    addTagRow->addWidget(addTokenButton);
+    auto *addTagRow = zrFieldWithTrailer(tokenNamesPopup, addTokenButton);
     g->addLayout(addTagRow, 3, 1, 1, 3);
 
     roomNamesPopup = newPopup(QStringLiteral("roomNamesPopup"), general);
     collectionNamesPopup = newPopup(QStringLiteral("collectionNamesPopup"), general);
     locNamesPopup = newPopup(QStringLiteral("locNamesPopup"), general);
     heirNamesPopup = newPopup(QStringLiteral("heirNamesPopup"), general);
-    g->addWidget(zrFormCaption(zrText("Category:"), general), 4, 0);
-    g->addWidget(roomNamesPopup, 4, 1);
-    g->addWidget(zrFormCaption(zrText("Collection:"), general), 4, 2);
-    g->addWidget(collectionNamesPopup, 4, 3);
-    g->addWidget(zrFormCaption(zrText("Location:"), general), 5, 0);
-    g->addWidget(locNamesPopup, 5, 1);
-    g->addWidget(zrFormCaption(zrText("Heir:"), general), 5, 2);
-    g->addWidget(heirNamesPopup, 5, 3);
+    zrAddFormRow(g, 4, 0, zrText("Category:"), roomNamesPopup);
+    zrAddFormRow(g, 4, 2, zrText("Collection:"), collectionNamesPopup);
+    zrAddFormRow(g, 5, 0, zrText("Location:"), locNamesPopup);
+    zrAddFormRow(g, 5, 2, zrText("Heir:"), heirNamesPopup);
 
     serialNumber = zrFormField(QStringLiteral("serialNumber"), general);
     notes = zrFormField(QStringLiteral("notes"), general);
-    g->addWidget(zrFormCaption(zrText("Serial number:"), general), 6, 0);
-    g->addWidget(serialNumber, 6, 1, 1, 3);
-    g->addWidget(zrFormCaption(zrText("Notes:"), general), 7, 0);
-    g->addWidget(notes, 7, 1, 1, 3);
+    zrAddFormRow(g, 6, 0, zrText("Serial number:"), serialNumber, 3);
+    zrAddFormRow(g, 7, 0, zrText("Notes:"), notes, 3);
     g->setRowStretch(8, 1);
     tabView->addTabViewItem(general, zrText("General"), QStringLiteral("general"));
 
@@ -242,8 +226,7 @@ void EditAssetCategoryViewController::buildForm()
     auto *priceRow = new QHBoxLayout;
     priceRow->addWidget(purchasePriceCtl);
     priceRow->addStretch(1);
-    p->addWidget(zrFormCaption(zrText("Purchase price:"), purchase), 0, 0);
-    p->addLayout(priceRow, 0, 1);
+    zrAddFormRow(p, 0, 0, zrText("Purchase price:"), priceRow);
     auto *currencyRow = new QHBoxLayout;
     currencyRow->addWidget(foreignCurrencyCheck);
     currencyRow->addWidget(currencyCombo);
@@ -256,28 +239,21 @@ void EditAssetCategoryViewController::buildForm()
     purchaseDateCtl->setReadOnly(true);
     dateButton = new QPushButton(zrText("Date"), purchase);
     dateButton->setObjectName(QStringLiteral("dateButton"));
-    auto *dateRow = new QHBoxLayout;
-    dateRow->addWidget(purchaseDateCtl, 1);
-    dateRow->addWidget(dateButton);
-    p->addWidget(zrFormCaption(zrText("Purchase date:"), purchase), 2, 0);
-    p->addLayout(dateRow, 2, 1);
+    auto *dateRow = zrFieldWithTrailer(purchaseDateCtl, dateButton);
+    zrAddFormRow(p, 2, 0, zrText("Purchase date:"), dateRow);
 
     purchasedFrom = zrFormField(QStringLiteral("purchasedFrom"), purchase);
     warrantyIssuer = zrFormField(QStringLiteral("warrantyIssuer"), purchase);
     warrantyContract = zrFormField(QStringLiteral("warrantyContract"), purchase);
     warrantyTerm = zrFormField(QStringLiteral("warrantyTerm"), purchase);
-    p->addWidget(zrFormCaption(zrText("Purchased from:"), purchase), 3, 0);
-    p->addWidget(purchasedFrom, 3, 1);
-    p->addWidget(zrFormCaption(zrText("Warranty issuer:"), purchase), 4, 0);
-    p->addWidget(warrantyIssuer, 4, 1);
-    p->addWidget(zrFormCaption(zrText("Warranty contract:"), purchase), 5, 0);
-    p->addWidget(warrantyContract, 5, 1);
+    zrAddFormRow(p, 3, 0, zrText("Purchased from:"), purchasedFrom);
+    zrAddFormRow(p, 4, 0, zrText("Warranty issuer:"), warrantyIssuer);
+    zrAddFormRow(p, 5, 0, zrText("Warranty contract:"), warrantyContract);
     auto *termRow = new QHBoxLayout;
     termRow->addWidget(warrantyTerm);
     termRow->addWidget(new QLabel(zrText("months"), purchase));
     termRow->addStretch(1);
-    p->addWidget(zrFormCaption(zrText("Warranty term:"), purchase), 6, 0);
-    p->addLayout(termRow, 6, 1);
+    zrAddFormRow(p, 6, 0, zrText("Warranty term:"), termRow);
 
     trackValues = new QCheckBox(zrText("Track the value of this item"), purchase);
     trackValues->setObjectName(QStringLiteral("trackValues"));
@@ -311,44 +287,28 @@ void EditAssetCategoryViewController::buildForm()
     make = zrFormField(QStringLiteral("make"), details);
     model = zrFormField(QStringLiteral("model"), details);
     yearMade = zrFormField(QStringLiteral("yearMade"), details);
-    d->addWidget(zrFormCaption(zrText("Quantity:"), details), 0, 0);
-    d->addWidget(quantity, 0, 1);
-    auto *weightRow = new QHBoxLayout;
-    weightRow->addWidget(weight, 1);
-    weightRow->addWidget(weightUnitLabel);
-    d->addWidget(zrFormCaption(zrText("Weight:"), details), 0, 2);
-    d->addLayout(weightRow, 0, 3);
-    d->addWidget(zrFormCaption(zrText("Make:"), details), 1, 0);
-    d->addWidget(make, 1, 1);
-    d->addWidget(zrFormCaption(zrText("Model:"), details), 1, 2);
-    d->addWidget(model, 1, 3);
-    d->addWidget(zrFormCaption(zrText("Material:"), details), 2, 0);
-    d->addWidget(materialType, 2, 1);
-    d->addWidget(zrFormCaption(zrText("Condition:"), details), 2, 2);
-    d->addWidget(condition, 2, 3);
-    d->addWidget(zrFormCaption(zrText("Year made:"), details), 3, 0);
-    d->addWidget(yearMade, 3, 1);
+    zrAddFormRow(d, 0, 0, zrText("Quantity:"), quantity);
+    auto *weightRow = zrFieldWithTrailer(weight, weightUnitLabel);
+    zrAddFormRow(d, 0, 2, zrText("Weight:"), weightRow);
+    zrAddFormRow(d, 1, 0, zrText("Make:"), make);
+    zrAddFormRow(d, 1, 2, zrText("Model:"), model);
+    zrAddFormRow(d, 2, 0, zrText("Material:"), materialType);
+    zrAddFormRow(d, 2, 2, zrText("Condition:"), condition);
+    zrAddFormRow(d, 3, 0, zrText("Year made:"), yearMade);
 
-    aFieldName = zrFormCaption(zrText("Custom field A"), details);
-    bFieldName = zrFormCaption(zrText("Custom field B"), details);
-    cFieldName = zrFormCaption(zrText("Custom field C"), details);
-    dFieldName = zrFormCaption(zrText("Custom field D"), details);
     aField = zrFormField(QStringLiteral("aField"), details);
     bField = zrFormField(QStringLiteral("bField"), details);
     cField = zrFormField(QStringLiteral("cField"), details);
     dField = zrFormField(QStringLiteral("dField"), details);
-    int row = 4;
-    for (const auto &[label, field] : {std::pair{aFieldName, aField}, std::pair{bFieldName, bField},
-                                       std::pair{cFieldName, cField}, std::pair{dFieldName, dField}}) {
-        d->addWidget(label, row, 0);
-        d->addWidget(field, row, 1, 1, 3);
-        ++row;
-    }
+    aFieldName = zrAddFormRow(d, 4, 0, zrText("Custom field A"), aField, 3);
+    bFieldName = zrAddFormRow(d, 5, 0, zrText("Custom field B"), bField, 3);
+    cFieldName = zrAddFormRow(d, 6, 0, zrText("Custom field C"), cField, 3);
+    dFieldName = zrAddFormRow(d, 7, 0, zrText("Custom field D"), dField, 3);
     aFieldName->setObjectName(QStringLiteral("aFieldName"));
     bFieldName->setObjectName(QStringLiteral("bFieldName"));
     cFieldName->setObjectName(QStringLiteral("cFieldName"));
     dFieldName->setObjectName(QStringLiteral("dFieldName"));
-    d->setRowStretch(row, 1);
+    d->setRowStretch(8, 1);
     tabView->addTabViewItem(details, zrText("Details"), QStringLiteral("details"));
     tabView->selectTabViewItemAtIndex(0);
 
@@ -744,11 +704,7 @@ void EditAssetCategoryViewController::didClickOnToken(TKNTokenField *)
 
 QString EditAssetCategoryViewController::tagImageName(const QString &hexColorString)
 {
-    static const QStringList known = {QStringLiteral("BLUE"), QStringLiteral("ORANGE"), QStringLiteral("RED"),
-                                      QStringLiteral("GRAY"), QStringLiteral("GREEN"), QStringLiteral("PINK"),
-                                      QStringLiteral("WHITE"), QStringLiteral("YELLOW")};
-    const QString name = known.contains(hexColorString) ? hexColorString : QStringLiteral("WHITE");
-    return name.toLower() + QStringLiteral("Tag");
+    return zrtags::tagColourImageName(hexColorString, "Tag", QStringLiteral("whiteTag"));
 }
 
 void EditAssetCategoryViewController::showTagSelection()
@@ -758,10 +714,7 @@ void EditAssetCategoryViewController::showTagSelection()
 
     auto *picker = new GenericSelectionVC;
     picker->setRadius(3);
-    auto *popover = new KWTPopover(picker, this);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
-    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    auto *popover = zrEditorPopover(picker, this);
     KWTSelectionPopover = popover;
 
     QList<GenericSelectionRecordPtr> records;

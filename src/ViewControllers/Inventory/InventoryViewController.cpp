@@ -21,7 +21,9 @@
 #include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRMenuAction.h"
 #include "Views/ZRNoiseGradientView.h"
+#include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRRowActionButtons.h"
 #include "Views/ZRThumbnailCache.h"
 
@@ -321,16 +323,13 @@ void InventoryViewController::buildItemList(QWidget *area)
     setUpTable(tableViewA, this, ZRCategoryCellView::cellIdentifier, 67);
     inventiryItemsContextMenu = new QMenu(this);
     inventiryItemsContextMenu->setObjectName(QStringLiteral("inventiryItemsContextMenu"));
-    QAction *edit = inventiryItemsContextMenu->addAction(zrText("Edit Item ..."));
-    edit->setObjectName(QStringLiteral("editAssetCategory"));
-    connect(edit, &QAction::triggered, this, [this] { editAssetCategory(); });
+    zrAddMenuAction(inventiryItemsContextMenu, zrText("Edit Item ..."), QStringLiteral("editAssetCategory"), this,
+                    [this] { editAssetCategory(); });
     // "Edit" acts on the selection, whichever row the menu was opened on.
-    QAction *editSelection = inventiryItemsContextMenu->addAction(zrText("Edit"));
-    editSelection->setObjectName(QStringLiteral("editInventoryItemMenuHandler"));
-    connect(editSelection, &QAction::triggered, this, [this] { editInventoryItemMenuHandler(); });
-    QAction *remove = inventiryItemsContextMenu->addAction(zrText("Delete Item"));
-    remove->setObjectName(QStringLiteral("deleteAssetCategory"));
-    connect(remove, &QAction::triggered, this, [this] { deleteAssetCategory(); });
+    zrAddMenuAction(inventiryItemsContextMenu, zrText("Edit"), QStringLiteral("editInventoryItemMenuHandler"), this,
+                    [this] { editInventoryItemMenuHandler(); });
+    zrAddMenuAction(inventiryItemsContextMenu, zrText("Delete Item"), QStringLiteral("deleteAssetCategory"), this,
+                    [this] { deleteAssetCategory(); });
     // Its commands act on an item: without one under the menu they are off.
     connect(inventiryItemsContextMenu, &QMenu::aboutToShow, this, [this] {
         const bool any = getSelectedInventoryItem() != nullptr;
@@ -523,10 +522,8 @@ void InventoryViewController::registerObservers()
                        [this](const QVariant &) { inventoryItemDeleteNotifHandler(); });
     // An event editor saved, or the hourly timer moved a repeating event's next date.
     center.addObserver(ZRNotification::EventsSave, this, [this](const QVariant &) { reloadEvent(); });
-    center.addObserver(ZRNotification::GenericSelectSelected, this,
-                       [this](const QVariant &object) { genericSelectSelected(object); });
-    center.addObserver(ZRNotification::GenericSelectClosed, this,
-                       [this](const QVariant &object) { genericSelectClosed(object); });
+    zrObservePickerOutcomes(this, &InventoryViewController::genericSelectSelected,
+                            &InventoryViewController::genericSelectClosed);
 }
 
 void InventoryViewController::restoreSortDirection(bool &flag, const QString &key, QAbstractButton *control)

@@ -442,6 +442,20 @@ private:
     // A record's editor or confirmation opens above the bar's `button` that asked, or at the
     // record's row.
     void showBesideRecord(KWTPopover *popover, QWidget *button, HoverTableView *table, int row);
+    // Opens a fresh `Editor` in `popover` on the record `selected` names in `table`, or closes the
+    // one showing; `itemName`, when not null, is handed to the editor too.
+    template<class Editor, class Record>
+    void editTabRecord(QPointer<KWTPopover> &popover, std::shared_ptr<Record> (InventoryViewController::*selected)(int *) const,
+                       HoverTableView *table, QWidget *button, const QString &itemName = QString());
+    // Opens a fresh `Editor` for a new record of the selected item above `anchor`, or closes the
+    // one showing; with `withItemName` the editor learns the item's name too.
+    template<class Editor>
+    void addTabRecord(QPointer<KWTPopover> &popover, QWidget *anchor, bool withItemName);
+    // Asks in `popover` whether to delete the record `selected` names in `table`, keeping it in
+    // `pending` until the answer; a second click closes the question.
+    template<class Record>
+    void askToDeleteTabRecord(KWTPopover *popover, std::shared_ptr<Record> (InventoryViewController::*selected)(int *) const,
+                              std::shared_ptr<Record> &pending, HoverTableView *table, QObject *sender);
     void setListOption(bool &flag, const QString &key, QAbstractButton *control, HoverTableView *table);
 
     ZRData &m_store;

@@ -17,6 +17,7 @@
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRTableSelection.h"
 
@@ -44,23 +45,13 @@ std::shared_ptr<Record> selectedRecord(const QAbstractItemView *table, const QLi
     return rows.at(chosen);
 }
 
-// A new editor popover: key, white, closed only by the program or Escape.
-KWTPopover *makeEditorPopover(QWidget *editor, QObject *owner)
-{
-    auto *popover = new KWTPopover(editor, owner);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
-    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
-    return popover;
-}
-
 // A fresh `Editor` on the store in a new editor popover kept in `popover`; `fill` sets it up
 // just before it shows, while it still exists.
 template<class Editor, class Fill>
 void newEditorPopover(QPointer<KWTPopover> &popover, ZRData &store, QObject *owner, Fill fill)
 {
     auto *editor = new Editor(store);
-    popover = makeEditorPopover(editor, owner);
+    popover = zrEditorPopover(editor, owner);
     QPointer<Editor> content(editor);
     popover->willShowBlock = [content, fill](KWTPopover *) {
         if (content)
@@ -229,92 +220,75 @@ void InventoryViewController::showBesideRecord(KWTPopover *popover, QWidget *but
 
 // --- Editing and adding -------------------------------------------------------------------------
 
-void InventoryViewController::journalEditHandler(QWidget *sender, bool isDoubleClick, bool fromView)
+template<class Editor, class Record>
+void InventoryViewController::editTabRecord(QPointer<KWTPopover> &popover,
+                                            std::shared_ptr<Record> (InventoryViewController::*selected)(int *) const,
+                                            HoverTableView *table, QWidget *button, const QString &itemName)
 {
     int row = -1;
-    const ZRM_JournalPtr entry = getSelectedJournal(&row);
-    if (!entry)
+    const std::shared_ptr<Record> record = (this->*selected)(&row);
+    if (!record)
         return;
-    if (KWTPopover::toggleOff(m_editJournalPopover))
+    if (KWTPopover::toggleOff(popover))
         return;
-    newEditorPopover<EditJournalCtl>(m_editJournalPopover, m_store, this, [entry](EditJournalCtl *editor) {
-        editor->setObjectRecord(entry);
-        editor->setInventoryItemID(entry->itemID);
+    newEditorPopover<Editor>(popover, m_store, this, [record, itemName](Editor *editor) {
+        editor->setObjectRecord(record);
+        editor->setInventoryItemID(record->itemID);
+        if (!itemName.isNull())
+            editor->setInventoryItemName(itemName);
         editor->setValues();
     });
-    showBesideRecord(m_editJournalPopover, fromView && !isDoubleClick ? sender : nullptr, journalTable, row);
+    showBesideRecord(popover, button, table, row);
+}
+
+void InventoryViewController::journalEditHandler(QWidget *sender, bool isDoubleClick, bool fromView)
+{
+    editTabRecord<EditJournalCtl>(m_editJournalPopover, &InventoryViewController::getSelectedJournal, journalTable,
+                                  fromView && !isDoubleClick ? sender : nullptr);
 }
 
 void InventoryViewController::loanEditHandler(QWidget *sender, bool isDoubleClick, bool fromView)
 {
-    int row = -1;
-    const ZRM_LoanPtr loan = getSelectedLoan(&row);
-    if (!loan)
-        return;
-    if (KWTPopover::toggleOff(m_editLoanPopover))
-        return;
-    newEditorPopover<EditLoanCtl>(m_editLoanPopover, m_store, this, [loan](EditLoanCtl *editor) {
-        editor->setObjectRecord(loan);
-        editor->setInventoryItemID(loan->itemID);
-        editor->setValues();
-    });
-    showBesideRecord(m_editLoanPopover, fromView && !isDoubleClick ? sender : nullptr, loanTable, row);
+    editTabRecord<EditLoanCtl>(m_editLoanPopover, &InventoryViewController::getSelectedLoan, loanTable,
+                               fromView && !isDoubleClick ? sender : nullptr);
 }
 
 void InventoryViewController::eventEditHandler(QWidget *sender, bool isDoubleClick, bool fromView)
 {
-    int row = -1;
-    const ZRM_EventPtr event = getSelectedEvent(&row);
-    if (!event)
+    editTabRecord<EditEventsCtl>(m_editEventPopover, &InventoryViewController::getSelectedEvent, eventsTable,
+                                 fromView && !isDoubleClick ? sender : nullptr,
+                                 selectedInventoryItem ? selectedInventoryItem->Name : QString());
+}
+
+template<class Editor>
+void InventoryViewController::addTabRecord(QPointer<KWTPopover> &popover, QWidget *anchor, bool withItemName)
+{
+    if (KWTPopover::toggleOff(popover) || !selectedInventoryItem)
         return;
-    if (KWTPopover::toggleOff(m_editEventPopover))
-        return;
-    const QString itemName = selectedInventoryItem ? selectedInventoryItem->Name : QString();
-    newEditorPopover<EditEventsCtl>(m_editEventPopover, m_store, this, [event, itemName](EditEventsCtl *editor) {
-        editor->setObjectRecord(event);
-        editor->setInventoryItemID(event->itemID);
-        editor->setInventoryItemName(itemName);
+    const QString itemID = selectedInventoryItem->ID;
+    const QString itemName = withItemName ? selectedInventoryItem->Name : QString();
+    newEditorPopover<Editor>(popover, m_store, this, [itemID, itemName](Editor *editor) {
+        editor->setInventoryItemID(itemID);
+        if (!itemName.isNull())
+            editor->setInventoryItemName(itemName);
         editor->setValues();
     });
-    showBesideRecord(m_editEventPopover, fromView && !isDoubleClick ? sender : nullptr, eventsTable, row);
+    popover->showRelativeToRect(QRectF(), anchor, KWTPopoverEdgeAbove);
 }
 
 void InventoryViewController::addNewJournalHandler(QWidget *sender)
 {
-    if (KWTPopover::toggleOff(m_editJournalPopover) || !selectedInventoryItem)
-        return;
-    const QString itemID = selectedInventoryItem->ID;
-    newEditorPopover<EditJournalCtl>(m_editJournalPopover, m_store, this, [itemID](EditJournalCtl *editor) {
-        editor->setValues();
-        editor->setInventoryItemID(itemID);
-    });
-    m_editJournalPopover->showRelativeToRect(QRectF(), sender ? sender : addButtonJ, KWTPopoverEdgeAbove);
+    addTabRecord<EditJournalCtl>(m_editJournalPopover, sender ? sender : addButtonJ, false);
 }
 
 void InventoryViewController::addNewLoanHandler(QWidget *sender)
 {
-    if (KWTPopover::toggleOff(m_editLoanPopover) || !selectedInventoryItem)
-        return;
-    const QString itemID = selectedInventoryItem->ID;
-    newEditorPopover<EditLoanCtl>(m_editLoanPopover, m_store, this, [itemID](EditLoanCtl *editor) {
-        editor->setValues();
-        editor->setInventoryItemID(itemID);
-    });
-    m_editLoanPopover->showRelativeToRect(QRectF(), sender ? sender : addButtonL, KWTPopoverEdgeAbove);
+    addTabRecord<EditLoanCtl>(m_editLoanPopover, sender ? sender : addButtonL, false);
 }
 
 void InventoryViewController::addNewEventHandler(QWidget *sender)
 {
-    if (KWTPopover::toggleOff(m_editEventPopover) || !selectedInventoryItem)
-        return;
-    const QString itemID = selectedInventoryItem->ID;
-    const QString itemName = selectedInventoryItem->Name;
-    newEditorPopover<EditEventsCtl>(m_editEventPopover, m_store, this, [itemID, itemName](EditEventsCtl *editor) {
-        editor->setInventoryItemID(itemID);
-        editor->setInventoryItemName(itemName);
-        editor->setValues();
-    });
-    m_editEventPopover->showRelativeToRect(QRectF(), sender ? sender : addButtonE, KWTPopoverEdgeAbove);
+    addTabRecord<EditEventsCtl>(m_editEventPopover, sender ? sender : addButtonE, true);
 }
 
 // After an editor saved: its popover closes and the tab shows the change.
@@ -359,43 +333,38 @@ void askToDelete(KWTPopover *popover, const QString &name)
 
 } // namespace
 
-void InventoryViewController::deleteJournalHandler(QObject *sender)
+template<class Record>
+void InventoryViewController::askToDeleteTabRecord(KWTPopover *popover,
+                                                   std::shared_ptr<Record> (InventoryViewController::*selected)(int *) const,
+                                                   std::shared_ptr<Record> &pending, HoverTableView *table, QObject *sender)
 {
     int row = -1;
-    const ZRM_JournalPtr entry = getSelectedJournal(&row);
-    if (!entry)
+    const std::shared_ptr<Record> record = (this->*selected)(&row);
+    if (!record)
         return;
-    if (m_askDeleteJournalPopover->closeIfShown())
+    if (popover->closeIfShown())
         return;
-    deleteJournalItem = entry;
-    askToDelete(m_askDeleteJournalPopover, entry->name);
-    showBesideRecord(m_askDeleteJournalPopover, qobject_cast<ZRImageButton *>(sender), journalTable, row);
+    pending = record;
+    askToDelete(popover, record->name);
+    showBesideRecord(popover, qobject_cast<ZRImageButton *>(sender), table, row);
+}
+
+void InventoryViewController::deleteJournalHandler(QObject *sender)
+{
+    askToDeleteTabRecord(m_askDeleteJournalPopover.data(), &InventoryViewController::getSelectedJournal,
+                         deleteJournalItem, journalTable, sender);
 }
 
 void InventoryViewController::deleteLoanHandler(QObject *sender)
 {
-    int row = -1;
-    const ZRM_LoanPtr loan = getSelectedLoan(&row);
-    if (!loan)
-        return;
-    if (m_askDeleteLoanPopover->closeIfShown())
-        return;
-    deleteLoanItem = loan;
-    askToDelete(m_askDeleteLoanPopover, loan->name);
-    showBesideRecord(m_askDeleteLoanPopover, qobject_cast<ZRImageButton *>(sender), loanTable, row);
+    askToDeleteTabRecord(m_askDeleteLoanPopover.data(), &InventoryViewController::getSelectedLoan, deleteLoanItem,
+                         loanTable, sender);
 }
 
 void InventoryViewController::deleteEventHandler(QObject *sender)
 {
-    int row = -1;
-    const ZRM_EventPtr event = getSelectedEvent(&row);
-    if (!event)
-        return;
-    if (m_askDeleteEventPopover->closeIfShown())
-        return;
-    deleteEventItem = event;
-    askToDelete(m_askDeleteEventPopover, event->name);
-    showBesideRecord(m_askDeleteEventPopover, qobject_cast<ZRImageButton *>(sender), eventsTable, row);
+    askToDeleteTabRecord(m_askDeleteEventPopover.data(), &InventoryViewController::getSelectedEvent, deleteEventItem,
+                         eventsTable, sender);
 }
 
 void InventoryViewController::journalDeleteNotifHandler()

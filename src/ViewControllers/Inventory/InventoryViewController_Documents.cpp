@@ -18,7 +18,9 @@
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRMenuAction.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRSaveFeedback.h"
 #include "Views/ZRTableSelection.h"
@@ -37,15 +39,12 @@ void InventoryViewController::buildDocumentCommands()
 
     addDocumentMenu = new QMenu(this);
     addDocumentMenu->setObjectName(QStringLiteral("addDocumentMenu"));
-    QAction *fromFile = addDocumentMenu->addAction(zrText("Add from a File ..."));
-    fromFile->setObjectName(QStringLiteral("addDOCFileMenu"));
-    connect(fromFile, &QAction::triggered, this, [this] { addDOCFileMenuHandler(); });
-    QAction *fromPictures = addDocumentMenu->addAction(zrText("Add from the Pictures Folder ..."));
-    fromPictures->setObjectName(QStringLiteral("mediaAction"));
-    connect(fromPictures, &QAction::triggered, this, [this] { mediaAction(nullptr); });
-    QAction *fromCamera = addDocumentMenu->addAction(zrText("Take a Photo ..."));
-    fromCamera->setObjectName(QStringLiteral("addDOCFromCameraMenu"));
-    connect(fromCamera, &QAction::triggered, this, [this] { addDOCFromCameraMenuHandler(); });
+    zrAddMenuAction(addDocumentMenu, zrText("Add from a File ..."), QStringLiteral("addDOCFileMenu"), this,
+                    [this] { addDOCFileMenuHandler(); });
+    zrAddMenuAction(addDocumentMenu, zrText("Add from the Pictures Folder ..."), QStringLiteral("mediaAction"), this,
+                    [this] { mediaAction(nullptr); });
+    zrAddMenuAction(addDocumentMenu, zrText("Take a Photo ..."), QStringLiteral("addDOCFromCameraMenu"), this,
+                    [this] { addDOCFromCameraMenuHandler(); });
 
     addButtonD->setAction([this] { addNewDOCHandler(); });
     editButtonD->setAction([this] { editDOCHandler(); });
@@ -53,12 +52,10 @@ void InventoryViewController::buildDocumentCommands()
 
     documentContextMenu = new QMenu(this);
     documentContextMenu->setObjectName(QStringLiteral("documentContextMenu"));
-    QAction *edit = documentContextMenu->addAction(zrText("Edit Document ..."));
-    edit->setObjectName(QStringLiteral("editDocumentMenu"));
-    connect(edit, &QAction::triggered, this, [this] { addOrEditDocument(documentListTable, false, QUrl(), QImage(), false); });
-    QAction *remove = documentContextMenu->addAction(zrText("Delete Document"));
-    remove->setObjectName(QStringLiteral("deleteDocumentMenu"));
-    connect(remove, &QAction::triggered, this, [this] { deleteDOCHandler(documentListTable); });
+    zrAddMenuAction(documentContextMenu, zrText("Edit Document ..."), QStringLiteral("editDocumentMenu"), this,
+                    [this] { addOrEditDocument(documentListTable, false, QUrl(), QImage(), false); });
+    zrAddMenuAction(documentContextMenu, zrText("Delete Document"), QStringLiteral("deleteDocumentMenu"), this,
+                    [this] { deleteDOCHandler(documentListTable); });
     connect(documentContextMenu, &QMenu::aboutToShow, this, [this] {
         const QPoint at = documentListTable->viewport()->mapFromGlobal(QCursor::pos());
         m_clickedDocumentRow = documentListTable->rowAt(at.y());
@@ -157,10 +154,7 @@ ImageBrowserVC *InventoryViewController::toggleDocumentPopover()
     if (KWTPopover::toggleOff(m_importMediaPopover))
         return nullptr;
     auto *content = new ImageBrowserVC(m_store);
-    m_importMediaPopover = new KWTPopover(content, this);
-    m_importMediaPopover->setCanBecomeKey(true);
-    m_importMediaPopover->setFillColor(Qt::white);
-    m_importMediaPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    m_importMediaPopover = zrEditorPopover(content, this);
     return content;
 }
 

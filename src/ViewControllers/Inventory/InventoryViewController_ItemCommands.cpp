@@ -9,10 +9,10 @@
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTConfirmPopoverVC.h"
-#include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
-#include "Views/ZRProgressOverlay.h"
+#include "Views/ZRSaveFeedback.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -41,10 +41,7 @@ KWTPopover *InventoryViewController::makeItemEditorPopover(const QV_InventoryIte
     QWidget *editor = hooks.make ? hooks.make(m_store) : nullptr;
     if (!editor)
         return nullptr; // no item editor in this build: the command opens nothing
-    auto *popover = new KWTPopover(editor, this);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
-    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    auto *popover = zrEditorPopover(editor, this);
     QPointer<QWidget> content(editor);
     QPointer<InventoryViewController> self(this);
     popover->willShowBlock = [content](KWTPopover *) {
@@ -168,25 +165,14 @@ void InventoryViewController::categoryAddToPackingListClickHandler()
         return;
     auto *picker = new GenericSelectionVC;
     picker->setObjectName(QStringLiteral("packingListPicker"));
-    m_packingSelectionPopover = new KWTPopover(picker, this);
-    m_packingSelectionPopover->setCanBecomeKey(true);
-    m_packingSelectionPopover->setFillColor(Qt::white);
-    m_packingSelectionPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    m_packingSelectionPopover = zrEditorPopover(picker, this);
 
     QList<GenericSelectionRecordPtr> records;
-    if (m_store.appData) {
-        for (const auto &list : m_store.appData->packing) {
-            if (!list)
-                continue;
-            auto record = std::make_shared<GenericSelectionRecord>();
-            record->ID = list->ID;
-            record->name = list->name;
-            record->isSelected = false;
-            record->subtitle = list->note;
-            record->obj = QVariant::fromValue(list);
-            records << record;
-        }
-    }
+    if (m_store.appData)
+        records = zrSelectionRows(m_store.appData->packing, &ZRM_PackingList::name, &ZRM_PackingList::note,
+                                  [](const ZRM_PackingListPtr &list, GenericSelectionRecord &row) {
+                                      row.obj = QVariant::fromValue(list);
+                                  });
     QPointer<GenericSelectionVC> content(picker);
     m_packingSelectionPopover->willShowBlock = [content, records](KWTPopover *) {
         if (!content)
@@ -259,48 +245,23 @@ void InventoryViewController::genericSelectClosed(const QVariant &object)
 
 void InventoryViewController::saveBehindOverlay(QWidget *anchor, std::function<void()> then)
 {
-    // The main thread never waits for the worker: saveData itself waits for the main thread to
-    // turn the data set into bytes.
-    ZRData *store = &m_store;
     QPointer<InventoryViewController> self(this);
     QPointer<QWidget> anchorGuard(anchor);
-    ZRProgressOverlay::run(
-        this, QStringLiteral("Saving ..."),
-        [store]() -> std::optional<QString> {
-            try {
-                return store->saveData(false);
-            } catch (const std::exception &e) {
-                return QString::fromUtf8(e.what());
-            }
-        },
-        [self, anchorGuard, then = std::move(then)](const std::optional<QString> &failure) {
-            if (!self)
-                return;
-            // A failed save claims nothing: the message says what happened, and no screen is told
-            // of a change the data file does not hold.
-            if (failure) {
-                qWarning("The data file could not be saved: %s", qPrintable(*failure));
-                self->showMessage(anchorGuard ? anchorGuard.data() : self->tableViewA, *failure);
-                return;
-            }
-            if (then)
-                then();
-        });
+    zrsave::saveBehindOverlay(this, m_store, [self, anchorGuard, then = std::move(then)](const std::optional<QString> &failure) {
+        if (!self)
+            return;
+        // A failed save claims nothing: the message says what happened, and no screen is told of a
+        // change the data file does not hold.
+        if (failure) {
+            self->showMessage(anchorGuard ? anchorGuard.data() : self->tableViewA, *failure);
+            return;
+        }
+        if (then)
+            then();
+    });
 }
 
 void InventoryViewController::showMessage(QWidget *anchor, const QString &text)
 {
-    if (m_messagePopover && m_messagePopover->isShown()) {
-        if (auto *alert = qobject_cast<SimpleAlertViewController *>(m_messagePopover->contentViewController()))
-            alert->alertCtl->setText(text);
-        return;
-    }
-    KWTPopover::release(m_messagePopover);
-    auto *alert = new SimpleAlertViewController;
-    alert->alertCtl->setText(text);
-    m_messagePopover = new KWTPopover(alert, this);
-    m_messagePopover->setBehavior(KWTPopoverBehaviorTransient);
-    m_messagePopover->setFillColor(Qt::white);
-    QWidget *target = anchor && anchor->isVisible() ? anchor : this;
-    m_messagePopover->showRelativeToRect(QRectF(target->rect()), target, kMaxYEdge);
+    zrsave::showMessage(m_messagePopover, anchor, this, text);
 }

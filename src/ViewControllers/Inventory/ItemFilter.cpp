@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRTagItems.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRItemFilterBox.h"
 #include "Views/KWTPopover.h"
@@ -89,13 +90,7 @@ ItemFilter::ItemFilter(ZRData &store, const Profile &profile, QWidget *parent)
 
 QString ItemFilter::tagColorImageName(const QString &hexColorString)
 {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("BLUE"), QStringLiteral("blueBtnS")},   {QStringLiteral("ORANGE"), QStringLiteral("orangeBtnS")},
-        {QStringLiteral("RED"), QStringLiteral("redBtnS")},     {QStringLiteral("GRAY"), QStringLiteral("grayBtnS")},
-        {QStringLiteral("GREEN"), QStringLiteral("greenBtnS")}, {QStringLiteral("PINK"), QStringLiteral("pinkBtnS")},
-        {QStringLiteral("WHITE"), QStringLiteral("whiteBtnS")}, {QStringLiteral("YELLOW"), QStringLiteral("yellowBtnS")},
-    };
-    return names.value(hexColorString, QStringLiteral("whiteBtnN"));
+    return zrtags::tagColourImageName(hexColorString, "BtnS", QStringLiteral("whiteBtnN"));
 }
 
 void ItemFilter::setTagImage(const QString &name)

@@ -2,12 +2,15 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRTagItems.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRTagPicker.h"
 #include "Views/DXHoverButton.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRRecordPopup.h"
 
 #include <QComboBox>
@@ -148,13 +151,7 @@ QImage zrFilterImage(const QString &name)
 
 QString ZRItemFilterBox::tagPickerImageName(const QString &hexColorString)
 {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("BLUE"), QStringLiteral("blueTag")},   {QStringLiteral("ORANGE"), QStringLiteral("orangeTag")},
-        {QStringLiteral("RED"), QStringLiteral("redTag")},     {QStringLiteral("GRAY"), QStringLiteral("grayTag")},
-        {QStringLiteral("GREEN"), QStringLiteral("greenTag")}, {QStringLiteral("PINK"), QStringLiteral("pinkTag")},
-        {QStringLiteral("WHITE"), QStringLiteral("whiteTag")}, {QStringLiteral("YELLOW"), QStringLiteral("yellowTag")},
-    };
-    return names.value(hexColorString, QStringLiteral("whiteTag"));
+    return zrtags::tagColourImageName(hexColorString, "Tag", QStringLiteral("whiteTag"));
 }
 
 QStringList ZRItemFilterBox::splitTagIDs(const QString &joined)
@@ -167,11 +164,7 @@ QStringList ZRItemFilterBox::splitTagIDs(const QString &joined)
 ZRItemFilterBox::ZRItemFilterBox(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
 {
     buildControls();
-    auto &center = ZRNotificationCenter::defaultCenter();
-    center.addObserver(ZRNotification::GenericSelectSelected, this,
-                       [this](const QVariant &object) { genericSelect_Selected(object); });
-    center.addObserver(ZRNotification::GenericSelectClosed, this,
-                       [this](const QVariant &object) { genericSelect_Closed(object); });
+    zrObservePickerOutcomes(this, &ZRItemFilterBox::genericSelect_Selected, &ZRItemFilterBox::genericSelect_Closed);
 }
 
 ZRItemFilterBox::~ZRItemFilterBox()
@@ -452,10 +445,7 @@ void ZRItemFilterBox::didClickOnToken(TKNTokenField *)
         return;
 
     auto *picker = new GenericSelectionVC;
-    KWTSelectionPopover = new KWTPopover(picker, this);
-    KWTSelectionPopover->setCanBecomeKey(true);
-    KWTSelectionPopover->setFillColor(Qt::white);
-    KWTSelectionPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    KWTSelectionPopover = zrEditorPopover(picker, this);
 
     // Whole IDs, never a part of the stored text.
     const QStringList chosenIDs = splitTagIDs(filterTagID);

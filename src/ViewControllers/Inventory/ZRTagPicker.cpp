@@ -4,20 +4,11 @@ QList<GenericSelectionRecordPtr> zrTagPickerRecords(const ZRRecordList<ZRM_Tags>
                                                     const std::function<bool(const ZRM_Tags &)> &isChosen,
                                                     const std::function<QImage(const ZRM_Tags &)> &image)
 {
-    QList<GenericSelectionRecordPtr> records;
-    for (const auto &tag : tags) {
-        if (!tag)
-            continue;
-        auto record = std::make_shared<GenericSelectionRecord>();
-        record->ID = tag->ID;
-        record->name = tag->name;
-        record->subtitle = tag->desc;
-        record->obj = QVariant::fromValue(tag);
-        record->isSelected = isChosen(*tag);
-        record->image = image(*tag);
-        records << record;
-    }
-    return records;
+    return zrSelectionRows(tags, &ZRM_Tags::name, &ZRM_Tags::desc, [&](const ZRM_TagsPtr &tag, GenericSelectionRecord &row) {
+        row.obj = QVariant::fromValue(tag);
+        row.isSelected = isChosen(*tag);
+        row.image = image(*tag);
+    });
 }
 
 void zrSetUpTagPicker(GenericSelectionVC &picker, const QList<GenericSelectionRecordPtr> &records, const QString &title)

@@ -34,8 +34,10 @@ ZROrganiserVC::Traits tagTraits()
 
 } // namespace
 
-TagsViewController::TagsViewController(ZRData &store, QWidget *parent) : ZROrganiserVC(store, tagTraits(), parent)
+TagsViewController::TagsViewController(ZRData &store, QWidget *parent)
+    : ZROrganiserListVC(store, tagTraits(), {&ZRM_Model::tags, nullptr, &ZRData::deleteTagRecord}, parent)
 {
+    useEditor<TagEditControl>(&TagEditControl::setTagRecord);
     setCanSort(true);
     setCanReorder(false);
 
@@ -65,28 +67,15 @@ QList<ZROrganiserRecord> TagsViewController::orderedRecords()
 
 void TagsViewController::fillMasterCell(QWidget *cell, const ZROrganiserRecord &record)
 {
-    ZROrganiserVC::fillMasterCell(cell, record);
+    ZROrganiserListVC::fillMasterCell(cell, record);
     auto *tagCell = qobject_cast<ZRTagCellView *>(cell);
     if (!tagCell || !tagCell->tagView)
         return;
-    const QString image = zrtags::tagImageName(tagOf(record)->hexColorString);
+    const QString image = zrtags::tagImageName(recordOf(record)->hexColorString);
     if (image.isEmpty())
         tagCell->tagView->clear();
     else
         tagCell->tagView->setImage(zrFilterImage(image));
-}
-
-QWidget *TagsViewController::makeRecordEditor(const ZROrganiserRecord &record)
-{
-    auto *editor = new TagEditControl(store());
-    editor->setTagRecord(record ? tagOf(record) : nullptr);
-    editor->setValues();
-    return editor;
-}
-
-void TagsViewController::deleteRecord(const ZROrganiserRecord &record)
-{
-    store().deleteTagRecord(tagOf(record));
 }
 
 // --- Items ----------------------------------------------------------------------------------------
@@ -94,7 +83,7 @@ void TagsViewController::deleteRecord(const ZROrganiserRecord &record)
 QList<QV_InventoryItemPtr> TagsViewController::itemsOfRecord(const ZROrganiserRecord &record) const
 {
     const QList<QV_InventoryItemPtr> tagged
-        = zrtags::itemsWithTag(store().appData.get(), tagOf(record)->ID, itemListSortOrderAscending());
+        = zrtags::itemsWithTag(store().appData.get(), recordOf(record)->ID, itemListSortOrderAscending());
     return zrtags::filtered(store(), tagged, m_conditions);
 }
 
@@ -135,7 +124,7 @@ void TagsViewController::itemFilterVisibilityChanged(ItemFilterVC *filter)
 
 void TagsViewController::resizeEvent(QResizeEvent *event)
 {
-    ZROrganiserVC::resizeEvent(event);
+    ZROrganiserListVC::resizeEvent(event);
     m_itemsArea = itemsTableView->geometry();
     layoutFilter();
 }

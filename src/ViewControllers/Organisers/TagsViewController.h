@@ -6,11 +6,12 @@
 // The tag list is a sorted copy: the data set's own `tags` keep their order, so a save running
 // in the background never sees the list change under it.
 
+#include "Model/ZRM_OrganiserRecords.h"
 #include "Model/ZRTagItems.h"
 #include "ViewControllers/Inventory/ItemFilterVC.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 
-class TagsViewController : public ZROrganiserVC, public ItemFilterDelegate
+class TagsViewController : public ZROrganiserListVC<ZRM_Tags>, public ItemFilterDelegate
 {
     Q_OBJECT
 
@@ -21,9 +22,6 @@ public:
 
     ItemFilterVC *filterVC = nullptr;
     QWidget *filterContainerView = nullptr; // holds the filter; 29 high closed, 105 open
-
-    static ZRM_TagsPtr tagOf(const ZROrganiserRecord &record) { return std::static_pointer_cast<ZRM_Tags>(record); }
-    ZRM_TagsPtr selectedTagObject() const { return tagOf(selectedRecord()); }
 
     // The filter conditions, as last read from the settings and the filter's search field.
     const zrtags::ItemConditions &itemConditions() const { return m_conditions; }
@@ -38,11 +36,7 @@ public:
 
 protected:
     QList<ZROrganiserRecord> orderedRecords() override;
-    QString recordName(const ZROrganiserRecord &record) const override { return tagOf(record)->name; }
-    QString recordDesc(const ZROrganiserRecord &record) const override { return tagOf(record)->desc; }
     QList<QV_InventoryItemPtr> itemsOfRecord(const ZROrganiserRecord &record) const override;
-    QWidget *makeRecordEditor(const ZROrganiserRecord &record) override;
-    void deleteRecord(const ZROrganiserRecord &record) override;
     void fillMasterCell(QWidget *cell, const ZROrganiserRecord &record) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -41,8 +41,8 @@ namespace {
 
 // The master list's rows are this high, and the list starts where the connector's row bar
 // (95 points below the top of the screen) meets the middle of its first row.
-constexpr int kRowHeight = 50;
-constexpr int kMasterTop = 95 - kRowHeight / 2;
+constexpr int kMasterRowHeight = 50;
+constexpr int kMasterTop = 95 - kMasterRowHeight / 2;
 constexpr int kMasterLeft = 20;
 constexpr int kMasterRight = 405; // the connector's row bar starts here
 constexpr int kItemRowHeight = 67;
@@ -150,7 +150,7 @@ void ZROrganiserVC::buildViews()
     mainTableView->setObjectName(QStringLiteral("mainTableView"));
     mainTableView->setSelectionMode(QAbstractItemView::SingleSelection);
     mainTableView->setColumnIdentifiers({m_traits.masterCellIdentifier});
-    mainTableView->setRowHeight(kRowHeight);
+    mainTableView->setRowHeight(kMasterRowHeight);
     mainTableView->horizontalHeader()->setStretchLastSection(true);
     mainTableView->horizontalHeader()->hide();
     mainTableView->setRowDragEnabled(false);
@@ -518,7 +518,7 @@ void ZROrganiserVC::doTheMasterDetailArrowLine()
     // top or bottom edge while the row is scrolled out of sight.
     const QRect rowRect = mainTableView->visualRect(mainTableView->model()->index(row, 0));
     const int visible = mainTableView->viewport()->height();
-    const float position = float(qBound(0, rowRect.top(), qMax(0, visible - kRowHeight)));
+    const float position = float(qBound(0, rowRect.top(), qMax(0, visible - kMasterRowHeight)));
     m_background->setRecordSelected(true);
     m_background->setRecordPosition(position);
     m_background->update();

@@ -7,6 +7,7 @@
 #include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZREditorFooter.h"
+#include "Views/ZRFormWidgets.h"
 #include "Views/ZRSaveFeedback.h"
 
 #include <QCoreApplication>
@@ -29,13 +30,7 @@ QLineEdit *makeField(QWidget *parent, const char *name, const QString &placehold
 
 QLabel *makeTitle(QWidget *parent)
 {
-    auto *title = new QLabel(parent);
-    title->setObjectName(QStringLiteral("titleLabel"));
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(15);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    return title;
+    return zrFormTitle(parent);
 }
 
 std::optional<QString> nameMessage(const QString &typed, const QString &original, bool nameTaken,

@@ -1,10 +1,12 @@
 #pragma once
 // A data set of its own for the activity tests: a store in a temporary folder with two items,
 // reminders going to a centre of the test's own (delivering to nobody), deleted events taking
-// their reminders with them, and ways to make the next saves fail and to read the file back.
+// their reminders with them, "now" held at kNow, and ways to make the next saves fail and to
+// read the file back.
 
 #include "App/ZREventReminders.h"
 #include "App/ZRUserNotificationCenter.h"
+#include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 
 #include <QDir>
@@ -22,6 +24,9 @@
 #endif
 
 namespace kavlo::test {
+
+// "Now" while an activity test runs.
+inline const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
 
 #ifdef QT_WIDGETS_LIB
 // The names the rows of an activity table show, top down; "<none>" for a row without one.
@@ -65,6 +70,7 @@ public:
         data->setReminderWithdrawer([](const QString &id) { ZREventReminders::withdraw(id); });
         addItem(QStringLiteral("ITEM-BOILER"), QStringLiteral("Boiler"));
         addItem(QStringLiteral("ITEM-DRILL"), QStringLiteral("Drill"));
+        ZRClock::setNow(kNow);
     }
 
     void tearDown()
@@ -73,6 +79,7 @@ public:
         reminders.reset();
         data.reset();
         folder.reset();
+        ZRClock::reset();
     }
 
     ZRM_Model &model() { return *data->appData; }
@@ -88,18 +95,57 @@ public:
         return item;
     }
 
+    // A journal entry, loan or event in `list` with its ID, item and name; the builders below
+    // fill in the rest.
+    template<class R>
+    std::shared_ptr<R> addActivity(ZRRecordList<R> ZRM_Model::*list, const QString &id, const QString &itemID,
+                                   const QString &name)
+    {
+        auto record = std::make_shared<R>();
+        record->ID = id;
+        record->itemID = itemID;
+        record->name = name;
+        (model().*list).append(record);
+        return record;
+    }
+
+    ZRM_JournalPtr addJournal(const QString &id, const QString &name, double amount, const QDateTime &date = kNow,
+                              const QString &itemID = QStringLiteral("ITEM-BOILER"))
+    {
+        ZRM_JournalPtr entry = addActivity(&ZRM_Model::journal, id, itemID, name);
+        entry->date = date;
+        entry->amount = amount;
+        return entry;
+    }
+
+    // A loan of the item, not returned, to the borrower `name` (no contact ID).
+    ZRM_LoanPtr addLoan(const QString &id, const QString &name, const QDateTime &loanDate = kNow,
+                        const QString &itemID = QStringLiteral("ITEM-BOILER"))
+    {
+        ZRM_LoanPtr loan = addActivity(&ZRM_Model::loans, id, itemID, name);
+        loan->loanDate = loanDate;
+        return loan;
+    }
+
     ZRM_EventPtr addEvent(const QString &id, const QString &name, const QDateTime &date,
                           const QString &itemID = QStringLiteral("ITEM-BOILER"), bool reminder = false)
     {
-        auto event = std::make_shared<ZRM_Event>();
-        event->ID = id;
-        event->itemID = itemID;
-        event->name = name;
+        ZRM_EventPtr event = addActivity(&ZRM_Model::events, id, itemID, name);
         event->date = date;
         event->createNotification = reminder;
         event->repeatPeriod = qint64(0);
-        model().events.append(event);
         return event;
+    }
+
+    // A contact without photo.
+    ZRM_ContactPtr addContact(const QString &id, const QString &name)
+    {
+        auto contact = std::make_shared<ZRM_Contact>();
+        contact->ID = id;
+        contact->name = name;
+        contact->photo = QString(""); // present, and empty
+        model().contacts.append(contact);
+        return contact;
     }
 
 #ifdef QT_WIDGETS_LIB

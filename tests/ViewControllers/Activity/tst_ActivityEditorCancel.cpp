@@ -4,7 +4,6 @@
 // failure still saves the same record, and Cancel with no failed save changes nothing.
 
 #include "ActivityFixture.h"
-#include "Model/ZRClock.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
@@ -25,7 +24,7 @@ namespace {
 
 using kavlo::test::PostRecorder;
 
-const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
+using kavlo::test::kNow;
 const QDateTime kOld(QDate(2024, 2, 1), QTime(9, 30));
 
 enum Kind { Event, Journal, Loan };
@@ -76,23 +75,11 @@ class ActivityEditorCancelTest : public QObject
         if (kind == Event) {
             f.addEvent("R-1", "Old", kOld)->desc = "as it was";
         } else if (kind == Journal) {
-            auto entry = std::make_shared<ZRM_Journal>();
-            entry->ID = "R-1";
-            entry->itemID = "ITEM-BOILER";
-            entry->name = "Old";
-            entry->desc = "as it was";
-            entry->date = kOld;
-            entry->amount = 12.5;
-            f.model().journal.append(entry);
+            f.addJournal("R-1", "Old", 12.5, kOld)->desc = "as it was";
         } else {
-            auto loan = std::make_shared<ZRM_Loan>();
-            loan->ID = "R-1";
-            loan->itemID = "ITEM-BOILER";
+            ZRM_LoanPtr loan = f.addLoan("R-1", "Old", kOld);
             loan->loanedToID = "C-1";
-            loan->name = "Old";
             loan->note = "as it was";
-            loan->loanDate = kOld;
-            f.model().loans.append(loan);
         }
     }
 
@@ -182,18 +169,13 @@ private Q_SLOTS:
     void init()
     {
         f.setUp();
-        ZRClock::setNow(kNow);
-        auto contact = std::make_shared<ZRM_Contact>();
-        contact->ID = "C-1";
-        contact->name = "Anna";
-        f.model().contacts.append(contact);
+        f.addContact("C-1", "Anna");
     }
 
     void cleanup()
     {
         m_editor.reset();
         f.tearDown();
-        ZRClock::reset();
         QTRY_VERIFY(kavlo::test::noPopoverShown());
     }
 

@@ -3,7 +3,6 @@
 // state only (after a failed save, after a second save, after a change of texts alone).
 
 #include "ActivityFixture.h"
-#include "Model/ZRClock.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
@@ -23,7 +22,7 @@ namespace {
 
 using kavlo::test::PostRecorder;
 
-const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
+using kavlo::test::kNow;
 
 void type(QLineEdit *field, const QString &text)
 {
@@ -69,14 +68,12 @@ private Q_SLOTS:
     void init()
     {
         f.setUp();
-        ZRClock::setNow(kNow);
     }
 
     void cleanup()
     {
         m_editor.reset();
         f.tearDown();
-        ZRClock::reset();
     }
 
     void newEventFormStartsTodayWithNothingChecked()

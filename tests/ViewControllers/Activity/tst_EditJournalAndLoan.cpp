@@ -4,7 +4,6 @@
 
 #include "ActivityFixture.h"
 #include "Imaging/ZRContactPhoto.h"
-#include "Model/ZRClock.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
@@ -28,7 +27,7 @@ namespace {
 
 using kavlo::test::PostRecorder;
 
-const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
+using kavlo::test::kNow;
 
 GenericSelectionVC *pickerOf(EditLoanCtl &editor)
 {
@@ -75,25 +74,17 @@ class EditJournalAndLoanTest : public QObject
 
     ZRM_ContactPtr addContact(const QString &id, const QString &name, const QImage &photo = QImage())
     {
-        auto contact = std::make_shared<ZRM_Contact>();
-        contact->ID = id;
-        contact->name = name;
+        ZRM_ContactPtr contact = f.addContact(id, name);
         contact->email = name.toLower() + "@example.org";
         contact->photo = zrcontactphoto::encode(photo);
-        f.model().contacts.append(contact);
         return contact;
     }
 
     ZRM_LoanPtr addLoan()
     {
-        auto loan = std::make_shared<ZRM_Loan>();
-        loan->ID = "L-1";
-        loan->itemID = "ITEM-BOILER";
+        ZRM_LoanPtr loan = f.addLoan("L-1", "Anna", QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
         loan->loanedToID = "C-1";
-        loan->name = "Anna";
         loan->note = "ladder too";
-        loan->loanDate = QDateTime(QDate(2024, 2, 1), QTime(0, 0));
-        f.model().loans.append(loan);
         return loan;
     }
 
@@ -101,7 +92,6 @@ private Q_SLOTS:
     void init()
     {
         f.setUp();
-        ZRClock::setNow(kNow);
     }
 
     void cleanup()
@@ -109,7 +99,6 @@ private Q_SLOTS:
         m_journal.reset();
         m_loan.reset();
         f.tearDown();
-        ZRClock::reset();
         QTRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
@@ -134,13 +123,7 @@ private Q_SLOTS:
         QFETCH(double, stored);
         QFETCH(QString, typed);
         QFETCH(double, saved);
-        auto entry = std::make_shared<ZRM_Journal>();
-        entry->ID = "J-1";
-        entry->itemID = "ITEM-BOILER";
-        entry->name = "Filter";
-        entry->date = kNow;
-        entry->amount = stored;
-        f.model().journal.append(entry);
+        const ZRM_JournalPtr entry = f.addJournal("J-1", "Filter", stored);
         EditJournalCtl &editor = openJournal(entry);
         QCOMPARE(editor.amountCtl->text(), EditJournalCtl::toCurrencyString(stored));
         if (typed != "=")
@@ -170,12 +153,7 @@ private Q_SLOTS:
         QFETCH(QString, date);
         QFETCH(QString, amount);
         QFETCH(QString, message);
-        auto entry = std::make_shared<ZRM_Journal>();
-        entry->ID = "J-1";
-        entry->name = "Old";
-        entry->date = kNow;
-        entry->amount = 55.0;
-        f.model().journal.append(entry);
+        const ZRM_JournalPtr entry = f.addJournal("J-1", "Old", 55.0);
         const ZRM_Journal before = *entry;
         EditJournalCtl &editor = openJournal(entry);
         editor.categoryNameCtl->setText(name);

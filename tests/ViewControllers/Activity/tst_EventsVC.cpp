@@ -4,7 +4,6 @@
 // reminder, and a deletion confirmed on another screen makes this one write nothing.
 
 #include "ActivityFixture.h"
-#include "Model/ZRClock.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
@@ -32,7 +31,7 @@ namespace {
 using kavlo::test::names;
 using kavlo::test::PostRecorder;
 
-const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
+using kavlo::test::kNow;
 
 QStringList eventNames(const ZRRecordList<ZRM_Event> &events)
 {
@@ -75,14 +74,12 @@ private Q_SLOTS:
     void init()
     {
         f.setUp();
-        ZRClock::setNow(kNow);
     }
 
     void cleanup()
     {
         m_screen.reset();
         f.tearDown();
-        ZRClock::reset();
         QTRY_VERIFY(kavlo::test::noPopoverShown());
     }
 

@@ -4,7 +4,6 @@
 // reminder, returned loans are announced wherever their row is, and failed saves are shown.
 
 #include "ActivityFixture.h"
-#include "Model/ZRClock.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
@@ -12,6 +11,7 @@
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Activity/EditJournalCtl.h"
 #include "ViewControllers/Activity/EditLoanCtl.h"
+#include "ViewControllers/Activity/ZRActivityEditor.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -38,7 +38,7 @@ namespace {
 using kavlo::test::names;
 using kavlo::test::PostRecorder;
 
-const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
+using kavlo::test::kNow;
 
 KWTConfirmPopoverVC *question(KWTPopover *popover)
 {
@@ -68,36 +68,14 @@ class ItemActivityTabsTest : public QObject
 
     ZRM_JournalPtr addJournal(const QString &name, double amount, const QString &itemID = "ITEM-BOILER")
     {
-        auto entry = std::make_shared<ZRM_Journal>();
-        entry->ID = "J-" + name;
-        entry->itemID = itemID;
-        entry->name = name;
-        entry->date = kNow;
-        entry->amount = amount;
-        f.model().journal.append(entry);
-        return entry;
+        return f.addJournal("J-" + name, name, amount, kNow, itemID);
     }
 
     ZRM_LoanPtr addLoan(const QString &name, bool returned = false, const QString &itemID = "ITEM-BOILER")
     {
-        auto loan = std::make_shared<ZRM_Loan>();
-        loan->ID = "L-" + name;
-        loan->itemID = itemID;
-        loan->name = name;
-        loan->loanDate = kNow;
+        ZRM_LoanPtr loan = f.addLoan("L-" + name, name, kNow, itemID);
         loan->returned = returned;
-        f.model().loans.append(loan);
         return loan;
-    }
-
-    ZRM_ContactPtr addContact(const QString &id, const QString &name)
-    {
-        auto contact = std::make_shared<ZRM_Contact>();
-        contact->ID = id;
-        contact->name = name;
-        contact->photo = "";
-        f.model().contacts.append(contact);
-        return contact;
     }
 
     struct Tab
@@ -143,14 +121,12 @@ private Q_SLOTS:
     void init()
     {
         f.setUp();
-        ZRClock::setNow(kNow);
     }
 
     void cleanup()
     {
         m_screen.reset();
         f.tearDown();
-        ZRClock::reset();
         QTRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
@@ -209,6 +185,52 @@ private Q_SLOTS:
         question(t.confirm)->cancelButtonClick();
         QTRY_VERIFY(kavlo::test::noPopoverShown());
         QCOMPARE(recordCount(f.model(), kind), 2);
+    }
+
+    void closingAnEditorAfterAFailedSaveGivesUpItsChange_data() { kinds_data(); }
+    // Closed by a second press on Edit after a failed save, an editor gives up its change as
+    // Cancel does: no later save writes it.
+    void closingAnEditorAfterAFailedSaveGivesUpItsChange()
+    {
+        QFETCH(QString, kind);
+        addTwoOf(kind);
+        show();
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(kind == "journal" ? 1 : kind == "loan" ? 2 : 3);
+        auto descriptions = [&kind](const ZRM_Model &model) {
+            QStringList list;
+            if (kind == "journal")
+                for (const auto &entry : model.journal)
+                    list << entry->desc;
+            if (kind == "loan")
+                for (const auto &loan : model.loans)
+                    list << loan->note;
+            if (kind == "event")
+                for (const auto &event : model.events)
+                    list << event->desc;
+            return list;
+        };
+        const QStringList before = descriptions(f.model());
+        Tab t = tab(kind);
+        t.table->selectRowAlone(0);
+        QTest::mouseClick(t.edit, Qt::LeftButton);
+        t = tab(kind);
+        QTRY_VERIFY(t.editor && t.editor->isShown());
+        auto *editor = qobject_cast<ZRActivityEditor *>(t.editor->contentViewController());
+        QVERIFY(editor);
+        editor->categoryDescCtl->setText("Given up");
+        f.saveFails();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        f.saveWorks();
+        QVERIFY(editor->errorLabel->isVisible());
+        QVERIFY(descriptions(f.model()).contains("Given up"));
+
+        QTest::mouseClick(t.edit, Qt::LeftButton);
+        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        QCOMPARE(descriptions(f.model()), before);
+        QVERIFY(!f.data->saveData(false));
+        QCOMPARE(descriptions(*f.reread()), before);
     }
 
     void contextMenusFollowTheRowTheyOpenOn_data() { kinds_data(); }
@@ -443,8 +465,8 @@ private Q_SLOTS:
 
     void addingALoanWritesItsBorrowerAndDates()
     {
-        addContact("C-1", "zoe");
-        addContact("C-2", "Adam");
+        f.addContact("C-1", "zoe");
+        f.addContact("C-2", "Adam");
         show();
         m_screen->mainInventoryTabView->selectTabViewItemAtIndex(2);
         QTest::mouseClick(m_screen->addButtonL, Qt::LeftButton);

@@ -43,6 +43,7 @@
 using kavlo::test::PostRecorder;
 using std::numbers::pi;
 
+using kavlo::test::named;
 using kavlo::test::saveShot;
 
 namespace {
@@ -102,16 +103,9 @@ class TestBigPieChart : public kavlo::test::ScreenTest
         m_sofa = sofa->ID;
         m_desk = desk->ID;
         m_chair = chair->ID;
-        auto hall = std::make_shared<ZRMAssetLocation>();
-        hall->ID = QStringLiteral("HALL");
-        hall->name = QStringLiteral("Hall");
-        auto attic = std::make_shared<ZRMAssetLocation>();
-        attic->ID = QStringLiteral("ATTIC");
-        attic->name = QStringLiteral("Attic");
-        data.locationsArray = {hall, attic};
-        auto tag = std::make_shared<ZRM_Tags>();
-        tag->ID = QStringLiteral("RED");
-        tag->name = QStringLiteral("Red");
+        data.locationsArray = {named<ZRMAssetLocation>(QStringLiteral("HALL"), QStringLiteral("Hall")),
+                               named<ZRMAssetLocation>(QStringLiteral("ATTIC"), QStringLiteral("Attic"))};
+        auto tag = named<ZRM_Tags>(QStringLiteral("RED"), QStringLiteral("Red"));
         tag->hexColorString = QStringLiteral("RED");
         data.tags = {tag};
         store().sortZRArray(QList<ZRM_ZRLogPtr>{

@@ -43,6 +43,7 @@ using kavlo::test::PostRecorder;
 using zrlinechart::Plot;
 
 using kavlo::test::makeSnapshot;
+using kavlo::test::named;
 using kavlo::test::saveShot;
 
 class TestLineChart : public kavlo::test::ScreenTest
@@ -60,17 +61,9 @@ class TestLineChart : public kavlo::test::ScreenTest
         lamp->tags = {QStringLiteral("TAG")};
         auto otherLamp = store().insertNewAssetCategory(QStringLiteral("Lamp"), QString());
         otherLamp->locationID = QStringLiteral("LOC");
-        auto collection = std::make_shared<ZRM_Collections>();
-        collection->ID = QStringLiteral("COLL");
-        collection->name = QStringLiteral("Stamps");
-        data.collections = {collection};
-        auto location = std::make_shared<ZRMAssetLocation>();
-        location->ID = QStringLiteral("LOC");
-        location->name = QStringLiteral("Attic");
-        data.locationsArray = {location};
-        auto tag = std::make_shared<ZRM_Tags>();
-        tag->ID = QStringLiteral("TAG");
-        tag->name = QStringLiteral("Red");
+        data.collections = {named<ZRM_Collections>(QStringLiteral("COLL"), QStringLiteral("Stamps"))};
+        data.locationsArray = {named<ZRMAssetLocation>(QStringLiteral("LOC"), QStringLiteral("Attic"))};
+        auto tag = named<ZRM_Tags>(QStringLiteral("TAG"), QStringLiteral("Red"));
         tag->hexColorString = QStringLiteral("RED");
         data.tags = {tag};
         QList<ZRM_ZRLogPtr> logs;

@@ -9,6 +9,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "ScreenFixture.h"
+#include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
@@ -73,14 +74,6 @@ class TestDashboard : public kavlo::test::ScreenTest
         auto loan = store().insertNewLoan(QString(), QString(), loaned, item ? item->ID : QString(), ZRNumber());
         loan->loanDate = loaned;
         return loan;
-    }
-
-    QJsonObject savedFile()
-    {
-        QFile file(store().dataFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(file.readAll()).object();
     }
 
     // The data file writes flags as 0 and 1.
@@ -153,14 +146,7 @@ private Q_SLOTS:
         auto log = store().insertNewZRLog();
         log->year = 2024;
         log->month = 2;
-        auto value = std::make_shared<ZRM_CategoryLog>();
-        value->categoryID = camera->ID;
-        value->value = 800;
-        log->assetLogs.append(value);
-        auto gone = std::make_shared<ZRM_CategoryLog>();
-        gone->categoryID = QStringLiteral("DELETED-ITEM");
-        gone->value = 5000;
-        log->assetLogs.append(gone);
+        kavlo::test::setItemValues(*log, {{camera->ID, 800}, {QStringLiteral("DELETED-ITEM"), 5000}});
 
         auto dashboard = makeDashboard();
         QVERIFY(dashboard);

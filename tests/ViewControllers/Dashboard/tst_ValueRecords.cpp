@@ -2,11 +2,13 @@
 // controls on a store of their own: proposed values, typing, saving, refusals, failed writes,
 // deleting with the confirmation, and the warning button.
 
+#include "AnchorHost.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "ScreenFixture.h"
+#include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Dashboard/TableBaseViewController.h"
 #include "ViewControllers/Dashboard/ZREntryViewController.h"
@@ -70,15 +72,10 @@ class TestValueRecords : public kavlo::test::ScreenTest
         log->liabilities = liabilities;
         log->zr = assets - liabilities;
         log->note = note;
-        log->assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
-        for (const auto &[item, value] : values) {
-            auto record = std::make_shared<ZRM_CategoryLog>();
-            record->categoryID = item->ID;
-            record->year = year;
-            record->month = month;
-            record->value = value;
-            log->assetLogs.append(record);
-        }
+        QList<QPair<QString, double>> byID;
+        for (const auto &[item, value] : values)
+            byID.append({item->ID, value});
+        kavlo::test::setItemValues(*log, byID);
         log->TS = QDate(1900, 1, 1).daysTo(QDate(year, month, 1));
         const QList<ZRM_ZRLogPtr> logs = store().appData->zrLogArray;
         store().sortZRArray(logs);
@@ -87,10 +84,7 @@ class TestValueRecords : public kavlo::test::ScreenTest
 
     QJsonArray savedLogs()
     {
-        QFile file(store().dataFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("zr_logs")).toArray();
+        return savedFile().value(QStringLiteral("zr_logs")).toArray();
     }
 
     static ZRCategoryLogCellView *valueCell(ZREntryViewController *editor, int row)
@@ -111,18 +105,20 @@ class TestValueRecords : public kavlo::test::ScreenTest
             QTest::keyClick(cell->valueLabel, key);
     }
 
-    struct Host
+    // A window with a "Values" button at its foot to anchor the editor to.
+    struct Host : kavlo::test::AnchorHost
     {
-        std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-        QPushButton *anchor = nullptr;
-        Host()
-        {
-            window->setGeometry(40, 40, 1000, 760);
-            anchor = new QPushButton(QStringLiteral("Values"), window.get());
-            anchor->setGeometry(450, 700, 100, 28);
-            window->show();
-        }
+        Host() : AnchorHost(QRect(40, 40, 1000, 760), {QStringLiteral("Values"), QRect(450, 700, 100, 28)}) {}
     };
+
+    // A value table of `traits` at `frame` in the host's window, shown.
+    ZRValueLogTable *shownTable(Host &host, const ZRValueLogTableTraits &traits, const QRect &frame)
+    {
+        auto *table = new ZRValueLogTable(store(), traits, host.window.get());
+        table->setGeometry(frame);
+        table->show();
+        return QTest::qWaitForWindowExposed(host.window.get()) ? table : nullptr;
+    }
 
     KWTPopover *openEditor(Host &host, const ZRM_ZRLogPtr &snapshot)
     {
@@ -319,10 +315,8 @@ private Q_SLOTS:
     {
         addSnapshot(2024, 6, 1300, 0, {{m_camera, 1250}});
         Host host;
-        auto *table = new ZRValueLogTable(store(), ZRValueLogTableTraits::dashboard, host.window.get());
-        table->setGeometry(20, 20, 600, 400);
-        table->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        auto *table = shownTable(host, ZRValueLogTableTraits::dashboard, QRect(20, 20, 600, 400));
+        QVERIFY(table);
 
         QVERIFY(!table->editButton->isEnabled());
         QTest::mouseClick(table->addButton, Qt::LeftButton);
@@ -370,10 +364,8 @@ private Q_SLOTS:
         addSnapshot(2024, 6, 200, 0, {});
         addSnapshot(2024, 7, 300, 0, {});
         Host host;
-        auto *table = new ZRValueLogTable(store(), ZRValueLogTableTraits::dashboard, host.window.get());
-        table->setGeometry(20, 20, 600, 400);
-        table->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        auto *table = shownTable(host, ZRValueLogTableTraits::dashboard, QRect(20, 20, 600, 400));
+        QVERIFY(table);
         table->KWTAskDeletePopover->setAnimates(false);
 
         // Nothing selected: the menu's commands are off and Delete does nothing.
@@ -417,10 +409,8 @@ private Q_SLOTS:
     {
         addSnapshot(2024, 5, 100, 0, {});
         Host host;
-        auto *table = new ZRValueLogTable(store(), ZRValueLogTableTraits::valueLogScreen, host.window.get());
-        table->setGeometry(20, 20, 600, 400);
-        table->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        auto *table = shownTable(host, ZRValueLogTableTraits::valueLogScreen, QRect(20, 20, 600, 400));
+        QVERIFY(table);
         QVERIFY(QDir().mkpath(store().dataFilePath()));
         table->tableView->selectRowAlone(0);
         QTest::mouseClick(table->deleteButton, Qt::LeftButton);
@@ -448,10 +438,8 @@ private Q_SLOTS:
         QVERIFY(!store().restoreFromFilePath(ZRData::trialDataPath()).has_value());
         const qsizetype before = store().appData->zrLogArray.size();
         Host host;
-        auto *table = new ZRValueLogTable(store(), ZRValueLogTableTraits::dashboard, host.window.get());
-        table->setGeometry(20, 20, 420, 560);
-        table->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        auto *table = shownTable(host, ZRValueLogTableTraits::dashboard, QRect(20, 20, 420, 560));
+        QVERIFY(table);
         QCOMPARE(table->tableView->numberOfRows(), int(before));
         QTest::mouseClick(table->addButton, Qt::LeftButton);
         QTRY_VERIFY(table->KWTEditZRRecordPopover && table->KWTEditZRRecordPopover->isShown());

@@ -1,0 +1,14 @@
+#pragma once
+// The popover editors and pickers show in: it takes the keyboard, is white, and only the program
+// (or Escape) closes it. It owns `content`.
+
+#include "Views/KWTPopover.h"
+
+inline KWTPopover *zrEditorPopover(QWidget *content, QObject *parent)
+{
+    auto *popover = new KWTPopover(content, parent);
+    popover->setCanBecomeKey(true);
+    popover->setFillColor(Qt::white);
+    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    return popover;
+}
