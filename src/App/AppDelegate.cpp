@@ -6,10 +6,10 @@
 #include "Views/ZRColorUtilities.h"
 
 #include "App/ZRAppearance.h"
-#include "App/ZREventReminders.h"
 #include "App/ZRLogging.h"
 #include "App/ZRMainWindow.h"
 #include "App/ZRShellGeometry.h"
+#include "Desktop/ZREventReminders.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "ViewControllers/Reports/ZRReportFiles.h"
