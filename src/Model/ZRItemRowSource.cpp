@@ -128,11 +128,11 @@ ZRItemRowSource::ZRItemRowSource(ZRData &store) : m_store(store) {}
 void ZRItemRowSource::readSettings(const QSettings &settings)
 {
     sortInventoryBy = settings.value(ZRInventorySettings::sortInventoryBy, 0).toInt();
-    filterLocationID = settings.value(ZRInventorySettings::filterLocationID).toString();
-    filterRoomID = settings.value(ZRInventorySettings::filterRoomID).toString();
-    filterCollectionID = settings.value(ZRInventorySettings::filterCollectionID).toString();
-    filterPackingID = settings.value(ZRInventorySettings::filterPackingID).toString();
-    filterTagID = settings.value(ZRInventorySettings::filterTagID).toString();
+    filterLocationID = settings.value(ZRItemFilterKeys::filterLocationID).toString();
+    filterRoomID = settings.value(ZRItemFilterKeys::filterRoomID).toString();
+    filterCollectionID = settings.value(ZRItemFilterKeys::filterCollectionID).toString();
+    filterPackingID = settings.value(ZRItemFilterKeys::filterPackingID).toString();
+    filterTagID = settings.value(ZRItemFilterKeys::filterTagID).toString();
 }
 
 bool ZRItemRowSource::hasFilter() const
@@ -148,9 +148,9 @@ void ZRItemRowSource::clearFilters(QSettings &settings)
     filterLocationID.clear();
     filterRoomID.clear();
     filterPackingID.clear();
-    for (const QString &key : {ZRInventorySettings::filterLocationID, ZRInventorySettings::filterRoomID,
-                               ZRInventorySettings::filterCollectionID, ZRInventorySettings::filterTagID,
-                               ZRInventorySettings::filterPackingID})
+    for (const QString &key : {ZRItemFilterKeys::filterLocationID, ZRItemFilterKeys::filterRoomID,
+                               ZRItemFilterKeys::filterCollectionID, ZRItemFilterKeys::filterTagID,
+                               ZRItemFilterKeys::filterPackingID})
         settings.remove(key);
 }
 

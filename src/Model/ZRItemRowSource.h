@@ -20,6 +20,17 @@
 class QSettings;
 class ZRData;
 
+// The settings names of the five item filters (texts; a filter that is off has no key). A screen's
+// key is its prefix followed by the name; the Items screen's prefix is empty. The tag filter holds
+// tag IDs joined with ",".
+namespace ZRItemFilterKeys {
+inline const QString filterLocationID = QStringLiteral("filterLocationID");
+inline const QString filterRoomID = QStringLiteral("filterRoomID");
+inline const QString filterCollectionID = QStringLiteral("filterCollectionID");
+inline const QString filterTagID = QStringLiteral("filterTagID");
+inline const QString filterPackingID = QStringLiteral("filterPackingID");
+} // namespace ZRItemFilterKeys
+
 // Settings keys of the Items screen ("user defaults").
 namespace ZRInventorySettings {
 // Sort choices (integers; missing reads as 0).
@@ -28,12 +39,6 @@ inline const QString sortDocumentBy = QStringLiteral("sortDocumentBy");
 inline const QString sortJournalBy = QStringLiteral("sortJournalBy");
 inline const QString sortLoanBy = QStringLiteral("sortLoanBy");
 inline const QString sortEventBy = QStringLiteral("sortEventBy");
-// Filters (texts; a filter that is off has no key). The tag filter is tag IDs joined with ",".
-inline const QString filterLocationID = QStringLiteral("filterLocationID");
-inline const QString filterRoomID = QStringLiteral("filterRoomID");
-inline const QString filterCollectionID = QStringLiteral("filterCollectionID");
-inline const QString filterPackingID = QStringLiteral("filterPackingID");
-inline const QString filterTagID = QStringLiteral("filterTagID");
 
 // Keys built from the screen's class name (booleans). The documents key keeps its old spelling:
 // stored settings are found under it.

@@ -110,6 +110,15 @@ const KWTConfirmTraits &KWTConfirmPopoverVC::traitsFor(KWTConfirmKind kind)
     return Kinds[0];
 }
 
+void KWTConfirmPopoverVC::nameRecord(KWTPopover *popover, const QString &name)
+{
+    popover->willShowBlock = [name](KWTPopover *shown) {
+        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(shown->contentViewController()))
+            if (ask->itemNameCtl)
+                ask->itemNameCtl->setText(name);
+    };
+}
+
 KWTConfirmPopoverVC::KWTConfirmPopoverVC(KWTConfirmKind kind, QWidget *parent)
     : QWidget(parent)
     , m_traits(&traitsFor(kind))

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class KWTPopover;
 class QLabel;
 class QPushButton;
 
@@ -63,6 +64,8 @@ class KWTConfirmPopoverVC : public QWidget
 
 public:
     static const KWTConfirmTraits &traitsFor(KWTConfirmKind kind);
+    // Names `name` in the question `popover` holds (for a kind with a name) each time it shows.
+    static void nameRecord(KWTPopover *popover, const QString &name);
 
     const KWTConfirmTraits &traits() const { return *m_traits; }
 

@@ -61,10 +61,7 @@ protected:
 
     static QStringList names(const auto &records)
     {
-        QStringList list;
-        for (const auto &record : records)
-            list << record->name;
-        return list;
+        return kavlo::test::textsOf(records, [](const auto &record) { return record.name; });
     }
 
     QV_InventoryItemPtr item;

@@ -2,6 +2,7 @@
 // items of a record, the value columns, and the editors' name check.
 
 #include "Model/ZROrganiserRows.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,7 @@ ZRM_RoomsPtr room(const QString &name, int sortOrder = 0, const QString &desc = 
 
 QStringList names(const QList<ZRM_RoomsPtr> &rooms)
 {
-    QStringList result;
-    for (const auto &r : rooms)
-        result << r->name;
-    return result;
+    return kavlo::test::textsOf(rooms, &ZRM_Rooms::name);
 }
 
 QList<int> orders(const QList<ZRM_RoomsPtr> &rooms)

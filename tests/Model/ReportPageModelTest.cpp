@@ -33,10 +33,7 @@ protected:
 
     QStringList names(const QList<QV_InventoryItemExPtr> &copies)
     {
-        QStringList list;
-        for (const auto &copy : copies)
-            list << copy->Name;
-        return list;
+        return kavlo::test::textsOf(copies, &QV_InventoryItemEx::Name);
     }
 };
 

@@ -45,10 +45,7 @@ QList<GenericSelectionRecordPtr> records(const QStringList &names)
 
 QStringList names(const QList<GenericSelectionRecordPtr> &list)
 {
-    QStringList result;
-    for (const auto &r : list)
-        result << r->name;
-    return result;
+    return kavlo::test::textsOf(list, &GenericSelectionRecord::name);
 }
 
 QImage portrait(QColor color)

@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace kavlo::test {
@@ -41,6 +43,21 @@ std::shared_ptr<R> named(const QString &id, const QString &name)
     record->ID = id;
     record->name = name;
     return record;
+}
+
+// One text of every record of a list (of records or of pointers to them), in list order: the
+// names a list shows, say. `text` is a member or a function of the record.
+template<class List, class Text>
+QStringList textsOf(const List &records, Text text)
+{
+    QStringList texts;
+    for (const auto &record : records) {
+        if constexpr (requires { *record; })
+            texts << std::invoke(text, *record);
+        else
+            texts << std::invoke(text, record);
+    }
+    return texts;
 }
 
 // A file's bytes; empty when it cannot be read.

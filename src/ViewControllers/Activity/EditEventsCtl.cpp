@@ -8,6 +8,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZRActivityForm.h"
 #include "Views/ZRCalendarPopup.h"
+#include "Views/ZRFormWidgets.h"
 
 #include <spdlog/spdlog.h>
 
@@ -67,20 +68,16 @@ void EditEventsCtl::loadView()
     inventoryItem->setStyleSheet(QStringLiteral("color: #7a7a7a;"));
     root->addWidget(inventoryItem);
 
-    using zractivityform::makeCaption;
     using zractivityform::makeField;
     categoryNameCtl = makeField(this, "categoryNameCtl", zrText("Event name"));
     categoryDescCtl = makeField(this, "categoryDescCtl", zrText("Description"));
     auto *grid = zractivityform::makeGrid();
-    grid->addWidget(makeCaption(this, "Name:"), 0, 0);
-    grid->addWidget(categoryNameCtl, 0, 1, 1, 2);
-    grid->addWidget(makeCaption(this, "Description:"), 1, 0);
-    grid->addWidget(categoryDescCtl, 1, 1, 1, 2);
+    zrAddFormRow(grid, 0, 0, zrText("Name:"), categoryNameCtl, 2);
+    zrAddFormRow(grid, 1, 0, zrText("Description:"), categoryDescCtl, 2);
 
     dateCtl = makeField(this, "dateCtl", ZRCalendarPopup::dateFormat());
     dateEditButton = zractivityform::makeCalendarButton(this, "dateEditButton");
-    grid->addWidget(makeCaption(this, "Date:"), 2, 0);
-    grid->addWidget(dateCtl, 2, 1);
+    zrAddFormRow(grid, 2, 0, zrText("Date:"), dateCtl);
     grid->addWidget(dateEditButton, 2, 2);
 
     repeatingCheck = new QCheckBox(zrText("Repeats"), this);

@@ -9,6 +9,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZRActivityForm.h"
 #include "Views/ZRCalendarPopup.h"
+#include "Views/ZRFormWidgets.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -19,7 +20,6 @@
 EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent)
     : ZRActivityEditor(store, QStringLiteral("EditJournalCtl"), 380, parent)
 {
-    using zractivityform::makeCaption;
     using zractivityform::makeField;
     categoryNameCtl = makeField(this, "categoryNameCtl", zrText("Entry"));
     categoryDescCtl = makeField(this, "categoryDescCtl", zrText("Description"));
@@ -28,15 +28,11 @@ EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent)
     amountCtl->setAlignment(Qt::AlignRight);
     dateEditButton = zractivityform::makeCalendarButton(this, "dateEditButton");
     auto *grid = zractivityform::makeGrid();
-    grid->addWidget(makeCaption(this, "Name:"), 0, 0);
-    grid->addWidget(categoryNameCtl, 0, 1, 1, 2);
-    grid->addWidget(makeCaption(this, "Description:"), 1, 0);
-    grid->addWidget(categoryDescCtl, 1, 1, 1, 2);
-    grid->addWidget(makeCaption(this, "Date:"), 2, 0);
-    grid->addWidget(dateCtl, 2, 1);
+    zrAddFormRow(grid, 0, 0, zrText("Name:"), categoryNameCtl, 2);
+    zrAddFormRow(grid, 1, 0, zrText("Description:"), categoryDescCtl, 2);
+    zrAddFormRow(grid, 2, 0, zrText("Date:"), dateCtl);
     grid->addWidget(dateEditButton, 2, 2);
-    grid->addWidget(makeCaption(this, "Amount:"), 3, 0);
-    grid->addWidget(amountCtl, 3, 1);
+    zrAddFormRow(grid, 3, 0, zrText("Amount:"), amountCtl);
 
     finishForm(grid);
 

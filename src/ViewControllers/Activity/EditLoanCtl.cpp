@@ -12,6 +12,8 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRAnimation.h"
 #include "Views/ZRCalendarPopup.h"
+#include "Views/ZREditorPopover.h"
+#include "Views/ZRFormWidgets.h"
 #include "Views/ZRImages.h"
 
 #include <QCheckBox>
@@ -74,7 +76,6 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent)
     root->addLayout(borrower);
 
     using zractivityform::makeCalendarButton;
-    using zractivityform::makeCaption;
     using zractivityform::makeField;
     categoryDescCtl = makeField(this, "categoryDescCtl", zrText("Note"));
     dateCtl = makeField(this, "dateCtl", ZRCalendarPopup::dateFormat());
@@ -86,10 +87,8 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent)
     itemReturnedCtl = new QCheckBox(zrText("The item was returned"), this);
     itemReturnedCtl->setObjectName(QStringLiteral("itemReturnedCtl"));
     auto *grid = zractivityform::makeGrid();
-    grid->addWidget(makeCaption(this, "Note:"), 0, 0);
-    grid->addWidget(categoryDescCtl, 0, 1, 1, 2);
-    grid->addWidget(makeCaption(this, "Loaned on:"), 1, 0);
-    grid->addWidget(dateCtl, 1, 1);
+    zrAddFormRow(grid, 0, 0, zrText("Note:"), categoryDescCtl, 2);
+    zrAddFormRow(grid, 1, 0, zrText("Loaned on:"), dateCtl);
     grid->addWidget(dateEditButton, 1, 2);
     grid->addWidget(returnByCheck, 2, 0);
     grid->addWidget(returnByDateCtl, 2, 1);
@@ -232,20 +231,13 @@ void EditLoanCtl::selectBorrower(QWidget *sender)
     if (KWTPopover::toggleOff(m_selectContactPopover))
         return;
     auto *picker = new GenericSelectionVC;
-    m_selectContactPopover = new KWTPopover(picker, this);
-    m_selectContactPopover->setCanBecomeKey(true);
-    m_selectContactPopover->setFillColor(Qt::white);
-    m_selectContactPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    m_selectContactPopover = zrEditorPopover(picker, this);
 
-    QList<GenericSelectionRecordPtr> records;
-    for (const ZRM_ContactPtr &contact : contactsByName(m_store)) {
-        auto record = std::make_shared<GenericSelectionRecord>();
-        record->ID = contact->ID;
-        record->name = contact->name;
-        record->subtitle = contact->email;
-        record->image = zrcontactphoto::decode(contact->photo);
-        records.append(record);
-    }
+    const QList<GenericSelectionRecordPtr> records =
+        zrSelectionRows(contactsByName(m_store), &ZRM_Contact::name, &ZRM_Contact::email,
+                        [](const ZRM_ContactPtr &contact, GenericSelectionRecord &row) {
+                            row.image = zrcontactphoto::decode(contact->photo);
+                        });
     QPointer<GenericSelectionVC> content(picker);
     m_selectContactPopover->willShowBlock = [content, records](KWTPopover *) {
         if (!content)

@@ -42,11 +42,6 @@ QGridLayout *makeGrid()
     return grid;
 }
 
-QLabel *makeCaption(QWidget *form, const char *text)
-{
-    return zrFormCaption(zrText(text), form);
-}
-
 QLineEdit *makeField(QWidget *form, const char *name, const QString &placeholder)
 {
     QLineEdit *edit = zrFormField(QLatin1String(name), form);

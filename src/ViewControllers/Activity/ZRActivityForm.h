@@ -26,9 +26,9 @@ struct Column
 };
 Column makeColumn(QWidget *form, int width);
 
-// The grid the captions and fields sit in; the fields take column 1, which stretches.
+// The grid the captions and fields sit in (rows by zrAddFormRow); the fields take column 1,
+// which stretches.
 QGridLayout *makeGrid();
-QLabel *makeCaption(QWidget *form, const char *text);
 QLineEdit *makeField(QWidget *form, const char *name, const QString &placeholder);
 // The "…" button beside a date field that opens the calendar.
 QToolButton *makeCalendarButton(QWidget *form, const char *name);

@@ -14,6 +14,7 @@
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCommandBar.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
@@ -250,10 +251,7 @@ void DashboardController2::eventsEditHandler(QWidget *sender, bool isDoubleClick
     if (KWTPopover::toggleOff(KWTEditEventPopover))
         return;
     auto *editor = new EditEventsCtl(m_store);
-    KWTEditEventPopover = new KWTPopover(editor, this);
-    KWTEditEventPopover->setCanBecomeKey(true);
-    KWTEditEventPopover->setFillColor(Qt::white);
-    KWTEditEventPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    KWTEditEventPopover = zrEditorPopover(editor, this);
     QPointer<EditEventsCtl> content(editor);
     const QString itemName = m_store.getInventoryItemNameFromID(event->itemID);
     KWTEditEventPopover->willShowBlock = [content, event, itemName](KWTPopover *) {
@@ -277,15 +275,9 @@ void DashboardController2::deleteEventHandler(QObject *sender)
     if (KWTAskDeleteEventPopover->closeIfShown())
         return;
     KWTAskDeleteEventPopover->setBehavior(KWTPopoverBehaviorTransient);
-    const QString name = event->name;
-    if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(KWTAskDeleteEventPopover->contentViewController()))
-        if (ask->itemNameCtl)
-            ask->itemNameCtl->setText(name);
-    KWTAskDeleteEventPopover->willShowBlock = [name](KWTPopover *popover) {
-        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
-            if (ask->itemNameCtl)
-                ask->itemNameCtl->setText(name);
-    };
+    KWTConfirmPopoverVC::nameRecord(KWTAskDeleteEventPopover, event->name);
+    // The name is in place before the first showing sizes the popover.
+    KWTAskDeleteEventPopover->willShowBlock(KWTAskDeleteEventPopover);
     zrlisttable::showAtAnchorOrRow(KWTAskDeleteEventPopover, qobject_cast<ZRImageButton *>(sender), eventsTable, row);
     // Set after showing: a showing still fading out ends when the new one starts, and its close
     // forgets the pending event.

@@ -283,12 +283,7 @@ void ZRValueLogTable::deleteNewRecordClickHandler(QObject *sender)
     if (KWTAskDeletePopover->closeIfShown())
         return;
     KWTAskDeletePopover->setBehavior(KWTPopoverBehaviorTransient);
-    const QString label = deleteLabel(*snapshot);
-    KWTAskDeletePopover->willShowBlock = [label](KWTPopover *popover) {
-        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
-            if (ask->itemNameCtl)
-                ask->itemNameCtl->setText(label);
-    };
+    KWTConfirmPopoverVC::nameRecord(KWTAskDeletePopover, deleteLabel(*snapshot));
     showPopoverFor(KWTAskDeletePopover, qobject_cast<ZRImageButton *>(sender) ? sender : tableView, row, deleteButton);
     // Set after showing: a showing still fading out ends when the new one starts, and its close
     // forgets the pending snapshot.

@@ -8,6 +8,7 @@
 // What follows a choice differs by owner: the subclasses say it in filtersChanged(),
 // filtersCleared(), searchChanged() and visibilityChanged(). Main thread only.
 
+#include "Model/ZRItemRowSource.h"
 #include "Model/ZRM_Model.h"
 #include "Views/TKNTokenField.h"
 
@@ -26,15 +27,6 @@ class QFrame;
 class QGraphicsOpacityEffect;
 class QLineEdit;
 class ZRData;
-
-// Settings names of the five filters; each key is the owner's prefix followed by the name.
-namespace ZRItemFilterKeys {
-inline const QString filterLocationID = QStringLiteral("filterLocationID");
-inline const QString filterRoomID = QStringLiteral("filterRoomID");
-inline const QString filterCollectionID = QStringLiteral("filterCollectionID");
-inline const QString filterTagID = QStringLiteral("filterTagID");
-inline const QString filterPackingID = QStringLiteral("filterPackingID");
-} // namespace ZRItemFilterKeys
 
 // A spring as a timed animation with an overshooting curve.
 struct ZRSpring

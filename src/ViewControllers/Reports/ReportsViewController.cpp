@@ -6,6 +6,7 @@
 #include "ViewControllers/Reports/ReportImageView.h"
 #include "ViewControllers/Reports/ZRTwoUpPdfView.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRRecordPopup.h"
 #include "Views/ZRSegmentedControl.h"
 
 #include <QCheckBox>
@@ -48,33 +49,10 @@ const TileRow kTiles[] = {
 
 const QColor kCaptionOrange(0xff, 0x80, 0x00);
 
-// Fills a filter pop-up: the all entry, then one entry per record in store order; selects the
-// record whose ID was remembered, else the all entry. Returns the chosen record (none: all).
-template<class R>
-std::shared_ptr<R> fillPopup(QComboBox *popup, const QString &allTitle, const QList<std::shared_ptr<R>> &records,
-                             const QString &rememberedID, QList<std::shared_ptr<R>> &entries)
+// The ID a filter pop-up looks for: none when nothing was remembered.
+QString rememberedFilterID(const QString &ID)
 {
-    const QSignalBlocker blocker(popup);
-    popup->clear();
-    entries.clear();
-    if (!allTitle.isNull()) {
-        popup->addItem(allTitle);
-        entries.append(nullptr);
-    }
-    std::shared_ptr<R> chosen;
-    int selected = allTitle.isNull() ? -1 : 0;
-    for (const auto &record : records) {
-        if (!record)
-            continue;
-        popup->addItem(record->name);
-        entries.append(record);
-        if (!chosen && !rememberedID.isEmpty() && record->ID == rememberedID) {
-            chosen = record;
-            selected = popup->count() - 1;
-        }
-    }
-    popup->setCurrentIndex(selected);
-    return chosen;
+    return ID.isEmpty() ? QString() : ID;
 }
 
 QCheckBox *checkBox(const QString &name, const QString &title, bool checked)
@@ -387,25 +365,34 @@ void ReportsViewController::setFilters()
     const ZRM_Model *model = m_store.appData.get();
     const ZRM_Model empty;
     const ZRM_Model &data = model ? *model : empty;
-    m_selectedLocationRow =
-        fillPopup(locNamesPopup, zrText(" - All Locations -"), data.locationsArray, m_filterLocationID, m_locationEntries);
-    m_selectedRoomRow = fillPopup(roomNamesPopup, zrText(" - All Categories -"), data.rooms, m_filterRoomID, m_roomEntries);
-    m_selectedHeirRow = fillPopup(heirNamesPopup, zrText(" - All Heirs -"), data.contacts, m_filterHeirID, m_heirEntries);
-    m_selectedCollectionRow = fillPopup(collectionNamesPopup, zrText(" - All Collections -"), data.collections,
-                                        m_filterCollectionID, m_collectionEntries);
-    m_selectedTagRow = fillPopup(tagNamesPopup, zrText(" - All Tags -"), data.tags, m_filterTagID, m_tagEntries);
+    // Each filter: the all entry, then the records in store order; the remembered record is
+    // selected, else the all entry.
+    using zrrecordpopup::fill;
+    m_selectedLocationRow = fill(locNamesPopup, zrText(" - All Locations -"), data.locationsArray,
+                                 rememberedFilterID(m_filterLocationID));
+    m_selectedRoomRow = fill(roomNamesPopup, zrText(" - All Categories -"), data.rooms, rememberedFilterID(m_filterRoomID));
+    m_selectedHeirRow = fill(heirNamesPopup, zrText(" - All Heirs -"), data.contacts, rememberedFilterID(m_filterHeirID));
+    m_selectedCollectionRow = fill(collectionNamesPopup, zrText(" - All Collections -"), data.collections,
+                                   rememberedFilterID(m_filterCollectionID));
+    m_selectedTagRow = fill(tagNamesPopup, zrText(" - All Tags -"), data.tags, rememberedFilterID(m_filterTagID));
 
     // The packing list: the one the last packing report used, else the one chosen before, else
     // the first; no all entry.
     const QString previous = m_selectedPackingRow ? m_selectedPackingRow->ID : QString();
-    ZRM_PackingListPtr chosen = fillPopup(packingListsPopup, QString(), data.packing, m_filterPackingID, m_packingEntries);
-    if (!chosen && !previous.isEmpty())
-        chosen = fillPopup(packingListsPopup, QString(), data.packing, previous, m_packingEntries);
-    if (!chosen && !m_packingEntries.isEmpty()) {
-        chosen = m_packingEntries.first();
-        packingListsPopup->setCurrentIndex(0);
+    {
+        const QSignalBlocker blocker(packingListsPopup);
+        packingListsPopup->clear();
+        for (const ZRM_PackingListPtr &list : data.packing)
+            if (list)
+                packingListsPopup->addItem(list->name, QVariant::fromValue(list));
     }
-    m_selectedPackingRow = chosen;
+    int chosen = -1;
+    for (const QString &ID : {m_filterPackingID, previous})
+        for (int i = 0; chosen < 0 && !ID.isEmpty() && i < packingListsPopup->count(); ++i)
+            if (packingListsPopup->itemData(i).value<ZRM_PackingListPtr>()->ID == ID)
+                chosen = i;
+    packingListsPopup->setCurrentIndex(chosen < 0 && packingListsPopup->count() > 0 ? 0 : chosen);
+    m_selectedPackingRow = zrrecordpopup::recordOf<ZRM_PackingList>(packingListsPopup);
 
     m_tagImageName = tagImageFor(m_selectedTagRow);
     tagImage->setPixmap(ZRImages::pixmap(m_tagImageName, tagImage->size(), devicePixelRatioF()));
@@ -413,34 +400,34 @@ void ReportsViewController::setFilters()
 
 void ReportsViewController::locationChangeAction()
 {
-    m_selectedLocationRow = m_locationEntries.value(locNamesPopup->currentIndex());
+    m_selectedLocationRow = zrrecordpopup::recordOf<ZRMAssetLocation>(locNamesPopup);
 }
 
 void ReportsViewController::roomChangeAction()
 {
-    m_selectedRoomRow = m_roomEntries.value(roomNamesPopup->currentIndex());
+    m_selectedRoomRow = zrrecordpopup::recordOf<ZRM_Rooms>(roomNamesPopup);
 }
 
 void ReportsViewController::collectionChangeAction()
 {
-    m_selectedCollectionRow = m_collectionEntries.value(collectionNamesPopup->currentIndex());
+    m_selectedCollectionRow = zrrecordpopup::recordOf<ZRM_Collections>(collectionNamesPopup);
 }
 
 void ReportsViewController::tagChangeAction()
 {
-    m_selectedTagRow = m_tagEntries.value(tagNamesPopup->currentIndex());
+    m_selectedTagRow = zrrecordpopup::recordOf<ZRM_Tags>(tagNamesPopup);
     m_tagImageName = tagImageFor(m_selectedTagRow);
     tagImage->setPixmap(ZRImages::pixmap(m_tagImageName, tagImage->size(), devicePixelRatioF()));
 }
 
 void ReportsViewController::packingListChangeAction()
 {
-    m_selectedPackingRow = m_packingEntries.value(packingListsPopup->currentIndex());
+    m_selectedPackingRow = zrrecordpopup::recordOf<ZRM_PackingList>(packingListsPopup);
 }
 
 void ReportsViewController::heirChangeAction()
 {
-    m_selectedHeirRow = m_heirEntries.value(heirNamesPopup->currentIndex());
+    m_selectedHeirRow = zrrecordpopup::recordOf<ZRM_Contact>(heirNamesPopup);
 }
 
 // --- Options ------------------------------------------------------------------------------------

@@ -162,13 +162,6 @@ private:
     QLabel *tagImage = nullptr;
     QList<QPushButton *> m_makeButtons;
     QHash<QString, QWidget *> m_controls; // the tabs' option controls by name
-    // The records behind each pop-up's entries (the all entry has none).
-    QList<ZRMAssetLocationPtr> m_locationEntries;
-    QList<ZRM_RoomsPtr> m_roomEntries;
-    QList<ZRM_CollectionsPtr> m_collectionEntries;
-    QList<ZRM_TagsPtr> m_tagEntries;
-    QList<ZRM_ContactPtr> m_heirEntries;
-    QList<ZRM_PackingListPtr> m_packingEntries;
     QFile *m_emptyFile = nullptr;
 
     QPdfDocument *m_document = nullptr;

@@ -95,16 +95,26 @@ public:
         return item;
     }
 
+    // A journal entry, loan or event in `list` with its ID, item and name; the builders below
+    // fill in the rest.
+    template<class R>
+    std::shared_ptr<R> addActivity(ZRRecordList<R> ZRM_Model::*list, const QString &id, const QString &itemID,
+                                   const QString &name)
+    {
+        auto record = std::make_shared<R>();
+        record->ID = id;
+        record->itemID = itemID;
+        record->name = name;
+        (model().*list).append(record);
+        return record;
+    }
+
     ZRM_JournalPtr addJournal(const QString &id, const QString &name, double amount, const QDateTime &date = kNow,
                               const QString &itemID = QStringLiteral("ITEM-BOILER"))
     {
-        auto entry = std::make_shared<ZRM_Journal>();
-        entry->ID = id;
-        entry->itemID = itemID;
-        entry->name = name;
+        ZRM_JournalPtr entry = addActivity(&ZRM_Model::journal, id, itemID, name);
         entry->date = date;
         entry->amount = amount;
-        model().journal.append(entry);
         return entry;
     }
 
@@ -112,13 +122,19 @@ public:
     ZRM_LoanPtr addLoan(const QString &id, const QString &name, const QDateTime &loanDate = kNow,
                         const QString &itemID = QStringLiteral("ITEM-BOILER"))
     {
-        auto loan = std::make_shared<ZRM_Loan>();
-        loan->ID = id;
-        loan->itemID = itemID;
-        loan->name = name;
+        ZRM_LoanPtr loan = addActivity(&ZRM_Model::loans, id, itemID, name);
         loan->loanDate = loanDate;
-        model().loans.append(loan);
         return loan;
+    }
+
+    ZRM_EventPtr addEvent(const QString &id, const QString &name, const QDateTime &date,
+                          const QString &itemID = QStringLiteral("ITEM-BOILER"), bool reminder = false)
+    {
+        ZRM_EventPtr event = addActivity(&ZRM_Model::events, id, itemID, name);
+        event->date = date;
+        event->createNotification = reminder;
+        event->repeatPeriod = qint64(0);
+        return event;
     }
 
     // A contact without photo.
@@ -130,20 +146,6 @@ public:
         contact->photo = QString(""); // present, and empty
         model().contacts.append(contact);
         return contact;
-    }
-
-    ZRM_EventPtr addEvent(const QString &id, const QString &name, const QDateTime &date,
-                          const QString &itemID = QStringLiteral("ITEM-BOILER"), bool reminder = false)
-    {
-        auto event = std::make_shared<ZRM_Event>();
-        event->ID = id;
-        event->itemID = itemID;
-        event->name = name;
-        event->date = date;
-        event->createNotification = reminder;
-        event->repeatPeriod = qint64(0);
-        model().events.append(event);
-        return event;
     }
 
 #ifdef QT_WIDGETS_LIB

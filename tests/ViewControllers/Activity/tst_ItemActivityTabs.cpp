@@ -196,7 +196,7 @@ private Q_SLOTS:
         addTwoOf(kind);
         show();
         m_screen->mainInventoryTabView->selectTabViewItemAtIndex(kind == "journal" ? 1 : kind == "loan" ? 2 : 3);
-        auto descriptions = [this, &kind](const ZRM_Model &model) {
+        auto descriptions = [&kind](const ZRM_Model &model) {
             QStringList list;
             if (kind == "journal")
                 for (const auto &entry : model.journal)

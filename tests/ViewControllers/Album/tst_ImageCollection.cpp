@@ -27,10 +27,7 @@ AAPLImageFilePtr fileNamed(const QString &name, const QStringList &tags = {})
 
 QStringList namesOf(const QList<AAPLImageFilePtr> &files)
 {
-    QStringList names;
-    for (const auto &file : files)
-        names << file->DocumentName;
-    return names;
+    return kavlo::test::textsOf(files, &AAPLImageFile::DocumentName);
 }
 
 QStringList fileNamesOf(const QList<AAPLImageFilePtr> &files)

@@ -9,6 +9,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -22,6 +23,14 @@ inline ZRReportTitles reportTitles(const QString &subTitle, const QString &custo
     titles.subTitle = subTitle;
     titles.customTitle = customTitle;
     return titles;
+}
+
+// The data rows of a test run on both papers: the column "paper" (a ZRReportPaper as int).
+inline void addPaperRows()
+{
+    QTest::addColumn<int>("paper");
+    QTest::newRow("letter") << static_cast<int>(ZRReportPaper::Letter);
+    QTest::newRow("a4") << static_cast<int>(ZRReportPaper::A4);
 }
 
 // What a program run gave: its exit code (-1 when it crashed or did not end in a minute) and output.
@@ -45,6 +54,16 @@ inline ProgramRun runProgram(const QString &program, const QStringList &argument
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+// The texts of the report's body in layout order.
+inline QStringList bodyTexts(const ZRReportPrintView &report)
+{
+    QStringList texts;
+    for (const auto &step : report.steps())
+        if (step.kind == ZRReportPrintView::Step::Text)
+            texts << step.text;
+    return texts;
 }
 
 // The body's texts in layout order; a right-aligned cell on an item's line joins it as "name=cell".

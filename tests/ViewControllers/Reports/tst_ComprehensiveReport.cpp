@@ -96,10 +96,7 @@ ZRComprehensiveReportOptions sorted(int by, bool ascending, bool image = true, b
 
 QStringList names(const ComprehensiveReportPrintView &report)
 {
-    QStringList list;
-    for (const auto &item : report.recordsArray())
-        list << item->Name;
-    return list;
+    return kavlo::test::textsOf(report.recordsArray(), &QV_InventoryItemEx::Name);
 }
 
 // "Prompt value" for every prompted column of an item's lines, in order.

@@ -64,10 +64,7 @@ struct EstateFixture : ReportFixture
 
 QStringList heirNames(const EstateReport &report)
 {
-    QStringList names;
-    for (const auto &heir : report.heirs())
-        names << heir.name;
-    return names;
+    return kavlo::test::textsOf(report.heirs(), &EstateReport::Heir::name);
 }
 
 } // namespace
@@ -176,9 +173,7 @@ private slots:
     // without a document takes no photo space, and the signature line ends the heir's last page.
     void longListWithPhotos_data()
     {
-        QTest::addColumn<int>("paper");
-        QTest::newRow("letter") << static_cast<int>(ZRReportPaper::Letter);
-        QTest::newRow("a4") << static_cast<int>(ZRReportPaper::A4);
+        addPaperRows();
     }
     void longListWithPhotos()
     {

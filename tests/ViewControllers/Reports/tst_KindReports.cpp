@@ -21,10 +21,7 @@ ZRReportTitles loanTitles()
 
 QStringList itemNames(const LoanReport &report)
 {
-    QStringList names;
-    for (const auto &record : report.records())
-        names << record.ItemName;
-    return names;
+    return kavlo::test::textsOf(report.records(), &LoanReportRecord::ItemName);
 }
 
 struct LoanFixture : ReportFixture
@@ -147,9 +144,7 @@ private slots:
     // the footer band, and the page count the footers print is the one the body needs.
     void entriesAcrossPages_data()
     {
-        QTest::addColumn<int>("paper");
-        QTest::newRow("letter") << static_cast<int>(ZRReportPaper::Letter);
-        QTest::newRow("a4") << static_cast<int>(ZRReportPaper::A4);
+        addPaperRows();
     }
     void entriesAcrossPages()
     {

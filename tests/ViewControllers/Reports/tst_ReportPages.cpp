@@ -33,16 +33,6 @@ ZRReportTitles listTitles()
     return reportTitles(QStringLiteral("Item List Report"));
 }
 
-// The texts of the report's body in layout order.
-QStringList bodyTexts(const ZRReportPrintView &view)
-{
-    QStringList texts;
-    for (const auto &step : view.steps())
-        if (step.kind == ZRReportPrintView::Step::Text)
-            texts << step.text;
-    return texts;
-}
-
 // The extra column's text on the line of the item named `name` (null when none is drawn).
 QString columnOf(const ZRReportPrintView &view, const QString &name)
 {

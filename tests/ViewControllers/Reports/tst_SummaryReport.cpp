@@ -17,15 +17,6 @@ ZRReportTitles summaryTitles()
     return reportTitles(QStringLiteral("Summary Report"));
 }
 
-QStringList texts(const ZRReportPrintView &view)
-{
-    QStringList list;
-    for (const auto &step : view.steps())
-        if (step.kind == ZRReportPrintView::Step::Text)
-            list << step.text;
-    return list;
-}
-
 } // namespace
 
 class SummaryReportTest : public QObject
@@ -61,7 +52,7 @@ private slots:
             "$1,505",
             "Zurich - 1 item(s)", "Office - (1)", "$10", "$10",
             "attic - 1 item(s)", "(not specified) - (1)", "$1", "$1"};
-        QCOMPARE(texts(report), expected);
+        QCOMPARE(bodyTexts(report), expected);
         QCOMPARE(report.totalValue(), 2035.0);
         QCOMPARE(report.titlePageTotal(), std::optional<QString>(QStringLiteral("$2,035")));
         QCOMPARE(report.totalPages(), 2);
@@ -86,7 +77,7 @@ private slots:
         filter.locationID = data.home->ID;
         data.camera->purchasePrice = 5;
         SummaryReportPrintView report(*data.store, ZRReportPaper::Letter, summaryTitles(), filter);
-        QCOMPARE(texts(report), (QStringList{"Home - 2 item(s)", "Office - (2)", "($15)", "($15)"}));
+        QCOMPARE(bodyTexts(report), (QStringList{"Home - 2 item(s)", "Office - (2)", "($15)", "($15)"}));
     }
 
     // Many blocks of varying size: no title is left at a page's foot without its first row, no

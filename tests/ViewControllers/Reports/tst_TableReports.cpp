@@ -72,10 +72,7 @@ struct WarrantyFixture : ReportFixture
 
 QStringList names(const QList<QV_InventoryItemExPtr> &records)
 {
-    QStringList list;
-    for (const auto &record : records)
-        list << record->Name;
-    return list;
+    return kavlo::test::textsOf(records, &QV_InventoryItemEx::Name);
 }
 
 QString pdfText(const ZRReportPrintView &view, const QString &name, int *pageCount = nullptr)
