@@ -11,6 +11,7 @@
 #include "Model/ZRData.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
@@ -57,18 +58,6 @@ QString queryValue(const QUrl &url, const QString &key)
 }
 
 } // namespace
-
-// Takes the addresses the program hands to the desktop instead of opening them.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened << url; }
-};
 
 class AboutHelpShareTest : public QObject, protected ShellFixture
 {

@@ -6,6 +6,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
+#include "SharedStore.h"
 #include "TestSupport.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
@@ -54,10 +55,7 @@ struct Sample
 
     Sample()
     {
-        ZRData &store = ZRData::shared();
-        QFile::remove(store.dataFilePath());
-        if (store.getApplicationData())
-            qFatal("no fresh data set");
+        ZRData &store = kavlo::test::freshSharedStore();
         data = store.appData;
         data->tags = ZRRecordList<ZRM_Tags>{tag("T1", "Kitchen", "BLUE"), tag("T2", "Insured", "GREEN"),
                                             tag("T3", "Odd", "TEAL"), tag("T4", "Vintage", "ORANGE")};

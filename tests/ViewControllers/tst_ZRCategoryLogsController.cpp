@@ -2,6 +2,7 @@
 
 #include "AnchorHost.h"
 #include "Model/ZRData.h"
+#include "SharedStore.h"
 #include "TestSupport.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "Views/HoverTableView.h"
@@ -44,10 +45,7 @@ struct Sample
 
     Sample()
     {
-        ZRData &store = ZRData::shared();
-        QFile::remove(store.dataFilePath());
-        if (store.getApplicationData())
-            qFatal("no fresh data set");
+        ZRData &store = kavlo::test::freshSharedStore();
         clock = store.insertNewAssetCategory(QStringLiteral("Grandfather clock"), QString());
         lamp = store.insertNewAssetCategory(QStringLiteral("Lamp"), QString());
         const QString id = clock->ID;

@@ -4,6 +4,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
@@ -108,15 +109,6 @@ struct Screen
         question()->itemNameCtl->setText(tag);
         popover.showRelativeToRect(QRectF(), anchor, KWTPopoverEdgeBelow);
     }
-};
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl &url) { opened << url; }
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRAnimation.h"
 #include "Views/ZRCalendarPopup.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRImages.h"
 
@@ -230,20 +231,13 @@ void EditLoanCtl::selectBorrower(QWidget *sender)
     if (KWTPopover::toggleOff(m_selectContactPopover))
         return;
     auto *picker = new GenericSelectionVC;
-    m_selectContactPopover = new KWTPopover(picker, this);
-    m_selectContactPopover->setCanBecomeKey(true);
-    m_selectContactPopover->setFillColor(Qt::white);
-    m_selectContactPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    m_selectContactPopover = zrEditorPopover(picker, this);
 
-    QList<GenericSelectionRecordPtr> records;
-    for (const ZRM_ContactPtr &contact : contactsByName(m_store)) {
-        auto record = std::make_shared<GenericSelectionRecord>();
-        record->ID = contact->ID;
-        record->name = contact->name;
-        record->subtitle = contact->email;
-        record->image = zrcontactphoto::decode(contact->photo);
-        records.append(record);
-    }
+    const QList<GenericSelectionRecordPtr> records =
+        zrSelectionRows(contactsByName(m_store), &ZRM_Contact::name, &ZRM_Contact::email,
+                        [](const ZRM_ContactPtr &contact, GenericSelectionRecord &row) {
+                            row.image = zrcontactphoto::decode(contact->photo);
+                        });
     QPointer<GenericSelectionVC> content(picker);
     m_selectContactPopover->willShowBlock = [content, records](KWTPopover *) {
         if (!content)

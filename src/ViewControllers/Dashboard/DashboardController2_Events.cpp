@@ -14,6 +14,7 @@
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCommandBar.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
@@ -250,10 +251,7 @@ void DashboardController2::eventsEditHandler(QWidget *sender, bool isDoubleClick
     if (KWTPopover::toggleOff(KWTEditEventPopover))
         return;
     auto *editor = new EditEventsCtl(m_store);
-    KWTEditEventPopover = new KWTPopover(editor, this);
-    KWTEditEventPopover->setCanBecomeKey(true);
-    KWTEditEventPopover->setFillColor(Qt::white);
-    KWTEditEventPopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
+    KWTEditEventPopover = zrEditorPopover(editor, this);
     QPointer<EditEventsCtl> content(editor);
     const QString itemName = m_store.getInventoryItemNameFromID(event->itemID);
     KWTEditEventPopover->willShowBlock = [content, event, itemName](KWTPopover *) {

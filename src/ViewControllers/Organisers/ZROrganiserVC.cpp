@@ -13,6 +13,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRCommandBar.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRItemCellFill.h"
@@ -704,12 +705,8 @@ void ZROrganiserVC::showAssetLogs(int row)
 
 KWTPopover *ZROrganiserVC::newEditorPopover(QWidget *editor, QObject *parent)
 {
-    auto *popover = new KWTPopover(editor, parent);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
     // Closed by the editor's own Save or Cancel, or a second click on what opened it.
-    popover->setBehavior(KWTPopoverBehaviorApplicationDefined);
-    return popover;
+    return zrEditorPopover(editor, parent);
 }
 
 void ZROrganiserVC::showAtSenderOrRow(KWTPopover *popover, QWidget *sender, HoverTableView *table, int row)
