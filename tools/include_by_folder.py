@@ -12,6 +12,10 @@ the tests, benchmarks and fuzzers (fixtures, support) are not under src/ and sta
 
 Each block of consecutive quoted includes is sorted by path, a .cpp file's own header first, so
 the includes of one layer stand together. Running it again on its own output changes nothing.
+
+It also checks that the layers point one way: a file under src/ includes only headers of its own
+layer or a lower one (LAYERS, lowest first). An include that points up is listed and fails the
+check in both modes; it is a design fault, not a spelling the tool can mend.
 """
 import argparse
 import os
@@ -26,6 +30,44 @@ HEADER_SUFFIXES = ('.h', '.hpp')
 SKIP_DIRS = {'.git', 'build', '__pycache__'}
 
 INCLUDE = re.compile(r'^(\s*#\s*include\s*)"([^"]+)"(.*)$')
+
+# Folders below src/ by layer, lowest first. Sync/Formats is part of the store's library; Imaging
+# and Desktop (notifications, reminders) stand side by side above it.
+LAYERS = {
+    'Model': 0, 'Sync/Formats': 0,
+    'Imaging': 1, 'Desktop': 1,
+    'Sync': 2,
+    'Views': 3,
+    'ViewControllers': 4,
+    'App': 5,
+}
+
+
+def layer_of(path):
+    """The layer folder a path below src/ belongs to, or None."""
+    for folder in sorted(LAYERS, key=len, reverse=True):
+        if path.startswith(folder + '/'):
+            return folder
+    return None
+
+
+def upward_includes():
+    """'file -> header' for every include of a higher layer by a file under src/."""
+    found = []
+    for path in walk(SOURCE_ROOT):
+        if not path.endswith(SOURCE_SUFFIXES):
+            continue
+        rel = os.path.relpath(path, SOURCE_ROOT).replace(os.sep, '/')
+        own = layer_of(rel)
+        if own is None:
+            continue
+        with open(path, encoding='utf-8', errors='replace') as fh:
+            for line in fh:
+                m = INCLUDE.match(line)
+                target = layer_of(m.group(2)) if m else None
+                if target is not None and LAYERS[target] > LAYERS[own]:
+                    found.append(f'  src/{rel} -> {m.group(2)}')
+    return found
 
 
 def walk(top):
@@ -140,6 +182,11 @@ def main():
                 with open(path, 'w', encoding='utf-8', newline='') as fh:
                     fh.write(new_text)
 
+    upward = upward_includes()
+    if upward:
+        print('include_by_folder: these files include a header of a higher layer '
+              '(Model, Sync/Formats < Imaging, Desktop < Sync < Views < ViewControllers < App):')
+        print('\n'.join(upward))
     if args.check:
         if changed:
             print('include_by_folder: these files include project headers other than by their '
@@ -147,9 +194,9 @@ def main():
             for path in changed:
                 print('  ' + path)
             return 1
-        return 0
+        return 1 if upward else 0
     print(f'include_by_folder: {len(changed)} file(s) rewritten')
-    return 0
+    return 1 if upward else 0
 
 
 if __name__ == '__main__':

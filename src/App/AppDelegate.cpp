@@ -6,13 +6,13 @@
 #include "Views/ZRColorUtilities.h"
 
 #include "App/ZRAppearance.h"
-#include "App/ZREventReminders.h"
 #include "App/ZRLogging.h"
 #include "App/ZRMainWindow.h"
-#include "App/ZRReportFiles.h"
 #include "App/ZRShellGeometry.h"
+#include "Desktop/ZREventReminders.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Reports/ZRReportFiles.h"
 #include "Views/ZRProgressOverlay.h"
 
 #include <spdlog/spdlog.h>

@@ -10,7 +10,7 @@
 #include "App/ZRLockPasswords.h"
 #include "App/ZRPlatformServices.h"
 #include "App/ZRSectionTable.h"
-#include "App/ZRUserNotificationCenter.h"
+#include "Desktop/ZRUserNotificationCenter.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRProgressOverlay.h"
 

@@ -4,7 +4,6 @@
 
 #include "App/AppDelegate.h"
 #include "App/ZRMainWindow.h"
-#include "App/ZRReportFiles.h"
 #include "App/ZRSectionHost.h"
 #include "App/ZRSectionPlaceholder.h"
 #include "App/ZRTitleBarView.h"
@@ -24,6 +23,7 @@
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
+#include "ViewControllers/Reports/ZRReportFiles.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRProgressOverlay.h"

@@ -7,12 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QMetaMethod>
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kavlo::test {
 
@@ -77,6 +80,34 @@ inline QString screenshotFolder()
     return folder;
 }
 
+// A slow test program runs as several CTest entries side by side (kavlo_add_qt_test's SPLIT_OFF):
+// the entries that were split off name their functions on the command line, and the program's own
+// entry gets them in $KAVLO_TEST_EXCEPT (comma-separated) and runs every other test function.
+// Returns the arguments for QTest::qExec; they are kept alive by `storage`.
+inline std::vector<char *> testArguments(const QMetaObject &tests, int argc, char *argv[],
+                                         std::vector<QByteArray> &storage)
+{
+    std::vector<char *> arguments(argv, argv + argc);
+    const QStringList except = qEnvironmentVariable("KAVLO_TEST_EXCEPT").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (except.isEmpty() || argc > 1) // functions named by hand win
+        return arguments;
+    static const QStringList fixtures = {QStringLiteral("initTestCase"), QStringLiteral("initTestCase_data"),
+                                         QStringLiteral("cleanupTestCase"), QStringLiteral("init"),
+                                         QStringLiteral("cleanup")};
+    for (int i = tests.methodOffset(); i < tests.methodCount(); ++i) {
+        const QMetaMethod method = tests.method(i);
+        const QString name = QString::fromLatin1(method.name());
+        if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private
+            || method.parameterCount() != 0 || fixtures.contains(name) || name.endsWith(QLatin1String("_data"))
+            || except.contains(name))
+            continue;
+        storage.push_back(method.name());
+    }
+    for (QByteArray &name : storage)
+        arguments.push_back(name.data());
+    return arguments;
+}
+
 } // namespace kavlo::test
 
 // The start of every test main: a private HOME, then the application.
@@ -89,7 +120,9 @@ inline QString screenshotFolder()
 #define KAVLO_TEST_EXEC(TestObject)                                                  \
     TestObject tc;                                                                   \
     QTEST_SET_MAIN_SOURCE_PATH                                                       \
-    return QTest::qExec(&tc, argc, argv)
+    std::vector<QByteArray> testNames;                                               \
+    std::vector<char *> testArgs = kavlo::test::testArguments(*tc.metaObject(), argc, argv, testNames); \
+    return QTest::qExec(&tc, int(testArgs.size()), testArgs.data())
 
 // A Qt Test main for tests that use no widget and no window: no GUI is made at all.
 #define KAVLO_TEST_GUILESS_MAIN(TestObject)                                          \

@@ -1,6 +1,6 @@
 #include "ViewControllers/Activity/EditEventsCtl.h"
 
-#include "App/ZREventReminders.h"
+#include "Desktop/ZREventReminders.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"

@@ -2,11 +2,11 @@
 
 #include "ViewControllers/Reports/ReportsViewController.h"
 
-#include "App/ZRReportFiles.h"
 #include "Model/ZRData.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
+#include "ViewControllers/Reports/ZRReportFiles.h"
 #include "ViewControllers/Reports/ZRTwoUpPdfView.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRSaveFeedback.h"

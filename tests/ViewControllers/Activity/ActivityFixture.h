@@ -4,8 +4,8 @@
 // their reminders with them, "now" held at kNow, and ways to make the next saves fail and to
 // read the file back.
 
-#include "App/ZREventReminders.h"
-#include "App/ZRUserNotificationCenter.h"
+#include "Desktop/ZREventReminders.h"
+#include "Desktop/ZRUserNotificationCenter.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 

@@ -6,7 +6,9 @@
 #include "ViewControllers/Album/AAPLImageCollection.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSignalSpy>
 #include <QtTest>
@@ -203,10 +205,15 @@ private Q_SLOTS:
         QCOMPARE(tagged->tagNames(), QStringList({"Holiday", "Family"}));
         QCOMPARE(collection->tagWithName(QStringLiteral("Family"))->imageFiles().size(), 1);
 
-        // Retagged and rewritten a second later: the file moves between the lists.
-        QTest::qWait(1100);
+        // Retagged and rewritten two seconds later (so even a file system that keeps whole seconds
+        // tells the times apart): the file moves between the lists.
+        const QDateTime before = QFileInfo(path).lastModified();
         ::removexattr(name.constData(), "user.xdg.tags");
         writePicture(path);
+        QFile rewritten(path);
+        QVERIFY(rewritten.open(QIODevice::ReadWrite));
+        QVERIFY(rewritten.setFileTime(before.addSecs(2), QFileDevice::FileModificationTime));
+        rewritten.close();
         QTRY_COMPARE_WITH_TIMEOUT(collection->scansApplied(), 2, 5000);
         QVERIFY(collection->tagWithName(QStringLiteral("Family"))->imageFiles().isEmpty());
         QCOMPARE(fileNamesOf(collection->untaggedImageFiles()), QStringList({"other.png", "tagged.png"}));

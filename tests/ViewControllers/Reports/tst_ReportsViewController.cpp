@@ -2,13 +2,13 @@
 // captions, the option controls, making a report into the preview (and failing to), and the
 // preview's paging, display modes, zoom, save and e-mail.
 
-#include "App/ZRReportFiles.h"
 #include "FileSizeLimit.h"
 #include "ReportFixture.h"
 #include "TestSupport.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "ViewControllers/Reports/ReportImageView.h"
 #include "ViewControllers/Reports/ReportsViewController.h"
+#include "ViewControllers/Reports/ZRReportFiles.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/ZRSegmentedControl.h"
 

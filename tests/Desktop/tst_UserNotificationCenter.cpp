@@ -1,7 +1,7 @@
 // Reminders: delivered when due by the clock, repeating ones moved on by their interval, kept
 // across runs, removed by identifier; without a desktop notification service nothing fails.
 
-#include "App/ZRUserNotificationCenter.h"
+#include "Desktop/ZRUserNotificationCenter.h"
 #include "Model/ZRClock.h"
 #include "TestSupport.h"
 

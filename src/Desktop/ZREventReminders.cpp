@@ -1,4 +1,4 @@
-#include "App/ZREventReminders.h"
+#include "Desktop/ZREventReminders.h"
 
 #include "Model/ZRClock.h"
 

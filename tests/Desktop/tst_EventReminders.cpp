@@ -2,8 +2,8 @@
 // before, none for an event with its reminder off, and a whole data set brought in line
 // (reminders of events that are gone withdrawn, missing ones of coming events scheduled).
 
-#include "App/ZREventReminders.h"
-#include "App/ZRUserNotificationCenter.h"
+#include "Desktop/ZREventReminders.h"
+#include "Desktop/ZRUserNotificationCenter.h"
 #include "Model/ZRClock.h"
 #include "TestSupport.h"
 

@@ -7,7 +7,7 @@
 //   ZREventReminders::schedule(*event, itemName);   // new, changed, or turned off
 //   ZREventReminders::withdraw(event->ID);          // the event is gone
 
-#include "App/ZRUserNotificationCenter.h"
+#include "Desktop/ZRUserNotificationCenter.h"
 #include "Model/ZRM_ActivityRecords.h"
 #include "Model/ZRValueTypes.h"
 

@@ -4,8 +4,8 @@
 // one of the test's own on a second connection; ctest runs this inside dbus-run-session, so the
 // bus is private to the test.
 
-#include "App/ZREventReminders.h"
-#include "App/ZRUserNotificationCenter.h"
+#include "Desktop/ZREventReminders.h"
+#include "Desktop/ZRUserNotificationCenter.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "TestSupport.h"

@@ -1,4 +1,4 @@
-#include "App/ZRUserNotificationCenter.h"
+#include "Desktop/ZRUserNotificationCenter.h"
 
 #include "Model/ZRClock.h"
 

@@ -1,4 +1,4 @@
-#include "App/ZRReportFiles.h"
+#include "ViewControllers/Reports/ZRReportFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
