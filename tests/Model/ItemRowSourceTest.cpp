@@ -47,6 +47,21 @@ protected:
         return names;
     }
 
+    struct Search
+    {
+        const char *text;
+        QStringList shown;
+    };
+    // Each search text typed in turn, and the names shown for it.
+    void expectSearches(std::initializer_list<Search> searches)
+    {
+        for (const Search &search : searches) {
+            rows->incSearchText = QString::fromUtf8(search.text);
+            rows->rebuild();
+            EXPECT_EQ(shownNames(), search.shown) << search.text;
+        }
+    }
+
     QStringList storedNames() const
     {
         QStringList names;
@@ -298,11 +313,7 @@ TEST_F(ItemRows, SearchIgnoresCaseAndDiacriticsInNameOrDescription)
     desc->desc = QStringLiteral("Bought in ZÜRICH");
     add(QStringLiteral("Plate"), 3);
 
-    const struct
-    {
-        const char *search;
-        QStringList expected;
-    } cases[] = {
+    expectSearches({
         {"CAFE", {"Café crème"}},
         {"crème", {"Café crème"}},
         {"creme", {"Café crème"}},
@@ -311,12 +322,7 @@ TEST_F(ItemRows, SearchIgnoresCaseAndDiacriticsInNameOrDescription)
         {"u", {"Mug"}},
         {"é c", {"Café crème"}},
         {"Plates", {}},
-    };
-    for (const auto &c : cases) {
-        rows->incSearchText = QString::fromUtf8(c.search);
-        rows->rebuild();
-        EXPECT_EQ(shownNames(), c.expected) << c.search;
-    }
+    });
 }
 
 TEST_F(ItemRows, SearchTextIsTakenLiterally)
@@ -327,11 +333,7 @@ TEST_F(ItemRows, SearchTextIsTakenLiterally)
     add(QStringLiteral("C:\\drive"), 4);
     add(QStringLiteral("Anything else"), 5);
 
-    const struct
-    {
-        const char *search;
-        QStringList expected;
-    } cases[] = {
+    expectSearches({
         {"%", {"100% cotton"}},
         {"*", {}},
         {"?", {}},
@@ -342,12 +344,7 @@ TEST_F(ItemRows, SearchTextIsTakenLiterally)
         {"\\", {"C:\\drive"}},
         {"\"", {}},
         {"name CONTAINS 'a'", {}},
-    };
-    for (const auto &c : cases) {
-        rows->incSearchText = QString::fromUtf8(c.search);
-        rows->rebuild();
-        EXPECT_EQ(shownNames(), c.expected) << c.search;
-    }
+    });
 }
 
 TEST(TextSearch, FoldsCaseAndDiacritics)

@@ -8,6 +8,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 #include "ViewControllers/Album/AAPLImageFile.h"
 #include "ViewControllers/Album/AAPLSlide.h"
 #include "ViewControllers/Album/AlbumCollectionView.h"
@@ -35,16 +36,6 @@
 using kavlo::test::PostRecorder;
 
 namespace {
-
-// Receives what the desktop would open.
-class OpenRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl &url) { opened << url; }
-};
 
 QString savedPicture(const QString &path, const QColor &colour, const QSize &size)
 {
@@ -356,7 +347,7 @@ private Q_SLOTS:
         const auto first = addDocument(QStringLiteral("First"), m_item);
         const auto second = addDocument(QStringLiteral("Second"), m_item);
         addDocument(QStringLiteral("Third"), m_item);
-        OpenRecorder opener;
+        UrlCatcher opener;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
         AlbumViewController &album = openAlbum();
 
