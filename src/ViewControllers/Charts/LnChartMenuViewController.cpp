@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRLineChartData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRTagItems.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Charts/ZRChartStyle.h"
 #include "ViewControllers/Inventory/ZRItemFilterBox.h"
@@ -50,16 +51,6 @@ int tagCount(const ZRData &store)
     return store.appData ? int(store.appData->tags.size()) : 0;
 }
 
-QString tagImageName(const QString &hexColorString)
-{
-    static const QStringList known{QStringLiteral("BLUE"), QStringLiteral("ORANGE"), QStringLiteral("RED"),
-                                   QStringLiteral("GRAY"), QStringLiteral("GREEN"),  QStringLiteral("PINK"),
-                                   QStringLiteral("WHITE"), QStringLiteral("YELLOW")};
-    if (!known.contains(hexColorString))
-        return QString();
-    return ZRItemFilterBox::tagPickerImageName(hexColorString);
-}
-
 QWidget *tagCell(ZRViewBasedTableView *table, ZRData &store, int row, std::function<void(int, bool)> onCheck)
 {
     if (row < 0 || row >= tagCount(store))
@@ -77,7 +68,7 @@ QWidget *tagCell(ZRViewBasedTableView *table, ZRData &store, int row, std::funct
                      [box = cell->tagCheckBox.data(), onCheck](bool on) {
                          onCheck(box->property("tagRow").toInt(), on);
                      });
-    const QString image = tag ? tagImageName(tag->hexColorString) : QString();
+    const QString image = tag ? zrtags::tagImageName(tag->hexColorString) : QString();
     cell->tagImage->setImage(image.isEmpty() ? QImage() : zrFilterImage(image));
     return cell;
 }

@@ -324,11 +324,7 @@ namespace {
 void askToDelete(KWTPopover *popover, const QString &name)
 {
     popover->setBehavior(KWTPopoverBehaviorTransient);
-    QPointer<KWTConfirmPopoverVC> question(qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()));
-    popover->willShowBlock = [question, name](KWTPopover *) {
-        if (question && question->itemNameCtl)
-            question->itemNameCtl->setText(name);
-    };
+    KWTConfirmPopoverVC::nameRecord(popover, name);
 }
 
 } // namespace

@@ -118,12 +118,7 @@ void InventoryViewController::deleteInventoryItemHandler(QObject *sender)
     if (m_askDeletePopover->closeIfShown())
         return;
     m_askDeletePopover->setBehavior(KWTPopoverBehaviorTransient);
-    const QString name = item->Name;
-    m_askDeletePopover->willShowBlock = [name](KWTPopover *popover) {
-        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
-            if (ask->itemNameCtl)
-                ask->itemNameCtl->setText(name);
-    };
+    KWTConfirmPopoverVC::nameRecord(m_askDeletePopover, item->Name);
     if (auto *button = qobject_cast<ZRImageButton *>(sender))
         m_askDeletePopover->showRelativeToRect(QRectF(button->rect()), button, kMaxYEdge);
     else
