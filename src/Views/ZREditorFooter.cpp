@@ -44,3 +44,9 @@ void ZREditorFooter::addBelow(QBoxLayout *column) const
     column->addWidget(errorLabel);
     column->addLayout(buttonRow());
 }
+
+void ZREditorFooter::showMessage(QLabel *errorLabel, const QString &text)
+{
+    errorLabel->setText(text);
+    errorLabel->show();
+}

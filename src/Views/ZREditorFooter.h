@@ -4,6 +4,7 @@ class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QString;
 class QWidget;
 
 // The foot of a record editor: a red plain-text message line, hidden until there is something to
@@ -23,4 +24,7 @@ struct ZREditorFooter
 
     // The message line, then the button row, at the end of a column.
     void addBelow(QBoxLayout *column) const;
+
+    // Shows `text` on an editor's message line.
+    static void showMessage(QLabel *errorLabel, const QString &text);
 };

@@ -43,7 +43,7 @@ void ZRActivityEditor::dateEditButtonHandler()
 
 void ZRActivityEditor::showError(const QString &text)
 {
-    zractivityform::showError(errorLabel, text);
+    ZREditorFooter::showMessage(errorLabel, text);
 }
 
 bool ZRActivityEditor::beginSave(const QString &mainText, const QString &emptyMessage)

@@ -11,17 +11,6 @@
 
 namespace zractivityform {
 
-QLabel *makeTitle(QWidget *form)
-{
-    return zrFormTitle(form);
-}
-
-void showError(QLabel *errorLabel, const QString &text)
-{
-    errorLabel->setText(text);
-    errorLabel->show();
-}
-
 Column makeColumn(QWidget *form, int width)
 {
     form->setFixedWidth(width);
@@ -29,7 +18,7 @@ Column makeColumn(QWidget *form, int width)
     column.layout = new QVBoxLayout(form);
     column.layout->setContentsMargins(16, 12, 16, 12);
     column.layout->setSpacing(8);
-    column.title = makeTitle(form);
+    column.title = zrFormTitle(form);
     column.layout->addWidget(column.title);
     return column;
 }

@@ -15,9 +15,6 @@ class QWidget;
 
 namespace zractivityform {
 
-QLabel *makeTitle(QWidget *form);
-void showError(QLabel *errorLabel, const QString &text);
-
 // The form's fixed width and its column, the title on top.
 struct Column
 {

@@ -361,8 +361,7 @@ void ZREntryViewController::tableTextFieldEditFinished(const QVariant &object)
 
 void ZREntryViewController::showError(const QString &message)
 {
-    errorLabel->setText(message);
-    errorLabel->show();
+    ZREditorFooter::showMessage(errorLabel, message);
 }
 
 void ZREntryViewController::saveButtonHandler()

@@ -8,6 +8,7 @@
 #include "Views/DragDropImageView.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRColorUtilities.h"
+#include "Views/ZREditorFooter.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRSaveFeedback.h"
 #include "Views/ZRSegmentedControl.h"
@@ -162,8 +163,7 @@ void ZRDocumentFormVC::showPreview(const QImage &image)
 
 void ZRDocumentFormVC::showError(const QString &text)
 {
-    errorLabel->setText(text);
-    errorLabel->show();
+    ZREditorFooter::showMessage(errorLabel, text);
 }
 
 void ZRDocumentFormVC::setValues()

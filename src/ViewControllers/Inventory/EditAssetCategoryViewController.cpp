@@ -775,8 +775,7 @@ void EditAssetCategoryViewController::genericSelect_Closed(const QVariant &objec
 
 void EditAssetCategoryViewController::showError(const QString &text)
 {
-    errorLabel->setText(text);
-    errorLabel->show();
+    ZREditorFooter::showMessage(errorLabel, text);
 }
 
 ZRItemFormNumberTexts EditAssetCategoryViewController::numberTexts() const

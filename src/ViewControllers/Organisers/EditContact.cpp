@@ -175,7 +175,7 @@ void EditContact::setValues()
 
 void EditContact::showError(const QString &text)
 {
-    zrrecordeditor::showError(errorLabel, text);
+    ZREditorFooter::showMessage(errorLabel, text);
 }
 
 void EditContact::showPlaceholderPhoto()

@@ -42,18 +42,12 @@ void saveAndPost(QWidget *editor, ZRData &store, const QString &saveNotification
     zrsave::saveBehindOverlay(editor, store, [label, saveNotification](const std::optional<QString> &failure) {
         if (failure) {
             if (label)
-                showError(label, *failure);
+                ZREditorFooter::showMessage(label, *failure);
             return;
         }
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
         ZRNotificationCenter::postNotification(saveNotification);
     });
-}
-
-void showError(QLabel *errorLabel, const QString &text)
-{
-    errorLabel->setText(text);
-    errorLabel->show();
 }
 
 } // namespace zrrecordeditor
@@ -120,7 +114,7 @@ void ZRRecordEditor::saveButtonClick()
     const QString address = addressCtl ? addressCtl->text() : QString();
     if (const auto message = zrrecordeditor::nameMessage(name, m_originalName, nameTaken(name), m_kind.emptyMessage,
                                                          m_kind.takenMessage)) {
-        zrrecordeditor::showError(errorLabel, *message);
+        ZREditorFooter::showMessage(errorLabel, *message);
         return;
     }
     if (!hasRecord())

@@ -33,8 +33,6 @@ std::optional<QString> nameMessage(const QString &typed, const QString &original
 // Saves behind "Saving ..."; then posts "dataReFetched" and `saveNotification`, or shows the
 // failure in `errorLabel` while `editor` is there.
 void saveAndPost(QWidget *editor, ZRData &store, const QString &saveNotification, QLabel *errorLabel);
-// Shows `text` in the editor's message line.
-void showError(QLabel *errorLabel, const QString &text);
 
 } // namespace zrrecordeditor
 
