@@ -8,8 +8,10 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QPointer>
 #include <QSaveFile>
 #include <QtConcurrent>
 
@@ -73,22 +75,28 @@ void ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received, Done don
     // The data set is turned into bytes and written on a worker; saveData takes its snapshot
     // back on this thread, so the main thread only pays for the copy.
     ZRData *store = &m_store;
-    auto *watcher = new QFutureWatcher<std::optional<QString>>(m_context.get());
-    QObject::connect(watcher, &QFutureWatcherBase::finished, m_context.get(), [this, watcher, done = std::move(done)] {
+    // The watcher lives with the application, not with this store: once the data set has changed
+    // and been saved, the screens are told even when the phone went away meanwhile and took this
+    // store with it. Only the log and `done` belong to this store.
+    QPointer<QObject> alive(m_context.get());
+    auto *watcher = new QFutureWatcher<std::optional<QString>>(QCoreApplication::instance());
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [alive, log = m_log, watcher, done = std::move(done)] {
         watcher->deleteLater();
-        m_saving = false;
         std::optional<QString> failure = watcher->result();
         if (failure && failure->isEmpty())
             failure = QStringLiteral("The data file could not be written.");
         if (failure) {
-            m_log(QStringLiteral("    Error saving the data set: %1").arg(*failure));
-            done(false);
+            if (alive) {
+                log(QStringLiteral("    Error saving the data set: %1").arg(*failure));
+                done(false);
+            }
             return;
         }
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
-        done(true);
+        if (alive)
+            done(true);
     });
-    m_saving = true;
     watcher->setFuture(QtConcurrent::run([store]() -> std::optional<QString> {
         try {
             return store->saveData(false);

@@ -27,14 +27,13 @@ public:
     // the main thread with whether the item was stored and the data set saved; a failure is
     // logged. Not called when this store is gone before the save ends.
     void storeItem(const BACKSYNC_InventoryItem &received, Done done);
-    bool isSaving() const { return m_saving; }
 
 private:
     void storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_InventoryItem &item, const QString &folder);
 
     ZRData &m_store;
     Log m_log;
-    // Owns the watchers of running saves: their results are dropped once this store is gone.
+    // Lives as long as this store: a save that ends after it is gone still tells the screens,
+    // but no longer logs or calls `done`.
     std::unique_ptr<QObject> m_context;
-    bool m_saving = false;
 };
