@@ -17,6 +17,7 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRItemCellFill.h"
+#include "Views/ZRListTable.h"
 #include "Views/ZRMasterDetailBgView.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRRowActionButtons.h"
@@ -603,8 +604,8 @@ void ZROrganiserVC::openRecordEditor(const ZROrganiserRecord &record, QWidget *a
     QWidget *editor = makeRecordEditor(record);
     if (!editor)
         return;
-    m_editObjectPopover = newEditorPopover(editor, this);
-    showAtSenderOrRow(m_editObjectPopover, anchor, mainTableView, row);
+    m_editObjectPopover = zrEditorPopover(editor, this);
+    zrlisttable::showAtAnchorOrRow(m_editObjectPopover, anchor, mainTableView, row);
 }
 
 void ZROrganiserVC::objectSaved()
@@ -632,7 +633,7 @@ void ZROrganiserVC::deleteButtonHandler(QWidget *sender)
         if (m_confirm->itemNameCtl)
             m_confirm->itemNameCtl->setText(name);
     };
-    showAtSenderOrRow(m_askDeletePopover, qobject_cast<ZRImageButton *>(sender) ? sender : nullptr, mainTableView, row);
+    zrlisttable::showAtAnchorOrRow(m_askDeletePopover, qobject_cast<ZRImageButton *>(sender) ? sender : nullptr, mainTableView, row);
 }
 
 void ZROrganiserVC::deleteSelectionFromTableView(QAbstractItemView *table)
@@ -669,7 +670,7 @@ void ZROrganiserVC::inventoryItemEditHandler(QWidget *sender)
     QWidget *editor = hooks.make ? hooks.make(m_store) : nullptr;
     if (!editor)
         return;
-    m_editItemPopover = newEditorPopover(editor, this);
+    m_editItemPopover = zrEditorPopover(editor, this);
     QPointer<QWidget> content(editor);
     m_editItemPopover->willShowBlock = [content](KWTPopover *) {
         if (content && InventoryViewController::itemEditorHooks().setValues)
@@ -677,7 +678,7 @@ void ZROrganiserVC::inventoryItemEditHandler(QWidget *sender)
     };
     if (hooks.setAssetRecord)
         hooks.setAssetRecord(editor, item);
-    showAtSenderOrRow(m_editItemPopover, sender != itemsTableView ? sender : nullptr, itemsTableView, row);
+    zrlisttable::showAtAnchorOrRow(m_editItemPopover, sender != itemsTableView ? sender : nullptr, itemsTableView, row);
 }
 
 void ZROrganiserVC::inventoryItemSaved()
@@ -700,22 +701,7 @@ void ZROrganiserVC::showAssetLogs(int row)
     if (KWTPopover::toggleOff(m_categoryLogPopover))
         return;
     m_categoryLogPopover = ZRCategoryLogsController::newLogsPopover(m_store, item, this);
-    showAtSenderOrRow(m_categoryLogPopover, nullptr, itemsTableView, row);
-}
-
-KWTPopover *ZROrganiserVC::newEditorPopover(QWidget *editor, QObject *parent)
-{
-    // Closed by the editor's own Save or Cancel, or a second click on what opened it.
-    return zrEditorPopover(editor, parent);
-}
-
-void ZROrganiserVC::showAtSenderOrRow(KWTPopover *popover, QWidget *sender, HoverTableView *table, int row)
-{
-    if (sender)
-        popover->showRelativeToRect(QRectF(sender->rect()), sender, KWTPopoverEdgeAbove);
-    else
-        popover->showRelativeToRect(QRectF(table->visualRect(table->model()->index(row, 0))), table->viewport(),
-                                    KWTPopoverEdgeAbove);
+    zrlisttable::showAtAnchorOrRow(m_categoryLogPopover, nullptr, itemsTableView, row);
 }
 
 bool ZROrganiserVC::recordMatches(const ZROrganiserRecord &record, const QString &text, bool searchAll) const

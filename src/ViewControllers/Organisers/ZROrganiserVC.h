@@ -125,11 +125,6 @@ public:
     // The file of the picture that stands for the item: its primary document's thumbnail, else
     // the first thumbnail of its documents; a primary document that is gone gives none.
     static QString thumbnailPathFor(const ZRData &store, const QV_InventoryItem &item);
-    // A popover for an editor (of a record, an item, or the item picker): it may take the
-    // keyboard and stays until the editor or a second click closes it. Not shown yet.
-    static KWTPopover *newEditorPopover(QWidget *editor, QObject *parent);
-    // Shows `popover` above `sender` when there is one, else above `row` of `table`.
-    static void showAtSenderOrRow(KWTPopover *popover, QWidget *sender, HoverTableView *table, int row);
 
     // The record whose deletion waits for its confirmation.
     ZROrganiserRecord pendingDeletion() const { return m_deleteItemObject; }

@@ -7,6 +7,7 @@
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/KWTPopoverGeometry.h"
+#include "Views/ZREditorPopover.h"
 
 ZRPackingItemPicker::ZRPackingItemPicker(const ZRData &store, QObject *parent) : QObject(parent), m_store(store)
 {
@@ -49,7 +50,7 @@ bool ZRPackingItemPicker::toggle(QWidget *anchor, const QSet<QString> &shownIDs)
     }
     auto *picker = new GenericSelectionVC;
     picker->setObjectName(QStringLiteral("packingItemPicker"));
-    m_popover = ZROrganiserVC::newEditorPopover(picker, this);
+    m_popover = zrEditorPopover(picker, this);
     QPointer<GenericSelectionVC> content(picker);
     m_popover->willShowBlock = [content, records](KWTPopover *) {
         if (!content)
