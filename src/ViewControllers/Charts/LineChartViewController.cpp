@@ -521,9 +521,8 @@ void LineChartViewController::fitToPlots()
 
 void LineChartViewController::clearAxisLabels()
 {
-    for (QCategoryAxis *axis : {m_xAxis, m_yAxis})
-        for (const QString &label : axis->categoriesLabels())
-            axis->remove(label);
+    clearCategories(m_xAxis);
+    clearCategories(m_yAxis);
 }
 
 void LineChartViewController::configureAxes()
@@ -531,8 +530,7 @@ void LineChartViewController::configureAxes()
     if (m_dataArray.isEmpty())
         return;
     // Month labels: one per labelled point, with its tick.
-    for (const QString &label : m_xAxis->categoriesLabels())
-        m_xAxis->remove(label);
+    clearCategories(m_xAxis);
     const QStringList monthLabels = zrchart::monthAxisLabels(m_dataArray);
     const double first = zrlinechart::xValue(m_dataArray.first());
     const double last = zrlinechart::xValue(m_dataArray.last());
@@ -571,8 +569,7 @@ void LineChartViewController::configureAxes()
     const std::optional<zrchart::ValueAxis> axis = zrchart::lineValueAxis(extent.maximum, extent.minimum);
     if (!axis)
         return; // values too small for a step: the ranges stay
-    for (const QString &label : m_yAxis->categoriesLabels())
-        m_yAxis->remove(label);
+    clearCategories(m_yAxis);
     QList<double> values = axis->labels;
     std::sort(values.begin(), values.end());
     m_yAxis->setStartValue(axis->low);

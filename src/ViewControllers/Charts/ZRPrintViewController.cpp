@@ -83,13 +83,7 @@ bool ZRPrintViewController::printView(QWidget *hostView, QPrinter &printer)
 }
 
 void ZRPrintViewController::GenericPrint(QWidget *hostView, int topMargin, int bottomMargin, int leftMargin,
-                                         int rightMargin, bool inLandscape)
-{
-    printWithDialog(hostView, topMargin, bottomMargin, leftMargin, rightMargin, inLandscape);
-}
-
-void ZRPrintViewController::printWithDialog(QWidget *hostView, int topMargin, int bottomMargin, int leftMargin,
-                                            int rightMargin, std::optional<bool> inLandscape)
+                                         int rightMargin, std::optional<bool> inLandscape)
 {
     if (!hostView)
         return;
@@ -412,7 +406,7 @@ void ZRPrintViewController::setPieChartImage(const QImage &pie, const QImage &li
 
 void ZRPrintViewController::printBtnHandler()
 {
-    printWithDialog(hostView, 50, 30, 0, 20, std::nullopt);
+    GenericPrint(hostView, 50, 30, 0, 20, std::nullopt);
 }
 
 void ZRPrintViewController::closePressed()

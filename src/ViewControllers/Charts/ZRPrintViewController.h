@@ -34,8 +34,9 @@ class ZRPrintViewController : public QWidget
 
 public:
     // Prints `hostView` through the print dialog (modal); nothing when the dialog is cancelled.
+    // Without an orientation the dialog's own choice stands.
     static void GenericPrint(QWidget *hostView, int topMargin, int bottomMargin, int leftMargin, int rightMargin,
-                             bool inLandscape);
+                             std::optional<bool> inLandscape);
     // Puts a picture of `hostView` at its on-screen size on the clipboard; whether it took it.
     static bool GenericChartToClipboard(QWidget *hostView);
     // The right-click menu of a chart's hosting view, at `pos` in it: "Print..." and "Copy".
@@ -94,8 +95,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    static void printWithDialog(QWidget *hostView, int topMargin, int bottomMargin, int leftMargin, int rightMargin,
-                                std::optional<bool> inLandscape);
     void setUpView();
     void configureAxes();
 
