@@ -415,7 +415,6 @@ private:
     // (the posts that announce the change) after a successful save, or shows the failure at
     // `anchor` and posts nothing.
     void saveBehindOverlay(QWidget *anchor, std::function<void()> then);
-    void showMessage(QWidget *anchor, const QString &text);
 
     // Documents.
     void buildDocumentCommands();

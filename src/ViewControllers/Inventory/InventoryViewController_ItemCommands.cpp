@@ -248,15 +248,10 @@ void InventoryViewController::saveBehindOverlay(QWidget *anchor, std::function<v
         // A failed save claims nothing: the message says what happened, and no screen is told of a
         // change the data file does not hold.
         if (failure) {
-            self->showMessage(anchorGuard ? anchorGuard.data() : self->tableViewA, *failure);
+            zrsave::showMessage(self->m_messagePopover, anchorGuard ? anchorGuard.data() : self->tableViewA, self, *failure);
             return;
         }
         if (then)
             then();
     });
-}
-
-void InventoryViewController::showMessage(QWidget *anchor, const QString &text)
-{
-    zrsave::showMessage(m_messagePopover, anchor, this, text);
 }
