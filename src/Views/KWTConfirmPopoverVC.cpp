@@ -112,11 +112,14 @@ const KWTConfirmTraits &KWTConfirmPopoverVC::traitsFor(KWTConfirmKind kind)
 
 void KWTConfirmPopoverVC::nameRecord(KWTPopover *popover, const QString &name)
 {
-    popover->willShowBlock = [name](KWTPopover *shown) {
+    const auto putName = [name](KWTPopover *shown) {
         if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(shown->contentViewController()))
             if (ask->itemNameCtl)
                 ask->itemNameCtl->setText(name);
     };
+    // At once as well, so that the first showing is sized for the name.
+    putName(popover);
+    popover->willShowBlock = putName;
 }
 
 KWTConfirmPopoverVC::KWTConfirmPopoverVC(KWTConfirmKind kind, QWidget *parent)

@@ -64,7 +64,8 @@ class KWTConfirmPopoverVC : public QWidget
 
 public:
     static const KWTConfirmTraits &traitsFor(KWTConfirmKind kind);
-    // Names `name` in the question `popover` holds (for a kind with a name) each time it shows.
+    // Names `name` in the question `popover` holds (for a kind with a name), now and each time it
+    // shows.
     static void nameRecord(KWTPopover *popover, const QString &name);
 
     const KWTConfirmTraits &traits() const { return *m_traits; }

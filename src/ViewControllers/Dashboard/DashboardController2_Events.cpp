@@ -276,8 +276,6 @@ void DashboardController2::deleteEventHandler(QObject *sender)
         return;
     KWTAskDeleteEventPopover->setBehavior(KWTPopoverBehaviorTransient);
     KWTConfirmPopoverVC::nameRecord(KWTAskDeleteEventPopover, event->name);
-    // The name is in place before the first showing sizes the popover.
-    KWTAskDeleteEventPopover->willShowBlock(KWTAskDeleteEventPopover);
     zrlisttable::showAtAnchorOrRow(KWTAskDeleteEventPopover, qobject_cast<ZRImageButton *>(sender), eventsTable, row);
     // Set after showing: a showing still fading out ends when the new one starts, and its close
     // forgets the pending event.
