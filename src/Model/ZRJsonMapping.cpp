@@ -884,19 +884,13 @@ bool SaxReader::RawNumber(const char *text, rapidjson::SizeType length, bool)
                 digits = digits * 10 + digit;
             }
             const unsigned fractionDigits = j - i - 1;
-            if (j == length && integerDigits + fractionDigits <= 19) {
+            // The digits and the power of ten are both exact doubles: one division rounds
+            // correctly. Longer digit runs go to the general reader below.
+            if (j == length && integerDigits + fractionDigits <= 19 && digits <= (uint64_t(1) << 53)) {
                 static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                                      1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
                                                      1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-                double d;
-                if (digits <= (uint64_t(1) << 53)) {
-                    // The digits and the power of ten are both exact doubles: one division
-                    // rounds correctly.
-                    d = double(digits) / kPowers[fractionDigits];
-                } else {
-                    std::from_chars(text, text + length, d);
-                    return number(d);
-                }
+                const double d = double(digits) / kPowers[fractionDigits];
                 return number(negative ? -d : d);
             }
         }
