@@ -36,6 +36,14 @@ inline QLineEdit *zrFormField(const QString &objectName, QWidget *parent)
     return field;
 }
 
+// The same, showing `placeholder` while it is empty.
+inline QLineEdit *zrFormField(const QString &objectName, QWidget *parent, const QString &placeholder)
+{
+    QLineEdit *field = zrFormField(objectName, parent);
+    field->setPlaceholderText(placeholder);
+    return field;
+}
+
 // A field that takes the row's room, with the button (or unit) that goes with it at its end.
 inline QHBoxLayout *zrFieldWithTrailer(QWidget *field, QWidget *trailer)
 {

@@ -68,14 +68,13 @@ void EditEventsCtl::loadView()
     inventoryItem->setStyleSheet(QStringLiteral("color: #7a7a7a;"));
     root->addWidget(inventoryItem);
 
-    using zractivityform::makeField;
-    categoryNameCtl = makeField(this, "categoryNameCtl", zrText("Event name"));
-    categoryDescCtl = makeField(this, "categoryDescCtl", zrText("Description"));
+    categoryNameCtl = zrFormField(QStringLiteral("categoryNameCtl"), this, zrText("Event name"));
+    categoryDescCtl = zrFormField(QStringLiteral("categoryDescCtl"), this, zrText("Description"));
     auto *grid = zractivityform::makeGrid();
     zrAddFormRow(grid, 0, 0, zrText("Name:"), categoryNameCtl, 2);
     zrAddFormRow(grid, 1, 0, zrText("Description:"), categoryDescCtl, 2);
 
-    dateCtl = makeField(this, "dateCtl", ZRCalendarPopup::dateFormat());
+    dateCtl = zrFormField(QStringLiteral("dateCtl"), this, ZRCalendarPopup::dateFormat());
     dateEditButton = zractivityform::makeCalendarButton(this, "dateEditButton");
     zrAddFormRow(grid, 2, 0, zrText("Date:"), dateCtl);
     grid->addWidget(dateEditButton, 2, 2);

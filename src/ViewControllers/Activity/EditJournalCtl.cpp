@@ -20,11 +20,10 @@
 EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent)
     : ZRActivityEditor(store, QStringLiteral("EditJournalCtl"), 380, parent)
 {
-    using zractivityform::makeField;
-    categoryNameCtl = makeField(this, "categoryNameCtl", zrText("Entry"));
-    categoryDescCtl = makeField(this, "categoryDescCtl", zrText("Description"));
-    dateCtl = makeField(this, "dateCtl", ZRCalendarPopup::dateFormat());
-    amountCtl = makeField(this, "amountCtl", toCurrencyString(0));
+    categoryNameCtl = zrFormField(QStringLiteral("categoryNameCtl"), this, zrText("Entry"));
+    categoryDescCtl = zrFormField(QStringLiteral("categoryDescCtl"), this, zrText("Description"));
+    dateCtl = zrFormField(QStringLiteral("dateCtl"), this, ZRCalendarPopup::dateFormat());
+    amountCtl = zrFormField(QStringLiteral("amountCtl"), this, toCurrencyString(0));
     amountCtl->setAlignment(Qt::AlignRight);
     dateEditButton = zractivityform::makeCalendarButton(this, "dateEditButton");
     auto *grid = zractivityform::makeGrid();

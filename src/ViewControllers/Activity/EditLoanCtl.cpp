@@ -76,13 +76,12 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent)
     root->addLayout(borrower);
 
     using zractivityform::makeCalendarButton;
-    using zractivityform::makeField;
-    categoryDescCtl = makeField(this, "categoryDescCtl", zrText("Note"));
-    dateCtl = makeField(this, "dateCtl", ZRCalendarPopup::dateFormat());
+    categoryDescCtl = zrFormField(QStringLiteral("categoryDescCtl"), this, zrText("Note"));
+    dateCtl = zrFormField(QStringLiteral("dateCtl"), this, ZRCalendarPopup::dateFormat());
     dateEditButton = makeCalendarButton(this, "dateEditButton");
     returnByCheck = new QCheckBox(zrText("Return by:"), this);
     returnByCheck->setObjectName(QStringLiteral("returnByCheck"));
-    returnByDateCtl = makeField(this, "returnByDateCtl", ZRCalendarPopup::dateFormat());
+    returnByDateCtl = zrFormField(QStringLiteral("returnByDateCtl"), this, ZRCalendarPopup::dateFormat());
     returnDateCalendarIcon = makeCalendarButton(this, "returnDateCalendarIcon");
     itemReturnedCtl = new QCheckBox(zrText("The item was returned"), this);
     itemReturnedCtl->setObjectName(QStringLiteral("itemReturnedCtl"));

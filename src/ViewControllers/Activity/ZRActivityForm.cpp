@@ -31,13 +31,6 @@ QGridLayout *makeGrid()
     return grid;
 }
 
-QLineEdit *makeField(QWidget *form, const char *name, const QString &placeholder)
-{
-    QLineEdit *edit = zrFormField(QLatin1String(name), form);
-    edit->setPlaceholderText(placeholder);
-    return edit;
-}
-
 QToolButton *makeCalendarButton(QWidget *form, const char *name)
 {
     auto *button = new QToolButton(form);

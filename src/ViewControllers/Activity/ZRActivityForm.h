@@ -26,7 +26,6 @@ Column makeColumn(QWidget *form, int width);
 // The grid the captions and fields sit in (rows by zrAddFormRow); the fields take column 1,
 // which stretches.
 QGridLayout *makeGrid();
-QLineEdit *makeField(QWidget *form, const char *name, const QString &placeholder);
 // The "…" button beside a date field that opens the calendar.
 QToolButton *makeCalendarButton(QWidget *form, const char *name);
 

@@ -62,16 +62,16 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     photoColumn->addWidget(deleteImageButton, 0, Qt::AlignHCenter);
     top->addLayout(photoColumn);
     auto *names = new QVBoxLayout;
-    categoryNameCtl = zrrecordeditor::makeField(this, "categoryNameCtl", zrText("Name"));
-    categoryDescCtl = zrrecordeditor::makeField(this, "categoryDescCtl", zrText("Notes"));
+    categoryNameCtl = zrFormField(QStringLiteral("categoryNameCtl"), this, zrText("Name"));
+    categoryDescCtl = zrFormField(QStringLiteral("categoryDescCtl"), this, zrText("Notes"));
     names->addWidget(categoryNameCtl);
     names->addWidget(categoryDescCtl);
     names->addStretch(1);
     top->addLayout(names, 1);
     form->addLayout(top);
 
-    phoneCtl = zrrecordeditor::makeField(this, "phoneCtl", zrText("Phone"));
-    emailCtl = zrrecordeditor::makeField(this, "emailCtl", zrText("E-mail"));
+    phoneCtl = zrFormField(QStringLiteral("phoneCtl"), this, zrText("Phone"));
+    emailCtl = zrFormField(QStringLiteral("emailCtl"), this, zrText("E-mail"));
     form->addWidget(phoneCtl);
     form->addWidget(emailCtl);
     addressCtl = new QPlainTextEdit(this);
@@ -107,7 +107,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     bookLabel->setStyleSheet(QStringLiteral("color: #6a6a6a;"));
     bookLabel->setTextFormat(Qt::PlainText);
     book->addWidget(bookLabel);
-    searchField = zrrecordeditor::makeField(this, "searchField", zrText("Search first or last name"));
+    searchField = zrFormField(QStringLiteral("searchField"), this, zrText("Search first or last name"));
     searchField->setClearButtonEnabled(true);
     searchField->setEnabled(false); // until a file is open
     book->addWidget(searchField);

@@ -20,13 +20,6 @@
 
 namespace zrrecordeditor {
 
-QLineEdit *makeField(QWidget *parent, const char *name, const QString &placeholder)
-{
-    QLineEdit *field = zrFormField(QLatin1String(name), parent);
-    field->setPlaceholderText(placeholder);
-    return field;
-}
-
 std::optional<QString> nameMessage(const QString &typed, const QString &original, bool nameTaken,
                                    const char *emptyMessage, const char *takenMessage)
 {
@@ -63,12 +56,12 @@ ZRRecordEditor::ZRRecordEditor(ZRData &store, const Kind &kind, QWidget *parent)
     titleLabel = zrFormTitle(this);
     root->addWidget(titleLabel);
 
-    nameCtl = zrrecordeditor::makeField(this, kind.nameFieldName, zrText("Name"));
-    descCtl = zrrecordeditor::makeField(this, kind.descFieldName, zrText("Description"));
+    nameCtl = zrFormField(QLatin1String(kind.nameFieldName), this, zrText("Name"));
+    descCtl = zrFormField(QLatin1String(kind.descFieldName), this, zrText("Description"));
     root->addWidget(nameCtl);
     root->addWidget(descCtl);
     if (kind.addressFieldName) {
-        addressCtl = zrrecordeditor::makeField(this, kind.addressFieldName, zrText("Address"));
+        addressCtl = zrFormField(QLatin1String(kind.addressFieldName), this, zrText("Address"));
         root->addWidget(addressCtl);
     }
 

@@ -24,8 +24,6 @@ class QPushButton;
 // What the organiser editors (the record editor and the contact editor) build and do alike.
 namespace zrrecordeditor {
 
-// A named text field with its placeholder (Views/ZRFormWidgets.h has the title and the field).
-QLineEdit *makeField(QWidget *parent, const char *name, const QString &placeholder);
 // The message for what the name check finds wrong with `typed`, if anything; `emptyMessage` and
 // `takenMessage` are the kind's untranslated texts.
 std::optional<QString> nameMessage(const QString &typed, const QString &original, bool nameTaken,
