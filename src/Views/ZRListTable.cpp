@@ -32,8 +32,10 @@ void showAtAnchorOrRow(KWTPopover *popover, QWidget *anchor, QTableView *table, 
         popover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeAbove);
         return;
     }
-    const QRect cell = table->visualRect(table->model()->index(row, 0));
-    popover->showRelativeToRect(QRectF(cell), table->viewport(), KWTPopoverEdgeAbove);
+    // A row scrolled out of sight is brought back first: the popover points at it.
+    const QModelIndex index = table->model()->index(row, 0);
+    table->scrollTo(index);
+    popover->showRelativeToRect(QRectF(table->visualRect(index)), table->viewport(), KWTPopoverEdgeAbove);
 }
 
 } // namespace zrlisttable

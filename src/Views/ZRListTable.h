@@ -33,7 +33,7 @@ Cell *reusableCell(ZRViewBasedTableView *table)
 }
 
 // Shows `popover` above `anchor` (a button that asked for it), or with no anchor above `row` of
-// `table`.
+// `table`, scrolled into view.
 void showAtAnchorOrRow(KWTPopover *popover, QWidget *anchor, QTableView *table, int row);
 
 } // namespace zrlisttable

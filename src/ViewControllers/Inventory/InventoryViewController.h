@@ -437,10 +437,6 @@ private:
     void journalDeleteNotifHandler();
     void loanDeleteNotifHandler();
     void eventDeleteNotifHandler();
-    QRect anchorRectForTabRow(HoverTableView *table, int row) const;
-    // A record's editor or confirmation opens above the bar's `button` that asked, or at the
-    // record's row.
-    void showBesideRecord(KWTPopover *popover, QWidget *button, HoverTableView *table, int row);
     // Opens a fresh `Editor` in `popover` on the record `selected` names in `table`, or closes the
     // one showing; `itemName`, when not null, is handed to the editor too.
     template<class Editor, class Record>

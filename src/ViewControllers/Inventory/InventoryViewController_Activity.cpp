@@ -19,6 +19,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRListTable.h"
 #include "Views/ZRTableSelection.h"
 
 #include <spdlog/spdlog.h>
@@ -203,21 +204,6 @@ ZRM_EventPtr InventoryViewController::getSelectedEvent(int *row) const
     return selectedRecord(eventsTable, itemDetails->tabs->rows().eventsIncSearchResultArray(), row);
 }
 
-QRect InventoryViewController::anchorRectForTabRow(HoverTableView *table, int row) const
-{
-    return table->visualRect(table->model()->index(row, 0));
-}
-
-void InventoryViewController::showBesideRecord(KWTPopover *popover, QWidget *button, HoverTableView *table, int row)
-{
-    if (button) {
-        popover->showRelativeToRect(QRectF(), button, KWTPopoverEdgeAbove);
-        return;
-    }
-    table->scrollTo(table->model()->index(row, 0));
-    popover->showRelativeToRect(QRectF(anchorRectForTabRow(table, row)), table->viewport(), KWTPopoverEdgeAbove);
-}
-
 // --- Editing and adding -------------------------------------------------------------------------
 
 template<class Editor, class Record>
@@ -238,7 +224,7 @@ void InventoryViewController::editTabRecord(QPointer<KWTPopover> &popover,
             editor->setInventoryItemName(itemName);
         editor->setValues();
     });
-    showBesideRecord(popover, button, table, row);
+    zrlisttable::showAtAnchorOrRow(popover, button, table, row);
 }
 
 void InventoryViewController::journalEditHandler(QWidget *sender, bool isDoubleClick, bool fromView)
@@ -342,7 +328,7 @@ void InventoryViewController::askToDeleteTabRecord(KWTPopover *popover,
         return;
     pending = record;
     askToDelete(popover, record->name);
-    showBesideRecord(popover, qobject_cast<ZRImageButton *>(sender), table, row);
+    zrlisttable::showAtAnchorOrRow(popover, qobject_cast<ZRImageButton *>(sender), table, row);
 }
 
 void InventoryViewController::deleteJournalHandler(QObject *sender)
