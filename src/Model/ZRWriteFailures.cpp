@@ -1,4 +1,6 @@
 #include "Model/ZRWriteFailures.h"
+
+#include "Model/ZRData.h"
 #include "Model/ZRText.h"
 
 #include <QCoreApplication>
@@ -101,6 +103,21 @@ bool writeAll(QIODevice &device, const char *data, qint64 size)
         done += n;
     }
     return true;
+}
+
+std::optional<QString> saveData(ZRData &store)
+{
+    std::optional<QString> failure;
+    try {
+        failure = store.saveData(false);
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = zrText("The data could not be saved.");
+    }
+    if (failure && failure->isEmpty())
+        failure = zrText("The data file could not be written.");
+    return failure;
 }
 
 } // namespace zrwrite

@@ -5,8 +5,11 @@
 
 #include <QString>
 
+#include <optional>
+
 class QFileDevice;
 class QIODevice;
+class ZRData;
 
 namespace zrwrite {
 
@@ -25,5 +28,10 @@ QString causeFirst(const QString &cause, const QString &what);
 // Writes all `size` bytes. A short write (a disk filling up) is repeated, so that a failure
 // leaves the device's error and errno set to its cause instead of a bare short count.
 bool writeAll(QIODevice &device, const char *data, qint64 size);
+
+// Saves the data set (ZRData::saveData(false), so from any thread). Returns the failure as the
+// user reads it, never empty, or none when the file was written; an exception is a failure too,
+// so it can never read as a successful save.
+std::optional<QString> saveData(ZRData &store);
 
 } // namespace zrwrite

@@ -7,6 +7,7 @@
 
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRWriteFailures.h"
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
@@ -83,9 +84,7 @@ void ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received, Done don
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
                      [alive, log = m_log, watcher, done = std::move(done)] {
         watcher->deleteLater();
-        std::optional<QString> failure = watcher->result();
-        if (failure && failure->isEmpty())
-            failure = QStringLiteral("The data file could not be written.");
+        const std::optional<QString> failure = watcher->result();
         if (failure) {
             if (alive) {
                 log(QStringLiteral("    Error saving the data set: %1").arg(*failure));
@@ -97,15 +96,7 @@ void ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received, Done don
         if (alive)
             done(true);
     });
-    watcher->setFuture(QtConcurrent::run([store]() -> std::optional<QString> {
-        try {
-            return store->saveData(false);
-        } catch (const std::exception &e) {
-            return QString::fromUtf8(e.what());
-        } catch (...) {
-            return QStringLiteral("The data could not be saved.");
-        }
-    }));
+    watcher->setFuture(QtConcurrent::run([store] { return zrwrite::saveData(*store); }));
 }
 
 void ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_InventoryItem &item, const QString &folder)

@@ -1,11 +1,11 @@
 #include "Views/ZRSaveFeedback.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRWriteFailures.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRProgressOverlay.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 
 namespace zrsave {
@@ -17,23 +17,12 @@ void saveBehindOverlay(QWidget *host, ZRData &store, std::function<void(const st
     ZRData *storePtr = &store;
     ZRProgressOverlay::run(
         host, QStringLiteral("Saving ..."),
-        [storePtr]() -> std::optional<QString> {
-            try {
-                return storePtr->saveData(false);
-            } catch (const std::exception &e) {
-                return QString::fromUtf8(e.what());
-            } catch (...) {
-                return QCoreApplication::translate("zrpromac", "The data could not be saved.");
-            }
-        },
+        [storePtr]() { return zrwrite::saveData(*storePtr); },
         [done = std::move(done)](const std::optional<QString> &failure) {
-            std::optional<QString> told = failure;
-            if (told && told->isEmpty())
-                told = QCoreApplication::translate("zrpromac", "The data file could not be written.");
-            if (told)
-                qWarning("The data file could not be saved: %s", qPrintable(*told));
+            if (failure)
+                qWarning("The data file could not be saved: %s", qPrintable(*failure));
             if (done)
-                done(told);
+                done(failure);
         });
 }
 

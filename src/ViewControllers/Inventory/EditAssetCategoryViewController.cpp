@@ -7,6 +7,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRTagItems.h"
 #include "Model/ZRText.h"
+#include "Model/ZRWriteFailures.h"
 #include "ViewControllers/Inventory/ZRItemEditorImages.h"
 #include "ViewControllers/Inventory/ZRTagPicker.h"
 #include "Views/CustomizableTabView.h"
@@ -854,15 +855,7 @@ void EditAssetCategoryViewController::saveButtonClick()
     const QV_InventoryItemPtr item = assetRecord;
     QPointer<EditAssetCategoryViewController> self(this);
     // The work answers for its own exceptions: one that escaped would read as a successful save.
-    auto work = [&store]() -> std::optional<QString> {
-        try {
-            return store.saveData(false);
-        } catch (const std::exception &e) {
-            return QString::fromUtf8(e.what());
-        } catch (...) {
-            return zrText("The data could not be saved.");
-        }
-    };
+    auto work = [&store] { return zrwrite::saveData(store); };
     ZRProgressOverlay::run(this, QStringLiteral("Saving ..."), work,
                            [self, created, item](const std::optional<QString> &written) {
                                const std::optional<QString> failure = zritemform::finishSave(written, created, item);
