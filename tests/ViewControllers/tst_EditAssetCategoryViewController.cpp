@@ -292,8 +292,8 @@ void TestEditAssetCategoryViewController::newItemFormIsEmptyWithTheMomentItOpene
     shown.showPage(QStringLiteral("purchase"));
     QTest::mouseClick(e->dateButton, Qt::LeftButton);
     QTRY_VERIFY(e->calendarPopover && e->calendarPopover->isVisible());
-    QCOMPARE(e->calendarView->selectedDate(), fixed.date());
-    QVERIFY(e->calendarView->dateTextFormat(fixed.date()).background().style() != Qt::NoBrush);
+    QCOMPARE(e->calendarView()->selectedDate(), fixed.date());
+    QVERIFY(e->calendarView()->dateTextFormat(fixed.date()).background().style() != Qt::NoBrush);
     e->calendarPopover->hide();
 }
 
@@ -366,11 +366,11 @@ void TestEditAssetCategoryViewController::calendarSetsThePurchaseDate()
     QTest::mouseClick(e->dateButton, Qt::LeftButton);
     QVERIFY(e->calendarPopover);
     QTRY_VERIFY(e->calendarPopover->isVisible());
-    QCOMPARE(e->calendarView->selectedDate(), QDate(2021, 3, 14));
+    QCOMPARE(e->calendarView()->selectedDate(), QDate(2021, 3, 14));
 
     // Keys move the selection; Return picks it.
-    QTest::keyClick(e->calendarView->focusWidget(), Qt::Key_Right);
-    QTest::keyClick(e->calendarView->focusWidget(), Qt::Key_Return);
+    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Right);
+    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!e->calendarPopover->isVisible());
     QCOMPARE(e->purchaseDateCtl->text(), QStringLiteral("Monday, March 15, 2021"));
 
@@ -740,8 +740,8 @@ void TestEditAssetCategoryViewController::screenshotOfFilledEditor()
     shown.showPage(QStringLiteral("purchase"));
     QTest::mouseClick(shown.editor->dateButton, Qt::LeftButton);
     QTRY_VERIFY(shown.editor->calendarPopover->isVisible());
-    shown.editor->calendarView->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
-    shown.editor->calendarView->setSelectedDate(QDate::currentDate().addDays(-3));
+    shown.editor->calendarView()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+    shown.editor->calendarView()->setSelectedDate(QDate::currentDate().addDays(-3));
     const QString path = screenshotPath(QStringLiteral("kavlo-item-editor-calendar.png"));
     QVERIFY(shown.editor->calendarPopover->grab().toImage().save(path));
     shown.editor->calendarPopover->hide();
