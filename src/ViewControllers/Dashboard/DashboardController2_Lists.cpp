@@ -76,16 +76,7 @@ QWidget *DashboardController2::buildWarrantiesPage()
 
     warrantiesContextMenu = new QMenu(this);
     warrantiesContextMenu->setObjectName(QStringLiteral("warrantiesContextMenu"));
-    QAction *editItem = warrantiesContextMenu->addAction(zrText("Edit Item ..."));
-    QAction *jump = warrantiesContextMenu->addAction(zrText("Show in Items"));
-    connect(editItem, &QAction::triggered, this, [this] { editInventoryItemFromWarranty(); });
-    connect(jump, &QAction::triggered, this, [this] { jumpToItemPageFromWarranty(); });
-    connect(warrantiesContextMenu, &QMenu::aboutToShow, this, [this, editItem, jump] {
-        int row = -1;
-        const bool found = getSelectedWarranty(&row).has_value();
-        editItem->setEnabled(found);
-        jump->setEnabled(found);
-    });
+    addItemCommands(warrantiesContextMenu, warrantiesTable);
     warrantiesTable->setMenu(warrantiesContextMenu);
     return page;
 }
@@ -122,18 +113,13 @@ QWidget *DashboardController2::buildLoansPanel()
     loansContextMenu->setObjectName(QStringLiteral("loansContextMenu"));
     QAction *returned = loansContextMenu->addAction(zrText("Mark as Returned"));
     loansContextMenu->addSeparator();
-    QAction *editItem = loansContextMenu->addAction(zrText("Edit Item ..."));
-    QAction *jump = loansContextMenu->addAction(zrText("Show in Items"));
     connect(returned, &QAction::triggered, this, [this] { markAsReturnedFromLoans(); });
-    connect(editItem, &QAction::triggered, this, [this] { editItemFromLoans(); });
-    connect(jump, &QAction::triggered, this, [this] { jumpToItemPageFromLoans(); });
-    connect(loansContextMenu, &QMenu::aboutToShow, this, [this, returned, editItem, jump] {
+    connect(loansContextMenu, &QMenu::aboutToShow, this, [this, returned] {
         int row = -1;
         const ZRM_LoanPtr loan = getSelectedLoan(&row);
         returned->setEnabled(loan && !loan->returned);
-        editItem->setEnabled(loan && m_store.getInventoryFromID(loan->itemID));
-        jump->setEnabled(bool(loan));
     });
+    addItemCommands(loansContextMenu, loansTable);
     loansTable->setMenu(loansContextMenu);
     loansTable->reloadData();
     return panel;
@@ -184,16 +170,12 @@ QWidget *DashboardController2::fillWarrantyCell(int row)
 
 void DashboardController2::editInventoryItemFromWarranty()
 {
-    int row = -1;
-    if (const auto warranty = getSelectedWarranty(&row))
-        openItemEditor(m_store.getInventoryFromID(warranty->inventoryID), warrantiesTable, row);
+    editItemOfSelection(warrantiesTable);
 }
 
 void DashboardController2::jumpToItemPageFromWarranty()
 {
-    int row = -1;
-    if (const auto warranty = getSelectedWarranty(&row))
-        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, warranty->inventoryID);
+    jumpToItemOfSelection(warrantiesTable);
 }
 
 // --- Loans -----------------------------------------------------------------------------------------------
@@ -288,14 +270,10 @@ void DashboardController2::markAsReturnedFromLoans()
 
 void DashboardController2::editItemFromLoans()
 {
-    int row = -1;
-    if (const ZRM_LoanPtr loan = getSelectedLoan(&row))
-        openItemEditor(m_store.getInventoryFromID(loan->itemID), loansTable, row);
+    editItemOfSelection(loansTable);
 }
 
 void DashboardController2::jumpToItemPageFromLoans()
 {
-    int row = -1;
-    if (const ZRM_LoanPtr loan = getSelectedLoan(&row))
-        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, loan->itemID);
+    jumpToItemOfSelection(loansTable);
 }
