@@ -77,11 +77,13 @@ void InventoryViewController::buildDocumentCommands()
         if (tab == ZRItemTab::Documents)
             deleteDOCHandler(documentListTable);
     });
-    connect(tabs, &ZRItemTabsView::mainDocumentChanged, this, [this](bool) { mainDocumentChanged(); });
-    connect(tabs, &ZRItemTabsView::replaceFromFileRequested, this, [this] { retakeMenuAddFromFileCommand(); });
-    connect(tabs, &ZRItemTabsView::deleteFileRequested, this, [this] { retakeMenuDeleteCommand(); });
-    connect(tabs, &ZRItemTabsView::editImageRequested, this, [this] { editImageHandler(); });
-    connect(tabs, &ZRItemTabsView::replaceFromCameraRequested, this, [this] { retakeMenuAddFromCameraCommand(); });
+    // The documents panel's commands act on the selected document.
+    ZRDocumentPanelView *panel = tabs->documentPanel;
+    connect(panel, &ZRDocumentPanelView::mainDocumentChanged, this, [this](bool) { mainDocumentChanged(); });
+    connect(panel, &ZRDocumentPanelView::replaceFromFileRequested, this, [this] { retakeMenuAddFromFileCommand(); });
+    connect(panel, &ZRDocumentPanelView::deleteFileRequested, this, [this] { retakeMenuDeleteCommand(); });
+    connect(panel, &ZRDocumentPanelView::editImageRequested, this, [this] { editImageHandler(); });
+    connect(panel, &ZRDocumentPanelView::replaceFromCameraRequested, this, [this] { retakeMenuAddFromCameraCommand(); });
 
     // The confirmation of a document's deletion, made once and reused.
     m_askDeleteDocumentPopover = new KWTPopover(new KWTAskDeleteDocumentViewController, this);
