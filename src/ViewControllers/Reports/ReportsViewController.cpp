@@ -8,6 +8,7 @@
 #include "Views/ZRImages.h"
 #include "Views/ZRRecordPopup.h"
 #include "Views/ZRSegmentedControl.h"
+#include "Views/ZRTagImages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -350,7 +351,7 @@ void ReportsViewController::reportChanged(int reportID)
 
 QString ReportsViewController::tagImageFor(const ZRM_TagsPtr &tag)
 {
-    return zrtags::tagColourImageName(tag ? tag->hexColorString : QString(), "BtnS", QStringLiteral("whiteBtnN"));
+    return zrtags::filterButtonImageName(tag ? tag->hexColorString : QString());
 }
 
 void ReportsViewController::setFilters()
