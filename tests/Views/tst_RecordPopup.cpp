@@ -1,7 +1,7 @@
 // The organiser pop-ups: which record a remembered ID selects, with and without a first entry.
 
-#include "TestSupport.h"
 #include "Model/ZRM_ActivityRecords.h"
+#include "TestSupport.h"
 #include "Views/ZRRecordPopup.h"
 
 #include <QtTest>
