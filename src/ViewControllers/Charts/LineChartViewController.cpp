@@ -206,13 +206,9 @@ void LineChartViewController::setUpView()
 
     const auto [bar, barLayout] = buttonBar(this, QStringLiteral("chartButtonBar"), 50);
 
-    timeScaleCtl = new ZRSegmentedControl(bar);
-    timeScaleCtl->setObjectName(QStringLiteral("timeScaleCtl"));
-    timeScaleCtl->setSegmentCount(4);
-    timeScaleCtl->setLabel(zrText("All"), 0);
-    timeScaleCtl->setLabel(zrText("5 Years"), 1);
-    timeScaleCtl->setLabel(zrText("12 Months"), 2);
-    timeScaleCtl->setLabel(zrText("This Year"), 3);
+    timeScaleCtl = new ZRSegmentedControl(QStringLiteral("timeScaleCtl"),
+                                          {zrText("All"), zrText("5 Years"), zrText("12 Months"), zrText("This Year")},
+                                          bar);
     connect(timeScaleCtl, &ZRSegmentedControl::activated, this, [this](int segment) { timeScaleChanged(segment); });
     barLayout->addWidget(timeScaleCtl);
     barLayout->addStretch(1);

@@ -79,12 +79,8 @@ void ZRDocumentFormVC::build()
     dateRow->setSpacing(4);
     dateRow->addWidget(dateField, 1);
     dateRow->addWidget(calendarButton);
-    documentTypeCtl = new ZRSegmentedControl(m_formColumn);
-    documentTypeCtl->setObjectName(QStringLiteral("documentTypeCtl"));
-    documentTypeCtl->setSegmentCount(3);
-    documentTypeCtl->setLabel(zrText("Photo"), 0);
-    documentTypeCtl->setLabel(zrText("Document"), 1);
-    documentTypeCtl->setLabel(zrText("Receipt"), 2);
+    documentTypeCtl = new ZRSegmentedControl(QStringLiteral("documentTypeCtl"),
+                                             {zrText("Photo"), zrText("Document"), zrText("Receipt")}, m_formColumn);
     documentTypeCtl->setSelectedSegment(0);
     form->addRow(zrText("Name:"), tagNameCtl);
     form->addRow(zrText("Description:"), tagDescCtl);

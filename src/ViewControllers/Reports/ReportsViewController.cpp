@@ -60,11 +60,7 @@ QCheckBox *checkBox(const QString &name, const QString &title, bool checked)
 
 ZRSegmentedControl *segments(const QString &name, const QStringList &labels, int selected)
 {
-    auto *control = new ZRSegmentedControl;
-    control->setObjectName(name);
-    control->setSegmentCount(static_cast<int>(labels.size()));
-    for (int i = 0; i < labels.size(); ++i)
-        control->setLabel(labels[i], i);
+    auto *control = new ZRSegmentedControl(name, labels);
     control->setSelectedSegment(selected);
     return control;
 }
