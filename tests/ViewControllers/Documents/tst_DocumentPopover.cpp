@@ -358,7 +358,7 @@ private Q_SLOTS:
         QTest::mouseClick(form->calendarButton, Qt::LeftButton);
         QVERIFY(form->calendarPopover && form->calendarPopover->isVisible());
         QCOMPARE(form->calendarView->selectedDate(), QDate(2024, 6, 15));
-        form->didSelectDate(QDate(2023, 2, 1));
+        emit form->calendarView->clicked(QDate(2023, 2, 1));
         QVERIFY(!form->calendarPopover->isVisible());
         QCOMPARE(form->dateField->text(), QStringLiteral("2/1/2023"));
         QVERIFY(save(*form));
