@@ -94,13 +94,28 @@ std::optional<int> DashboardController2::maximumDividerCoordinate(const QString 
     return std::nullopt;
 }
 
-ZRNoiseGradientView *DashboardController2::makeBar(const char *name)
+QWidget *DashboardController2::makeListPage(const char *name, HoverTableView *table)
 {
-    auto *bar = new ZRNoiseGradientView(this);
+    auto *page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(table, 1);
+    return page;
+}
+
+QHBoxLayout *DashboardController2::addBar(QWidget *page, ZRNoiseGradientView *&bar, const char *name, int left)
+{
+    bar = new ZRNoiseGradientView(page);
     bar->setObjectName(QLatin1String(name));
     bar->setFixedHeight(zrcommandbar::kHeight);
     zrcommandbar::style(bar);
-    return bar;
+    page->layout()->addWidget(bar);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(left, 0, 12, 0);
+    barLayout->addStretch(1);
+    return barLayout;
 }
 
 HoverTableView *DashboardController2::makeTable(const char *name, const QString &cellIdentifier)

@@ -20,6 +20,7 @@ class HoverTableView;
 class KWTPopover;
 class LineChartViewController;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QScrollArea;
@@ -139,7 +140,11 @@ private:
     QWidget *buildWarrantiesPage();
     QWidget *buildLoansPanel();
     HoverTableView *makeTable(const char *name, const QString &cellIdentifier);
-    ZRNoiseGradientView *makeBar(const char *name);
+    // A page of the lists: `table` over the whole page, edge to edge.
+    QWidget *makeListPage(const char *name, HoverTableView *table);
+    // The command bar `bar` at the foot of `page`; the returned layout keeps the bar's controls at
+    // its right end, from `left` on.
+    QHBoxLayout *addBar(QWidget *page, ZRNoiseGradientView *&bar, const char *name, int left);
     void embedChart(QWidget *chart, QWidget *area);
     void registerObservers();
     void resetDividers();

@@ -54,13 +54,8 @@ void setNameColor(QLabel *label, const QColor &color)
 
 QWidget *DashboardController2::buildEventsPage()
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("eventsPage"));
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     eventsTable = makeTable("eventsTable", EventsCellView::cellIdentifier);
-    layout->addWidget(eventsTable, 1);
+    QWidget *page = makeListPage("eventsPage", eventsTable);
     connect(eventsTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateEventButtons(); });
 
@@ -70,8 +65,8 @@ QWidget *DashboardController2::buildEventsPage()
         eventsTable, [this](int) { eventsEditHandler(eventsTable, true, false); },
         [this](int) { deleteEventHandler(eventsTable); });
 
-    buttonsViewEvents = makeBar("buttonsViewEvents");
-    layout->addWidget(buttonsViewEvents);
+    // The edit and delete buttons stand at the bar's left end.
+    QHBoxLayout *barLayout = addBar(page, buttonsViewEvents, "buttonsViewEvents", 100);
     editButtonE = zrcommandbar::makeButton(buttonsViewEvents, QStringLiteral("editButtonE"), QStringLiteral("Edit"),
                                            QStringLiteral("EditI"),
                                            zrText("Edit selected event entry"));
@@ -85,9 +80,6 @@ QWidget *DashboardController2::buildEventsPage()
     hideAckedButton = new QCheckBox(zrText("Hide acknowledged"), buttonsViewEvents);
     hideAckedButton->setObjectName(QStringLiteral("hideAckedButton"));
     hideAckedButton->setChecked(m_hideACKedEvents);
-    auto *barLayout = new QHBoxLayout(buttonsViewEvents);
-    barLayout->setContentsMargins(100, 0, 12, 0);
-    barLayout->addStretch(1);
     barLayout->addWidget(hideAckedButton);
     connect(hideAckedButton, &QCheckBox::toggled, this, [this](bool on) { hideAckedHandler(on); });
 

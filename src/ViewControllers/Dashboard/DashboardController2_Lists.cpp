@@ -51,19 +51,9 @@ constexpr int kMaxWarrantyDays = 3650;
 
 QWidget *DashboardController2::buildWarrantiesPage()
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("warrantiesPage"));
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     warrantiesTable = makeTable("warrantiesTable", DashWarrantyCellView::cellIdentifier);
-    layout->addWidget(warrantiesTable, 1);
-
-    buttonsViewWarranties = makeBar("buttonsViewWarranties");
-    layout->addWidget(buttonsViewWarranties);
-    auto *barLayout = new QHBoxLayout(buttonsViewWarranties);
-    barLayout->setContentsMargins(12, 0, 12, 0);
-    barLayout->addStretch(1);
+    QWidget *page = makeListPage("warrantiesPage", warrantiesTable);
+    QHBoxLayout *barLayout = addBar(page, buttonsViewWarranties, "buttonsViewWarranties", 12);
     barLayout->addWidget(new QLabel(zrText("Expiring within"), buttonsViewWarranties));
     warrantyDaysCtl = new QSpinBox(buttonsViewWarranties);
     warrantyDaysCtl->setObjectName(QStringLiteral("warrantyDaysCtl"));
@@ -98,11 +88,7 @@ QWidget *DashboardController2::buildLoansPanel()
     loansTable = makeTable("loansTable", LoanCellView::cellIdentifier);
     layout->addWidget(loansTable, 1);
 
-    buttonsViewLoans = makeBar("buttonsViewLoans");
-    layout->addWidget(buttonsViewLoans);
-    auto *barLayout = new QHBoxLayout(buttonsViewLoans);
-    barLayout->setContentsMargins(12, 0, 12, 0);
-    barLayout->addStretch(1);
+    QHBoxLayout *barLayout = addBar(panel, buttonsViewLoans, "buttonsViewLoans", 12);
     showOverdueItemsBtn = new QCheckBox(zrText("Only overdue"), buttonsViewLoans);
     showOverdueItemsBtn->setObjectName(QStringLiteral("showOverdueItemsBtn"));
     showOverdueItemsBtn->setChecked(m_showOnlyOverdueLoans);
