@@ -11,6 +11,7 @@
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "ViewControllers/Documents/DXImageEditor.h"
 #include "ViewControllers/Documents/ZRDocumentFiles.h"
@@ -38,6 +39,8 @@
 
 namespace {
 
+using kavlo::test::colorNear;
+
 ZRData &store()
 {
     return ZRData::shared();
@@ -62,10 +65,6 @@ QByteArray formatOf(const QString &path)
     return reader.format();
 }
 
-bool near(const QColor &a, const QColor &b)
-{
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
-}
 
 } // namespace
 
@@ -194,8 +193,8 @@ private Q_SLOTS:
         QCOMPARE(formatOf(document->path), QByteArray("jpeg"));
         const QImage saved(document->path);
         QCOMPARE(saved.size(), cropped);
-        QVERIFY(near(saved.pixelColor(saved.width() / 2, saved.height() / 2), Qt::red));
-        QVERIFY(near(saved.pixelColor(saved.width() - 3, saved.height() - 3), Qt::red));
+        QVERIFY(colorNear(saved.pixelColor(saved.width() / 2, saved.height() / 2), Qt::red, 39));
+        QVERIFY(colorNear(saved.pixelColor(saved.width() - 3, saved.height() - 3), Qt::red, 39));
         const QImage thumbnail(document->thumbnail);
         QCOMPARE(formatOf(document->thumbnail), QByteArray("jpeg"));
         QCOMPARE(thumbnail.size(), QSize(229, 280));
