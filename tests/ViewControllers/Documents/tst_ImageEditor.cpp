@@ -82,23 +82,12 @@ private:
 
     ZRM_InventoryDocumentPtr addDocument(const QString &name, const QString &extension, const QImage &picture)
     {
-        auto document = store().insertNewInventoryDocument(name, QString(), QString(), QString(), ZRClock::now());
-        document->itemID = m_item->ID;
-        document->type = 0;
-        document->path = store().dataFolder() + "/" + document->ID + "." + extension;
-        document->thumbnail = store().dataFolder() + "/" + document->ID + "_t.jpg";
-        picture.save(document->path);
-        picture.scaled(229, 172).save(document->thumbnail);
-        return document;
+        return addPictureDocument(store(), m_item, name, extension, picture);
     }
 
     void openEditorOn(const ZRM_InventoryDocumentPtr &document)
     {
-        tabs()->reloadDocuments();
-        const int row = int(tabs()->rows().documentIncSearchResultArray().indexOf(document));
-        QVERIFY(row >= 0);
-        m_screen->documentListTable->selectRowAlone(row);
-        QCoreApplication::processEvents();
+        QVERIFY(selectDocumentRow(*m_screen, document));
         ZRImageButton *edit = tabs()->documentPanel->docImageEditButton;
         QTRY_VERIFY(edit->isEnabled() && edit->isVisible());
         QTest::mouseClick(edit, Qt::LeftButton);
