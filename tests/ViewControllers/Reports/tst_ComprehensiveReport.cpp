@@ -91,7 +91,7 @@ struct ComprehensiveFixture : ReportStore
 
 ZRComprehensiveReportOptions sorted(int by, bool ascending, bool image = true, bool totals = true)
 {
-    return {by, ascending, image, totals};
+    return {ZRReportSortBy(by), ascending, image, totals};
 }
 
 QStringList names(const ComprehensiveReportPrintView &report)

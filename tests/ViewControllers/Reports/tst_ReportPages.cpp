@@ -186,7 +186,7 @@ private slots:
         ReportFixture data;
         data.addItem(QStringLiteral("Bench"), data.home, data.office, 1);
         ZRListReportOptions options;
-        options.firstSortBy = sortBy;
+        options.firstSortBy = ZRReportSortBy(sortBy);
         options.isAscending = ascending;
         ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(), options);
         QStringList names;

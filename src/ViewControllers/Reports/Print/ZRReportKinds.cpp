@@ -52,7 +52,7 @@ std::unique_ptr<ZRReportPrintView> makeItemList(ZRData &store, const ZRReportReq
                                                 const ZRReportTitles &titles)
 {
     ZRListReportOptions options;
-    options.firstSortBy = request.intOption(QStringLiteral("firstSortBy"));
+    options.firstSortBy = ZRReportSortBy(request.intOption(QStringLiteral("firstSortBy")));
     options.isAscending = request.boolOption(QStringLiteral("isAscending"));
     options.includeLocation = request.boolOption(QStringLiteral("includeLocation"));
     options.includeRoom = request.boolOption(QStringLiteral("includeRoom"));
@@ -68,7 +68,7 @@ std::unique_ptr<ZRReportPrintView> makeComprehensive(ZRData &store, const ZRRepo
                                                      const ZRReportTitles &titles)
 {
     ZRComprehensiveReportOptions options;
-    options.firstSortBy = request.intOption(QStringLiteral("firstSortBy"));
+    options.firstSortBy = ZRReportSortBy(request.intOption(QStringLiteral("firstSortBy")));
     options.isAscending = request.boolOption(QStringLiteral("isAscending"));
     options.includeImage = request.boolOption(QStringLiteral("includeImage"));
     options.includeTotals = request.boolOption(QStringLiteral("includeTotals"));
@@ -131,7 +131,7 @@ std::unique_ptr<ZRReportPrintView> makeWarranty(ZRData &store, const ZRReportReq
                                                 const ZRReportTitles &titles)
 {
     ZRWarrantyReportOptions options;
-    options.firstSortBy = request.intOption(QStringLiteral("firstSortBy"));
+    options.firstSortBy = ZRReportSortBy(request.intOption(QStringLiteral("firstSortBy")));
     options.isAscending = request.boolOption(QStringLiteral("isAscending"));
     options.includeExpired = request.boolOption(QStringLiteral("includeExpired"));
     options.columns.includeLocation = request.boolOption(QStringLiteral("includeLocation"));
