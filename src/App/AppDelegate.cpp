@@ -124,7 +124,6 @@ void AppDelegate::applicationDidFinishLaunching()
     ZRUserNotificationCenter::defaultUserNotificationCenter().setDelegate(this);
 
     try {
-        setupLogging();
         cleanupOldReportFiles();
 
         QSettings settings;

@@ -46,7 +46,8 @@
 
 namespace {
 
-// The shell with the pieces provided elsewhere replaced by call counters.
+// The shell with its panels, menus and data-set commands replaced by call counters, so a test
+// sees what a click or a notification asks for without opening it.
 class SpyDelegate : public AppDelegate
 {
 public:
