@@ -479,10 +479,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    KAVLO_TEST_APPLICATION(QGuiApplication);
-    KAVLO_TEST_EXEC(ComprehensiveReportTest);
-}
+KAVLO_TEST_PAINTING_MAIN(ComprehensiveReportTest)
 
 #include "tst_ComprehensiveReport.moc"

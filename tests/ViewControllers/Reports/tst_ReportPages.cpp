@@ -398,10 +398,6 @@ private slots:
 };
 
 
-int main(int argc, char *argv[])
-{
-    KAVLO_TEST_APPLICATION(QGuiApplication);
-    KAVLO_TEST_EXEC(ReportPagesTest);
-}
+KAVLO_TEST_PAINTING_MAIN(ReportPagesTest)
 
 #include "tst_ReportPages.moc"

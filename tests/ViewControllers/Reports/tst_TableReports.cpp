@@ -423,10 +423,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    KAVLO_TEST_APPLICATION(QGuiApplication);
-    KAVLO_TEST_EXEC(TableReportsTest);
-}
+KAVLO_TEST_PAINTING_MAIN(TableReportsTest)
 
 #include "tst_TableReports.moc"
