@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 #include "ViewControllers/Reports/Print/EstateListReport.h"
 #include "ViewControllers/Reports/Print/EstateReport.h"
@@ -319,7 +320,7 @@ std::unique_ptr<ZRReportPrintView> makePrintView(ZRData &store, const ZRReportRe
     const ZRReportKindInfo *info = kindInfo(request.kind);
     if (!info || !info->make) {
         if (error)
-            *error = QCoreApplication::translate("zrpromac", "This report cannot be made yet.");
+            *error = zrText("This report cannot be made yet.");
         return nullptr;
     }
     return info->make(store, request, titlesFor(store, request));
