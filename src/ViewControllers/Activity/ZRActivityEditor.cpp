@@ -5,7 +5,6 @@
 #include "ViewControllers/Activity/ZRActivityForm.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZREditorFooter.h"
-#include "Views/ZRSaveFeedback.h"
 
 #include <QGridLayout>
 #include <QHideEvent>
@@ -16,7 +15,7 @@
 #include <QVBoxLayout>
 
 ZRActivityEditor::ZRActivityEditor(ZRData &store, const QString &objectName, int width, QWidget *parent)
-    : QWidget(parent), m_store(store)
+    : QWidget(parent), m_store(store), m_unsaved(this, store)
 {
     setObjectName(objectName);
     const zractivityform::Column column = zractivityform::makeColumn(this, width);
@@ -65,58 +64,24 @@ std::optional<QDate> ZRActivityEditor::readDay(QLineEdit *field)
     return day;
 }
 
-void ZRActivityEditor::keepUndo(std::function<void()> undo)
-{
-    if (!m_undo)
-        m_undo = std::move(undo);
-}
-
 void ZRActivityEditor::saveChanges(std::function<void()> announce, std::function<void()> whenSaved)
 {
-    m_announce = announce;
-    QPointer<ZRActivityEditor> self(this);
-    zrsave::saveBehindOverlay(this, m_store, [self, announce, whenSaved](const std::optional<QString> &failure) {
-        if (failure) {
-            if (self)
-                self->showError(*failure);
-            return;
-        }
-        if (whenSaved)
-            whenSaved();
-        if (self) {
-            self->m_undo = nullptr;
-            self->m_hasSaved = true;
-            self->didSave();
-        }
-        if (announce)
-            announce();
-    });
-}
-
-std::function<void()> ZRActivityEditor::takeBackUnsavedChange()
-{
-    const std::function<void()> undo = std::exchange(m_undo, nullptr);
-    if (!undo)
-        return nullptr;
-    undo();
-    return m_announce;
+    m_unsaved.save(
+        std::move(announce), [this](const QString &failure) { showError(failure); },
+        [this] {
+            m_hasSaved = true;
+            didSave();
+        },
+        std::move(whenSaved));
 }
 
 void ZRActivityEditor::cancelButtonClick()
 {
-    // The screens are told last: they may drop this editor on hearing it.
-    const std::function<void()> announce = takeBackUnsavedChange();
-    KWTPopover::closePopoverShowing(this);
-    if (announce)
-        announce();
+    m_unsaved.cancel([this] { KWTPopover::closePopoverShowing(this); });
 }
 
 void ZRActivityEditor::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    // A window hidden by the system (minimised) is not a closed editor.
-    if (event->spontaneous())
-        return;
-    if (const std::function<void()> announce = takeBackUnsavedChange())
-        announce();
+    m_unsaved.editorHidden(event);
 }

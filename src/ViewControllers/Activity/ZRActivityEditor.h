@@ -13,8 +13,8 @@
 
 #include "Model/ZRData.h"
 #include "Views/ZRCalendarPopup.h"
+#include "Views/ZRUnsavedChange.h"
 
-#include <QMutexLocker>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -84,37 +84,13 @@ protected:
     // read. Text that does not read is refused, never stored as no date.
     std::optional<QDate> readDay(QLineEdit *field);
 
-    // The record a save writes into, with how to take the change back kept for Cancel: `record`
-    // itself, whose values are given back (by `restore` when the editor writes only some of
-    // them); or, when there is none, a new one made by `insert` (under `lock` when its list has
-    // one), which leaves its list again (an absent list is absent again) and `record`.
+    // The record a save writes into, with how to take the change back kept for Cancel (see
+    // ZRUnsavedChange::recordForSave).
     template<class R, class Insert>
     R &recordForSave(std::shared_ptr<R> &record, ZRRecordList<R> ZRM_Model::*list, Insert insert,
                      void (*restore)(R &record, const R &kept) = nullptr, QRecursiveMutex *lock = nullptr)
     {
-        if (record) {
-            keepUndo([record, kept = *record, restore] {
-                if (restore)
-                    restore(*record, kept);
-                else
-                    *record = kept;
-            });
-            return *record;
-        }
-        QMutexLocker locker(lock);
-        const bool listWasAbsent = !m_store.appData || ((*m_store.appData).*list).isNull();
-        record = insert();
-        keepUndo([this, &record, list, listWasAbsent, lock] {
-            QMutexLocker undoLocker(lock);
-            if (m_store.appData) {
-                ZRRecordList<R> &records = (*m_store.appData).*list;
-                records.removeAll(record);
-                if (listWasAbsent && records.isEmpty())
-                    records.setNull();
-            }
-            record.reset();
-        });
-        return *record;
+        return m_unsaved.recordForSave(record, list, insert, restore, lock);
     }
 
     // Saves the data set behind "Saving ...". A failure shows in the error label and keeps the
@@ -132,14 +108,7 @@ protected:
     QPointer<ZRCalendarPopup> m_calendar;
 
 private:
-    // Keeps how to take a change back, unless one is kept already: the first change since the
-    // last successful save is the one that leads back to what the data file holds.
-    void keepUndo(std::function<void()> undo);
-    // Takes the unsaved change back, if there is one; returns what then tells the screens.
-    std::function<void()> takeBackUnsavedChange();
-
     QVBoxLayout *m_column = nullptr;
     bool m_hasSaved = false;
-    std::function<void()> m_undo;
-    std::function<void()> m_announce;
+    ZRUnsavedChange m_unsaved;
 };

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +35,7 @@ constexpr qint64 kMaxAddressBookBytes = 64 * 1024 * 1024;
 
 } // namespace
 
-EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
+EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store), m_unsaved(this, store)
 {
     auto *root = new QHBoxLayout(this);
     root->setContentsMargins(16, 12, 16, 12);
@@ -194,29 +195,40 @@ void EditContact::saveButtonClick()
 {
     errorLabel->hide();
     const QString name = categoryNameCtl->text();
-    if (const auto message = zrrecordeditor::nameMessage(name, originalCategoryName, m_store.haveContactWithName(name),
+    // The contact's own name is no clash, also the one a failed save left in memory.
+    const QString ownName = objectRecord ? objectRecord->name : originalCategoryName;
+    if (const auto message = zrrecordeditor::nameMessage(name, ownName, m_store.haveContactWithName(name),
                                                          QT_TRANSLATE_NOOP("zrpromac", "A contact name cannot be empty!"),
                                                          QT_TRANSLATE_NOOP("zrpromac", "A contact with the same name already exists!"))) {
         showError(*message);
         return;
     }
-    if (!objectRecord)
-        objectRecord = m_store.insertNewContact(name, categoryDescCtl->text());
+    const QString notes = categoryDescCtl->text();
+    ZRM_Contact &contact = m_unsaved.recordForSave(objectRecord, &ZRM_Model::contacts,
+                                                   [&] { return m_store.insertNewContact(name, notes); });
     // Kept as typed: only the checks look at the name trimmed.
-    objectRecord->name = name;
-    objectRecord->notes = categoryDescCtl->text();
-    objectRecord->phone = phoneCtl->text();
-    objectRecord->email = emailCtl->text();
-    objectRecord->address = addressCtl->toPlainText();
-    objectRecord->photo = zrcontactphoto::encode(photoCtl->avImage());
+    contact.name = name;
+    contact.notes = notes;
+    contact.phone = phoneCtl->text();
+    contact.email = emailCtl->text();
+    contact.address = addressCtl->toPlainText();
+    contact.photo = zrcontactphoto::encode(photoCtl->avImage());
 
-    zrrecordeditor::saveAndPost(this, m_store, ZRNotification::ContactsSave, errorLabel);
+    zrrecordeditor::saveAndPost(m_unsaved, ZRNotification::ContactsSave, errorLabel);
 }
 
 void EditContact::cancelButtonClick()
 {
-    if (QWidget *popover = window(); popover && popover != this)
-        popover->close();
+    m_unsaved.cancel([this] {
+        if (QWidget *popover = window(); popover && popover != this)
+            popover->close();
+    });
+}
+
+void EditContact::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_unsaved.editorHidden(event);
 }
 
 void EditContact::imageClick()

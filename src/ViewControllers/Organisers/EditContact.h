@@ -6,10 +6,12 @@
 // The opener makes a new editor for every opening, hands it the record (none for a new contact)
 // and calls setValues before the popover shows. Save checks the name, writes the contact in
 // memory, saves behind "Saving ..." and then posts "dataReFetched" and "ContactsSave", or shows
-// the failure in the error label. The opener closes the popover on "ContactsSave".
+// the failure in the error label. The opener closes the popover on "ContactsSave". After a failed
+// save, Cancel or any other closing first takes the unsaved change back (see ZRUnsavedChange).
 
 #include "Model/ZRM_OrganiserRecords.h"
 #include "Model/ZRVCard.h"
+#include "Views/ZRUnsavedChange.h"
 
 #include <QImage>
 #include <QList>
@@ -78,12 +80,17 @@ public Q_SLOTS:
     void openAddressBookClick();
     void searchAction(const QString &text);
 
+protected:
+    // Closed other than by Cancel: the same as Cancel.
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void showError(const QString &text);
     void showPlaceholderPhoto();
     void showPhoto(const QImage &image);
 
     ZRData &m_store;
+    ZRUnsavedChange m_unsaved;
     QList<zrvcard::Person> m_addressBook;
     QList<zrvcard::Person> m_contactSearch;
 };

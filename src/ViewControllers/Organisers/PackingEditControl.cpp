@@ -87,22 +87,17 @@ bool PackingEditControl::nameTaken(const QString &name) const
     return m_store.havePackingListWithName(name);
 }
 
-void PackingEditControl::insertRecord(const QString &name, const QString &desc, const QString &)
-{
-    packingRecord = m_store.insertNewPackingList(name, desc);
-}
-
 void PackingEditControl::writeRecord(const QString &name, const QString &desc, const QString &)
 {
-    if (!packingRecord)
-        return;
-    packingRecord->name = name;
-    packingRecord->note = desc;
+    ZRM_PackingList &list = m_unsaved.recordForSave(packingRecord, &ZRM_Model::packing,
+                                                    [&] { return m_store.insertNewPackingList(name, desc); });
+    list.name = name;
+    list.note = desc;
     // The table's order; IDs of items that are gone are not in the table and so leave the list.
     ZRTextList ids = ZRTextList::emptyList();
     for (const QV_InventoryItemPtr &item : std::as_const(itemsArray))
         ids.append(item->ID);
-    packingRecord->itemList = ids;
+    list.itemList = ids;
 }
 
 void PackingEditControl::willFill()

@@ -49,7 +49,6 @@ protected:
     QString recordName() const override { return packingRecord->name; }
     QString recordDesc() const override { return packingRecord->note; }
     bool nameTaken(const QString &name) const override;
-    void insertRecord(const QString &name, const QString &desc, const QString &address) override;
     void writeRecord(const QString &name, const QString &desc, const QString &address) override;
     void willFill() override;
 

@@ -124,16 +124,13 @@ bool TagEditControl::nameTaken(const QString &name) const
     return m_store.haveTagWithName(name);
 }
 
-void TagEditControl::insertRecord(const QString &name, const QString &desc, const QString &)
-{
-    tagRecord = m_store.insertNewTag(name, desc, getColorName());
-}
-
 void TagEditControl::writeRecord(const QString &name, const QString &desc, const QString &)
 {
-    tagRecord->name = name;
-    tagRecord->desc = desc;
-    tagRecord->hexColorString = getColorName();
+    ZRM_Tags &tag = m_unsaved.recordForSave(tagRecord, &ZRM_Model::tags,
+                                            [&] { return m_store.insertNewTag(name, desc, getColorName()); });
+    tag.name = name;
+    tag.desc = desc;
+    tag.hexColorString = getColorName();
 }
 
 void TagEditControl::willFill()

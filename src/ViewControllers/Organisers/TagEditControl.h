@@ -44,7 +44,6 @@ protected:
     QString recordName() const override { return tagRecord->name; }
     QString recordDesc() const override { return tagRecord->desc; }
     bool nameTaken(const QString &name) const override;
-    void insertRecord(const QString &name, const QString &desc, const QString &address) override;
     void writeRecord(const QString &name, const QString &desc, const QString &address) override;
     void willFill() override;
 

@@ -8,13 +8,12 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZREditorFooter.h"
 #include "Views/ZRFormWidgets.h"
-#include "Views/ZRSaveFeedback.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QHideEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,24 +28,20 @@ std::optional<QString> nameMessage(const QString &typed, const QString &original
     return zrText(*problem == zrorganiser::NameProblem::Empty ? emptyMessage : takenMessage);
 }
 
-void saveAndPost(QWidget *editor, ZRData &store, const QString &saveNotification, QLabel *errorLabel)
+void saveAndPost(ZRUnsavedChange &unsaved, const QString &saveNotification, QLabel *errorLabel)
 {
-    QPointer<QLabel> label(errorLabel);
-    zrsave::saveBehindOverlay(editor, store, [label, saveNotification](const std::optional<QString> &failure) {
-        if (failure) {
-            if (label)
-                ZREditorFooter::showMessage(label, *failure);
-            return;
-        }
-        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
-        ZRNotificationCenter::postNotification(saveNotification);
-    });
+    unsaved.save(
+        [saveNotification] {
+            ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+            ZRNotificationCenter::postNotification(saveNotification);
+        },
+        [errorLabel](const QString &failure) { ZREditorFooter::showMessage(errorLabel, failure); });
 }
 
 } // namespace zrrecordeditor
 
 ZRRecordEditor::ZRRecordEditor(ZRData &store, const Kind &kind, QWidget *parent)
-    : QWidget(parent), m_store(store), m_kind(kind)
+    : QWidget(parent), m_store(store), m_unsaved(this, store), m_kind(kind)
 {
     setFixedWidth(340);
     auto *root = new QVBoxLayout(this);
@@ -105,21 +100,27 @@ void ZRRecordEditor::saveButtonClick()
     const QString name = nameCtl->text();
     const QString desc = descCtl->text();
     const QString address = addressCtl ? addressCtl->text() : QString();
-    if (const auto message = zrrecordeditor::nameMessage(name, m_originalName, nameTaken(name), m_kind.emptyMessage,
+    // The record's own name is no clash, also the one a failed save left in memory.
+    const QString ownName = hasRecord() ? recordName() : m_originalName;
+    if (const auto message = zrrecordeditor::nameMessage(name, ownName, nameTaken(name), m_kind.emptyMessage,
                                                          m_kind.takenMessage)) {
         ZREditorFooter::showMessage(errorLabel, *message);
         return;
     }
-    if (!hasRecord())
-        insertRecord(name, desc, address);
     // The name is kept as typed, spaces included: only the checks look at it trimmed.
     writeRecord(name, desc, address);
-    zrrecordeditor::saveAndPost(this, m_store, m_kind.saveNotification, errorLabel);
+    zrrecordeditor::saveAndPost(m_unsaved, m_kind.saveNotification, errorLabel);
 }
 
 void ZRRecordEditor::cancelButtonClick()
 {
-    KWTPopover::closePopoverShowing(this);
+    m_unsaved.cancel([this] { KWTPopover::closePopoverShowing(this); });
+}
+
+void ZRRecordEditor::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_unsaved.editorHidden(event);
 }
 
 // --- Rooms and collections ----------------------------------------------------------------------
@@ -167,16 +168,14 @@ bool LocEditControl::nameTaken(const QString &name) const
     return m_store.haveLocationWithName(name);
 }
 
-void LocEditControl::insertRecord(const QString &name, const QString &desc, const QString &address)
-{
-    locationRecord = m_store.insertNewLocation(name, desc, address);
-}
-
 void LocEditControl::writeRecord(const QString &name, const QString &desc, const QString &address)
 {
-    locationRecord->name = name;
-    locationRecord->desc = desc;
-    locationRecord->address = address;
+    ZRMAssetLocation &location = m_unsaved.recordForSave(locationRecord, &ZRM_Model::locationsArray, [&] {
+        return m_store.insertNewLocation(name, desc, address);
+    });
+    location.name = name;
+    location.desc = desc;
+    location.address = address;
 }
 
 void LocEditControl::willFill()

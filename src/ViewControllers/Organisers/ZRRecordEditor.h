@@ -7,15 +7,19 @@
 // calls setValues before the popover shows. Save checks the name, writes the record in memory,
 // saves behind "Saving ..." and then posts "dataReFetched" and the kind's save notification, or
 // shows the failure in the error label. The editor never closes its popover after a save: the
-// opener does, on the save notification. Cancel closes the popover and changes nothing.
+// opener does, on the save notification. Cancel closes the popover; after a failed save, it (and
+// any other closing) first takes the unsaved change back (see ZRUnsavedChange).
 
 #include "Model/ZRData.h"
 #include "Model/ZRM_OrganiserRecords.h"
+#include "Views/ZRUnsavedChange.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -28,9 +32,10 @@ namespace zrrecordeditor {
 // `takenMessage` are the kind's untranslated texts.
 std::optional<QString> nameMessage(const QString &typed, const QString &original, bool nameTaken,
                                    const char *emptyMessage, const char *takenMessage);
-// Saves behind "Saving ..."; then posts "dataReFetched" and `saveNotification`, or shows the
-// failure in `errorLabel` while `editor` is there.
-void saveAndPost(QWidget *editor, ZRData &store, const QString &saveNotification, QLabel *errorLabel);
+// Saves the change `unsaved` keeps behind "Saving ..."; then posts "dataReFetched" and
+// `saveNotification`, or shows the failure in `errorLabel` while the editor is there. Giving up
+// after a failed save posts the two again once the change is taken back.
+void saveAndPost(ZRUnsavedChange &unsaved, const QString &saveNotification, QLabel *errorLabel);
 
 } // namespace zrrecordeditor
 
@@ -75,6 +80,10 @@ protected:
     ZRRecordEditor(ZRData &store, const Kind &kind, QWidget *parent);
 
     ZRData &m_store;
+    ZRUnsavedChange m_unsaved;
+
+    // Closed other than by Cancel: the same as Cancel.
+    void hideEvent(QHideEvent *event) override;
 
     // The member's record, through what sets the members apart.
     virtual bool hasRecord() const = 0;
@@ -82,8 +91,8 @@ protected:
     virtual QString recordDesc() const = 0;
     virtual QString recordAddress() const { return QString(); }
     virtual bool nameTaken(const QString &name) const = 0;
-    // Makes the record through the store and keeps it as the editor's record.
-    virtual void insertRecord(const QString &name, const QString &desc, const QString &address) = 0;
+    // Writes the values into the record, made through the store (and kept as the editor's record)
+    // when there is none, with how to take the change back kept in m_unsaved.
     virtual void writeRecord(const QString &name, const QString &desc, const QString &address) = 0;
     // Just before the form is filled from an existing record.
     virtual void willFill() {}
@@ -124,23 +133,38 @@ protected:
     QString recordName() const override { return objectRecord->name; }
     QString recordDesc() const override { return objectRecord->desc; }
     bool nameTaken(const QString &name) const override { return (m_store.*m_calls.haveWithName)(name); }
-    void insertRecord(const QString &name, const QString &desc, const QString &) override
-    {
-        objectRecord = (m_store.*m_calls.insertNew)(name, desc);
-        if (CanReorder && m_store.appData) {
-            for (const RecordPtr &record : m_store.appData.get()->*m_calls.list)
-                if (record)
-                    record->sortOrder += 1;
-            objectRecord->sortOrder = 0;
-        }
-    }
     void writeRecord(const QString &name, const QString &desc, const QString &) override
     {
-        objectRecord->name = name;
-        objectRecord->desc = desc;
+        Record &record = m_unsaved.recordForSave(objectRecord, m_calls.list, [&] {
+            if (CanReorder && m_store.appData)
+                keepOrder();
+            RecordPtr made = (m_store.*m_calls.insertNew)(name, desc);
+            if (CanReorder && m_store.appData) {
+                for (const RecordPtr &other : m_store.appData.get()->*m_calls.list)
+                    if (other)
+                        other->sortOrder += 1;
+                made->sortOrder = 0;
+            }
+            return made;
+        });
+        record.name = name;
+        record.desc = desc;
     }
 
 private:
+    // The order the records have before a new one moves them down, kept to be given back.
+    void keepOrder()
+    {
+        QList<std::pair<RecordPtr, int>> orders;
+        for (const RecordPtr &other : m_store.appData.get()->*m_calls.list)
+            if (other)
+                orders.append({other, other->sortOrder});
+        m_unsaved.keep([orders] {
+            for (const auto &[other, sortOrder] : orders)
+                other->sortOrder = sortOrder;
+        });
+    }
+
     const StoreCalls m_calls;
 };
 
@@ -176,7 +200,6 @@ protected:
     QString recordDesc() const override { return locationRecord->desc; }
     QString recordAddress() const override { return locationRecord->address; }
     bool nameTaken(const QString &name) const override;
-    void insertRecord(const QString &name, const QString &desc, const QString &address) override;
     void writeRecord(const QString &name, const QString &desc, const QString &address) override;
     // A location stored without a description or an address is given empty ones.
     void willFill() override;
