@@ -239,7 +239,7 @@ void BackgroundViewsTest::coloredViewReadsANameThroughTheImageLoader()
     ZRColoredView view;
     view.resize(named.width() + 10, named.height() + 10);
     view.setBackgroundImageName(QStringLiteral("UnknownContact"));
-    const QImage drawn = render(view);
+    const QImage drawn = grabbedRgb(view);
     const QImage opaque = named.convertToFormat(QImage::Format_RGB32);
     // The (opaque) picture as it stands from the view's origin, and again after its own width.
     const QPoint middle(named.width() / 2, named.height() / 2);
