@@ -1,5 +1,6 @@
 #include "Views/ZRColoredView.h"
 #include "Views/ZRFlatBackgrounds.h"
+#include "Views/ZRImages.h"
 #include "Views/ZRMasterDetailBgView.h"
 #include "Views/ZRNoiseTexture.h"
 
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void connectorIsPaintedWithYGrowingUp();
     void flatBackgroundsFillWithTheirColour();
     void coloredViewPrefersTheImageOverTheName();
+    void coloredViewReadsANameThroughTheImageLoader();
     void coloredViewTilesFromItsOwnOrigin();
     void sidebarNoiseIsFaintAndOptional();
     void sidebarImageNameReplacesTheNoise();
@@ -220,6 +222,27 @@ void BackgroundViewsTest::coloredViewPrefersTheImageOverTheName()
     view.setBackgroundImageName(dir.filePath(QStringLiteral("missing.png")));
     view.setBackgroundColor(QColor(10, 20, 30));
     QCOMPARE(grabbedRgb(view).pixelColor(10, 10), QColor(10, 20, 30));
+}
+
+void BackgroundViewsTest::coloredViewReadsANameThroughTheImageLoader()
+{
+    // A resource name is the loader's picture at the drawing's own size; an unknown one is none.
+    const QImage named = ZRColoredView::imageNamed(QStringLiteral("UnknownContact"));
+    QCOMPARE(named.size(), ZRImages::naturalSize(QStringLiteral("UnknownContact")));
+    QCOMPARE(named, ZRImages::pixmap(QStringLiteral("UnknownContact"), named.size()).toImage());
+    QVERIFY(ZRColoredView::imageNamed(QStringLiteral("NoSuchPicture")).isNull());
+
+    ZRColoredView view;
+    view.resize(named.width() + 10, named.height() + 10);
+    view.setBackgroundImageName(QStringLiteral("UnknownContact"));
+    const QImage drawn = grabbedRgb(view);
+    const QImage opaque = named.convertToFormat(QImage::Format_RGB32);
+    // The (opaque) picture as it stands from the view's origin, and again after its own width.
+    const QPoint middle(named.width() / 2, named.height() / 2);
+    QCOMPARE(drawn.pixelColor(middle), opaque.pixelColor(middle));
+    QCOMPARE(drawn.pixelColor(1, 1), opaque.pixelColor(1, 1));
+    QCOMPARE(drawn.pixelColor(named.width() + 1, 1), opaque.pixelColor(1, 1));
+    QVERIFY(opaque.pixelColor(middle) != opaque.pixelColor(1, 1));
 }
 
 void BackgroundViewsTest::coloredViewTilesFromItsOwnOrigin()

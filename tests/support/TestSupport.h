@@ -138,6 +138,14 @@ inline std::vector<char *> testArguments(const QMetaObject &tests, int argc, cha
         KAVLO_TEST_EXEC(TestObject);                                                 \
     }
 
+// A Qt Test main for tests that paint (fonts, pictures, PDF pages) but show no widget.
+#define KAVLO_TEST_PAINTING_MAIN(TestObject)                                         \
+    int main(int argc, char *argv[])                                                 \
+    {                                                                                \
+        KAVLO_TEST_APPLICATION(QGuiApplication);                                     \
+        KAVLO_TEST_EXEC(TestObject);                                                 \
+    }
+
 #ifdef QT_WIDGETS_LIB
 #include "Views/KWTPopover.h"
 #include "Views/ZRAnimation.h"

@@ -200,10 +200,8 @@ void AAPLSlide::deleteDocument()
     const ZRM_InventoryDocumentPtr document = getDocumentfromID(m_imageFile->DocumentID);
     if (!document)
         return;
-    if (m_askDeletePopover->isShown()) {
-        m_askDeletePopover->close();
+    if (m_askDeletePopover->closeIfShown())
         return;
-    }
     m_askDeletePopover->setBehavior(KWTPopoverBehaviorTransient);
     m_askDeletePopover->willShowBlock = [name](KWTPopover *popover) {
         if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))

@@ -305,10 +305,8 @@ void InventoryViewController::deleteDOCHandler(QObject *sender)
     const ZRM_InventoryDocumentPtr document = getSelectedInventoryDocument(&row);
     if (!document)
         return;
-    if (m_askDeleteDocumentPopover->isShown()) {
-        m_askDeleteDocumentPopover->close();
+    if (m_askDeleteDocumentPopover->closeIfShown())
         return;
-    }
     m_askDeleteDocumentPopover->setBehavior(KWTPopoverBehaviorTransient);
     const QString name = document->name;
     m_askDeleteDocumentPopover->willShowBlock = [name](KWTPopover *popover) {
@@ -380,10 +378,8 @@ void InventoryViewController::retakeMenuDeleteCommand()
                 deleteDocumentFile(document);
         };
     }
-    if (m_askDeleteFilePopover->isShown()) {
-        m_askDeleteFilePopover->close();
+    if (m_askDeleteFilePopover->closeIfShown())
         return;
-    }
     m_askDeleteFilePopover->setBehavior(KWTPopoverBehaviorTransient);
     const QString name = retakeDocumentItem->name;
     m_askDeleteFilePopover->willShowBlock = [name](KWTPopover *popover) {
