@@ -3,6 +3,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRText.h"
 #include "Model/ZRTextSearch.h"
 
 #include <QCoreApplication>
@@ -128,7 +129,7 @@ int ZRItemTabRows::rebuildJournalRows()
         m_journal.append(entry);
         m_journalTotal += entry->amount.toDouble();
     }
-    m_journalTotalText = QCoreApplication::translate("zrpromac", "Total amount paid:    %@")
+    m_journalTotalText = zrText("Total amount paid:    %@")
                              .replace(QStringLiteral("%@"), zrtabtexts::moneyText(m_journalTotal));
     return int(m_journal.size());
 }
@@ -268,11 +269,11 @@ QString documentTypeText(const ZRNumber &type)
 {
     switch (type.toInt()) {
     case 0:
-        return QCoreApplication::translate("zrpromac", "photo");
+        return zrText("photo");
     case 1:
-        return QCoreApplication::translate("zrpromac", "document");
+        return zrText("document");
     case 2:
-        return QCoreApplication::translate("zrpromac", "receipt");
+        return zrText("receipt");
     default:
         return QString();
     }

@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRText.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
@@ -38,7 +39,7 @@ ZRCategoryLogsController::ZRCategoryLogsController(ZRData &store, QWidget *paren
     tableView->setMinimumSize(280, 240);
     layout->addWidget(tableView, 1);
 
-    closeButton = new QPushButton(QCoreApplication::translate("zrpromac", "Close"), this);
+    closeButton = new QPushButton(zrText("Close"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     layout->addWidget(closeButton, 0, Qt::AlignRight);
     connect(closeButton, &QPushButton::clicked, this, &ZRCategoryLogsController::closeButtonClick);
