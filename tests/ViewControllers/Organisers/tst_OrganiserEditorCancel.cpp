@@ -237,10 +237,11 @@ class OrganiserEditorCancelTest : public QObject, public OrganiserFixture<ZROrga
     // Presses Save and waits for the save to end; returns whether it succeeded.
     bool save(QWidget *form)
     {
+        // Watched from before the click: a successful save may close and delete the form.
+        QPointer<QWidget> still(form);
         QTest::mouseClick(button(form, "saveButton"), Qt::LeftButton);
         if (!kavlo::test::backgroundWorkDone(m_screen.get()))
             return false;
-        QPointer<QWidget> still(form);
         auto *error = still ? still->findChild<QLabel *>(QStringLiteral("errorLabel")) : nullptr;
         return !error || error->isHidden();
     }
