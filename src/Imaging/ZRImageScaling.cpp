@@ -276,14 +276,20 @@ QString thumbnailFileName(const QString &documentID)
     return documentID + QStringLiteral("_t.jpg");
 }
 
-QImage readUprightWithin(QImageReader &reader, const QSize &bound)
+QSize uprightSize(QImageReader &reader)
 {
     reader.setAutoTransform(true);
     QSize size = reader.size();
+    if (size.isValid() && (reader.transformation() & QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    return size;
+}
+
+QImage readUprightWithin(QImageReader &reader, const QSize &bound)
+{
+    const QSize size = uprightSize(reader);
     // The scaled size is that of the picture as stored, before the orientation turns it.
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    if (turned)
-        size.transpose();
     const bool bounded = !bound.isEmpty();
     if (bounded && size.isValid() && (size.width() > bound.width() || size.height() > bound.height())) {
         QSize scaled = size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));

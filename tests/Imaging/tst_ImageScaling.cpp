@@ -295,6 +295,8 @@ private Q_SLOTS:
         writer.setTransformation(QImageIOHandler::TransformationRotate90);
         QVERIFY(writer.write(twoColours(400, 200).convertToFormat(QImage::Format_RGB32)));
 
+        QImageReader reader(path);
+        QCOMPARE(ZRImage::uprightSize(reader), QSize(200, 400));
         const QImage image = ZRImage::readUprightWithin(path, bound);
         QCOMPARE(image.size(), read);
         QVERIFY(at(image, read.width() / 2, read.height() / 5).red() > 200);
