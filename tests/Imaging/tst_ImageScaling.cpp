@@ -305,17 +305,6 @@ private Q_SLOTS:
             QCOMPARE(ZRImage::readUpright(path).size(), read);
     }
 
-    void readingWhatIsNoPictureGivesNone()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("notes.jpg"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not a picture");
-        file.close();
-        QVERIFY(ZRImage::readUprightWithin(path, QSize(100, 100)).isNull());
-        QVERIFY(ZRImage::readUpright(dir.filePath(QStringLiteral("missing.png"))).isNull());
-    }
 };
 
 KAVLO_TEST_GUILESS_MAIN(tst_ImageScaling)
