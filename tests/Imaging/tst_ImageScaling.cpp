@@ -304,7 +304,6 @@ private Q_SLOTS:
         if (bound.isEmpty())
             QCOMPARE(ZRImage::readUpright(path).size(), read);
     }
-
 };
 
 KAVLO_TEST_GUILESS_MAIN(tst_ImageScaling)
