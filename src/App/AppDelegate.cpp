@@ -11,6 +11,7 @@
 #include "App/ZRShellGeometry.h"
 #include "Desktop/ZREventReminders.h"
 #include "Model/ZRData.h"
+#include "Model/ZRMainThread.h"
 #include "Model/ZRNotificationCenter.h"
 #include "ViewControllers/Reports/ZRReportFiles.h"
 #include "Views/ZRProgressOverlay.h"
@@ -330,6 +331,11 @@ void AppDelegate::applicationTerminating()
     m_terminated = true;
     applicationShouldTerminate();
     applicationWillTerminate();
+    // A save still writing the data file, or queued behind another, ends before the windows and
+    // the application go; it needs the main thread meanwhile. A disk that hangs for half a minute
+    // does not keep the program from quitting.
+    if (!zrthread::finishWorkers(30000))
+        spdlog::error("Quit while background work was still running; a change it was saving may be lost.");
 }
 
 // --- User notifications -----------------------------------------------------------------------
