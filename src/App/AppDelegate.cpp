@@ -72,6 +72,9 @@ AppDelegate::~AppDelegate()
     ZRNotificationCenter::defaultCenter().removeObserver(this);
     delete m_simpleAlertPopover;
     delete m_window;
+    // The lookup reads this delegate's store: a token drawn later (another shell's screen) must
+    // not reach it.
+    TKNTokenField::setTagColorLookup(nullptr);
 }
 
 void AppDelegate::awakeFromNib()
