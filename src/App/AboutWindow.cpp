@@ -30,11 +30,8 @@ AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
     setWindowTitle(zrText("About Kavlo"));
     setStyleSheet(QStringLiteral("QDialog#aboutSheet { background: white; }"));
 
-    aboutTabSelection = new ZRSegmentedControl(this);
-    aboutTabSelection->setObjectName(QStringLiteral("aboutTabSelection"));
-    aboutTabSelection->setSegmentCount(2);
-    aboutTabSelection->setLabel(zrText("About"), 0);
-    aboutTabSelection->setLabel(zrText("Components"), 1);
+    aboutTabSelection =
+        new ZRSegmentedControl(QStringLiteral("aboutTabSelection"), {zrText("About"), zrText("Components")}, this);
     aboutTabSelection->setSelectedSegment(0);
     aboutTabSelection->hide();
 

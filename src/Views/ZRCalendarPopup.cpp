@@ -53,14 +53,14 @@ void ZRCalendarPopup::showFor(const QDate &day, QWidget *anchor)
     calendar->setCurrentPage(shown.year(), shown.month());
     adjustSize();
     if (anchor)
-        placeAbove(this, anchor);
+        placeAbove(anchor);
     show();
     calendar->setFocus();
 }
 
-void ZRCalendarPopup::placeAbove(QWidget *popup, QWidget *anchor)
+void ZRCalendarPopup::placeAbove(QWidget *anchor)
 {
-    const QSize size = popup->sizeHint();
+    const QSize size = sizeHint();
     const QPoint topLeft = anchor->mapToGlobal(QPoint(0, 0));
     QPoint at(topLeft.x() + anchor->width() / 2 - size.width() / 2, topLeft.y() - size.height());
     const QScreen *screen = anchor->screen();
@@ -70,7 +70,7 @@ void ZRCalendarPopup::placeAbove(QWidget *popup, QWidget *anchor)
             at.setY(topLeft.y() + anchor->height());
         at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() - size.width())));
     }
-    popup->move(at);
+    move(at);
 }
 
 void ZRCalendarPopup::openForField(QPointer<ZRCalendarPopup> &popup, QWidget *owner, QLineEdit *field, QWidget *anchor)

@@ -35,10 +35,6 @@ public:
     // opened on the field's day beside `anchor`; the picked day is written into the field.
     static void openForField(QPointer<ZRCalendarPopup> &popup, QWidget *owner, QLineEdit *field, QWidget *anchor);
 
-    // Moves `popup` (at its size hint) above `anchor`, centred on it; below it when the screen has
-    // no room above, and kept inside the screen sideways.
-    static void placeAbove(QWidget *popup, QWidget *anchor);
-
     // Texts of the date and time fields.
     static QString dateFormat();
     static QString timeFormat();
@@ -56,4 +52,7 @@ Q_SIGNALS:
 
 private:
     void picked(const QDate &day);
+    // Moves the popup (at its size hint) above `anchor`, centred on it; below it when the screen
+    // has no room above, and kept inside the screen sideways.
+    void placeAbove(QWidget *anchor);
 };

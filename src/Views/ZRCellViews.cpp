@@ -152,7 +152,7 @@ QColor ZRCategoryLogCellView::valueTextColor() const
     return valueLabel ? valueLabel->palette().color(QPalette::Text) : QColor();
 }
 
-ZRLocCellView::ZRLocCellView(QWidget *parent) : ZRTitledCellView(parent)
+ZRTitledValueCellView::ZRTitledValueCellView(QWidget *parent) : ZRTitledCellView(parent)
 {
     valueField = zrcell::makeTrailing(this, "valueField");
     auto *layout = zrcell::rowLayout(this);
@@ -189,14 +189,6 @@ ZRRoomCellView::ZRRoomCellView(QWidget *parent) : ZRTitledCellView(parent)
 {
     auto *layout = zrcell::rowLayout(this);
     layout->addLayout(titleStack(), 1);
-}
-
-ZRCollectionCellView::ZRCollectionCellView(QWidget *parent) : ZRTitledCellView(parent)
-{
-    valueField = zrcell::makeTrailing(this, "valueField");
-    auto *layout = zrcell::rowLayout(this);
-    layout->addLayout(titleStack(), 1);
-    layout->addWidget(valueField);
 }
 
 ZRDateCellView::ZRDateCellView(QWidget *parent) : QWidget(parent)

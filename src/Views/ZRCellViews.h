@@ -105,15 +105,24 @@ private:
     bool m_isPrePopulated = true;
 };
 
-class ZRLocCellView : public ZRTitledCellView
+// A titled row with a value at its end.
+class ZRTitledValueCellView : public ZRTitledCellView
+{
+    Q_OBJECT
+
+public:
+    explicit ZRTitledValueCellView(QWidget *parent = nullptr);
+
+    QPointer<ZRCellLabel> valueField;
+};
+
+class ZRLocCellView : public ZRTitledValueCellView
 {
     Q_OBJECT
 
 public:
     static inline const QString cellIdentifier = QStringLiteral("LocCell");
-    explicit ZRLocCellView(QWidget *parent = nullptr);
-
-    QPointer<ZRCellLabel> valueField;
+    explicit ZRLocCellView(QWidget *parent = nullptr) : ZRTitledValueCellView(parent) {}
 };
 
 class ZRTagSelectionCellView : public QWidget
@@ -143,15 +152,13 @@ public:
     QPointer<ZRCellLabel> categorySelected;
 };
 
-class ZRCollectionCellView : public ZRTitledCellView
+class ZRCollectionCellView : public ZRTitledValueCellView
 {
     Q_OBJECT
 
 public:
     static inline const QString cellIdentifier = QStringLiteral("CollectionCell");
-    explicit ZRCollectionCellView(QWidget *parent = nullptr);
-
-    QPointer<ZRCellLabel> valueField;
+    explicit ZRCollectionCellView(QWidget *parent = nullptr) : ZRTitledValueCellView(parent) {}
 };
 
 class ZRDateCellView : public QWidget

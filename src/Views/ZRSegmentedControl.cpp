@@ -25,6 +25,13 @@ ZRSegmentedControl::ZRSegmentedControl(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+ZRSegmentedControl::ZRSegmentedControl(const QString &objectName, const QStringList &labels, QWidget *parent)
+    : ZRSegmentedControl(parent)
+{
+    setObjectName(objectName);
+    setLabels(labels);
+}
+
 void ZRSegmentedControl::setSegmentCount(int count)
 {
     m_labels.resize(qMax(0, count));
@@ -39,6 +46,14 @@ void ZRSegmentedControl::setLabel(const QString &label, int segment)
     if (segment < 0 || segment >= segmentCount())
         return;
     m_labels[segment] = label;
+    updateGeometry();
+    update();
+}
+
+void ZRSegmentedControl::setLabels(const QStringList &labels)
+{
+    setSegmentCount(int(labels.size()));
+    m_labels = labels;
     updateGeometry();
     update();
 }

@@ -11,11 +11,15 @@ class ZRSegmentedControl : public QWidget
 
 public:
     explicit ZRSegmentedControl(QWidget *parent = nullptr);
+    // A control named `objectName` with one segment per label, none selected.
+    ZRSegmentedControl(const QString &objectName, const QStringList &labels, QWidget *parent = nullptr);
 
     int segmentCount() const { return static_cast<int>(m_labels.size()); }
     void setSegmentCount(int count);
     QString label(int segment) const { return m_labels.value(segment); }
     void setLabel(const QString &label, int segment);
+    // One segment per label, in order.
+    void setLabels(const QStringList &labels);
 
     // -1 when none. Setting it from code emits nothing.
     int selectedSegment() const { return m_selected; }

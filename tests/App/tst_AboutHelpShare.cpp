@@ -36,7 +36,7 @@
 
 namespace {
 
-using kavlo::test::screenshotFolder;
+using kavlo::test::saveShot;
 
 ZRDiagnostics sampleDiagnostics()
 {
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QVERIFY(other.text().isEmpty());
 
         QVERIFY(QTest::qWaitForWindowExposed(sheet));
-        sheet->grab().save(screenshotFolder() + "/about-sheet.png");
+        saveShot(sheet, "about-sheet.png");
 
         // The tabs follow the segments.
         QCOMPARE(sheet->aboutTabView->currentWidget(), sheet->aboutAboutTab);

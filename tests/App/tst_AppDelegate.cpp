@@ -100,7 +100,7 @@ const QList<Section> kSections = {
     {"sbContactsBtn", "ContactsVC", "Contacts Manager"},
 };
 
-using kavlo::test::screenshotFolder;
+using kavlo::test::saveShot;
 
 } // namespace
 
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(window()->titleBar()->titleImage());
         QVERIFY(ZRImages::exists("TitleImage"));
 
-        window()->grab().save(screenshotFolder() + "/main-window.png");
+        saveShot(window(), "main-window.png");
     }
 
     void theDataFileLoadsOnAWorkerBehindAVeilThatShowsItsProgress()
@@ -258,7 +258,7 @@ private Q_SLOTS:
                 else
                     QCOMPARE(screen, made.value(section.className)); // the same screen comes back
                 if (section.className == "ContactsVC" && round == 0)
-                    window()->grab().save(screenshotFolder() + "/contacts-section.png");
+                    saveShot(window(), "contacts-section.png");
             }
         }
         // Only the shown one is on screen; every one ever shown is kept, after the placeholder.
@@ -325,7 +325,7 @@ private Q_SLOTS:
         QCOMPARE(kavlo::test::cutTexts(details), QStringList());
         QCOMPARE(kavlo::test::overlappingWidgets(details), QStringList());
         QCOMPARE(kavlo::test::overlappingWidgets(items->findChild<QWidget *>("itemArea")), QStringList());
-        window()->grab().save(screenshotFolder() + "/items-least-size.png");
+        saveShot(window(), "items-least-size.png");
     }
 
     void titleBarButtonsKeepTheirPlacesAndActOnMouseDown()
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QVERIFY(!delegate.syncServerRunning);                // no peer before the password
         QVERIFY(delegate.repeatingTimer()->isActive());
         QVERIFY(m_store->appData);                           // the data set is loaded meanwhile
-        window()->grab().save(screenshotFolder() + "/locked-start.png");
+        saveShot(window(), "locked-start.png");
 
         // "JumpToItem" makes no screen while locked.
         ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, QString("ITEM-1"));
@@ -643,8 +643,8 @@ private Q_SLOTS:
         QVERIFY(message());
         QVERIFY(message()->isVisible());
         QVERIFY2(message()->informativeText().contains(m_store->dataFilePath()), qPrintable(message()->informativeText()));
-        window()->grab().save(screenshotFolder() + "/data-file-failure.png");
-        message()->grab().save(screenshotFolder() + "/data-file-failure-message.png");
+        saveShot(window(), "data-file-failure.png");
+        saveShot(message(), "data-file-failure-message.png");
 
         spdlog::default_logger()->flush();
         const QString logs = m_store->dataFolder() + "/LOGS";

@@ -36,7 +36,7 @@
 
 namespace {
 
-using kavlo::test::screenshotFolder;
+using kavlo::test::saveShot;
 
 const QColor kOrange = QColor::fromRgbF(1.0, 0.5, 0.0);
 const QColor kGreen = QColor::fromRgbF(0.05, 0.97, 0.04);
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(formatOfLine(view, 3).font().pixelSize(), 12);
         QCOMPARE(formatOfLine(view, 3).font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
         QVERIFY(QTest::qWaitForWindowExposed(sheet));
-        sheet->grab().save(screenshotFolder() + "/communication-log-sheet.png");
+        saveShot(sheet, "communication-log-sheet.png");
 
         // Not refreshed while open.
         server->logMessage("later line");
@@ -319,7 +319,7 @@ private Q_SLOTS:
             QTRY_COMPARE(delegate.syncTrustPrompts().size(), 1);
             prompt = delegate.syncTrustPrompts().first();
             QVERIFY(QTest::qWaitForWindowExposed(prompt));
-            prompt->grab().save(screenshotFolder() + "/sync-trust-prompt.png");
+            saveShot(prompt, "sync-trust-prompt.png");
         }
         QTRY_VERIFY(!prompt);
         QVERIFY(delegate.syncTrustPrompts().isEmpty());

@@ -25,7 +25,7 @@
 
 namespace {
 
-using kavlo::test::screenshotFolder;
+using kavlo::test::saveShot;
 
 // The store as the program builds it for a user whose money is `code`.
 void useLocalCurrency(ZRData &store, const QString &code)
@@ -185,7 +185,7 @@ private Q_SLOTS:
         KWTPopover *popover = delegate.exchangeRatesPopover();
         QCOMPARE(popover->behavior(), quint64(1));
         QTRY_COMPARE(popover->popoverWindow()->windowOpacity(), 1.0);
-        popover->popoverWindow()->grab().save(screenshotFolder() + "/exchange-rates-popover.png");
+        saveShot(popover->popoverWindow(), "exchange-rates-popover.png");
 
         command->trigger();
         QVERIFY(!delegate.exchangeRatesPopover());

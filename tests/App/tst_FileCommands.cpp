@@ -236,9 +236,8 @@ private slots:
         m_delegate->useSampleDataClickHandler();
         QTRY_VERIFY(m_delegate->UseSampleDataWarningPopover() && m_delegate->UseSampleDataWarningPopover()->isShown());
         QTRY_COMPARE(m_delegate->UseSampleDataWarningPopover()->popoverWindow()->windowOpacity(), 1.0);
-        m_delegate->window()->grab().save(kavlo::test::screenshotFolder() + QStringLiteral("/sample-data-prompt-window.png"));
-        m_delegate->UseSampleDataWarningPopover()->popoverWindow()->grab().save(kavlo::test::screenshotFolder()
-                                                                               + QStringLiteral("/sample-data-prompt.png"));
+        kavlo::test::saveShot(m_delegate->window(), QStringLiteral("sample-data-prompt-window.png"));
+        kavlo::test::saveShot(m_delegate->UseSampleDataWarningPopover()->popoverWindow(), QStringLiteral("sample-data-prompt.png"));
         // A second click closes it; Cancel in a new one changes nothing.
         m_delegate->useSampleDataClickHandler();
         QVERIFY(!m_delegate->UseSampleDataWarningPopover());
@@ -282,8 +281,7 @@ private slots:
         QCOMPARE(m_store->appData->assetscat.size(), 2);
         QCOMPARE(m_store->appData->assetscat.at(0)->Name, QStringLiteral("Piano"));
         QTRY_COMPARE(m_delegate->simpleAlertPopover()->popoverWindow()->windowOpacity(), 1.0);
-        m_delegate->simpleAlertPopover()->popoverWindow()->grab().save(kavlo::test::screenshotFolder()
-                                                                      + QStringLiteral("/restore-message.png"));
+        kavlo::test::saveShot(m_delegate->simpleAlertPopover()->popoverWindow(), QStringLiteral("restore-message.png"));
         bool refetched = false;
         for (const auto &call : posted)
             refetched |= call.at(0).toString() == ZRNotification::dataReFetched;
@@ -389,7 +387,7 @@ private slots:
         QTest::mouseRelease(m_delegate->exportButton, Qt::LeftButton);
         QMenu *menu = m_delegate->backupMenu();
         QTRY_VERIFY(menu->isVisible());
-        menu->grab().save(kavlo::test::screenshotFolder() + QStringLiteral("/backup-menu.png"));
+        kavlo::test::saveShot(menu, QStringLiteral("backup-menu.png"));
         menu->close();
     }
 };

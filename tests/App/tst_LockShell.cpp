@@ -81,7 +81,7 @@ private slots:
         QVERIFY(delegate.passcodeOverlayWindowController()->hintLabel->isHidden());
         type(QStringLiteral("TULIP"));
         QCOMPARE(delegate.passcodeOverlayWindowController()->hintLabel->text(), QStringLiteral("Password hint: a flower"));
-        window->grab().save(kavlo::test::screenshotFolder() + QStringLiteral("/lock-overlay.png"));
+        kavlo::test::saveShot(window, QStringLiteral("lock-overlay.png"));
         QVERIFY(!delegate.initializedAfterPwd);
 
         posted.clear();

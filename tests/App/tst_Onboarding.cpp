@@ -28,7 +28,7 @@
 
 namespace {
 
-using kavlo::test::screenshotFolder;
+using kavlo::test::saveShot;
 
 } // namespace
 
@@ -202,9 +202,9 @@ private Q_SLOTS:
         QVERIFY(sheet);
         sheet->onboardSliderView->setCurrentIndex(1);
         QVERIFY(QTest::qWaitForWindowExposed(sheet));
-        sheet->grab().save(screenshotFolder() + "/onboarding-sheet.png");
+        saveShot(sheet, "onboarding-sheet.png");
         sheet->onboardSliderView->setCurrentIndex(0);
-        sheet->onboardSliderView->grab().save(screenshotFolder() + "/onboarding-slide-1.png");
+        saveShot(sheet->onboardSliderView, "onboarding-slide-1.png");
     }
 };
 

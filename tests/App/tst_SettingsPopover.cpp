@@ -35,7 +35,7 @@
 
 namespace {
 
-using kavlo::test::screenshotFolder;
+using kavlo::test::saveShot;
 
 QJsonObject readJson(const QString &path)
 {
@@ -415,7 +415,7 @@ private Q_SLOTS:
         QTest::keyClicks(form->passwordCtl, "pw");
         click(form->saveButton);
         QVERIFY(kavlo::test::backgroundWorkDone(form));
-        m_popover->popoverWindow()->grab().save(screenshotFolder() + "/settings-popover.png");
+        saveShot(m_popover->popoverWindow(), "settings-popover.png");
     }
 };
 

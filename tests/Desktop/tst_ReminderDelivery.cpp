@@ -111,7 +111,7 @@ private Q_SLOTS:
         QVERIFY(ZREventReminders::schedule(*kept, QStringLiteral("Boiler")));
         QVERIFY(ZREventReminders::schedule(*deleted, QStringLiteral("Drill")));
 
-        // Nothing before its time.
+        // Nothing before its time (the centre checks every 20 ms).
         QTest::qWait(100);
         QVERIFY(m_service.shown.isEmpty());
 
@@ -121,7 +121,7 @@ private Q_SLOTS:
         // Past both dates: the kept one comes, once; the deleted one's would have come first.
         ZRClock::setNow(start.addSecs(61));
         QTRY_COMPARE(m_service.shown.size(), 1);
-        QTest::qWait(100);
+        QTest::qWait(100); // several check intervals: no second one
         QCOMPARE(m_service.shown.size(), 1);
         const FakeNotificationService::Shown &shown = m_service.shown.first();
         QCOMPARE(shown.summary, QStringLiteral("Dunmere Kavlo"));
@@ -149,7 +149,7 @@ private Q_SLOTS:
 
         ZRClock::setNow(start.addSecs(61));
         QTRY_COMPARE(m_service.shown.size(), 1);
-        QTest::qWait(100);
+        QTest::qWait(100); // several check intervals: the old text must not come as well
         QCOMPARE(m_service.bodies(), QStringList{QStringLiteral("New name")});
     }
 };

@@ -2,6 +2,7 @@
 
 #include "Model/ZRClock.h"
 #include "Model/ZRDashboardRules.h"
+#include "TestSupport.h"
 #include "ZonedTest.h"
 
 #include <gtest/gtest.h>
@@ -177,10 +178,7 @@ TEST_P(DashboardRules, EventsAreReorderedInTheListItselfByNextDate)
     events.append(event("undated", QDateTime()));
 
     zrdashboard::sortEventsByNextDate(events);
-    QStringList order;
-    for (const auto &e : events)
-        order << e->name;
-    EXPECT_EQ(order, QStringList({"undated", "January", "February by rule", "March"}));
+    EXPECT_EQ(kavlo::test::textsOf(events, &ZRM_Event::name), QStringList({"undated", "January", "February by rule", "March"}));
     EXPECT_EQ(monthly->nextDate, localAt(2024, 2, 5));
 }
 

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,18 +231,13 @@ TEST(KeepLocalZoneLoaded, LeavesASetZoneAloneAndKeepsTheSystemZonesConversions)
         zrdate::keepLocalZoneLoaded();
         EXPECT_EQ(qgetenv("TZ"), QByteArray("America/New_York"));
     }
-    const bool hadZone = qEnvironmentVariableIsSet("TZ");
-    const QByteArray oldZone = qgetenv("TZ");
-    qunsetenv("TZ");
-    tzset();
-    const std::vector<Converted> unset = convertDataFileTimes();
-    zrdate::keepLocalZoneLoaded();
-    EXPECT_EQ(qgetenv("TZ"), QByteArray(":/etc/localtime"));
-    const std::vector<Converted> kept = convertDataFileTimes();
-    if (hadZone)
-        qputenv("TZ", oldZone);
-    else
-        qunsetenv("TZ");
-    tzset();
+    std::vector<Converted> unset, kept;
+    {
+        const LocalZone systemZone(nullptr);
+        unset = convertDataFileTimes();
+        zrdate::keepLocalZoneLoaded();
+        EXPECT_EQ(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+        kept = convertDataFileTimes();
+    }
     EXPECT_TRUE(unset == kept);
 }

@@ -43,10 +43,7 @@ protected:
     template<class R>
     static QStringList IDs(const ZRRecordList<R> &list)
     {
-        QStringList result;
-        for (const auto &record : list)
-            result << record->ID;
-        return result;
+        return kavlo::test::textsOf(list, &R::ID);
     }
 
     QStringList withdrawn;

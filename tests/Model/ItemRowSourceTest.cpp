@@ -39,13 +39,7 @@ protected:
             add(QString::fromLatin1(name), n++);
     }
 
-    QStringList shownNames() const
-    {
-        QStringList names;
-        for (const auto &record : rows->rows())
-            names << record->Name;
-        return names;
-    }
+    QStringList shownNames() const { return kavlo::test::textsOf(rows->rows(), &QV_InventoryItem::Name); }
 
     struct Search
     {
@@ -62,13 +56,7 @@ protected:
         }
     }
 
-    QStringList storedNames() const
-    {
-        QStringList names;
-        for (const auto &record : store->appData->assetscat)
-            names << record->Name;
-        return names;
-    }
+    QStringList storedNames() const { return kavlo::test::textsOf(store->appData->assetscat, &QV_InventoryItem::Name); }
 
     // "Ax 0, Cup 1, ..." in the data set's order.
     QString numbering() const
@@ -177,10 +165,7 @@ TEST_P(ItemSorting, SortsTheDataSetsItemsByChoiceAndDirection)
     // The static form, used after a new item is saved, gives the same order.
     QList<QV_InventoryItemPtr> copy = QList<QV_InventoryItemPtr>({b, a, n, c, a2});
     ZRItemRowSource::sortItems(copy, sort.sortBy, sort.ascending);
-    QStringList names;
-    for (const auto &record : copy)
-        names << record->Name;
-    EXPECT_EQ(names, sort.expected);
+    EXPECT_EQ(kavlo::test::textsOf(copy, &QV_InventoryItem::Name), sort.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,10 +192,7 @@ TEST(ItemNameOrder, MatchesTheCaseInsensitiveCompareOfQString)
     std::stable_sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
-    QStringList sorted;
-    for (const auto &record : items)
-        sorted << record->Name;
-    EXPECT_EQ(sorted, expected);
+    EXPECT_EQ(kavlo::test::textsOf(items, &QV_InventoryItem::Name), expected);
 }
 
 TEST_F(ItemRows, ARenamedItemIsSortedByItsNewName)

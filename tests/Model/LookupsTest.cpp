@@ -240,12 +240,7 @@ TEST_F(StoreLookups, LoanedItemsAndOverdueOnes)
         loan->returnDate = row.returnDate;
         model().loans.append(loan);
     }
-    auto IDs = [](const ZRRecordList<ZRM_Loan> &loans) {
-        QStringList list;
-        for (const auto &loan : loans)
-            list << loan->ID;
-        return list;
-    };
+    auto IDs = [](const ZRRecordList<ZRM_Loan> &loans) { return kavlo::test::textsOf(loans, &ZRM_Loan::ID); };
     EXPECT_EQ(IDs(store->getAllLoanedItems(false)),
               QStringList({"open", "dueTomorrow", "dueMinuteAgo", "dueNow", "dateNotSet", "setWithoutDate"}));
     EXPECT_EQ(IDs(store->getAllLoanedItems(true)), QStringList({"dueMinuteAgo", "dueNow"}));
@@ -266,10 +261,7 @@ TEST_F(StoreLookups, PackingListItemsSkipVanishedItemsAndKeepRepeats)
     list->itemList = {"B", "gone", "A", "B"};
     model().packing.append(list);
     auto names = [this](const QString &ID) {
-        QStringList result;
-        for (const auto &found : store->itemsInPackingList(ID))
-            result << found->ID;
-        return result;
+        return kavlo::test::textsOf(store->itemsInPackingList(ID), &QV_InventoryItem::ID);
     };
     EXPECT_EQ(names("P"), QStringList({"B", "A", "B"}));
     EXPECT_TRUE(names("unknown").isEmpty());

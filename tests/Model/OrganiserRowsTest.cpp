@@ -133,12 +133,7 @@ TEST(OrganiserRows, ItemsOfARecordAreTheItemsNamingItSortedByName)
     item(model, "Apple", "C1", 0);
     item(model, "mango", "C2", 0);
     item(model, "none", QString(), 0);
-    auto names = [](const QList<QV_InventoryItemPtr> &items) {
-        QStringList result;
-        for (const auto &i : items)
-            result << i->Name;
-        return result;
-    };
+    auto names = [](const QList<QV_InventoryItemPtr> &items) { return kavlo::test::textsOf(items, &QV_InventoryItem::Name); };
     EXPECT_EQ(names(itemsOfRecord(&model, &QV_InventoryItem::collectionID, "C1", true)), (QStringList{"Apple", "zebra"}));
     EXPECT_EQ(names(itemsOfRecord(&model, &QV_InventoryItem::collectionID, "C1", false)), (QStringList{"zebra", "Apple"}));
     EXPECT_TRUE(itemsOfRecord(&model, &QV_InventoryItem::collectionID, QString(), true).isEmpty());

@@ -2,6 +2,7 @@
 // Small builders for the tests of the store's lookups, deletes and series.
 
 #include "Model/ZRData.h"
+#include "SnapshotRecords.h"
 
 #include <QStringList>
 
@@ -21,12 +22,7 @@ inline QV_InventoryItemPtr item(const QString &ID, const QString &name = QString
 
 inline ZRM_CategoryLogPtr value(const QString &itemID, const ZRNumber &amount, int year = 0, int month = 0)
 {
-    auto record = std::make_shared<ZRM_CategoryLog>();
-    record->categoryID = itemID;
-    record->value = amount;
-    record->year = year;
-    record->month = month;
-    return record;
+    return kavlo::test::itemValue(itemID, amount, year, month);
 }
 
 inline ZRM_ZRLogPtr snapshot(int year, int month, const ZRNumber &assets = ZRNumber(), const ZRNumber &zr = ZRNumber(),

@@ -470,10 +470,8 @@ private Q_SLOTS:
         QVERIFY(stored);
         // The first photo actually stored becomes the primary one, not the unwritable one before it.
         QCOMPARE(stored->PrimaryDocumentID, QStringLiteral("GOOD"));
-        QStringList ids;
-        for (const auto &d : m_store->appData->documents)
-            ids << d->ID;
-        QCOMPARE(ids, QStringList({"DUP", "GOOD", "LATER"}));
+        QCOMPARE(kavlo::test::textsOf(m_store->appData->documents, &ZRM_InventoryDocument::ID),
+                 QStringList({"DUP", "GOOD", "LATER"}));
         QCOMPARE(existing->name, QStringLiteral("Original"));
         QCOMPARE(existing->itemID, QStringLiteral("SOMEONE"));
         QCOMPARE(QImage(path(QStringLiteral("GOOD.JPG"))).size(), QSize(30, 20)); // the first one kept
@@ -607,7 +605,7 @@ private Q_SLOTS:
         clock.start();
         while (phone.socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < 10000) {
             phone.send(QByteArray(1, 'x'));
-            QTest::qWait(100);
+            QTest::qWait(100); // the trickle's pace: a byte well inside the idle timeout each time
         }
         QVERIFY(phone.waitClosed());
         QVERIFY(logHas(QStringLiteral("not received whole in %1").arg(deadline)));
@@ -620,7 +618,7 @@ private Q_SLOTS:
         QVERIFY(next.startExchange(port()));
         next.send(framed(itemMessage(QStringLiteral("T1"), QStringLiteral("In time"))));
         QVERIFY(next.receiveAck());
-        QTest::qWait(500);
+        QTest::qWait(500); // longer than an item's deadline, with no item under way: nothing is cut
         next.send(framed(itemMessage(QStringLiteral("T2"), QStringLiteral("Also in time"))));
         QVERIFY(next.receiveAck());
         QVERIFY(item(QStringLiteral("T2")));

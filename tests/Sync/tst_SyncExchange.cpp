@@ -111,7 +111,7 @@ class tst_SyncExchange : public QObject
         m_phone.write(le64(ZRSyncExchange::bjCmdSendNew) + le64(quint64(item.size())) + item);
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(readExactly(8).size(), 8); // the command's acknowledgement only
-        QTest::qWait(50);
+        QTest::qWait(50); // time for an item's acknowledgement that must not come
         QCOMPARE(m_phone.bytesAvailable(), 0);
     }
 

@@ -18,47 +18,60 @@ class tst_SyncItemStore : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<ZRData> m_store;
+
+    // An item as the phone sends it.
+    static BACKSYNC_InventoryItem phoneItem(const QString &id, const QString &name)
+    {
+        BACKSYNC_InventoryItem item;
+        item.ID = id;
+        item.Name = name;
+        return item;
+    }
+
 private Q_SLOTS:
+    // An empty data set over a folder of its own.
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+        m_store = std::make_unique<ZRData>(m_root->path() + QStringLiteral("/kavlo"));
+        m_store->appData = std::make_shared<ZRM_Model>();
+    }
+
+    void cleanup()
+    {
+        m_store.reset();
+        m_root.reset();
+    }
+
     void aSaveThatOutlivesItsStoreStillTellsTheScreens()
     {
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        ZRData store(root.path() + QStringLiteral("/kavlo"));
-        store.appData = std::make_shared<ZRM_Model>();
-
-        BACKSYNC_InventoryItem received;
-        received.ID = QStringLiteral("phone-item-1");
-        received.Name = QStringLiteral("Lamp");
+        const BACKSYNC_InventoryItem received = phoneItem(QStringLiteral("phone-item-1"), QStringLiteral("Lamp"));
 
         kavlo::test::PostRecorder posts;
         QStringList logged;
         int doneCalls = 0;
-        auto itemStore = std::make_unique<ZRSyncItemStore>(store, [&logged](const QString &line) { logged << line; });
+        auto itemStore = std::make_unique<ZRSyncItemStore>(*m_store, [&logged](const QString &line) { logged << line; });
         itemStore->storeItem(received, [&doneCalls](bool) { ++doneCalls; });
         itemStore.reset(); // the phone disconnected while the save ran
 
         QTRY_COMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
         QCOMPARE(doneCalls, 0);
-        QVERIFY(store.getInventoryFromID(QStringLiteral("phone-item-1")));
-        QFile file(root.path() + QStringLiteral("/kavlo/appdatafile.json"));
+        QVERIFY(m_store->getInventoryFromID(QStringLiteral("phone-item-1")));
+        QFile file(m_root->path() + QStringLiteral("/kavlo/appdatafile.json"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("phone-item-1"));
     }
 
     void aSaveWhileTheStoreLivesReportsToIt()
     {
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        ZRData store(root.path() + QStringLiteral("/kavlo"));
-        store.appData = std::make_shared<ZRM_Model>();
-
-        BACKSYNC_InventoryItem received;
-        received.ID = QStringLiteral("phone-item-2");
-        received.Name = QStringLiteral("Chair");
+        const BACKSYNC_InventoryItem received = phoneItem(QStringLiteral("phone-item-2"), QStringLiteral("Chair"));
 
         kavlo::test::PostRecorder posts;
         std::optional<bool> stored;
-        ZRSyncItemStore itemStore(store, [](const QString &) {});
+        ZRSyncItemStore itemStore(*m_store, [](const QString &) {});
         itemStore.storeItem(received, [&stored](bool ok) { stored = ok; });
         QTRY_VERIFY(stored.has_value());
         QVERIFY(*stored);

@@ -39,7 +39,7 @@
 namespace {
 
 using kavlo::test::PostRecorder;
-using kavlo::test::screenshotFolder;
+using kavlo::test::saveShot;
 
 const QByteArray kTwoPeople = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lindqvist;Maja;;;\r\nFN:Maja Lindqvist\r\n"
                               "TEL;TYPE=CELL:+46 70 123 45 67\r\nTEL;TYPE=WORK:08-555 01 02\r\n"
@@ -355,14 +355,14 @@ private Q_SLOTS:
         AppDelegate &shell = launch();
         auto *screen = showSectionWithMostItems<ContactsVC>(shell, &ZRMainWindow::sbContactsBtn, 80);
         QVERIFY(screen);
-        saveScreenshot(shell.window(), "contacts_screen.png");
+        QVERIFY(saveShot(shell.window(), "contacts_screen.png"));
 
         QTest::mouseClick(screen->editButtonL, Qt::LeftButton);
         QTRY_VERIFY(screen->editObjectPopover() && screen->editObjectPopover()->isShown());
         auto *edit = qobject_cast<EditContact *>(screen->editObjectPopover()->contentViewController());
         QVERIFY(edit->loadAddressBook(writeFile("people.vcf", kTwoPeople)));
         QCoreApplication::processEvents();
-        saveScreenshot(edit->window(), "contact_editor.png");
+        QVERIFY(saveShot(edit->window(), "contact_editor.png"));
         screen->editObjectPopover()->close();
         shell.applicationWillTerminate();
         dropShell();

@@ -9,6 +9,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "ViewControllers/Documents/ImageBrowserVC.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
@@ -41,13 +42,6 @@ namespace {
 ZRData &store()
 {
     return ZRData::shared();
-}
-
-QImage picture(const QColor &colour, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
 }
 
 QJsonObject dataFile()
@@ -94,8 +88,8 @@ private:
         document->type = 0;
         document->path = store().dataFolder() + "/" + document->ID + ".jpg";
         document->thumbnail = store().dataFolder() + "/" + document->ID + "_t.jpg";
-        picture(colour, 800, 600).save(document->path);
-        picture(colour, 229, 172).save(document->thumbnail);
+        kavlo::test::filledImage(colour, QSize(800, 600)).save(document->path);
+        kavlo::test::filledImage(colour, QSize(229, 172)).save(document->thumbnail);
         return document;
     }
 
@@ -121,11 +115,6 @@ private:
     {
         QTRY_VERIFY(!ZRProgressOverlay::overlayFor(m_screen.get()));
         QCoreApplication::processEvents();
-    }
-
-    void saveShot(QWidget *widget, const QString &name)
-    {
-        widget->grab().save(kavlo::test::screenshotFolder() + "/" + name + ".png");
     }
 
 private Q_SLOTS:
@@ -156,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(browser);
         QCOMPARE(browser->tagNameCtl->text(), QStringLiteral("Bicycle"));
         const QString photo = m_sources.filePath("Bike front.jpg");
-        QVERIFY(picture(QColor(30, 110, 180), 1200, 900).save(photo));
+        QVERIFY(kavlo::test::filledImage(QColor(30, 110, 180), QSize(1200, 900)).save(photo));
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(photo)});
         QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -164,7 +153,7 @@ private Q_SLOTS:
         QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(browser->imageView, &drop);
         browser->tagNameCtl->setText("Front view");
-        saveShot(popover->popoverWindow(), "documents-popover-adding-a-photo");
+        kavlo::test::saveShot(popover->popoverWindow(), "documents-popover-adding-a-photo.png");
 
         QTest::mouseClick(browser->saveButton, Qt::LeftButton);
         QTRY_VERIFY(!popover || !popover->isShown());
@@ -177,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(storedPrimary(m_bike->ID), document->ID);
         QTRY_COMPARE(m_screen->documentListTable->model()->rowCount(), 1);
         QTRY_VERIFY(panel()->mainDocumentCeckbox->isChecked());
-        saveShot(m_screen.get(), "documents-panel-with-the-new-row");
+        kavlo::test::saveShot(m_screen.get(), "documents-panel-with-the-new-row.png");
 
         // A photo with its file: it can be replaced from a file or the camera, and edited.
         QVERIFY(panel()->docReplaceFromFileButton->isEnabled());
@@ -188,7 +177,7 @@ private Q_SLOTS:
     void addFromAFileAsksForTheFileAtOnce()
     {
         const QString scan = m_sources.filePath("scan.png");
-        QVERIFY(picture(Qt::gray, 300, 400).save(scan));
+        QVERIFY(kavlo::test::filledImage(Qt::gray, QSize(300, 400)).save(scan));
         QString askedTitle;
         const ImageBrowserVC::FileChooser before = ImageBrowserVC::fileChooser();
         ImageBrowserVC::fileChooser() = [&](QWidget *, const QString &title) {

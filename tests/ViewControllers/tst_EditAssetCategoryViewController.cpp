@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -162,11 +161,6 @@ void choose(QComboBox *popup, int index)
     for (int i = 0; i < index; ++i)
         QTest::keyClick(popup, Qt::Key_Down);
     QCOMPARE(popup->currentIndex(), index);
-}
-
-QString screenshotPath(const QString &name)
-{
-    return QDir(kavlo::test::screenshotFolder()).filePath(name);
 }
 
 } // namespace
@@ -731,10 +725,8 @@ void TestEditAssetCategoryViewController::screenshotOfFilledEditor()
     Shown shown(sample.espresso);
     for (const QString &page : {QStringLiteral("general"), QStringLiteral("purchase"), QStringLiteral("details")}) {
         shown.showPage(page);
-        const QImage shot = shown.popover->popoverWindow()->grab().toImage();
-        const QString path = screenshotPath(QStringLiteral("kavlo-item-editor-%1.png").arg(page));
-        QVERIFY(shot.save(path));
-        qInfo("item editor saved to %s", qPrintable(path));
+        QVERIFY(kavlo::test::writeShot(shown.popover->popoverWindow()->grab().toImage(),
+                                       QStringLiteral("kavlo-item-editor-%1.png").arg(page)));
     }
     // The purchase-date picker with its selection and today marker.
     shown.showPage(QStringLiteral("purchase"));
@@ -742,8 +734,8 @@ void TestEditAssetCategoryViewController::screenshotOfFilledEditor()
     QTRY_VERIFY(shown.editor->calendarPopover->isVisible());
     shown.editor->calendarView->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
     shown.editor->calendarView->setSelectedDate(QDate::currentDate().addDays(-3));
-    const QString path = screenshotPath(QStringLiteral("kavlo-item-editor-calendar.png"));
-    QVERIFY(shown.editor->calendarPopover->grab().toImage().save(path));
+    QVERIFY(kavlo::test::writeShot(shown.editor->calendarPopover->grab().toImage(),
+                                   QStringLiteral("kavlo-item-editor-calendar.png")));
     shown.editor->calendarPopover->hide();
 }
 

@@ -166,8 +166,7 @@ private Q_SLOTS:
         items.mainInventoryTabView->selectTabViewItemWithIdentifier(QStringLiteral("docTabView"));
         QCoreApplication::processEvents();
         QVERIFY(items.editButtonD->isEnabled());
-        const QString folder = kavlo::test::screenshotFolder();
-        QVERIFY(m_screen->grab().save(QDir(folder).filePath(QStringLiteral("kavlo-items-screen-details.png"))));
+        QVERIFY(kavlo::test::saveShot(m_screen.get(), QStringLiteral("kavlo-items-screen-details.png")));
 
         // Another item: its own (empty) records, and the tab commands go off again.
         clickRow(items.tableViewA, 1);

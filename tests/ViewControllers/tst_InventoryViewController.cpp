@@ -37,7 +37,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QWindow>
-#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -76,7 +75,7 @@ public:
 };
 
 
-using kavlo::test::screenshotFolder;
+using kavlo::test::saveShot;
 
 } // namespace
 
@@ -92,13 +91,7 @@ class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture
         return qobject_cast<ZRCategoryCellView *>(screen().tableViewA->viewAtColumn(0, row, true));
     }
 
-    QStringList shownNames()
-    {
-        QStringList names;
-        for (const auto &item : screen().itemRows().rows())
-            names << item->Name;
-        return names;
-    }
+    QStringList shownNames() { return kavlo::test::textsOf(screen().itemRows().rows(), &QV_InventoryItem::Name); }
 
     void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -1109,17 +1102,13 @@ private Q_SLOTS:
         ZRThumbnailCache::shared().waitForDone();
         items->itemRowActions->showForRow(loaned + 1 < table->numberOfRows() ? loaned + 1 : 0);
         QCoreApplication::processEvents();
-        const QString path = screenshotFolder() + "/items_screen.png";
-        QVERIFY(shell->window()->grab().save(path));
-        qInfo("Screenshot: %s", qPrintable(path));
+        QVERIFY(saveShot(shell->window(), "items_screen.png"));
 
         // The confirmation at the bar's delete button, as the whole screen shows it.
         QTest::mouseClick(items->deleteButtonA, Qt::LeftButton);
         QVERIFY(items->KWTAskDeletePopover()->isShown());
         QVERIFY(QTest::qWaitForWindowExposed(items->KWTAskDeletePopover()->popoverWindow()));
-        const QString confirm = screenshotFolder() + "/items_delete_confirm.png";
-        if (QScreen *screen = shell->window()->screen(); screen && screen->grabWindow(0).save(confirm))
-            qInfo("Screenshot: %s", qPrintable(confirm));
+        saveShot(shell->window(), items->KWTAskDeletePopover(), "items_delete_confirm.png");
         items->KWTAskDeletePopover()->close();
         shell->applicationWillTerminate();
     }

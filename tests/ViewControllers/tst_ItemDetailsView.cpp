@@ -46,15 +46,6 @@ QImage photo(const QColor &colour, int width = 400, int height = 300)
     return image;
 }
 
-QString saveScreenshot(QWidget *widget, const QString &name)
-{
-    const QString folder = kavlo::test::screenshotFolder();
-    const QString file = QDir(folder).filePath(name);
-    widget->grab().save(file);
-    qInfo("picture saved to %s", qPrintable(file));
-    return file;
-}
-
 } // namespace
 
 class TestItemDetailsView : public QObject
@@ -374,7 +365,7 @@ private Q_SLOTS:
         QCOMPARE(photoCell->typeField->text(), QStringLiteral("photo"));
         QCOMPARE(photoCell->dateField->text(), QStringLiteral("3/1/24"));
         QVERIFY(photoCell->iconField->hasImage());
-        saveScreenshot(m_screen.get(), QStringLiteral("kavlo-item-details-image-preview.png"));
+        kavlo::test::saveShot(m_screen.get(), QStringLiteral("kavlo-item-details-image-preview.png"));
 
         clickRow(table, 2);
         QCOMPARE(tabs()->selectedDocumentRecord(), m_manual);
@@ -390,7 +381,7 @@ private Q_SLOTS:
         QVERIFY(pdfCell->primaryDocStar->isHidden());
         QCOMPARE(pdfCell->typeField->text(), QStringLiteral("receipt"));
         QCOMPARE(pdfCell->descField->toolTip(), QStringLiteral("Two years, frame and fork"));
-        saveScreenshot(m_screen.get(), QStringLiteral("kavlo-item-details-pdf-preview.png"));
+        kavlo::test::saveShot(m_screen.get(), QStringLiteral("kavlo-item-details-pdf-preview.png"));
 
         // A document whose file is gone: its commands come on, but there is no preview.
         clickRow(table, 1);
@@ -452,7 +443,7 @@ private Q_SLOTS:
         QVERIFY(tabs()->hasSelectedJournalRecord);
         QCOMPARE(tabs()->selectedJournalRecord->name, QStringLiteral("Chain and cassette"));
         QVERIFY(screenControl("editButtonJ")->isEnabled());
-        saveScreenshot(m_screen.get(), QStringLiteral("kavlo-item-details-journal.png"));
+        kavlo::test::saveShot(m_screen.get(), QStringLiteral("kavlo-item-details-journal.png"));
 
         // The screen's commands: a double click edits the row, the Delete key deletes it.
         QSignalSpy doubleClicks(tabs(), &ZRItemTabsView::rowDoubleClicked);
@@ -515,7 +506,7 @@ private Q_SLOTS:
         clickRow(table, 0);
         QVERIFY(screenControl<QAction>("loanReturnMenu")->isEnabled());
         QVERIFY(screenControl("editButtonL")->isEnabled());
-        saveScreenshot(m_screen.get(), QStringLiteral("kavlo-item-details-loans.png"));
+        kavlo::test::saveShot(m_screen.get(), QStringLiteral("kavlo-item-details-loans.png"));
 
         tabs()->rows().loansHideReturnedIsON = true;
         tabs()->reloadLoans();
@@ -559,7 +550,7 @@ private Q_SLOTS:
         clickRow(table, 1);
         QCOMPARE(tabs()->selectedEventRecord, m_service);
         QVERIFY(screenControl("deleteButtonE")->isEnabled());
-        saveScreenshot(m_screen.get(), QStringLiteral("kavlo-item-details-events.png"));
+        kavlo::test::saveShot(m_screen.get(), QStringLiteral("kavlo-item-details-events.png"));
     }
 
     void textsComeFromTheProgramsTranslationTable()

@@ -43,8 +43,9 @@
 
 namespace {
 
+using kavlo::test::cellText;
 using kavlo::test::PostRecorder;
-using kavlo::test::screenshotFolder;
+using kavlo::test::saveShot;
 
 template<class Record>
 std::shared_ptr<Record> named(const QString &name, const QString &desc = QString())
@@ -571,7 +572,7 @@ private Q_SLOTS:
             auto *screen = showSectionWithMostItems<ZROrganiserVC>(shell, s.button);
             QVERIFY(screen);
             QVERIFY(screen->background()->RecordSelected());
-            saveScreenshot(window, s.shot);
+            QVERIFY(saveShot(window, s.shot));
         }
 
         // Double-clicking an item of the list opens it in the Items screen.

@@ -40,6 +40,8 @@
 namespace {
 
 using kavlo::test::PostRecorder;
+using kavlo::test::rowTexts;
+using kavlo::test::saveShot;
 
 GenericSelectionVC *pickerIn(KWTPopover *popover)
 {
@@ -48,10 +50,7 @@ GenericSelectionVC *pickerIn(KWTPopover *popover)
 
 QStringList offered(GenericSelectionVC *picker)
 {
-    QStringList names;
-    for (const auto &record : picker->selectionRecords)
-        names << record->name;
-    return names;
+    return kavlo::test::textsOf(picker->selectionRecords, &GenericSelectionRecord::name);
 }
 
 // Ticks the named rows and presses Select.
@@ -93,13 +92,7 @@ class PackingTest : public QObject, public ShellFixture, public OrganiserFixture
         return out;
     }
 
-    static QStringList listNames(const ZRM_Model &model)
-    {
-        QStringList names;
-        for (const auto &list : model.packing)
-            names << list->name;
-        return names;
-    }
+    static QStringList listNames(const ZRM_Model &model) { return kavlo::test::textsOf(model.packing, &ZRM_PackingList::name); }
 
     QStringList storedItemList(const QString &listName)
     {
@@ -142,7 +135,7 @@ private Q_SLOTS:
         saver->start();
         held.acquire();
         PackingViewController &screen = show();
-        QCOMPARE(rowsOf(screen.mainTableView), QStringList({"alps", "Beach trip", "lake"}));
+        QCOMPARE(rowTexts(screen.mainTableView), QStringList({"alps", "Beach trip", "lake"}));
         QCOMPARE(listNames(model()), QStringList({"lake", "Beach trip", "alps"}));
         release.release();
         saver->wait();
@@ -151,7 +144,7 @@ private Q_SLOTS:
         // Once the store is free the data set takes the shown order, and a reversed sort reaches
         // the data file.
         QTest::mouseClick(screen.sortOrderButton, Qt::LeftButton);
-        QCOMPARE(rowsOf(screen.mainTableView), QStringList({"lake", "Beach trip", "alps"}));
+        QCOMPARE(rowTexts(screen.mainTableView), QStringList({"lake", "Beach trip", "alps"}));
         QCOMPARE(listNames(model()), QStringList({"lake", "Beach trip", "alps"}));
         QTest::mouseClick(screen.sortOrderButton, Qt::LeftButton);
         QCOMPARE(listNames(model()), QStringList({"alps", "Beach trip", "lake"}));
@@ -166,11 +159,11 @@ private Q_SLOTS:
         addList("alps", {});
         PackingViewController &screen = show();
         screen.searchField->setText("ACH");
-        QCOMPARE(rowsOf(screen.mainTableView), QStringList({"Beach trip"}));
+        QCOMPARE(rowTexts(screen.mainTableView), QStringList({"Beach trip"}));
         screen.searchAllCheckbox->click();
-        QCOMPARE(rowsOf(screen.mainTableView), QStringList({"Beach trip", "lake"}));
+        QCOMPARE(rowTexts(screen.mainTableView), QStringList({"Beach trip", "lake"}));
         screen.searchField->setText("\"ps");
-        QVERIFY(rowsOf(screen.mainTableView).isEmpty());
+        QVERIFY(rowTexts(screen.mainTableView).isEmpty());
     }
 
     // --- Items of a list ---------------------------------------------------------------------------
@@ -181,7 +174,7 @@ private Q_SLOTS:
         PackingViewController &screen = show();
         QVERIFY(!screen.addItemsBtn->isEnabled());
         clickRow(screen.mainTableView, 0);
-        QCOMPARE(rowsOf(screen.itemsTableView), QStringList({"Tent"}));
+        QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Tent"}));
         QVERIFY(screen.addItemsBtn->isEnabled());
 
         QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
@@ -192,7 +185,7 @@ private Q_SLOTS:
         choose(picker, {"Map", "stove"});
         QVERIFY(!screen.selectionPopover());
         QCOMPARE(QStringList(model().packing.first()->itemList), ids({"stove", "Map", "Tent"}));
-        QCOMPARE(rowsOf(screen.itemsTableView), QStringList({"Map", "stove", "Tent"}));
+        QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Map", "stove", "Tent"}));
         QVERIFY(kavlo::test::backgroundWorkDone(&screen));
         QCOMPARE(storedItemList("Camp"), ids({"stove", "Map", "Tent"}));
 
@@ -216,7 +209,7 @@ private Q_SLOTS:
         clickRow(screen.itemsTableView, 0); // Lamp
         QVERIFY(screen.removeItemsBtn->isEnabled());
         QTest::mouseClick(screen.removeItemsBtn, Qt::LeftButton);
-        QCOMPARE(rowsOf(screen.itemsTableView), QStringList({"Tent"}));
+        QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Tent"}));
         QVERIFY(kavlo::test::backgroundWorkDone(&screen));
         QCOMPARE(storedItemList("Camp"), ids({"Tent", "GONE-ID"}));
     }
@@ -245,7 +238,7 @@ private Q_SLOTS:
         addList("Hike", ids({"Tent", "Map"}));
         PackingViewController &screen = show();
         clickRow(screen.mainTableView, 0);
-        QCOMPARE(rowsOf(screen.itemsTableView), QStringList({"Map", "Tent"}));
+        QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Map", "Tent"}));
         QVERIFY(screen.valueHistoryMenu->isVisible());
         clickRow(screen.itemsTableView, 1);
         screen.valueHistoryMenu->trigger();
@@ -314,7 +307,7 @@ private Q_SLOTS:
         QVERIFY(question);
         QTest::mouseClick(question->okButton, Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(&screen));
-        QCOMPARE(rowsOf(screen.mainTableView), QStringList({"Alps"}));
+        QCOMPARE(rowTexts(screen.mainTableView), QStringList({"Alps"}));
         QCOMPARE(listNames(*reread()), QStringList({"Alps"}));
     }
 
@@ -330,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(edit);
         QCOMPARE(edit->titleLabel->text(), QString("Edit Packing List"));
         QCOMPARE(edit->descCtl->text(), QString("first week"));
-        QCOMPARE(rowsOf(edit->itemsTableView), QStringList({"Boots", "stove", "Tent"}));
+        QCOMPARE(rowTexts(edit->itemsTableView), QStringList({"Boots", "stove", "Tent"}));
 
         // The picker offers only what the table lacks and appends the choice unsorted.
         QTest::mouseClick(edit->addItemsBtn, Qt::LeftButton);
@@ -339,14 +332,14 @@ private Q_SLOTS:
         QCOMPARE(offered(picker), QStringList({"Lamp", "Map"}));
         choose(picker, {"Map", "Lamp"});
         QVERIFY(!edit->selectionPopover());
-        QCOMPARE(rowsOf(edit->itemsTableView), QStringList({"Boots", "stove", "Tent", "Lamp", "Map"}));
+        QCOMPARE(rowTexts(edit->itemsTableView), QStringList({"Boots", "stove", "Tent", "Lamp", "Map"}));
 
         // Several rows removed at once.
         clickRow(edit->itemsTableView, 0);
         clickRow(edit->itemsTableView, 2, Qt::ControlModifier);
         QVERIFY(edit->removeItemBtn->isEnabled());
         QTest::mouseClick(edit->removeItemBtn, Qt::LeftButton);
-        QCOMPARE(rowsOf(edit->itemsTableView), QStringList({"stove", "Lamp", "Map"}));
+        QCOMPARE(rowTexts(edit->itemsTableView), QStringList({"stove", "Lamp", "Map"}));
         QVERIFY(!edit->removeItemBtn->isEnabled());
 
         PostRecorder posted;
@@ -355,7 +348,7 @@ private Q_SLOTS:
         QCOMPARE(posted.names(), QStringList({ZRNotification::dataReFetched, ZRNotification::PListRecordSave}));
         QTRY_VERIFY(!screen.editObjectPopover());
         QCOMPARE(storedItemList("Camp"), ids({"stove", "Lamp", "Map"}));
-        QCOMPARE(rowsOf(screen.itemsTableView), QStringList({"Lamp", "Map", "stove"}));
+        QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Lamp", "Map", "stove"}));
     }
 
     void theEditorChecksTheName_data()
@@ -404,7 +397,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         QVERIFY(screen->background()->RecordSelected());
         QVERIFY(screen->addItemsBtn->isEnabled());
-        saveScreenshot(shell.window(), "packing_screen.png");
+        QVERIFY(saveShot(shell.window(), "packing_screen.png"));
 
         QTest::mouseClick(screen->editButtonL, Qt::LeftButton);
         QTRY_VERIFY(screen->editObjectPopover() && screen->editObjectPopover()->isShown());
@@ -413,7 +406,7 @@ private Q_SLOTS:
         QCOMPARE(edit->itemsTableView->numberOfRows(), int(screen->linkedItems().size()));
         ZRThumbnailCache::shared().waitForDone();
         QCoreApplication::processEvents();
-        saveScreenshot(edit->window(), "packing_editor.png");
+        QVERIFY(saveShot(edit->window(), "packing_editor.png"));
         screen->editObjectPopover()->close();
         shell.applicationWillTerminate();
         dropShell();

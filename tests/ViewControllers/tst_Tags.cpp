@@ -38,7 +38,7 @@
 #include <memory>
 
 using kavlo::test::PostRecorder;
-using kavlo::test::screenshotFolder;
+using kavlo::test::saveShot;
 
 class TagsTest : public QObject, public ShellFixture, public OrganiserFixture<TagsViewController>
 {
@@ -90,10 +90,7 @@ private Q_SLOTS:
         QTest::mouseClick(tags.sortOrderButton, Qt::LeftButton);
         QCOMPARE(shownTags(), QStringList({"zebra", "mango", "Apple"}));
         // A save may be writing the data set's list meanwhile: it keeps its stored order.
-        QStringList stored;
-        for (const auto &tag : model().tags)
-            stored << tag->name;
-        QCOMPARE(stored, QStringList({"zebra", "Apple", "mango"}));
+        QCOMPARE(kavlo::test::textsOf(model().tags, &ZRM_Tags::name), QStringList({"zebra", "Apple", "mango"}));
     }
 
     void searchMatchesTheNameAndWithAllFieldsTheDescription()
@@ -537,11 +534,11 @@ private Q_SLOTS:
         auto *tags = showSectionWithMostItems<TagsViewController>(shell, &ZRMainWindow::sbTagsBtn);
         QVERIFY(tags);
         QVERIFY(tags->background()->RecordSelected());
-        saveScreenshot(shell.window(), "tags_screen.png");
+        QVERIFY(saveShot(shell.window(), "tags_screen.png"));
 
         QTest::mouseClick(tags->editButtonL, Qt::LeftButton);
         QTRY_VERIFY(tags->editObjectPopover() && tags->editObjectPopover()->isShown());
-        saveScreenshot(tags->editObjectPopover()->contentViewController()->window(), "tag_editor.png");
+        QVERIFY(saveShot(tags->editObjectPopover()->contentViewController()->window(), "tag_editor.png"));
         tags->editObjectPopover()->close();
         shell.applicationWillTerminate();
         dropShell();

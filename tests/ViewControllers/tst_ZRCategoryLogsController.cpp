@@ -3,6 +3,7 @@
 #include "AnchorHost.h"
 #include "Model/ZRData.h"
 #include "SharedStore.h"
+#include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "Views/HoverTableView.h"
@@ -10,24 +11,14 @@
 #include "Views/ZRCellViews.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
 
-ZRM_CategoryLogPtr value(const QString &itemID, int year, int month, ZRNumber amount)
-{
-    auto log = std::make_shared<ZRM_CategoryLog>();
-    log->categoryID = itemID;
-    log->year = year;
-    log->month = month;
-    log->value = amount;
-    return log;
-}
+using kavlo::test::itemValue;
 
 ZRM_ZRLogPtr snapshot(int year, int month, QList<ZRM_CategoryLogPtr> values)
 {
@@ -52,11 +43,11 @@ struct Sample
         // Stored newest first. The per-item records carry their own months, which need not be
         // their snapshot's, and the popover keeps the snapshots' order.
         store.appData->zrLogArray = ZRRecordList<ZRM_ZRLog>{
-            snapshot(2016, 3, {value(lamp->ID, 2016, 3, 10), value(id, 2016, 3, 1234.56), value(id, 2016, 3, 999)}),
-            snapshot(2016, 2, {value(lamp->ID, 2016, 2, 11)}),
-            snapshot(2016, 1, {value(id, 2014, 7, -250.4)}),
-            snapshot(2015, 12, {value(id, 2015, 12, ZRNumber())}),
-            snapshot(2015, 11, {value(id, 2017, 5, 80)}),
+            snapshot(2016, 3, {itemValue(lamp->ID, 10, 2016, 3), itemValue(id, 1234.56, 2016, 3), itemValue(id, 999, 2016, 3)}),
+            snapshot(2016, 2, {itemValue(lamp->ID, 11, 2016, 2)}),
+            snapshot(2016, 1, {itemValue(id, -250.4, 2014, 7)}),
+            snapshot(2015, 12, {itemValue(id, ZRNumber(), 2015, 12)}),
+            snapshot(2015, 11, {itemValue(id, 80, 2017, 5)}),
         };
     }
 };
@@ -114,19 +105,7 @@ void TestZRCategoryLogsController::showsOneRowPerSnapshotInStoredOrder()
     QCOMPARE(rowTexts(logs), expected);
 
     // Screenshot of the popover beside its button.
-    QCoreApplication::processEvents();
-    QImage shot(host.window->size(), QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::white);
-    {
-        QPainter painter(&shot);
-        host.window->render(&painter);
-        painter.drawImage(popover->popoverWindow()->pos() - host.window->pos(),
-                          popover->popoverWindow()->grab().toImage());
-    }
-    const QString path = QDir(kavlo::test::screenshotFolder())
-                             .filePath(QStringLiteral("kavlo-value-history.png"));
-    QVERIFY(shot.save(path));
-    qInfo("value history saved to %s", qPrintable(path));
+    QVERIFY(kavlo::test::saveShot(host.window.get(), popover.get(), QStringLiteral("kavlo-value-history.png")));
 }
 
 void TestZRCategoryLogsController::itemWithoutValuesAndNoItem()

@@ -3,6 +3,7 @@
 #include "Views/ZRMasterDetailBgView.h"
 #include "Views/ZRNoiseTexture.h"
 
+#include "TestImages.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -12,10 +13,7 @@
 
 namespace {
 
-QImage render(QWidget &widget)
-{
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+using kavlo::test::grabbedRgb;
 
 // The connector's translucent orange over the near-white background.
 QColor overBackground(const QColor &fill)
@@ -159,12 +157,12 @@ void BackgroundViewsTest::connectorIsDrawnOnlyWhileARecordIsSelected()
     view.setRecordPosition(0);
     const QColor background(254, 254, 254);
 
-    QImage image = render(view);
+    QImage image = grabbedRgb(view);
     for (const QPoint p : {QPoint(430, 95), QPoint(500, 80), QPoint(470, 90)})
         QCOMPARE(image.pixelColor(p), background);
 
     view.setRecordSelected(true);
-    image = render(view);
+    image = grabbedRgb(view);
     const QColor connector = overBackground(QColor(236, 176, 88, 96));
     QVERIFY(near(image.pixelColor(430, 95), connector)); // row bar
     QVERIFY(near(image.pixelColor(500, 80), connector)); // arrow shaft
@@ -181,7 +179,7 @@ void BackgroundViewsTest::connectorIsPaintedWithYGrowingUp()
     view.resize(700, 400);
     view.setRecordSelected(true);
     view.setRecordPosition(100);
-    const QImage image = render(view);
+    const QImage image = grabbedRgb(view);
     const QColor connector = overBackground(QColor(236, 176, 88, 96));
     QVERIFY(near(image.pixelColor(430, 195), connector));
     QCOMPARE(image.pixelColor(430, 95), QColor(254, 254, 254));
@@ -196,7 +194,7 @@ void BackgroundViewsTest::flatBackgroundsFillWithTheirColour()
     for (auto [view, color] : {std::pair<QWidget *, QColor>{&cat, QColor(254, 254, 254)},
                                std::pair<QWidget *, QColor>{&events, QColor(240, 240, 240)}}) {
         view->resize(40, 30);
-        const QImage image = render(*view);
+        const QImage image = grabbedRgb(*view);
         QCOMPARE(image.pixelColor(0, 0), color);
         QCOMPARE(image.pixelColor(39, 29), color);
     }
@@ -214,18 +212,18 @@ void BackgroundViewsTest::coloredViewPrefersTheImageOverTheName()
 
     ZRColoredView view;
     view.resize(20, 20);
-    QCOMPARE(render(view).pixelColor(10, 10), QColor(Qt::white)); // neither: the plain fill
+    QCOMPARE(grabbedRgb(view).pixelColor(10, 10), QColor(Qt::white)); // neither: the plain fill
 
     view.setBackgroundImageName(bluePath);
-    QCOMPARE(render(view).pixelColor(10, 10), QColor(Qt::blue));
+    QCOMPARE(grabbedRgb(view).pixelColor(10, 10), QColor(Qt::blue));
 
     view.setBackgroundImage(red);
-    QCOMPARE(render(view).pixelColor(10, 10), QColor(Qt::red));
+    QCOMPARE(grabbedRgb(view).pixelColor(10, 10), QColor(Qt::red));
 
     view.setBackgroundImage(QImage());
     view.setBackgroundImageName(dir.filePath(QStringLiteral("missing.png")));
     view.setBackgroundColor(QColor(10, 20, 30));
-    QCOMPARE(render(view).pixelColor(10, 10), QColor(10, 20, 30));
+    QCOMPARE(grabbedRgb(view).pixelColor(10, 10), QColor(10, 20, 30));
 }
 
 void BackgroundViewsTest::coloredViewTilesFromItsOwnOrigin()
@@ -238,7 +236,7 @@ void BackgroundViewsTest::coloredViewTilesFromItsOwnOrigin()
     auto *view = new ZRColoredView(&window);
     view->setGeometry(7, 5, 20, 10); // an odd offset inside its window
     view->setBackgroundImage(tile);
-    const QImage image = render(*view);
+    const QImage image = grabbedRgb(*view);
     QCOMPARE(image.pixelColor(0, 0), QColor(Qt::red));
     QCOMPARE(image.pixelColor(1, 3), QColor(Qt::green));
     QCOMPARE(image.pixelColor(2, 9), QColor(Qt::red));
@@ -251,7 +249,7 @@ void BackgroundViewsTest::sidebarNoiseIsFaintAndOptional()
     QCOMPARE(sidebar.noiseAlpha(), 0.06);
     sidebar.resize(72, 300);
 
-    QImage image = render(sidebar);
+    QImage image = grabbedRgb(sidebar);
     int darkest = 255, lightest = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -265,7 +263,7 @@ void BackgroundViewsTest::sidebarNoiseIsFaintAndOptional()
     QVERIFY(lightest > 45 && lightest <= 56);
 
     sidebar.setNoiseAlpha(0);
-    image = render(sidebar);
+    image = grabbedRgb(sidebar);
     for (const QPoint p : {QPoint(0, 0), QPoint(35, 150), QPoint(71, 299)})
         QCOMPARE(image.pixelColor(p), QColor(40, 40, 40));
 }
@@ -281,7 +279,7 @@ void BackgroundViewsTest::sidebarImageNameReplacesTheNoise()
     ZRDashboardSidebarView sidebar;
     sidebar.resize(72, 100);
     sidebar.setBackgroundImageName(path);
-    const QImage image = render(sidebar);
+    const QImage image = grabbedRgb(sidebar);
     for (const QPoint p : {QPoint(0, 0), QPoint(35, 50), QPoint(71, 99)})
         QCOMPARE(image.pixelColor(p), QColor(200, 10, 10));
 }
@@ -293,8 +291,8 @@ void BackgroundViewsTest::noiseImageIsMadeOncePerProcess()
     ZRDashboardSidebarView first, second;
     first.resize(72, 80);
     second.resize(72, 80);
-    const QImage a = render(first);
-    QCOMPARE(render(second), a); // the same texture, anchored the same way
+    const QImage a = grabbedRgb(first);
+    QCOMPARE(grabbedRgb(second), a); // the same texture, anchored the same way
     QCOMPARE(ZRNoiseTexture::image().cacheKey(), key);
 }
 

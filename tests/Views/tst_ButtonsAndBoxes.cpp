@@ -5,6 +5,7 @@
 #include "Views/ZRTrackedHyperlinkView.h"
 #include "Views/ZRViewDrawing.h"
 
+#include "TestImages.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -16,10 +17,7 @@
 
 namespace {
 
-QImage render(QWidget &widget)
-{
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+using kavlo::test::grabbedRgb;
 
 bool reddish(const QColor &c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }
 
@@ -152,7 +150,7 @@ void ButtonsAndBoxesTest::subtleButtonShowsMoreBorderAtTheTop()
     MRSubtleButton button;
     button.resize(120, 30);
     button.setGradientWithStartColor(Qt::red, Qt::red);
-    const QImage image = render(button);
+    const QImage image = grabbedRgb(button);
     const int x = 60;
     QVERIFY(!reddish(image.pixelColor(x, 0)));
     QVERIFY(!reddish(image.pixelColor(x, 1)));
@@ -167,9 +165,9 @@ void ButtonsAndBoxesTest::subtleButtonPressedFaceUsesTheHighlightGradient()
 {
     MRSubtleButton button;
     button.resize(120, 40);
-    const QImage normal = render(button);
+    const QImage normal = grabbedRgb(button);
     button.setSelected(true);
-    const QImage pressed = render(button);
+    const QImage pressed = grabbedRgb(button);
     // Start colours lie at the bottom, end colours at the top.
     QVERIFY(qAbs(normal.pixelColor(60, 37).red() - 233) <= 2);
     QVERIFY(qAbs(normal.pixelColor(60, 3).red() - 246) <= 2);
@@ -243,7 +241,7 @@ void ButtonsAndBoxesTest::roundedBoxOutlineAndTitleColours()
     box.setBorderWidth(borderWidth);
     box.setSelected(selected);
     const QColor expected = selected ? box.palette().color(QPalette::Active, QPalette::Highlight) : QColor(Qt::red);
-    const QImage image = render(box);
+    const QImage image = grabbedRgb(box);
 
     // The title tab is filled whether or not there is an outline.
     const QColor tab = image.pixelColor(3, 8);
@@ -259,7 +257,7 @@ void ButtonsAndBoxesTest::roundedBoxGradientLightensTowardsTheBottom()
     HHRoundedBox box;
     box.resize(200, 120);
     box.setDrawsTitle(false);
-    const QImage image = render(box);
+    const QImage image = grabbedRgb(box);
     const int top = image.pixelColor(100, 5).red();
     const int bottom = image.pixelColor(100, 115).red();
     QVERIFY2(bottom > top, qPrintable(QStringLiteral("%1 vs %2").arg(bottom).arg(top)));
@@ -268,7 +266,7 @@ void ButtonsAndBoxesTest::roundedBoxGradientLightensTowardsTheBottom()
 
     box.setDrawsGradientBackground(false);
     box.setBackgroundColor(QColor(10, 100, 10));
-    QCOMPARE(render(box).pixelColor(100, 60), QColor(10, 100, 10));
+    QCOMPARE(grabbedRgb(box).pixelColor(100, 60), QColor(10, 100, 10));
 }
 
 void ButtonsAndBoxesTest::roundedBoxKeepsItsContentBelowTheTitle()
@@ -309,7 +307,7 @@ void ButtonsAndBoxesTest::hoverButtonOutlinesOnlyWhileEnabledAndHovered()
         QEvent event(QEvent::Leave);
         QApplication::sendEvent(button, &event);
     };
-    auto outlined = [button] { return reddish(render(*button).pixelColor(1, 16)); };
+    auto outlined = [button] { return reddish(grabbedRgb(*button).pixelColor(1, 16)); };
 
     QVERIFY(!outlined());
     enter();

@@ -142,7 +142,7 @@ private slots:
         QTRY_VERIFY(!view.initialDraw());
         QCOMPARE(posts.names().count("BigPieChartViewResized"), 1);
         view.update();
-        QTest::qWait(0);
+        QTest::qWait(0); // the queued paint runs: it must post nothing
         view.repaint();
         QCOMPARE(posts.names().count("BigPieChartViewResized"), 1); // redrawing alone says nothing
         view.resize(400, 250);

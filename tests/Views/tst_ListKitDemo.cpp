@@ -7,7 +7,6 @@
 #include "Views/HoverTableView.h"
 #include "Views/ZRCellViews.h"
 
-#include <QDir>
 #include <QHeaderView>
 #include <QLinearGradient>
 #include <QPainter>
@@ -152,11 +151,7 @@ private Q_SLOTS:
         QTRY_COMPARE(table.hoveredRow(), 2);
         QCoreApplication::processEvents();
 
-        const QImage shot = table.grab().toImage();
-        const QString folder = kavlo::test::screenshotFolder();
-        const QString path = QDir(folder).filePath(QStringLiteral("kavlo-list-kit-demo.png"));
-        QVERIFY(shot.save(path));
-        qInfo("demo list saved to %s", qPrintable(path));
+        QVERIFY(kavlo::test::writeShot(table.grab().toImage(), QStringLiteral("kavlo-list-kit-demo.png")));
 
         const QImage view = table.viewport()->grab().toImage();
         const int mid = view.width() / 2;

@@ -1,6 +1,7 @@
 // The avatar view: its picture, rounding and border, click, drops and drag out; and its twin, the
 // documents' drop preview, which shows what is dropped on it.
 
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "Views/DragDropImageView.h"
 #include "Views/DXAvatarImageView.h"
@@ -20,13 +21,6 @@
 #include <QUrl>
 
 namespace {
-
-QImage filled(QColor color, QSize size = QSize(20, 20))
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
 
 // Counts the presses that reach it, to see which ones the avatar lets through.
 class PressCounter : public QWidget
@@ -101,7 +95,7 @@ void TestDXAvatarImageView::setAVImage()
     QFETCH(bool, withPicture);
     QFETCH(bool, clear);
     DXAvatarImageView view;
-    const QImage picture = filled(Qt::red);
+    const QImage picture = kavlo::test::filledImage(Qt::red, QSize(20, 20), QImage::Format_ARGB32);
     view.setAVImage(withPicture ? picture : QImage(), clear);
 
     // Kept only when given with clear off; shown in either case, "EmptyImage" standing in.
@@ -115,8 +109,8 @@ void TestDXAvatarImageView::eachPictureReplacesTheLastOne()
 {
     DXAvatarImageView view;
     view.resize(20, 20);
-    const QImage seeThrough = filled(QColor(0, 0, 255, 100));
-    view.setAVImage(filled(Qt::red), false);
+    const QImage seeThrough = kavlo::test::filledImage(QColor(0, 0, 255, 100), QSize(20, 20), QImage::Format_ARGB32);
+    view.setAVImage(kavlo::test::filledImage(Qt::red, QSize(20, 20), QImage::Format_ARGB32), false);
     view.setAVImage(seeThrough, false);
     QCOMPARE(view.contentLayers(), QList<QImage>{seeThrough});
     // The red picture no longer shows through the see-through blue one.
@@ -152,7 +146,7 @@ void TestDXAvatarImageView::drawsRoundPictureWithBorder()
 {
     DXAvatarImageView view;
     view.resize(40, 40);
-    view.setAVImage(filled(Qt::red), false);
+    view.setAVImage(kavlo::test::filledImage(Qt::red, QSize(20, 20), QImage::Format_ARGB32), false);
     view.setBorderWidth(2);
     view.setBorderColor(QColor(255, 149, 0));
     const QImage shot = view.grab().toImage();
@@ -228,10 +222,10 @@ void TestDXAvatarImageView::drops()
     const QString path = folder.filePath(QStringLiteral("dropped.") + kind);
     QMimeData mime;
     if (kind == "data") {
-        mime.setImageData(filled(Qt::green, QSize(30, 20)));
+        mime.setImageData(kavlo::test::filledImage(Qt::green, QSize(30, 20), QImage::Format_ARGB32));
     } else {
         if (kind == "png") {
-            QVERIFY(filled(Qt::green, QSize(30, 20)).save(path));
+            QVERIFY(kavlo::test::filledImage(Qt::green, QSize(30, 20), QImage::Format_ARGB32).save(path));
         } else if (kind == "pdf") {
             QPdfWriter writer(path);
             QPainter painter(&writer);
@@ -271,7 +265,7 @@ void TestDXAvatarImageView::refusedWhenDropsAreOff()
     view.setAllowDrop(false);
     QSignalSpy reports(&view, &DXAvatarImageView::dropComplete);
     QMimeData mime;
-    mime.setImageData(filled(Qt::green));
+    mime.setImageData(kavlo::test::filledImage(Qt::green, QSize(20, 20), QImage::Format_ARGB32));
     const DropResult result = dragAndDrop(view, &mime);
     QVERIFY(!result.entered);
     QVERIFY(!result.highlighted);
@@ -283,7 +277,7 @@ void TestDXAvatarImageView::leavingDragClearsHighlight()
 {
     DXAvatarImageView view;
     QMimeData mime;
-    mime.setImageData(filled(Qt::green));
+    mime.setImageData(kavlo::test::filledImage(Qt::green, QSize(20, 20), QImage::Format_ARGB32));
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &enter);
     QVERIFY(view.highlight());
@@ -297,7 +291,7 @@ void TestDXAvatarImageView::dragOutCarriesPngFile()
     DXAvatarImageView view;
     QVERIFY(!view.dragOutMimeData()); // nothing to drag
 
-    const QImage picture = filled(QColor(10, 200, 30), QSize(24, 16));
+    const QImage picture = kavlo::test::filledImage(QColor(10, 200, 30), QSize(24, 16), QImage::Format_ARGB32);
     view.setImage(picture);
     std::unique_ptr<QMimeData> first(view.dragOutMimeData());
     QVERIFY(first);
@@ -321,7 +315,7 @@ void TestDXAvatarImageView::theTwinShowsTheDropAndDragsItOut()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("dropped.png"));
-    QVERIFY(filled(Qt::green, QSize(30, 20)).save(path));
+    QVERIFY(kavlo::test::filledImage(Qt::green, QSize(30, 20), QImage::Format_ARGB32).save(path));
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
 

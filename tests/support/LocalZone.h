@@ -15,13 +15,17 @@ namespace kavlo::test {
 // Two zones whose daylight-saving changes fall on different March and autumn days.
 inline constexpr const char *kTestZones[] = {"Europe/Berlin", "America/New_York"};
 
+// A null zone leaves TZ unset: the system's own zone.
 class LocalZone
 {
 public:
     explicit LocalZone(const char *zone)
         : m_hadZone(qEnvironmentVariableIsSet("TZ")), m_oldZone(qgetenv("TZ"))
     {
-        qputenv("TZ", zone);
+        if (zone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
         tzset();
     }
     ~LocalZone()

@@ -11,6 +11,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
+#include "ScreenFixture.h"
 #include "TestSupport.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
@@ -50,8 +51,7 @@ protected:
     {
         QSettings().clear();
         m_folder = std::make_unique<QTemporaryDir>();
-        m_data = std::make_unique<ZRData>(m_folder->path() + QStringLiteral("/kavlo"));
-        QVERIFY(!m_data->getApplicationData().has_value());
+        QVERIFY(kavlo::test::openStore(m_data, m_folder->path() + QStringLiteral("/kavlo")));
         ZRM_Model &set = model();
         set.assetscat.makePresent();
         set.documents.makePresent();
@@ -85,9 +85,7 @@ protected:
         m_screen.reset(screen);
         if (configure)
             configure(*screen);
-        screen->resize(1100, 640);
-        screen->show();
-        if (!QTest::qWaitForWindowExposed(screen))
+        if (!kavlo::test::showExposed(*screen, QSize(1100, 640)))
             qWarning("The screen was not exposed");
         return *screen;
     }
@@ -104,23 +102,8 @@ protected:
         return item;
     }
 
-    static QString cellText(ZRViewBasedTableView *table, int row, const char *field = "nameField")
-    {
-        QWidget *cell = table->viewAtColumn(0, row, true);
-        auto *label = cell ? cell->findChild<QLabel *>(QLatin1String(field)) : nullptr;
-        return label ? label->text() : QStringLiteral("<none>");
-    }
-
-    static QStringList rowsOf(ZRViewBasedTableView *table, const char *field = "nameField")
-    {
-        QStringList texts;
-        for (int row = 0; row < table->numberOfRows(); ++row)
-            texts << cellText(table, row, field);
-        return texts;
-    }
-
-    QStringList shownNames() { return rowsOf(m_screen->mainTableView); }
-    QStringList shownItems() { return rowsOf(m_screen->itemsTableView); }
+    QStringList shownNames() { return kavlo::test::rowTexts(m_screen->mainTableView); }
+    QStringList shownItems() { return kavlo::test::rowTexts(m_screen->itemsTableView); }
 
     // Clicks `x` points into the row (the left of the cell, where no control takes the click).
     static void clickRow(ZRViewBasedTableView *table, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
@@ -203,20 +186,6 @@ protected:
         return screen;
     }
 
-    // Saves what `widget` shows to the screenshot folder as `name`.
-    static void saveScreenshot(QWidget *widget, const QString &name)
-    {
-        const QString path = kavlo::test::screenshotFolder() + QLatin1Char('/') + name;
-        QVERIFY(widget->grab().save(path));
-        qInfo("Screenshot: %s", qPrintable(path));
-    }
-
     // The data set as the data file holds it now; none when it cannot be read.
-    ZRM_ModelPtr reread()
-    {
-        ZRData again(data().dataFolder());
-        if (again.getApplicationData().has_value())
-            return nullptr;
-        return again.appData;
-    }
+    ZRM_ModelPtr reread() { return kavlo::test::rereadStore(data().dataFolder()); }
 };

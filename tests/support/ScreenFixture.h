@@ -1,15 +1,18 @@
 #pragma once
-// What screen tests set up alike: a store of the test's own over a fresh data folder, and the
-// screen under test shown in a window of its own.
+// What screen tests set up alike: a store of the test's own over a fresh data folder, the screen
+// under test shown in a window of its own, and the texts its lists show.
 
 #include "Model/ZRData.h"
 #include "TestSupport.h"
+#include "Views/ZRViewBasedTableView.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,16 +29,49 @@ inline bool openStore(std::unique_ptr<ZRData> &store, const QString &folder)
     return !store->getApplicationData().has_value();
 }
 
+// The data set as the data file in `folder` holds it now; none when it cannot be read.
+inline ZRM_ModelPtr rereadStore(const QString &folder)
+{
+    ZRData again(folder);
+    if (again.getApplicationData().has_value())
+        return nullptr;
+    return again.appData;
+}
+
+// Gives `screen` `size`, shows it and waits until it is exposed; false when it never was.
+inline bool showExposed(QWidget &screen, const QSize &size)
+{
+    screen.resize(size);
+    screen.show();
+    return QTest::qWaitForWindowExposed(&screen);
+}
+
 // A new Screen made from `args`, at `size`, shown and exposed; null when it never showed.
 template<class Screen, class... Args>
 std::unique_ptr<Screen> shownScreen(const QSize &size, Args &&...args)
 {
     auto screen = std::make_unique<Screen>(std::forward<Args>(args)...);
-    screen->resize(size);
-    screen->show();
-    if (!QTest::qWaitForWindowExposed(screen.get()))
+    if (!showExposed(*screen, size))
         return nullptr;
     return screen;
+}
+
+// The text of the label named `field` in the first cell of `table`'s row `row`; "<none>" for a
+// row without one.
+inline QString cellText(ZRViewBasedTableView *table, int row, const char *field = "nameField")
+{
+    QWidget *cell = table->viewAtColumn(0, row, true);
+    auto *label = cell ? cell->findChild<QLabel *>(QLatin1String(field)) : nullptr;
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+// The texts of `field` in `table`'s rows, top down.
+inline QStringList rowTexts(ZRViewBasedTableView *table, const char *field = "nameField")
+{
+    QStringList texts;
+    for (int row = 0; row < table->numberOfRows(); ++row)
+        texts << cellText(table, row, field);
+    return texts;
 }
 
 // The base of a screen test: a temporary folder for its data folders and the store it works on.

@@ -8,7 +8,6 @@
 #include "Model/ZRData.h"
 #include "Model/ZRMainThread.h"
 
-#include <QDeadlineTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,10 +18,7 @@
 // Waits until the launch's load of the data file has been put in place.
 inline bool waitForDataLoad(const AppDelegate &delegate, int timeoutMs = 60000)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (delegate.isLoadingData() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return !delegate.isLoadingData();
+    return QTest::qWaitFor([&delegate] { return !delegate.isLoadingData(); }, timeoutMs);
 }
 
 template <class Delegate>

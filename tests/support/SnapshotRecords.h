@@ -13,18 +13,24 @@
 
 namespace kavlo::test {
 
+// One item's value as a snapshot holds it, recorded for `month`/`year`.
+inline ZRM_CategoryLogPtr itemValue(const QString &itemID, const ZRNumber &amount, const ZRNumber &year,
+                                    const ZRNumber &month)
+{
+    auto record = std::make_shared<ZRM_CategoryLog>();
+    record->categoryID = itemID;
+    record->year = year;
+    record->month = month;
+    record->value = amount;
+    return record;
+}
+
 // Makes `log`'s item values, one per item ID in `values`, for its month.
 inline void setItemValues(ZRM_ZRLog &log, const QList<QPair<QString, double>> &values)
 {
     log.assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
-    for (const auto &[itemID, value] : values) {
-        auto record = std::make_shared<ZRM_CategoryLog>();
-        record->categoryID = itemID;
-        record->year = log.year;
-        record->month = log.month;
-        record->value = value;
-        log.assetLogs.append(record);
-    }
+    for (const auto &[itemID, value] : values)
+        log.assetLogs.append(itemValue(itemID, value, log.year, log.month));
 }
 
 // The snapshot of `month`/`year`, with one value per item ID in `values`.

@@ -70,6 +70,12 @@ inline QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The names of the files in `folder`, hidden ones included, in name order.
+inline QStringList fileNamesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 // Where tests save the pictures they take: $KAVLO_SCREENSHOT_DIR when it is set (to look at them
 // afterwards), else a folder in the private home that goes with it.
 inline QString screenshotFolder()
@@ -171,49 +177,56 @@ inline bool noPopoverShown()
     return done;
 }
 
-// Saves a picture of `widget` as drawn by itself to the screenshot folder.
-inline void saveShot(QWidget *widget, const QString &name)
+// Writes `shot` to the screenshot folder as `name`; false when the file could not be written.
+inline bool writeShot(const QImage &shot, const QString &name)
+{
+    const QString path = QDir(screenshotFolder()).filePath(name);
+    if (!shot.save(path))
+        return false;
+    qInfo("saved %s", qPrintable(path));
+    return true;
+}
+
+// `widget` as drawn by itself, on white, once the events waiting have been handled.
+inline QImage renderedShot(QWidget *widget)
 {
     QCoreApplication::processEvents();
     QImage shot(widget->size(), QImage::Format_ARGB32_Premultiplied);
     shot.fill(Qt::white);
-    {
-        QPainter painter(&shot);
-        widget->render(&painter);
-    }
-    const QString path = QDir(screenshotFolder()).filePath(name);
-    if (shot.save(path))
-        qInfo("saved %s", qPrintable(path));
+    QPainter painter(&shot);
+    widget->render(&painter);
+    return shot;
 }
 
-// Saves a picture of `window` with `popover` over it when it is shown. On a real display the
-// screen itself is grabbed, as the popover is a window of its own, maybe beyond the other one.
-inline void saveShot(QWidget *window, KWTPopover *popover, const QString &name)
+// Saves a picture of `widget` as drawn by itself to the screenshot folder as `name`; false when
+// the file could not be written.
+inline bool saveShot(QWidget *widget, const QString &name)
+{
+    return writeShot(renderedShot(widget), name);
+}
+
+// Saves a picture of `window` with `popover` (may be null) over it when it is shown. On a real
+// display the screen itself is grabbed, as the popover is a window of its own, maybe beyond the
+// other one. False when the file could not be written.
+inline bool saveShot(QWidget *window, KWTPopover *popover, const QString &name)
 {
     QCoreApplication::processEvents();
-    const QString path = QDir(screenshotFolder()).filePath(name);
+    const bool popoverShown = popover && popover->popoverWindow() && popover->isShown();
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         QRect area = window->frameGeometry();
-        if (popover && popover->popoverWindow() && popover->isShown())
+        if (popoverShown)
             area |= popover->popoverWindow()->frameGeometry();
         const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
                                                                            area.height());
-        if (!screen.isNull() && screen.save(path)) {
-            qInfo("saved %s", qPrintable(path));
-            return;
-        }
+        if (!screen.isNull() && writeShot(screen.toImage(), name))
+            return true;
     }
-    QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::white);
-    {
+    QImage shot = renderedShot(window);
+    if (popoverShown) {
         QPainter painter(&shot);
-        window->render(&painter);
-        if (popover && popover->popoverWindow() && popover->isShown())
-            painter.drawImage(popover->popoverWindow()->pos() - window->pos(),
-                              popover->popoverWindow()->grab().toImage());
+        painter.drawImage(popover->popoverWindow()->pos() - window->pos(), popover->popoverWindow()->grab().toImage());
     }
-    if (shot.save(path))
-        qInfo("saved %s", qPrintable(path));
+    return writeShot(shot, name);
 }
 
 // Popover and overlay fades running over time, for the tests of the fades themselves; every

@@ -27,12 +27,7 @@ namespace {
 
 ZRSegmentedControl *segments(const QStringList &labels, const QString &objectName, QWidget *parent)
 {
-    auto *control = new ZRSegmentedControl(parent);
-    control->setObjectName(objectName);
-    control->setSegmentCount(int(labels.size()));
-    for (int i = 0; i < labels.size(); ++i)
-        control->setLabel(labels.at(i), i);
-    return control;
+    return new ZRSegmentedControl(objectName, labels, parent);
 }
 
 } // namespace

@@ -111,12 +111,8 @@ void BigPieChartViewController::setUpView()
     barLayout->addWidget(rotationSliderCtl, 1);
     barLayout->addStretch(1);
 
-    amountDisplayMOdeCtl = new ZRSegmentedControl(bar);
-    amountDisplayMOdeCtl->setObjectName(QStringLiteral("amountDisplayMOdeCtl"));
-    amountDisplayMOdeCtl->setSegmentCount(3);
-    amountDisplayMOdeCtl->setLabel(zrText("Name"), 0);
-    amountDisplayMOdeCtl->setLabel(zrText("Amount"), 1);
-    amountDisplayMOdeCtl->setLabel(zrText("Percent"), 2);
+    amountDisplayMOdeCtl = new ZRSegmentedControl(QStringLiteral("amountDisplayMOdeCtl"),
+                                                  {zrText("Name"), zrText("Amount"), zrText("Percent")}, bar);
     connect(amountDisplayMOdeCtl, &ZRSegmentedControl::activated, this, [this] { categoryDisplayModeChanged(); });
     barLayout->addWidget(amountDisplayMOdeCtl);
 

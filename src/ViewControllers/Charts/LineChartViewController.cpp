@@ -45,13 +45,9 @@ Q_LOGGING_CATEGORY(lcLineChart, "kavlo.linechart")
 using zrlinechart::Plot;
 namespace keys = zrlinechart::keys;
 
-const QColor kTarnelBlue = rgba(0.28, 0.66, 0.99);
 const QColor kTarnelOrange = rgba(0.98, 0.57, 0.12);
-const QColor kAssetsGreen = rgba(0.35, 0.75, 0.20);
-const QColor kLiabilitiesRed = rgba(1.0, 0.15, 0.32);
 const QColor kSymbolFill = rgba(0.98, 0.98, 0.98);
 const QColor kSelectedFill = rgba(1.0, 0.83, 0.37);
-const QColor kAxisGrey = rgba(0.5, 0.5, 0.5, 0.5);
 const QColor kLabelGrey = rgba(0.3, 0.3, 0.3);
 constexpr double kBarWidth = 0.75;     // in months
 constexpr double kRangeWidening = 1.03;
@@ -79,14 +75,6 @@ QColor symbolOutline(Plot plot, const QColor &tarnelColor)
     QColor color = plot == Plot::Assets ? kAssetsGreen : plot == Plot::Liabilities ? kLiabilitiesRed : tarnelColor;
     color.setAlphaF(0.4f);
     return color;
-}
-
-QFont chartFont(int pixelSize)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Light);
-    return font;
 }
 
 int currentMonth()
@@ -218,13 +206,9 @@ void LineChartViewController::setUpView()
 
     const auto [bar, barLayout] = buttonBar(this, QStringLiteral("chartButtonBar"), 50);
 
-    timeScaleCtl = new ZRSegmentedControl(bar);
-    timeScaleCtl->setObjectName(QStringLiteral("timeScaleCtl"));
-    timeScaleCtl->setSegmentCount(4);
-    timeScaleCtl->setLabel(zrText("All"), 0);
-    timeScaleCtl->setLabel(zrText("5 Years"), 1);
-    timeScaleCtl->setLabel(zrText("12 Months"), 2);
-    timeScaleCtl->setLabel(zrText("This Year"), 3);
+    timeScaleCtl = new ZRSegmentedControl(QStringLiteral("timeScaleCtl"),
+                                          {zrText("All"), zrText("5 Years"), zrText("12 Months"), zrText("This Year")},
+                                          bar);
     connect(timeScaleCtl, &ZRSegmentedControl::activated, this, [this](int segment) { timeScaleChanged(segment); });
     barLayout->addWidget(timeScaleCtl);
     barLayout->addStretch(1);
@@ -257,7 +241,7 @@ void LineChartViewController::configureGraph()
     m_chart->setBackgroundVisible(false);
     m_chart->setPlotAreaBackgroundVisible(false);
     m_chart->setMargins(QMargins(10, 4, 20, 4));
-    m_chart->setTitleFont(chartFont(16));
+    m_chart->setTitleFont(lightFont(16, FontUnit::Pixels));
     m_chart->setTitleBrush(rgba(0.5, 0.5, 0.5));
     m_chart->setTitle(zrText("Inventory Value History"));
 
@@ -267,27 +251,12 @@ void LineChartViewController::configureGraph()
             QMetaObject::invokeMethod(this, [this] { configureAxes(); }, Qt::QueuedConnection);
     });
 
-    m_xAxis = new QCategoryAxis(m_chart);
-    m_xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_xAxis->setLabelsFont(chartFont(11));
+    m_xAxis = addCategoryAxis(m_chart, Qt::AlignBottom, lightFont(11, FontUnit::Pixels));
     m_xAxis->setLabelsColor(kLabelGrey);
-    m_xAxis->setLinePen(QPen(kAxisGrey, 1.0));
-    m_xAxis->setGridLineVisible(false);
-    m_xAxis->setMinorGridLineVisible(false);
     m_xAxis->setLabelsAngle(0);
-    m_xAxis->setTruncateLabels(false); // the labels kept are those that fit
-    m_chart->addAxis(m_xAxis, Qt::AlignBottom);
-
-    m_yAxis = new QCategoryAxis(m_chart);
-    m_yAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_yAxis->setLabelsFont(chartFont(11));
+    m_yAxis = addCategoryAxis(m_chart, Qt::AlignLeft, lightFont(11, FontUnit::Pixels));
     m_yAxis->setLabelsColor(kLabelGrey);
-    m_yAxis->setLineVisible(false);
-    m_yAxis->setGridLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.2), 1.0));
-    m_yAxis->setMinorGridLineVisible(false);
     m_yAxis->setTitleText(QString());
-    m_yAxis->setTruncateLabels(false);
-    m_chart->addAxis(m_yAxis, Qt::AlignLeft);
 }
 
 void LineChartViewController::configurePlots()
@@ -569,15 +538,8 @@ void LineChartViewController::configureAxes()
     const std::optional<zrchart::ValueAxis> axis = zrchart::lineValueAxis(extent.maximum, extent.minimum);
     if (!axis)
         return; // values too small for a step: the ranges stay
-    clearCategories(m_yAxis);
-    QList<double> values = axis->labels;
-    std::sort(values.begin(), values.end());
-    m_yAxis->setStartValue(axis->low);
     const ZRCurrencyFormatter formatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
-    QHash<QString, int> seenMoney;
-    for (double value : values)
-        m_yAxis->append(uniqueLabel(formatter.stringFromNumber(value), seenMoney), value);
-    m_yAxis->setRange(axis->low, axis->high());
+    setValueLabels(m_yAxis, *axis, [&](double value) { return formatter.stringFromNumber(value); });
     xRangeFromScale();
 }
 

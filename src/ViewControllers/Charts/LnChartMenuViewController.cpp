@@ -212,11 +212,10 @@ void LnChartMenuViewController::setUpView()
     showAreaChart->setObjectName(QStringLiteral("showAreaChart"));
     stackedChartCtl = new QCheckBox(zrText("Show assets && liabilities"), this);
     stackedChartCtl->setObjectName(QStringLiteral("stackedChartCtl"));
-    lineWidth = new ZRSegmentedControl(this);
-    lineWidth->setObjectName(QStringLiteral("lineWidth"));
-    lineWidth->setSegmentCount(kLineWidthSegments);
+    QStringList widths;
     for (int segment = 0; segment < kLineWidthSegments; ++segment)
-        lineWidth->setLabel(QString::number(segment + 1), segment);
+        widths.append(QString::number(segment + 1));
+    lineWidth = new ZRSegmentedControl(QStringLiteral("lineWidth"), widths, this);
     options->addWidget(showPlotSymbols, 0, 0);
     options->addWidget(showAreaChart, 1, 0);
     options->addWidget(stackedChartCtl, 2, 0);

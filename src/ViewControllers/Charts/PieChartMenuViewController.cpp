@@ -13,16 +13,6 @@
 
 namespace {
 
-ZRSegmentedControl *segmented(QWidget *parent, const char *name, const QStringList &labels)
-{
-    auto *control = new ZRSegmentedControl(parent);
-    control->setObjectName(QLatin1String(name));
-    control->setSegmentCount(int(labels.size()));
-    for (int i = 0; i < labels.size(); ++i)
-        control->setLabel(labels.at(i), i);
-    return control;
-}
-
 void storeSegment(const QString &key, int segment)
 {
     QSettings settings;
@@ -41,10 +31,11 @@ PieChartMenuViewController::PieChartMenuViewController(QWidget *parent) : QWidge
     font.setBold(true);
     title->setFont(font);
 
-    pieChartContentTypeCtl = segmented(this, "pieChartContentTypeCtl",
-                                       {zrText("Names"), zrText("Values"), zrText("Shares")});
+    pieChartContentTypeCtl = new ZRSegmentedControl(QStringLiteral("pieChartContentTypeCtl"),
+                                                    {zrText("Names"), zrText("Values"), zrText("Shares")}, this);
     connect(pieChartContentTypeCtl, &ZRSegmentedControl::activated, this, [this] { contentModeChanged(); });
-    amountDisplayMOdeCtl = segmented(this, "amountDisplayMOdeCtl", {zrText("None"), zrText("Amount"), zrText("%")});
+    amountDisplayMOdeCtl = new ZRSegmentedControl(QStringLiteral("amountDisplayMOdeCtl"),
+                                                  {zrText("None"), zrText("Amount"), zrText("%")}, this);
     connect(amountDisplayMOdeCtl, &ZRSegmentedControl::activated, this, [this] { categoryDisplayModeChanged(); });
     m_amountOpacity = new QGraphicsOpacityEffect(amountDisplayMOdeCtl);
     m_amountOpacity->setOpacity(1.0);
@@ -52,7 +43,8 @@ PieChartMenuViewController::PieChartMenuViewController(QWidget *parent) : QWidge
     displayCategoryNameCtl = new QCheckBox(zrText("Show item names in labels"), this);
     displayCategoryNameCtl->setObjectName(QStringLiteral("displayCategoryNameCtl"));
     connect(displayCategoryNameCtl, &QCheckBox::clicked, this, [this] { displayNameModeChanged(); });
-    colorSchemeCtl = segmented(this, "colorSchemeCtl", {zrText("Colors"), zrText("Shades")});
+    colorSchemeCtl =
+        new ZRSegmentedControl(QStringLiteral("colorSchemeCtl"), {zrText("Colors"), zrText("Shades")}, this);
     connect(colorSchemeCtl, &ZRSegmentedControl::activated, this, [this] { colorSchemeChanged(); });
 
     // Kept and stored, but nothing outside this popover reads them.

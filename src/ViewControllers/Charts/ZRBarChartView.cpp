@@ -35,25 +35,10 @@ ZRBarChartView::ZRBarChartView(QWidget *parent) : QChartView(new QChart, parent)
     graph->setPlotAreaBackgroundVisible(false);
     graph->setMargins(QMargins(6, 4, 12, 4));
 
-    m_xAxis = new QCategoryAxis(graph);
-    m_xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_xAxis->setLabelsFont(lightFont(11, FontUnit::Pixels));
+    m_xAxis = addCategoryAxis(graph, Qt::AlignBottom, lightFont(11, FontUnit::Pixels));
     m_xAxis->setLabelsColor(rgba(0.1, 0.1, 0.1, 0.7));
-    m_xAxis->setLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.5), 1.0));
-    m_xAxis->setGridLineVisible(false);
-    m_xAxis->setMinorGridLineVisible(false);
-    m_xAxis->setTruncateLabels(false);
-    graph->addAxis(m_xAxis, Qt::AlignBottom);
-
-    m_yAxis = new QCategoryAxis(graph);
-    m_yAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_yAxis->setLabelsFont(lightFont(11, FontUnit::Pixels));
+    m_yAxis = addCategoryAxis(graph, Qt::AlignLeft, lightFont(11, FontUnit::Pixels));
     m_yAxis->setLabelsColor(rgba(0.1, 0.1, 0.1, 0.7));
-    m_yAxis->setLineVisible(false);
-    m_yAxis->setGridLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.2), 1.0));
-    m_yAxis->setMinorGridLineVisible(false);
-    m_yAxis->setTruncateLabels(false);
-    graph->addAxis(m_yAxis, Qt::AlignLeft);
 
     m_goal = new QLineSeries(graph);
     m_goal->setName(QStringLiteral("GOAL_LINE"));
@@ -153,19 +138,7 @@ QStringList ZRBarChartView::slotLabels() const
 
 void ZRBarChartView::setValueAxis(const zrchart::ValueAxis &axis, const std::function<QString(double)> &text)
 {
-    clearCategories(m_yAxis);
-    QList<double> values = axis.labels;
-    std::sort(values.begin(), values.end());
-    m_yAxis->setStartValue(axis.low);
-    QHash<QString, int> seen;
-    double last = axis.low;
-    for (double value : values) {
-        if (value <= last || value > axis.high())
-            continue;
-        m_yAxis->append(uniqueLabel(text(value), seen), value);
-        last = value;
-    }
-    m_yAxis->setRange(axis.low, axis.high());
+    setValueLabels(m_yAxis, axis, text);
 }
 
 QStringList ZRBarChartView::valueLabels() const

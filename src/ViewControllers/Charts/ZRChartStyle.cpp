@@ -1,11 +1,15 @@
 #include "ViewControllers/Charts/ZRChartStyle.h"
 
+#include "Model/ZRChartMath.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
 
 #include <QCategoryAxis>
+#include <QChart>
 #include <QHBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace zrchartstyle {
 
@@ -13,6 +17,42 @@ void clearCategories(QCategoryAxis *axis)
 {
     for (const QString &label : axis->categoriesLabels())
         axis->remove(label);
+}
+
+QCategoryAxis *addCategoryAxis(QChart *chart, Qt::Alignment edge, const QFont &font)
+{
+    auto *axis = new QCategoryAxis(chart);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setLabelsFont(font);
+    if (edge == Qt::AlignBottom) {
+        axis->setLinePen(QPen(kAxisGrey, 1.0));
+        axis->setGridLineVisible(false);
+    } else {
+        axis->setLineVisible(false);
+        axis->setGridLinePen(QPen(kGridGrey, 1.0));
+    }
+    axis->setMinorGridLineVisible(false);
+    axis->setTruncateLabels(false);
+    chart->addAxis(axis, edge);
+    return axis;
+}
+
+void setValueLabels(QCategoryAxis *target, const zrchart::ValueAxis &axis,
+                    const std::function<QString(double)> &text)
+{
+    clearCategories(target);
+    QList<double> values = axis.labels;
+    std::sort(values.begin(), values.end());
+    target->setStartValue(axis.low);
+    QHash<QString, int> seen;
+    double last = axis.low;
+    for (double value : values) {
+        if (value <= last || value > axis.high())
+            continue;
+        target->append(uniqueLabel(text(value), seen), value);
+        last = value;
+    }
+    target->setRange(axis.low, axis.high());
 }
 
 QString uniqueLabel(const QString &label, QHash<QString, int> &seen)

@@ -9,11 +9,18 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class KWTPopover;
 class QCategoryAxis;
+class QChart;
 class QHBoxLayout;
 class QWidget;
 class ZRImageButton;
+
+namespace zrchart {
+struct ValueAxis;
+}
 
 namespace zrchartstyle {
 
@@ -25,9 +32,25 @@ inline QColor rgba(double r, double g, double b, double a = 1.0)
 inline const QColor kBarFill = rgba(0.35, 0.81, 0.99, 0.6);
 inline const QColor kBarOutline = rgba(0.28, 0.66, 0.99, 0.5);
 inline const QColor kGoalColor = rgba(1.0, 0.645, 0.082);
+// The value history's lines: the net value, the assets and the liabilities.
+inline const QColor kTarnelBlue = rgba(0.28, 0.66, 0.99);
+inline const QColor kAssetsGreen = rgba(0.35, 0.75, 0.20);
+inline const QColor kLiabilitiesRed = rgba(1.0, 0.15, 0.32);
+// The month axis's line and the value axis's grid lines.
+inline const QColor kAxisGrey = rgba(0.5, 0.5, 0.5, 0.5);
+inline const QColor kGridGrey = rgba(0.5, 0.5, 0.5, 0.2);
 
 // Removes every label of a category axis.
 void clearCategories(QCategoryAxis *axis);
+
+// A label axis added to `chart` with labels at their values in `font`, never cut short: at the
+// bottom a grey line and no grid, on the left no line and light grid lines.
+QCategoryAxis *addCategoryAxis(QChart *chart, Qt::Alignment edge, const QFont &font);
+
+// Labels `target` from `axis.low` to its top with `axis`'s values in ascending order, each as
+// `text` gives it; a value repeated or outside that range is left out.
+void setValueLabels(QCategoryAxis *target, const zrchart::ValueAxis &axis,
+                    const std::function<QString(double)> &text);
 
 // A category axis takes each label text once: repeats get invisible zero-width spaces.
 QString uniqueLabel(const QString &label, QHash<QString, int> &seen);

@@ -228,25 +228,13 @@ void ZRPrintViewController::setUpView()
     content->addWidget(hostView, 1);
     layout->addWidget(contentView, 1);
 
-    m_xAxis = new QCategoryAxis(m_chart);
-    m_xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_xAxis->setLabelsFont(lightFont(9, FontUnit::Points));
-    m_xAxis->setLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.5), 1.0));
-    m_xAxis->setGridLineVisible(false);
-    m_xAxis->setTruncateLabels(false);
-    m_chart->addAxis(m_xAxis, Qt::AlignBottom);
-    m_yAxis = new QCategoryAxis(m_chart);
-    m_yAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_yAxis->setLabelsFont(lightFont(9, FontUnit::Points));
-    m_yAxis->setLineVisible(false);
-    m_yAxis->setGridLinePen(QPen(rgba(0.5, 0.5, 0.5, 0.2), 1.0));
-    m_yAxis->setTruncateLabels(false);
-    m_chart->addAxis(m_yAxis, Qt::AlignLeft);
+    m_xAxis = addCategoryAxis(m_chart, Qt::AlignBottom, lightFont(9, FontUnit::Points));
+    m_yAxis = addCategoryAxis(m_chart, Qt::AlignLeft, lightFont(9, FontUnit::Points));
 
-    const QList<QPair<QString, QColor>> plots{{QStringLiteral("ZR_PLOT"), rgba(0.28, 0.66, 0.99)},
-                                              {QStringLiteral("GOAL_LINE"), rgba(1.0, 0.645, 0.082)},
-                                              {QStringLiteral("ASSETS_PLOT"), rgba(0.35, 0.75, 0.20)},
-                                              {QStringLiteral("LIABILITIES_PLOT"), rgba(1.0, 0.15, 0.32)}};
+    const QList<QPair<QString, QColor>> plots{{QStringLiteral("ZR_PLOT"), kTarnelBlue},
+                                              {QStringLiteral("GOAL_LINE"), kGoalColor},
+                                              {QStringLiteral("ASSETS_PLOT"), kAssetsGreen},
+                                              {QStringLiteral("LIABILITIES_PLOT"), kLiabilitiesRed}};
     for (const auto &[name, color] : plots) {
         auto *series = new QLineSeries(m_chart);
         series->setName(name);
@@ -292,7 +280,7 @@ void ZRPrintViewController::zrDataReFetchedHandler()
     m_loaded = true;
     m_chart->setTitle(zrprintpage::pageTitle(*m_store, m_settings));
     m_points = zrprintpage::pagePoints(*m_store, m_settings);
-    const QList<ZRChartLog> shown = zrprintpage::displayedPoints(m_points, m_settings);
+    m_shown = zrprintpage::displayedPoints(m_points, m_settings);
     const zrprintpage::PlotVisibility visible = zrprintpage::plotVisibility(m_settings);
     const QList<std::pair<zrprintpage::Plot, bool>> plots{{zrprintpage::Plot::Net, visible.net},
                                                           {zrprintpage::Plot::Goal, visible.goal},
@@ -300,7 +288,7 @@ void ZRPrintViewController::zrDataReFetchedHandler()
                                                           {zrprintpage::Plot::Liabilities, visible.liabilities}};
     for (const auto &[which, on] : plots) {
         QList<QPointF> values;
-        for (const ZRChartLog &point : shown)
+        for (const ZRChartLog &point : std::as_const(m_shown))
             values.append(QPointF(zrlinechart::xValue(point), zrprintpage::plotValue(which, m_settings, point)));
         plot(which)->replace(values);
         plot(which)->setVisible(on);
@@ -310,11 +298,10 @@ void ZRPrintViewController::zrDataReFetchedHandler()
 
 void ZRPrintViewController::configureAxes()
 {
-    const QList<ZRChartLog> shown = zrprintpage::displayedPoints(m_points, m_settings);
     const zrprintpage::PlotVisibility visible = zrprintpage::plotVisibility(m_settings);
     double maximum = -99999999.0;
     double minimum = 0;
-    for (const ZRChartLog &point : shown) {
+    for (const ZRChartLog &point : std::as_const(m_shown)) {
         for (auto [which, on] : {std::pair{zrprintpage::Plot::Net, visible.net},
                                  std::pair{zrprintpage::Plot::Assets, visible.assets},
                                  std::pair{zrprintpage::Plot::Liabilities, visible.liabilities}}) {
@@ -330,16 +317,16 @@ void ZRPrintViewController::configureAxes()
 
     // The months: the points' range widened by 1.03.
     clearCategories(m_xAxis);
-    if (!shown.isEmpty()) {
-        const double first = zrlinechart::xValue(shown.first());
-        const double last = zrlinechart::xValue(shown.last());
+    if (!m_shown.isEmpty()) {
+        const double first = zrlinechart::xValue(m_shown.first());
+        const double last = zrlinechart::xValue(m_shown.last());
         const zrchart::MonthWindow range = zrchart::widened({first, std::max(1.0, last - first)}, 1.03);
         m_xAxis->setStartValue(range.start);
-        const QStringList labels = zrchart::monthAxisLabels(shown);
+        const QStringList labels = zrchart::monthAxisLabels(m_shown);
         QHash<QString, int> seen;
         double previous = range.start;
-        for (int i = 0; i < shown.size(); ++i) {
-            const double x = zrlinechart::xValue(shown.at(i));
+        for (int i = 0; i < m_shown.size(); ++i) {
+            const double x = zrlinechart::xValue(m_shown.at(i));
             if (labels.at(i).isEmpty() || x <= previous)
                 continue;
             m_xAxis->append(uniqueLabel(labels.at(i), seen), x);
@@ -354,18 +341,9 @@ void ZRPrintViewController::configureAxes()
         return;
     const bool percent = m_settings.displayChanges && m_settings.displayPercent;
     const ZRCurrencyFormatter money(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
-    QList<double> values = axis->labels;
-    std::sort(values.begin(), values.end());
-    m_yAxis->setStartValue(axis->low);
-    QHash<QString, int> seen;
-    double previous = axis->low;
-    for (double value : values) {
-        if (value <= previous || value > axis->high())
-            continue;
-        m_yAxis->append(uniqueLabel(percent ? percentText(value) : money.stringFromNumber(value), seen), value);
-        previous = value;
-    }
-    m_yAxis->setRange(axis->low, axis->high());
+    setValueLabels(m_yAxis, *axis, [&](double value) {
+        return percent ? percentText(value) : money.stringFromNumber(value);
+    });
 }
 
 void ZRPrintViewController::setZR(const QString &month, const QString &year, const QString &zr,

@@ -101,6 +101,7 @@ private:
     ZRData *m_store = nullptr;
     zrprintpage::PageSettings m_settings;
     QList<ZRChartLog> m_points;
+    QList<ZRChartLog> m_shown; // m_points as the page draws them
     bool m_loaded = false;
     QChart *m_chart = nullptr;
     QCategoryAxis *m_xAxis = nullptr;

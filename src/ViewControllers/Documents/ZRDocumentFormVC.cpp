@@ -7,7 +7,7 @@
 #include "ViewControllers/Documents/ZRDocumentFiles.h"
 #include "Views/DragDropImageView.h"
 #include "Views/KWTPopover.h"
-#include "Views/ZRColorUtilities.h"
+#include "Views/ZRCalendarPopup.h"
 #include "Views/ZREditorFooter.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRSaveFeedback.h"
@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,11 +43,7 @@ ZRDocumentFormVC::ZRDocumentFormVC(ZRData &store, QWidget *parent) : QWidget(par
     build();
 }
 
-ZRDocumentFormVC::~ZRDocumentFormVC()
-{
-    if (calendarPopover)
-        delete calendarPopover.data();
-}
+ZRDocumentFormVC::~ZRDocumentFormVC() = default;
 
 void ZRDocumentFormVC::build()
 {
@@ -74,7 +69,7 @@ void ZRDocumentFormVC::build()
     tagDescCtl->setObjectName(QStringLiteral("tagDescCtl"));
     dateField = new QLineEdit(m_formColumn);
     dateField->setObjectName(QStringLiteral("dateField"));
-    dateField->setPlaceholderText(dateFormat());
+    dateField->setPlaceholderText(ZRCalendarPopup::dateFormat());
     calendarButton = new QToolButton(m_formColumn);
     calendarButton->setObjectName(QStringLiteral("calendarButton"));
     calendarButton->setText(QStringLiteral("…"));
@@ -84,12 +79,8 @@ void ZRDocumentFormVC::build()
     dateRow->setSpacing(4);
     dateRow->addWidget(dateField, 1);
     dateRow->addWidget(calendarButton);
-    documentTypeCtl = new ZRSegmentedControl(m_formColumn);
-    documentTypeCtl->setObjectName(QStringLiteral("documentTypeCtl"));
-    documentTypeCtl->setSegmentCount(3);
-    documentTypeCtl->setLabel(zrText("Photo"), 0);
-    documentTypeCtl->setLabel(zrText("Document"), 1);
-    documentTypeCtl->setLabel(zrText("Receipt"), 2);
+    documentTypeCtl = new ZRSegmentedControl(QStringLiteral("documentTypeCtl"),
+                                             {zrText("Photo"), zrText("Document"), zrText("Receipt")}, m_formColumn);
     documentTypeCtl->setSelectedSegment(0);
     form->addRow(zrText("Name:"), tagNameCtl);
     form->addRow(zrText("Description:"), tagDescCtl);
@@ -140,15 +131,6 @@ void ZRDocumentFormVC::build()
     m_mainLayout->addLayout(buttons);
 }
 
-QString ZRDocumentFormVC::dateFormat()
-{
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    // A two-digit year reads back in the wrong century.
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
-
 QString ZRDocumentFormVC::trimWhitespace(const QString &text)
 {
     return text.trimmed();
@@ -168,10 +150,9 @@ void ZRDocumentFormVC::showError(const QString &text)
 
 void ZRDocumentFormVC::setValues()
 {
-    const QLocale locale;
-    const auto showDate = [this, &locale](const QDateTime &date) {
+    const auto showDate = [this](const QDateTime &date) {
         m_shownDate = date;
-        m_shownDateText = date.isValid() ? locale.toString(date.date(), dateFormat()) : QString();
+        m_shownDateText = ZRCalendarPopup::dateText(date.date());
         dateField->setText(m_shownDateText);
     };
     if (m_documentRecord) {
@@ -239,48 +220,10 @@ void ZRDocumentFormVC::dropComplete(const QString &path)
     dropLabel->setVisible(shown.isNull());
 }
 
-void ZRDocumentFormVC::createCalendarPopover()
-{
-    if (calendarPopover)
-        return;
-    calendarPopover = new QWidget(nullptr, Qt::Popup);
-    calendarPopover->setObjectName(QStringLiteral("calendarPopover"));
-    auto *layout = new QVBoxLayout(calendarPopover);
-    layout->setContentsMargins(2, 2, 2, 2);
-    calendarView = new QCalendarWidget(calendarPopover);
-    calendarView->setObjectName(QStringLiteral("calendarView"));
-    calendarView->setGridVisible(false);
-    QPalette palette = calendarView->palette();
-    palette.setColor(QPalette::Highlight, zrcolor::colorFromHex(QStringLiteral("fea71dc0")));
-    calendarView->setPalette(palette);
-    layout->addWidget(calendarView);
-    connect(calendarView, &QCalendarWidget::clicked, this, &ZRDocumentFormVC::didSelectDate);
-    connect(calendarView, &QCalendarWidget::activated, this, &ZRDocumentFormVC::didSelectDate);
-}
-
 void ZRDocumentFormVC::calendarButtonClick()
 {
-    createCalendarPopover();
-    QTextCharFormat today;
-    today.setBackground(zrcolor::colorFromHex(QStringLiteral("b4f0fd50")));
-    calendarView->setDateTextFormat(QDate(), QTextCharFormat());
-    calendarView->setDateTextFormat(ZRClock::today(), today);
-    QDate shown = QLocale().toDate(dateField->text().trimmed(), dateFormat());
-    if (!shown.isValid())
-        shown = ZRClock::today();
-    calendarView->setSelectedDate(shown);
-    calendarView->setCurrentPage(shown.year(), shown.month());
-    calendarPopover->adjustSize();
-    calendarPopover->move(calendarButton->mapToGlobal(QPoint(0, calendarButton->height())));
-    calendarPopover->show();
-}
-
-void ZRDocumentFormVC::didSelectDate(const QDate &date)
-{
-    if (calendarPopover)
-        calendarPopover->hide();
-    if (date.isValid())
-        dateField->setText(QLocale().toString(date, dateFormat()));
+    ZRCalendarPopup::openForField(calendarPopover, this, dateField, calendarButton);
+    calendarView = calendarPopover->calendar;
 }
 
 void ZRDocumentFormVC::cancelClick()
@@ -305,10 +248,10 @@ void ZRDocumentFormVC::save()
     if (dateText == m_shownDateText.trimmed()) {
         date = m_shownDate;
     } else if (!dateText.isEmpty()) {
-        const QDate day = QLocale().toDate(dateText, dateFormat());
+        const QDate day = QLocale().toDate(dateText, ZRCalendarPopup::dateFormat());
         if (!day.isValid()) {
             showError(zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
-                          .arg(dateText, QLocale().toString(ZRClock::today(), dateFormat())));
+                          .arg(dateText, ZRCalendarPopup::dateText(ZRClock::today())));
             return;
         }
         date = QDateTime(day, QTime(0, 0));

@@ -12,6 +12,7 @@
 
 #include "Model/ZRM_DocumentRecords.h"
 #include "ViewControllers/Documents/DocumentFileHandler.h"
+#include "Views/ZRCalendarPopup.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -65,15 +66,12 @@ public:
     void save();
     void cancelClick();
 
+    // Opens the date picker on the date field's day; the picked day is written into the field.
     void calendarButtonClick();
-    // The calendar's choice, written into the date field.
-    void didSelectDate(const QDate &date);
     // A file dropped on the preview (a null path: a picture without a file behind it).
     void dropComplete(const QString &path);
 
     static QString trimWhitespace(const QString &text);
-    // The date field's format: the locale's short date with a four-digit year.
-    static QString dateFormat();
 
     QPointer<QLabel> titleLabel;
     QPointer<QLineEdit> tagNameCtl;
@@ -86,7 +84,7 @@ public:
     QPointer<QLabel> errorLabel;
     QPointer<QPushButton> saveButton;
     QPointer<QPushButton> cancelButton;
-    QPointer<QWidget> calendarPopover;
+    QPointer<ZRCalendarPopup> calendarPopover; // the date picker, made on first use
     QPointer<QCalendarWidget> calendarView;
 
     DocumentFileHandler docHandler;

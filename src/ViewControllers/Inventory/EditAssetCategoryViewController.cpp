@@ -21,6 +21,7 @@
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRRecordPopup.h"
+#include "Views/ZRTagImages.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -705,7 +706,7 @@ void EditAssetCategoryViewController::didClickOnToken(TKNTokenField *)
 
 QString EditAssetCategoryViewController::tagImageName(const QString &hexColorString)
 {
-    return zrtags::tagColourImageName(hexColorString, "Tag", QStringLiteral("whiteTag"));
+    return zrtags::pickerImageName(hexColorString);
 }
 
 void EditAssetCategoryViewController::showTagSelection()

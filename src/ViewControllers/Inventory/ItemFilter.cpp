@@ -7,6 +7,7 @@
 #include "ViewControllers/Inventory/ZRItemFilterBox.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRRecordPopup.h"
+#include "Views/ZRTagImages.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -90,7 +91,7 @@ ItemFilter::ItemFilter(ZRData &store, const Profile &profile, QWidget *parent)
 
 QString ItemFilter::tagColorImageName(const QString &hexColorString)
 {
-    return zrtags::tagColourImageName(hexColorString, "BtnS", QStringLiteral("whiteBtnN"));
+    return zrtags::filterButtonImageName(hexColorString);
 }
 
 void ItemFilter::setTagImage(const QString &name)

@@ -12,6 +12,7 @@
 #include "Views/ZRImages.h"
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRRecordPopup.h"
+#include "Views/ZRTagImages.h"
 
 #include <QComboBox>
 #include <QStyle>
@@ -151,7 +152,7 @@ QImage zrFilterImage(const QString &name)
 
 QString ZRItemFilterBox::tagPickerImageName(const QString &hexColorString)
 {
-    return zrtags::tagColourImageName(hexColorString, "Tag", QStringLiteral("whiteTag"));
+    return zrtags::pickerImageName(hexColorString);
 }
 
 QStringList ZRItemFilterBox::splitTagIDs(const QString &joined)

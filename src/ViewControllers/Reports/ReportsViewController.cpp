@@ -8,6 +8,7 @@
 #include "Views/ZRImages.h"
 #include "Views/ZRRecordPopup.h"
 #include "Views/ZRSegmentedControl.h"
+#include "Views/ZRTagImages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,12 +50,6 @@ const TileRow kTiles[] = {
 
 const QColor kCaptionOrange(0xff, 0x80, 0x00);
 
-// The ID a filter pop-up looks for: none when nothing was remembered.
-QString rememberedFilterID(const QString &ID)
-{
-    return ID.isEmpty() ? QString() : ID;
-}
-
 QCheckBox *checkBox(const QString &name, const QString &title, bool checked)
 {
     auto *box = new QCheckBox(title);
@@ -65,11 +60,7 @@ QCheckBox *checkBox(const QString &name, const QString &title, bool checked)
 
 ZRSegmentedControl *segments(const QString &name, const QStringList &labels, int selected)
 {
-    auto *control = new ZRSegmentedControl;
-    control->setObjectName(name);
-    control->setSegmentCount(static_cast<int>(labels.size()));
-    for (int i = 0; i < labels.size(); ++i)
-        control->setLabel(labels[i], i);
+    auto *control = new ZRSegmentedControl(name, labels);
     control->setSelectedSegment(selected);
     return control;
 }
@@ -356,7 +347,7 @@ void ReportsViewController::reportChanged(int reportID)
 
 QString ReportsViewController::tagImageFor(const ZRM_TagsPtr &tag)
 {
-    return zrtags::tagColourImageName(tag ? tag->hexColorString : QString(), "BtnS", QStringLiteral("whiteBtnN"));
+    return zrtags::filterButtonImageName(tag ? tag->hexColorString : QString());
 }
 
 void ReportsViewController::setFilters()
@@ -368,31 +359,18 @@ void ReportsViewController::setFilters()
     // Each filter: the all entry, then the records in store order; the remembered record is
     // selected, else the all entry.
     using zrrecordpopup::fill;
-    m_selectedLocationRow = fill(locNamesPopup, zrText(" - All Locations -"), data.locationsArray,
-                                 rememberedFilterID(m_filterLocationID));
-    m_selectedRoomRow = fill(roomNamesPopup, zrText(" - All Categories -"), data.rooms, rememberedFilterID(m_filterRoomID));
-    m_selectedHeirRow = fill(heirNamesPopup, zrText(" - All Heirs -"), data.contacts, rememberedFilterID(m_filterHeirID));
+    m_selectedLocationRow = fill(locNamesPopup, zrText(" - All Locations -"), data.locationsArray, m_filterLocationID);
+    m_selectedRoomRow = fill(roomNamesPopup, zrText(" - All Categories -"), data.rooms, m_filterRoomID);
+    m_selectedHeirRow = fill(heirNamesPopup, zrText(" - All Heirs -"), data.contacts, m_filterHeirID);
     m_selectedCollectionRow = fill(collectionNamesPopup, zrText(" - All Collections -"), data.collections,
-                                   rememberedFilterID(m_filterCollectionID));
-    m_selectedTagRow = fill(tagNamesPopup, zrText(" - All Tags -"), data.tags, rememberedFilterID(m_filterTagID));
+                                   m_filterCollectionID);
+    m_selectedTagRow = fill(tagNamesPopup, zrText(" - All Tags -"), data.tags, m_filterTagID);
 
     // The packing list: the one the last packing report used, else the one chosen before, else
     // the first; no all entry.
     const QString previous = m_selectedPackingRow ? m_selectedPackingRow->ID : QString();
-    {
-        const QSignalBlocker blocker(packingListsPopup);
-        packingListsPopup->clear();
-        for (const ZRM_PackingListPtr &list : data.packing)
-            if (list)
-                packingListsPopup->addItem(list->name, QVariant::fromValue(list));
-    }
-    int chosen = -1;
-    for (const QString &ID : {m_filterPackingID, previous})
-        for (int i = 0; chosen < 0 && !ID.isEmpty() && i < packingListsPopup->count(); ++i)
-            if (packingListsPopup->itemData(i).value<ZRM_PackingListPtr>()->ID == ID)
-                chosen = i;
-    packingListsPopup->setCurrentIndex(chosen < 0 && packingListsPopup->count() > 0 ? 0 : chosen);
-    m_selectedPackingRow = zrrecordpopup::recordOf<ZRM_PackingList>(packingListsPopup);
+    m_selectedPackingRow =
+        zrrecordpopup::fillRecordsOnly(packingListsPopup, data.packing, {m_filterPackingID, previous});
 
     m_tagImageName = tagImageFor(m_selectedTagRow);
     tagImage->setPixmap(ZRImages::pixmap(m_tagImageName, tagImage->size(), devicePixelRatioF()));

@@ -18,29 +18,13 @@
 #include <memory>
 
 #ifdef QT_WIDGETS_LIB
-#include "Views/ZRViewBasedTableView.h"
-
-#include <QLabel>
+#include "ScreenFixture.h"
 #endif
 
 namespace kavlo::test {
 
 // "Now" while an activity test runs.
 inline const QDateTime kNow(QDate(2024, 3, 10), QTime(14, 25));
-
-#ifdef QT_WIDGETS_LIB
-// The names the rows of an activity table show, top down; "<none>" for a row without one.
-inline QStringList names(ZRViewBasedTableView *table)
-{
-    QStringList list;
-    for (int row = 0; row < table->numberOfRows(); ++row) {
-        QWidget *cell = table->viewAtColumn(0, row, true);
-        auto *label = cell ? cell->findChild<QLabel *>(QStringLiteral("nameField")) : nullptr;
-        list << (label ? label->text() : QStringLiteral("<none>"));
-    }
-    return list;
-}
-#endif
 
 class ActivityFixture
 {
@@ -53,8 +37,7 @@ public:
     {
         QSettings().clear();
         folder = std::make_unique<QTemporaryDir>();
-        data = std::make_unique<ZRData>(folder->path() + QStringLiteral("/kavlo"));
-        if (data->getApplicationData().has_value())
+        if (!openStore(data, folder->path() + QStringLiteral("/kavlo")))
             qFatal("no fresh data set");
         ZRM_Model &m = *data->appData;
         m.assetscat.makePresent();
@@ -154,9 +137,7 @@ public:
     S &show(std::unique_ptr<S> &slot, const QSize &size)
     {
         slot = std::make_unique<S>(*data);
-        slot->resize(size);
-        slot->show();
-        if (!QTest::qWaitForWindowExposed(slot.get()))
+        if (!showExposed(*slot, size))
             qWarning("The screen was not exposed");
         return *slot;
     }
@@ -172,13 +153,7 @@ public:
     void saveWorks() { QDir(data->dataFilePath()).removeRecursively(); }
 
     // The data file read back; none when it cannot be.
-    ZRM_ModelPtr reread() const
-    {
-        ZRData again(data->dataFolder());
-        if (again.getApplicationData().has_value())
-            return nullptr;
-        return again.appData;
-    }
+    ZRM_ModelPtr reread() const { return rereadStore(data->dataFolder()); }
 };
 
 } // namespace kavlo::test

@@ -280,10 +280,8 @@ private Q_SLOTS:
         GenericSelectionVC *picker = nullptr;
         QTRY_VERIFY(picker = pickerOf(editor));
         QTRY_VERIFY(editor.KWTSelectContactPopover()->isShown());
-        QStringList offered;
-        for (const auto &record : picker->selectionRecords)
-            offered << record->name;
-        QCOMPARE(offered, QStringList({"Adam", "bea", "zoe"}));
+        QCOMPARE(kavlo::test::textsOf(picker->selectionRecords, &GenericSelectionRecord::name),
+                 QStringList({"Adam", "bea", "zoe"}));
         QVERIFY(!picker->selectionRecords.first()->image.isNull());
         QCOMPARE(picker->selectionRecords.first()->subtitle, QStringLiteral("adam@example.org"));
         // The data set keeps its own order.

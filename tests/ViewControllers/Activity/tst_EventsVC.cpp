@@ -28,17 +28,14 @@
 
 namespace {
 
-using kavlo::test::names;
+using kavlo::test::rowTexts;
 using kavlo::test::PostRecorder;
 
 using kavlo::test::kNow;
 
 QStringList eventNames(const ZRRecordList<ZRM_Event> &events)
 {
-    QStringList list;
-    for (const auto &event : events)
-        list << event->name;
-    return list;
+    return kavlo::test::textsOf(events, &ZRM_Event::name);
 }
 
 } // namespace
@@ -87,7 +84,7 @@ private Q_SLOTS:
     {
         addThree();
         EventsVC &screen = show();
-        QCOMPARE(names(screen.mainTableView), QStringList({"Ábaco check", "Boiler service", "Chimney sweep"}));
+        QCOMPARE(rowTexts(screen.mainTableView), QStringList({"Ábaco check", "Boiler service", "Chimney sweep"}));
         QCOMPARE(eventNames(f.model().events), QStringList({"Chimney sweep", "Ábaco check", "Boiler service"}));
         QVERIFY(screen.sortOrderButton->isHidden());
         QVERIFY(screen.findChild<QWidget *>("detailColumn")->isHidden());
@@ -96,7 +93,7 @@ private Q_SLOTS:
         auto *cell = qobject_cast<EventsCellView *>(screen.mainTableView->viewAtColumn(0, 0, true));
         QVERIFY(cell && !cell->dayField->text().isEmpty());
         QVERIFY(cell->ackButton->isVisibleTo(cell));
-        screen.grab().save(kavlo::test::screenshotFolder() + "/kavlo-events-screen.png");
+        kavlo::test::saveShot(&screen, "kavlo-events-screen.png");
     }
 
     void searchesBeginningOrAnywhere_data()
@@ -121,7 +118,7 @@ private Q_SLOTS:
         if (searchAll)
             QTest::mouseClick(screen.searchAllCheckbox, Qt::LeftButton);
         QTest::keyClicks(screen.searchField, text);
-        QCOMPARE(names(screen.mainTableView), shown);
+        QCOMPARE(rowTexts(screen.mainTableView), shown);
     }
 
     void addingAnEventGivesItNoItemAndReloads()
@@ -136,7 +133,7 @@ private Q_SLOTS:
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(&screen));
         QTRY_VERIFY(kavlo::test::noPopoverShown());
-        QCOMPARE(names(screen.mainTableView), QStringList{"Birthday"});
+        QCOMPARE(rowTexts(screen.mainTableView), QStringList{"Birthday"});
         const ZRM_ModelPtr saved = f.reread();
         QCOMPARE(saved->events.size(), 1);
         QVERIFY(saved->events.first()->itemID.isEmpty());
@@ -164,7 +161,7 @@ private Q_SLOTS:
         QVERIFY(kavlo::test::backgroundWorkDone(&screen));
 
         QCOMPARE(eventNames(f.reread()->events), QStringList({"Ábaco check", "Boiler service"}));
-        QCOMPARE(names(screen.mainTableView), QStringList({"Ábaco check", "Boiler service"}));
+        QCOMPARE(rowTexts(screen.mainTableView), QStringList({"Ábaco check", "Boiler service"}));
         QVERIFY(!ZREventReminders::scheduled("EV-C"));
         QVERIFY(ZREventReminders::scheduled("EV-B"));
     }

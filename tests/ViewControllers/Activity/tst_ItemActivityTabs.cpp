@@ -35,7 +35,7 @@
 
 namespace {
 
-using kavlo::test::names;
+using kavlo::test::rowTexts;
 using kavlo::test::PostRecorder;
 
 using kavlo::test::kNow;
@@ -181,7 +181,7 @@ private Q_SLOTS:
         // Delete asks, naming the record.
         QTest::mouseClick(t.remove, Qt::LeftButton);
         QTRY_VERIFY(t.confirm->isShown());
-        QCOMPARE(question(t.confirm)->itemNameCtl->text(), names(t.table).at(1));
+        QCOMPARE(question(t.confirm)->itemNameCtl->text(), rowTexts(t.table).at(1));
         question(t.confirm)->cancelButtonClick();
         QTRY_VERIFY(kavlo::test::noPopoverShown());
         QCOMPARE(recordCount(f.model(), kind), 2);
@@ -266,7 +266,7 @@ private Q_SLOTS:
         QVERIFY(!f.data->saveData(false));
         show();
         Tab t = tab(kind);
-        const QStringList before = names(t.table);
+        const QStringList before = rowTexts(t.table);
 
         // Ask about the first, cancel; then an OK from elsewhere deletes nothing here.
         t.table->selectRowAlone(0);
@@ -289,7 +289,7 @@ private Q_SLOTS:
         QTest::mouseClick(question(t.confirm)->okButton, Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
         QTRY_VERIFY(kavlo::test::noPopoverShown());
-        QCOMPARE(names(t.table), QStringList{before.at(0)});
+        QCOMPARE(rowTexts(t.table), QStringList{before.at(0)});
         const ZRM_ModelPtr saved = f.reread();
         QVERIFY(saved);
         QCOMPARE(recordCount(*saved, kind), 1);
@@ -391,7 +391,7 @@ private Q_SLOTS:
         QCOMPARE(posted.object(ZRNotification::LoansUpdated).value<ZRM_LoanPtr>(), loan);
         QVERIFY(f.reread()->loans.at(29)->returned);
         QCOMPARE(table->numberOfRows(), 29);
-        QVERIFY(!names(table).contains("Borrower 29"));
+        QVERIFY(!rowTexts(table).contains("Borrower 29"));
 
         // Shown again with the box off, its menu has no return.
         QTest::mouseClick(m_screen->loanHideReturned, Qt::LeftButton);
@@ -415,11 +415,11 @@ private Q_SLOTS:
         QTest::keyClicks(m_screen->journalSearchField, "pump");
         QCoreApplication::processEvents();
         QCOMPARE(m_screen->journalSearchAllCheck->geometry(), optionBefore);
-        QCOMPARE(names(m_screen->journalTable), QStringList{"Pump seal"});
+        QCOMPARE(rowTexts(m_screen->journalTable), QStringList{"Pump seal"});
         QCOMPARE(m_screen->journalSearchAllCheck->text(), QStringLiteral("All fields"));
         QTest::mouseClick(m_screen->journalSearchAllCheck, Qt::LeftButton);
         QVERIFY(QSettings().value("InventoryViewController_journalSearchAllKey").toBool());
-        QCOMPARE(names(m_screen->journalTable), QStringList({"Filter", "Pump seal"}));
+        QCOMPARE(rowTexts(m_screen->journalTable), QStringList({"Filter", "Pump seal"}));
         m_screen->journalSearchField->clear();
         QCOMPARE(m_screen->journalTable->numberOfRows(), 3);
     }
@@ -445,7 +445,7 @@ private Q_SLOTS:
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
         QTRY_VERIFY(kavlo::test::noPopoverShown());
-        QCOMPARE(names(table), QStringList{"Flush the radiators"});
+        QCOMPARE(rowTexts(table), QStringList{"Flush the radiators"});
     }
 
     void theHourlyTimersEventsSaveKeepsAnEditorInUse()
@@ -460,7 +460,7 @@ private Q_SLOTS:
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
         QTRY_VERIFY(kavlo::test::noPopoverShown());
-        QCOMPARE(names(m_screen->eventsTable), QStringList{"Half typed"});
+        QCOMPARE(rowTexts(m_screen->eventsTable), QStringList{"Half typed"});
     }
 
     void addingALoanWritesItsBorrowerAndDates()
@@ -483,7 +483,7 @@ private Q_SLOTS:
         QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
         QTRY_VERIFY(kavlo::test::noPopoverShown());
         QCOMPARE(posted.names(), QStringList({ZRNotification::LoanCategorySave, ZRNotification::LoansUpdated}));
-        QCOMPARE(names(m_screen->loanTable), QStringList{"Adam"});
+        QCOMPARE(rowTexts(m_screen->loanTable), QStringList{"Adam"});
 
         const ZRM_ModelPtr saved = f.reread();
         QCOMPARE(saved->loans.size(), 1);

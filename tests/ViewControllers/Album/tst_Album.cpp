@@ -217,7 +217,7 @@ private Q_SLOTS:
         const QImage shot = view().viewport()->grab().toImage();
         const QColor border = shot.pixelColor(slide.left() + 98, slide.top() + 4);
         QVERIFY2(border.red() > 230 && border.blue() < 140, qPrintable(border.name())); // the orange border
-        shot.save(kavlo::test::screenshotFolder() + QStringLiteral("/album-grouped.png"));
+        kavlo::test::writeShot(shot, QStringLiteral("album-grouped.png"));
         QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(view().viewport()->width() - 3, 3));
         QVERIFY(view().selectedDocumentID().isNull());
     }

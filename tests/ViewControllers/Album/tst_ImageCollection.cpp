@@ -227,7 +227,7 @@ private Q_SLOTS:
         collection->stopWatchingFolder();
         QVERIFY(!collection->fileTreeWatcherThread());
         writePicture(folder + QStringLiteral("/late.png"));
-        QTest::qWait(AAPLFileTreeWatcherThread::LatencyMilliseconds + 500);
+        QTest::qWait(AAPLFileTreeWatcherThread::LatencyMilliseconds + 500); // a report would have come by now
         QCOMPARE(collection->scansApplied(), 0);
 
         // A folder that does not exist: no watch, and never a report.

@@ -15,22 +15,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QPainter>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 
 #include <cmath>
-
-namespace {
-
-// The whole window as on screen, grabbed from the display when there is one.
-void saveShot(QWidget *window, const QString &name)
-{
-    kavlo::test::saveShot(window, nullptr, name);
-}
-
-} // namespace
 
 class TestChartScreensInShell : public QObject, public ShellFixture
 {
@@ -81,13 +69,13 @@ private Q_SLOTS:
         QCOMPARE(trendYears, 3);
         QVERIFY(annual->hostView->goalLineShown());
         QVERIFY(annual->futurePeriodCtl->isVisible());
-        saveShot(window, QStringLiteral("shell-annual-trend-goal.png"));
+        kavlo::test::saveShot(window, nullptr, QStringLiteral("shell-annual-trend-goal.png"));
 
         shell.showCompareView();
         auto *compare = qobject_cast<CompareViewController *>(shell.currentView());
         QVERIFY(compare);
         QCOMPARE(compare->myCurrentZR(), net);
-        saveShot(window, QStringLiteral("shell-compare-months.png"));
+        kavlo::test::saveShot(window, nullptr, QStringLiteral("shell-compare-months.png"));
         compare->tabView->selectTabViewItemAtIndex(1);
         // Tall enough for all eight charts at once.
         window->resize(1300, 1560);
@@ -96,7 +84,7 @@ private Q_SLOTS:
             QVERIFY(compare->chartView(i)->isVisible());
             QCOMPARE(compare->chartView(i)->bars().first().value, std::optional<double>(net));
         }
-        saveShot(window, QStringLiteral("shell-compare-national.png"));
+        kavlo::test::saveShot(window, nullptr, QStringLiteral("shell-compare-national.png"));
     }
 };
 

@@ -235,10 +235,8 @@ private Q_SLOTS:
         auto dashboard = makeDashboard();
         QVERIFY(dashboard);
         QCOMPARE(eventNames(*dashboard), QStringList({"Service (Boiler)", "Filter", "Rent", "March"}));
-        QStringList stored;
-        for (const auto &event : store().appData->events)
-            stored << event->name;
-        QCOMPARE(stored, QStringList({"Service", "Filter", "Rent", "March"}));
+        QCOMPARE(kavlo::test::textsOf(store().appData->events, &ZRM_Event::name),
+                 QStringList({"Service", "Filter", "Rent", "March"}));
 
         QCOMPARE(textColor(eventCell(*dashboard, 0)->nameField), QColor::fromRgbF(1.0f, 0.383f, 0.391f));
         QCOMPARE(textColor(eventCell(*dashboard, 1)->nameField), QColor::fromRgbF(0.652f, 0.652f, 0.652f));

@@ -29,32 +29,12 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-void saveShot(QWidget *window, KWTPopover *popover, const QString &name)
-{
-    QCoreApplication::processEvents();
-    QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::white);
-    {
-        QPainter painter(&shot);
-        window->render(&painter);
-        if (popover && popover->popoverWindow())
-            painter.drawImage(popover->popoverWindow()->pos() - window->pos(),
-                              popover->popoverWindow()->grab().toImage());
-    }
-    const QString path = QDir(kavlo::test::screenshotFolder()).filePath(name);
-    if (shot.save(path))
-        qInfo("saved %s", qPrintable(path));
-}
-
-} // namespace
+using kavlo::test::saveShot;
 
 class TestValueRecords : public kavlo::test::ScreenTest
 {

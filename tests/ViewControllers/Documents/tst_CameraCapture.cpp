@@ -154,7 +154,7 @@ private Q_SLOTS:
         camera.resolutionCombo->setCurrentIndex(1);
         camera.resolutionChangeAction();
         QCOMPARE(QSettings().value("captureImageSize").toInt(), 1);
-        camera.grab().save(kavlo::test::screenshotFolder() + "/camera-without-a-camera.png");
+        kavlo::test::saveShot(&camera, "camera-without-a-camera.png");
     }
 
     void theCameraListSelectsTheDefaultCamera_data()
@@ -347,7 +347,7 @@ private Q_SLOTS:
         auto *camera = qobject_cast<CameraCaptureVC *>(popover->contentViewController());
         QVERIFY(camera && !camera->IsUpdatingExistingImage());
         take(*camera);
-        popover->popoverWindow()->grab().save(kavlo::test::screenshotFolder() + "/camera-with-a-still.png");
+        kavlo::test::saveShot(popover->popoverWindow(), "camera-with-a-still.png");
         QTest::mouseClick(camera->useImageBtn, Qt::LeftButton);
         QTRY_VERIFY(!popover || !popover->isShown());
         QPointer<KWTPopover> documentPopover = screen.KWTImportMediaPopover();

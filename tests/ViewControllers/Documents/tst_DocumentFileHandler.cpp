@@ -1,6 +1,7 @@
 // Document previews: pictures read as pictures, PDFs rendered, other files as their type's icon;
 // the fitting of a picture into the 150 x 210 canvas; the cached contents and the metadata.
 
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "ViewControllers/Documents/DocumentFileHandler.h"
 
@@ -12,13 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-QImage filled(int width, int height, const QColor &colour)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(colour);
-    return image;
-}
 
 // The bounding box of the pixels that are not fully transparent.
 QRect paintedRect(const QImage &image)
@@ -84,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(DocumentFileHandler::proportionalRect(source, QSizeF(150, 210)), drawn);
 
         DocumentFileHandler handler;
-        handler.createThumbnail(filled(source.width(), source.height(), Qt::red));
+        handler.createThumbnail(kavlo::test::filledImage(Qt::red, QSize(source.width(), source.height()), QImage::Format_ARGB32));
         QCOMPARE(handler.thumbnail.size(), QSize(150, 210));
         QCOMPARE(paintedRect(handler.thumbnail), drawn.toRect());
         QVERIFY(handler.sourceFileURL.isEmpty());
@@ -93,7 +87,7 @@ private Q_SLOTS:
     void nullPictureGivesNoThumbnail()
     {
         DocumentFileHandler handler;
-        handler.createThumbnail(filled(10, 10, Qt::red));
+        handler.createThumbnail(kavlo::test::filledImage(Qt::red, QSize(10, 10), QImage::Format_ARGB32));
         handler.createThumbnail(QImage());
         QVERIFY(handler.thumbnail.isNull());
     }
@@ -101,7 +95,7 @@ private Q_SLOTS:
     void cachesThePreviewAndTheContents()
     {
         const QString png = path(QStringLiteral("photo.png"));
-        QVERIFY(filled(600, 300, Qt::darkGreen).save(png));
+        QVERIFY(kavlo::test::filledImage(Qt::darkGreen, QSize(600, 300), QImage::Format_ARGB32).save(png));
         QFile file(png);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -130,7 +124,7 @@ private Q_SLOTS:
     void smallPicturesKeepTheirSize()
     {
         const QString small = path(QStringLiteral("small.jpg"));
-        QVERIFY(filled(40, 30, Qt::blue).save(small));
+        QVERIFY(kavlo::test::filledImage(Qt::blue, QSize(40, 30), QImage::Format_ARGB32).save(small));
         QCOMPARE(DocumentFileHandler::getThumbnailFromFile2(small, QSizeF(150, 210), false).size(), QSize(40, 30));
     }
 
@@ -171,7 +165,7 @@ private Q_SLOTS:
     void iconModeFramesThePreview()
     {
         const QString png = path(QStringLiteral("frame.png"));
-        QVERIFY(filled(100, 100, Qt::red).save(png));
+        QVERIFY(kavlo::test::filledImage(Qt::red, QSize(100, 100), QImage::Format_ARGB32).save(png));
         const QImage framed = DocumentFileHandler::getThumbnailFromFile2(png, QSizeF(150, 210), true);
         QCOMPARE(framed.size(), QSize(100, 100));
         QCOMPARE(framed.pixelColor(50, 50), QColor(Qt::red));
@@ -181,7 +175,7 @@ private Q_SLOTS:
     void pictureAtAWidth()
     {
         const QString png = path(QStringLiteral("Garden bench.png"));
-        QVERIFY(filled(300, 150, Qt::yellow).save(png));
+        QVERIFY(kavlo::test::filledImage(Qt::yellow, QSize(300, 150), QImage::Format_ARGB32).save(png));
         const QImage image = DocumentFileHandler::thumbnailImageWithContentsOfURL(QUrl::fromLocalFile(png), 100);
         QCOMPARE(image.size(), QSize(100, 50));
         QCOMPARE(image.text(QStringLiteral("Description")), QStringLiteral("Garden bench"));
@@ -194,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(!DocumentFileHandler::metaDataDictionaryForFileAt(QString()).has_value());
 
         const QString png = path(QStringLiteral("meta.png"));
-        QVERIFY(filled(10, 10, Qt::red).save(png));
+        QVERIFY(kavlo::test::filledImage(Qt::red, QSize(10, 10), QImage::Format_ARGB32).save(png));
         const auto metadata = DocumentFileHandler::metaDataDictionaryForFileAt(png);
         QVERIFY(metadata.has_value());
         QCOMPARE(metadata->value(QStringLiteral("kMDItemFSSize")).toLongLong(), QFileInfo(png).size());

@@ -3,6 +3,7 @@
 // ones go only when the change is kept; a failure at any step leaves the folder as it was.
 
 #include "FileSizeLimit.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "ViewControllers/Documents/ZRDocumentFiles.h"
 
@@ -12,24 +13,11 @@
 
 namespace {
 
-QImage filled(const QColor &colour, const QSize &size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
 void write(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-// Every name in the folder, hidden ones included.
-QStringList namesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -71,14 +59,14 @@ private Q_SLOTS:
     void aNewPairLandsUnderItsNames()
     {
         const QString source = m_sources.filePath("Receipt.JPG");
-        QVERIFY(filled(Qt::red, QSize(1200, 800)).save(source, "JPEG"));
+        QVERIFY(kavlo::test::filledImage(Qt::red, QSize(1200, 800)).save(source, "JPEG"));
         ZRDocumentPair pair(m_folder, "D1");
-        QCOMPARE(pair.stage(ZRDocumentSource{source, QImage()}, filled(Qt::red, QSize(1200, 800))), std::nullopt);
+        QCOMPARE(pair.stage(ZRDocumentSource{source, QImage()}, kavlo::test::filledImage(Qt::red, QSize(1200, 800))), std::nullopt);
         QCOMPARE(pair.swapIn(QString(), QString()), std::nullopt);
         QCOMPARE(pair.supersededFiles(), QStringList());
         pair.commit();
 
-        QCOMPARE(namesIn(m_folder), QStringList({"D1.JPG", "D1_t.jpg"}));
+        QCOMPARE(kavlo::test::fileNamesIn(m_folder), QStringList({"D1.JPG", "D1_t.jpg"}));
         QCOMPARE(kavlo::test::fileBytes(m_folder + "/D1.JPG"), kavlo::test::fileBytes(source));
         QImageReader thumbnail(m_folder + "/D1_t.jpg");
         QCOMPARE(thumbnail.format(), QByteArray("jpeg"));
@@ -86,7 +74,7 @@ private Q_SLOTS:
 
         // A picture held in memory is stored as PNG at its own size.
         ZRDocumentPair still(m_folder, "D2");
-        QCOMPARE(still.stage(ZRDocumentSource{QString(), filled(Qt::blue, QSize(1280, 960))}, filled(Qt::blue, QSize(150, 210))),
+        QCOMPARE(still.stage(ZRDocumentSource{QString(), kavlo::test::filledImage(Qt::blue, QSize(1280, 960))}, kavlo::test::filledImage(Qt::blue, QSize(150, 210))),
                  std::nullopt);
         QCOMPARE(still.swapIn(QString(), QString()), std::nullopt);
         still.commit();
@@ -116,7 +104,7 @@ private Q_SLOTS:
         write(source, "new file");
 
         ZRDocumentPair pair(m_folder, "D1");
-        QCOMPARE(pair.stage(ZRDocumentSource{source, QImage()}, filled(Qt::green, QSize(100, 100))), std::nullopt);
+        QCOMPARE(pair.stage(ZRDocumentSource{source, QImage()}, kavlo::test::filledImage(Qt::green, QSize(100, 100))), std::nullopt);
         // Staged: the old pair is untouched and in place.
         QCOMPARE(kavlo::test::fileBytes(oldFile), QByteArray("old file"));
         QCOMPARE(kavlo::test::fileBytes(oldThumbnail), QByteArray("old thumbnail"));
@@ -128,12 +116,12 @@ private Q_SLOTS:
             pair.commit();
             for (const QString &old : superseded)
                 QFile::remove(old);
-            QCOMPARE(namesIn(m_folder), QStringList({QFileInfo(pair.filePath()).fileName(), "D1_t.jpg"}));
+            QCOMPARE(kavlo::test::fileNamesIn(m_folder), QStringList({QFileInfo(pair.filePath()).fileName(), "D1_t.jpg"}));
             QCOMPARE(superseded, pair.filePath() == oldFile ? QStringList() : QStringList{oldFile});
             QVERIFY(kavlo::test::fileBytes(oldThumbnail) != QByteArray("old thumbnail"));
         } else {
             pair.rollBack();
-            QCOMPARE(namesIn(m_folder), QStringList({"D1.pdf", "D1_t.jpg"}));
+            QCOMPARE(kavlo::test::fileNamesIn(m_folder), QStringList({"D1.pdf", "D1_t.jpg"}));
             QCOMPARE(kavlo::test::fileBytes(oldFile), QByteArray("old file"));
             QCOMPARE(kavlo::test::fileBytes(oldThumbnail), QByteArray("old thumbnail"));
         }
@@ -149,11 +137,11 @@ private Q_SLOTS:
         {
             FileSizeLimit limit(64 * 1024);
             ZRDocumentPair pair(m_folder, "D1");
-            failure = pair.stage(ZRDocumentSource{source, QImage()}, filled(Qt::red, QSize(50, 50)));
+            failure = pair.stage(ZRDocumentSource{source, QImage()}, kavlo::test::filledImage(Qt::red, QSize(50, 50)));
         }
         QVERIFY(failure);
         QVERIFY2(failure->contains("D1.bin"), qPrintable(*failure));
-        QCOMPARE(namesIn(m_folder), QStringList({"D1.bin", "D1_t.jpg"}));
+        QCOMPARE(kavlo::test::fileNamesIn(m_folder), QStringList({"D1.bin", "D1_t.jpg"}));
         QCOMPARE(kavlo::test::fileBytes(m_folder + "/D1.bin"), QByteArray("old file"));
         QCOMPARE(kavlo::test::fileBytes(m_folder + "/D1_t.jpg"), QByteArray("old thumbnail"));
     }
@@ -164,7 +152,7 @@ private Q_SLOTS:
         const std::optional<QString> failure = pair.stage(ZRDocumentSource{m_sources.filePath("gone.pdf"), QImage()}, QImage());
         QVERIFY(failure);
         QVERIFY2(failure->contains("gone.pdf"), qPrintable(*failure));
-        QVERIFY(namesIn(m_folder).isEmpty());
+        QVERIFY(kavlo::test::fileNamesIn(m_folder).isEmpty());
     }
 
     void aPairNeitherKeptNorUndoneIsUndone()
@@ -178,7 +166,7 @@ private Q_SLOTS:
             QCOMPARE(pair.swapIn(m_folder + "/D1.txt", QString()), std::nullopt);
             QCOMPARE(pair.thumbnailPath(), QString()); // no preview, no thumbnail
         }
-        QCOMPARE(namesIn(m_folder), QStringList({"D1.txt"}));
+        QCOMPARE(kavlo::test::fileNamesIn(m_folder), QStringList({"D1.txt"}));
         QCOMPARE(kavlo::test::fileBytes(m_folder + "/D1.txt"), QByteArray("old file"));
     }
 

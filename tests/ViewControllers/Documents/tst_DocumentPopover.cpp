@@ -8,6 +8,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "ViewControllers/Documents/ImageBrowserVC.h"
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
@@ -31,20 +32,6 @@
 #include <QtTest>
 
 namespace {
-
-QImage filled(const QColor &colour, const QSize &size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-QStringList namesIn(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
 
 // A file dragged onto the view and dropped, as the desktop delivers it.
 void dropFile(QWidget *view, const QString &path)
@@ -151,7 +138,7 @@ private:
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
         file.close();
-        filled(Qt::gray, QSize(100, 140)).save(document->thumbnail, "JPEG");
+        kavlo::test::filledImage(Qt::gray, QSize(100, 140)).save(document->thumbnail, "JPEG");
         m_store->saveData(false);
         return document;
     }
@@ -179,7 +166,7 @@ private Q_SLOTS:
 
     void aNewPhotoIsRecordedWithItsFilesAndTheFirstBecomesPrimary()
     {
-        const QString photo = source("Bike.JPG", filled(QColor(200, 40, 40), QSize(1600, 1200)));
+        const QString photo = source("Bike.JPG", kavlo::test::filledImage(QColor(200, 40, 40), QSize(1600, 1200)));
         auto form = open(nullptr, QUrl::fromLocalFile(photo));
         QCOMPARE(form->titleLabel->text(), QStringLiteral("Add a new document"));
         QCOMPARE(form->tagNameCtl->text(), QStringLiteral("Bicycle"));
@@ -203,7 +190,7 @@ private Q_SLOTS:
         QCOMPARE(stored.value("type").toInt(), 2);
         QCOMPARE(stored.value("path").toString(), document->path);
         QCOMPARE(stored.value("thumbnail").toString(), document->thumbnail);
-        QCOMPARE(namesIn(folder()), sorted({"appdatafile.json", QFileInfo(document->path).fileName(),
+        QCOMPARE(kavlo::test::fileNamesIn(folder()), sorted({"appdatafile.json", QFileInfo(document->path).fileName(),
                                              QFileInfo(document->thumbnail).fileName()}));
 
         // A second one is not primary, even with the primary cleared in between.
@@ -227,13 +214,13 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, date);
         QFETCH(QString, message);
-        auto form = open(nullptr, QUrl::fromLocalFile(source("a.png", filled(Qt::red, QSize(20, 20)))));
+        auto form = open(nullptr, QUrl::fromLocalFile(source("a.png", kavlo::test::filledImage(Qt::red, QSize(20, 20)))));
         form->tagNameCtl->setText(name);
         form->dateField->setText(date);
         QVERIFY(!save(*form));
         QVERIFY2(form->errorLabel->text().startsWith(message), qPrintable(form->errorLabel->text()));
         QVERIFY(m_store->appData->documents.isEmpty());
-        QCOMPARE(namesIn(folder()), QStringList({"appdatafile.json"}));
+        QCOMPARE(kavlo::test::fileNamesIn(folder()), QStringList({"appdatafile.json"}));
     }
 
     void namesKeepTheirSpacesAndTypesOutOfRangeOpenAsPhoto()
@@ -270,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(kavlo::test::fileBytes(document->path), QByteArray("old file"));
         QCOMPARE(kavlo::test::fileBytes(document->thumbnail), thumbnail);
         QCOMPARE(kavlo::test::fileBytes(m_store->dataFilePath()), dataFile);
-        QCOMPARE(namesIn(folder()).size(), 3); // no temporary file left
+        QCOMPARE(kavlo::test::fileNamesIn(folder()).size(), 3); // no temporary file left
         QCOMPARE(posts(spy, "DocRecordSave"), 0);
     }
 
@@ -281,7 +268,7 @@ private Q_SLOTS:
         // The data file cannot be replaced: a folder stands in its place.
         QFile::remove(m_store->dataFilePath());
         QVERIFY(QDir().mkpath(m_store->dataFilePath() + "/blocked"));
-        auto form = open(document, QUrl::fromLocalFile(source("new.png", filled(Qt::green, QSize(40, 40)))));
+        auto form = open(document, QUrl::fromLocalFile(source("new.png", kavlo::test::filledImage(Qt::green, QSize(40, 40)))));
         QVERIFY(!save(*form));
         QVERIFY(!form->errorLabel->text().isEmpty());
         QCOMPARE(*document, before);
@@ -289,12 +276,12 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(folder() + "/" + document->ID + ".png"));
 
         // Nor is a new document left behind, nor its item made primary.
-        auto added = open(nullptr, QUrl::fromLocalFile(source("other.png", filled(Qt::blue, QSize(40, 40)))));
+        auto added = open(nullptr, QUrl::fromLocalFile(source("other.png", kavlo::test::filledImage(Qt::blue, QSize(40, 40)))));
         m_store->appData->documents.clear();
         QVERIFY(!save(*added));
         QVERIFY(m_store->appData->documents.isEmpty());
         QCOMPARE(m_item->PrimaryDocumentID, QString());
-        QCOMPARE(namesIn(folder()).size(), 2); // the old pair alone
+        QCOMPARE(kavlo::test::fileNamesIn(folder()).size(), 2); // the old pair alone
     }
 
     void replacingByItsOwnFileIsNothingToDo()
@@ -303,7 +290,7 @@ private Q_SLOTS:
         auto form = open(document, QUrl::fromLocalFile(document->path));
         QVERIFY(save(*form));
         QCOMPARE(kavlo::test::fileBytes(document->path), QByteArray("the stored photo"));
-        QCOMPARE(namesIn(folder()).size(), 3);
+        QCOMPARE(kavlo::test::fileNamesIn(folder()).size(), 3);
     }
 
     void anyNewSourceReplacesThePair_data()
@@ -325,7 +312,7 @@ private Q_SLOTS:
         QVERIFY(save(*form));
         QCOMPARE(document->path, folder() + "/" + document->ID + "." + QFileInfo(name).suffix());
         QCOMPARE(kavlo::test::fileBytes(document->path), QByteArray("new"));
-        QCOMPARE(namesIn(folder()), sorted({"appdatafile.json", QFileInfo(document->path).fileName(),
+        QCOMPARE(kavlo::test::fileNamesIn(folder()), sorted({"appdatafile.json", QFileInfo(document->path).fileName(),
                                              QFileInfo(document->thumbnail).fileName()}));
         if (document->path != oldPath)
             QVERIFY(!QFile::exists(oldPath));
@@ -333,8 +320,8 @@ private Q_SLOTS:
 
     void theLastChosenSourceWins()
     {
-        const QString handedIn = source("first.png", filled(Qt::red, QSize(30, 30)));
-        const QString dropped = source("second.png", filled(Qt::blue, QSize(60, 40)));
+        const QString handedIn = source("first.png", kavlo::test::filledImage(Qt::red, QSize(30, 30)));
+        const QString dropped = source("second.png", kavlo::test::filledImage(Qt::blue, QSize(60, 40)));
         auto form = open(nullptr, QUrl::fromLocalFile(handedIn));
         dropFile(form->imageView, dropped);
         QCOMPARE(form->sourceFilePath(), dropped);
@@ -345,7 +332,7 @@ private Q_SLOTS:
 
     void aStillIsStoredAsPng()
     {
-        auto form = open(nullptr, QUrl(), filled(Qt::darkCyan, QSize(1280, 960)));
+        auto form = open(nullptr, QUrl(), kavlo::test::filledImage(Qt::darkCyan, QSize(1280, 960)));
         QVERIFY(save(*form));
         auto document = m_store->appData->documents.constLast();
         QCOMPARE(QFileInfo(document->path).fileName(), document->ID + ".png");
@@ -371,7 +358,7 @@ private Q_SLOTS:
         QTest::mouseClick(form->calendarButton, Qt::LeftButton);
         QVERIFY(form->calendarPopover && form->calendarPopover->isVisible());
         QCOMPARE(form->calendarView->selectedDate(), QDate(2024, 6, 15));
-        form->didSelectDate(QDate(2023, 2, 1));
+        emit form->calendarView->clicked(QDate(2023, 2, 1));
         QVERIFY(!form->calendarPopover->isVisible());
         QCOMPARE(form->dateField->text(), QStringLiteral("2/1/2023"));
         QVERIFY(save(*form));
@@ -385,7 +372,7 @@ private Q_SLOTS:
         QDir(pictures).removeRecursively();
         QDir().mkpath(pictures + "/Holidays");
         for (int i = 0; i < 30; ++i)
-            filled(QColor::fromHsv(i * 12, 200, 200), QSize(640, 480)).save(QStringLiteral("%1/Holidays/p%2.jpg").arg(pictures).arg(i));
+            kavlo::test::filledImage(QColor::fromHsv(i * 12, 200, 200), QSize(640, 480)).save(QStringLiteral("%1/Holidays/p%2.jpg").arg(pictures).arg(i));
         auto form = open(nullptr, QUrl(), QImage(), true);
         auto *browser = static_cast<ImageBrowserVC &>(*form).mediaBrowser.data();
         QCOMPARE(browser->zoomSlider->value(), 35);

@@ -55,11 +55,6 @@ QImage quarters(int width, int height)
     return image;
 }
 
-QStringList namesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 QByteArray formatOf(const QString &path)
 {
     QImageReader reader(path);
@@ -145,11 +140,6 @@ private:
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to.toPoint());
     }
 
-    void saveShot(const QString &name)
-    {
-        m_screen->grab().save(kavlo::test::screenshotFolder() + "/" + name + ".png");
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -175,9 +165,9 @@ private Q_SLOTS:
     void aCroppedJpegIsSavedAsJpegWithANewThumbnail()
     {
         const auto document = addDocument("Front view", "jpg", quarters(1280, 960));
-        const QStringList before = namesIn(store().dataFolder());
+        const QStringList before = kavlo::test::fileNamesIn(store().dataFolder());
         openEditorOn(document);
-        saveShot("image-editor");
+        kavlo::test::saveShot(m_screen.get(), "image-editor.png");
 
         QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
         QVERIFY(editor()->isCropping());
@@ -188,7 +178,7 @@ private Q_SLOTS:
         const QRectF shown = editor()->IKV->displayedImageRect();
         QCOMPARE(editor()->IKV->cropMarker.selectedRect, shown);
         dragBottomRightHandle(shown.center());
-        saveShot("image-editor-crop");
+        kavlo::test::saveShot(m_screen.get(), "image-editor-crop.png");
         QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
         QVERIFY(!editor()->isCropping());
         QVERIFY(!editor()->cropConfirmButton->isVisible());
@@ -210,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(formatOf(document->thumbnail), QByteArray("jpeg"));
         QCOMPARE(thumbnail.size(), QSize(229, 280));
         // Nothing left beside the two files: no temporary name, no "_temp_".
-        QCOMPARE(namesIn(store().dataFolder()), before);
+        QCOMPARE(kavlo::test::fileNamesIn(store().dataFolder()), before);
     }
 
     void theFormatFollowsTheFileExtensionAlone_data()
@@ -246,7 +236,7 @@ private Q_SLOTS:
         const auto document = addDocument("Side view", "png", quarters(800, 600));
         const QByteArray file = kavlo::test::fileBytes(document->path);
         const QByteArray thumbnail = kavlo::test::fileBytes(document->thumbnail);
-        const QStringList before = namesIn(store().dataFolder());
+        const QStringList before = kavlo::test::fileNamesIn(store().dataFolder());
         openEditorOn(document);
         QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
         editor()->sliderCtl->setValue(90);
@@ -263,12 +253,12 @@ private Q_SLOTS:
             "An error happened while trying to save your image! Your image changes have not been saved."));
         // The cause follows (here the file-size limit's own words), never "Unknown error".
         QVERIFY2(alert->informativeText().contains("File too large"), qPrintable(alert->informativeText()));
-        saveShot("image-editor-save-failed");
+        kavlo::test::saveShot(m_screen.get(), "image-editor-save-failed.png");
         alert->accept();
 
         QCOMPARE(kavlo::test::fileBytes(document->path), file);
         QCOMPARE(kavlo::test::fileBytes(document->thumbnail), thumbnail);
-        QCOMPARE(namesIn(store().dataFolder()), before);
+        QCOMPARE(kavlo::test::fileNamesIn(store().dataFolder()), before);
         // The editor stays with its change, to try again or close.
         QVERIFY(editor()->isPresented());
         QVERIFY(editor()->imageChanged());
@@ -277,12 +267,12 @@ private Q_SLOTS:
     void aBakedRotationStartsTheNextOneAfresh()
     {
         const auto document = addDocument("Top view", "png", quarters(400, 300));
-        const QStringList before = namesIn(store().dataFolder());
+        const QStringList before = kavlo::test::fileNamesIn(store().dataFolder());
         openEditorOn(document);
         QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
         QVERIFY(editor()->sliderCtl->isVisible());
         editor()->sliderCtl->setValue(90);
-        saveShot("image-editor-rotate");
+        kavlo::test::saveShot(m_screen.get(), "image-editor-rotate.png");
         QCOMPARE(editor()->IKV->image().size(), QSize(300, 400));
         QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
         QVERIFY(!editor()->isRotating());
@@ -291,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(editor()->IKV->rotationAngle(), 0.0);
         QCOMPARE(editor()->sliderCtl->value(), 0);
         // Nothing of the rotation is written until a save.
-        QCOMPARE(namesIn(store().dataFolder()), before);
+        QCOMPARE(kavlo::test::fileNamesIn(store().dataFolder()), before);
 
         // The next rotation turns the baked picture by its own amount only.
         QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
@@ -381,7 +371,7 @@ private Q_SLOTS:
         KWTPopover *ask = editor()->askClosePopover();
         QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
         QTRY_VERIFY(ask->isShown());
-        saveShot("image-editor-close-question");
+        kavlo::test::saveShot(m_screen.get(), "image-editor-close-question.png");
         // Close again while asked: the question goes, the editor stays.
         QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
         QTRY_VERIFY(!ask->isShown());

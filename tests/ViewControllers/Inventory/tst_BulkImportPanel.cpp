@@ -568,9 +568,8 @@ void TestBulkImportPanel::screenshotPanelWithRows()
     panel.type(0, "Armchair");
     panel.type(1, "Desk");
     QVERIFY(kavlo::test::backgroundWorkDone(&panel.vc));
-    const QString folder = kavlo::test::screenshotFolder();
     const QImage shot = panel.vc.grab().toImage();
-    QVERIFY(shot.save(folder + QStringLiteral("/bulk_import_panel.png")));
+    QVERIFY(kavlo::test::writeShot(shot, QStringLiteral("bulk_import_panel.png")));
     QVERIFY(!shot.isNull());
 }
 

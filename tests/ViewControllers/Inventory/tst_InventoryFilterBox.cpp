@@ -369,9 +369,7 @@ void TestInventoryFilterBox::screenshotOpenFilterBoxes()
     QVERIFY(isOpenAsStored(screen.box));
     QTest::keyClicks(screen.box->searchField, "chair");
     finishAnimations(*screen.box);
-    const QString folder = kavlo::test::screenshotFolder();
-    const QImage items = screen.window.grab().toImage();
-    QVERIFY(items.save(folder + QStringLiteral("/items_filter_box_open.png")));
+    QVERIFY(kavlo::test::writeShot(screen.window.grab().toImage(), QStringLiteral("items_filter_box_open.png")));
 
     setSetting("TagsSearchfilterCollectionID", data.stamps->ID);
     ItemFilterVC embedded(data.store);
@@ -381,7 +379,7 @@ void TestInventoryFilterBox::screenshotOpenFilterBoxes()
     QVERIFY(QTest::qWaitForWindowExposed(&embedded));
     QVERIFY(embedded.isFilterBoxOn);
     finishAnimations(embedded);
-    QVERIFY(embedded.grab().toImage().save(folder + QStringLiteral("/embedded_item_filter_open.png")));
+    QVERIFY(kavlo::test::writeShot(embedded.grab().toImage(), QStringLiteral("embedded_item_filter_open.png")));
     TKNTokenField::setTagColorLookup({});
 }
 

@@ -252,8 +252,7 @@ private Q_SLOTS:
         settings.sync();
         QCOMPARE(shownNames(), QStringList({"Chair", "Lamp"}));
         finishAnimations(box());
-        const QString folder = kavlo::test::screenshotFolder();
-        QVERIFY(screen().grab().toImage().save(folder + QStringLiteral("/items_screen_filter_box.png")));
+        QVERIFY(kavlo::test::saveShot(&screen(), QStringLiteral("items_screen_filter_box.png")));
     }
 };
 

@@ -5,6 +5,7 @@
 // numbers, custom fields, a negative price and a value snapshot that differs from a purchase price.
 
 #include "Model/ZRData.h"
+#include "SnapshotRecords.h"
 #include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
 #include <QProcess>
@@ -110,16 +111,14 @@ struct ReportStore
         return item;
     }
 
-    // A newest value snapshot holding these items' values.
+    // A newest value snapshot, of no month, holding these items' values.
     void addSnapshot(std::initializer_list<std::pair<QV_InventoryItemPtr, double>> values)
     {
+        QList<QPair<QString, double>> byID;
+        for (const auto &[item, value] : values)
+            byID.append({item->ID, value});
         auto log = std::make_shared<ZRM_ZRLog>();
-        for (const auto &[item, value] : values) {
-            auto entry = std::make_shared<ZRM_CategoryLog>();
-            entry->categoryID = item->ID;
-            entry->value = value;
-            log->assetLogs.append(entry);
-        }
+        kavlo::test::setItemValues(*log, byID);
         store->appData->zrLogArray.append(log);
     }
 };
