@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
@@ -273,6 +274,39 @@ QImage thumbnailImage(const QImage &image)
 QString thumbnailFileName(const QString &documentID)
 {
     return documentID + QStringLiteral("_t.jpg");
+}
+
+QImage readUprightWithin(QImageReader &reader, const QSize &bound)
+{
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    // The scaled size is that of the picture as stored, before the orientation turns it.
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    if (turned)
+        size.transpose();
+    const bool bounded = !bound.isEmpty();
+    if (bounded && size.isValid() && (size.width() > bound.width() || size.height() > bound.height())) {
+        QSize scaled = size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        if (turned)
+            scaled.transpose();
+        reader.setScaledSize(scaled);
+    }
+    QImage image = reader.read();
+    // Some formats ignore the scaled size; the bound holds all the same.
+    if (bounded && !image.isNull() && (image.width() > bound.width() || image.height() > bound.height()))
+        image = image.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QImage readUprightWithin(const QString &path, const QSize &bound)
+{
+    QImageReader reader(path);
+    return readUprightWithin(reader, bound);
+}
+
+QImage readUpright(const QString &path)
+{
+    return readUprightWithin(path, QSize());
 }
 
 } // namespace ZRImage

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QUrl>
 
+class QImageReader;
+
 // The numbers behind the operations below, kept apart so they can be checked on their own.
 namespace ZRImageGeometry {
 
@@ -66,6 +68,15 @@ QImage resizedToSize(const QImage &image, const QSizeF &size, int scalingMode, i
 
 QByteArray PNGData(const QImage &image);
 QByteArray JPEGData(const QImage &image); // quality 1.0
+
+// The reader's picture turned upright by its orientation tag and, when larger than `bound`, scaled
+// down to fit within it, proportions kept; decoded at the small size where the format allows, so a
+// large photo reads fast and in little memory. An empty bound reads it whole. Null when the
+// picture cannot be read.
+QImage readUprightWithin(QImageReader &reader, const QSize &bound);
+QImage readUprightWithin(const QString &path, const QSize &bound);
+// The picture of an image file, whole and upright; null when it cannot be read.
+QImage readUpright(const QString &path);
 
 // A document's thumbnail: a picture wider than 229 or higher than 280 fitted into exactly
 // 229 × 280, a smaller one as it is.

@@ -1,4 +1,5 @@
 #include "Views/ZRImageDragDrop.h"
+#include "Imaging/ZRImageScaling.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -74,9 +75,7 @@ QImage imageOfDrop(const QMimeData *mime)
     }
     const QString path = localImageFile(mime);
     if (!path.isEmpty()) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QImage image = reader.read();
+        const QImage image = ZRImage::readUpright(path);
         if (!image.isNull())
             return image;
     }

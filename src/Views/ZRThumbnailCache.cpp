@@ -1,30 +1,11 @@
 #include "Views/ZRThumbnailCache.h"
 
+#include "Imaging/ZRImageScaling.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMetaObject>
 #include <QPointer>
-
-namespace {
-
-// Reads and scales one picture; runs on a worker.
-QImage readScaled(const QString &path, const QSize &maxPixelSize)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (size.isValid() && (size.width() > maxPixelSize.width() || size.height() > maxPixelSize.height())) {
-        size.scale(maxPixelSize, Qt::KeepAspectRatio);
-        reader.setScaledSize(size.expandedTo(QSize(1, 1)));
-    }
-    QImage image = reader.read();
-    if (!image.isNull() && (image.width() > maxPixelSize.width() || image.height() > maxPixelSize.height()))
-        image = image.scaled(maxPixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
-}
-
-} // namespace
 
 ZRThumbnailCache::ZRThumbnailCache(const QSize &maxPixelSize, QObject *parent)
     : QObject(parent), m_maxPixelSize(maxPixelSize)
@@ -94,7 +75,7 @@ void ZRThumbnailCache::startRead(const QString &path, const QDateTime &knownModi
         const QFileInfo info(path);
         const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
         const bool unchanged = knownModified.isValid() ? modified == knownModified : false;
-        const QImage image = unchanged || !modified.isValid() ? QImage() : readScaled(path, maxSize);
+        const QImage image = unchanged || !modified.isValid() ? QImage() : ZRImage::readUprightWithin(path, maxSize);
         if (!self)
             return;
         QMetaObject::invokeMethod(

@@ -273,6 +273,47 @@ private Q_SLOTS:
         QFETCH(QByteArray, type);
         QCOMPARE(ZRImage::fileTypeForFile(path), type);
     }
+
+    // A photo stored on its side (red left, blue right) with the tag that turns it a quarter
+    // clockwise: upright it is 200 × 400, red on top.
+    void readingAFileTurnsItUprightWithinTheBound_data()
+    {
+        QTest::addColumn<QSize>("bound");
+        QTest::addColumn<QSize>("read");
+        QTest::newRow("a bound wider than high") << QSize(100, 50) << QSize(25, 50);
+        QTest::newRow("a bound higher than wide") << QSize(50, 100) << QSize(50, 100);
+        QTest::newRow("a larger bound never enlarges") << QSize(1000, 1000) << QSize(200, 400);
+        QTest::newRow("no bound reads it whole") << QSize() << QSize(200, 400);
+    }
+    void readingAFileTurnsItUprightWithinTheBound()
+    {
+        QFETCH(QSize, bound);
+        QFETCH(QSize, read);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sideways.jpg"));
+        QImageWriter writer(path, "jpeg");
+        writer.setTransformation(QImageIOHandler::TransformationRotate90);
+        QVERIFY(writer.write(twoColours(400, 200).convertToFormat(QImage::Format_RGB32)));
+
+        const QImage image = ZRImage::readUprightWithin(path, bound);
+        QCOMPARE(image.size(), read);
+        QVERIFY(at(image, read.width() / 2, read.height() / 5).red() > 200);
+        QVERIFY(at(image, read.width() / 2, read.height() * 4 / 5).blue() > 200);
+        if (bound.isEmpty())
+            QCOMPARE(ZRImage::readUpright(path).size(), read);
+    }
+
+    void readingWhatIsNoPictureGivesNone()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("notes.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+        file.close();
+        QVERIFY(ZRImage::readUprightWithin(path, QSize(100, 100)).isNull());
+        QVERIFY(ZRImage::readUpright(dir.filePath(QStringLiteral("missing.png"))).isNull());
+    }
 };
 
 KAVLO_TEST_GUILESS_MAIN(tst_ImageScaling)

@@ -215,7 +215,7 @@ void AnnualViewController::barClicked(int index)
     const double value = year.netValue();
     if (std::isnan(value))
         return;
-    const QColor color = year.isTrendPoint ? rgba(1.0, 0.5, 0.0, 0.5) : rgba(0.28, 0.66, 0.99);
+    const QColor color = year.isTrendPoint ? rgba(1.0, 0.5, 0.0, 0.5) : kTarnelBlue;
     const QString amount = ZRCurrencyFormatter::currencyFormattedString(value, false) + QLatin1Char(' ');
     const QString yearText = QString::number(year.year);
 

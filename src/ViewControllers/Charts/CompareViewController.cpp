@@ -484,7 +484,7 @@ void CompareViewController::barClicked(int chart, int index)
     const zrcompare::NationalChart &table = zrcompare::nationalCharts().at(chart);
     const QString amount = ZRCurrencyFormatter::currencyFormattedString(*value, false) + QLatin1Char(' ');
     const QString caption = zrcompare::caption(table.group, index);
-    const QColor color = rgba(0.28, 0.66, 0.99);
+    const QColor color = kTarnelBlue;
     ZRBarChartView *host = chartView(chart);
     const QPoint at = host->mapTo(this, host->viewPositionOf(index, *value).toPoint());
     NSPLotPointAnnotationController::showAnnotation(

@@ -1,5 +1,6 @@
 #include "ViewControllers/Documents/DXImageEditor.h"
 
+#include "Imaging/ZRImageScaling.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRText.h"
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -336,11 +336,8 @@ void DXImageEditor::showImage()
 {
     documentTitle->setText(m_document ? m_document->name : QString());
     QImage picture;
-    if (m_document && !m_document->path.isEmpty()) {
-        QImageReader reader(m_document->path);
-        reader.setAutoTransform(true);
-        picture = reader.read();
-    }
+    if (m_document && !m_document->path.isEmpty())
+        picture = ZRImage::readUpright(m_document->path);
     IKV->setImage(picture);
     IKV->zoomImageToFit();
     errorLabel->setVisible(picture.isNull());

@@ -193,9 +193,7 @@ QImage DocumentFileHandler::imageByScalingProportionallyToSize(const QSizeF &siz
 QImage DocumentFileHandler::thumbnailImageWithContentsOfURL(const QUrl &url, qreal width)
 {
     QImage result;
-    QImageReader reader(url.toLocalFile());
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
+    const QImage picture = ZRImage::readUpright(url.toLocalFile());
     if (!picture.isNull() && width > 0) {
         const int height = std::max(1, int(std::lround(width * picture.height() / picture.width())));
         result = QImage(int(std::lround(width)), height, QImage::Format_ARGB32_Premultiplied);

@@ -1,5 +1,6 @@
 #include "ViewControllers/Documents/ImageBrowserVC.h"
 
+#include "Imaging/ZRImageScaling.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
 #include "Views/DragDropImageView.h"
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -112,9 +112,7 @@ void ImageBrowserVC::imageBrowserSelectionDidChange(const QString &path)
 {
     if (path.isEmpty())
         return;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
+    const QImage picture = ZRImage::readUpright(path);
     if (picture.isNull()) {
         // Not a picture after all: stored as the file it is.
         chooseFile(path);

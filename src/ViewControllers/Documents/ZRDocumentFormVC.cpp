@@ -1,5 +1,6 @@
 #include "ViewControllers/Documents/ZRDocumentFormVC.h"
 
+#include "Imaging/ZRImageScaling.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
@@ -17,26 +18,12 @@
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QImage readThumbnailFile(const QString &path)
-{
-    if (path.isEmpty())
-        return QImage();
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
-
-} // namespace
 
 ZRDocumentFormVC::ZRDocumentFormVC(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
 {
@@ -173,7 +160,7 @@ void ZRDocumentFormVC::setValues()
             m_source = Source{SourceKind::Picture, QString(), m_imageSnapshot};
             showPreview(docHandler.thumbnail);
         } else {
-            showPreview(readThumbnailFile(m_documentRecord->thumbnail));
+            showPreview(ZRImage::readUpright(m_documentRecord->thumbnail));
         }
     } else {
         titleLabel->setText(zrText("Add a new document"));

@@ -1,5 +1,6 @@
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
 
+#include "Imaging/ZRImageScaling.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/BulkImportFiles.h"
 
@@ -32,23 +33,8 @@ constexpr int kCachedThumbnails = 600;
 
 QImage readThumbnail(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    if (turned)
-        size.transpose();
-    const QSize bound(ZRMediaLibraryModel::kThumbnailBound, ZRMediaLibraryModel::kThumbnailBound);
-    if (size.isValid() && (size.width() > bound.width() || size.height() > bound.height())) {
-        QSize scaled = size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-        if (turned)
-            scaled.transpose();
-        reader.setScaledSize(scaled);
-    }
-    QImage image = reader.read();
-    if (!image.isNull() && (image.width() > bound.width() || image.height() > bound.height()))
-        image = image.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
+    const int bound = ZRMediaLibraryModel::kThumbnailBound;
+    return ZRImage::readUprightWithin(path, QSize(bound, bound));
 }
 
 } // namespace

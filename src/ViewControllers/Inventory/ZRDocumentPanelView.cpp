@@ -1,5 +1,6 @@
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
 
+#include "Imaging/ZRImageScaling.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Documents/DocumentFileHandler.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
@@ -148,21 +149,8 @@ QImage ZRDocumentPanelView::previewOfFile(const QString &path, const QSize &size
     // Read no more pixels than the well can show on a dense screen: a large photo decodes fast
     // at a fraction of its size.
     QImageReader reader(path);
-    reader.setAutoTransform(true);
     if (reader.canRead()) {
-        QSize stored = reader.size();
-        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-        if (turned)
-            stored.transpose();
-        const QSize bound = size * 2;
-        if (stored.isValid() && !bound.isEmpty()
-            && (stored.width() > bound.width() || stored.height() > bound.height())) {
-            QSize scaled = stored.scaled(bound, Qt::KeepAspectRatio);
-            if (turned)
-                scaled.transpose();
-            reader.setScaledSize(scaled);
-        }
-        const QImage picture = reader.read();
+        const QImage picture = ZRImage::readUprightWithin(reader, size * 2);
         if (!picture.isNull())
             return picture;
     }
