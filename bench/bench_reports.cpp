@@ -65,7 +65,7 @@ void BM_ComprehensiveReportPdf(benchmark::State &state)
     int pages = 0;
     for (auto _ : state) {
         ComprehensiveReportPrintView report(store, ZRReportPaper::Letter, titles, ZRReportFilter(),
-                                            ZRComprehensiveReportOptions{1, false, true, true});
+                                            ZRComprehensiveReportOptions{ZRReportSortByLocation, false, true, true});
         if (zrreport::writePdf(report, path, QStringLiteral("Kavlo Comprehensive Report")))
             state.SkipWithError("the report was not written");
         pages = report.totalPages();

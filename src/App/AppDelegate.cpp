@@ -13,6 +13,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRMainThread.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Reports/ZRReportFiles.h"
 #include "Views/ZRProgressOverlay.h"
 
@@ -53,7 +54,7 @@ AppDelegate::AppDelegate(ZRData &store, QObject *parent)
     connect(m_window, &ZRMainWindow::quitRequestedByClose, this, [] { QCoreApplication::quit(); });
 
     // Quit has a command of its own, since closing the window does not quit.
-    auto *quit = new QAction(QCoreApplication::translate("zrpromac", "Quit Kavlo"), m_window);
+    auto *quit = new QAction(zrText("Quit Kavlo"), m_window);
     quit->setObjectName(QStringLiteral("quitAction"));
     quit->setShortcut(QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
@@ -128,7 +129,6 @@ void AppDelegate::applicationDidFinishLaunching()
     ZRUserNotificationCenter::defaultUserNotificationCenter().setDelegate(this);
 
     try {
-        setupLogging();
         cleanupOldReportFiles();
 
         QSettings settings;
@@ -218,7 +218,7 @@ void AppDelegate::loadApplicationData()
     // place. Saves refuse meanwhile, and the sync server serves no phone.
     m_store.setLoadInProgress(true);
     auto progress = std::make_shared<std::atomic<int>>(0);
-    const QString label = QCoreApplication::translate("zrpromac", "Loading data ...");
+    const QString label = zrText("Loading data ...");
     ZRData *store = &m_store;
     QPointer<AppDelegate> self(this);
     ZRProgressOverlay::run(
@@ -260,14 +260,13 @@ void AppDelegate::reportDataFileFailure(const QString &reason)
 void AppDelegate::showDataFileFailure(const QString &reason, const QString &path)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kavlo"),
-                                QCoreApplication::translate("zrpromac", "The data file could not be read."),
+                                zrText("The data file could not be read."),
                                 QMessageBox::Ok, m_window);
     box->setObjectName(QStringLiteral("dataFileFailureMessage"));
     box->setInformativeText(
-        QCoreApplication::translate("zrpromac",
-                                    "%1\n\nFile: %2\n\nThe file is left as it is, and nothing will be saved over "
-                                    "it until a backup is restored. To start with empty data instead, quit, move "
-                                    "the file elsewhere and start Kavlo again.")
+        zrText("%1\n\nFile: %2\n\nThe file is left as it is, and nothing will be saved over "
+               "it until a backup is restored. To start with empty data instead, quit, move "
+               "the file elsewhere and start Kavlo again.")
             .arg(reason, QDir::toNativeSeparators(path)));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

@@ -74,7 +74,6 @@ public:
     // Builds the main window after the first right lock password (once per process).
     void initAfterPwdCompleted();
     void cleanupOldReportFiles();
-    void setupLogging() {} // logging is set up in applicationWillFinishLaunching()
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
     bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
     // Stops the sync server; the answer is always "terminate now".
@@ -260,7 +259,8 @@ public:
     virtual void exportButtonHandler();
     // Opens or closes the help popover at the Help button.
     virtual void helpButtonHandler();
-    // Will close the chart print popover.
+    // Observer of "zrPrintClose". No screen here opens a chart print popover for the shell to
+    // close, so there is nothing to do.
     virtual void zrPrintPopupClosed() {}
     // Deletes every record and reports it (file commands).
     virtual void zrDeleteAllData();
@@ -272,7 +272,8 @@ public:
     virtual void bulkImporterClose();
     // Ends the onboarding sheet.
     virtual void closeOnboardingSheet();
-    // Will act on the print command number it carries.
+    // Observer of "PrintNotification". Nothing posts it and no print command has a number, so
+    // there is nothing to do.
     virtual void printNotificationHandler(const QVariant &) {}
     // Creates the sync server on first use and starts publishing.
     virtual void startSyncServer();

@@ -1,4 +1,5 @@
 #include "App/CommLogWindowController.h"
+#include "Model/ZRText.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -22,7 +23,7 @@ ZRCommLogLineStyle zrCommLogLineStyle(const QString &line)
 CommLogWindowController::CommLogWindowController(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("commLogSheet"));
-    setWindowTitle(QCoreApplication::translate("zrpromac", "Communication Log"));
+    setWindowTitle(zrText("Communication Log"));
     resize(720, 480);
 
     commLogTextView = new QTextEdit(this);
@@ -30,10 +31,10 @@ CommLogWindowController::CommLogWindowController(QWidget *parent) : QDialog(pare
     commLogTextView->setReadOnly(true);
     commLogTextView->setLineWrapMode(QTextEdit::NoWrap);
 
-    clearButton = new QPushButton(QCoreApplication::translate("zrpromac", "Clear"), this);
+    clearButton = new QPushButton(zrText("Clear"), this);
     clearButton->setObjectName(QStringLiteral("clearButton"));
     clearButton->setAutoDefault(false);
-    closeButton = new QPushButton(QCoreApplication::translate("zrpromac", "Close"), this);
+    closeButton = new QPushButton(zrText("Close"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setDefault(true);
 

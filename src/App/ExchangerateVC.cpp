@@ -1,6 +1,7 @@
 #include "App/ExchangerateVC.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRText.h"
 #include "Views/DXTableView.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
@@ -29,7 +30,7 @@ ExchangerateVC::ExchangerateVC(ZRData &store, QWidget *parent) : QWidget(parent)
     if (m_store.localCurrency)
         m_foreignCodes.removeAll(m_store.localCurrencyCode);
 
-    auto *title = new QLabel(QCoreApplication::translate("zrpromac", "Exchange rates"), this);
+    auto *title = new QLabel(zrText("Exchange rates"), this);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     titleFont.setPixelSize(15);
@@ -52,7 +53,7 @@ ExchangerateVC::ExchangerateVC(ZRData &store, QWidget *parent) : QWidget(parent)
     tableView->setSelectionMode(QAbstractItemView::NoSelection);
     tableView->setDelegate(this);
 
-    closeButton = new QPushButton(QCoreApplication::translate("zrpromac", "Close"), this);
+    closeButton = new QPushButton(zrText("Close"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     connect(closeButton, &QPushButton::clicked, this, &ExchangerateVC::closeAction);
 
@@ -89,13 +90,11 @@ QString ExchangerateVC::noRatesReason(const ZRData &store)
     if (!store.exchangeRates.isEmpty())
         return QString();
     if (store.localCurrencyCode.isEmpty())
-        return QCoreApplication::translate("zrpromac",
-                                           "There are no exchange rates to show: your system's region settings "
-                                           "name no currency. Choose a region with a currency (LC_MONETARY) and "
-                                           "start Kavlo again.");
-    return QCoreApplication::translate("zrpromac",
-                                       "There are no exchange rates to show: Kavlo has no rates for your "
-                                       "region's currency (%1).")
+        return zrText("There are no exchange rates to show: your system's region settings "
+                      "name no currency. Choose a region with a currency (LC_MONETARY) and "
+                      "start Kavlo again.");
+    return zrText("There are no exchange rates to show: Kavlo has no rates for your "
+                  "region's currency (%1).")
         .arg(store.localCurrencyCode);
 }
 

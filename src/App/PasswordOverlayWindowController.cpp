@@ -1,5 +1,6 @@
 #include "App/PasswordOverlayWindowController.h"
 
+#include "Model/ZRText.h"
 #include "Views/ZRAnimation.h"
 
 #include <QCoreApplication>
@@ -100,7 +101,7 @@ PasswordOverlayWindowController::PasswordOverlayWindowController(QWidget *parent
     fieldFont.setPointSizeF(20);
     fieldFont.setWeight(QFont::Light);
     pwdEditCtl->setFont(fieldFont);
-    const QString placeholder = QCoreApplication::translate("zrpromac", "Enter Your Password");
+    const QString placeholder = zrText("Enter Your Password");
     pwdEditCtl->setPlaceholderText(placeholder);
     // The field is as wide as its placeholder (with its padding, frame and text margins).
     const int fieldWidth = QFontMetrics(fieldFont).horizontalAdvance(placeholder) + 2 * 8 + 2 + 2 * 6;

@@ -5,6 +5,7 @@
 #include "App/ZRSectionHost.h"
 #include "App/ZRShellGeometry.h"
 #include "App/ZRTitleBarView.h"
+#include "Model/ZRText.h"
 #include "Views/ZRImageButton.h"
 
 #include <QAction>
@@ -88,7 +89,7 @@ ZRMainWindow::ZRMainWindow(QWidget *parent) : QMainWindow(parent)
     m_mainMenuButton->setActiveImageName(QStringLiteral("MenuN"));
     m_mainMenuButton->setRolloverImageName(QStringLiteral("MenuR"));
     m_mainMenuButton->setPressedImageName(QStringLiteral("MenuH"));
-    m_mainMenuButton->setToolTip(QCoreApplication::translate("zrpromac", "Menu"));
+    m_mainMenuButton->setToolTip(zrText("Menu"));
     m_mainMenuButton->setSendsActionOnMouseDown(true);
     m_mainMenuButton->setAction([this] {
         m_mainMenu->popup(m_mainMenuButton->mapToGlobal(QPoint(0, m_mainMenuButton->height() + 4)));

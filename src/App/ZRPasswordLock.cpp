@@ -1,4 +1,5 @@
 #include "App/ZRPasswordLock.h"
+#include "Model/ZRText.h"
 
 #include <QCoreApplication>
 
@@ -35,13 +36,12 @@ ZRPasswordLock::Attempt ZRPasswordLock::unlockAttempt(const QString &typed)
 
 QString ZRPasswordLock::hintText() const
 {
-    return QCoreApplication::translate("zrpromac", "Password hint: %@").replace(QStringLiteral("%@"), m_passwordHint);
+    return zrText("Password hint: %@").replace(QStringLiteral("%@"), m_passwordHint);
 }
 
 QString ZRPasswordLock::unreadableText() const
 {
-    return QCoreApplication::translate("zrpromac",
-                                       "The password could not be read from the keyring: %1. "
-                                       "The application stays locked until the keyring can be read.")
+    return zrText("The password could not be read from the keyring: %1. "
+                  "The application stays locked until the keyring can be read.")
         .arg(m_readError);
 }

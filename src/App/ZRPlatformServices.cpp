@@ -32,7 +32,7 @@ void ZRPlatform::showServiceSwitchesInert(QAbstractButton *notifyOnUpdates, QAbs
             return;
         button->setChecked(false);
         button->setEnabled(false);
-        button->setToolTip(QCoreApplication::translate("zrpromac", why));
+        button->setToolTip(zrText(why));
     };
     inert(notifyOnUpdates, "Kavlo checks for no updates: new versions come with your system's software updates.");
     inert(collectData, "Kavlo sends no usage data and nothing else: it makes no network calls but its sync with the phone app on your local network.");

@@ -1,10 +1,6 @@
 #pragma once
 // The section screens the shell shows, by class name: how each is made on first use and what the
-// shell calls on it. A section whose screen is not built yet shows a ZRSectionPlaceholder; its real
-// screen takes its place by changing that one entry of defaultTable(), e.g.
-//     {Rooms, sortableList<RoomsVC>(make<RoomsVC>())},
-
-#include "App/ZRSectionPlaceholder.h"
+// shell calls on it. A test puts a screen of its own in place of one by changing that entry.
 
 #include <QHash>
 #include <QString>
@@ -54,11 +50,6 @@ template<class Screen>
 std::function<QWidget *(ZRData &)> make()
 {
     return [](ZRData &store) { return new Screen(store); };
-}
-
-inline std::function<QWidget *(ZRData &)> placeholder(const QString &className, const QString &title)
-{
-    return [className, title](ZRData &) { return new ZRSectionPlaceholder(className, title); };
 }
 
 inline ZRSectionKind plain(std::function<QWidget *(ZRData &)> create)

@@ -1,6 +1,7 @@
 #include "Desktop/ZRUserNotificationCenter.h"
 
 #include "Model/ZRClock.h"
+#include "Model/ZRText.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -259,7 +260,7 @@ void ZRUserNotificationCenter::presentOnDesktop(const ZRUserNotification &notifi
     if (!notification.soundName.isEmpty())
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
     const QStringList actions = notification.showsButtons
-        ? QStringList{QStringLiteral("default"), QCoreApplication::translate("zrpromac", "Show")}
+        ? QStringList{QStringLiteral("default"), zrText("Show")}
         : QStringList{QStringLiteral("default"), QString()};
     call << QCoreApplication::applicationName() << uint(0) << QString() << notification.title << body
          << actions << hints << int(-1);

@@ -40,7 +40,7 @@ void sortRecords(QList<DocumentViewItem> &list, const ZRAlbumOptions &options)
     if (options.sortOn == ZRAlbumOptions::SortNone || list.size() < 2)
         return;
     const bool byDocument = options.sortOn == ZRAlbumOptions::SortDocumentName;
-    const bool descending = options.sortOrder != 0;
+    const bool descending = options.sortOrder != ZRAlbumOptions::SortAscending;
     // Each name folded once, not at every comparison: the order is that of a case-insensitive
     // comparison, and equal names keep their stored order.
     struct Keyed
@@ -70,7 +70,7 @@ ZRAlbumOptions ZRAlbumOptions::fromStored(int searchSubject, int sorting, int so
     ZRAlbumOptions options;
     options.searchType = searchSubject == 0 ? SearchDocumentName : SearchItemName;
     options.sortOn = sorting == 0 ? SortNone : sorting == 1 ? SortDocumentName : SortItemName;
-    options.sortOrder = sortingOrder == 0 ? 0 : 1;
+    options.sortOrder = sortingOrder == 0 ? SortAscending : SortDescending;
     options.groupBy = groupBy;
     return options;
 }

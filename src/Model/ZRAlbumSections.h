@@ -39,11 +39,12 @@ struct ZRAlbumOptions
 {
     enum SearchType { SearchDocumentName = 0, SearchItemName = 1 };
     enum SortOn { SortNone = 0, SortDocumentName = 1, SortItemName = 2 };
+    enum SortOrder { SortAscending = 0, SortDescending = 1 };
     enum GroupBy { GroupNone = 0, GroupLocation = 1, GroupRoom = 2, GroupCollection = 3 };
 
     int searchType = SearchDocumentName;
     int sortOn = SortNone;
-    int sortOrder = 0; // 0 ascending, 1 descending
+    int sortOrder = SortAscending;
     int groupBy = GroupNone;
 
     // The stored values read as the album reads them: any search subject but 0 is the item's

@@ -2,6 +2,7 @@
 
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRLenientNumbers.h"
+#include "Model/ZRText.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -148,9 +149,9 @@ QString caption(Group group, int index)
         return countryNames().value(index);
     case Group::Age:
         return index == 0 ? yours
-                          : QCoreApplication::translate("zrpromac", "Age group: %1 years").arg(names.at(index));
+                          : zrText("Age group: %1 years").arg(names.at(index));
     case Group::Percentile:
-        return QCoreApplication::translate("zrpromac", "Percentile of income: %1").arg(names.at(index));
+        return zrText("Percentile of income: %1").arg(names.at(index));
     case Group::Education:
         return names.at(index);
     }

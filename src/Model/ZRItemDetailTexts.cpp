@@ -1,6 +1,7 @@
 #include "Model/ZRItemDetailTexts.h"
 
 #include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -111,7 +112,7 @@ ZRItemDetailTexts ZRItemDetailTexts::forItem(const QV_InventoryItem &item, const
     texts.purchasedFrom = item.purchasedFrom;
     texts.warrantyIssuer = item.warrantyIssuer;
     if (item.warrantyTerm.toDouble() > 0)
-        texts.warrantyTerm = QCoreApplication::translate("zrpromac", "%@ month(s)")
+        texts.warrantyTerm = zrText("%@ month(s)")
                                  .replace(QStringLiteral("%@"), plainInteger(item.warrantyTerm.toDouble(), locale));
     texts.warrantyContract = item.warrantyContract;
     texts.notes = item.notes;

@@ -1,6 +1,7 @@
 #include "Model/ZRPrintPageData.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRText.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -118,10 +119,10 @@ QString pageTitle(ZRData &store, const PageSettings &settings)
     const auto &type = settings.chartType;
     switch (type.chartType) {
     case int(ChartType::AllItems):
-        return type.stacked ? QCoreApplication::translate("zrpromac", "Assets/Liabilities History")
-                            : QCoreApplication::translate("zrpromac", "Inventory Value History");
+        return type.stacked ? zrText("Assets/Liabilities History")
+                            : zrText("Inventory Value History");
     case int(ChartType::OneItem):
-        return QCoreApplication::translate("zrpromac", "Asset Category History - %1")
+        return zrText("Asset Category History - %1")
             .arg(store.getInventoryItemNameFromID(type.assetCategoryID));
     default: {
         QMutexLocker locker(&store.storeLock());

@@ -70,6 +70,18 @@ QList<QV_InventoryItemExPtr> filteredCopies(const ZRData &store, const QList<QV_
     return copies;
 }
 
+const QString &sortKey(const QV_InventoryItemEx &item, ZRReportSortBy sortBy)
+{
+    switch (sortBy) {
+    case ZRReportSortByLocation:
+        return item.LocationName;
+    case ZRReportSortByCategory:
+        return item.RoomName;
+    default:
+        return item.Name;
+    }
+}
+
 QList<QV_InventoryItemExPtr> filteredCopies(ZRData &store, const ZRReportFilter &filter)
 {
     QMutexLocker locker(&store.storeLock());

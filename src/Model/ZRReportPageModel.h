@@ -62,6 +62,10 @@ struct SummaryLocationInfo
 
 using ZRReportGroups = std::map<QString, SummaryLocationInfo>;
 
+// The sort choice of the reports (the segment of the Reports screen's sort control); any other
+// value sorts by the item's name.
+enum ZRReportSortBy : int { ZRReportSortByName = 0, ZRReportSortByLocation = 1, ZRReportSortByCategory = 2 };
+
 namespace zrreport {
 
 inline constexpr double kLeftMargin = 18;
@@ -105,6 +109,9 @@ double itemValue(const ZRM_Model *model, const QV_InventoryItem &item);
 // category, collection, tag; a null text when there is none.
 QString filterText(const QString &locationName, const QString &roomName, const QString &collectionName,
                    const QString &tagName);
+
+// What a copy sorts by: its location name, category name or, for any other choice, its name.
+const QString &sortKey(const QV_InventoryItemEx &item, ZRReportSortBy sortBy);
 
 // Group keys: the copy's names, or kUndefinedKey when it has none.
 QString locationKey(const QV_InventoryItemEx &item);

@@ -4,6 +4,7 @@
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRM_Model.h"
+#include "Model/ZRText.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -168,7 +169,7 @@ bool keepsProposedLook(double typed, double previous)
 
 QString duplicatePeriodMessage()
 {
-    return QCoreApplication::translate("zrpromac", "ERROR: A total value record for this period already exists.");
+    return zrText("ERROR: A total value record for this period already exists.");
 }
 
 std::optional<QString> writeSnapshot(ZRData &store, ZRM_ZRLogPtr &snapshot, int year, int month,

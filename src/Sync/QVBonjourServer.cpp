@@ -32,8 +32,6 @@ QHostAddress plainAddress(const QHostAddress &address)
 
 } // namespace
 
-QVBonjourServer::QVBonjourServer(QObject *parent) : QVBonjourServer(ZRData::shared(), parent) {}
-
 QVBonjourServer::QVBonjourServer(ZRData &store, QObject *parent) : QObject(parent), m_store(store) {}
 
 QVBonjourServer::~QVBonjourServer()

@@ -43,8 +43,7 @@ public:
     // is on every interface, so another account of the computer is a loopback peer too.
     static inline const QString kTrustLoopbackKey = QStringLiteral("syncTrustLoopback");
 
-    // Serves the store of the program, or `store` (tests).
-    explicit QVBonjourServer(QObject *parent = nullptr);
+    // Serves `store`, the one the shell hands down (a test's own in tests).
     explicit QVBonjourServer(ZRData &store, QObject *parent = nullptr);
     ~QVBonjourServer() override;
 

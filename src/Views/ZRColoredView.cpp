@@ -1,5 +1,6 @@
 #include "Views/ZRColoredView.h"
 
+#include "Views/ZRImages.h"
 #include "Views/ZRNoiseTexture.h"
 
 #include <QFileInfo>
@@ -16,10 +17,11 @@ QImage ZRColoredView::imageNamed(const QString &name)
 {
     if (name.isEmpty())
         return {};
-    // QImageReader tries each image suffix when the bare name does not exist.
-    const QString path = QFileInfo(name).isAbsolute() ? name : QStringLiteral(":/images/") + name;
-    QImageReader reader(path);
-    return reader.read();
+    if (QFileInfo(name).isAbsolute())
+        return QImageReader(name).read();
+    // A tile repeats at the drawing's own size, not at the loader's sharper double size.
+    const QSize natural = ZRImages::naturalSize(name);
+    return natural.isValid() ? ZRImages::pixmap(name, natural).toImage() : ZRImages::image(name);
 }
 
 void ZRColoredView::drawColoredBackground(QPainter &painter, const QRect &dirty)

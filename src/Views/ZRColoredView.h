@@ -22,8 +22,8 @@ public:
     QImage backgroundImage() const { return m_backgroundImage; }
     void setBackgroundImage(const QImage &image) { m_backgroundImage = image; }
 
-    // The name of an image among the application's resources (":/images/<name>", any image
-    // suffix), or a path to an image file.
+    // The name of an image among the application's resources (read through ZRImages), or a
+    // path to an image file.
     QString backgroundImageName() const { return m_backgroundImageName; }
     void setBackgroundImageName(const QString &name) { m_backgroundImageName = name; }
 

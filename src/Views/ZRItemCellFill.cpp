@@ -3,6 +3,7 @@
 #include "Imaging/ZRContactPhoto.h"
 #include "Model/ZRData.h"
 #include "Model/ZRStoreMatching.h"
+#include "Model/ZRText.h"
 #include "Views/DXAvatarImageView.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
@@ -35,7 +36,7 @@ void fillLoanThumbnailAndTags(ZRCategoryCellView *cell, const ZRData &store, con
                                                          cell->devicePixelRatioF()));
             const ZRM_ContactPtr borrower = store.getHeirFromID(borrowerID);
             cell->loanTagView->setToolTip(
-                borrower ? QCoreApplication::translate("zrpromac", "Item loaned to %1").arg(borrower->name) : QString());
+                borrower ? zrText("Item loaned to %1").arg(borrower->name) : QString());
             cell->loanTagView->show();
         } else {
             cell->loanTagView->clear();

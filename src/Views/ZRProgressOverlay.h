@@ -7,6 +7,8 @@
 // so nothing can change the data set under the work. The main thread never waits for the work:
 // a worker may itself wait for the main thread (saveData does).
 
+#include "Model/ZRText.h"
+
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QPointer>
@@ -99,7 +101,7 @@ void ZRProgressOverlay::run(QWidget *view, const QString &label, Work work, Comp
         } catch (...) {
         }
         if (message.isEmpty())
-            message = QCoreApplication::translate("zrpromac", "The work could not be finished.");
+            message = zrText("The work could not be finished.");
         qWarning("Background work failed: %s", qPrintable(message));
         return ZRWorkFailure<Outcome>::make(message);
     };

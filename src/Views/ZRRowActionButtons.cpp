@@ -1,5 +1,6 @@
 #include "Views/ZRRowActionButtons.h"
 
+#include "Model/ZRText.h"
 #include "Views/ZRViewBasedTableView.h"
 
 #include <QApplication>
@@ -46,8 +47,8 @@ ZRRowActionButtons::ZRRowActionButtons(ZRViewBasedTableView *table, RowAction ed
     : QWidget(table->viewport()), m_table(table), m_editAction(std::move(edit)), m_deleteAction(std::move(remove))
 {
     setObjectName(QStringLiteral("rowActionButtons"));
-    m_edit = makeButton(this, QCoreApplication::translate("zrpromac", "Edit ..."), editColor(), "rowEditButton");
-    m_delete = makeButton(this, QCoreApplication::translate("zrpromac", "Delete"), deleteColor(), "rowDeleteButton");
+    m_edit = makeButton(this, zrText("Edit ..."), editColor(), "rowEditButton");
+    m_delete = makeButton(this, zrText("Delete"), deleteColor(), "rowDeleteButton");
     // One above the other: the row gives up only one button's width.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,7 +5,6 @@
 #include "App/AppDelegate.h"
 #include "App/ZRMainWindow.h"
 #include "App/ZRSectionHost.h"
-#include "App/ZRSectionPlaceholder.h"
 #include "App/ZRTitleBarView.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
@@ -46,7 +45,8 @@
 
 namespace {
 
-// The shell with the pieces provided elsewhere replaced by call counters.
+// The shell with its panels, menus and data-set commands replaced by call counters, so a test
+// sees what a click or a notification asks for without opening it.
 class SpyDelegate : public AppDelegate
 {
 public:
@@ -103,6 +103,19 @@ const QList<Section> kSections = {
 using kavlo::test::saveShot;
 
 } // namespace
+
+// The Items section's screen for the shell's part alone: it keeps the item it was told to select.
+class ItemsStandIn : public QWidget
+{
+    Q_OBJECT
+
+public:
+    void setPreselectedItemID(const QString &itemID) { m_itemID = itemID; }
+    QString preselectedItemID() const { return m_itemID; }
+
+private:
+    QString m_itemID;
+};
 
 class AppDelegateTest : public QObject, protected BasicShellFixture<SpyDelegate>
 {
@@ -247,21 +260,12 @@ private Q_SLOTS:
                 QVERIFY(screen->isVisible());
                 if (round == 0)
                     made.insert(section.className, screen);
-                // A section not built yet shows its own title and nothing of the program's insides.
-                if (qobject_cast<ZRSectionPlaceholder *>(screen)) {
-                    QStringList texts;
-                    for (QLabel *label : screen->findChildren<QLabel *>())
-                        if (label->isVisible() && !label->text().isEmpty())
-                            texts << label->text();
-                    QCOMPARE(texts, QStringList{section.tooltip});
-                }
-                else
-                    QCOMPARE(screen, made.value(section.className)); // the same screen comes back
+                QCOMPARE(screen, made.value(section.className)); // the same screen comes back
                 if (section.className == "ContactsVC" && round == 0)
                     saveShot(window(), "contacts-section.png");
             }
         }
-        // Only the shown one is on screen; every one ever shown is kept, after the placeholder.
+        // Only the shown one is on screen; every one ever shown is kept.
         for (QWidget *screen : std::as_const(made))
             QCOMPARE(screen->isVisible(), screen == delegate.currentView());
         QCOMPARE(delegate.mainViews().size(), 11);
@@ -275,14 +279,10 @@ private Q_SLOTS:
 
         // The three list screens were told to sort and not to reorder; the others were left alone.
         for (const char *name : {"RoomsVC", "CollectionsVC", "ContactsVC"}) {
-            if (auto *organiser = qobject_cast<ZROrganiserVC *>(delegate.sectionScreen(name))) {
-                QVERIFY(organiser->CanSort());
-                QVERIFY(!organiser->CanReorder());
-                continue;
-            }
-            auto *screen = qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen(name));
-            QVERIFY(screen->canSort());
-            QVERIFY(!screen->canReorder());
+            auto *organiser = qobject_cast<ZROrganiserVC *>(delegate.sectionScreen(name));
+            QVERIFY(organiser);
+            QVERIFY(organiser->CanSort());
+            QVERIFY(!organiser->CanReorder());
         }
         // The shell tells the tags screen nothing; it sorts and keeps its order by itself.
         QVERIFY(qobject_cast<ZROrganiserVC *>(delegate.sectionScreen("TagsViewController")));
@@ -449,9 +449,9 @@ private Q_SLOTS:
         SpyDelegate &delegate = launch();
         // The shell's part alone: a stand-in keeps what it is told (the real screen selects the
         // item when shown and then forgets the ID).
-        delegate.sectionTable()[ZRSectionTable::Inventory] = ZRSectionTable::items<ZRSectionPlaceholder>(
-            ZRSectionTable::placeholder(ZRSectionTable::Inventory, QStringLiteral("Items")));
-        auto items = [&] { return qobject_cast<ZRSectionPlaceholder *>(delegate.sectionScreen("InventoryViewController")); };
+        delegate.sectionTable()[ZRSectionTable::Inventory] =
+            ZRSectionTable::items<ItemsStandIn>([](ZRData &) { return new ItemsStandIn; });
+        auto items = [&] { return qobject_cast<ItemsStandIn *>(delegate.sectionScreen("InventoryViewController")); };
 
         // Before the Items screen exists: made with the item to preselect, Items button on.
         ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, QString("ITEM-1"));

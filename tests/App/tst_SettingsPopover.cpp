@@ -71,7 +71,7 @@ class SettingsPopoverTest : public QObject, protected ShellFixture
         auto *form = new ZRSettingsViewController(*m_store, delegate);
         m_popover = std::make_unique<KWTPopover>(form);
         m_popover->setAnimates(false);
-        m_popover->setBehavior(1);
+        m_popover->setBehavior(KWTPopoverBehaviorTransient);
         m_popover->setCanBecomeKey(true);
         m_popover->showRelativeToRect(QRectF(), m_host.get(), KWTPopoverEdgeBelow);
         return form;

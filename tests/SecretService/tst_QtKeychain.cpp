@@ -101,12 +101,8 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsSet(kProbeVariable))
         return probeRead(argc, argv);
-    kavlo::test::isolateHome();
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("KavloTest"));
-    QCoreApplication::setApplicationName(QStringLiteral("KavloTest"));
-    QtKeychainTest test;
-    return QTest::qExec(&test, argc, argv);
+    KAVLO_TEST_APPLICATION(QApplication);
+    KAVLO_TEST_EXEC(QtKeychainTest);
 }
 
 #include "tst_QtKeychain.moc"

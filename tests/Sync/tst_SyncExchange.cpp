@@ -6,7 +6,6 @@
 #include "Sync/ZRSyncExchange.h"
 #include "TestSupport.h"
 
-#include <QApplication>
 #include <QIODevice>
 #include <QPointer>
 #include <QSignalSpy>
@@ -230,5 +229,5 @@ private Q_SLOTS:
     }
 };
 
-KAVLO_TEST_MAIN(tst_SyncExchange)
+KAVLO_TEST_GUILESS_MAIN(tst_SyncExchange)
 #include "tst_SyncExchange.moc"

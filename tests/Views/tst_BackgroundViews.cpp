@@ -1,5 +1,6 @@
 #include "Views/ZRColoredView.h"
 #include "Views/ZRFlatBackgrounds.h"
+#include "Views/ZRImages.h"
 #include "Views/ZRMasterDetailBgView.h"
 #include "Views/ZRNoiseTexture.h"
 
@@ -13,6 +14,7 @@
 
 namespace {
 
+using kavlo::test::colorNear;
 using kavlo::test::grabbedRgb;
 
 // The connector's translucent orange over the near-white background.
@@ -23,11 +25,6 @@ QColor overBackground(const QColor &fill)
     return QColor(mix(fill.red()), mix(fill.green()), mix(fill.blue()));
 }
 
-bool near(const QColor &actual, const QColor &expected, int tolerance = 2)
-{
-    return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance
-        && qAbs(actual.blue() - expected.blue()) <= tolerance;
-}
 
 } // namespace
 
@@ -45,6 +42,7 @@ private Q_SLOTS:
     void connectorIsPaintedWithYGrowingUp();
     void flatBackgroundsFillWithTheirColour();
     void coloredViewPrefersTheImageOverTheName();
+    void coloredViewReadsANameThroughTheImageLoader();
     void coloredViewTilesFromItsOwnOrigin();
     void sidebarNoiseIsFaintAndOptional();
     void sidebarImageNameReplacesTheNoise();
@@ -164,10 +162,10 @@ void BackgroundViewsTest::connectorIsDrawnOnlyWhileARecordIsSelected()
     view.setRecordSelected(true);
     image = grabbedRgb(view);
     const QColor connector = overBackground(QColor(236, 176, 88, 96));
-    QVERIFY(near(image.pixelColor(430, 95), connector)); // row bar
-    QVERIFY(near(image.pixelColor(500, 80), connector)); // arrow shaft
+    QVERIFY(colorNear(image.pixelColor(430, 95), connector, 2)); // row bar
+    QVERIFY(colorNear(image.pixelColor(500, 80), connector, 2)); // arrow shaft
     // Where the bars overlap the colour is the same, not darker.
-    QVERIFY(near(image.pixelColor(470, 95), connector));
+    QVERIFY(colorNear(image.pixelColor(470, 95), connector, 2));
     QCOMPARE(image.pixelColor(400, 95), background); // left of the stub
     QCOMPARE(image.pixelColor(550, 80), background); // beyond the tip
 }
@@ -181,10 +179,10 @@ void BackgroundViewsTest::connectorIsPaintedWithYGrowingUp()
     view.setRecordPosition(100);
     const QImage image = grabbedRgb(view);
     const QColor connector = overBackground(QColor(236, 176, 88, 96));
-    QVERIFY(near(image.pixelColor(430, 195), connector));
+    QVERIFY(colorNear(image.pixelColor(430, 195), connector, 2));
     QCOMPARE(image.pixelColor(430, 95), QColor(254, 254, 254));
     // The vertical bar joins the row (y 195) to the arrow (y 80).
-    QVERIFY(near(image.pixelColor(470, 140), connector));
+    QVERIFY(colorNear(image.pixelColor(470, 140), connector, 2));
 }
 
 void BackgroundViewsTest::flatBackgroundsFillWithTheirColour()
@@ -224,6 +222,27 @@ void BackgroundViewsTest::coloredViewPrefersTheImageOverTheName()
     view.setBackgroundImageName(dir.filePath(QStringLiteral("missing.png")));
     view.setBackgroundColor(QColor(10, 20, 30));
     QCOMPARE(grabbedRgb(view).pixelColor(10, 10), QColor(10, 20, 30));
+}
+
+void BackgroundViewsTest::coloredViewReadsANameThroughTheImageLoader()
+{
+    // A resource name is the loader's picture at the drawing's own size; an unknown one is none.
+    const QImage named = ZRColoredView::imageNamed(QStringLiteral("UnknownContact"));
+    QCOMPARE(named.size(), ZRImages::naturalSize(QStringLiteral("UnknownContact")));
+    QCOMPARE(named, ZRImages::pixmap(QStringLiteral("UnknownContact"), named.size()).toImage());
+    QVERIFY(ZRColoredView::imageNamed(QStringLiteral("NoSuchPicture")).isNull());
+
+    ZRColoredView view;
+    view.resize(named.width() + 10, named.height() + 10);
+    view.setBackgroundImageName(QStringLiteral("UnknownContact"));
+    const QImage drawn = grabbedRgb(view);
+    const QImage opaque = named.convertToFormat(QImage::Format_RGB32);
+    // The (opaque) picture as it stands from the view's origin, and again after its own width.
+    const QPoint middle(named.width() / 2, named.height() / 2);
+    QCOMPARE(drawn.pixelColor(middle), opaque.pixelColor(middle));
+    QCOMPARE(drawn.pixelColor(1, 1), opaque.pixelColor(1, 1));
+    QCOMPARE(drawn.pixelColor(named.width() + 1, 1), opaque.pixelColor(1, 1));
+    QVERIFY(opaque.pixelColor(middle) != opaque.pixelColor(1, 1));
 }
 
 void BackgroundViewsTest::coloredViewTilesFromItsOwnOrigin()

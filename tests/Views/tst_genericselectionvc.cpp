@@ -405,7 +405,7 @@ void TestGenericSelectionVC::screenshotMultiSelectPicker()
     auto *vc = new GenericSelectionVC;
     KWTPopover popover(vc);
     popover.setAnimates(false);
-    popover.setBehavior(1);
+    popover.setBehavior(KWTPopoverBehaviorTransient);
     popover.setCanBecomeKey(true);
     auto list = QList<GenericSelectionRecordPtr>{
         record(QStringLiteral("Anna Berg"), QStringLiteral("Neighbour"), portrait(QColor(40, 120, 200))),

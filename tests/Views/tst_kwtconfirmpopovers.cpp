@@ -91,7 +91,7 @@ struct Screen
     Screen()
     {
         popover.setAnimates(false);
-        popover.setBehavior(1);
+        popover.setBehavior(KWTPopoverBehaviorTransient);
         popover.willCloseBlock = [this](KWTPopover *) { pending.clear(); };
         ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::TagDelete, &context,
                                                           [this](const QVariant &) {
@@ -297,7 +297,7 @@ void TestKWTConfirmPopovers::messagePopovers()
     alert->alertCtl->setText(QStringLiteral("Backup failed: the disk is full"));
     KWTPopover alertPopover(alert);
     alertPopover.setAnimates(false);
-    alertPopover.setBehavior(1);
+    alertPopover.setBehavior(KWTPopoverBehaviorTransient);
     alertPopover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
     QVERIFY(alert->findChildren<QPushButton *>().isEmpty());
     QTest::mouseClick(host.other, Qt::LeftButton); // its popover's behaviour closes it

@@ -368,7 +368,7 @@ void TestKWTPopover::clickInMenuOfContentDoesNotClose()
     Host host;
     KWTPopover popover(makeContent());
     popover.setAnimates(false);
-    popover.setBehavior(1);
+    popover.setBehavior(KWTPopoverBehaviorTransient);
     popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
 
     // A drop-down opened from the content lies outside the popover's frame but belongs to it.
@@ -417,7 +417,7 @@ void TestKWTPopover::fadesInAndOut()
 void TestKWTPopover::closeDuringFadeOutRunsBlocksOnce()
 {
     FadingPopover f;
-    f.popover.setBehavior(1);
+    f.popover.setBehavior(KWTPopoverBehaviorTransient);
     f.show();
     QTRY_COMPARE(f.log.size(), 2);
 

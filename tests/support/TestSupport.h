@@ -138,6 +138,14 @@ inline std::vector<char *> testArguments(const QMetaObject &tests, int argc, cha
         KAVLO_TEST_EXEC(TestObject);                                                 \
     }
 
+// A Qt Test main for tests that paint (fonts, pictures, PDF pages) but show no widget.
+#define KAVLO_TEST_PAINTING_MAIN(TestObject)                                         \
+    int main(int argc, char *argv[])                                                 \
+    {                                                                                \
+        KAVLO_TEST_APPLICATION(QGuiApplication);                                     \
+        KAVLO_TEST_EXEC(TestObject);                                                 \
+    }
+
 #ifdef QT_WIDGETS_LIB
 #include "Views/KWTPopover.h"
 #include "Views/ZRAnimation.h"
@@ -162,6 +170,13 @@ inline bool noPopoverShown()
     return std::none_of(windows.begin(), windows.end(), [](QWidget *window) {
         return window->isVisible() && qobject_cast<KWTPopoverWindow *>(window);
     });
+}
+
+// What `popover` shows, as a T; null without a popover or when it shows something else.
+template<class T>
+T *contentOf(const KWTPopover *popover)
+{
+    return popover ? qobject_cast<T *>(popover->contentViewController()) : nullptr;
 }
 
 // Waits until the background work started over `view`'s window has ended and handed back its

@@ -468,10 +468,8 @@ void DXImageEditor::saveButtonHandler()
 void DXImageEditor::closeButtonHandler()
 {
     if (m_imageChanged) {
-        if (m_askClosePopover->isShown()) {
-            m_askClosePopover->close();
+        if (m_askClosePopover->closeIfShown())
             return;
-        }
         m_askClosePopover->setBehavior(KWTPopoverBehaviorApplicationDefined);
         m_askClosePopover->showRelativeToRect(QRectF(closeBtn->rect()), closeBtn, KWTPopoverEdgeAbove);
         return;

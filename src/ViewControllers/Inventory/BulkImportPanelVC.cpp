@@ -392,7 +392,6 @@ void BulkImportPanelVC::runImport()
         [store, jobs]() mutable {
             for (BulkImportFiles::Job &job : jobs)
                 BulkImportFiles::runJob(job);
-            // The records change on the main thread; this worker waits for it, never the reverse.
             QList<BulkImportFiles::Job> left;
             zrthread::runOnMainThread([&] { left = recordPhotos(*store, jobs); });
             ImportResult result;

@@ -2,12 +2,13 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRText.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
+#include "Views/ZRListTable.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -34,17 +35,11 @@ ZRCategoryLogsController::ZRCategoryLogsController(ZRData &store, QWidget *paren
     categoryNameLbl->setFont(font);
     layout->addWidget(categoryNameLbl);
 
-    tableView = new HoverTableView(this);
-    tableView->setObjectName(QStringLiteral("tableView"));
-    tableView->setFrameShape(QFrame::NoFrame);
-    tableView->horizontalHeader()->hide();
-    tableView->setColumnIdentifiers({kCellIdentifier});
-    tableView->setRowHeight(32);
-    tableView->setDelegate(this);
+    tableView = zrlisttable::makeList(this, "tableView", kCellIdentifier, 32, this);
     tableView->setMinimumSize(280, 240);
     layout->addWidget(tableView, 1);
 
-    closeButton = new QPushButton(QCoreApplication::translate("zrpromac", "Close"), this);
+    closeButton = new QPushButton(zrText("Close"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     layout->addWidget(closeButton, 0, Qt::AlignRight);
     connect(closeButton, &QPushButton::clicked, this, &ZRCategoryLogsController::closeButtonClick);

@@ -29,7 +29,6 @@
 #include <QPropertyAnimation>
 #include <QSettings>
 #include <QShowEvent>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 #include <algorithm>

@@ -87,7 +87,6 @@ public:
     void reportChanged(int reportID);
     void setFilters();
     void generateReport(ZRReportKind kind);
-    void generateEstateReport() {}
 
     // The preview.
     void setDefaultPDFViewForReportType(int type);

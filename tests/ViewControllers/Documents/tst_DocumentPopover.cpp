@@ -7,7 +7,7 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
-#include "Model/ZRNotificationCenter.h"
+#include "PostRecorder.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "ViewControllers/Documents/ImageBrowserVC.h"
@@ -48,14 +48,6 @@ QStringList sorted(QStringList names)
 {
     names.sort();
     return names;
-}
-
-int posts(const QSignalSpy &spy, const QString &name)
-{
-    int count = 0;
-    for (const auto &arguments : spy)
-        count += arguments.at(0).toString() == name;
-    return count;
 }
 
 } // namespace
@@ -109,12 +101,12 @@ private:
     // Clicks Save and waits for the save to end: true when "DocRecordSave" came.
     bool save(ZRDocumentFormVC &form)
     {
-        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posts;
         QTest::mouseClick(form.saveButton, Qt::LeftButton);
         if (!form.errorLabel->isHidden())
             return false; // refused before any save
-        return QTest::qWaitFor([&] { return posts(spy, "DocRecordSave") > 0 || !form.errorLabel->isHidden(); })
-            && posts(spy, "DocRecordSave") == 1;
+        return QTest::qWaitFor([&] { return posts.countOf("DocRecordSave") > 0 || !form.errorLabel->isHidden(); })
+            && posts.countOf("DocRecordSave") == 1;
     }
 
     QJsonObject storedDocument(const QString &ID) const
@@ -246,7 +238,7 @@ private Q_SLOTS:
         const QByteArray dataFile = kavlo::test::fileBytes(m_store->dataFilePath());
         auto form = open(document, QUrl::fromLocalFile(source("huge.bin", QByteArray(512 * 1024, 'x'))));
         QVERIFY(form->isReplacingOldFile());
-        QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::posted);
+        kavlo::test::PostRecorder posts;
         {
             FileSizeLimit limit(128 * 1024);
             QTest::mouseClick(form->saveButton, Qt::LeftButton);
@@ -258,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(kavlo::test::fileBytes(document->thumbnail), thumbnail);
         QCOMPARE(kavlo::test::fileBytes(m_store->dataFilePath()), dataFile);
         QCOMPARE(kavlo::test::fileNamesIn(folder()).size(), 3); // no temporary file left
-        QCOMPARE(posts(spy, "DocRecordSave"), 0);
+        QCOMPARE(posts.countOf("DocRecordSave"), 0);
     }
 
     void aFailedSaveRestoresRecordsAndFiles()

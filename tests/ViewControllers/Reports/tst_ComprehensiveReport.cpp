@@ -91,7 +91,7 @@ struct ComprehensiveFixture : ReportStore
 
 ZRComprehensiveReportOptions sorted(int by, bool ascending, bool image = true, bool totals = true)
 {
-    return {by, ascending, image, totals};
+    return {ZRReportSortBy(by), ascending, image, totals};
 }
 
 QStringList names(const ComprehensiveReportPrintView &report)
@@ -479,10 +479,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    KAVLO_TEST_APPLICATION(QGuiApplication);
-    KAVLO_TEST_EXEC(ComprehensiveReportTest);
-}
+KAVLO_TEST_PAINTING_MAIN(ComprehensiveReportTest)
 
 #include "tst_ComprehensiveReport.moc"

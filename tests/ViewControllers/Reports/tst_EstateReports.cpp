@@ -339,10 +339,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    KAVLO_TEST_APPLICATION(QGuiApplication);
-    KAVLO_TEST_EXEC(EstateReportsTest);
-}
+KAVLO_TEST_PAINTING_MAIN(EstateReportsTest)
 
 #include "tst_EstateReports.moc"

@@ -194,10 +194,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    KAVLO_TEST_APPLICATION(QGuiApplication);
-    KAVLO_TEST_EXEC(KindReportsTest);
-}
+KAVLO_TEST_PAINTING_MAIN(KindReportsTest)
 
 #include "tst_KindReports.moc"

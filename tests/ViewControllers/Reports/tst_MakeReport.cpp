@@ -455,10 +455,6 @@ private:
     bool m_noPoppler = false;
 };
 
-int main(int argc, char *argv[])
-{
-    KAVLO_TEST_APPLICATION(QGuiApplication);
-    KAVLO_TEST_EXEC(MakeReportTest);
-}
+KAVLO_TEST_PAINTING_MAIN(MakeReportTest)
 
 #include "tst_MakeReport.moc"

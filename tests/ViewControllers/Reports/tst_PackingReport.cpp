@@ -280,10 +280,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    KAVLO_TEST_APPLICATION(QGuiApplication);
-    KAVLO_TEST_EXEC(PackingReportTest);
-}
+KAVLO_TEST_PAINTING_MAIN(PackingReportTest)
 
 #include "tst_PackingReport.moc"

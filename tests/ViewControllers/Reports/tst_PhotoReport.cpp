@@ -309,10 +309,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    KAVLO_TEST_APPLICATION(QGuiApplication);
-    KAVLO_TEST_EXEC(PhotoReportTest);
-}
+KAVLO_TEST_PAINTING_MAIN(PhotoReportTest)
 
 #include "tst_PhotoReport.moc"

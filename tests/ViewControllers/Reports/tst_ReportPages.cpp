@@ -186,7 +186,7 @@ private slots:
         ReportFixture data;
         data.addItem(QStringLiteral("Bench"), data.home, data.office, 1);
         ZRListReportOptions options;
-        options.firstSortBy = sortBy;
+        options.firstSortBy = ZRReportSortBy(sortBy);
         options.isAscending = ascending;
         ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(), options);
         QStringList names;
@@ -398,10 +398,6 @@ private slots:
 };
 
 
-int main(int argc, char *argv[])
-{
-    KAVLO_TEST_APPLICATION(QGuiApplication);
-    KAVLO_TEST_EXEC(ReportPagesTest);
-}
+KAVLO_TEST_PAINTING_MAIN(ReportPagesTest)
 
 #include "tst_ReportPages.moc"

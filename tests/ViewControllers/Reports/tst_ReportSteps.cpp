@@ -305,10 +305,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    KAVLO_TEST_APPLICATION(QGuiApplication);
-    KAVLO_TEST_EXEC(ReportStepsTest);
-}
+KAVLO_TEST_PAINTING_MAIN(ReportStepsTest)
 
 #include "tst_ReportSteps.moc"

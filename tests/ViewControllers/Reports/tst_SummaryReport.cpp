@@ -143,10 +143,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    KAVLO_TEST_APPLICATION(QGuiApplication);
-    KAVLO_TEST_EXEC(SummaryReportTest);
-}
+KAVLO_TEST_PAINTING_MAIN(SummaryReportTest)
 
 #include "tst_SummaryReport.moc"

@@ -62,7 +62,7 @@ struct WarrantyFixture : ReportFixture
     {
         ZRWarrantyReportOptions options;
         options.includeExpired = expired;
-        options.firstSortBy = sortBy;
+        options.firstSortBy = ZRReportSortBy(sortBy);
         options.isAscending = ascending;
         options.columns = columns;
         return std::make_unique<WarrantyReportPrintView>(*store, ZRReportPaper::Letter, warrantyTitles(), filter,
@@ -352,7 +352,7 @@ private slots:
         ZRReportFilter filter;
         filter.collectionID = QStringLiteral("ignored");
         filter.collectionName = QStringLiteral("Cameras");
-        GenericListReport all(*data.store, ZRReportPaper::Letter, warrantyTitles(), filter, 0, allColumns());
+        GenericListReport all(*data.store, ZRReportPaper::Letter, warrantyTitles(), filter, ZRReportSortByName, allColumns());
         // Sorted by name; no collection filter; the name uncut and without the quantity.
         QCOMPARE(names(all.records()), (QStringList{"Boat", "Camera", "Desk", "Kettle", "Mug", "stray"}));
         QStringList values;
@@ -368,7 +368,8 @@ private slots:
         ZRReportFilter narrow;
         narrow.locationID = data.home->ID;
         narrow.tagID = data.insured->ID;
-        GenericListReport insured(*data.store, ZRReportPaper::Letter, warrantyTitles(), narrow, 1, ZRTableReportColumns{});
+        GenericListReport insured(*data.store, ZRReportPaper::Letter, warrantyTitles(), narrow, ZRReportSortByLocation,
+                                   ZRTableReportColumns{});
         QCOMPARE(names(insured.records()), QStringList{"Camera"});
         QCOMPARE(insured.nameWidth(), 500.0);
         QVERIFY(!insured.totalPosition().has_value());
@@ -381,7 +382,7 @@ private slots:
                                          "name column however the words are wrapped, ending in zebra");
         for (int i = 0; i < 40; ++i)
             data.addItem(QStringLiteral("Spare %1").arg(i, 2, 10, QLatin1Char('0')), data.home, data.office, 2);
-        GenericListReport report(*data.store, ZRReportPaper::Letter, warrantyTitles(), {}, 0, allColumns());
+        GenericListReport report(*data.store, ZRReportPaper::Letter, warrantyTitles(), {}, ZRReportSortByName, allColumns());
         QVERIFY(report.totalPages() >= 2);
         int pageCount = 0;
         const QString text = pdfText(report, QStringLiteral("generic.pdf"), &pageCount);
@@ -396,7 +397,7 @@ private slots:
     void genericListTableDefinition()
     {
         ReportFixture data;
-        GenericListReport report(*data.store, ZRReportPaper::A4, warrantyTitles(), {}, 0, allColumns());
+        GenericListReport report(*data.store, ZRReportPaper::A4, warrantyTitles(), {}, ZRReportSortByName, allColumns());
         const PDFReportTableDefinitionPtr table = report.rTable();
         QVERIFY(table);
         QCOMPARE(table->RowSeparatorLineThickness(), 0.1);
@@ -422,10 +423,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    KAVLO_TEST_APPLICATION(QGuiApplication);
-    KAVLO_TEST_EXEC(TableReportsTest);
-}
+KAVLO_TEST_PAINTING_MAIN(TableReportsTest)
 
 #include "tst_TableReports.moc"

@@ -96,13 +96,11 @@ ComprehensiveReportPrintView::ComprehensiveReportPrintView(ZRData &store, ZRRepo
         QMutexLocker locker(&store.storeLock());
         if (const ZRM_Model *model = store.appData.get()) {
             m_records = zrreport::filteredCopies(store, model->assetscat, filter);
-            const int sortBy = options.firstSortBy;
-            const auto key = [sortBy](const QV_InventoryItemEx &item) -> const QString & {
-                return sortBy == 1 ? item.LocationName : sortBy == 2 ? item.RoomName : item.Name;
-            };
+            const ZRReportSortBy sortBy = options.firstSortBy;
             std::stable_sort(m_records.begin(), m_records.end(),
                              [&](const QV_InventoryItemExPtr &a, const QV_InventoryItemExPtr &b) {
-                                 const int order = QString::compare(key(*a), key(*b), Qt::CaseInsensitive);
+                                 const int order = QString::compare(zrreport::sortKey(*a, sortBy),
+                                                                    zrreport::sortKey(*b, sortBy), Qt::CaseInsensitive);
                                  return options.isAscending ? order < 0 : order > 0;
                              });
             m_customLabels[0] = model->customA;

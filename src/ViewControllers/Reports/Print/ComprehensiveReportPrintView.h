@@ -36,7 +36,7 @@ struct PDFReportLineInfo
 
 struct ZRComprehensiveReportOptions
 {
-    int firstSortBy = 0;     // 1 location name, 2 category name, else item name
+    ZRReportSortBy firstSortBy = ZRReportSortByName;
     bool isAscending = true;
     bool includeImage = true;
     bool includeTotals = true;

@@ -22,7 +22,8 @@ ZRReportFilter withoutCollection(ZRReportFilter filter)
 } // namespace
 
 GenericListReport::GenericListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles &titles,
-                                     const ZRReportFilter &filter, int firstSortBy, const ZRTableReportColumns &columns)
+                                     const ZRReportFilter &filter, ZRReportSortBy firstSortBy,
+                                     const ZRTableReportColumns &columns)
     : ZRTableReportPrintView(Variant::GenericList, paper, titles, withoutCollection(filter), columns),
       m_sortByType(firstSortBy)
 {

@@ -14,9 +14,9 @@ public:
     // Reads the data set (under its lock). The collection filter and the filter names are not
     // used; `firstSortBy` orders the rows as in the warranty report, ascending.
     GenericListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles &titles, const ZRReportFilter &filter,
-                      int firstSortBy, const ZRTableReportColumns &columns);
+                      ZRReportSortBy firstSortBy, const ZRTableReportColumns &columns);
 
-    int sortByType() const { return m_sortByType; }
+    ZRReportSortBy sortByType() const { return m_sortByType; }
     const QList<QV_InventoryItemExPtr> &records() const { return m_records; }
 
     PDFReportTableDefinitionPtr rTable() const { return m_rTable; }
@@ -28,7 +28,7 @@ public:
 private:
     static PDFReportTableDefinitionPtr makeTableDefinition();
 
-    int m_sortByType = 0;
+    ZRReportSortBy m_sortByType = ZRReportSortByName;
     QList<QV_InventoryItemExPtr> m_records;
     PDFReportTableDefinitionPtr m_rTable;
 };

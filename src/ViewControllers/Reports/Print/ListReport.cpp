@@ -30,7 +30,7 @@ ListReport::ListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles 
     // category, which the groups already are); descending turns the lines round.
     for (auto &[lKey, location] : m_groups)
         for (auto &[rKey, room] : location.roomDictionary) {
-            if (m_options.firstSortBy == 0)
+            if (m_options.firstSortBy == ZRReportSortByName)
                 std::stable_sort(room.itemDictionary.begin(), room.itemDictionary.end(),
                                  [](const QV_InventoryItemExPtr &a, const QV_InventoryItemExPtr &b) {
                                      return QString::localeAwareCompare(a->Name, b->Name) < 0;

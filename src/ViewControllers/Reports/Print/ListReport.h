@@ -9,9 +9,10 @@ class ZRData;
 
 struct ZRListReportOptions
 {
-    // The groups are always in name order; the lines of a category by name (0) or as stored
-    // (1 location, 2 category), turned round when descending.
-    int firstSortBy = 0;
+    // The groups are always in name order; the lines of a category by name or, for the other
+    // choices, as stored (the groups already are by location and category), turned round when
+    // descending.
+    ZRReportSortBy firstSortBy = ZRReportSortByName;
     bool isAscending = true;
     bool includeLocation = true; // kept for the reports that share the item list's choices
     bool includeRoom = true;

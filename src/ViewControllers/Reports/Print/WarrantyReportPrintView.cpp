@@ -10,14 +10,11 @@
 
 namespace zrreport {
 
-void sortCopies(QList<QV_InventoryItemExPtr> &copies, int sortBy, bool ascending)
+void sortCopies(QList<QV_InventoryItemExPtr> &copies, ZRReportSortBy sortBy, bool ascending)
 {
-    const auto key = [sortBy](const QV_InventoryItemEx &item) -> const QString & {
-        return sortBy == 1 ? item.LocationName : sortBy == 2 ? item.RoomName : item.Name;
-    };
     std::stable_sort(copies.begin(), copies.end(), [&](const QV_InventoryItemExPtr &a, const QV_InventoryItemExPtr &b) {
-        const QString &ka = key(*a);
-        const QString &kb = key(*b);
+        const QString &ka = sortKey(*a, sortBy);
+        const QString &kb = sortKey(*b, sortBy);
         if (ka.isEmpty() || kb.isEmpty())
             return !ka.isEmpty() && kb.isEmpty();
         const int order = QString::compare(ka, kb, Qt::CaseInsensitive);

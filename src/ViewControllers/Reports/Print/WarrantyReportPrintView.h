@@ -9,7 +9,7 @@ class ZRData;
 
 struct ZRWarrantyReportOptions
 {
-    int firstSortBy = 0;           // 1 location name, 2 category name, else the item's name
+    ZRReportSortBy firstSortBy = ZRReportSortByName;
     bool isAscending = true;
     bool includeExpired = false;   // the ended warranties instead of the running ones
     ZRTableReportColumns columns;  // includeValue: the expiry date column and the total
@@ -42,9 +42,9 @@ private:
 
 namespace zrreport {
 
-// Sorts report copies by the item name, location name (1) or category name (2), case-insensitively;
-// copies without the name come last either way, and equal names keep their order.
-void sortCopies(QList<QV_InventoryItemExPtr> &copies, int sortBy, bool ascending);
+// Sorts report copies by their sortKey, case-insensitively; copies without one come last either
+// way, and equal names keep their order.
+void sortCopies(QList<QV_InventoryItemExPtr> &copies, ZRReportSortBy sortBy, bool ascending);
 // "Office @ Home", or the one of the two that is asked for; empty when none.
 QString placeText(const QV_InventoryItemEx &item, bool includeLocation, bool includeRoom);
 

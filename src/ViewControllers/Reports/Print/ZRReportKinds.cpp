@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 #include "ViewControllers/Reports/Print/EstateListReport.h"
 #include "ViewControllers/Reports/Print/EstateReport.h"
@@ -52,7 +53,7 @@ std::unique_ptr<ZRReportPrintView> makeItemList(ZRData &store, const ZRReportReq
                                                 const ZRReportTitles &titles)
 {
     ZRListReportOptions options;
-    options.firstSortBy = request.intOption(QStringLiteral("firstSortBy"));
+    options.firstSortBy = ZRReportSortBy(request.intOption(QStringLiteral("firstSortBy")));
     options.isAscending = request.boolOption(QStringLiteral("isAscending"));
     options.includeLocation = request.boolOption(QStringLiteral("includeLocation"));
     options.includeRoom = request.boolOption(QStringLiteral("includeRoom"));
@@ -68,7 +69,7 @@ std::unique_ptr<ZRReportPrintView> makeComprehensive(ZRData &store, const ZRRepo
                                                      const ZRReportTitles &titles)
 {
     ZRComprehensiveReportOptions options;
-    options.firstSortBy = request.intOption(QStringLiteral("firstSortBy"));
+    options.firstSortBy = ZRReportSortBy(request.intOption(QStringLiteral("firstSortBy")));
     options.isAscending = request.boolOption(QStringLiteral("isAscending"));
     options.includeImage = request.boolOption(QStringLiteral("includeImage"));
     options.includeTotals = request.boolOption(QStringLiteral("includeTotals"));
@@ -131,7 +132,7 @@ std::unique_ptr<ZRReportPrintView> makeWarranty(ZRData &store, const ZRReportReq
                                                 const ZRReportTitles &titles)
 {
     ZRWarrantyReportOptions options;
-    options.firstSortBy = request.intOption(QStringLiteral("firstSortBy"));
+    options.firstSortBy = ZRReportSortBy(request.intOption(QStringLiteral("firstSortBy")));
     options.isAscending = request.boolOption(QStringLiteral("isAscending"));
     options.includeExpired = request.boolOption(QStringLiteral("includeExpired"));
     options.columns.includeLocation = request.boolOption(QStringLiteral("includeLocation"));
@@ -319,7 +320,7 @@ std::unique_ptr<ZRReportPrintView> makePrintView(ZRData &store, const ZRReportRe
     const ZRReportKindInfo *info = kindInfo(request.kind);
     if (!info || !info->make) {
         if (error)
-            *error = QCoreApplication::translate("zrpromac", "This report cannot be made yet.");
+            *error = zrText("This report cannot be made yet.");
         return nullptr;
     }
     return info->make(store, request, titlesFor(store, request));
