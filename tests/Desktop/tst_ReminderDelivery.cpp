@@ -72,6 +72,18 @@ class ReminderDeliveryTest : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<QDBusConnection> m_serviceBus;
     FakeNotificationService m_service;
+    std::unique_ptr<ZRUserNotificationCenter> m_center;
+
+    // "Now" held at `start`, and the centre reminders go to: one keeping them in `file` of the
+    // test's folder and looking for due ones every 20 ms.
+    ZRUserNotificationCenter &startCenter(const QString &file, const QDateTime &start)
+    {
+        ZRClock::setNow(start);
+        m_center = std::make_unique<ZRUserNotificationCenter>(m_dir.path() + QLatin1Char('/') + file);
+        m_center->setCheckInterval(20);
+        ZREventReminders::setCenter(m_center.get());
+        return *m_center;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -89,6 +101,7 @@ private Q_SLOTS:
     void cleanup()
     {
         ZREventReminders::setCenter(nullptr);
+        m_center.reset();
         ZRClock::reset();
         m_service.shown.clear();
     }
@@ -96,10 +109,7 @@ private Q_SLOTS:
     void dueReminderArrivesAndDeletedEventsReminderNever()
     {
         const QDateTime start = QDateTime::currentDateTime();
-        ZRClock::setNow(start);
-        ZRUserNotificationCenter center(m_dir.path() + QStringLiteral("/due.json"));
-        center.setCheckInterval(20);
-        ZREventReminders::setCenter(&center);
+        ZRUserNotificationCenter &center = startCenter(QStringLiteral("due.json"), start);
 
         ZRData store(m_dir.path() + QStringLiteral("/data"));
         store.appData = std::make_shared<ZRM_Model>();
@@ -132,10 +142,7 @@ private Q_SLOTS:
     void rescheduledReminderComesOnceWithTheNewText()
     {
         const QDateTime start = QDateTime::currentDateTime();
-        ZRClock::setNow(start);
-        ZRUserNotificationCenter center(m_dir.path() + QStringLiteral("/renamed.json"));
-        center.setCheckInterval(20);
-        ZREventReminders::setCenter(&center);
+        ZRUserNotificationCenter &center = startCenter(QStringLiteral("renamed.json"), start);
 
         ZRM_Event event;
         event.ID = QStringLiteral("EV-1");

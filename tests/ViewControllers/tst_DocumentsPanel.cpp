@@ -83,23 +83,12 @@ private:
 
     ZRM_InventoryDocumentPtr addDocument(const QString &name, const QColor &colour)
     {
-        auto document = store().insertNewInventoryDocument(name, QString(), QString(), QString(), ZRClock::now());
-        document->itemID = m_bike->ID;
-        document->type = 0;
-        document->path = store().dataFolder() + "/" + document->ID + ".jpg";
-        document->thumbnail = store().dataFolder() + "/" + document->ID + "_t.jpg";
-        kavlo::test::filledImage(colour, QSize(800, 600)).save(document->path);
-        kavlo::test::filledImage(colour, QSize(229, 172)).save(document->thumbnail);
-        return document;
+        return addPictureDocument(store(), m_bike, name, QStringLiteral("jpg"), kavlo::test::filledImage(colour, QSize(800, 600)));
     }
 
     void selectDocument(const ZRM_InventoryDocumentPtr &document)
     {
-        tabs()->reloadDocuments();
-        const int row = int(tabs()->rows().documentIncSearchResultArray().indexOf(document));
-        QVERIFY(row >= 0);
-        m_screen->documentListTable->selectRowAlone(row);
-        QCoreApplication::processEvents();
+        QVERIFY(selectDocumentRow(*m_screen, document));
         QCOMPARE(tabs()->selectedDocumentRecord(), document);
     }
 

@@ -39,14 +39,10 @@
 
 namespace {
 
+using kavlo::test::contentOf;
 using kavlo::test::PostRecorder;
 using kavlo::test::rowTexts;
 using kavlo::test::saveShot;
-
-GenericSelectionVC *pickerIn(KWTPopover *popover)
-{
-    return popover ? qobject_cast<GenericSelectionVC *>(popover->contentViewController()) : nullptr;
-}
 
 QStringList offered(GenericSelectionVC *picker)
 {
@@ -178,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(screen.addItemsBtn->isEnabled());
 
         QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
-        GenericSelectionVC *picker = pickerIn(screen.selectionPopover());
+        GenericSelectionVC *picker = contentOf<GenericSelectionVC>(screen.selectionPopover());
         QVERIFY(picker);
         // Not the item shown; the rest in the data set's order.
         QCOMPARE(offered(picker), QStringList({"stove", "Lamp", "Boots", "Map"}));
@@ -191,7 +187,7 @@ private Q_SLOTS:
 
         // An empty choice closes the picker and changes nothing; a second press toggles it.
         QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
-        choose(pickerIn(screen.selectionPopover()), {});
+        choose(contentOf<GenericSelectionVC>(screen.selectionPopover()), {});
         QVERIFY(!screen.selectionPopover());
         QCOMPARE(QStringList(model().packing.first()->itemList), ids({"stove", "Map", "Tent"}));
         QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
@@ -221,7 +217,7 @@ private Q_SLOTS:
         PackingViewController &screen = show();
         clickRow(screen.mainTableView, 0);
         QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
-        QPointer<GenericSelectionVC> picker = pickerIn(screen.selectionPopover());
+        QPointer<GenericSelectionVC> picker = contentOf<GenericSelectionVC>(screen.selectionPopover());
         QVERIFY(picker);
         clickRow(screen.mainTableView, 1);
         QVERIFY(!screen.selectionPopover());
@@ -283,7 +279,7 @@ private Q_SLOTS:
         checkFailedSaveIsShown(screen, [&] {
             if (action == "add") {
                 QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
-                choose(pickerIn(screen.selectionPopover()), {"Map"});
+                choose(contentOf<GenericSelectionVC>(screen.selectionPopover()), {"Map"});
             } else if (action == "remove") {
                 clickRow(screen.itemsTableView, 0);
                 QTest::mouseClick(screen.removeItemsBtn, Qt::LeftButton);
@@ -327,7 +323,7 @@ private Q_SLOTS:
 
         // The picker offers only what the table lacks and appends the choice unsorted.
         QTest::mouseClick(edit->addItemsBtn, Qt::LeftButton);
-        GenericSelectionVC *picker = pickerIn(edit->selectionPopover());
+        GenericSelectionVC *picker = contentOf<GenericSelectionVC>(edit->selectionPopover());
         QVERIFY(picker);
         QCOMPARE(offered(picker), QStringList({"Lamp", "Map"}));
         choose(picker, {"Map", "Lamp"});

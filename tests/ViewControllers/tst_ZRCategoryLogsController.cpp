@@ -55,6 +55,15 @@ struct Sample
 struct Host : kavlo::test::AnchorHost
 {
     Host() : AnchorHost({60, 60, 800, 700}, {"History", {300, 60, 100, 28}}) {}
+
+    // The value history of `item` shown at the button, without fades.
+    std::unique_ptr<KWTPopover> showLogsOf(const QV_InventoryItemPtr &item)
+    {
+        std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(ZRData::shared(), item));
+        popover->setAnimates(false);
+        popover->showRelativeToRect(QRectF(), anchor, 3);
+        return popover;
+    }
 };
 
 QList<QStringList> rowTexts(ZRCategoryLogsController *logs)
@@ -86,9 +95,7 @@ void TestZRCategoryLogsController::showsOneRowPerSnapshotInStoredOrder()
     Sample sample;
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(ZRData::shared(), sample.clock));
-    popover->setAnimates(false);
-    popover->showRelativeToRect(QRectF(), host.anchor, 3);
+    std::unique_ptr<KWTPopover> popover = host.showLogsOf(sample.clock);
     QVERIFY(popover->isShown());
     auto *logs = qobject_cast<ZRCategoryLogsController *>(popover->contentViewController());
     QVERIFY(logs);
@@ -143,9 +150,7 @@ void TestZRCategoryLogsController::closeButtonClosesThePopover()
     Sample sample;
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-    std::unique_ptr<KWTPopover> popover(ZRCategoryLogsController::newLogsPopover(ZRData::shared(), sample.lamp));
-    popover->setAnimates(false);
-    popover->showRelativeToRect(QRectF(), host.anchor, 3);
+    std::unique_ptr<KWTPopover> popover = host.showLogsOf(sample.lamp);
     auto *logs = qobject_cast<ZRCategoryLogsController *>(popover->contentViewController());
     QCOMPARE(logs->tableView->numberOfRows(), 2);
     QTest::mouseClick(logs->closeButton, Qt::LeftButton);

@@ -14,6 +14,7 @@
 
 namespace {
 
+using kavlo::test::colorNear;
 using kavlo::test::grabbedRgb;
 
 // The connector's translucent orange over the near-white background.
@@ -24,11 +25,6 @@ QColor overBackground(const QColor &fill)
     return QColor(mix(fill.red()), mix(fill.green()), mix(fill.blue()));
 }
 
-bool near(const QColor &actual, const QColor &expected, int tolerance = 2)
-{
-    return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance
-        && qAbs(actual.blue() - expected.blue()) <= tolerance;
-}
 
 } // namespace
 
@@ -166,10 +162,10 @@ void BackgroundViewsTest::connectorIsDrawnOnlyWhileARecordIsSelected()
     view.setRecordSelected(true);
     image = grabbedRgb(view);
     const QColor connector = overBackground(QColor(236, 176, 88, 96));
-    QVERIFY(near(image.pixelColor(430, 95), connector)); // row bar
-    QVERIFY(near(image.pixelColor(500, 80), connector)); // arrow shaft
+    QVERIFY(colorNear(image.pixelColor(430, 95), connector, 2)); // row bar
+    QVERIFY(colorNear(image.pixelColor(500, 80), connector, 2)); // arrow shaft
     // Where the bars overlap the colour is the same, not darker.
-    QVERIFY(near(image.pixelColor(470, 95), connector));
+    QVERIFY(colorNear(image.pixelColor(470, 95), connector, 2));
     QCOMPARE(image.pixelColor(400, 95), background); // left of the stub
     QCOMPARE(image.pixelColor(550, 80), background); // beyond the tip
 }
@@ -183,10 +179,10 @@ void BackgroundViewsTest::connectorIsPaintedWithYGrowingUp()
     view.setRecordPosition(100);
     const QImage image = grabbedRgb(view);
     const QColor connector = overBackground(QColor(236, 176, 88, 96));
-    QVERIFY(near(image.pixelColor(430, 195), connector));
+    QVERIFY(colorNear(image.pixelColor(430, 195), connector, 2));
     QCOMPARE(image.pixelColor(430, 95), QColor(254, 254, 254));
     // The vertical bar joins the row (y 195) to the arrow (y 80).
-    QVERIFY(near(image.pixelColor(470, 140), connector));
+    QVERIFY(colorNear(image.pixelColor(470, 140), connector, 2));
 }
 
 void BackgroundViewsTest::flatBackgroundsFillWithTheirColour()

@@ -13,6 +13,7 @@
 #include "Views/ZRSegmentedControl.h"
 #include "Views/ZRTrackedHyperlinkView.h"
 
+#include "TestImages.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@
 
 namespace {
 
+using kavlo::test::colorNear;
+
 // The colours seen in `area` of `image`, counted up to `enough`.
 int colourCount(const QImage &image, const QRect &area, int enough = 64)
 {
@@ -37,18 +40,13 @@ int colourCount(const QImage &image, const QRect &area, int enough = 64)
     return int(seen.size());
 }
 
-bool near(const QColor &a, const QColor &b, int tolerance = 6)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-           && qAbs(a.blue() - b.blue()) <= tolerance;
-}
 
 // Whether a pixel of `area` is near `colour`.
 bool shows(const QImage &image, const QRect &area, const QColor &colour, int tolerance = 24)
 {
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (near(image.pixelColor(x, y), colour, tolerance))
+            if (colorNear(image.pixelColor(x, y), colour, tolerance))
                 return true;
     return false;
 }
@@ -227,9 +225,9 @@ void ViewScreenshotsTest::roundedBoxes()
         return shot.pixelColor(frame.left() + 1, frame.center().y());
     };
     // Grey borders, the selected one blue, the noisy one in its own colour; none where the width is 0.
-    QVERIFY(near(leftBorder(0), QColor(128, 128, 128), 20));
+    QVERIFY(colorNear(leftBorder(0), QColor(128, 128, 128), 20));
     QVERIFY(leftBorder(3).blue() > leftBorder(3).red() + 60);
-    QVERIFY(near(leftBorder(5), QColor(70, 110, 160), 20));
+    QVERIFY(colorNear(leftBorder(5), QColor(70, 110, 160), 20));
     QVERIFY(leftBorder(4).lightness() > 200);
     // A full title bar runs to the right edge; a tab title stops short of it.
     auto topRight = [&](int i) {

@@ -1,6 +1,7 @@
 // Row looks: where the separators fall, which colours each member draws, and how hover and
 // selection combine, read back from rendered pixels.
 
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "Views/ZRRowViews.h"
 
@@ -11,6 +12,8 @@
 Q_DECLARE_METATYPE(ZRRowViewKind)
 
 namespace {
+
+using kavlo::test::colorNear;
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 20;
@@ -31,11 +34,6 @@ QColor overWhite(qreal r, qreal g, qreal b, qreal alpha)
     return QColor(mix(r), mix(g), mix(b));
 }
 
-bool near(const QColor &a, const QColor &b, int tolerance = 3)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-           && qAbs(a.blue() - b.blue()) <= tolerance;
-}
 
 } // namespace
 
@@ -89,15 +87,15 @@ private Q_SLOTS:
         QFETCH(bool, fadesAtTheEnds);
         const QImage image = renderRow(kind, ZRRowState());
         const int line = kHeight - 1;
-        QVERIFY2(near(image.pixelColor(kWidth / 2, line), middle),
+        QVERIFY2(colorNear(image.pixelColor(kWidth / 2, line), middle, 3),
                  qPrintable(image.pixelColor(kWidth / 2, line).name()));
         QCOMPARE(image.pixelColor(kWidth / 2, line - 1), QColor(Qt::white));  // one point high
         if (fadesAtTheEnds) {
-            QVERIFY(near(image.pixelColor(0, line), Qt::white, 2));
-            QVERIFY(near(image.pixelColor(kWidth - 1, line), Qt::white, 2));
+            QVERIFY(colorNear(image.pixelColor(0, line), Qt::white, 2));
+            QVERIFY(colorNear(image.pixelColor(kWidth - 1, line), Qt::white, 2));
         } else {
-            QVERIFY(near(image.pixelColor(1, line), middle));
-            QVERIFY(near(image.pixelColor(kWidth - 2, line), middle));
+            QVERIFY(colorNear(image.pixelColor(1, line), middle, 3));
+            QVERIFY(colorNear(image.pixelColor(kWidth - 2, line), middle, 3));
         }
     }
 
@@ -123,8 +121,8 @@ private Q_SLOTS:
         state.mouseInside = true;
         const QImage hovered = renderRow(ZRRowViewKind::ZRRoomRowView, state);
         QCOMPARE(plain.pixelColor(kWidth / 2, 5), QColor(Qt::white));
-        QVERIFY(near(hovered.pixelColor(kWidth / 2, 5), overWhite(1.0, 0.67, 0.0, 0.2)));
-        QVERIFY(near(hovered.pixelColor(0, 5), Qt::white, 2));
+        QVERIFY(colorNear(hovered.pixelColor(kWidth / 2, 5), overWhite(1.0, 0.67, 0.0, 0.2), 3));
+        QVERIFY(colorNear(hovered.pixelColor(0, 5), Qt::white, 2));
     }
 
     void selectionShapeFollowsTheHighlightStyle()
@@ -135,8 +133,8 @@ private Q_SLOTS:
         ZRRowState selected;
         selected.selected = true;
         const QImage shown = renderRow(ZRRowViewKind::ZRTagRowView, selected);
-        QVERIFY(near(shown.pixelColor(kWidth / 2, 0), orange, 8));   // outline at the top edge
-        QVERIFY(near(shown.pixelColor(kWidth / 2, 8), fill));         // grey inside
+        QVERIFY(colorNear(shown.pixelColor(kWidth / 2, 0), orange, 8));   // outline at the top edge
+        QVERIFY(colorNear(shown.pixelColor(kWidth / 2, 8), fill, 3));         // grey inside
 
         selected.selectionHighlightNone = true;
         const QImage none = renderRow(ZRRowViewKind::ZRTagRowView, selected);
@@ -148,7 +146,7 @@ private Q_SLOTS:
         both.selected = true;
         both.mouseInside = true;
         const QImage combined = renderRow(ZRRowViewKind::ZRTagRowView, both);
-        QVERIFY(near(combined.pixelColor(kWidth / 2, 0), orange, 8));
+        QVERIFY(colorNear(combined.pixelColor(kWidth / 2, 0), orange, 8));
         const QColor inside = combined.pixelColor(kWidth / 2, 8);
         QVERIFY2(inside.red() > inside.blue() + 20, qPrintable(inside.name()));  // warm, not grey
     }

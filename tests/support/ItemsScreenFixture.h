@@ -1,14 +1,20 @@
 #pragma once
-// The Items screen shown on the shared store, made on first use and made again "after a restart".
+// The Items screen shown on the shared store, made on first use and made again "after a restart";
+// and the picture documents of its document list.
 
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
+#include "ScreenFixture.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRItemDetailsView.h"
+#include "ViewControllers/Inventory/ZRItemTabsView.h"
+#include "Views/HoverTableView.h"
 #include "Views/ZRThumbnailCache.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QLocale>
 #include <QSettings>
 #include <QTest>
@@ -24,9 +30,7 @@ protected:
     {
         if (!m_screen) {
             m_screen = std::make_unique<InventoryViewController>(ZRData::shared());
-            m_screen->resize(1100, 700);
-            m_screen->show();
-            if (!QTest::qWaitForWindowExposed(m_screen.get()))
+            if (!kavlo::test::showExposed(*m_screen, QSize(1100, 700)))
                 qWarning("The screen was not exposed");
             QCoreApplication::processEvents();
         }
@@ -57,9 +61,7 @@ inline void showItemsScreenOnOneItem(std::unique_ptr<InventoryViewController> &s
     QVERIFY(!store.saveData(false));
 
     screen = std::make_unique<InventoryViewController>(store);
-    screen->resize(1280, 820);
-    screen->show();
-    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    QVERIFY(kavlo::test::showExposed(*screen, QSize(1280, 820)));
     QTRY_COMPARE(screen->selectedInventoryItem, item);
 }
 
@@ -69,4 +71,33 @@ inline void closeItemsScreen(std::unique_ptr<InventoryViewController> &screen)
     screen.reset();
     ZRThumbnailCache::shared().waitForDone();
     ZRClock::reset();
+}
+
+// A picture document of `item` named `name`, stored as the document list stores one: the picture
+// in the data folder as <ID>.<extension> and its 229×172 thumbnail beside it.
+inline ZRM_InventoryDocumentPtr addPictureDocument(ZRData &store, const QV_InventoryItemPtr &item, const QString &name,
+                                                   const QString &extension, const QImage &picture)
+{
+    auto document = store.insertNewInventoryDocument(name, QString(), QString(), QString(), ZRClock::now());
+    document->itemID = item->ID;
+    document->type = 0;
+    document->path = store.dataFolder() + QLatin1Char('/') + document->ID + QLatin1Char('.') + extension;
+    document->thumbnail = store.dataFolder() + QLatin1Char('/') + document->ID + QStringLiteral("_t.jpg");
+    picture.save(document->path);
+    picture.scaled(229, 172).save(document->thumbnail);
+    return document;
+}
+
+// Selects `document`'s row alone in the screen's document list, as read anew; false when the
+// list does not hold it.
+[[nodiscard]] inline bool selectDocumentRow(InventoryViewController &screen, const ZRM_InventoryDocumentPtr &document)
+{
+    ZRItemTabsView *tabs = screen.itemDetails->tabs;
+    tabs->reloadDocuments();
+    const int row = int(tabs->rows().documentIncSearchResultArray().indexOf(document));
+    if (row < 0)
+        return false;
+    screen.documentListTable->selectRowAlone(row);
+    QCoreApplication::processEvents();
+    return true;
 }

@@ -131,15 +131,14 @@ protected:
 
     KWTConfirmPopoverVC *question() const
     {
-        return qobject_cast<KWTConfirmPopoverVC *>(m_screen->askDeletePopover()->contentViewController());
+        return kavlo::test::contentOf<KWTConfirmPopoverVC>(m_screen->askDeletePopover());
     }
 
     // The content of the record editor's popover, when one is kept.
     template<class Editor>
     Editor *recordEditorOf() const
     {
-        return m_screen->editObjectPopover() ? qobject_cast<Editor *>(m_screen->editObjectPopover()->contentViewController())
-                                             : nullptr;
+        return kavlo::test::contentOf<Editor>(m_screen->editObjectPopover());
     }
 
     // Runs `act` while the data file cannot be written (a folder stands where it goes) and checks

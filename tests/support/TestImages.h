@@ -19,6 +19,13 @@ inline QImage filledImage(const QColor &colour, const QSize &size, QImage::Forma
     return image;
 }
 
+// Each of the red, green and blue parts of `actual` is within `tolerance` of `expected`'s.
+inline bool colorNear(const QColor &actual, const QColor &expected, int tolerance)
+{
+    return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance
+        && qAbs(actual.blue() - expected.blue()) <= tolerance;
+}
+
 #ifdef QT_WIDGETS_LIB
 // `widget` as it draws itself, in 32-bit RGB, for looking at its pixels.
 inline QImage grabbedRgb(QWidget &widget)

@@ -172,6 +172,13 @@ inline bool noPopoverShown()
     });
 }
 
+// What `popover` shows, as a T; null without a popover or when it shows something else.
+template<class T>
+T *contentOf(const KWTPopover *popover)
+{
+    return popover ? qobject_cast<T *>(popover->contentViewController()) : nullptr;
+}
+
 // Waits until the background work started over `view`'s window has ended and handed back its
 // results (no progress veil over the window, no worker busy): what has not happened by then is
 // not going to.

@@ -17,6 +17,15 @@
 
 namespace kavlo::test {
 
+// `root` and every widget below it.
+inline QList<const QWidget *> widgetTree(const QWidget *root)
+{
+    QList<const QWidget *> widgets{root};
+    for (const QWidget *child : root->findChildren<QWidget *>())
+        widgets << child;
+    return widgets;
+}
+
 inline QString describeCut(const QWidget *widget, const QString &text, int needed, int room)
 {
     return QStringLiteral("%1 \"%2\": needs %3, has %4")
@@ -30,10 +39,8 @@ inline QString describeCut(const QWidget *widget, const QString &text, int neede
 inline QStringList cutTexts(const QWidget *root)
 {
     QStringList cut;
-    QList<const QWidget *> widgets{root};
-    for (const QWidget *child : root->findChildren<QWidget *>())
-        widgets << child;
-    for (const QWidget *widget : std::as_const(widgets)) {
+    const QList<const QWidget *> widgets = widgetTree(root);
+    for (const QWidget *widget : widgets) {
         if (!widget->isVisible())
             continue;
         const QFontMetrics metrics = widget->fontMetrics();
@@ -97,10 +104,8 @@ inline QStringList cutTexts(const QWidget *root)
 inline QStringList overlappingWidgets(const QWidget *root)
 {
     QStringList overlaps;
-    QList<const QWidget *> owners{root};
-    for (const QWidget *child : root->findChildren<QWidget *>())
-        owners << child;
-    for (const QWidget *owner : std::as_const(owners)) {
+    const QList<const QWidget *> owners = widgetTree(root);
+    for (const QWidget *owner : owners) {
         if (!owner->isVisible() || !owner->layout())
             continue;
         QList<const QWidget *> placed;

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -81,6 +82,15 @@ void PackingViewController::resizeEvent(QResizeEvent *event)
     placeItemButtons();
 }
 
+void PackingViewController::hideEvent(QHideEvent *event)
+{
+    ZROrganiserListVC<ZRM_PackingList>::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    m_picker.close();
+    m_pickerList.reset();
+}
+
 void PackingViewController::placeItemButtons()
 {
     const int right = itemsSortOrderButton->x() - 8;
@@ -131,7 +141,7 @@ QList<QV_InventoryItemPtr> PackingViewController::itemsOfRecord(const ZROrganise
     for (const QString &itemID : std::as_const(recordOf(record)->itemList))
         if (const QV_InventoryItemPtr item = store().getInventoryFromID(itemID))
             items.append(item);
-    zrorganiser::sortItemsByName(items, itemListSortOrderAscending());
+    zrorganiser::sortByName(items, itemListSortOrderAscending(), &QV_InventoryItem::Name);
     return items;
 }
 

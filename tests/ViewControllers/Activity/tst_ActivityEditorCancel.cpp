@@ -124,10 +124,7 @@ class ActivityEditorCancelTest : public QObject
     static void pickTheFirstContact(EditLoanCtl &editor)
     {
         QTest::mouseClick(editor.nameButton, Qt::LeftButton);
-        auto picker = [&editor] {
-            KWTPopover *popover = editor.KWTSelectContactPopover();
-            return popover ? qobject_cast<GenericSelectionVC *>(popover->contentViewController()) : nullptr;
-        };
+        auto picker = [&editor] { return kavlo::test::contentOf<GenericSelectionVC>(editor.KWTSelectContactPopover()); };
         QTRY_VERIFY(picker());
         picker()->tableViewDidClickedRow(0);
         QTRY_VERIFY(!editor.KWTSelectContactPopover());

@@ -31,8 +31,7 @@ using kavlo::test::kNow;
 
 GenericSelectionVC *pickerOf(EditLoanCtl &editor)
 {
-    KWTPopover *popover = editor.KWTSelectContactPopover();
-    return popover ? qobject_cast<GenericSelectionVC *>(popover->contentViewController()) : nullptr;
+    return kavlo::test::contentOf<GenericSelectionVC>(editor.KWTSelectContactPopover());
 }
 
 } // namespace

@@ -54,7 +54,7 @@ class EventsVCTest : public QObject
 
     KWTConfirmPopoverVC *question() const
     {
-        return qobject_cast<KWTConfirmPopoverVC *>(m_screen->askDeletePopover()->contentViewController());
+        return kavlo::test::contentOf<KWTConfirmPopoverVC>(m_screen->askDeletePopover());
     }
 
     void addThree()

@@ -42,13 +42,13 @@ using kavlo::test::kNow;
 
 KWTConfirmPopoverVC *question(KWTPopover *popover)
 {
-    return popover ? qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()) : nullptr;
+    return kavlo::test::contentOf<KWTConfirmPopoverVC>(popover);
 }
 
 template<class Editor>
 Editor *editorIn(KWTPopover *popover)
 {
-    return popover && popover->isShown() ? qobject_cast<Editor *>(popover->contentViewController()) : nullptr;
+    return popover && popover->isShown() ? kavlo::test::contentOf<Editor>(popover) : nullptr;
 }
 
 } // namespace

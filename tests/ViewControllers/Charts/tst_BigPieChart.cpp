@@ -134,8 +134,7 @@ class TestBigPieChart : public kavlo::test::ScreenTest
 
     static PieChartItemFilterVC *filterContent(BigPieChartViewController &pie)
     {
-        return pie.filterPopover ? qobject_cast<PieChartItemFilterVC *>(pie.filterPopover->contentViewController())
-                                 : nullptr;
+        return kavlo::test::contentOf<PieChartItemFilterVC>(pie.filterPopover);
     }
 
     static void choose(QComboBox *popup, int index)

@@ -11,6 +11,7 @@
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "ViewControllers/Documents/DXImageEditor.h"
 #include "ViewControllers/Documents/ZRDocumentFiles.h"
@@ -38,6 +39,8 @@
 
 namespace {
 
+using kavlo::test::colorNear;
+
 ZRData &store()
 {
     return ZRData::shared();
@@ -62,10 +65,6 @@ QByteArray formatOf(const QString &path)
     return reader.format();
 }
 
-bool near(const QColor &a, const QColor &b)
-{
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
-}
 
 } // namespace
 
@@ -83,23 +82,12 @@ private:
 
     ZRM_InventoryDocumentPtr addDocument(const QString &name, const QString &extension, const QImage &picture)
     {
-        auto document = store().insertNewInventoryDocument(name, QString(), QString(), QString(), ZRClock::now());
-        document->itemID = m_item->ID;
-        document->type = 0;
-        document->path = store().dataFolder() + "/" + document->ID + "." + extension;
-        document->thumbnail = store().dataFolder() + "/" + document->ID + "_t.jpg";
-        picture.save(document->path);
-        picture.scaled(229, 172).save(document->thumbnail);
-        return document;
+        return addPictureDocument(store(), m_item, name, extension, picture);
     }
 
     void openEditorOn(const ZRM_InventoryDocumentPtr &document)
     {
-        tabs()->reloadDocuments();
-        const int row = int(tabs()->rows().documentIncSearchResultArray().indexOf(document));
-        QVERIFY(row >= 0);
-        m_screen->documentListTable->selectRowAlone(row);
-        QCoreApplication::processEvents();
+        QVERIFY(selectDocumentRow(*m_screen, document));
         ZRImageButton *edit = tabs()->documentPanel->docImageEditButton;
         QTRY_VERIFY(edit->isEnabled() && edit->isVisible());
         QTest::mouseClick(edit, Qt::LeftButton);
@@ -194,8 +182,8 @@ private Q_SLOTS:
         QCOMPARE(formatOf(document->path), QByteArray("jpeg"));
         const QImage saved(document->path);
         QCOMPARE(saved.size(), cropped);
-        QVERIFY(near(saved.pixelColor(saved.width() / 2, saved.height() / 2), Qt::red));
-        QVERIFY(near(saved.pixelColor(saved.width() - 3, saved.height() - 3), Qt::red));
+        QVERIFY(colorNear(saved.pixelColor(saved.width() / 2, saved.height() / 2), Qt::red, 39));
+        QVERIFY(colorNear(saved.pixelColor(saved.width() - 3, saved.height() - 3), Qt::red, 39));
         const QImage thumbnail(document->thumbnail);
         QCOMPARE(formatOf(document->thumbnail), QByteArray("jpeg"));
         QCOMPARE(thumbnail.size(), QSize(229, 280));

@@ -104,11 +104,6 @@ inline void clickToken(TKNTokenField *field, int index = 0)
     QTest::mouseClick(field, Qt::LeftButton, {}, field->tokenRect(index).center().toPoint());
 }
 
-inline GenericSelectionVC *pickerOf(KWTPopover *popover)
-{
-    return popover ? qobject_cast<GenericSelectionVC *>(popover->contentViewController()) : nullptr;
-}
-
 // Ticks the picker's rows named so, in that order, then confirms.
 inline void tickAndSelect(GenericSelectionVC *picker, const QStringList &names)
 {

@@ -188,7 +188,7 @@ void TestInventoryFilterBox::choicesStoreAllFiveKeysAndReload()
     QVERIFY(box->filterClearBtn->isVisible());
 
     clickToken(box->filterTokenField);
-    GenericSelectionVC *picker = pickerOf(box->KWTSelectionPopover);
+    GenericSelectionVC *picker = kavlo::test::contentOf<GenericSelectionVC>(box->KWTSelectionPopover);
     QVERIFY(picker);
     QVERIFY(!picker->selectionRecords[2]->isSelected);
     tickAndSelect(picker, {"Blue", "Red"});

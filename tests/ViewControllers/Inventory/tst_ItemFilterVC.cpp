@@ -194,7 +194,7 @@ void TestItemFilterVC::tagChoiceStoresIDsInStoreOrder()
     filter.host.calls.clear();
 
     clickToken(filter.vc.filterTokenField);
-    GenericSelectionVC *picker = pickerOf(filter.vc.KWTSelectionPopover);
+    GenericSelectionVC *picker = kavlo::test::contentOf<GenericSelectionVC>(filter.vc.KWTSelectionPopover);
     QVERIFY(picker && filter.vc.KWTSelectionPopover->isShown());
     QVERIFY(picker->multiSelect);
     QCOMPARE(picker->ViewTitle, QStringLiteral("Select tags"));
@@ -214,7 +214,7 @@ void TestItemFilterVC::tagChoiceStoresIDsInStoreOrder()
 
     // Confirming with no tag marked removes the tag filter.
     clickToken(filter.vc.filterTokenField);
-    picker = pickerOf(filter.vc.KWTSelectionPopover);
+    picker = kavlo::test::contentOf<GenericSelectionVC>(filter.vc.KWTSelectionPopover);
     tickAndSelect(picker, {"Green", "Red", "Blue"}); // unticks all three
     QVERIFY(filter.vc.filterTagID.isNull());
     QVERIFY(!setting(filter.key("filterTagID")).isValid());
@@ -229,7 +229,7 @@ void TestItemFilterVC::tagPickerMarksWholeIDsAndToggles()
     Embedded filter(data.store);
 
     clickToken(filter.vc.filterTokenField);
-    GenericSelectionVC *picker = pickerOf(filter.vc.KWTSelectionPopover);
+    GenericSelectionVC *picker = kavlo::test::contentOf<GenericSelectionVC>(filter.vc.KWTSelectionPopover);
     QVERIFY(picker);
     QCOMPARE(picker->selectionRecords.size(), 3);
     QStringList marked, images;
@@ -249,7 +249,7 @@ void TestItemFilterVC::tagPickerMarksWholeIDsAndToggles()
     QCOMPARE(filter.vc.filterTagID, QStringLiteral("TAGAB,TAGG"));
     clickToken(filter.vc.filterTokenField);
     QVERIFY(filter.vc.KWTSelectionPopover && filter.vc.KWTSelectionPopover->isShown());
-    QVERIFY(pickerOf(filter.vc.KWTSelectionPopover) != first);
+    QVERIFY(kavlo::test::contentOf<GenericSelectionVC>(filter.vc.KWTSelectionPopover) != first);
 
     // Closed from outside (Escape), the next click opens a new one at once.
     QPointer<KWTPopover> closed = filter.vc.KWTSelectionPopover;
@@ -259,7 +259,7 @@ void TestItemFilterVC::tagPickerMarksWholeIDsAndToggles()
     QVERIFY(filter.vc.KWTSelectionPopover && filter.vc.KWTSelectionPopover->isShown());
 
     // The picker's own close button drops it.
-    QTest::mouseClick(pickerOf(filter.vc.KWTSelectionPopover)->closeBtn, Qt::LeftButton);
+    QTest::mouseClick(kavlo::test::contentOf<GenericSelectionVC>(filter.vc.KWTSelectionPopover)->closeBtn, Qt::LeftButton);
     QVERIFY(!filter.vc.KWTSelectionPopover);
     QCOMPARE(filter.vc.filterTagID, QStringLiteral("TAGAB,TAGG"));
 }
@@ -383,7 +383,7 @@ void TestItemFilterVC::prefixesKeepSeparateFilters()
     chooseDown(tags.vc.roomNamesPopup, 2); // Office
     chooseDown(other.vc.roomNamesPopup, 1); // Kitchen
     clickToken(other.vc.filterTokenField);
-    tickAndSelect(pickerOf(other.vc.KWTSelectionPopover), {"Blue"});
+    tickAndSelect(kavlo::test::contentOf<GenericSelectionVC>(other.vc.KWTSelectionPopover), {"Blue"});
 
     QCOMPARE(setting("TagsSearchfilterRoomID").toString(), data.office->ID);
     QCOMPARE(setting("ElsewherefilterRoomID").toString(), data.kitchen->ID);

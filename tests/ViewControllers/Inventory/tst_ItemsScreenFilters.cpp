@@ -100,7 +100,7 @@ private Q_SLOTS:
     {
         QCOMPARE(shownNames(), QStringList({"Chair", "Desk", "Lamp", "Mirror", "Shelf"}));
         clickToken(box().filterTokenField);
-        tickAndSelect(pickerOf(box().KWTSelectionPopover), {"Brass", "Antique"});
+        tickAndSelect(kavlo::test::contentOf<GenericSelectionVC>(box().KWTSelectionPopover), {"Brass", "Antique"});
         QCOMPARE(QSettings().value("filterTagID").toString(), QStringLiteral("ANTIQUE,BRASS"));
         QCOMPARE(shownNames(), QStringList({"Lamp", "Mirror"}));
 
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QTest::keyClicks(box().searchField, "a");
         QCOMPARE(shownNames(), QStringList({"Chair", "Lamp"}));
         clickToken(box().filterTokenField);
-        tickAndSelect(pickerOf(box().KWTSelectionPopover), {"Antique"});
+        tickAndSelect(kavlo::test::contentOf<GenericSelectionVC>(box().KWTSelectionPopover), {"Antique"});
         QCOMPARE(shownNames(), QStringList({"Chair", "Lamp"}));
         chooseDown(box().packingNamesPopup); // Move: Lamp, Desk
         QCOMPARE(shownNames(), QStringList({"Lamp"}));
@@ -233,7 +233,7 @@ private Q_SLOTS:
     {
         chooseDown(box().roomNamesPopup);
         clickToken(box().filterTokenField);
-        tickAndSelect(pickerOf(box().KWTSelectionPopover), {"Brass"});
+        tickAndSelect(kavlo::test::contentOf<GenericSelectionVC>(box().KWTSelectionPopover), {"Brass"});
         QVERIFY(shownNames().size() < 5);
 
         auto item = ZRData::shared().insertNewAssetCategory("Vase", "");
