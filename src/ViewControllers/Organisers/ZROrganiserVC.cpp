@@ -7,6 +7,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
+#include "ViewControllers/Inventory/ZRConfirmAsk.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -640,15 +641,9 @@ void ZROrganiserVC::deleteButtonHandler(QWidget *sender)
     const ZROrganiserRecord record = selectedRecord(&row);
     if (!record)
         return;
-    if (m_askDeletePopover->closeIfShown())
+    if (!zrAskToDelete(m_askDeletePopover, recordName(record)))
         return;
     m_deleteItemObject = record;
-    m_askDeletePopover->setBehavior(KWTPopoverBehaviorTransient);
-    const QString name = recordName(record);
-    m_askDeletePopover->willShowBlock = [this, name](KWTPopover *) {
-        if (m_confirm->itemNameCtl)
-            m_confirm->itemNameCtl->setText(name);
-    };
     zrlisttable::showAtAnchorOrRow(m_askDeletePopover, qobject_cast<ZRImageButton *>(sender) ? sender : nullptr, mainTableView, row);
 }
 
