@@ -373,7 +373,8 @@ private:
     QList<QPointer<QAction>> m_actionsDisabledByLock;
     // File commands.
     void togglePopover(QPointer<KWTPopover> &popover, const std::function<QWidget *()> &makeContent,
-                       quint64 behavior, QWidget *anchor, const std::function<void(QWidget *)> &willShow);
+                       KWTPopoverBehavior behavior, QWidget *anchor,
+                       const std::function<void(QWidget *)> &willShow);
     QFileDialog *makeFileDialog(const QString &objectName, const QString &title, bool save,
                                 const QString &fileName);
     void runBehindOverlay(const QString &label, std::function<std::optional<QString>()> work,

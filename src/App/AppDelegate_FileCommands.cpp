@@ -179,7 +179,8 @@ void AppDelegate::exportButtonHandler()
 // --- Command popovers ---------------------------------------------------------------------------
 
 void AppDelegate::togglePopover(QPointer<KWTPopover> &popover, const std::function<QWidget *()> &makeContent,
-                                quint64 behavior, QWidget *anchor, const std::function<void(QWidget *)> &willShow)
+                                KWTPopoverBehavior behavior, QWidget *anchor,
+                                const std::function<void(QWidget *)> &willShow)
 {
     if (KWTPopover::toggleOff(popover) || !anchor)
         return;

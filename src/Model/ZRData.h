@@ -24,7 +24,7 @@
 class ZRData
 {
 public:
-    // The store of the running program (created once, on first call, from any thread).
+    // The program's store, made on first call from any thread. Only main() asks; screens are handed it.
     static ZRData &shared();
 
     // A store of its own over `dataFolder` (tests); empty means "kavlo" in the Documents folder.

@@ -411,7 +411,7 @@ private:
     void documentSavedNotifHandler();
     void documentDeleteNotifHandler();
     // Toggles the camera popover: false when it was shown and now closes.
-    bool showCameraPopover(bool updatingExistingImage, QWidget *anchor, quint64 behavior);
+    bool showCameraPopover(bool updatingExistingImage, QWidget *anchor, KWTPopoverBehavior behavior);
     void imageCaptureNotifHandler(const QVariant &object);
     void imageCaptureModifyNotifHandler(const QVariant &object);
     void deleteDocumentFile(const ZRM_InventoryDocumentPtr &document);

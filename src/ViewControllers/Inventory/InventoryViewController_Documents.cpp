@@ -221,7 +221,8 @@ void InventoryViewController::retakeMenuAddFromFileCommand()
 
 // --- The camera -----------------------------------------------------------------------------------------
 
-bool InventoryViewController::showCameraPopover(bool updatingExistingImage, QWidget *anchor, quint64 behavior)
+bool InventoryViewController::showCameraPopover(bool updatingExistingImage, QWidget *anchor,
+                                                KWTPopoverBehavior behavior)
 {
     if (KWTPopover::toggleOff(m_cameraCapturePopover))
         return false;

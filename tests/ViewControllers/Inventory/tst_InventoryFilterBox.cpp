@@ -22,7 +22,6 @@
 
 namespace {
 
-const QString ChangeEvent = QStringLiteral("ItemFilterChangeEvent");
 const QStringList FilterKeys{"filterLocationID", "filterRoomID", "filterCollectionID", "filterTagID",
                              "filterPackingID"};
 
@@ -183,7 +182,7 @@ void TestInventoryFilterBox::choicesStoreAllFiveKeysAndReload()
     kavlo::test::PostRecorder posts;
 
     chooseDown(box->collectionNamesPopup, 2); // Stamps, then Coins
-    QCOMPARE(posts.countOf(ChangeEvent), 2);
+    QCOMPARE(posts.countOf(ZRNotification::ItemFilterChangeEvent), 2);
     QCOMPARE(screen.reloads, 2);
     QCOMPARE(setting("filterCollectionID").toString(), data.coins->ID);
     QVERIFY(box->filterClearBtn->isVisible());
@@ -194,7 +193,7 @@ void TestInventoryFilterBox::choicesStoreAllFiveKeysAndReload()
     QVERIFY(!picker->selectionRecords[2]->isSelected);
     tickAndSelect(picker, {"Blue", "Red"});
     QVERIFY(!box->KWTSelectionPopover);
-    QCOMPARE(posts.countOf(ChangeEvent), 3);
+    QCOMPARE(posts.countOf(ZRNotification::ItemFilterChangeEvent), 3);
     QCOMPARE(screen.reloads, 3);
     QCOMPARE(box->filterTagID, QStringLiteral("TAGAB,TAGA"));
     QCOMPARE(setting("filterTagID").toString(), QStringLiteral("TAGAB,TAGA"));
@@ -270,7 +269,7 @@ void TestInventoryFilterBox::foreignPickerLeavesTheFilters()
     borrowers.selectedRecords = {std::make_shared<GenericSelectionRecord>()};
     ZRNotificationCenter::defaultCenter().post(ZRNotification::GenericSelectSelected,
                                                QVariant::fromValue<QObject *>(&borrowers));
-    QCOMPARE(posts.countOf(ChangeEvent), 0);
+    QCOMPARE(posts.countOf(ZRNotification::ItemFilterChangeEvent), 0);
     QCOMPARE(box->filterTagID, QStringLiteral("TAGG"));
     QVERIFY(box->KWTSelectionPopover && box->KWTSelectionPopover->isShown());
     QCOMPARE(screen.reloads, 0);

@@ -2,14 +2,13 @@
 // notification and colour image, Clear, and OK and Cancel.
 
 #include "FilterFixture.h"
+#include "Model/ZRNotificationNames.h"
 #include "TestSupport.h"
 #include "ViewControllers/Inventory/ItemFilter.h"
 
 #include <QPushButton>
 
 namespace {
-
-const QString ChangeEvent = QStringLiteral("ItemFilterChangeEvent");
 
 QStringList texts(const ItemFilter &filter)
 {
@@ -105,7 +104,7 @@ void TestItemFilter::choicesPostAndWriteNothing()
     chooseDown(filter.tagNamesPopup, 2); // Red, then Blue
     QCOMPARE(filter.selectedTagRow, data.blue);
     QCOMPARE(filter.tagImageName(), QStringLiteral("blueBtnS"));
-    QCOMPARE(posts.countOf(ChangeEvent), 6);
+    QCOMPARE(posts.countOf(ZRNotification::ItemFilterChangeEvent), 6);
     QCOMPARE(told.size(), 6);
     QCOMPARE(told.last(), ItemFilter::Choice::Tag);
 
@@ -116,7 +115,7 @@ void TestItemFilter::choicesPostAndWriteNothing()
 
     QTest::mouseClick(filter.clearButton, Qt::LeftButton);
     QCOMPARE(told.last(), ItemFilter::Choice::Clear);
-    QCOMPARE(posts.countOf(ChangeEvent), 8);
+    QCOMPARE(posts.countOf(ZRNotification::ItemFilterChangeEvent), 8);
     QCOMPARE(filter.tagImageName(), QStringLiteral("whiteBtnN"));
     QVERIFY(!filter.selectedLocationRow && !filter.selectedRoomRow && !filter.selectedCollectionRow);
     QCOMPARE(texts(filter), QStringList({" - All Locations -", " - All Categories -", " - All Collections -",
