@@ -20,6 +20,13 @@ bool containsFolded(const QString &text, const QString &foldedSearch)
     return !text.isEmpty() && zrsearch::foldForSearch(text).contains(foldedSearch);
 }
 
+// The tabs' search: the folded text in the name, or with "search all" also in `more` (the
+// description or the note). An empty search matches every row.
+bool matchesTabSearch(const QString &name, const QString &more, const QString &foldedSearch, bool searchAll)
+{
+    return foldedSearch.isEmpty() || containsFolded(name, foldedSearch) || (searchAll && containsFolded(more, foldedSearch));
+}
+
 // Absent values sort first.
 int compareNames(const QString &a, const QString &b)
 {
@@ -81,7 +88,7 @@ int ZRItemTabRows::rebuildDocumentRows()
     for (const ZRM_InventoryDocumentPtr &document : std::as_const(model->documents)) {
         if (!document || document->itemID != itemID || itemID.isNull())
             continue;
-        if (!search.isEmpty() && !containsFolded(document->name, search))
+        if (!matchesTabSearch(document->name, QString(), search, false))
             continue;
         m_documents.append(document);
     }
@@ -117,8 +124,7 @@ int ZRItemTabRows::rebuildJournalRows()
     for (const ZRM_JournalPtr &entry : std::as_const(model->journal)) {
         if (!entry || entry->itemID != itemID || itemID.isNull())
             continue;
-        if (!search.isEmpty() && !containsFolded(entry->name, search)
-            && !(journalSearchAllIsON && containsFolded(entry->desc, search)))
+        if (!matchesTabSearch(entry->name, entry->desc, search, journalSearchAllIsON))
             continue;
         m_journal.append(entry);
         m_journalTotal += entry->amount.toDouble();
@@ -142,8 +148,7 @@ int ZRItemTabRows::rebuildLoanRows()
             continue;
         if (loansHideReturnedIsON && loan->returned)
             continue;
-        if (!search.isEmpty() && !containsFolded(loan->name, search)
-            && !(loansSearchAllIsON && containsFolded(loan->note, search)))
+        if (!matchesTabSearch(loan->name, loan->note, search, loansSearchAllIsON))
             continue;
         m_loans.append(loan);
     }
@@ -181,8 +186,7 @@ int ZRItemTabRows::rebuildEventRows()
     for (const ZRM_EventPtr &event : std::as_const(events)) {
         if (event->itemID != itemID || itemID.isNull())
             continue;
-        if (!search.isEmpty() && !containsFolded(event->name, search)
-            && !(eventsSearchAllIsON && containsFolded(event->desc, search)))
+        if (!matchesTabSearch(event->name, event->desc, search, eventsSearchAllIsON))
             continue;
         m_events.append(event);
     }

@@ -51,17 +51,9 @@ QDateTime ZRM_Event::GetNextEventInstance() const
 
 std::shared_ptr<ZRM_Event> ZRM_Event::deepCopy() const
 {
-    auto copy = std::make_shared<ZRM_Event>();
-    copy->ID = ID;
-    copy->itemID = itemID;
-    copy->name = name;
-    copy->desc = desc;
-    copy->date = date;
-    copy->repeats = repeats;
-    copy->repeatPeriod = repeatPeriod;
-    copy->numRepeats = numRepeats;
-    copy->repeatDefID = repeatDefID;
-    copy->createNotification = createNotification;
+    auto copy = std::make_shared<ZRM_Event>(*this);
+    copy->nextDate = QDateTime();
+    copy->acked = false;
     return copy;
 }
 

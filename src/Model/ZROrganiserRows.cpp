@@ -14,14 +14,6 @@ bool matchesSearch(const QString &name, const QString &desc, const QString &text
     return zrsearch::foldForSearch(name).startsWith(zrsearch::foldForSearch(text));
 }
 
-void sortItemsByName(QList<QV_InventoryItemPtr> &items, bool ascending)
-{
-    std::stable_sort(items.begin(), items.end(), [ascending](const QV_InventoryItemPtr &a, const QV_InventoryItemPtr &b) {
-        const int order = QString::compare(a->Name, b->Name, Qt::CaseInsensitive);
-        return ascending ? order < 0 : order > 0;
-    });
-}
-
 QList<QV_InventoryItemPtr> itemsOfRecord(const ZRM_Model *model, QString QV_InventoryItem::*field,
                                          const QString &recordID, bool ascending)
 {
@@ -31,7 +23,7 @@ QList<QV_InventoryItemPtr> itemsOfRecord(const ZRM_Model *model, QString QV_Inve
     for (const auto &item : model->assetscat)
         if (item && !((*item).*field).isNull() && (*item).*field == recordID)
             items.append(item);
-    sortItemsByName(items, ascending);
+    sortByName(items, ascending, &QV_InventoryItem::Name);
     return items;
 }
 

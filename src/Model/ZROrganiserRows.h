@@ -16,13 +16,14 @@
 
 namespace zrorganiser {
 
-// Case-insensitive name order; records with equal names keep their order.
+// Case-insensitive order of the records' `field` (their `name`, an item's `Name`) in the given
+// direction; records with equal names keep their order.
 template<class R>
-void sortByName(QList<std::shared_ptr<R>> &records, bool ascending)
+void sortByName(QList<std::shared_ptr<R>> &records, bool ascending, QString R::*field = &R::name)
 {
-    std::stable_sort(records.begin(), records.end(), [ascending](const auto &a, const auto &b) {
-        const QString left = a ? a->name : QString();
-        const QString right = b ? b->name : QString();
+    std::stable_sort(records.begin(), records.end(), [ascending, field](const auto &a, const auto &b) {
+        const QString left = a ? (*a).*field : QString();
+        const QString right = b ? (*b).*field : QString();
         const int order = QString::compare(left, right, Qt::CaseInsensitive);
         return ascending ? order < 0 : order > 0;
     });
@@ -84,12 +85,8 @@ QList<std::shared_ptr<R>> searched(const QList<std::shared_ptr<R>> &records, con
     return found;
 }
 
-// The item lists' order: by name, case-insensitive, in the given direction; items with equal
-// names keep their order.
-void sortItemsByName(QList<QV_InventoryItemPtr> &items, bool ascending);
-
 // The items whose `field` (roomID, collectionID, locationID ...) names `recordID`, in store
-// order, then sorted by name (sortItemsByName).
+// order, then sorted by name (sortByName).
 QList<QV_InventoryItemPtr> itemsOfRecord(const ZRM_Model *model, QString QV_InventoryItem::*field,
                                          const QString &recordID, bool ascending);
 

@@ -30,7 +30,7 @@ QList<QV_InventoryItemPtr> itemsWithTag(const ZRM_Model *model, const QString &t
     for (const QV_InventoryItemPtr &item : model->assetscat)
         if (item && zrstore::containsText(item->tags, tagID))
             items.append(item);
-    zrorganiser::sortItemsByName(items, ascending);
+    zrorganiser::sortByName(items, ascending, &QV_InventoryItem::Name);
     return items;
 }
 

@@ -286,8 +286,8 @@ void TestEditAssetCategoryViewController::newItemFormIsEmptyWithTheMomentItOpene
     shown.showPage(QStringLiteral("purchase"));
     QTest::mouseClick(e->dateButton, Qt::LeftButton);
     QTRY_VERIFY(e->calendarPopover && e->calendarPopover->isVisible());
-    QCOMPARE(e->calendarView->selectedDate(), fixed.date());
-    QVERIFY(e->calendarView->dateTextFormat(fixed.date()).background().style() != Qt::NoBrush);
+    QCOMPARE(e->calendarView()->selectedDate(), fixed.date());
+    QVERIFY(e->calendarView()->dateTextFormat(fixed.date()).background().style() != Qt::NoBrush);
     e->calendarPopover->hide();
 }
 
@@ -360,11 +360,11 @@ void TestEditAssetCategoryViewController::calendarSetsThePurchaseDate()
     QTest::mouseClick(e->dateButton, Qt::LeftButton);
     QVERIFY(e->calendarPopover);
     QTRY_VERIFY(e->calendarPopover->isVisible());
-    QCOMPARE(e->calendarView->selectedDate(), QDate(2021, 3, 14));
+    QCOMPARE(e->calendarView()->selectedDate(), QDate(2021, 3, 14));
 
     // Keys move the selection; Return picks it.
-    QTest::keyClick(e->calendarView->focusWidget(), Qt::Key_Right);
-    QTest::keyClick(e->calendarView->focusWidget(), Qt::Key_Return);
+    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Right);
+    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!e->calendarPopover->isVisible());
     QCOMPARE(e->purchaseDateCtl->text(), QStringLiteral("Monday, March 15, 2021"));
 
@@ -732,8 +732,8 @@ void TestEditAssetCategoryViewController::screenshotOfFilledEditor()
     shown.showPage(QStringLiteral("purchase"));
     QTest::mouseClick(shown.editor->dateButton, Qt::LeftButton);
     QTRY_VERIFY(shown.editor->calendarPopover->isVisible());
-    shown.editor->calendarView->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
-    shown.editor->calendarView->setSelectedDate(QDate::currentDate().addDays(-3));
+    shown.editor->calendarView()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+    shown.editor->calendarView()->setSelectedDate(QDate::currentDate().addDays(-3));
     QVERIFY(kavlo::test::writeShot(shown.editor->calendarPopover->grab().toImage(),
                                    QStringLiteral("kavlo-item-editor-calendar.png")));
     shown.editor->calendarPopover->hide();

@@ -238,7 +238,7 @@ private Q_SLOTS:
             QVERIFY(!action->isChecked());
 
         // A sort action without a sender changes nothing.
-        odd.inventorySortByNameMenuHandler(nullptr);
+        odd.sortMenuHandler(nullptr);
         QCOMPARE(odd.sortInventoryBy, 3);
     }
 

@@ -7,6 +7,7 @@
 #include "ViewControllers/Album/AlbumViewController.h"
 #include "ViewControllers/Documents/ZRDocumentFormVC.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
+#include "ViewControllers/Inventory/ZRDocumentConfirm.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRSaveFeedback.h"
@@ -200,13 +201,8 @@ void AAPLSlide::deleteDocument()
     const ZRM_InventoryDocumentPtr document = getDocumentfromID(m_imageFile->DocumentID);
     if (!document)
         return;
-    if (m_askDeletePopover->closeIfShown())
+    if (!zrAskAboutDocument(m_askDeletePopover, ZRNotification::DocDeleteFromAlbum, name))
         return;
-    m_askDeletePopover->setBehavior(KWTPopoverBehaviorTransient);
-    m_askDeletePopover->willShowBlock = [name](KWTPopover *popover) {
-        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
-            ask->setPropertiesWithNotificationName(ZRNotification::DocDeleteFromAlbum, name, {});
-    };
     m_askDeletePopover->didShowBlock = nullptr;
     m_askDeletePopover->willCloseBlock = nullptr;
     QPointer<AAPLSlide> self(this);

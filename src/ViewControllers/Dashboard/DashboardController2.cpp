@@ -94,13 +94,28 @@ std::optional<int> DashboardController2::maximumDividerCoordinate(const QString 
     return std::nullopt;
 }
 
-ZRNoiseGradientView *DashboardController2::makeBar(const char *name)
+QWidget *DashboardController2::makeListPage(const char *name, HoverTableView *table)
 {
-    auto *bar = new ZRNoiseGradientView(this);
+    auto *page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(table, 1);
+    return page;
+}
+
+QHBoxLayout *DashboardController2::addBar(QWidget *page, ZRNoiseGradientView *&bar, const char *name, int left)
+{
+    bar = new ZRNoiseGradientView(page);
     bar->setObjectName(QLatin1String(name));
     bar->setFixedHeight(zrcommandbar::kHeight);
     zrcommandbar::style(bar);
-    return bar;
+    page->layout()->addWidget(bar);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(left, 0, 12, 0);
+    barLayout->addStretch(1);
+    return barLayout;
 }
 
 HoverTableView *DashboardController2::makeTable(const char *name, const QString &cellIdentifier)
@@ -198,8 +213,6 @@ void DashboardController2::buildView()
     lists->setStretchFactor(0, 1);
     lists->setStretchFactor(1, 1);
     topVerticalSplit->addWidget(lists);
-    topVerticalSplit->setStretchFactor(0, 2);
-    topVerticalSplit->setStretchFactor(1, 1);
 
     for (QSplitter *split : {horizontalSplitView, topVerticalSplit, itemSplit})
         connect(split, &QSplitter::splitterMoved, this, [this] { setTotalsText(); });
@@ -350,8 +363,48 @@ void DashboardController2::deleteSelectionFromTableView(QAbstractItemView *table
         deleteEventHandler(nullptr);
 }
 
-void DashboardController2::openItemEditor(const QV_InventoryItemPtr &item, HoverTableView *table, int row)
+std::optional<QString> DashboardController2::selectedItemID(const HoverTableView *table, int *row) const
 {
+    if (table == eventsTable) {
+        if (const ZRM_EventPtr event = getSelectedEvent(row))
+            return event->itemID;
+    } else if (table == warrantiesTable) {
+        if (const auto warranty = getSelectedWarranty(row))
+            return warranty->inventoryID;
+    } else if (table == loansTable) {
+        if (const ZRM_LoanPtr loan = getSelectedLoan(row))
+            return loan->itemID;
+    }
+    return std::nullopt;
+}
+
+void DashboardController2::addItemCommands(QMenu *menu, HoverTableView *table)
+{
+    QAction *editItem = menu->addAction(zrText("Edit Item ..."));
+    QAction *jump = menu->addAction(zrText("Show in Items"));
+    connect(editItem, &QAction::triggered, this, [this, table] { editItemOfSelection(table); });
+    connect(jump, &QAction::triggered, this, [this, table] { jumpToItemOfSelection(table); });
+    connect(menu, &QMenu::aboutToShow, this, [this, table, editItem, jump] {
+        int row = -1;
+        const std::optional<QString> itemID = selectedItemID(table, &row);
+        // A row whose item is gone has no item to edit.
+        editItem->setEnabled(itemID && m_store.getInventoryFromID(*itemID));
+        jump->setEnabled(itemID.has_value());
+    });
+}
+
+void DashboardController2::jumpToItemOfSelection(HoverTableView *table)
+{
+    int row = -1;
+    if (const std::optional<QString> itemID = selectedItemID(table, &row))
+        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, *itemID);
+}
+
+void DashboardController2::editItemOfSelection(HoverTableView *table)
+{
+    int row = -1;
+    const std::optional<QString> itemID = selectedItemID(table, &row);
+    const QV_InventoryItemPtr item = itemID ? m_store.getInventoryFromID(*itemID) : nullptr;
     if (!item)
         return;
     if (KWTPopover::toggleOff(KWTEditCategoryPopover))

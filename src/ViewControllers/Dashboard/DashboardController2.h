@@ -20,6 +20,7 @@ class HoverTableView;
 class KWTPopover;
 class LineChartViewController;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QScrollArea;
@@ -139,7 +140,11 @@ private:
     QWidget *buildWarrantiesPage();
     QWidget *buildLoansPanel();
     HoverTableView *makeTable(const char *name, const QString &cellIdentifier);
-    ZRNoiseGradientView *makeBar(const char *name);
+    // A page of the lists: `table` over the whole page, edge to edge.
+    QWidget *makeListPage(const char *name, HoverTableView *table);
+    // The command bar `bar` at the foot of `page`; the returned layout keeps the bar's controls at
+    // its right end, from `left` on.
+    QHBoxLayout *addBar(QWidget *page, ZRNoiseGradientView *&bar, const char *name, int left);
     void embedChart(QWidget *chart, QWidget *area);
     void registerObservers();
     void resetDividers();
@@ -149,7 +154,16 @@ private:
     QWidget *fillWarrantyCell(int row);
     QWidget *fillLoanCell(int row);
     ZRM_EventPtr eventAtRow(int row) const;
-    void openItemEditor(const QV_InventoryItemPtr &item, HoverTableView *table, int row);
+    // The item named by the selected row of `table` (events, warranties or loans), and that row
+    // in *row; none where no record is selected.
+    std::optional<QString> selectedItemID(const HoverTableView *table, int *row) const;
+    // The item editor of that item at the row (a second time, its closing), or the Items screen
+    // at that item.
+    void editItemOfSelection(HoverTableView *table);
+    void jumpToItemOfSelection(HoverTableView *table);
+    // "Edit Item ..." and "Show in Items" at the end of `menu`, for the item of the selected row of
+    // `table`; enabled while there is one (the editor only while the item exists).
+    void addItemCommands(QMenu *menu, HoverTableView *table);
     void showFailure(QWidget *anchor, const std::optional<QString> &failure);
 
     ZRData &m_store;

@@ -7,6 +7,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
+#include "ViewControllers/Activity/ZRActivityPopover.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
 #include "Views/EventsCellView.h"
@@ -14,7 +15,6 @@
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCommandBar.h"
-#include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
@@ -54,13 +54,8 @@ void setNameColor(QLabel *label, const QColor &color)
 
 QWidget *DashboardController2::buildEventsPage()
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("eventsPage"));
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     eventsTable = makeTable("eventsTable", EventsCellView::cellIdentifier);
-    layout->addWidget(eventsTable, 1);
+    QWidget *page = makeListPage("eventsPage", eventsTable);
     connect(eventsTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateEventButtons(); });
 
@@ -70,8 +65,8 @@ QWidget *DashboardController2::buildEventsPage()
         eventsTable, [this](int) { eventsEditHandler(eventsTable, true, false); },
         [this](int) { deleteEventHandler(eventsTable); });
 
-    buttonsViewEvents = makeBar("buttonsViewEvents");
-    layout->addWidget(buttonsViewEvents);
+    // The edit and delete buttons stand at the bar's left end.
+    QHBoxLayout *barLayout = addBar(page, buttonsViewEvents, "buttonsViewEvents", 100);
     editButtonE = zrcommandbar::makeButton(buttonsViewEvents, QStringLiteral("editButtonE"), QStringLiteral("Edit"),
                                            QStringLiteral("EditI"),
                                            zrText("Edit selected event entry"));
@@ -85,9 +80,6 @@ QWidget *DashboardController2::buildEventsPage()
     hideAckedButton = new QCheckBox(zrText("Hide acknowledged"), buttonsViewEvents);
     hideAckedButton->setObjectName(QStringLiteral("hideAckedButton"));
     hideAckedButton->setChecked(m_hideACKedEvents);
-    auto *barLayout = new QHBoxLayout(buttonsViewEvents);
-    barLayout->setContentsMargins(100, 0, 12, 0);
-    barLayout->addStretch(1);
     barLayout->addWidget(hideAckedButton);
     connect(hideAckedButton, &QCheckBox::toggled, this, [this](bool on) { hideAckedHandler(on); });
 
@@ -96,20 +88,15 @@ QWidget *DashboardController2::buildEventsPage()
     QAction *edit = eventsContextMenu->addAction(zrText("Edit Event ..."));
     QAction *remove = eventsContextMenu->addAction(zrText("Delete Event"));
     eventsContextMenu->addSeparator();
-    QAction *editItem = eventsContextMenu->addAction(zrText("Edit Item ..."));
-    QAction *jump = eventsContextMenu->addAction(zrText("Show in Items"));
     connect(edit, &QAction::triggered, this, [this] { eventsEditHandler(editButtonE, true, false); });
     connect(remove, &QAction::triggered, this, [this] { deleteEventHandler(eventsTable); });
-    connect(editItem, &QAction::triggered, this, [this] { editInventoryItem(); });
-    connect(jump, &QAction::triggered, this, [this] { jumpToItemPage(); });
-    connect(eventsContextMenu, &QMenu::aboutToShow, this, [this, edit, remove, editItem, jump] {
+    connect(eventsContextMenu, &QMenu::aboutToShow, this, [this, edit, remove] {
         int row = -1;
-        const ZRM_EventPtr event = getSelectedEvent(&row);
-        for (QAction *action : {edit, remove, editItem, jump})
-            action->setEnabled(bool(event));
-        // An event whose item is gone has no item to edit.
-        editItem->setEnabled(event && m_store.getInventoryFromID(event->itemID));
+        const bool selected = getSelectedEvent(&row) != nullptr;
+        edit->setEnabled(selected);
+        remove->setEnabled(selected);
     });
+    addItemCommands(eventsContextMenu, eventsTable);
     eventsTable->setMenu(eventsContextMenu);
 
     KWTAskDeleteEventPopover = new KWTPopover(new KWTAskDeleteEventViewController, this);
@@ -248,21 +235,9 @@ void DashboardController2::eventsEditHandler(QWidget *sender, bool isDoubleClick
     const ZRM_EventPtr event = getSelectedEvent(&row);
     if (!event)
         return;
-    if (KWTPopover::toggleOff(KWTEditEventPopover))
-        return;
-    auto *editor = new EditEventsCtl(m_store);
-    KWTEditEventPopover = zrEditorPopover(editor, this);
-    QPointer<EditEventsCtl> content(editor);
-    const QString itemName = m_store.getInventoryItemNameFromID(event->itemID);
-    KWTEditEventPopover->willShowBlock = [content, event, itemName](KWTPopover *) {
-        if (!content)
-            return;
-        content->setObjectRecord(event);
-        content->setInventoryItemID(event->itemID);
-        content->setInventoryItemName(itemName);
-        content->setValues();
-    };
-    zrlisttable::showAtAnchorOrRow(KWTEditEventPopover, isDoubleClick ? nullptr : sender, eventsTable, row);
+    zractivity::editRecord<EditEventsCtl>(KWTEditEventPopover, m_store, this, event,
+                                          m_store.getInventoryItemNameFromID(event->itemID),
+                                          isDoubleClick ? nullptr : sender, eventsTable, row);
 }
 
 void DashboardController2::deleteEventHandler(QObject *sender)
@@ -310,16 +285,10 @@ void DashboardController2::eventDeleteNotifHandler()
 
 void DashboardController2::editInventoryItem()
 {
-    int row = -1;
-    const ZRM_EventPtr event = getSelectedEvent(&row);
-    if (!event)
-        return;
-    openItemEditor(m_store.getInventoryFromID(event->itemID), eventsTable, row);
+    editItemOfSelection(eventsTable);
 }
 
 void DashboardController2::jumpToItemPage()
 {
-    int row = -1;
-    if (const ZRM_EventPtr event = getSelectedEvent(&row))
-        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, event->itemID);
+    jumpToItemOfSelection(eventsTable);
 }

@@ -51,19 +51,9 @@ constexpr int kMaxWarrantyDays = 3650;
 
 QWidget *DashboardController2::buildWarrantiesPage()
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("warrantiesPage"));
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     warrantiesTable = makeTable("warrantiesTable", DashWarrantyCellView::cellIdentifier);
-    layout->addWidget(warrantiesTable, 1);
-
-    buttonsViewWarranties = makeBar("buttonsViewWarranties");
-    layout->addWidget(buttonsViewWarranties);
-    auto *barLayout = new QHBoxLayout(buttonsViewWarranties);
-    barLayout->setContentsMargins(12, 0, 12, 0);
-    barLayout->addStretch(1);
+    QWidget *page = makeListPage("warrantiesPage", warrantiesTable);
+    QHBoxLayout *barLayout = addBar(page, buttonsViewWarranties, "buttonsViewWarranties", 12);
     barLayout->addWidget(new QLabel(zrText("Expiring within"), buttonsViewWarranties));
     warrantyDaysCtl = new QSpinBox(buttonsViewWarranties);
     warrantyDaysCtl->setObjectName(QStringLiteral("warrantyDaysCtl"));
@@ -76,16 +66,7 @@ QWidget *DashboardController2::buildWarrantiesPage()
 
     warrantiesContextMenu = new QMenu(this);
     warrantiesContextMenu->setObjectName(QStringLiteral("warrantiesContextMenu"));
-    QAction *editItem = warrantiesContextMenu->addAction(zrText("Edit Item ..."));
-    QAction *jump = warrantiesContextMenu->addAction(zrText("Show in Items"));
-    connect(editItem, &QAction::triggered, this, [this] { editInventoryItemFromWarranty(); });
-    connect(jump, &QAction::triggered, this, [this] { jumpToItemPageFromWarranty(); });
-    connect(warrantiesContextMenu, &QMenu::aboutToShow, this, [this, editItem, jump] {
-        int row = -1;
-        const bool found = getSelectedWarranty(&row).has_value();
-        editItem->setEnabled(found);
-        jump->setEnabled(found);
-    });
+    addItemCommands(warrantiesContextMenu, warrantiesTable);
     warrantiesTable->setMenu(warrantiesContextMenu);
     return page;
 }
@@ -107,11 +88,7 @@ QWidget *DashboardController2::buildLoansPanel()
     loansTable = makeTable("loansTable", LoanCellView::cellIdentifier);
     layout->addWidget(loansTable, 1);
 
-    buttonsViewLoans = makeBar("buttonsViewLoans");
-    layout->addWidget(buttonsViewLoans);
-    auto *barLayout = new QHBoxLayout(buttonsViewLoans);
-    barLayout->setContentsMargins(12, 0, 12, 0);
-    barLayout->addStretch(1);
+    QHBoxLayout *barLayout = addBar(panel, buttonsViewLoans, "buttonsViewLoans", 12);
     showOverdueItemsBtn = new QCheckBox(zrText("Only overdue"), buttonsViewLoans);
     showOverdueItemsBtn->setObjectName(QStringLiteral("showOverdueItemsBtn"));
     showOverdueItemsBtn->setChecked(m_showOnlyOverdueLoans);
@@ -122,18 +99,13 @@ QWidget *DashboardController2::buildLoansPanel()
     loansContextMenu->setObjectName(QStringLiteral("loansContextMenu"));
     QAction *returned = loansContextMenu->addAction(zrText("Mark as Returned"));
     loansContextMenu->addSeparator();
-    QAction *editItem = loansContextMenu->addAction(zrText("Edit Item ..."));
-    QAction *jump = loansContextMenu->addAction(zrText("Show in Items"));
     connect(returned, &QAction::triggered, this, [this] { markAsReturnedFromLoans(); });
-    connect(editItem, &QAction::triggered, this, [this] { editItemFromLoans(); });
-    connect(jump, &QAction::triggered, this, [this] { jumpToItemPageFromLoans(); });
-    connect(loansContextMenu, &QMenu::aboutToShow, this, [this, returned, editItem, jump] {
+    connect(loansContextMenu, &QMenu::aboutToShow, this, [this, returned] {
         int row = -1;
         const ZRM_LoanPtr loan = getSelectedLoan(&row);
         returned->setEnabled(loan && !loan->returned);
-        editItem->setEnabled(loan && m_store.getInventoryFromID(loan->itemID));
-        jump->setEnabled(bool(loan));
     });
+    addItemCommands(loansContextMenu, loansTable);
     loansTable->setMenu(loansContextMenu);
     loansTable->reloadData();
     return panel;
@@ -184,16 +156,12 @@ QWidget *DashboardController2::fillWarrantyCell(int row)
 
 void DashboardController2::editInventoryItemFromWarranty()
 {
-    int row = -1;
-    if (const auto warranty = getSelectedWarranty(&row))
-        openItemEditor(m_store.getInventoryFromID(warranty->inventoryID), warrantiesTable, row);
+    editItemOfSelection(warrantiesTable);
 }
 
 void DashboardController2::jumpToItemPageFromWarranty()
 {
-    int row = -1;
-    if (const auto warranty = getSelectedWarranty(&row))
-        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, warranty->inventoryID);
+    jumpToItemOfSelection(warrantiesTable);
 }
 
 // --- Loans -----------------------------------------------------------------------------------------------
@@ -288,14 +256,10 @@ void DashboardController2::markAsReturnedFromLoans()
 
 void DashboardController2::editItemFromLoans()
 {
-    int row = -1;
-    if (const ZRM_LoanPtr loan = getSelectedLoan(&row))
-        openItemEditor(m_store.getInventoryFromID(loan->itemID), loansTable, row);
+    editItemOfSelection(loansTable);
 }
 
 void DashboardController2::jumpToItemPageFromLoans()
 {
-    int row = -1;
-    if (const ZRM_LoanPtr loan = getSelectedLoan(&row))
-        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, loan->itemID);
+    jumpToItemOfSelection(loansTable);
 }

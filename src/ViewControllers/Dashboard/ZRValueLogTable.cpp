@@ -18,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -61,13 +60,7 @@ void ZRValueLogTable::setUpView()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    tableView = new HoverTableView(this);
-    tableView->setObjectName(QStringLiteral("tableView"));
-    tableView->setFrameShape(QFrame::NoFrame);
-    tableView->horizontalHeader()->hide();
-    tableView->setColumnIdentifiers({kMainCell});
-    tableView->setRowHeight(44);
-    tableView->setDelegate(this);
+    tableView = zrlisttable::makeList(this, "tableView", kMainCell, 44, this);
     layout->addWidget(tableView, 1);
     connect(tableView, &QAbstractItemView::doubleClicked, this, [this] { rowEditClickHandler(tableView); });
     connect(tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateButtons(); });

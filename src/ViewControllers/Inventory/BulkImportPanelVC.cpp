@@ -2,6 +2,7 @@
 
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
+#include "Model/ZRMainThread.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
 #include "Views/GenericSelectionVC.h"
@@ -391,10 +392,8 @@ void BulkImportPanelVC::runImport()
         [store, jobs]() mutable {
             for (BulkImportFiles::Job &job : jobs)
                 BulkImportFiles::runJob(job);
-            // The records change on the main thread; this worker waits for it, never the reverse.
             QList<BulkImportFiles::Job> left;
-            QMetaObject::invokeMethod(
-                qApp, [&] { left = recordPhotos(*store, jobs); }, Qt::BlockingQueuedConnection);
+            zrthread::runOnMainThread([&] { left = recordPhotos(*store, jobs); });
             ImportResult result;
             for (const auto &job : left)
                 result.outcome.notCopied += job.copied ? 0 : 1;

@@ -594,10 +594,14 @@ void EditAssetCategoryViewController::datButtonClick()
 {
     if (!calendarPopover) {
         calendarPopover = new ZRCalendarPopup(this);
-        calendarView = calendarPopover->calendar;
         connect(calendarPopover, &ZRCalendarPopup::datePicked, this, &EditAssetCategoryViewController::didSelectDate);
     }
     calendarPopover->showFor(purchaseTS.date(), dateButton);
+}
+
+QCalendarWidget *EditAssetCategoryViewController::calendarView() const
+{
+    return calendarPopover ? calendarPopover->calendar : nullptr;
 }
 
 void EditAssetCategoryViewController::didSelectDate(const QDate &date)

@@ -51,7 +51,8 @@ public:
 
     QPointer<KWTPopover> KWTSelectionPopover; // the tag picker while it exists
     QPointer<ZRCalendarPopup> calendarPopover; // the purchase-date picker, made on first use
-    QPointer<QCalendarWidget> calendarView;
+    // The picker's calendar; none before the picker is first made.
+    QCalendarWidget *calendarView() const;
 
     QStringList tokenFieldArray;              // tag names shown as tokens
     ZRRecordList<ZRM_Tags> tokenObjectArray;  // the tags behind them, same order

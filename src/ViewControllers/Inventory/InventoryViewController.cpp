@@ -289,11 +289,8 @@ void InventoryViewController::buildItemList(QWidget *area)
     inventorySortMenu = makeSortMenu(this, "inventorySortMenu",
                                      {zrText("Sort by Name"), zrText("Sort by Purchase Price"),
                                       zrText("Sort by Purchase Date")});
-    const QList<QAction *> sortActions = inventorySortMenu->actions();
-    connect(sortActions[0], &QAction::triggered, this, [this, a = sortActions[0]] { inventorySortByNameMenuHandler(a); });
-    connect(sortActions[1], &QAction::triggered, this, [this, a = sortActions[1]] { inventorySortByPriceMenuHandler(a); });
-    connect(sortActions[2], &QAction::triggered, this,
-            [this, a = sortActions[2]] { inventorySortByPurchceDateMenuHandler(a); });
+    for (QAction *action : inventorySortMenu->actions())
+        connect(action, &QAction::triggered, this, [this, action] { sortMenuHandler(action); });
     itemsSortMenuButton = makeSortMenuButton(header, "itemsSortMenuButton", inventorySortMenu);
     itemsSortButton = zrcommandbar::makeSortOrderToggle(header, "itemsSortButton");
     connect(itemsSortButton, &QToolButton::clicked, this, [this] { itemsSortButtonAction(); });
@@ -391,21 +388,9 @@ void InventoryViewController::buildDetailArea(QWidget *area)
     loanSortMenu->setObjectName(QStringLiteral("loanSortMenu"));
     eventSortMenu->setObjectName(QStringLiteral("eventSortMenu"));
 
-    auto connectSort = [this](QMenu *menu, const QList<void (InventoryViewController::*)(QAction *)> &handlers) {
-        const QList<QAction *> actions = menu->actions();
-        for (int i = 0; i < handlers.size() && i < actions.size(); ++i)
-            connect(actions[i], &QAction::triggered, this,
-                    [this, handler = handlers[i], action = actions[i]] { (this->*handler)(action); });
-    };
-    connectSort(documentSortMenu, {&InventoryViewController::documentSortByNameMenuHandler,
-                                   &InventoryViewController::documentSortByDateMenuHandler});
-    connectSort(journalSortMenu, {&InventoryViewController::journalSortByNameMenuHandler,
-                                  &InventoryViewController::journalSortByDateMenuHandler,
-                                  &InventoryViewController::journalSortByAmountMenuHandler});
-    connectSort(loanSortMenu, {&InventoryViewController::loanSortByNameMenuHandler,
-                               &InventoryViewController::loanSortByDateMenuHandler});
-    connectSort(eventSortMenu, {&InventoryViewController::eventSortByNameMenuHandler,
-                                &InventoryViewController::eventSortByDateMenuHandler});
+    for (QMenu *menu : {documentSortMenu, journalSortMenu, loanSortMenu, eventSortMenu})
+        for (QAction *action : menu->actions())
+            connect(action, &QAction::triggered, this, [this, action] { sortMenuHandler(action); });
     connect(documentSortOrderButton, &QToolButton::clicked, this, [this] { documentSortOrderChangeHandler(); });
     connect(sortOrderButton, &QToolButton::clicked, this, [this] { sortOrderChangeHandler(); });
     connect(loanSortOrderButton, &QToolButton::clicked, this, [this] { loanSortOrderChangeHandler(); });
@@ -699,92 +684,39 @@ void InventoryViewController::setJournalSortMenuCheckmark() { setSortMenuCheckma
 void InventoryViewController::setLoanSortMenuCheckmark() { setSortMenuCheckmark(loanSortMenu, sortLoanBy); }
 void InventoryViewController::setEventSortMenuCheckmark() { setSortMenuCheckmark(eventSortMenu, sortEventBy); }
 
-void InventoryViewController::chooseSort(QAction *sender, int &field, int value, const QString &key,
-                                         const std::function<void()> &reload, bool disablesLoanMenu)
+void InventoryViewController::sortMenuHandler(QAction *sender)
 {
-    if (!sender)
+    auto *menu = sender ? qobject_cast<QMenu *>(sender->parent()) : nullptr;
+    if (!menu)
         return;
-    checkUncheckMenu(sender);
-    field = value;
-    QSettings().setValue(key, value);
-    reload();
-    if (disablesLoanMenu)
-        disableLoanMenuCommands(true);
-}
-
-void InventoryViewController::inventorySortByNameMenuHandler(QAction *sender)
-{
-    chooseSort(sender, sortInventoryBy, ZRItemRowSource::SortByName, ZRInventorySettings::sortInventoryBy,
-               [this] { reloadItemTable(); }, true);
-}
-
-void InventoryViewController::inventorySortByPriceMenuHandler(QAction *sender)
-{
-    chooseSort(sender, sortInventoryBy, ZRItemRowSource::SortByPrice, ZRInventorySettings::sortInventoryBy,
-               [this] { reloadItemTable(); }, true);
-}
-
-void InventoryViewController::inventorySortByPurchceDateMenuHandler(QAction *sender)
-{
-    chooseSort(sender, sortInventoryBy, ZRItemRowSource::SortByPurchaseDate, ZRInventorySettings::sortInventoryBy,
-               [this] { reloadItemTable(); }, true);
-}
-
-void InventoryViewController::documentSortByNameMenuHandler(QAction *sender)
-{
-    chooseSort(sender, sortDocumentBy, ZRItemTabRows::DocumentByName, ZRInventorySettings::sortDocumentBy,
-               [this] { reloadTabTable(documentListTable); }, false);
-}
-
-void InventoryViewController::documentSortByDateMenuHandler(QAction *sender)
-{
-    chooseSort(sender, sortDocumentBy, ZRItemTabRows::DocumentByDate, ZRInventorySettings::sortDocumentBy,
-               [this] { reloadTabTable(documentListTable); }, false);
-}
-
-void InventoryViewController::journalSortByNameMenuHandler(QAction *sender)
-{
-    chooseSort(sender, sortJournalBy, ZRItemTabRows::JournalByName, ZRInventorySettings::sortJournalBy,
-               [this] { reloadTabTable(journalTable); },
-               false);
-}
-
-void InventoryViewController::journalSortByDateMenuHandler(QAction *sender)
-{
-    chooseSort(sender, sortJournalBy, ZRItemTabRows::JournalByDate, ZRInventorySettings::sortJournalBy,
-               [this] { reloadTabTable(journalTable); },
-               false);
-}
-
-void InventoryViewController::journalSortByAmountMenuHandler(QAction *sender)
-{
-    chooseSort(sender, sortJournalBy, ZRItemTabRows::JournalByAmount, ZRInventorySettings::sortJournalBy,
-               [this] { reloadTabTable(journalTable); },
-               false);
-}
-
-void InventoryViewController::loanSortByNameMenuHandler(QAction *sender)
-{
-    chooseSort(sender, sortLoanBy, ZRItemTabRows::LoanByName, ZRInventorySettings::sortLoanBy,
-               [this] { reloadTabTable(loanTable); }, true);
-}
-
-void InventoryViewController::loanSortByDateMenuHandler(QAction *sender)
-{
-    chooseSort(sender, sortLoanBy, ZRItemTabRows::LoanByDate, ZRInventorySettings::sortLoanBy,
-               [this] { reloadTabTable(loanTable); }, true);
-}
-
-void InventoryViewController::eventSortByNameMenuHandler(QAction *sender)
-{
-    chooseSort(sender, sortEventBy, ZRItemTabRows::EventByName, ZRInventorySettings::sortEventBy,
-               [this] { reloadTabTable(eventsTable); }, false);
-}
-
-void InventoryViewController::eventSortByDateMenuHandler(QAction *sender)
-{
-    chooseSort(sender, sortEventBy, ZRItemTabRows::EventByDate, ZRInventorySettings::sortEventBy,
-               [this] { reloadTabTable(eventsTable); }, false);
+    struct SortMenu
+    {
+        QMenu *menu;
+        int &choice;
+        const QString &key;
+        HoverTableView *table; // none: the item list
+        bool disablesLoanMenu;
+    };
+    const SortMenu sortMenus[] = {
+        {inventorySortMenu, sortInventoryBy, ZRInventorySettings::sortInventoryBy, nullptr, true},
+        {documentSortMenu, sortDocumentBy, ZRInventorySettings::sortDocumentBy, documentListTable, false},
+        {journalSortMenu, sortJournalBy, ZRInventorySettings::sortJournalBy, journalTable, false},
+        {loanSortMenu, sortLoanBy, ZRInventorySettings::sortLoanBy, loanTable, true},
+        {eventSortMenu, sortEventBy, ZRInventorySettings::sortEventBy, eventsTable, false},
+    };
+    for (const SortMenu &sort : sortMenus) {
+        if (sort.menu != menu)
+            continue;
+        checkUncheckMenu(sender);
+        sort.choice = int(menu->actions().indexOf(sender));
+        QSettings().setValue(sort.key, sort.choice);
+        if (sort.table)
+            reloadTabTable(sort.table);
+        else
+            reloadItemTable();
+        if (sort.disablesLoanMenu)
+            disableLoanMenuCommands(true);
+    }
 }
 
 void InventoryViewController::flipSortDirection(bool &flag, const QString &key, QAbstractButton *control,

@@ -198,19 +198,9 @@ public:
     // Colours a filter button's title: orange while its filter is on, dark grey when off.
     static void setFilterButtonStatus(QAbstractButton *button, bool filterIsOn);
 
-    // Sort menus: each sets its choice, stores it and reloads its table. A null sender does nothing.
-    void inventorySortByNameMenuHandler(QAction *sender);
-    void inventorySortByPriceMenuHandler(QAction *sender);
-    void inventorySortByPurchceDateMenuHandler(QAction *sender);
-    void documentSortByNameMenuHandler(QAction *sender);
-    void documentSortByDateMenuHandler(QAction *sender);
-    void journalSortByNameMenuHandler(QAction *sender);
-    void journalSortByDateMenuHandler(QAction *sender);
-    void journalSortByAmountMenuHandler(QAction *sender);
-    void loanSortByNameMenuHandler(QAction *sender);
-    void loanSortByDateMenuHandler(QAction *sender);
-    void eventSortByNameMenuHandler(QAction *sender);
-    void eventSortByDateMenuHandler(QAction *sender);
+    // Sort menus: the chosen item's place in its menu is the choice; it is stored and its table
+    // reloaded. A null sender, or one of no sort menu, does nothing.
+    void sortMenuHandler(QAction *sender);
     static void checkUncheckMenu(QAction *sender);
     void setInventorySortMenuCheckmark();
     void setDocumentSortMenuCheckmark();
@@ -382,8 +372,6 @@ private:
     void restoreSortDirection(bool &flag, const QString &key, QAbstractButton *control);
     void restoreListOption(bool &flag, const QString &key, QAbstractButton *control);
     void setSortMenuCheckmark(QMenu *menu, int value);
-    void chooseSort(QAction *sender, int &field, int value, const QString &key,
-                    const std::function<void()> &reload, bool disablesLoanMenu);
     void flipSortDirection(bool &flag, const QString &key, QAbstractButton *control,
                            const std::function<void()> &reload, bool disablesLoanMenu);
     void reloadItemTable();

@@ -10,6 +10,7 @@
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Activity/EditJournalCtl.h"
 #include "ViewControllers/Activity/EditLoanCtl.h"
+#include "ViewControllers/Activity/ZRActivityPopover.h"
 #include "ViewControllers/Activity/ZREventCellFill.h"
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
 #include "ViewControllers/Inventory/ZRItemTabsView.h"
@@ -17,7 +18,6 @@
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
-#include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRListTable.h"
 #include "Views/ZRTableSelection.h"
@@ -44,20 +44,6 @@ std::shared_ptr<Record> selectedRecord(const QAbstractItemView *table, const QLi
     if (row)
         *row = chosen;
     return rows.at(chosen);
-}
-
-// A fresh `Editor` on the store in a new editor popover kept in `popover`; `fill` sets it up
-// just before it shows, while it still exists.
-template<class Editor, class Fill>
-void newEditorPopover(QPointer<KWTPopover> &popover, ZRData &store, QObject *owner, Fill fill)
-{
-    auto *editor = new Editor(store);
-    popover = zrEditorPopover(editor, owner);
-    QPointer<Editor> content(editor);
-    popover->willShowBlock = [content, fill](KWTPopover *) {
-        if (content)
-            fill(content.data());
-    };
 }
 
 } // namespace
@@ -213,18 +199,7 @@ void InventoryViewController::editTabRecord(QPointer<KWTPopover> &popover,
 {
     int row = -1;
     const std::shared_ptr<Record> record = (this->*selected)(&row);
-    if (!record)
-        return;
-    if (KWTPopover::toggleOff(popover))
-        return;
-    newEditorPopover<Editor>(popover, m_store, this, [record, itemName](Editor *editor) {
-        editor->setObjectRecord(record);
-        editor->setInventoryItemID(record->itemID);
-        if (!itemName.isNull())
-            editor->setInventoryItemName(itemName);
-        editor->setValues();
-    });
-    zrlisttable::showAtAnchorOrRow(popover, button, table, row);
+    zractivity::editRecord<Editor>(popover, m_store, this, record, itemName, button, table, row);
 }
 
 void InventoryViewController::journalEditHandler(QWidget *sender, bool isDoubleClick, bool fromView)
@@ -253,7 +228,7 @@ void InventoryViewController::addTabRecord(QPointer<KWTPopover> &popover, QWidge
         return;
     const QString itemID = selectedInventoryItem->ID;
     const QString itemName = withItemName ? selectedInventoryItem->Name : QString();
-    newEditorPopover<Editor>(popover, m_store, this, [itemID, itemName](Editor *editor) {
+    zractivity::newEditorPopover<Editor>(popover, m_store, this, [itemID, itemName](Editor *editor) {
         editor->setInventoryItemID(itemID);
         if (!itemName.isNull())
             editor->setInventoryItemName(itemName);

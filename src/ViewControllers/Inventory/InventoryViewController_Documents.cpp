@@ -11,6 +11,7 @@
 #include "ViewControllers/Documents/CameraCaptureVC.h"
 #include "ViewControllers/Documents/DXImageEditor.h"
 #include "ViewControllers/Documents/ImageBrowserVC.h"
+#include "ViewControllers/Inventory/ZRDocumentConfirm.h"
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -77,11 +78,13 @@ void InventoryViewController::buildDocumentCommands()
         if (tab == ZRItemTab::Documents)
             deleteDOCHandler(documentListTable);
     });
-    connect(tabs, &ZRItemTabsView::mainDocumentChanged, this, [this](bool) { mainDocumentChanged(); });
-    connect(tabs, &ZRItemTabsView::replaceFromFileRequested, this, [this] { retakeMenuAddFromFileCommand(); });
-    connect(tabs, &ZRItemTabsView::deleteFileRequested, this, [this] { retakeMenuDeleteCommand(); });
-    connect(tabs, &ZRItemTabsView::editImageRequested, this, [this] { editImageHandler(); });
-    connect(tabs, &ZRItemTabsView::replaceFromCameraRequested, this, [this] { retakeMenuAddFromCameraCommand(); });
+    // The documents panel's commands act on the selected document.
+    ZRDocumentPanelView *panel = tabs->documentPanel;
+    connect(panel, &ZRDocumentPanelView::mainDocumentChanged, this, [this](bool) { mainDocumentChanged(); });
+    connect(panel, &ZRDocumentPanelView::replaceFromFileRequested, this, [this] { retakeMenuAddFromFileCommand(); });
+    connect(panel, &ZRDocumentPanelView::deleteFileRequested, this, [this] { retakeMenuDeleteCommand(); });
+    connect(panel, &ZRDocumentPanelView::editImageRequested, this, [this] { editImageHandler(); });
+    connect(panel, &ZRDocumentPanelView::replaceFromCameraRequested, this, [this] { retakeMenuAddFromCameraCommand(); });
 
     // The confirmation of a document's deletion, made once and reused.
     m_askDeleteDocumentPopover = new KWTPopover(new KWTAskDeleteDocumentViewController, this);
@@ -305,14 +308,8 @@ void InventoryViewController::deleteDOCHandler(QObject *sender)
     const ZRM_InventoryDocumentPtr document = getSelectedInventoryDocument(&row);
     if (!document)
         return;
-    if (m_askDeleteDocumentPopover->closeIfShown())
+    if (!zrAskAboutDocument(m_askDeleteDocumentPopover, ZRNotification::DocDelete, document->name))
         return;
-    m_askDeleteDocumentPopover->setBehavior(KWTPopoverBehaviorTransient);
-    const QString name = document->name;
-    m_askDeleteDocumentPopover->willShowBlock = [name](KWTPopover *popover) {
-        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
-            ask->setPropertiesWithNotificationName(ZRNotification::DocDelete, name, {});
-    };
     if (auto *button = qobject_cast<ZRImageButton *>(sender))
         m_askDeleteDocumentPopover->showRelativeToRect(QRectF(button->rect()), button, KWTPopoverEdgeAbove);
     else
@@ -378,14 +375,8 @@ void InventoryViewController::retakeMenuDeleteCommand()
                 deleteDocumentFile(document);
         };
     }
-    if (m_askDeleteFilePopover->closeIfShown())
+    if (!zrAskAboutDocument(m_askDeleteFilePopover, ZRNotification::DeleteDocAssociatedFile, retakeDocumentItem->name))
         return;
-    m_askDeleteFilePopover->setBehavior(KWTPopoverBehaviorTransient);
-    const QString name = retakeDocumentItem->name;
-    m_askDeleteFilePopover->willShowBlock = [name](KWTPopover *popover) {
-        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
-            ask->setPropertiesWithNotificationName(ZRNotification::DeleteDocAssociatedFile, name, {});
-    };
     QWidget *anchor = itemDetails->tabs->documentPanel->docImageDeleteButton;
     m_askDeleteFilePopover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeAbove);
 }

@@ -6,9 +6,9 @@
 #include "Views/HoverTableView.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
+#include "Views/ZRListTable.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -35,13 +35,7 @@ ZRCategoryLogsController::ZRCategoryLogsController(ZRData &store, QWidget *paren
     categoryNameLbl->setFont(font);
     layout->addWidget(categoryNameLbl);
 
-    tableView = new HoverTableView(this);
-    tableView->setObjectName(QStringLiteral("tableView"));
-    tableView->setFrameShape(QFrame::NoFrame);
-    tableView->horizontalHeader()->hide();
-    tableView->setColumnIdentifiers({kCellIdentifier});
-    tableView->setRowHeight(32);
-    tableView->setDelegate(this);
+    tableView = zrlisttable::makeList(this, "tableView", kCellIdentifier, 32, this);
     tableView->setMinimumSize(280, 240);
     layout->addWidget(tableView, 1);
 

@@ -100,13 +100,6 @@ void ZRItemTabsView::build()
     totalJournalAmountPaid->setFont(totalFont);
 
     documentPanel = new ZRDocumentPanelView(this);
-    connect(documentPanel, &ZRDocumentPanelView::mainDocumentChanged, this, &ZRItemTabsView::mainDocumentChanged);
-    connect(documentPanel, &ZRDocumentPanelView::editImageRequested, this, &ZRItemTabsView::editImageRequested);
-    connect(documentPanel, &ZRDocumentPanelView::replaceFromCameraRequested, this,
-            &ZRItemTabsView::replaceFromCameraRequested);
-    connect(documentPanel, &ZRDocumentPanelView::replaceFromFileRequested, this,
-            &ZRItemTabsView::replaceFromFileRequested);
-    connect(documentPanel, &ZRDocumentPanelView::deleteFileRequested, this, &ZRItemTabsView::deleteFileRequested);
 
     auto makePage = [this](ZRItemTab tab, const char *name) {
         auto *page = new QWidget;
@@ -295,36 +288,44 @@ void ZRItemTabsView::documentSelectionDidChange()
     emit documentSelectionChanged(m_rows.selectedDocumentRecord);
 }
 
+namespace {
+
+// Takes the first selected row of `table` as its tab's selection; returns whether there is one.
+template<class R>
+bool takeSelectedTabRow(const ZRItemTabRows &rows, QAbstractItemView *table,
+                        std::shared_ptr<R> (ZRItemTabRows::*recordAt)(int) const, bool &hasSelected,
+                        std::shared_ptr<R> &selected)
+{
+    const int row = zrtable::firstSelectedRow(table);
+    hasSelected = row >= 0;
+    selected = (rows.*recordAt)(row);
+    return hasSelected;
+}
+
+} // namespace
+
 void ZRItemTabsView::recordSelectionDidChange(ZRItemTab tab)
 {
     zritemselection::Tab kind = zritemselection::Tab::Journal;
+    bool selected = false;
     switch (tab) {
-    case ZRItemTab::Journal: {
-        const int row = zrtable::firstSelectedRow(journalTable);
-        hasSelectedJournalRecord = row >= 0;
-        selectedJournalRecord = m_rows.journalAt(row);
+    case ZRItemTab::Journal:
+        selected = takeSelectedTabRow(m_rows, journalTable, &ZRItemTabRows::journalAt, hasSelectedJournalRecord,
+                                      selectedJournalRecord);
         break;
-    }
-    case ZRItemTab::Loans: {
-        const int row = zrtable::firstSelectedRow(loanTable);
-        hasSelectedLoanRecord = row >= 0;
-        selectedLoanRecord = m_rows.loanAt(row);
+    case ZRItemTab::Loans:
+        selected = takeSelectedTabRow(m_rows, loanTable, &ZRItemTabRows::loanAt, hasSelectedLoanRecord,
+                                      selectedLoanRecord);
         kind = zritemselection::Tab::Loans;
         break;
-    }
-    case ZRItemTab::Events: {
-        const int row = zrtable::firstSelectedRow(eventsTable);
-        hasSelectedEventRecord = row >= 0;
-        selectedEventRecord = m_rows.eventAt(row);
+    case ZRItemTab::Events:
+        selected = takeSelectedTabRow(m_rows, eventsTable, &ZRItemTabRows::eventAt, hasSelectedEventRecord,
+                                      selectedEventRecord);
         kind = zritemselection::Tab::Events;
         break;
-    }
     case ZRItemTab::Documents:
         return;
     }
-    const bool selected = tab == ZRItemTab::Journal ? hasSelectedJournalRecord
-                          : tab == ZRItemTab::Loans ? hasSelectedLoanRecord
-                                                    : hasSelectedEventRecord;
     const ZRControlStates states = zritemselection::forTabRows(kind, selected);
     apply(states);
     emit controlStatesChanged(states);

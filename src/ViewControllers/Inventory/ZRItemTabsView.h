@@ -89,12 +89,6 @@ Q_SIGNALS:
     void deleteRequested(ZRItemTab tab);
     // The acknowledge button of a one-time event.
     void ackButtonClicked(const ZRM_EventPtr &event);
-    // The documents panel's commands that act on the selected document.
-    void mainDocumentChanged(bool primary);
-    void editImageRequested();
-    void replaceFromCameraRequested();
-    void replaceFromFileRequested();
-    void deleteFileRequested();
 
 private:
     void build();

@@ -75,7 +75,7 @@ QList<QV_InventoryItemPtr> ContactsVC::itemsOfRecord(const ZROrganiserRecord &re
         if (loan && !loan->returned && zrstore::sameText(loan->loanedToID, contact->ID))
             if (const QV_InventoryItemPtr item = store().getInventoryFromID(loan->itemID))
                 items.append(item);
-    zrorganiser::sortItemsByName(items, itemListSortOrderAscending());
+    zrorganiser::sortByName(items, itemListSortOrderAscending(), &QV_InventoryItem::Name);
     return items;
 }
 

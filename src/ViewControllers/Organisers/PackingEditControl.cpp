@@ -106,7 +106,7 @@ void PackingEditControl::willFill()
     for (const QString &itemID : std::as_const(packingRecord->itemList))
         if (const QV_InventoryItemPtr item = m_store.getInventoryFromID(itemID))
             itemsArray.append(item);
-    zrorganiser::sortItemsByName(itemsArray, true);
+    zrorganiser::sortByName(itemsArray, true, &QV_InventoryItem::Name);
     itemsTableView->reloadData();
     selectionChanged();
 }

@@ -131,7 +131,7 @@ QList<QV_InventoryItemPtr> PackingViewController::itemsOfRecord(const ZROrganise
     for (const QString &itemID : std::as_const(recordOf(record)->itemList))
         if (const QV_InventoryItemPtr item = store().getInventoryFromID(itemID))
             items.append(item);
-    zrorganiser::sortItemsByName(items, itemListSortOrderAscending());
+    zrorganiser::sortByName(items, itemListSortOrderAscending(), &QV_InventoryItem::Name);
     return items;
 }
 

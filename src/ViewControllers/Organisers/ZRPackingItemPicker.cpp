@@ -32,22 +32,18 @@ bool ZRPackingItemPicker::toggle(QWidget *anchor, const QSet<QString> &shownIDs)
 {
     if (KWTPopover::toggleOff(m_popover))
         return false;
-    QList<GenericSelectionRecordPtr> records;
-    if (m_store.appData) {
-        for (const QV_InventoryItemPtr &item : std::as_const(m_store.appData->assetscat)) {
-            if (!item || shownIDs.contains(item->ID))
-                continue;
-            auto record = std::make_shared<GenericSelectionRecord>();
-            record->ID = item->ID;
-            record->name = item->Name;
-            record->subtitle = item->desc;
-            record->isSelected = false;
-            const QString path = ZROrganiserVC::thumbnailPathFor(m_store, *item);
-            if (!path.isEmpty())
-                record->image = QImage(path);
-            records << record;
-        }
-    }
+    QList<QV_InventoryItemPtr> candidates;
+    if (m_store.appData)
+        for (const QV_InventoryItemPtr &item : std::as_const(m_store.appData->assetscat))
+            if (item && !shownIDs.contains(item->ID))
+                candidates << item;
+    const QList<GenericSelectionRecordPtr> records =
+        zrSelectionRows(candidates, &QV_InventoryItem::Name, &QV_InventoryItem::desc,
+                        [this](const QV_InventoryItemPtr &item, GenericSelectionRecord &row) {
+                            const QString path = ZROrganiserVC::thumbnailPathFor(m_store, *item);
+                            if (!path.isEmpty())
+                                row.image = QImage(path);
+                        });
     auto *picker = new GenericSelectionVC;
     picker->setObjectName(QStringLiteral("packingItemPicker"));
     m_popover = zrEditorPopover(picker, this);
