@@ -11,6 +11,7 @@
 #include "App/ZRShellGeometry.h"
 #include "Desktop/ZREventReminders.h"
 #include "Model/ZRData.h"
+#include "Model/ZRMainThread.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Reports/ZRReportFiles.h"
@@ -72,6 +73,9 @@ AppDelegate::~AppDelegate()
     ZRNotificationCenter::defaultCenter().removeObserver(this);
     delete m_simpleAlertPopover;
     delete m_window;
+    // The lookup reads this delegate's store: a token drawn later (another shell's screen) must
+    // not reach it.
+    TKNTokenField::setTagColorLookup(nullptr);
 }
 
 void AppDelegate::awakeFromNib()
@@ -329,6 +333,11 @@ void AppDelegate::applicationTerminating()
     m_terminated = true;
     applicationShouldTerminate();
     applicationWillTerminate();
+    // A save still writing the data file, or queued behind another, ends before the windows and
+    // the application go; it needs the main thread meanwhile. A disk that hangs for half a minute
+    // does not keep the program from quitting.
+    if (!zrthread::finishWorkers(30000))
+        spdlog::error("Quit while background work was still running; a change it was saving may be lost.");
 }
 
 // --- User notifications -----------------------------------------------------------------------

@@ -80,7 +80,8 @@ public:
     bool applicationShouldTerminate();
     // Stops the hourly timer and writes the window frame to "mcmain".
     void applicationWillTerminate();
-    // Both of the above, once; connected to the application's quit.
+    // Both of the above, once, then waits (at most half a minute) for the saves still running;
+    // connected to the application's quit.
     void applicationTerminating();
 
     // --- Main window, title bar and sections ------------------------------------------------

@@ -104,21 +104,6 @@ void logWriteFailure(const QString &path, const QString &reason)
     qWarning(" error => %s ", qPrintable(reason));
 }
 
-// JPEG holds no alpha: transparent margins become white, as the thumbnails sit on light lists.
-QImage flattened(const QImage &image)
-{
-    QImage pixels = image;
-    pixels.setDevicePixelRatio(1);
-    if (!pixels.hasAlphaChannel())
-        return pixels.convertToFormat(QImage::Format_RGB32);
-    QImage flat(pixels.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, pixels);
-    painter.end();
-    return flat;
-}
-
 QByteArray encoded(const QImage &image, const char *format, int quality)
 {
     QByteArray bytes;
@@ -128,7 +113,7 @@ QByteArray encoded(const QImage &image, const char *format, int quality)
     writer.setQuality(quality);
     QImage pixels = image;
     pixels.setDevicePixelRatio(1);
-    if (!writer.write(qstrcmp(format, "jpeg") == 0 ? flattened(pixels) : pixels))
+    if (!writer.write(qstrcmp(format, "jpeg") == 0 ? flattenedOnWhite(pixels) : pixels))
         return QByteArray();
     return bytes;
 }
@@ -180,7 +165,7 @@ bool writeToFilePath(const QImage &image, const QString &path)
     QImageWriter writer(&file, "jpeg");
     writer.setQuality(50);
     errno = 0;
-    if (!writer.write(flattened(image))) {
+    if (!writer.write(flattenedOnWhite(image))) {
         // The JPEG writer reports a failed device as an unknown error: the file knows better.
         const int errorNumber = errno;
         const bool device = errorNumber != 0 || file.error() != QFileDevice::NoError
@@ -276,14 +261,34 @@ QString thumbnailFileName(const QString &documentID)
     return documentID + QStringLiteral("_t.jpg");
 }
 
-QImage readUprightWithin(QImageReader &reader, const QSize &bound)
+QImage flattenedOnWhite(const QImage &image)
+{
+    QImage pixels = image;
+    pixels.setDevicePixelRatio(1);
+    if (!pixels.hasAlphaChannel())
+        return pixels.convertToFormat(QImage::Format_RGB32);
+    QImage flat(pixels.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, pixels);
+    painter.end();
+    return flat;
+}
+
+QSize uprightSize(QImageReader &reader)
 {
     reader.setAutoTransform(true);
     QSize size = reader.size();
+    if (size.isValid() && (reader.transformation() & QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    return size;
+}
+
+QImage readUprightWithin(QImageReader &reader, const QSize &bound)
+{
+    const QSize size = uprightSize(reader);
     // The scaled size is that of the picture as stored, before the orientation turns it.
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    if (turned)
-        size.transpose();
     const bool bounded = !bound.isEmpty();
     if (bounded && size.isValid() && (size.width() > bound.width() || size.height() > bound.height())) {
         QSize scaled = size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));

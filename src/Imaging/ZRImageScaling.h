@@ -69,6 +69,14 @@ QImage resizedToSize(const QImage &image, const QSizeF &size, int scalingMode, i
 QByteArray PNGData(const QImage &image);
 QByteArray JPEGData(const QImage &image); // quality 1.0
 
+// The picture without transparency, as JPEG holds it: transparent parts become white (thumbnails
+// and edited pictures sit on light lists), at one pixel per point.
+QImage flattenedOnWhite(const QImage &image);
+
+// The size the reader's picture shows in, its orientation tag applied (the reader turns pictures
+// upright from then on); invalid when the reader cannot tell.
+QSize uprightSize(QImageReader &reader);
+
 // The reader's picture turned upright by its orientation tag and, when larger than `bound`, scaled
 // down to fit within it, proportions kept; decoded at the small size where the format allows, so a
 // large photo reads fast and in little memory. An empty bound reads it whole. Null when the

@@ -266,10 +266,12 @@ std::optional<QString> ZRData::saveData(bool notify)
     QStringList files;
     // The copy is taken on the main thread, where records change: a save started on a worker
     // never sees a half-made change.
-    zrthread::runOnMainThread([&] {
+    const bool copied = zrthread::runOnMainThread([&] {
         snapshot = takeSaveSnapshot(&generation);
         files = takeFilesToRemove();
     });
+    if (!copied)
+        return QStringLiteral("The program quit before the data could be saved.");
     if (!snapshot) {
         keepFilesToRemove(files);
         return QStringLiteral("There is no data set to save.");
@@ -288,10 +290,9 @@ std::optional<QString> ZRData::saveData(bool notify)
         keepFilesToRemove(files);
         return writeFailure;
     }
-    // A newer data set was written first: the next save checks these files against its own.
-    if (written)
-        zrthread::runOnMainThread([&] { removeFiles(files); });
-    else
+    // A newer data set was written first, or the program is quitting: the next save checks these
+    // files against its own.
+    if (!written || !zrthread::runOnMainThread([&] { removeFiles(files); }))
         keepFilesToRemove(files);
     if (notify)
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);

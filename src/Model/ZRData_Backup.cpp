@@ -376,7 +376,8 @@ std::optional<QString> ZRData::finishRestore(const std::shared_ptr<StagedRestore
     if (!staged)
         return QStringLiteral("Unable to restore selected file!");
     std::optional<QString> result;
-    zrthread::runOnMainThread([&] { result = staged->apply(*this); });
+    if (!zrthread::runOnMainThread([&] { result = staged->apply(*this); }))
+        result = QStringLiteral("The program quit before the restore could be finished.");
     // The staging folder goes now, with the files that were replaced.
     staged->staging.reset();
     if (result)

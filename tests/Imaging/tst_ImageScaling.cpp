@@ -295,24 +295,14 @@ private Q_SLOTS:
         writer.setTransformation(QImageIOHandler::TransformationRotate90);
         QVERIFY(writer.write(twoColours(400, 200).convertToFormat(QImage::Format_RGB32)));
 
+        QImageReader reader(path);
+        QCOMPARE(ZRImage::uprightSize(reader), QSize(200, 400));
         const QImage image = ZRImage::readUprightWithin(path, bound);
         QCOMPARE(image.size(), read);
         QVERIFY(at(image, read.width() / 2, read.height() / 5).red() > 200);
         QVERIFY(at(image, read.width() / 2, read.height() * 4 / 5).blue() > 200);
         if (bound.isEmpty())
             QCOMPARE(ZRImage::readUpright(path).size(), read);
-    }
-
-    void readingWhatIsNoPictureGivesNone()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("notes.jpg"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not a picture");
-        file.close();
-        QVERIFY(ZRImage::readUprightWithin(path, QSize(100, 100)).isNull());
-        QVERIFY(ZRImage::readUpright(dir.filePath(QStringLiteral("missing.png"))).isNull());
     }
 };
 

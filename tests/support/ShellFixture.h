@@ -6,6 +6,7 @@
 #include "App/ZRKeychain.h"
 #include "App/ZRLockPasswords.h"
 #include "Model/ZRData.h"
+#include "Model/ZRMainThread.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -55,6 +56,8 @@ protected:
     Delegate &launch(ZRData &store, const Prepare &prepare = {})
     {
         m_delegate.reset();
+        // A new run: an earlier shell's quit left the main thread answering no worker.
+        zrthread::resumeAnsweringWorkers();
         m_delegate = std::make_unique<Delegate>(store);
         if (prepare)
             prepare(*m_delegate);
@@ -71,6 +74,7 @@ protected:
     void dropShell()
     {
         m_delegate.reset();
+        zrthread::resumeAnsweringWorkers();
         m_store.reset();
         m_dir.reset();
         ZRLockPasswords::setKeychain(nullptr);

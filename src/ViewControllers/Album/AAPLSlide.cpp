@@ -7,7 +7,7 @@
 #include "ViewControllers/Album/AlbumViewController.h"
 #include "ViewControllers/Documents/ZRDocumentFormVC.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
-#include "ViewControllers/Inventory/ZRDocumentConfirm.h"
+#include "ViewControllers/Inventory/ZRConfirmAsk.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRSaveFeedback.h"

@@ -9,6 +9,7 @@
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Activity/ZRActivityPopover.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
+#include "ViewControllers/Inventory/ZRConfirmAsk.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
 #include "Views/EventsCellView.h"
 #include "Views/HoverTableView.h"
@@ -247,10 +248,8 @@ void DashboardController2::deleteEventHandler(QObject *sender)
     const ZRM_EventPtr event = getSelectedEvent(&row);
     if (!event)
         return;
-    if (KWTAskDeleteEventPopover->closeIfShown())
+    if (!zrAskToDelete(KWTAskDeleteEventPopover, event->name))
         return;
-    KWTAskDeleteEventPopover->setBehavior(KWTPopoverBehaviorTransient);
-    KWTConfirmPopoverVC::nameRecord(KWTAskDeleteEventPopover, event->name);
     zrlisttable::showAtAnchorOrRow(KWTAskDeleteEventPopover, qobject_cast<ZRImageButton *>(sender), eventsTable, row);
     // Set after showing: a showing still fading out ends when the new one starts, and its close
     // forgets the pending event.

@@ -5,6 +5,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Dashboard/ZREntryViewController.h"
+#include "ViewControllers/Inventory/ZRConfirmAsk.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
@@ -273,10 +274,8 @@ void ZRValueLogTable::deleteNewRecordClickHandler(QObject *sender)
     const ZRM_ZRLogPtr snapshot = getSelectedZRLogItem(&row);
     if (!snapshot)
         return;
-    if (KWTAskDeletePopover->closeIfShown())
+    if (!zrAskToDelete(KWTAskDeletePopover, deleteLabel(*snapshot)))
         return;
-    KWTAskDeletePopover->setBehavior(KWTPopoverBehaviorTransient);
-    KWTConfirmPopoverVC::nameRecord(KWTAskDeletePopover, deleteLabel(*snapshot));
     showPopoverFor(KWTAskDeletePopover, qobject_cast<ZRImageButton *>(sender) ? sender : tableView, row, deleteButton);
     // Set after showing: a showing still fading out ends when the new one starts, and its close
     // forgets the pending snapshot.

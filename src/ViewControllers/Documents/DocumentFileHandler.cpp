@@ -40,11 +40,9 @@ QImage readPicture(const QString &path, const QSizeF &maxSize)
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return QImage();
-    QSize size = reader.size();
-    // Orientation tags turn the stored size; the fitted size must follow.
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        size.transpose();
+    const QSize size = ZRImage::uprightSize(reader);
     if (size.isValid() && !maxSize.isEmpty()) {
+        // Orientation tags turn the stored size; the fitted size must follow.
         QSize scaled = fittedSize(size, maxSize, false);
         if (reader.transformation() & QImageIOHandler::TransformationRotate90)
             scaled.transpose();

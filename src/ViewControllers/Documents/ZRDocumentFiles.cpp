@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QStorageInfo>
-#include <QPainter>
 #include <QUuid>
 
 #include <cerrno>
@@ -91,15 +90,9 @@ std::optional<QString> replaceImageFiles(const QImage &image, const QString &pat
 
     const QByteArray format = editedImageFormat(path);
     QImage pixels = ZRImage::unscaledBitmapImageRep(image);
-    if (format == "jpeg" && pixels.hasAlphaChannel()) {
-        // JPEG has no transparency: the corners a rotation leaves become white, not black.
-        QImage flat(pixels.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, pixels);
-        painter.end();
-        pixels = flat;
-    }
+    // JPEG has no transparency: the corners a rotation leaves become white, not black.
+    if (format == "jpeg" && pixels.hasAlphaChannel())
+        pixels = ZRImage::flattenedOnWhite(pixels);
 
     const QString staged = stagedName(path);
     {

@@ -12,6 +12,7 @@
 #include "ViewControllers/Activity/EditLoanCtl.h"
 #include "ViewControllers/Activity/ZRActivityPopover.h"
 #include "ViewControllers/Activity/ZREventCellFill.h"
+#include "ViewControllers/Inventory/ZRConfirmAsk.h"
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
 #include "ViewControllers/Inventory/ZRItemTabsView.h"
 #include "Views/EventsCellView.h"
@@ -279,17 +280,6 @@ void InventoryViewController::reloadEvent()
 
 // --- Deleting -----------------------------------------------------------------------------------
 
-namespace {
-
-// Readies a confirmation to show the record's name.
-void askToDelete(KWTPopover *popover, const QString &name)
-{
-    popover->setBehavior(KWTPopoverBehaviorTransient);
-    KWTConfirmPopoverVC::nameRecord(popover, name);
-}
-
-} // namespace
-
 template<class Record>
 void InventoryViewController::askToDeleteTabRecord(KWTPopover *popover,
                                                    std::shared_ptr<Record> (InventoryViewController::*selected)(int *) const,
@@ -299,10 +289,9 @@ void InventoryViewController::askToDeleteTabRecord(KWTPopover *popover,
     const std::shared_ptr<Record> record = (this->*selected)(&row);
     if (!record)
         return;
-    if (popover->closeIfShown())
+    if (!zrAskToDelete(popover, record->name))
         return;
     pending = record;
-    askToDelete(popover, record->name);
     zrlisttable::showAtAnchorOrRow(popover, qobject_cast<ZRImageButton *>(sender), table, row);
 }
 

@@ -11,7 +11,7 @@
 #include "ViewControllers/Documents/CameraCaptureVC.h"
 #include "ViewControllers/Documents/DXImageEditor.h"
 #include "ViewControllers/Documents/ImageBrowserVC.h"
-#include "ViewControllers/Inventory/ZRDocumentConfirm.h"
+#include "ViewControllers/Inventory/ZRConfirmAsk.h"
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"

@@ -6,6 +6,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
+#include "ViewControllers/Inventory/ZRConfirmAsk.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -115,10 +116,8 @@ void InventoryViewController::deleteInventoryItemHandler(QObject *sender)
     const QV_InventoryItemPtr item = getSelectedInventoryItem(&row);
     if (!item)
         return;
-    if (m_askDeletePopover->closeIfShown())
+    if (!zrAskToDelete(m_askDeletePopover, item->Name))
         return;
-    m_askDeletePopover->setBehavior(KWTPopoverBehaviorTransient);
-    KWTConfirmPopoverVC::nameRecord(m_askDeletePopover, item->Name);
     if (auto *button = qobject_cast<ZRImageButton *>(sender))
         m_askDeletePopover->showRelativeToRect(QRectF(button->rect()), button, kMaxYEdge);
     else

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -79,6 +80,15 @@ void PackingViewController::resizeEvent(QResizeEvent *event)
 {
     ZROrganiserListVC<ZRM_PackingList>::resizeEvent(event);
     placeItemButtons();
+}
+
+void PackingViewController::hideEvent(QHideEvent *event)
+{
+    ZROrganiserListVC<ZRM_PackingList>::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    m_picker.close();
+    m_pickerList.reset();
 }
 
 void PackingViewController::placeItemButtons()

@@ -7,6 +7,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
+#include "ViewControllers/Inventory/ZRConfirmAsk.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -28,6 +29,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +88,21 @@ void ZROrganiserVC::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_loaded)
         reloadData();
+}
+
+void ZROrganiserVC::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return; // a minimised window keeps what it shows
+    // Left open, they would float over another section's screen and act on records it does not
+    // show: an item editor could save into an item deleted there meanwhile.
+    KWTPopover::release(m_editObjectPopover);
+    KWTPopover::release(m_editItemPopover);
+    KWTPopover::release(m_categoryLogPopover);
+    m_askDeletePopover->close();
+    if (m_messagePopover)
+        m_messagePopover->close();
 }
 
 ZROrganiserVC::~ZROrganiserVC()
@@ -624,15 +641,9 @@ void ZROrganiserVC::deleteButtonHandler(QWidget *sender)
     const ZROrganiserRecord record = selectedRecord(&row);
     if (!record)
         return;
-    if (m_askDeletePopover->closeIfShown())
+    if (!zrAskToDelete(m_askDeletePopover, recordName(record)))
         return;
     m_deleteItemObject = record;
-    m_askDeletePopover->setBehavior(KWTPopoverBehaviorTransient);
-    const QString name = recordName(record);
-    m_askDeletePopover->willShowBlock = [this, name](KWTPopover *) {
-        if (m_confirm->itemNameCtl)
-            m_confirm->itemNameCtl->setText(name);
-    };
     zrlisttable::showAtAnchorOrRow(m_askDeletePopover, qobject_cast<ZRImageButton *>(sender) ? sender : nullptr, mainTableView, row);
 }
 

@@ -59,11 +59,7 @@ void ZRTwoUpPdfView::relayout()
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(20);
     viewport()->update();
-    const int page = currentPage();
-    if (page != m_lastPage) {
-        m_lastPage = page;
-        Q_EMIT currentPageChanged(page);
-    }
+    announceCurrentPage();
 }
 
 double ZRTwoUpPdfView::scale() const
@@ -91,21 +87,22 @@ int ZRTwoUpPdfView::currentPage() const
 void ZRTwoUpPdfView::goToPage(int page)
 {
     verticalScrollBar()->setValue(static_cast<int>(rowTop(std::max(0, page) / 2) - kSpacing * scale()));
-    const int current = currentPage();
-    if (current != m_lastPage) {
-        m_lastPage = current;
-        Q_EMIT currentPageChanged(current);
+    announceCurrentPage();
+}
+
+void ZRTwoUpPdfView::announceCurrentPage()
+{
+    const int page = currentPage();
+    if (page != m_lastPage) {
+        m_lastPage = page;
+        Q_EMIT currentPageChanged(page);
     }
 }
 
 void ZRTwoUpPdfView::scrollContentsBy(int, int)
 {
     viewport()->update();
-    const int page = currentPage();
-    if (page != m_lastPage) {
-        m_lastPage = page;
-        Q_EMIT currentPageChanged(page);
-    }
+    announceCurrentPage();
 }
 
 void ZRTwoUpPdfView::resizeEvent(QResizeEvent *event)

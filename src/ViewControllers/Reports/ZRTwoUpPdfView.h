@@ -34,6 +34,8 @@ protected:
 private:
     QSizeF pairSize(int row) const; // points
     void relayout();
+    // Emits currentPageChanged when the page at the top is another than last told.
+    void announceCurrentPage();
     double rowTop(int row) const;
     double scale() const;
 

@@ -1,5 +1,6 @@
 #include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
+#include "Imaging/ZRImageScaling.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRCurrencyFormatter.h"
 #include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
@@ -342,28 +343,12 @@ void ZRReportPrintView::rule(const QLineF &line, const QColor &color, double wid
     noteStep(std::move(step));
 }
 
-namespace {
-
-// The size a picture shows in, its orientation tag applied; empty when it is not a readable picture.
-QSize pictureSize(QImageReader &reader)
-{
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (!size.isValid())
-        return QSize();
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        size.transpose();
-    return size;
-}
-
-} // namespace
-
 bool ZRReportPrintView::image(const QRectF &box, const QString &path, Qt::Alignment alignment)
 {
     if (path.isEmpty())
         return false;
     QImageReader reader(path);
-    const QRectF target = fittedRect(pictureSize(reader), box, alignment);
+    const QRectF target = fittedRect(ZRImage::uprightSize(reader), box, alignment);
     if (target.isEmpty())
         return false;
     Step step;
@@ -418,18 +403,10 @@ void ZRReportPrintView::drawStep(QPainter &painter, const Step &step) const
         return;
     }
     case Step::Image: {
-        // Read at three times the drawn size (never larger than the file), so a large photo
-        // neither fills memory nor prints blurred.
-        QImageReader reader(step.text);
-        const QSize shown = pictureSize(reader);
-        if (shown.isEmpty())
-            return;
-        QSize wanted = (step.box.size() * 3).toSize().boundedTo(shown);
-        wanted = shown.scaled(wanted, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-            wanted.transpose();
-        reader.setScaledSize(wanted);
-        const QImage picture = reader.read();
+        // Read at three times the drawn size at most, so a large photo neither fills memory nor
+        // prints blurred.
+        const QSize wanted = (step.box.size() * 3).toSize().expandedTo(QSize(1, 1));
+        const QImage picture = ZRImage::readUprightWithin(step.text, wanted);
         if (!picture.isNull())
             painter.drawImage(step.box, picture);
         return;

@@ -1,6 +1,7 @@
 #pragma once
-// Asking about a document or its file (deleting the record, deleting the file) in a confirmation
-// popover, as the Items screen's documents tab and the album do.
+// Readying a confirmation popover to ask about deleting a record, as the lists of the Items
+// screen, the dashboard and the album do. Asked again while it shows, it closes instead: the
+// second click of the button that opened it.
 
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
@@ -18,5 +19,16 @@ inline bool zrAskAboutDocument(KWTPopover *popover, const QString &notification,
         if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(shown->contentViewController()))
             ask->setPropertiesWithNotificationName(notification, name, {});
     };
+    return true;
+}
+
+// Readies `popover` to ask about deleting the record named `name`; false, and closed, while it
+// shows.
+inline bool zrAskToDelete(KWTPopover *popover, const QString &name)
+{
+    if (popover->closeIfShown())
+        return false;
+    popover->setBehavior(KWTPopoverBehaviorTransient);
+    KWTConfirmPopoverVC::nameRecord(popover, name);
     return true;
 }
