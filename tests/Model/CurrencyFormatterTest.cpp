@@ -1,5 +1,6 @@
 // Money texts: digits, negative pattern, foreign currencies and the short form.
 
+#include "DefaultLocale.h"
 #include "Model/ZRCurrencyFormatter.h"
 
 #include <QDateTime>
@@ -10,12 +11,7 @@ namespace {
 
 class CurrencyFormatter : public ::testing::Test
 {
-protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
+    kavlo::test::DefaultLocale m_locale{QLocale(QLocale::English, QLocale::UnitedStates)};
 };
 
 const QString &parentheses = ZRCurrencyFormatter::parenthesesNegativeFormat;

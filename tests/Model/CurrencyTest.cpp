@@ -1,5 +1,6 @@
 // The currency table, the local currency from the locale, exchange rates and tag colours.
 
+#include "DefaultLocale.h"
 #include "Model/ZRData.h"
 
 #include <QLocale>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -14,17 +16,15 @@ namespace {
 class CurrencyStore : public ::testing::Test
 {
 protected:
-    void TearDown() override { QLocale::setDefault(m_previous); }
-
     ZRData &storeIn(const QLocale &locale)
     {
-        QLocale::setDefault(locale);
+        m_locale.emplace(locale);
         m_store = std::make_unique<ZRData>(m_folder.path());
         return *m_store;
     }
 
 private:
-    QLocale m_previous;
+    std::optional<kavlo::test::DefaultLocale> m_locale;
     QTemporaryDir m_folder;
     std::unique_ptr<ZRData> m_store;
 };

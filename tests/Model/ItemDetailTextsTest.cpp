@@ -1,5 +1,6 @@
 // The detail panel's texts of an item and the rules of what a selection turns on in the Items screen.
 
+#include "DefaultLocale.h"
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRItemDetailTexts.h"
 
@@ -14,12 +15,7 @@ const QLocale germany(QLocale::German, QLocale::Germany);
 
 class ItemDetailTexts : public ::testing::Test
 {
-protected:
-    void SetUp() override { QLocale::setDefault(us); }
-    void TearDown() override { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
+    kavlo::test::DefaultLocale m_locale{us};
 };
 
 TEST_F(ItemDetailTexts, WeightTakesTheDataSetsUnitElseTheLocalesSystem)

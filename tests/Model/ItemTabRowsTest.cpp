@@ -1,6 +1,7 @@
 // The rows of the Items screen's tab tables: which records of the selected item each tab shows,
 // their order, the journal total, hide-returned, and the events' next dates under the events lock.
 
+#include "DefaultLocale.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRItemTabRows.h"
@@ -10,6 +11,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QThread>
 
+#include <optional>
+
 namespace {
 
 class ItemTabRows : public StoreFixture
@@ -18,18 +21,14 @@ protected:
     void SetUp() override
     {
         StoreFixture::SetUp();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_locale.emplace(QLocale(QLocale::English, QLocale::UnitedStates));
         loadFresh();
         item = store->insertNewAssetCategory(QStringLiteral("Bike"), QString());
         other = store->insertNewAssetCategory(QStringLiteral("Lamp"), QString());
         rows = std::make_unique<ZRItemTabRows>(*store);
         rows->selectedInventoryItem = item;
     }
-    void TearDown() override
-    {
-        QLocale::setDefault(m_previous);
-        ZRClock::reset();
-    }
+    void TearDown() override { ZRClock::reset(); }
 
     ZRM_JournalPtr journal(const QString &name, const ZRNumber &amount, const QString &desc = QString(),
                            const QV_InventoryItemPtr &owner = nullptr)
@@ -69,7 +68,7 @@ protected:
     std::unique_ptr<ZRItemTabRows> rows;
 
 private:
-    QLocale m_previous;
+    std::optional<kavlo::test::DefaultLocale> m_locale;
 };
 
 TEST_F(ItemTabRows, JournalTotalAddsTheShownEntriesAndFollowsTheSearch)
@@ -277,8 +276,7 @@ TEST_F(ItemTabRows, DocumentsOfTheItemSortedInPlaceAndTheSelectionKept)
 
 TEST(ItemTabTexts, DatePartsAndDocumentTypes)
 {
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const kavlo::test::DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     const QDateTime date = zrdate::dateWithYear(2017, 3, 5, 23, 30);
     EXPECT_EQ(zrtabtexts::monthText(date), QStringLiteral("MAR"));
     EXPECT_EQ(zrtabtexts::dayText(date), QStringLiteral("5"));
@@ -291,7 +289,6 @@ TEST(ItemTabTexts, DatePartsAndDocumentTypes)
     EXPECT_EQ(zrtabtexts::documentTypeText(2.0), QStringLiteral("receipt"));
     EXPECT_EQ(zrtabtexts::documentTypeText(3), QString());
     EXPECT_EQ(zrtabtexts::documentTypeText(-1), QString());
-    QLocale::setDefault(previous);
 }
 
 } // namespace
