@@ -5,53 +5,63 @@
 #include <QHideEvent>
 #include <QWidget>
 
+#include <utility>
+
 ZRUnsavedChange::ZRUnsavedChange(QWidget *editor, ZRData &store) : m_editor(editor), m_store(store) {}
 
 void ZRUnsavedChange::keep(std::function<void()> undo)
 {
-    m_undo.push_back(std::move(undo));
+    m_state->undo.push_back(std::move(undo));
 }
 
 void ZRUnsavedChange::save(std::function<void()> announce, std::function<void(const QString &)> failed,
                            std::function<void()> saved, std::function<void()> whenSaved)
 {
-    m_announce = announce;
-    // This object lives as long as its editor: it is reached only while the editor is there.
+    m_state->announce = announce;
+    m_state->saving = true;
     QPointer<QWidget> editor(m_editor);
-    ZRUnsavedChange *self = this;
     zrsave::saveBehindOverlay(
         m_editor, m_store,
-        [editor, self, announce, failed, saved, whenSaved](const std::optional<QString> &failure) {
+        [editor, state = m_state, announce, failed, saved, whenSaved](const std::optional<QString> &failure) {
+            state->saving = false;
             if (failure) {
-                if (editor && failed)
+                // Given up while the save ran: the change goes now that it was not written.
+                if (std::exchange(state->giveUpAfterSave, false)) {
+                    if (const std::function<void()> retell = takeBack(*state))
+                        retell();
+                } else if (editor && failed) {
                     failed(*failure);
+                }
                 return;
             }
+            state->giveUpAfterSave = false;
+            state->undo.clear();
             if (whenSaved)
                 whenSaved();
-            if (editor) {
-                self->m_undo.clear();
-                if (saved)
-                    saved();
-            }
+            if (editor && saved)
+                saved();
             if (announce)
                 announce();
         });
 }
 
-std::function<void()> ZRUnsavedChange::takeBack()
+std::function<void()> ZRUnsavedChange::takeBack(State &state)
 {
-    if (m_undo.empty())
+    if (state.saving) {
+        state.giveUpAfterSave = !state.undo.empty();
         return nullptr;
-    const std::vector<std::function<void()>> undo = std::exchange(m_undo, {});
+    }
+    if (state.undo.empty())
+        return nullptr;
+    const std::vector<std::function<void()>> undo = std::exchange(state.undo, {});
     for (auto step = undo.rbegin(); step != undo.rend(); ++step)
         (*step)();
-    return m_announce;
+    return state.announce;
 }
 
 void ZRUnsavedChange::cancel(const std::function<void()> &close)
 {
-    const std::function<void()> announce = takeBack();
+    const std::function<void()> announce = takeBack(*m_state);
     if (close)
         close();
     if (announce)
@@ -62,6 +72,6 @@ void ZRUnsavedChange::editorHidden(const QHideEvent *event)
 {
     if (event->spontaneous())
         return;
-    if (const std::function<void()> announce = takeBack())
+    if (const std::function<void()> announce = takeBack(*m_state))
         announce();
 }

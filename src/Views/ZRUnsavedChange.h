@@ -54,15 +54,18 @@ public:
         QMutexLocker locker(lock);
         const bool listWasAbsent = !m_store.appData || ((*m_store.appData).*list).isNull();
         record = insert();
-        keep([store = &m_store, &record, list, listWasAbsent, lock] {
+        // The undo may run after the editor went (a save that fails after it closed): the
+        // editor's own pointer is reset only while the editor is there.
+        keep([store = &m_store, editor = m_editor, slot = &record, inserted = record, list, listWasAbsent, lock] {
             QMutexLocker undoLocker(lock);
             if (store->appData) {
                 ZRRecordList<R> &records = (*store->appData).*list;
-                records.removeAll(record);
+                records.removeAll(inserted);
                 if (listWasAbsent && records.isEmpty())
                     records.setNull();
             }
-            record.reset();
+            if (editor)
+                slot->reset();
         });
         return *record;
     }
@@ -71,7 +74,8 @@ public:
     // the editor is there, and the change stays kept. A success runs `whenSaved`, forgets the
     // change, runs `saved` while the editor is there, and then `announce` (`whenSaved` and
     // `announce` run also when the editor went before the save ended). Giving up after a failed
-    // save runs `announce` again once the change is taken back.
+    // save runs `announce` again once the change is taken back. Giving up while the save runs
+    // waits for its outcome: a success keeps the change, a failure takes it back.
     void save(std::function<void()> announce, std::function<void(const QString &)> failed,
               std::function<void()> saved = nullptr, std::function<void()> whenSaved = nullptr);
 
@@ -82,14 +86,21 @@ public:
     // hidden by the system (minimised) is not a closed editor.
     void editorHidden(const QHideEvent *event);
 
-    bool isPending() const { return !m_undo.empty(); }
-
 private:
+    // Shared with a running save, which may end after the editor went.
+    struct State
+    {
+        std::vector<std::function<void()>> undo;
+        std::function<void()> announce;
+        bool saving = false;
+        bool giveUpAfterSave = false;
+    };
+
     // Takes the unsaved change back, if there is one; returns what then tells the screens.
-    std::function<void()> takeBack();
+    // While a save runs, only notes that the change is given up.
+    static std::function<void()> takeBack(State &state);
 
     QPointer<QWidget> m_editor;
     ZRData &m_store;
-    std::vector<std::function<void()>> m_undo;
-    std::function<void()> m_announce;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };

@@ -354,6 +354,54 @@ private Q_SLOTS:
         QCOMPARE(written.size(), before.size() + 1);
     }
 
+    void closingWhileTheSaveRunsLetsItsOutcomeDecide_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("fails");
+        for (const auto &[kind, name] : allKinds()) {
+            for (const bool existing : {false, true}) {
+                QTest::addRow("%s: %s, saved", name, existing ? "edit" : "add") << int(kind) << existing << false;
+                QTest::addRow("%s: %s, failed", name, existing ? "edit" : "add") << int(kind) << existing << true;
+            }
+        }
+    }
+
+    // Leaving the section closes the editor while its save still runs: a save that succeeds
+    // keeps the change in memory as in the file, one that fails takes it back.
+    void closingWhileTheSaveRunsLetsItsOutcomeDecide()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, existing);
+        QFETCH(bool, fails);
+        const Kind k = Kind(kind);
+        addRecord(k);
+        showScreen(k);
+        const QStringList before = contents(k, model());
+        QWidget *form = open(existing);
+        QVERIFY(form);
+        type(k, form, "Closed while saving");
+        if (fails) {
+            QDir().mkpath(data().dataFilePath());
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        }
+        QTest::mouseClick(button(form, "saveButton"), Qt::LeftButton);
+        m_screen->hide();
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        if (fails) {
+            QDir(data().dataFilePath()).removeRecursively();
+            QCOMPARE(contents(k, model()), before);
+            return;
+        }
+        QCOMPARE(contents(k, model()).filter("Closed while saving").size(), 1);
+        const ZRM_ModelPtr file = reread();
+        QVERIFY(file);
+        QStringList written = contents(k, *file, false), held = contents(k, model(), false);
+        written.sort();
+        held.sort();
+        QCOMPARE(written, held);
+    }
+
     void aRetryAfterAFailedSaveSavesTheSameRecord_data()
     {
         QTest::addColumn<int>("kind");
