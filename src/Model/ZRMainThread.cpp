@@ -93,8 +93,6 @@ bool finishWorkers(int timeoutMs)
     }
     // Calls posted before the refusal still run: no worker is left waiting.
     answerPostedCalls(app);
-    if (!finished)
-        qWarning("Quitting while background work still runs; it can no longer reach the data set.");
     return finished;
 }
 
