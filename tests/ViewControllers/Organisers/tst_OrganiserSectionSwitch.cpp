@@ -9,6 +9,7 @@
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Organisers/PackingViewController.h"
 #include "ViewControllers/Organisers/RoomsVC.h"
 #include "ViewControllers/Organisers/ZRRecordEditor.h"
@@ -84,7 +85,7 @@ private Q_SLOTS:
         kavlo::test::PostRecorder posted;
         QTest::mouseClick(window->sbTagsBtn, Qt::LeftButton);
         QCOMPARE(shell.currentView()->objectName(), QStringLiteral("TagsViewController"));
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QVERIFY(!rooms->editObjectPopover());
         // As on Cancel: the change is taken back and the screens hear of it.
         QCOMPARE(attic->name, QStringLiteral("Attic"));
@@ -117,7 +118,7 @@ private Q_SLOTS:
         rooms.editItemMenu->trigger();
         QVERIFY(rooms.editItemPopover() && rooms.editItemPopover()->isShown());
         rooms.hide();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QVERIFY(!rooms.editItemPopover());
 
         PackingViewController &packing = hosted(show<PackingViewController>());
@@ -125,7 +126,7 @@ private Q_SLOTS:
         QTest::mouseClick(packing.addItemsBtn, Qt::LeftButton);
         QVERIFY(packing.selectionPopover() && packing.selectionPopover()->isShown());
         packing.hide();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QVERIFY(!packing.selectionPopover());
         // Shown again, the picker opens afresh with one press.
         packing.show();
