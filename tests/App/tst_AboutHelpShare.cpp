@@ -11,6 +11,7 @@
 #include "Model/ZRData.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "UrlCatcher.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
@@ -215,7 +216,7 @@ private Q_SLOTS:
         // Yes opens the manual at the address of its setting.
         m_catcher.opened.clear();
         QSettings().setValue(AskManualDownload::kUserManualURLKey, "https://example.org/manual.pdf");
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         delegate.helpButtonHandler();
         auto *ask = qobject_cast<AskManualDownload *>(delegate.manualPopover()->contentViewController());
         QTest::mouseClick(ask->yesButton, Qt::LeftButton);

@@ -11,6 +11,7 @@
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "TextFit.h"
 #include "ViewControllers/Charts/AnnualViewController.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
@@ -312,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(items->objectName(), QStringLiteral("InventoryViewController"));
         window()->resize(300, 200); // held at its least size
         // The window's least size follows the section's once its layout request has come through.
-        QTRY_VERIFY(items->width() >= items->minimumSizeHint().width());
+        KAVLO_TRY_VERIFY(items->width() >= items->minimumSizeHint().width());
         QVERIFY(window()->width() > 300);
         QCOMPARE(window()->size(), window()->minimumSize());
         QVERIFY(items->height() >= items->minimumSizeHint().height());
@@ -320,7 +321,7 @@ private Q_SLOTS:
         // A document of the first item selected: its preview shows beside the list.
         auto *documents = items->findChild<QAbstractItemView *>("documentListTable");
         QVERIFY(documents && documents->model()->rowCount() > 0);
-        QTRY_VERIFY(documents->selectionModel()->hasSelection());
+        KAVLO_TRY_VERIFY(documents->selectionModel()->hasSelection());
         QWidget *details = items->findChild<QWidget *>("detailArea");
         QCOMPARE(kavlo::test::cutTexts(details), QStringList());
         QCOMPARE(kavlo::test::overlappingWidgets(details), QStringList());
@@ -368,7 +369,7 @@ private Q_SLOTS:
         SpyDelegate &delegate = launch();
         delegate.toggleSimpleAlert(delegate.lockButton, "x"); // made once, then reused
         delegate.toggleSimpleAlert(delegate.lockButton, "x");
-        QTRY_VERIFY(!delegate.simpleAlert()->isVisible());
+        KAVLO_TRY_VERIFY(!delegate.simpleAlert()->isVisible());
 
         QTest::mousePress(delegate.lockButton, Qt::LeftButton);
         QTest::mouseRelease(delegate.lockButton, Qt::LeftButton);
@@ -376,14 +377,14 @@ private Q_SLOTS:
         QCOMPARE(delegate.simpleAlert()->findChild<QLabel *>()->text(),
                  QString("You haven't set your password yet ('Settings' form)! "));
         delegate.lockButtonHandler();
-        QTRY_VERIFY(!delegate.simpleAlert()->isVisible());
+        KAVLO_TRY_VERIFY(!delegate.simpleAlert()->isVisible());
         QVERIFY(!delegate.calls.contains("showPwdWindow"));
 
         // Once a password is stored the same button shows the lock instead.
         delegate.password = "secret";
         delegate.lockButtonHandler();
         QVERIFY(delegate.calls.contains("showPwdWindow"));
-        QTRY_VERIFY(!delegate.simpleAlert()->isVisible());
+        KAVLO_TRY_VERIFY(!delegate.simpleAlert()->isVisible());
     }
 
     void lockedStartBuildsNothingUntilTheRightPassword()

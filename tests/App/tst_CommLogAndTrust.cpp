@@ -13,6 +13,7 @@
 #include "ShellFixture.h"
 #include "Sync/Formats/SYNC_Records.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImageView.h"
@@ -211,7 +212,7 @@ private Q_SLOTS:
         QTcpSocket phone;
         phone.connectToHost(QHostAddress::LocalHost, server->serverPort());
         QVERIFY(phone.waitForConnected(5000));
-        QTRY_COMPARE(delegate.syncTrustPrompts().size(), 1);
+        KAVLO_TRY_COMPARE(delegate.syncTrustPrompts().size(), 1);
         ZRSyncTrustPrompt *prompt = delegate.syncTrustPrompts().first();
         QVERIFY(prompt->isVisible());
         QVERIFY(!prompt->isModal());
@@ -222,11 +223,11 @@ private Q_SLOTS:
             prompt->close();
         else
             QTest::mouseClick(prompt->findChild<QPushButton *>(button), Qt::LeftButton);
-        QTRY_VERIFY(delegate.syncTrustPrompts().isEmpty());
+        KAVLO_TRY_VERIFY(delegate.syncTrustPrompts().isEmpty());
         if (served)
-            QTRY_VERIFY(phone.bytesAvailable() >= 8); // the packet's length comes first
+            KAVLO_TRY_VERIFY(phone.bytesAvailable() >= 8); // the packet's length comes first
         else
-            QTRY_COMPARE(phone.state(), QAbstractSocket::UnconnectedState);
+            KAVLO_TRY_COMPARE(phone.state(), QAbstractSocket::UnconnectedState);
         QCOMPARE(QVBonjourServer::trustedPeers().contains("127.0.0.1"), remembered);
     }
 
@@ -238,7 +239,7 @@ private Q_SLOTS:
         QTcpSocket phone;
         phone.connectToHost(QHostAddress::LocalHost, server->serverPort());
         QVERIFY(phone.waitForConnected(5000));
-        QTRY_COMPARE(phone.state(), QAbstractSocket::UnconnectedState);
+        KAVLO_TRY_COMPARE(phone.state(), QAbstractSocket::UnconnectedState);
         QCOMPARE(phone.bytesAvailable(), 0);
         QVERIFY(delegate.syncTrustPrompts().isEmpty());
         QVERIFY(QVBonjourServer::trustedPeers().isEmpty());
@@ -252,7 +253,7 @@ private Q_SLOTS:
         QTcpSocket phone;
         phone.connectToHost(QHostAddress::LocalHost, server->serverPort());
         QVERIFY(phone.waitForConnected(5000));
-        QTRY_COMPARE(delegate.syncTrustPrompts().size(), 1);
+        KAVLO_TRY_COMPARE(delegate.syncTrustPrompts().size(), 1);
         QPointer<ZRSyncTrustPrompt> prompt = delegate.syncTrustPrompts().first();
 
         QVERIFY(!ZRLockPasswords::setPassword("secret"));
@@ -260,8 +261,8 @@ private Q_SLOTS:
         delegate.showPwdWindow();
         QVERIFY(delegate.isLockShown());
         QVERIFY(delegate.syncTrustPrompts().isEmpty());
-        QTRY_VERIFY(!prompt);
-        QTRY_COMPARE(phone.state(), QAbstractSocket::UnconnectedState);
+        KAVLO_TRY_VERIFY(!prompt);
+        KAVLO_TRY_COMPARE(phone.state(), QAbstractSocket::UnconnectedState);
         QCOMPARE(phone.bytesAvailable(), 0);
         QVERIFY(QVBonjourServer::trustedPeers().isEmpty());
     }
@@ -279,12 +280,12 @@ private Q_SLOTS:
         QTcpSocket phone;
         phone.connectToHost(QHostAddress::LocalHost, server->serverPort());
         QVERIFY(phone.waitForConnected(5000));
-        QTRY_VERIFY(phone.bytesAvailable() >= 8);
+        KAVLO_TRY_VERIFY(phone.bytesAvailable() >= 8);
         const quint64 length = qFromLittleEndian<quint64>(phone.read(8).constData());
-        QTRY_VERIFY(phone.bytesAvailable() >= qint64(length));
+        KAVLO_TRY_VERIFY(phone.bytesAvailable() >= qint64(length));
         phone.read(qint64(length));
         phone.write(le64(QVBonjourServer::bjCmdSendNew));
-        QTRY_VERIFY(phone.bytesAvailable() >= 8);
+        KAVLO_TRY_VERIFY(phone.bytesAvailable() >= 8);
         QCOMPARE(qFromLittleEndian<quint64>(phone.read(8).constData()), QVBonjourServer::bjAck);
 
         QTest::mousePress(delegate.lockButton, Qt::LeftButton);
@@ -295,7 +296,7 @@ private Q_SLOTS:
         item.Name = "Sent behind the lock";
         const QByteArray message = item.toJSON();
         phone.write(le64(quint64(message.size())) + message);
-        QTRY_COMPARE(phone.state(), QAbstractSocket::UnconnectedState);
+        KAVLO_TRY_COMPARE(phone.state(), QAbstractSocket::UnconnectedState);
         QCOMPARE(phone.bytesAvailable(), 0);
         // Ended by the lock itself, not only refused when the item came.
         QVERIFY(server->commLogArray->contains("    The app is locked: Disconnecting ...\n"));
@@ -316,12 +317,12 @@ private Q_SLOTS:
             QTcpSocket phone;
             phone.connectToHost(QHostAddress::LocalHost, server->serverPort());
             QVERIFY(phone.waitForConnected(5000));
-            QTRY_COMPARE(delegate.syncTrustPrompts().size(), 1);
+            KAVLO_TRY_COMPARE(delegate.syncTrustPrompts().size(), 1);
             prompt = delegate.syncTrustPrompts().first();
             QVERIFY(QTest::qWaitForWindowExposed(prompt));
             saveShot(prompt, "sync-trust-prompt.png");
         }
-        QTRY_VERIFY(!prompt);
+        KAVLO_TRY_VERIFY(!prompt);
         QVERIFY(delegate.syncTrustPrompts().isEmpty());
         QVERIFY(QVBonjourServer::trustedPeers().isEmpty());
     }

@@ -9,6 +9,7 @@
 #include "Model/ZRData.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "Views/DXTableView.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
@@ -184,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(delegate.exchangeRatesPopover() && delegate.exchangeRatesPopover()->isShown());
         KWTPopover *popover = delegate.exchangeRatesPopover();
         QCOMPARE(popover->behavior(), quint64(1));
-        QTRY_COMPARE(popover->popoverWindow()->windowOpacity(), 1.0);
+        KAVLO_TRY_COMPARE(popover->popoverWindow()->windowOpacity(), 1.0);
         saveShot(popover->popoverWindow(), "exchange-rates-popover.png");
 
         command->trigger();

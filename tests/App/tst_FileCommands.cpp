@@ -11,6 +11,7 @@
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/ZRImageButton.h"
@@ -53,18 +54,18 @@ class FileCommandsTest : public QObject, protected ShellFixture
         QTest::mousePress(m_delegate->exportButton, Qt::LeftButton);
         QTest::mouseRelease(m_delegate->exportButton, Qt::LeftButton);
         QMenu *menu = m_delegate->backupMenu();
-        QTRY_VERIFY(menu->isVisible());
+        KAVLO_TRY_VERIFY(menu->isVisible());
         QAction *action = menu->findChild<QAction *>(QString::fromLatin1(actionName));
         QVERIFY(action);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        QTRY_VERIFY(!menu->isVisible());
+        KAVLO_TRY_VERIFY(!menu->isVisible());
     }
 
     // Answers the file panel that the command opened.
     void answerPanel(const QString &objectName, const QString &path)
     {
         QFileDialog *panel = nullptr;
-        QTRY_VERIFY((panel = m_delegate->window()->findChild<QFileDialog *>(objectName)) && panel->isVisible());
+        KAVLO_TRY_VERIFY((panel = m_delegate->window()->findChild<QFileDialog *>(objectName)) && panel->isVisible());
         if (path.isEmpty()) {
             panel->reject();
             return;
@@ -79,10 +80,10 @@ class FileCommandsTest : public QObject, protected ShellFixture
     void confirm()
     {
         KWTPopover *popover = m_delegate->DeleteAllPopover();
-        QTRY_VERIFY(popover && popover->isShown());
+        KAVLO_TRY_VERIFY(popover && popover->isShown());
         auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController());
         QTest::mouseClick(ask->okButton, Qt::LeftButton);
-        QTRY_VERIFY(!popover || !popover->isShown());
+        KAVLO_TRY_VERIFY(!popover || !popover->isShown());
     }
 
 private slots:
@@ -140,7 +141,7 @@ private slots:
     void aNewMessageReplacesTheShownOne()
     {
         m_delegate->exportImportErrorMessage(QStringLiteral("First"));
-        QTRY_COMPARE(shownMessage(), QStringLiteral("First"));
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("First"));
         m_delegate->exportImportErrorMessage(QStringLiteral("Second, a longer message than the first one"));
         QCOMPARE(shownMessage(), QStringLiteral("Second, a longer message than the first one"));
         QVERIFY(m_delegate->simpleAlertPopover()->isShown());
@@ -154,14 +155,14 @@ private slots:
 
         choose("deleteAllAction");
         confirm();
-        QTRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
         QVERIFY(m_store->appData->assetscat.isEmpty());
-        QTRY_VERIFY(!m_delegate->DeleteAllPopover() || !m_delegate->DeleteAllPopover()->isShown());
+        KAVLO_TRY_VERIFY(!m_delegate->DeleteAllPopover() || !m_delegate->DeleteAllPopover()->isShown());
 
         // Confirming with nothing to delete still says so.
         choose("deleteAllAction");
         confirm();
-        QTRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
     }
 
     void deleteAllThatCannotSaveSaysSo()
@@ -174,18 +175,18 @@ private slots:
         QVERIFY(m_store->getApplicationData());
 
         m_delegate->zrDeleteAllData();
-        QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Delete all failed: ")));
+        KAVLO_TRY_VERIFY(shownMessage().startsWith(QStringLiteral("Delete all failed: ")));
     }
 
     void restoreWhileTheDeleteConfirmationShowsClosesIt()
     {
         choose("deleteAllAction");
-        QTRY_VERIFY(m_delegate->DeleteAllPopover() && m_delegate->DeleteAllPopover()->isShown());
+        KAVLO_TRY_VERIFY(m_delegate->DeleteAllPopover() && m_delegate->DeleteAllPopover()->isShown());
         m_delegate->restoreClick();
         QVERIFY(!m_delegate->DeleteAllPopover() || !m_delegate->DeleteAllPopover()->isShown());
         // The next choice opens the restore question.
         choose("restoreAction");
-        QTRY_VERIFY(m_delegate->DeleteAllPopover() && m_delegate->DeleteAllPopover()->isShown());
+        KAVLO_TRY_VERIFY(m_delegate->DeleteAllPopover() && m_delegate->DeleteAllPopover()->isShown());
         auto *ask = qobject_cast<AskDeleteAllData *>(m_delegate->DeleteAllPopover()->contentViewController());
         QVERIFY(ask->showRestoreWarning);
         QCOMPARE(ask->formTitleCtl->text(), QStringLiteral("Confirm restoring of all application data"));
@@ -210,10 +211,10 @@ private slots:
         QTest::mousePress(m_delegate->exportButton, Qt::LeftButton);
         QTest::mouseRelease(m_delegate->exportButton, Qt::LeftButton);
         QMenu *menu = m_delegate->backupMenu();
-        QTRY_VERIFY(menu->isVisible());
+        KAVLO_TRY_VERIFY(menu->isVisible());
         QVERIFY(menu->findChild<QAction *>(QStringLiteral("addNewRecordAction"))->isEnabled());
         menu->close();
-        QTRY_VERIFY(!menu->isVisible());
+        KAVLO_TRY_VERIFY(!menu->isVisible());
 
         QObject valueList;
         int answered = 0;
@@ -234,8 +235,8 @@ private slots:
         m_delegate->useSampleDataBtn = &useSampleData;
 
         m_delegate->useSampleDataClickHandler();
-        QTRY_VERIFY(m_delegate->UseSampleDataWarningPopover() && m_delegate->UseSampleDataWarningPopover()->isShown());
-        QTRY_COMPARE(m_delegate->UseSampleDataWarningPopover()->popoverWindow()->windowOpacity(), 1.0);
+        KAVLO_TRY_VERIFY(m_delegate->UseSampleDataWarningPopover() && m_delegate->UseSampleDataWarningPopover()->isShown());
+        KAVLO_TRY_COMPARE(m_delegate->UseSampleDataWarningPopover()->popoverWindow()->windowOpacity(), 1.0);
         kavlo::test::saveShot(m_delegate->window(), QStringLiteral("sample-data-prompt-window.png"));
         kavlo::test::saveShot(m_delegate->UseSampleDataWarningPopover()->popoverWindow(), QStringLiteral("sample-data-prompt.png"));
         // A second click closes it; Cancel in a new one changes nothing.
@@ -246,7 +247,7 @@ private slots:
         auto *ask = qobject_cast<AskSampleData *>(m_delegate->UseSampleDataWarningPopover()->contentViewController());
         QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
         QVERIFY(posted.isEmpty());
-        QTRY_VERIFY(!m_delegate->UseSampleDataWarningPopover()->isShown());
+        KAVLO_TRY_VERIFY(!m_delegate->UseSampleDataWarningPopover()->isShown());
     }
 
     // Backup, restore and delete all through the real commands, panels answered like a user.
@@ -260,27 +261,27 @@ private slots:
 
         choose("backupAction");
         QFileDialog *panel = nullptr;
-        QTRY_VERIFY((panel = m_delegate->window()->findChild<QFileDialog *>(QStringLiteral("backupSavePanel"))));
+        KAVLO_TRY_VERIFY((panel = m_delegate->window()->findChild<QFileDialog *>(QStringLiteral("backupSavePanel"))));
         QCOMPARE(panel->windowTitle(), QStringLiteral("Backup all records to a file"));
         answerPanel(QStringLiteral("backupSavePanel"), archive);
-        QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully saved to a file."));
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully saved to a file."));
         QVERIFY(!m_delegate->overlayWindow());
         QVERIFY(QFileInfo(archive).size() > 0);
         QCOMPARE(QSettings().value(AppDelegate::kExportPathKey).toString(), archive);
 
         choose("deleteAllAction");
         confirm();
-        QTRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
         QVERIFY(m_store->appData->assetscat.isEmpty());
 
         kavlo::test::PostRecorder posted;
         choose("restoreAction");
         confirm();
         answerPanel(QStringLiteral("restoreOpenPanel"), archive);
-        QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully restored from the selected file."));
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully restored from the selected file."));
         QCOMPARE(m_store->appData->assetscat.size(), 2);
         QCOMPARE(m_store->appData->assetscat.at(0)->Name, QStringLiteral("Piano"));
-        QTRY_COMPARE(m_delegate->simpleAlertPopover()->popoverWindow()->windowOpacity(), 1.0);
+        KAVLO_TRY_COMPARE(m_delegate->simpleAlertPopover()->popoverWindow()->windowOpacity(), 1.0);
         kavlo::test::saveShot(m_delegate->simpleAlertPopover()->popoverWindow(), QStringLiteral("restore-message.png"));
         bool refetched = false;
         for (const auto &call : posted)
@@ -298,7 +299,7 @@ private slots:
         const QString archive = m_dir->path() + QStringLiteral("/partial.zip");
         choose("backupAction");
         answerPanel(QStringLiteral("backupSavePanel"), archive);
-        QTRY_VERIFY(shownMessage().contains(QStringLiteral("\"scan.pdf\"")));
+        KAVLO_TRY_VERIFY(shownMessage().contains(QStringLiteral("\"scan.pdf\"")));
         QVERIFY(!shownMessage().contains(QStringLiteral("successfully")));
         QVERIFY(shownMessage().startsWith(QStringLiteral("The backup is incomplete")));
         QVERIFY(QFileInfo(archive).size() > 0);
@@ -315,7 +316,7 @@ private slots:
         // A backup into a folder that does not exist.
         choose("backupAction");
         answerPanel(QStringLiteral("backupSavePanel"), m_dir->path() + QStringLiteral("/missing/folder/b.zip"));
-        QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Backup failed: ")));
+        KAVLO_TRY_VERIFY(shownMessage().startsWith(QStringLiteral("Backup failed: ")));
 
         // A restore of a file that is no archive still ends with every screen reloading.
         const QString notAZip = m_dir->path() + QStringLiteral("/notes.zip");
@@ -327,15 +328,15 @@ private slots:
         kavlo::test::PostRecorder posted;
         m_delegate->zrRestoreAllData();
         answerPanel(QStringLiteral("restoreOpenPanel"), notAZip);
-        QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Restore failed: ")));
-        QTRY_VERIFY(!posted.isEmpty());
+        KAVLO_TRY_VERIFY(shownMessage().startsWith(QStringLiteral("Restore failed: ")));
+        KAVLO_TRY_VERIFY(!posted.isEmpty());
         QCOMPARE(posted.last().at(0).toString(), ZRNotification::dataReFetched);
         QCOMPARE(m_store->appData->assetscat.size(), 1); // untouched
 
         // An export into a folder that does not exist.
         choose("exportJSONAction");
         answerPanel(QStringLiteral("jsonExportPanel"), m_dir->path() + QStringLiteral("/missing/kavloExport.json"));
-        QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Error while exporting to a JSON file: ")));
+        KAVLO_TRY_VERIFY(shownMessage().startsWith(QStringLiteral("Error while exporting to a JSON file: ")));
     }
 
     void exportsWriteTheirFiles()
@@ -344,12 +345,12 @@ private slots:
         const QString csv = m_dir->path() + QStringLiteral("/kavloExport.csv");
         choose("exportCSVAction");
         answerPanel(QStringLiteral("csvExportPanel"), csv);
-        QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully exported to selected CSV file."));
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully exported to selected CSV file."));
         QVERIFY(QFileInfo(csv).size() > 0);
         const QString json = m_dir->path() + QStringLiteral("/kavloExport.json");
         choose("exportJSONAction");
         answerPanel(QStringLiteral("jsonExportPanel"), json);
-        QTRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully exported to selected JSON file."));
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully exported to selected JSON file."));
         QVERIFY(QFileInfo(json).size() > 0);
     }
 
@@ -377,7 +378,7 @@ private slots:
         blocker.close();
         kavlo::test::PostRecorder posted;
         m_delegate->laodSampleData();
-        QTRY_VERIFY(shownMessage().startsWith(QStringLiteral("Sample data could not be loaded: ")));
+        KAVLO_TRY_VERIFY(shownMessage().startsWith(QStringLiteral("Sample data could not be loaded: ")));
         QCOMPARE(posted.last().at(0).toString(), ZRNotification::dataReFetched);
     }
 
@@ -386,7 +387,7 @@ private slots:
         QTest::mousePress(m_delegate->exportButton, Qt::LeftButton);
         QTest::mouseRelease(m_delegate->exportButton, Qt::LeftButton);
         QMenu *menu = m_delegate->backupMenu();
-        QTRY_VERIFY(menu->isVisible());
+        KAVLO_TRY_VERIFY(menu->isVisible());
         kavlo::test::saveShot(menu, QStringLiteral("backup-menu.png"));
         menu->close();
     }

@@ -12,6 +12,7 @@
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRModalOverlay.h"
 
@@ -86,7 +87,7 @@ private slots:
 
         posted.clear();
         type(QStringLiteral("Tulip"));
-        QTRY_VERIFY(delegate.initializedAfterPwd);
+        KAVLO_TRY_VERIFY(delegate.initializedAfterPwd);
         QVERIFY(!delegate.pwdWinDisplayed);
         QVERIFY(!delegate.modalOverlay()->isVisible());
         QVERIFY(!window->isContentHidden());
@@ -146,7 +147,7 @@ private slots:
         type(QStringLiteral("Tulip"));
         QVERIFY(delegate.pwdWinDisplayed);
         type(QStringLiteral("Rose"));
-        QTRY_VERIFY(!delegate.pwdWinDisplayed);
+        KAVLO_TRY_VERIFY(!delegate.pwdWinDisplayed);
         QVERIFY(!delegate.syncServer()->isLocked());
         QCOMPARE(delegate.currentView(), dashboard); // not built again
         QVERIFY(command->isEnabled());
@@ -172,7 +173,7 @@ private slots:
 
         keychain->readError.reset();
         type(QStringLiteral("Tulip"));
-        QTRY_VERIFY(delegate.initializedAfterPwd);
+        KAVLO_TRY_VERIFY(delegate.initializedAfterPwd);
     }
 
     void noPasswordEverStoredStartsOpenWhateverTheKeychainSays()

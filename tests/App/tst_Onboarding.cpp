@@ -9,6 +9,7 @@
 #include "Model/ZRData.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRSlideShowView.h"
@@ -147,7 +148,7 @@ private Q_SLOTS:
         auto *ask = qobject_cast<AskSampleData *>(prompt->contentViewController());
         QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
         QVERIFY(sheet->isVisible());
-        QTRY_VERIFY(!prompt->isShown());
+        KAVLO_TRY_VERIFY(!prompt->isShown());
 
         QTest::mouseClick(sheet->useSampleDataBtn, Qt::LeftButton);
         ask = qobject_cast<AskSampleData *>(delegate.UseSampleDataWarningPopover()->contentViewController());

@@ -5,6 +5,7 @@
 #include "App/ZRLockPasswords.h"
 #include "App/ZRPasswordLock.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "TextFit.h"
 
 #include <QApplication>
@@ -201,7 +202,7 @@ private slots:
         screen.pwdEditCtl->setText(QStringLiteral("Tulip"));
         QTest::mousePress(screen.customUnlockButton, Qt::LeftButton);
         QVERIFY(screen.customUnlockButton->showsOpenLock());
-        QTRY_COMPARE(told, (QList<bool>{false, false, true}));
+        KAVLO_TRY_COMPARE(told, (QList<bool>{false, false, true}));
         QTest::mouseRelease(screen.customUnlockButton, Qt::LeftButton);
         QVERIFY(!screen.customUnlockButton->showsOpenLock());
 

@@ -11,6 +11,7 @@
 #include "Model/ZRWriteFailures.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "Views/ZRSaveFeedback.h"
 
 #include <QJsonArray>
@@ -53,7 +54,7 @@ private slots:
     void cleanup()
     {
         // A worker left waiting for the main thread is answered before its store goes.
-        QTRY_VERIFY_WITH_TIMEOUT(QThreadPool::globalInstance()->waitForDone(0), 30000);
+        KAVLO_TRY_VERIFY_WITH_TIMEOUT(QThreadPool::globalInstance()->waitForDone(0), 30000);
         dropShell();
     }
 

@@ -10,6 +10,7 @@
 #include "Model/ZRNotificationNames.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -179,7 +180,7 @@ private Q_SLOTS:
 
         press(sectionButton("sbTagsBtn"));
         QCOMPARE(shell.currentView()->objectName(), QStringLiteral("TagsViewController"));
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QVERIFY(!popover || !popover->isShown());
         QVERIFY(!content || !content->isVisible());
 
@@ -207,7 +208,7 @@ private Q_SLOTS:
 
         ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, m_store->appData->assetscat.first()->ID);
         QCOMPARE(shell.currentView()->objectName(), QStringLiteral("InventoryViewController"));
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QVERIFY(!dashboard->deleteEventItem());
         QCOMPARE(m_store->appData->events.size(), 1);
     }

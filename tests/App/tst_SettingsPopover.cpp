@@ -10,6 +10,7 @@
 #include "Model/ZRData.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRProgressOverlay.h"
@@ -155,8 +156,8 @@ private Q_SLOTS:
         QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), switchOn ? password : QString(""));
         QCOMPARE(keychainEntry(ZRLockPasswords::kHintAccount), switchOn ? hint : QString(""));
         QCOMPARE(ZRLockPasswords::passwordStoredSetting(), switchOn); // the Lock button follows
-        QTRY_VERIFY(QFile::exists(dataFile()));
-        QTRY_VERIFY(!m_popover->isShown());
+        KAVLO_TRY_VERIFY(QFile::exists(dataFile()));
+        KAVLO_TRY_VERIFY(!m_popover->isShown());
     }
 
     void storedPasswordIsNeverShown()
@@ -238,9 +239,9 @@ private Q_SLOTS:
         click(form->saveButton);
         QCOMPARE(m_keychain->writes, 0);
         QCOMPARE(form->errorCtl->text(), QString("Password information saved successfully."));
-        QTRY_VERIFY(QFile::exists(dataFile()));
+        KAVLO_TRY_VERIFY(QFile::exists(dataFile()));
         QCOMPARE(readJson(dataFile()).value("custom_a").toString(), QString("Insured by"));
-        QTRY_VERIFY(!m_popover->isShown());
+        KAVLO_TRY_VERIFY(!m_popover->isShown());
 
         // The same with a keyring that works and holds no lock: still nothing written to it.
         m_keychain->readError.reset();
@@ -248,7 +249,7 @@ private Q_SLOTS:
         form = openForm();
         click(form->saveButton);
         QCOMPARE(m_keychain->writes, 0);
-        QTRY_VERIFY(!m_popover->isShown());
+        KAVLO_TRY_VERIFY(!m_popover->isShown());
     }
 
     void labelsChangeTheDataSetAsTyped()
@@ -272,7 +273,7 @@ private Q_SLOTS:
         ZRProgressOverlay *overlay = ZRProgressOverlay::overlayFor(form);
         QVERIFY(overlay);
         QCOMPARE(overlay->label(), QString("Saving ..."));
-        QTRY_VERIFY(QFile::exists(dataFile()));
+        KAVLO_TRY_VERIFY(QFile::exists(dataFile()));
         const QJsonObject saved = readJson(dataFile());
         QCOMPARE(saved.value("custom_b").toString(), QString("Serial"));
         QCOMPARE(saved.value("weight_unit").toString(), QString("st"));
@@ -320,7 +321,7 @@ private Q_SLOTS:
         ZRSettingsViewController *form = openForm();
         click(form->saveButton);
         QCOMPARE(form->errorCtl->text(), QString("Password information saved successfully."));
-        QTRY_COMPARE(form->errorCtl->text(), *failure);
+        KAVLO_TRY_COMPARE(form->errorCtl->text(), *failure);
         QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
         QVERIFY(m_popover->isShown());
         QVERIFY(form->saveButton->isEnabled());
@@ -329,7 +330,7 @@ private Q_SLOTS:
         QVERIFY(clearing && clearing->isActive());
         QCOMPARE(clearing->interval(), 2000);
         clearing->start(0);
-        QTRY_VERIFY(!clearing);
+        KAVLO_TRY_VERIFY(!clearing);
         QCOMPARE(form->errorCtl->text(), *failure);
         QCOMPARE(readJson(folder + "/appdatafile.json"), QJsonObject()); // the unreadable file is kept
     }
@@ -392,7 +393,7 @@ private Q_SLOTS:
 
         delegate.showPreferences();
         QVERIFY(!delegate.settingsPopover());
-        QTRY_VERIFY(!first); // closed, then let go of
+        KAVLO_TRY_VERIFY(!first); // closed, then let go of
 
         // A new one each time: it shows the values of that moment.
         QSettings().setValue(ZRSettingsViewController::kShowStartFormKey, false);

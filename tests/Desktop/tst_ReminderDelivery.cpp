@@ -9,6 +9,7 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -130,7 +131,7 @@ private Q_SLOTS:
 
         // Past both dates: the kept one comes, once; the deleted one's would have come first.
         ZRClock::setNow(start.addSecs(61));
-        QTRY_COMPARE(m_service.shown.size(), 1);
+        KAVLO_TRY_COMPARE(m_service.shown.size(), 1);
         QTest::qWait(100); // several check intervals: no second one
         QCOMPARE(m_service.shown.size(), 1);
         const FakeNotificationService::Shown &shown = m_service.shown.first();
@@ -155,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(center.scheduledNotifications().size(), 1);
 
         ZRClock::setNow(start.addSecs(61));
-        QTRY_COMPARE(m_service.shown.size(), 1);
+        KAVLO_TRY_COMPARE(m_service.shown.size(), 1);
         QTest::qWait(100); // several check intervals: the old text must not come as well
         QCOMPARE(m_service.bodies(), QStringList{QStringLiteral("New name")});
     }

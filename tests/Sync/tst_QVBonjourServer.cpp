@@ -9,6 +9,7 @@
 #include "Sync/Formats/SYNC_Records.h"
 #include "Sync/QVBonjourServer.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -101,11 +102,11 @@ public:
     bool connectTo(quint16 port)
     {
         socket.connectToHost(QHostAddress::LocalHost, port);
-        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, kWaitMs);
+        return kavlo::test::waitUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; }, kWaitMs);
     }
     QByteArray readExactly(qint64 count, int timeout = kWaitMs)
     {
-        if (!QTest::qWaitFor([&] { return socket.bytesAvailable() >= count; }, timeout))
+        if (!kavlo::test::waitUntil([&] { return socket.bytesAvailable() >= count; }, timeout))
             return {};
         return socket.read(count);
     }
@@ -132,7 +133,7 @@ public:
     }
     bool waitClosed(int timeout = kWaitMs)
     {
-        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, timeout);
+        return kavlo::test::waitUntil([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, timeout);
     }
     // The server has taken in all that was sent and sent nothing back; the connection is open.
     bool staysQuiet(const QObject &server) { return kavlo::test::staysQuiet(socket, server); }
@@ -225,7 +226,7 @@ private Q_SLOTS:
         const std::optional<QJsonObject> packet = phone.receivePacket();
         QVERIFY(packet);
         QCOMPARE(packet->value("a_cat").toArray().at(0).toObject().value("name").toString(), QStringLiteral("Piano"));
-        QTRY_COMPARE(m_server->state(), State::AwaitingCommand);
+        KAVLO_TRY_COMPARE(m_server->state(), State::AwaitingCommand);
 
         phone.send(le64(QVBonjourServer::bjCmdSendNew));
         QVERIFY(phone.receiveAck());
@@ -233,7 +234,7 @@ private Q_SLOTS:
 
         phone.send(le64(0));
         QVERIFY(phone.waitClosed());
-        QTRY_COMPARE(log().last(), QStringLiteral("socketDidDisconnect CON\n"));
+        KAVLO_TRY_COMPARE(log().last(), QStringLiteral("socketDidDisconnect CON\n"));
         QCOMPARE(log().at(log().size() - 2), QStringLiteral("    Disconnecting ... 2\n"));
         QCOMPARE(m_server->state(), State::Idle);
         QCOMPARE(log().first(), QStringLiteral("==== didAcceptNewSocket ==========================================\n"));
@@ -352,7 +353,7 @@ private Q_SLOTS:
         Phone phone;
         QVERIFY(phone.startExchange(port()));
         phone.send(le64(quint64(QVBonjourServer::kMaxItemBytes)));
-        QTRY_COMPARE(m_server->state(), State::ReadingItem);
+        KAVLO_TRY_COMPARE(m_server->state(), State::ReadingItem);
         QVERIFY(phone.staysQuiet(*m_server));
         QCOMPARE(m_server->exchange()->expectedPayloadBytes(), quint64(QVBonjourServer::kMaxItemBytes));
     }
@@ -511,10 +512,10 @@ private Q_SLOTS:
             Phone phone;
             QVERIFY(phone.startExchange(port()));
             phone.send(bytes.left(bytes.size() / 2));
-            QTRY_COMPARE(m_server->state(), State::ReadingItem);
+            KAVLO_TRY_COMPARE(m_server->state(), State::ReadingItem);
             phone.socket.abort();
         }
-        QTRY_COMPARE(m_server->state(), State::Idle);
+        KAVLO_TRY_COMPARE(m_server->state(), State::Idle);
         QVERIFY(!m_server->exchange()); // the partial item went with it
         QVERIFY(logHas(QStringLiteral("socketDidDisconnect CON")));
 
@@ -532,7 +533,7 @@ private Q_SLOTS:
         QVERIFY(first.startExchange(port()));
         const QByteArray bytes = framed(itemMessage(QStringLiteral("ONE"), QStringLiteral("First's")));
         first.send(bytes.left(20));
-        QTRY_COMPARE(m_server->state(), State::ReadingItem);
+        KAVLO_TRY_COMPARE(m_server->state(), State::ReadingItem);
 
         Phone second;
         QVERIFY(second.connectTo(port()));
@@ -571,7 +572,7 @@ private Q_SLOTS:
         QVERIFY(phone.connectTo(port()));
         QVERIFY(phone.receivePacket());
         phone.send(sent);
-        QTRY_COMPARE(m_server->state(), state);
+        KAVLO_TRY_COMPARE(m_server->state(), state);
         if (sent.startsWith(le64(QVBonjourServer::bjCmdSendNew)))
             QVERIFY(phone.receiveAck());
         QVERIFY(phone.staysQuiet(*m_server));
@@ -644,7 +645,7 @@ private Q_SLOTS:
         // Half an item is in when the lock comes on.
         const QByteArray after = framed(itemMessage(QStringLiteral("AFTER"), QStringLiteral("Locked out")));
         phone.send(after.left(30));
-        QTRY_COMPARE(m_server->state(), State::ReadingItem);
+        KAVLO_TRY_COMPARE(m_server->state(), State::ReadingItem);
 
         locked = true;
         if (toldOfTheLock) {
@@ -690,7 +691,7 @@ private Q_SLOTS:
 
         Phone phone;
         QVERIFY(phone.connectTo(port()));
-        QTRY_COMPARE(asked.size(), 1);
+        KAVLO_TRY_COMPARE(asked.size(), 1);
         QCOMPARE(asked.at(0).at(1).toString(), QStringLiteral("127.0.0.1"));
         QVERIFY(phone.staysQuiet(*m_server));                   // nothing sent before the answer
         phone.send(le64(QVBonjourServer::bjCmdSendNew));
@@ -707,14 +708,14 @@ private Q_SLOTS:
         QCOMPARE(QVBonjourServer::trustedPeers().contains(QStringLiteral("127.0.0.1")), remembered);
 
         phone.socket.abort();
-        QTRY_COMPARE(m_server->state(), State::Idle);
+        KAVLO_TRY_COMPARE(m_server->state(), State::Idle);
         Phone again;
         QVERIFY(again.connectTo(port()));
         if (remembered) {
             QVERIFY(again.receivePacket());
             QCOMPARE(asked.size(), 1);
         } else {
-            QTRY_COMPARE(asked.size(), 2);
+            KAVLO_TRY_COMPARE(asked.size(), 2);
         }
     }
 
@@ -726,15 +727,15 @@ private Q_SLOTS:
         {
             Phone phone;
             QVERIFY(phone.connectTo(port()));
-            QTRY_COMPARE(asked.size(), 1);
+            KAVLO_TRY_COMPARE(asked.size(), 1);
         }
-        QTRY_COMPARE(ended.size(), 1);
+        KAVLO_TRY_COMPARE(ended.size(), 1);
         QCOMPARE(ended.at(0).at(0), asked.at(0).at(0));
 
         // A late answer to it lets nobody in, not even the next peer.
         Phone next;
         QVERIFY(next.connectTo(port()));
-        QTRY_COMPARE(asked.size(), 2);
+        KAVLO_TRY_COMPARE(asked.size(), 2);
         m_server->answerPeerTrust(asked.at(0).at(0).value<quint64>(), QVBonjourServer::PeerTrust::AllowAlways);
         QVERIFY(next.staysQuiet(*m_server));
         QVERIFY(QVBonjourServer::trustedPeers().isEmpty());

@@ -4,6 +4,7 @@
 #include "Model/ZRData.h"
 #include "Sync/QVBonjourServer.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -167,7 +168,7 @@ private Q_SLOTS:
         QVBonjourServer server(*m_store);
         server.setListenAddress(QHostAddress::LocalHost);
         server.startBroadCasting();
-        QTRY_VERIFY_WITH_TIMEOUT(!lastLineWith(server, QStringLiteral("Bonjour Service Published")).isEmpty(), 15000);
+        KAVLO_TRY_VERIFY_WITH_TIMEOUT(!lastLineWith(server, QStringLiteral("Bonjour Service Published")).isEmpty(), 15000);
         const QString published = lastLineWith(server, QStringLiteral("Bonjour Service Published"));
         static const QRegularExpression form(QStringLiteral(
             "^Bonjour Service Published: domain\\(local\\.\\) type\\(_dx_collection_kavlo\\._tcp\\.\\) "
@@ -195,11 +196,11 @@ private Q_SLOTS:
             address = QHostAddress(QHostAddress::LocalHost);
         QTcpSocket phone;
         phone.connectToHost(address, quint16(found[8].toInt()));
-        QTRY_VERIFY_WITH_TIMEOUT(phone.bytesAvailable() >= 8, 15000);
+        KAVLO_TRY_VERIFY_WITH_TIMEOUT(phone.bytesAvailable() >= 8, 15000);
         phone.abort();
 
         // The watch has seen it too, so it can tell when it goes.
-        QTRY_VERIFY_WITH_TIMEOUT(!watch.foundAt(name, watch.mark()).filter(QRegularExpression(QStringLiteral("^lo;"))).isEmpty(),
+        KAVLO_TRY_VERIFY_WITH_TIMEOUT(!watch.foundAt(name, watch.mark()).filter(QRegularExpression(QStringLiteral("^lo;"))).isEmpty(),
                                  10000);
 
         const qsizetype stopped = watch.mark();
@@ -217,7 +218,7 @@ private Q_SLOTS:
                        && !resolvedOnLo(name, [port](int resolved) { return resolved != port; }, 1000).isEmpty());
         };
         // A busy daemon takes its time to forget a withdrawn service.
-        QVERIFY2(QTest::qWaitFor(gone, 40000), "the withdrawn service was still found");
+        QVERIFY2(kavlo::test::waitUntil(gone, 40000), "the withdrawn service was still found");
     }
 };
 

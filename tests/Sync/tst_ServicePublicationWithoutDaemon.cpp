@@ -4,6 +4,7 @@
 #include "Model/ZRData.h"
 #include "Sync/QVBonjourServer.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 
 #include <QSettings>
 #include <QTcpSocket>
@@ -37,7 +38,7 @@ private Q_SLOTS:
         auto failures = [&server] {
             return server.commLogArray.value_or(QStringList()).filter(QStringLiteral("Failed to Publish Service"));
         };
-        QTRY_COMPARE(failures().size(), 1);
+        KAVLO_TRY_COMPARE(failures().size(), 1);
         QVERIFY(failures().first().startsWith(
             QStringLiteral("Failed to Publish Service: domain() type(_dx_collection_kavlo._tcp.) name() - ")));
         QVERIFY(server.isListening());
@@ -46,7 +47,7 @@ private Q_SLOTS:
         QSettings().setValue(QVBonjourServer::kTrustLoopbackKey, true);
         QTcpSocket phone;
         phone.connectToHost(QHostAddress::LocalHost, server.serverPort());
-        QTRY_VERIFY(phone.bytesAvailable() >= 8);
+        KAVLO_TRY_VERIFY(phone.bytesAvailable() >= 8);
 
         server.stopBroadcasting();
         QVERIFY(!server.isListening());

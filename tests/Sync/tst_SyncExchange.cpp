@@ -5,6 +5,7 @@
 #include "Sync/Formats/SYNC_Records.h"
 #include "Sync/ZRSyncExchange.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 
 #include <QIODevice>
 #include <QPointer>
@@ -92,7 +93,7 @@ class tst_SyncExchange : public QObject
 
     QByteArray readExactly(qint64 count)
     {
-        if (!QTest::qWaitFor([&] { return m_phone.bytesAvailable() >= count; }, 5000))
+        if (!kavlo::test::waitUntil([&] { return m_phone.bytesAvailable() >= count; }, 5000))
             return {};
         return m_phone.read(count);
     }
@@ -108,7 +109,7 @@ class tst_SyncExchange : public QObject
         readExactly(qint64(qFromLittleEndian<quint64>(length.constData())));
         const QByteArray item = itemMessage(id, name);
         m_phone.write(le64(ZRSyncExchange::bjCmdSendNew) + le64(quint64(item.size())) + item);
-        QTRY_COMPARE(finished.size(), 1);
+        KAVLO_TRY_COMPARE(finished.size(), 1);
         QCOMPARE(readExactly(8).size(), 8); // the command's acknowledgement only
         QTest::qWait(50); // time for an item's acknowledgement that must not come
         QCOMPARE(m_phone.bytesAvailable(), 0);
@@ -152,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(length.size(), 8);
         const QByteArray packet = readExactly(qint64(qFromLittleEndian<quint64>(length.constData())));
         QVERIFY(packet.contains("Piano"));
-        QTRY_COMPARE(exchange.state(), ZRSyncExchange::State::AwaitingCommand);
+        KAVLO_TRY_COMPARE(exchange.state(), ZRSyncExchange::State::AwaitingCommand);
 
         m_phone.write(le64(ZRSyncExchange::bjCmdSendNew));
         QCOMPARE(qFromLittleEndian<quint64>(readExactly(8).constData()), ZRSyncExchange::bjAck);
@@ -178,7 +179,7 @@ private Q_SLOTS:
         }
 
         m_phone.write(le64(0));
-        QTRY_COMPARE(finished.size(), 1);
+        KAVLO_TRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QCOMPARE(exchange.state(), ZRSyncExchange::State::Idle);
         QCOMPARE(m_log.last(), QStringLiteral("    Disconnecting ... 2"));

@@ -7,6 +7,7 @@
 #include "Sync/Formats/SYNC_Records.h"
 #include "Sync/ZRSyncItemStore.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -57,7 +58,7 @@ private Q_SLOTS:
         itemStore->storeItem(received, [&doneCalls](bool) { ++doneCalls; });
         itemStore.reset(); // the phone disconnected while the save ran
 
-        QTRY_COMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
+        KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
         QCOMPARE(doneCalls, 0);
         QVERIFY(m_store->getInventoryFromID(QStringLiteral("phone-item-1")));
         QFile file(m_root->path() + QStringLiteral("/kavlo/appdatafile.json"));
@@ -73,7 +74,7 @@ private Q_SLOTS:
         std::optional<bool> stored;
         ZRSyncItemStore itemStore(*m_store, [](const QString &) {});
         itemStore.storeItem(received, [&stored](bool ok) { stored = ok; });
-        QTRY_VERIFY(stored.has_value());
+        KAVLO_TRY_VERIFY(stored.has_value());
         QVERIFY(*stored);
         QCOMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
     }

@@ -13,6 +13,7 @@
 #include "ShellFixture.h"
 #include "TestImages.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/ContactsVC.h"
 #include "ViewControllers/Organisers/EditContact.h"
@@ -209,7 +210,7 @@ private Q_SLOTS:
         edit->addressCtl->setPlainText("1 Road\nTown");
         PostRecorder posted;
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
-        QTRY_VERIFY(!contacts.editObjectPopover());
+        KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
         QCOMPARE(posted.names(), QStringList({ZRNotification::dataReFetched, ZRNotification::ContactsSave}));
         QCOMPARE(shownNames(), QStringList({"Ann", "ann ", "Bob"}));
         const ZRM_ModelPtr stored = reread();
@@ -230,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(edit->errorLabel->text(), QString("A contact with the same name already exists!"));
         edit->categoryNameCtl->setText("Bob");
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
-        QTRY_VERIFY(!contacts.editObjectPopover());
+        KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
     }
 
     void aPhotoIsKeptAsTiffOf100By100InOneLine()
@@ -253,7 +254,7 @@ private Q_SLOTS:
         QVERIFY(edit->photoCtl->avImage().isNull());
         QVERIFY(edit->takePhotoFromFile(picturePath));
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
-        QTRY_VERIFY(!contacts.editObjectPopover());
+        KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
 
         const ZRM_ModelPtr stored = reread();
         QVERIFY(stored);
@@ -269,7 +270,7 @@ private Q_SLOTS:
         QVERIFY(!edit->photoCtl->avImage().isNull());
         QTest::mouseClick(edit->deleteImageButton, Qt::LeftButton);
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
-        QTRY_VERIFY(!contacts.editObjectPopover());
+        KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
         QCOMPARE(model().contacts.first()->photo, QString(""));
     }
 
@@ -300,7 +301,7 @@ private Q_SLOTS:
             QVERIFY2(kavlo::test::colorNear(shown.pixelColor(at), Qt::blue, 60), qPrintable(shown.pixelColor(at).name()));
 
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
-        QTRY_VERIFY(!contacts.editObjectPopover());
+        KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
         const QImage kept = zrcontactphoto::decode(model().contacts.first()->photo);
         QVERIFY(kavlo::test::colorNear(kept.pixelColor(50, 10), Qt::red, 60));
         QVERIFY(kavlo::test::colorNear(kept.pixelColor(50, 90), Qt::blue, 60));
@@ -383,7 +384,7 @@ private Q_SLOTS:
         QVERIFY(question->formDescription.contains("loans"));
         PostRecorder posted;
         QTest::mouseClick(question->okButton, Qt::LeftButton);
-        QTRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
         QCOMPARE(shownNames(), QStringList());
         const ZRM_ModelPtr stored = reread();
         QVERIFY(stored);
@@ -414,7 +415,7 @@ private Q_SLOTS:
         QVERIFY(saveShot(shell.window(), "contacts_screen.png"));
 
         QTest::mouseClick(screen->editButtonL, Qt::LeftButton);
-        QTRY_VERIFY(screen->editObjectPopover() && screen->editObjectPopover()->isShown());
+        KAVLO_TRY_VERIFY(screen->editObjectPopover() && screen->editObjectPopover()->isShown());
         auto *edit = qobject_cast<EditContact *>(screen->editObjectPopover()->contentViewController());
         QVERIFY(edit->loadAddressBook(writeFile("people.vcf", kTwoPeople)));
         QCoreApplication::processEvents();

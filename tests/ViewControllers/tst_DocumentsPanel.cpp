@@ -11,6 +11,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "TestImages.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Documents/ImageBrowserVC.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
@@ -94,15 +95,15 @@ private:
 
     void confirm(KWTPopover *popover, bool ok)
     {
-        QTRY_VERIFY(popover && popover->isShown());
+        KAVLO_TRY_VERIFY(popover && popover->isShown());
         auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController());
         QTest::mouseClick(ok ? ask->okButton : ask->cancelButton, Qt::LeftButton);
-        QTRY_VERIFY(!popover->isShown());
+        KAVLO_TRY_VERIFY(!popover->isShown());
     }
 
     void waitForSave()
     {
-        QTRY_VERIFY(!ZRProgressOverlay::overlayFor(m_screen.get()));
+        KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(m_screen.get()));
         QCoreApplication::processEvents();
     }
 
@@ -121,7 +122,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_screen->addButtonD->isEnabled());
         QTest::mouseClick(m_screen->addButtonD, Qt::LeftButton);
-        QTRY_VERIFY(m_screen->addDocumentMenu->isVisible());
+        KAVLO_TRY_VERIFY(m_screen->addDocumentMenu->isVisible());
         const QList<QAction *> entries = m_screen->addDocumentMenu->actions();
         QCOMPARE(entries.size(), 3);
         QVERIFY(entries.at(2)->isEnabled()); // the camera
@@ -129,7 +130,7 @@ private Q_SLOTS:
         entries.at(1)->trigger(); // from the Pictures folder
 
         QPointer<KWTPopover> popover = m_screen->KWTImportMediaPopover();
-        QTRY_VERIFY(popover && popover->isShown());
+        KAVLO_TRY_VERIFY(popover && popover->isShown());
         auto *browser = qobject_cast<ImageBrowserVC *>(popover->contentViewController());
         QVERIFY(browser);
         QCOMPARE(browser->tagNameCtl->text(), QStringLiteral("Bicycle"));
@@ -145,16 +146,16 @@ private Q_SLOTS:
         kavlo::test::saveShot(popover->popoverWindow(), "documents-popover-adding-a-photo.png");
 
         QTest::mouseClick(browser->saveButton, Qt::LeftButton);
-        QTRY_VERIFY(!popover || !popover->isShown());
-        QTRY_COMPARE(store().appData->documents.size(), 1);
+        KAVLO_TRY_VERIFY(!popover || !popover->isShown());
+        KAVLO_TRY_COMPARE(store().appData->documents.size(), 1);
         const auto document = store().appData->documents.constFirst();
         QCOMPARE(m_bike->PrimaryDocumentID, document->ID);
         QVERIFY(QFile::exists(document->path));
         QVERIFY(QFile::exists(document->thumbnail));
         QCOMPARE(storedDocument(document->ID).value("item_id").toString(), m_bike->ID);
         QCOMPARE(storedPrimary(m_bike->ID), document->ID);
-        QTRY_COMPARE(m_screen->documentListTable->model()->rowCount(), 1);
-        QTRY_VERIFY(panel()->mainDocumentCeckbox->isChecked());
+        KAVLO_TRY_COMPARE(m_screen->documentListTable->model()->rowCount(), 1);
+        KAVLO_TRY_VERIFY(panel()->mainDocumentCeckbox->isChecked());
         kavlo::test::saveShot(m_screen.get(), "documents-panel-with-the-new-row.png");
 
         // A photo with its file: it can be replaced from a file or the camera, and edited.
@@ -175,14 +176,14 @@ private Q_SLOTS:
         };
         m_screen->addDocumentMenu->actions().at(0)->trigger();
         QPointer<KWTPopover> popover = m_screen->KWTImportMediaPopover();
-        QTRY_COMPARE(askedTitle, QStringLiteral("Add a document"));
+        KAVLO_TRY_COMPARE(askedTitle, QStringLiteral("Add a document"));
         ImageBrowserVC::fileChooser() = before;
         auto *browser = qobject_cast<ImageBrowserVC *>(popover->contentViewController());
         QCOMPARE(browser->mediaSource(), ImageBrowserVC::MediaSource::Folder);
         QCOMPARE(browser->sourceFilePath(), scan);
         QVERIFY(!browser->documentRecord());
         QTest::mouseClick(browser->cancelButton, Qt::LeftButton);
-        QTRY_VERIFY(!popover || !popover->isShown());
+        KAVLO_TRY_VERIFY(!popover || !popover->isShown());
         QCOMPARE(store().appData->documents.size(), 1); // cancelled: nothing added
     }
 
@@ -192,12 +193,12 @@ private Q_SLOTS:
         selectDocument(document);
         QTest::mouseClick(m_screen->editButtonD, Qt::LeftButton);
         QPointer<KWTPopover> popover = m_screen->KWTImportMediaPopover();
-        QTRY_VERIFY(popover && popover->isShown());
+        KAVLO_TRY_VERIFY(popover && popover->isShown());
         auto *browser = qobject_cast<ImageBrowserVC *>(popover->contentViewController());
         QCOMPARE(browser->documentRecord(), document);
         QCOMPARE(browser->titleLabel->text(), QStringLiteral("Edit document"));
         QTest::mouseClick(m_screen->editButtonD, Qt::LeftButton);
-        QTRY_VERIFY(!m_screen->KWTImportMediaPopover());
+        KAVLO_TRY_VERIFY(!m_screen->KWTImportMediaPopover());
     }
 
     void replaceFromFileOpensTheDocumentWithTheFile()
@@ -219,13 +220,13 @@ private Q_SLOTS:
         ImageBrowserVC::fileChooser() = before;
         QCOMPARE(askedTitle, QStringLiteral("Replace a document"));
         QPointer<KWTPopover> popover = m_screen->KWTImportMediaPopover();
-        QTRY_VERIFY(popover && popover->isShown());
+        KAVLO_TRY_VERIFY(popover && popover->isShown());
         auto *browser = qobject_cast<ImageBrowserVC *>(popover->contentViewController());
         QCOMPARE(browser->documentRecord(), document);
         QVERIFY(browser->isReplacingOldFile());
         QCOMPARE(browser->sourceFilePath(), replacement);
         QTest::mouseClick(browser->cancelButton, Qt::LeftButton);
-        QTRY_VERIFY(!popover || !popover->isShown());
+        KAVLO_TRY_VERIFY(!popover || !popover->isShown());
         QVERIFY(document->path.endsWith(".jpg")); // cancelled: nothing changed
     }
 
@@ -238,7 +239,7 @@ private Q_SLOTS:
         QTest::mouseClick(panel()->mainDocumentCeckbox, Qt::LeftButton);
         waitForSave();
         QCOMPARE(m_bike->PrimaryDocumentID, second->ID);
-        QTRY_COMPARE(storedPrimary(m_bike->ID), second->ID);
+        KAVLO_TRY_COMPARE(storedPrimary(m_bike->ID), second->ID);
         QVERIFY(!panel()->mainDocumentCeckbox->isEnabled()); // until the next selection
 
         selectDocument(first);
@@ -246,7 +247,7 @@ private Q_SLOTS:
         QTest::mouseClick(panel()->mainDocumentCeckbox, Qt::LeftButton);
         waitForSave();
         QCOMPARE(m_bike->PrimaryDocumentID, QString());
-        QTRY_COMPARE(storedPrimary(m_bike->ID), QString());
+        KAVLO_TRY_COMPARE(storedPrimary(m_bike->ID), QString());
         m_bike->PrimaryDocumentID = first->ID;
         QVERIFY(!store().saveData(false));
     }
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QVERIFY(store().appData->documents.contains(document));
         QVERIFY(document->path.isEmpty());
         QVERIFY(document->thumbnail.isEmpty());
-        QTRY_VERIFY(!QFile::exists(path));
+        KAVLO_TRY_VERIFY(!QFile::exists(path));
         QVERIFY(!QFile::exists(thumbnail));
         QVERIFY(storedDocument(document->ID).value("path").toString().isEmpty());
     }
@@ -296,7 +297,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(dataFilePath + "/blocked"));
         QTest::mouseClick(panel()->docImageDeleteButton, Qt::LeftButton);
         confirm(m_screen->KWTAskDeleteFilePopover(), true);
-        QTRY_VERIFY(m_screen->messagePopover() && m_screen->messagePopover()->isShown());
+        KAVLO_TRY_VERIFY(m_screen->messagePopover() && m_screen->messagePopover()->isShown());
         QCOMPARE(document->path, store().dataFolder() + "/" + document->ID + ".jpg"); // put back
         QVERIFY(QFile::exists(document->path));
         m_screen->messagePopover()->close();
@@ -318,9 +319,9 @@ private Q_SLOTS:
         QVERIFY(!store().appData->documents.contains(primary));
         QCOMPARE(m_bike->PrimaryDocumentID, QString());
         QVERIFY(!panel()->mainDocumentCeckbox->isChecked());
-        QTRY_VERIFY(!QFile::exists(path));
+        KAVLO_TRY_VERIFY(!QFile::exists(path));
         QVERIFY(!QFile::exists(thumbnail));
-        QTRY_VERIFY(storedDocument(primary->ID).isEmpty());
+        KAVLO_TRY_VERIFY(storedDocument(primary->ID).isEmpty());
         QCOMPARE(storedPrimary(m_bike->ID), QString());
     }
 };

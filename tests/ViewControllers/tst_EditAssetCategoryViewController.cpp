@@ -8,6 +8,7 @@
 #include "PostRecorder.h"
 #include "SharedStore.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "Views/GenericSelectionVC.h"
@@ -285,7 +286,7 @@ void TestEditAssetCategoryViewController::newItemFormIsEmptyWithTheMomentItOpene
 
     shown.showPage(QStringLiteral("purchase"));
     QTest::mouseClick(e->dateButton, Qt::LeftButton);
-    QTRY_VERIFY(e->calendarPopover && e->calendarPopover->isVisible());
+    KAVLO_TRY_VERIFY(e->calendarPopover && e->calendarPopover->isVisible());
     QCOMPARE(e->calendarView()->selectedDate(), fixed.date());
     QVERIFY(e->calendarView()->dateTextFormat(fixed.date()).background().style() != Qt::NoBrush);
     e->calendarPopover->hide();
@@ -309,7 +310,7 @@ void TestEditAssetCategoryViewController::unknownReferencesShowUndefinedAndAreDr
     choose(e->collectionNamesPopup, 0);
     kavlo::test::PostRecorder spy;
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
-    QTRY_COMPARE(spy.count(), 2);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
     QVERIFY(sample.espresso->locationID.isNull());
     QVERIFY(sample.espresso->roomID.isNull());
     QVERIFY(sample.espresso->collectionID.isNull());
@@ -345,7 +346,7 @@ void TestEditAssetCategoryViewController::trackValuesAndDepreciationControls()
     QVERIFY(!e->depreciableCtl->isVisible());
     kavlo::test::PostRecorder spy;
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
-    QTRY_COMPARE(spy.count(), 2);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
     QVERIFY(!sample.espresso->trackValues);
     QVERIFY(sample.espresso->isDepreciable);
     QCOMPARE(sample.espresso->depreciationRate.toDouble(), 0.075);
@@ -359,18 +360,18 @@ void TestEditAssetCategoryViewController::calendarSetsThePurchaseDate()
     shown.showPage(QStringLiteral("purchase"));
     QTest::mouseClick(e->dateButton, Qt::LeftButton);
     QVERIFY(e->calendarPopover);
-    QTRY_VERIFY(e->calendarPopover->isVisible());
+    KAVLO_TRY_VERIFY(e->calendarPopover->isVisible());
     QCOMPARE(e->calendarView()->selectedDate(), QDate(2021, 3, 14));
 
     // Keys move the selection; Return picks it.
     QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Right);
     QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Return);
-    QTRY_VERIFY(!e->calendarPopover->isVisible());
+    KAVLO_TRY_VERIFY(!e->calendarPopover->isVisible());
     QCOMPARE(e->purchaseDateCtl->text(), QStringLiteral("Monday, March 15, 2021"));
 
     kavlo::test::PostRecorder spy;
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
-    QTRY_COMPARE(spy.count(), 2);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
     QCOMPARE(sample.espresso->purchaseTS, QDateTime(QDate(2021, 3, 15), QTime(9, 30), Qt::LocalTime));
 
     // The picker is made once and kept.
@@ -403,7 +404,7 @@ void TestEditAssetCategoryViewController::foreignCurrencyControls()
         shown.showPage(QStringLiteral("general"));
         kavlo::test::PostRecorder spy;
         QTest::mouseClick(e->saveButton, Qt::LeftButton);
-        QTRY_COMPARE(spy.count(), 2);
+        KAVLO_TRY_COMPARE(spy.count(), 2);
         QCOMPARE(sample.espresso->purchasePrice.toDouble(), 100.0 * ZRData::shared().getExchangeRateFor("EUR"));
     }
     {
@@ -483,7 +484,7 @@ void TestEditAssetCategoryViewController::tagPickerSelectsInDataSetOrderAndToggl
 
     kavlo::test::PostRecorder spy;
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
-    QTRY_COMPARE(spy.count(), 2);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
     QCOMPARE(sample.espresso->tags, (ZRTextList{"T2", "T3", "T4"}));
 }
 
@@ -508,14 +509,14 @@ void TestEditAssetCategoryViewController::addTokenFromNamePopup()
 
     kavlo::test::PostRecorder spy;
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
-    QTRY_COMPARE(spy.count(), 2);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
     QCOMPARE(sample.espresso->tags, ZRTextList{"T2"});
 
     // Every token removed from an item that had tags: stored absent.
     Shown again(sample.espresso);
     again.editor->tokenField->setObjectValue({});
     QTest::mouseClick(again.editor->saveButton, Qt::LeftButton);
-    QTRY_COMPARE(spy.count(), 4);
+    KAVLO_TRY_COMPARE(spy.count(), 4);
     QVERIFY(sample.espresso->tags.isNull());
 }
 
@@ -543,8 +544,8 @@ void TestEditAssetCategoryViewController::savingExistingItemPostsAfterTheWrite()
     QVERIFY(overlay);
     QCOMPARE(overlay->label(), QStringLiteral("Saving ..."));
     QCOMPARE(spy.count(), 0);
-    QTRY_COMPARE(spy.count(), 2);
-    QTRY_VERIFY(!overlay);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
+    KAVLO_TRY_VERIFY(!overlay);
     QCOMPARE(spy.names(), (QStringList{"dataReFetched", "AssetCategorySave"}));
     QVERIFY(!spy.at(0).at(1).isValid());
     QCOMPARE(spy.at(1).at(1).value<QV_InventoryItemPtr>(), sample.espresso);
@@ -571,7 +572,7 @@ void TestEditAssetCategoryViewController::savingNewItemPostsOnlyNewRecord()
     QTest::keyClicks(e->categoryNameCtl, QStringLiteral("Lamp")); // another item's name is fine
     kavlo::test::PostRecorder spy;
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
-    QTRY_COMPARE(spy.count(), 1);
+    KAVLO_TRY_COMPARE(spy.count(), 1);
     QVERIFY(kavlo::test::backgroundWorkDone(e));
     QCOMPARE(spy.names(), QStringList{"NewInventoryRecordSave"});
 
@@ -650,7 +651,7 @@ void TestEditAssetCategoryViewController::failedWriteShowsStoreMessageAndPostsNo
     QTest::keyClicks(e->categoryNameCtl, QStringLiteral("Clock"));
     kavlo::test::PostRecorder spy;
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
-    QTRY_VERIFY(!e->errorLabel->isHidden());
+    KAVLO_TRY_VERIFY(!e->errorLabel->isHidden());
     QCOMPARE(e->errorLabel->text(), expected);
     QVERIFY(kavlo::test::backgroundWorkDone(e));
     QCOMPARE(spy.count(), 0);
@@ -664,7 +665,7 @@ void TestEditAssetCategoryViewController::failedWriteShowsStoreMessageAndPostsNo
     QVERIFY(QFile::remove(folder));
     QVERIFY(QDir().mkpath(folder));
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
-    QTRY_COMPARE(spy.count(), 2);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
     QCOMPARE(spy.names(), (QStringList{"dataReFetched", "AssetCategorySave"}));
     QVERIFY(e->errorLabel->isHidden());
     QCOMPARE(store.appData->assetscat.size(), 3);
@@ -679,7 +680,7 @@ void TestEditAssetCategoryViewController::cancelClosesThePopover()
     retype(shown.editor->categoryNameCtl, QStringLiteral("Changed"));
     kavlo::test::PostRecorder spy;
     QTest::mouseClick(shown.editor->cancelButton, Qt::LeftButton);
-    QTRY_VERIFY(!shown.popover->isShown());
+    KAVLO_TRY_VERIFY(!shown.popover->isShown());
     QCOMPARE(sample.espresso->Name, QStringLiteral("Espresso machine"));
     QCOMPARE(spy.count(), 0);
 }
@@ -702,11 +703,11 @@ void TestEditAssetCategoryViewController::itemsScreenOpensTheEditorAndClosesItAf
     QTest::keyClicks(editor->categoryNameCtl, QStringLiteral("Kettle"));
     kavlo::test::PostRecorder spy;
     QTest::mouseClick(editor->saveButton, Qt::LeftButton);
-    QTRY_VERIFY(!popover || !popover->isShown());
+    KAVLO_TRY_VERIFY(!popover || !popover->isShown());
     QCOMPARE(spy.names(), QStringList{"NewInventoryRecordSave"});
     const QV_InventoryItemPtr kettle = spy.at(0).at(1).value<QV_InventoryItemPtr>();
     QVERIFY(kettle);
-    QTRY_COMPARE(items.editedItemInventoryItemID(), kettle->ID);
+    KAVLO_TRY_COMPARE(items.editedItemInventoryItemID(), kettle->ID);
     QCOMPARE(kettle->sortOrder, 0);
 
     // Edit: the editor shows the selected item.
@@ -731,7 +732,7 @@ void TestEditAssetCategoryViewController::screenshotOfFilledEditor()
     // The purchase-date picker with its selection and today marker.
     shown.showPage(QStringLiteral("purchase"));
     QTest::mouseClick(shown.editor->dateButton, Qt::LeftButton);
-    QTRY_VERIFY(shown.editor->calendarPopover->isVisible());
+    KAVLO_TRY_VERIFY(shown.editor->calendarPopover->isVisible());
     shown.editor->calendarView()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
     shown.editor->calendarView()->setSelectedDate(QDate::currentDate().addDays(-3));
     QVERIFY(kavlo::test::writeShot(shown.editor->calendarPopover->grab().toImage(),

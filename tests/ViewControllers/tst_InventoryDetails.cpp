@@ -7,6 +7,7 @@
 #include "Model/ZRDateUtilities.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
@@ -132,7 +133,7 @@ private Q_SLOTS:
     void theSelectedItemFillsThePanelAndTheTabs()
     {
         InventoryViewController &items = *m_screen;
-        QTRY_COMPARE(items.selectedInventoryItem, m_bike);
+        KAVLO_TRY_COMPARE(items.selectedInventoryItem, m_bike);
         ZRItemDetailPanel *panel = items.itemDetails->detailPanel;
         QCOMPARE(panel->nameCtl->text(), QStringLiteral("Bicycle"));
         QCOMPARE(panel->weightLabel->text(), QStringLiteral("17.5 kg"));
@@ -186,7 +187,7 @@ private Q_SLOTS:
         ZRImageButton *history = items.itemDetails->detailPanel->assetLogsButton;
         QTest::mouseClick(history, Qt::LeftButton);
         QVERIFY(items.categoryLogPopover());
-        QTRY_VERIFY(items.categoryLogPopover()->isShown());
+        KAVLO_TRY_VERIFY(items.categoryLogPopover()->isShown());
         QTest::mouseClick(history, Qt::LeftButton);
         QVERIFY(!items.categoryLogPopover());
 
@@ -200,7 +201,7 @@ private Q_SLOTS:
         QTest::mouseClick(history, Qt::LeftButton);
         QPointer<KWTPopover> reopened = items.categoryLogPopover();
         QVERIFY(reopened);
-        QTRY_VERIFY(reopened->isShown());
+        KAVLO_TRY_VERIFY(reopened->isShown());
         auto *logs = qobject_cast<ZRCategoryLogsController *>(reopened->contentViewController());
         QVERIFY(logs);
         QCOMPARE(logs->categoryNameLbl->text(), QStringLiteral("Bicycle"));
@@ -212,10 +213,10 @@ private Q_SLOTS:
 
         // Closed from outside (its own close button), the next choice opens it again.
         QTest::mouseClick(logs->closeButton, Qt::LeftButton);
-        QTRY_VERIFY(!reopened || !reopened->isShown());
+        KAVLO_TRY_VERIFY(!reopened || !reopened->isShown());
         QTest::mouseClick(history, Qt::LeftButton);
         QVERIFY(items.categoryLogPopover());
-        QTRY_VERIFY(items.categoryLogPopover()->isShown());
+        KAVLO_TRY_VERIFY(items.categoryLogPopover()->isShown());
         QTest::mouseClick(history, Qt::LeftButton);
         QVERIFY(!items.categoryLogPopover());
     }

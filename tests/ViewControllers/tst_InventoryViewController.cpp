@@ -12,6 +12,7 @@
 #include "ShellFixture.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/GenericSelectionVC.h"
@@ -102,7 +103,7 @@ class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture
 
     void waitForSave(const kavlo::test::PostRecorder &posted, const QString &last)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(posted.names().contains(last), 5000);
+        KAVLO_TRY_VERIFY_WITH_TIMEOUT(posted.names().contains(last), 5000);
     }
 
     QJsonObject dataFile() const
@@ -157,7 +158,7 @@ private Q_SLOTS:
         m_screen.reset();
         InventoryViewController::setItemEditorHooks({});
         ZRThumbnailCache::shared().waitForDone();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     // --- Frame, settings, sort menus -----------------------------------------------------------
@@ -336,7 +337,7 @@ private Q_SLOTS:
         QCOMPARE(lampCell->tokenField->objectValue(), QStringList({"Tools", "Garden"}));
         QCOMPARE(lampCell->tokenField->categoryTags().size(), 2);
         // The picture arrives from a worker and is kept for the next time.
-        QTRY_VERIFY(cell(0)->thumbnailView->hasImage());
+        KAVLO_TRY_VERIFY(cell(0)->thumbnailView->hasImage());
         bool cached = false;
         QVERIFY(!ZRThumbnailCache::shared().thumbnail(thumbnail, &cached).isNull());
         QVERIFY(cached);
@@ -359,7 +360,7 @@ private Q_SLOTS:
         addItem("Ax", 1);
         addItem("Bell", 2);
         InventoryViewController &items = screen();
-        QTRY_COMPARE(items.tableViewA->selectionModel()->selectedRows().size(), 1);
+        KAVLO_TRY_COMPARE(items.tableViewA->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(items.tableViewA->selectionModel()->selectedRows().first().row(), 0);
         QCOMPARE(items.selectedInventoryItem->Name, QString("Ax"));
         QVERIFY(items.deleteButtonA->isEnabled());
@@ -472,7 +473,7 @@ private Q_SLOTS:
 
         // The detail panel's edit button opens it by the button, the bar's at the row.
         items.KWTEditCategoryPopover()->close();
-        QTRY_VERIFY(!items.KWTEditCategoryPopover()->isShown()); // faded out
+        KAVLO_TRY_VERIFY(!items.KWTEditCategoryPopover()->isShown()); // faded out
         QTest::mouseClick(items.editButton, Qt::LeftButton);
         QCOMPARE(m_editors.size(), 3);
         QVERIFY(items.KWTEditCategoryPopover()->isShown());
@@ -481,7 +482,7 @@ private Q_SLOTS:
 
         // The bar's edit button anchors it at the selected row.
         items.KWTEditCategoryPopover()->close();
-        QTRY_VERIFY(!items.KWTEditCategoryPopover()->isShown()); // faded out
+        KAVLO_TRY_VERIFY(!items.KWTEditCategoryPopover()->isShown()); // faded out
         QTest::mouseClick(items.editButtonA, Qt::LeftButton);
         QCOMPARE(m_editors.size(), 4);
         const QRect row = items.tableViewA->visualRect(items.tableViewA->model()->index(1, 0));
@@ -556,7 +557,7 @@ private Q_SLOTS:
         QVERIFY(items.KWTEditCategoryPopover()->isShown());
         QTest::mouseClick(items.addButtonA, Qt::LeftButton);
         QVERIFY(!items.KWTEditCategoryPopover());
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QVERIFY(items.editedItemInventoryItemID().isNull());
     }
 
@@ -568,7 +569,7 @@ private Q_SLOTS:
         QTest::mouseClick(items.addButtonA, Qt::LeftButton);
         m_editors[0]->savedID = "AX";
         items.KWTEditCategoryPopover()->close();
-        QTRY_COMPARE(items.editedItemInventoryItemID(), QString("AX"));
+        KAVLO_TRY_COMPARE(items.editedItemInventoryItemID(), QString("AX"));
     }
 
     void confirmedDeleteRemovesTheItemWithItsRecordsAndFilesAndRenumbers()
@@ -628,7 +629,7 @@ private Q_SLOTS:
         waitForSave(posted, ZRNotification::DashboardEventChange);
         const QStringList names = posted.names();
         QCOMPARE(names.mid(names.indexOf("CategoryDelete") + 1), QStringList({"dataReFetched", "DashboardEventChange"}));
-        QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
+        KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
 
         QCOMPARE(shownNames(), QStringList({"Ax", "Cup"}));
         QCOMPARE(ax->sortOrder, 0);
@@ -660,13 +661,13 @@ private Q_SLOTS:
         QVERIFY(items.KWTAskDeletePopover()->isShown());
         // The delete button again closes it.
         QTest::mouseClick(items.deleteButtonA, Qt::LeftButton);
-        QTRY_VERIFY(!items.KWTAskDeletePopover()->isShown());
+        KAVLO_TRY_VERIFY(!items.KWTAskDeletePopover()->isShown());
         QVERIFY(!items.deleteInventoryItem);
 
         QTest::keyClick(items.tableViewA, Qt::Key_Backspace);
         auto *question = qobject_cast<KWTConfirmPopoverVC *>(items.KWTAskDeletePopover()->contentViewController());
         QTest::mouseClick(question->cancelButton, Qt::LeftButton);
-        QTRY_VERIFY(!items.KWTAskDeletePopover()->isShown());
+        KAVLO_TRY_VERIFY(!items.KWTAskDeletePopover()->isShown());
         QVERIFY(!items.deleteInventoryItem);
 
         // A later OK elsewhere deletes nothing here.
@@ -710,14 +711,14 @@ private Q_SLOTS:
         QVERIFY(items.KWTAskDeletePopover()->isShown());
         QCOMPARE(items.deleteInventoryItem->Name, QString("Cup"));
         items.KWTAskDeletePopover()->close();
-        QTRY_VERIFY(!items.KWTAskDeletePopover()->isShown());
+        KAVLO_TRY_VERIFY(!items.KWTAskDeletePopover()->isShown());
 
         actions->showForRow(1);
         QTest::mouseClick(actions->editButton(), Qt::LeftButton);
         QCOMPARE(m_editors.size(), 1);
         QCOMPARE(m_editors[0]->record->Name, QString("Bell"));
         items.KWTEditCategoryPopover()->close();
-        QTRY_VERIFY(!items.KWTEditCategoryPopover()->isShown()); // faded out
+        KAVLO_TRY_VERIFY(!items.KWTEditCategoryPopover()->isShown()); // faded out
 
         // The context menu's delete acts on the row right-clicked.
         const QPoint at(40, row2.center().y());
@@ -725,7 +726,7 @@ private Q_SLOTS:
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, items.tableViewA->viewport()->mapToGlobal(at));
         QApplication::sendEvent(items.tableViewA->viewport(), &menu);
         // Not beside the open menu, not even for a row the mouse reaches meanwhile.
-        QTRY_VERIFY(items.inventiryItemsContextMenu->isVisible());
+        KAVLO_TRY_VERIFY(items.inventiryItemsContextMenu->isVisible());
         QVERIFY(!actions->isVisible());
         actions->showForRow(1);
         QVERIFY(!actions->isVisible());
@@ -915,7 +916,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const int row = items.itemRows().rowOfItemID(fresh->ID);
         QCOMPARE(row, 28);
-        QTRY_COMPARE(items.tableViewA->selectionModel()->selectedRows().size(), 1);
+        KAVLO_TRY_COMPARE(items.tableViewA->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(items.tableViewA->selectionModel()->selectedRows().first().row(), row);
         QCOMPARE(items.selectedInventoryItem, fresh);
         QVERIFY(items.editedItemInventoryItemID().isNull()); // the selection change ends it
@@ -934,7 +935,7 @@ private Q_SLOTS:
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
         ZRNotificationCenter::postNotification(ZRNotification::AssetCategorySave, QVariant::fromValue(bell));
         QCoreApplication::processEvents();
-        QTRY_VERIFY(!items.KWTEditCategoryPopover()->isShown());
+        KAVLO_TRY_VERIFY(!items.KWTEditCategoryPopover()->isShown());
         QCOMPARE(items.selectedInventoryItem, bell);
         QCOMPARE(shownNames(), QStringList({"Ax", "Zither"}));
     }
@@ -1026,11 +1027,11 @@ private Q_SLOTS:
         kavlo::test::PostRecorder posted;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         QTest::mouseClick(question->okButton, Qt::LeftButton);
-        QTRY_VERIFY(items.messagePopover() && items.messagePopover()->isShown());
+        KAVLO_TRY_VERIFY(items.messagePopover() && items.messagePopover()->isShown());
         auto *alert = qobject_cast<SimpleAlertViewController *>(items.messagePopover()->contentViewController());
         QVERIFY(!alert->alertCtl->text().isEmpty());
         // Nothing claims the delete was saved.
-        QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
+        KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
         QCoreApplication::processEvents();
         const QStringList names = posted.names();
         QVERIFY2(!names.contains(ZRNotification::dataReFetched) && !names.contains(ZRNotification::DashboardEventChange),
@@ -1056,8 +1057,8 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         picker->selectedRecords = {picker->selectionRecords[0]};
         ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
-        QTRY_VERIFY(items.messagePopover() && items.messagePopover()->isShown());
-        QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
+        KAVLO_TRY_VERIFY(items.messagePopover() && items.messagePopover()->isShown());
+        KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
         QCoreApplication::processEvents();
         const QStringList names = posted.names();
         for (const QString &name : {QString(ZRNotification::PListRecordSave), QString(ZRNotification::dataReFetched),

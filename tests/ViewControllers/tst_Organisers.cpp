@@ -12,6 +12,7 @@
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/CollectionsVC.h"
@@ -200,9 +201,9 @@ private Q_SLOTS:
         editor->nameCtl->setText("attic");
         editor->descCtl->setText("under the roof");
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
-        QTRY_VERIFY(posted.names().contains(ZRNotification::RoomsSave));
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::RoomsSave));
         QCOMPARE(posted.names(), QStringList({ZRNotification::dataReFetched, ZRNotification::RoomsSave}));
-        QTRY_VERIFY(!rooms.editObjectPopover());
+        KAVLO_TRY_VERIFY(!rooms.editObjectPopover());
         QCOMPARE(shownNames(), QStringList({"Attic", "attic", "Cellar"}));
         // Added without reordering: the others keep their numbers, the new one has 0.
         const ZRM_ModelPtr saved = reread();
@@ -219,11 +220,11 @@ private Q_SLOTS:
         QCOMPARE(recordEditor()->titleLabel->text(), QString("Edit room"));
         QCOMPARE(recordEditor()->nameCtl->text(), QString("Attic"));
         QTest::mouseClick(rooms.editButtonL, Qt::LeftButton);
-        QTRY_VERIFY(!rooms.editObjectPopover());
+        KAVLO_TRY_VERIFY(!rooms.editObjectPopover());
         QTest::mouseClick(rooms.editButtonL, Qt::LeftButton);
         posted.clear();
         QTest::mouseClick(recordEditor()->saveButton, Qt::LeftButton);
-        QTRY_VERIFY(posted.names().contains(ZRNotification::RoomsSave));
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::RoomsSave));
     }
 
     void collectionAndLocationEditorsWriteTheirRecords()
@@ -244,10 +245,10 @@ private Q_SLOTS:
         editor->addressCtl->setText("1 Garden Lane");
         PostRecorder posted;
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
-        QTRY_VERIFY(posted.names().contains(ZRNotification::LocRecordSave));
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::LocRecordSave));
         QCOMPARE(shelf->name, QString(" Shelf 2 ")); // stored as typed
         QCOMPARE(shelf->address, QString("1 Garden Lane"));
-        QTRY_VERIFY(!locations.editObjectPopover());
+        KAVLO_TRY_VERIFY(!locations.editObjectPopover());
 
         // A new collection, with reordering on, goes first and moves the others down.
         model().collections << named<ZRM_Collections>("Coins") << named<ZRM_Collections>("Stamps");
@@ -262,7 +263,7 @@ private Q_SLOTS:
         recordEditor()->nameCtl->setText("Comics");
         posted.clear();
         QTest::mouseClick(recordEditor()->saveButton, Qt::LeftButton);
-        QTRY_VERIFY(posted.names().contains(ZRNotification::CollectionsSave));
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::CollectionsSave));
         QHash<QString, int> orders;
         for (const auto &collection : model().collections)
             orders.insert(collection->name, collection->sortOrder);
@@ -280,14 +281,14 @@ private Q_SLOTS:
         PostRecorder posted;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
-        QTRY_VERIFY(!editor->errorLabel->isHidden());
+        KAVLO_TRY_VERIFY(!editor->errorLabel->isHidden());
         QVERIFY(!editor->errorLabel->text().isEmpty());
         QVERIFY(kavlo::test::backgroundWorkDone(&rooms));
         QVERIFY(posted.names().isEmpty());
         QVERIFY(rooms.editObjectPopover() && rooms.editObjectPopover()->isShown());
         // A second press of Add closes it.
         QTest::mouseClick(rooms.addButtonL, Qt::LeftButton);
-        QTRY_VERIFY(!rooms.editObjectPopover());
+        KAVLO_TRY_VERIFY(!rooms.editObjectPopover());
         QDir(data().dataFilePath()).removeRecursively();
     }
 
@@ -299,7 +300,7 @@ private Q_SLOTS:
         QTest::mouseClick(rooms.editButtonL, Qt::LeftButton);
         recordEditor()->nameCtl->setText("Loft");
         QTest::mouseClick(recordEditor()->cancelButton, Qt::LeftButton);
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QCOMPARE(model().rooms.first()->name, QString("Attic"));
     }
 
@@ -323,8 +324,9 @@ private Q_SLOTS:
 
         PostRecorder posted;
         QTest::mouseClick(question()->okButton, Qt::LeftButton);
-        QTRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
-        QVERIFY(!rooms.askDeletePopover()->isShown());
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+        // The question fades out while the save runs: either may end first.
+        KAVLO_TRY_VERIFY(!rooms.askDeletePopover()->isShown());
         QCOMPARE(shownNames(), QStringList({"Attic", "Cellar"}));
         const ZRM_ModelPtr saved = reread();
         QVERIFY(saved);
@@ -342,7 +344,7 @@ private Q_SLOTS:
         QTest::mouseClick(collections.deleteButtonL, Qt::LeftButton);
         QVERIFY(collections.pendingDeletion());
         QTest::mouseClick(question()->cancelButton, Qt::LeftButton);
-        QTRY_VERIFY(!collections.askDeletePopover()->isShown());
+        KAVLO_TRY_VERIFY(!collections.askDeletePopover()->isShown());
         QVERIFY(!collections.pendingDeletion());
         // Another screen's OK of the same kind.
         ZRNotificationCenter::postNotification(ZRNotification::CollectionsDelete);
@@ -368,7 +370,7 @@ private Q_SLOTS:
         QVERIFY(dynamic_cast<LocAskDeleteControl *>(question()));
         PostRecorder posted;
         QTest::mouseClick(question()->okButton, Qt::LeftButton);
-        QTRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
         QVERIFY(drill->locationID.isEmpty());
         const ZRM_ModelPtr saved = reread();
         QVERIFY(saved);
@@ -399,7 +401,7 @@ private Q_SLOTS:
         QVERIFY(rooms.mainTableView->rowDragEnabled());
         PostRecorder posted;
         Q_EMIT rooms.mainTableView->rowsDropped({0}, 3);
-        QTRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
         QCOMPARE(shownNames(), QStringList({"B", "C", "A"}));
         const ZRM_ModelPtr saved = reread();
         QVERIFY(saved);
@@ -480,7 +482,7 @@ private Q_SLOTS:
         QVERIFY(!rooms.editItemPopover());
         rooms.itemRowActions->showForRow(0);
         QTest::mouseClick(rooms.itemRowActions->editButton(), Qt::LeftButton);
-        QTRY_VERIFY(!rooms.editObjectPopover());
+        KAVLO_TRY_VERIFY(!rooms.editObjectPopover());
         // ... and "Delete" asks about the room, deleting nothing yet.
         PostRecorder posted;
         rooms.itemRowActions->showForRow(0);
@@ -488,7 +490,7 @@ private Q_SLOTS:
         QVERIFY(rooms.askDeletePopover()->isShown());
         QCOMPARE(rooms.pendingDeletion(), ZROrganiserRecord(model().rooms.first()));
         rooms.askDeletePopover()->close();
-        QTRY_VERIFY(!rooms.askDeletePopover()->isShown());
+        KAVLO_TRY_VERIFY(!rooms.askDeletePopover()->isShown());
         QCOMPARE(model().rooms.size(), 1);
         QCOMPARE(model().assetscat.size(), 1);
         QVERIFY(posted.names().isEmpty());
@@ -501,11 +503,11 @@ private Q_SLOTS:
         QVERIFY(rooms.editItemPopover() && rooms.editItemPopover()->isShown());
         QVERIFY(!rooms.editObjectPopover());
         rooms.editItemMenu->trigger();
-        QTRY_VERIFY(!rooms.editItemPopover());
+        KAVLO_TRY_VERIFY(!rooms.editItemPopover());
         rooms.editItemMenu->trigger();
         QVERIFY(rooms.editItemPopover() && rooms.editItemPopover()->isShown());
         ZRNotificationCenter::postNotification(ZRNotification::AssetCategorySave, lamp->ID);
-        QTRY_VERIFY(!rooms.editItemPopover());
+        KAVLO_TRY_VERIFY(!rooms.editItemPopover());
 
         // Double-clicking an item goes to it.
         posted.clear();
@@ -544,7 +546,7 @@ private Q_SLOTS:
             return cell && cell->thumbnailView->hasImage();
         };
         QCOMPARE(shownItems(), QStringList({"kept", "lost"}));
-        QTRY_VERIFY(picture0(0));
+        KAVLO_TRY_VERIFY(picture0(0));
         QVERIFY(!picture0(1));
 
         // The master menu's commands follow the selection.
@@ -584,7 +586,7 @@ private Q_SLOTS:
         QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
         auto *items = qobject_cast<InventoryViewController *>(shell.currentView());
         QVERIFY(items);
-        QTRY_COMPARE(items->selectedInventoryItem, item);
+        KAVLO_TRY_COMPARE(items->selectedInventoryItem, item);
         shell.applicationWillTerminate();
         dropShell();
     }

@@ -11,6 +11,7 @@
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/PackingEditControl.h"
@@ -193,7 +194,7 @@ private Q_SLOTS:
         QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
         QVERIFY(screen.selectionPopover() && screen.selectionPopover()->isShown());
         QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
-        QTRY_VERIFY(!screen.selectionPopover() || !screen.selectionPopover()->isShown());
+        KAVLO_TRY_VERIFY(!screen.selectionPopover() || !screen.selectionPopover()->isShown());
     }
 
     void removingAnItemTakesEveryEntryOfItAndKeepsTheRest()
@@ -221,7 +222,7 @@ private Q_SLOTS:
         QVERIFY(picker);
         clickRow(screen.mainTableView, 1);
         QVERIFY(!screen.selectionPopover());
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         // A late choice from that picker lands nowhere.
         if (picker)
             choose(picker, {"Map"});
@@ -243,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(logs);
         QCOMPARE(logs->categoryNameLbl->text(), QString("Tent"));
         screen.valueHistoryMenu->trigger();
-        QTRY_VERIFY(!screen.categoryLogPopover());
+        KAVLO_TRY_VERIFY(!screen.categoryLogPopover());
 
         // "Delete" beside an item row selects the row and asks about the list; nothing goes yet.
         screen.itemRowActions->showForRow(0);
@@ -252,7 +253,7 @@ private Q_SLOTS:
         QVERIFY(screen.askDeletePopover()->isShown());
         QCOMPARE(screen.pendingDeletion(), ZROrganiserRecord(model().packing.first()));
         screen.askDeletePopover()->close();
-        QTRY_VERIFY(!screen.askDeletePopover()->isShown());
+        KAVLO_TRY_VERIFY(!screen.askDeletePopover()->isShown());
         QCOMPARE(model().packing.first()->itemList, ZRTextList(ids({"Tent", "Map"})));
         // "Edit ..." opens the list's editor.
         screen.itemRowActions->showForRow(1);
@@ -342,7 +343,7 @@ private Q_SLOTS:
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(&screen));
         QCOMPARE(posted.names(), QStringList({ZRNotification::dataReFetched, ZRNotification::PListRecordSave}));
-        QTRY_VERIFY(!screen.editObjectPopover());
+        KAVLO_TRY_VERIFY(!screen.editObjectPopover());
         QCOMPARE(storedItemList("Camp"), ids({"stove", "Lamp", "Map"}));
         QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Lamp", "Map", "stove"}));
     }
@@ -377,7 +378,7 @@ private Q_SLOTS:
             screen.editObjectPopover()->close();
             return;
         }
-        QTRY_VERIFY(!screen.editObjectPopover());
+        KAVLO_TRY_VERIFY(!screen.editObjectPopover());
         QCOMPARE(model().packing.size(), 2);
         QVERIFY(listNames(*reread()).contains(name)); // kept as typed
     }
@@ -396,7 +397,7 @@ private Q_SLOTS:
         QVERIFY(saveShot(shell.window(), "packing_screen.png"));
 
         QTest::mouseClick(screen->editButtonL, Qt::LeftButton);
-        QTRY_VERIFY(screen->editObjectPopover() && screen->editObjectPopover()->isShown());
+        KAVLO_TRY_VERIFY(screen->editObjectPopover() && screen->editObjectPopover()->isShown());
         auto *edit = qobject_cast<PackingEditControl *>(screen->editObjectPopover()->contentViewController());
         QVERIFY(edit);
         QCOMPARE(edit->itemsTableView->numberOfRows(), int(screen->linkedItems().size()));

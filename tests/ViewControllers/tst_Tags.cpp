@@ -12,6 +12,7 @@
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/TagEditControl.h"
@@ -175,7 +176,7 @@ private Q_SLOTS:
         settings.setValue("TagsSearchfilterTagID", "TAG-RED,TAG-BIG");
         settings.sync();
         TagsViewController &tags = show();
-        QTRY_COMPARE(tags.filterContainerView->height(), 105);
+        KAVLO_TRY_COMPARE(tags.filterContainerView->height(), 105);
         selectTag("Fragile");
         // Every chosen tag is needed.
         QCOMPARE(shownItems(), QStringList({"bowl"}));
@@ -238,7 +239,7 @@ private Q_SLOTS:
             if (stored)
                 QSettings().setValue("TagsSearchfilterRoomID", "ROOM-1");
             TagsViewController &tags = show();
-            QTRY_COMPARE(tags.filterContainerView->height(), stored ? 105 : 29);
+            KAVLO_TRY_COMPARE(tags.filterContainerView->height(), stored ? 105 : 29);
             selectTag("Fragile");
             ZRMasterDetailBgView *background = tags.background();
             QVERIFY(background->RecordSelected());
@@ -292,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(logs->tableView->numberOfRows(), 1);
         // Asked again, for any row, it closes; the row asked for is selected alone.
         tags.showAssetLogs(0);
-        QTRY_VERIFY(!tags.categoryLogPopover());
+        KAVLO_TRY_VERIFY(!tags.categoryLogPopover());
         QCOMPARE(tags.itemsTableView->selectedRow(), 0);
         tags.showAssetLogs(0);
         QVERIFY(tags.categoryLogPopover() && tags.categoryLogPopover()->isShown());
@@ -365,7 +366,7 @@ private Q_SLOTS:
             } else {
                 QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
             }
-            QTRY_VERIFY(editor());
+            KAVLO_TRY_VERIFY(editor());
             const qsizetype before = model().tags.size();
             editor()->nameCtl->setText(QString::fromUtf8(c.typed));
             PostRecorder posted;
@@ -375,13 +376,13 @@ private Q_SLOTS:
                 QVERIFY(editor()->errorLabel->isVisible());
                 QCOMPARE(model().tags.size(), before);
                 QTest::mouseClick(editor()->cancelButton, Qt::LeftButton);
-                QTRY_VERIFY(!tags.editObjectPopover() || !tags.editObjectPopover()->isShown());
+                KAVLO_TRY_VERIFY(!tags.editObjectPopover() || !tags.editObjectPopover()->isShown());
                 continue;
             }
             // The screen closes the editor on the save.
-            QTRY_VERIFY(posted.names().contains(ZRNotification::TagRecordSave));
+            KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::TagRecordSave));
             QCOMPARE(posted.names().indexOf(ZRNotification::dataReFetched) < posted.names().indexOf(ZRNotification::TagRecordSave), true);
-            QTRY_VERIFY(!tags.editObjectPopover());
+            KAVLO_TRY_VERIFY(!tags.editObjectPopover());
             QVERIFY(std::any_of(model().tags.cbegin(), model().tags.cend(),
                                 [&c](const auto &tag) { return tag->name == QString::fromUtf8(c.typed); }));
             QCOMPARE(model().tags.size(), c.edit ? before : before + 1);
@@ -399,7 +400,7 @@ private Q_SLOTS:
 
         // A new tag whose colour is never touched is white.
         QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
-        QTRY_VERIFY(editor());
+        KAVLO_TRY_VERIFY(editor());
         TagEditControl *form = editor();
         QCOMPARE(form->titleLabel->text(), QString("Add a new inventory tag"));
         QVERIFY(form->whiteButton->isChecked());
@@ -415,38 +416,38 @@ private Q_SLOTS:
         QCOMPARE(form->getColorName(), QString("WHITE"));
         form->nameCtl->setText("Plain");
         QTest::mouseClick(form->saveButton, Qt::LeftButton);
-        QTRY_VERIFY(!tags.editObjectPopover());
+        KAVLO_TRY_VERIFY(!tags.editObjectPopover());
         QCOMPARE(data().getTagFromID(model().tags.last()->ID)->hexColorString, QString("WHITE"));
 
         // A colour outside the eight shows no button on and is saved as white.
         selectTag("Strange");
         QTest::mouseClick(tags.editButtonL, Qt::LeftButton);
-        QTRY_VERIFY(editor());
+        KAVLO_TRY_VERIFY(editor());
         QCOMPARE(editor()->titleLabel->text(), QString("Edit inventory tag"));
         for (QToolButton *button : editor()->findChildren<QToolButton *>())
             QVERIFY(!button->isChecked());
         QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
-        QTRY_VERIFY(!tags.editObjectPopover());
+        KAVLO_TRY_VERIFY(!tags.editObjectPopover());
         QCOMPARE(model().tags.first()->hexColorString, QString("WHITE"));
 
         // A known colour is shown and a new one stored.
         selectTag("Green");
         QTest::mouseClick(tags.editButtonL, Qt::LeftButton);
-        QTRY_VERIFY(editor());
+        KAVLO_TRY_VERIFY(editor());
         QVERIFY(editor()->greenButton->isChecked());
         // Edit again closes the editor; Add while it is open closes it too.
         QTest::mouseClick(tags.editButtonL, Qt::LeftButton);
-        QTRY_VERIFY(!tags.editObjectPopover());
+        KAVLO_TRY_VERIFY(!tags.editObjectPopover());
         QTest::mouseClick(tags.editButtonL, Qt::LeftButton);
-        QTRY_VERIFY(editor());
+        KAVLO_TRY_VERIFY(editor());
         QTest::mouseClick(editor()->orangeButton, Qt::LeftButton);
         QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
-        QTRY_VERIFY(!tags.editObjectPopover());
+        KAVLO_TRY_VERIFY(!tags.editObjectPopover());
         QCOMPARE(model().tags.at(1)->hexColorString, QString("ORANGE"));
         QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
-        QTRY_VERIFY(editor());
+        KAVLO_TRY_VERIFY(editor());
         QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
-        QTRY_VERIFY(!tags.editObjectPopover());
+        KAVLO_TRY_VERIFY(!tags.editObjectPopover());
     }
 
     void aFailedEditorSaveIsShownInTheEditor()
@@ -455,12 +456,12 @@ private Q_SLOTS:
         QDir().mkpath(data().dataFilePath());
         TagsViewController &tags = show();
         QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
-        QTRY_VERIFY(editor());
+        KAVLO_TRY_VERIFY(editor());
         editor()->nameCtl->setText("New");
         PostRecorder posted;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
-        QTRY_VERIFY(editor()->errorLabel->isVisible());
+        KAVLO_TRY_VERIFY(editor()->errorLabel->isVisible());
         QVERIFY(!editor()->errorLabel->text().isEmpty());
         QVERIFY(kavlo::test::backgroundWorkDone(&tags));
         QVERIFY(!posted.names().contains(ZRNotification::TagRecordSave));
@@ -468,7 +469,7 @@ private Q_SLOTS:
         // The new tag stays in memory until a save writes it.
         QCOMPARE(model().tags.size(), 2);
         QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
-        QTRY_VERIFY(!tags.editObjectPopover());
+        KAVLO_TRY_VERIFY(!tags.editObjectPopover());
         QDir(data().dataFilePath()).removeRecursively();
     }
 
@@ -490,7 +491,9 @@ private Q_SLOTS:
         QCOMPARE(question()->itemNameCtl->text(), QString("Fragile"));
         PostRecorder posted;
         QTest::mouseClick(question()->okButton, Qt::LeftButton);
-        QTRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+        // The question fades out while the save runs: either may end first.
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QCOMPARE(shownTags(), QStringList({"Other"}));
         QCOMPARE(shownItems(), QStringList());
         const ZRM_ModelPtr saved = reread();
@@ -537,7 +540,7 @@ private Q_SLOTS:
         QVERIFY(saveShot(shell.window(), "tags_screen.png"));
 
         QTest::mouseClick(tags->editButtonL, Qt::LeftButton);
-        QTRY_VERIFY(tags->editObjectPopover() && tags->editObjectPopover()->isShown());
+        KAVLO_TRY_VERIFY(tags->editObjectPopover() && tags->editObjectPopover()->isShown());
         QVERIFY(saveShot(tags->editObjectPopover()->contentViewController()->window(), "tag_editor.png"));
         tags->editObjectPopover()->close();
         shell.applicationWillTerminate();

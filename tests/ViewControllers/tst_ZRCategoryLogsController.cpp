@@ -5,6 +5,7 @@
 #include "SharedStore.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTPopover.h"
@@ -154,7 +155,7 @@ void TestZRCategoryLogsController::closeButtonClosesThePopover()
     auto *logs = qobject_cast<ZRCategoryLogsController *>(popover->contentViewController());
     QCOMPARE(logs->tableView->numberOfRows(), 2);
     QTest::mouseClick(logs->closeButton, Qt::LeftButton);
-    QTRY_VERIFY(!popover->isShown());
+    KAVLO_TRY_VERIFY(!popover->isShown());
 }
 
 KAVLO_TEST_MAIN(TestZRCategoryLogsController)

@@ -4,6 +4,7 @@
 
 #include "PostRecorder.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "Views/ZRColoredRotationView.h"
 
 #include <QGestureEvent>
@@ -139,14 +140,14 @@ private slots:
         QVERIFY(view.initialDraw());
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QTRY_VERIFY(!view.initialDraw());
+        KAVLO_TRY_VERIFY(!view.initialDraw());
         QCOMPARE(posts.names().count("BigPieChartViewResized"), 1);
         view.update();
         QTest::qWait(0); // the queued paint runs: it must post nothing
         view.repaint();
         QCOMPARE(posts.names().count("BigPieChartViewResized"), 1); // redrawing alone says nothing
         view.resize(400, 250);
-        QTRY_COMPARE(posts.names().count("BigPieChartViewResized"), 2);
+        KAVLO_TRY_COMPARE(posts.names().count("BigPieChartViewResized"), 2);
     }
 };
 

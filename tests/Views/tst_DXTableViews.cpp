@@ -3,6 +3,7 @@
 
 #include "ListKitFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "Views/DXOutlineView.h"
 #include "Views/HoverTableView.h"
 #include "Views/ZRBeep.h"
@@ -88,13 +89,13 @@ private Q_SLOTS:
         };
 
         rightClick(rowPoint(1));
-        QTRY_VERIFY(menu.isVisible());
+        KAVLO_TRY_VERIFY(menu.isVisible());
         QCOMPARE(table.selectionModel()->selectedRows().size(), 1);
         QCOMPARE(table.selectedRow(), 1);
         menu.close();
 
         rightClick(QPoint(60, 150));
-        QTRY_VERIFY(menu.isVisible());
+        KAVLO_TRY_VERIFY(menu.isVisible());
         QCOMPARE(table.selectedRow(), 1);
         QVERIFY(delegate.clickedRows.isEmpty());  // right clicks are not click reports
         menu.close();
@@ -232,14 +233,14 @@ private Q_SLOTS:
         ListDelegate delegate;
         showTable(table, &delegate);
         QTest::mouseMove(table.window()->windowHandle(), inWindow(table, QPoint(250, 30)));
-        QTRY_COMPARE(table.hoveredRow(), 1);
+        KAVLO_TRY_COMPARE(table.hoveredRow(), 1);
         // Over a cell's label the row stays hovered.
         auto *cell = qobject_cast<PackingCellView *>(table.viewAtColumn(0, 2, false));
         QTest::mouseMove(table.window()->windowHandle(),
                          cell->nameField->mapTo(table.window(), cell->nameField->rect().center()));
-        QTRY_COMPARE(table.hoveredRow(), 2);
+        KAVLO_TRY_COMPARE(table.hoveredRow(), 2);
         QTest::mouseMove(table.window()->windowHandle(), inWindow(table, QPoint(250, 150)));
-        QTRY_COMPARE(table.hoveredRow(), -1);
+        KAVLO_TRY_COMPARE(table.hoveredRow(), -1);
     }
 
     void onlyRowsInSightHaveCellViewsAndViewsAreReused()
@@ -277,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(cell);
         cell->valueLabel->setText(QStringLiteral("1200"));
         clickAt(table, QPoint(20, 30));  // on the row, left of the field
-        QTRY_VERIFY(cell->valueLabel->hasFocus());
+        KAVLO_TRY_VERIFY(cell->valueLabel->hasFocus());
         QCOMPARE(cell->valueLabel->selectedText(), QStringLiteral("1200"));
         QCOMPARE(table.selectedRow(), 1);
 
@@ -299,7 +300,7 @@ private Q_SLOTS:
 
         table.startEditModeForRow(2);
         auto *cell = qobject_cast<BulkCellView *>(table.viewAtColumn(0, 2, false));
-        QTRY_VERIFY(cell->mapTo->hasFocus());
+        KAVLO_TRY_VERIFY(cell->mapTo->hasFocus());
         QCOMPARE(table.selectedRow(), 2);
 
         table.startEditModeForRow(40);  // Tab on the last row: nothing

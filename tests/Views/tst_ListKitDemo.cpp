@@ -4,6 +4,7 @@
 // to look at, and its pixels are checked.
 
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "Views/HoverTableView.h"
 #include "Views/ZRCellViews.h"
 
@@ -148,7 +149,7 @@ private Q_SLOTS:
         QTest::mouseClick(table.windowHandle(), Qt::LeftButton, {}, inWindow(QPoint(480, 62 + 8)));
         QCOMPARE(table.selectedRow(), 1);
         QTest::mouseMove(table.windowHandle(), inWindow(QPoint(480, 2 * 62 + 8)));
-        QTRY_COMPARE(table.hoveredRow(), 2);
+        KAVLO_TRY_COMPARE(table.hoveredRow(), 2);
         QCoreApplication::processEvents();
 
         QVERIFY(kavlo::test::writeShot(table.grab().toImage(), QStringLiteral("kavlo-list-kit-demo.png")));

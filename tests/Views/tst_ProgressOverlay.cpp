@@ -2,6 +2,7 @@
 // and nothing under the veil reachable while the work runs.
 
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "Views/ZRProgressOverlay.h"
 
 #include <QAction>
@@ -65,11 +66,11 @@ private slots:
 
         unblock.dismiss();
         release.release();
-        QTRY_COMPARE(result, QStringLiteral("42"));
+        KAVLO_TRY_COMPARE(result, QStringLiteral("42"));
         QVERIFY(workThread != QThread::currentThread());
         QCOMPARE(completionThread, QThread::currentThread());
         QVERIFY(overlayGoneAtCompletion);
-        QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&window));
+        KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(&window));
 
         QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);
         QCOMPARE(triggered.count(), 1);
@@ -97,7 +98,7 @@ private slots:
                 QCOMPARE(ranOn, QThread::currentThread());
                 done = true;
             });
-        QTRY_VERIFY(done);
+        KAVLO_TRY_VERIFY(done);
     }
 
     // An exception that escapes the work is a failure with its message, never a result that
@@ -113,9 +114,9 @@ private slots:
             &view, QStringLiteral("Saving ..."),
             []() -> std::optional<QString> { throw std::runtime_error("disk on fire"); },
             [&](const std::optional<QString> &failure) { saved = failure; });
-        QTRY_VERIFY(saved.has_value());
+        KAVLO_TRY_VERIFY(saved.has_value());
         QCOMPARE(saved->value_or(QString()), QStringLiteral("disk on fire"));
-        QTRY_VERIFY(!ZRProgressOverlay::overlayFor(&view));
+        KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(&view));
 
         // Void work hands its completion the failure, or none.
         std::optional<std::optional<QString>> voidFailure;
@@ -123,7 +124,7 @@ private slots:
         ZRProgressOverlay::run(
             &view, QStringLiteral("Restoring ..."), [] { throw 42; },
             [&](const std::optional<QString> &failure) { voidFailure = failure; });
-        QTRY_VERIFY(voidFailure.has_value());
+        KAVLO_TRY_VERIFY(voidFailure.has_value());
         QVERIFY(voidFailure->has_value() && !(*voidFailure)->isEmpty());
 
         // A result of its own kind says how it carries a failure.
@@ -138,7 +139,7 @@ private slots:
         ZRProgressOverlay::run(
             &view, QStringLiteral("Saving ..."), []() -> Outcome { throw std::length_error("no room"); },
             [&](const Outcome &value) { outcome = value; });
-        QTRY_VERIFY(outcome.has_value());
+        KAVLO_TRY_VERIFY(outcome.has_value());
         QCOMPARE(outcome->failure, QStringLiteral("no room"));
     }
 
@@ -158,7 +159,7 @@ private slots:
         if (!folder.isEmpty())
             window.grab().save(folder + QStringLiteral("/progress-overlay.png"));
         release.release();
-        QTRY_VERIFY(done);
+        KAVLO_TRY_VERIFY(done);
     }
 };
 

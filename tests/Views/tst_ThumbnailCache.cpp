@@ -3,6 +3,7 @@
 // is read again after the cache is told to check.
 
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "Views/ZRThumbnailCache.h"
 
 #include <QDateTime>
@@ -41,7 +42,7 @@ private Q_SLOTS:
         QVERIFY(!cached);
         // Asking again while the read runs starts no second read.
         QVERIFY(cache.thumbnail(path).isNull());
-        QTRY_COMPARE(loaded.count(), 1);
+        KAVLO_TRY_COMPARE(loaded.count(), 1);
         QCOMPARE(loaded.first().first().toString(), path);
 
         const QImage image = cache.thumbnail(path, &cached);
@@ -65,7 +66,7 @@ private Q_SLOTS:
 
         cache.thumbnail(missing);
         cache.thumbnail(junk);
-        QTRY_COMPARE(loaded.count(), 2);
+        KAVLO_TRY_COMPARE(loaded.count(), 2);
         bool cached = false;
         QVERIFY(cache.thumbnail(missing, &cached).isNull());
         QVERIFY(cached);
@@ -83,7 +84,7 @@ private Q_SLOTS:
         const QString changed = picture("changed.png", QSize(20, 20), Qt::red);
         cache.thumbnail(same);
         cache.thumbnail(changed);
-        QTRY_COMPARE(loaded.count(), 2);
+        KAVLO_TRY_COMPARE(loaded.count(), 2);
 
         // Written anew with a later time under the same name.
         const QDateTime before = QFileInfo(changed).lastModified();
@@ -100,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(cache.thumbnail(changed, &cached).size(), QSize(20, 20));
         QVERIFY(!cached);
         QCOMPARE(cache.thumbnail(same).size(), QSize(20, 20));
-        QTRY_COMPARE(loaded.count(), 1);
+        KAVLO_TRY_COMPARE(loaded.count(), 1);
         QCOMPARE(loaded.first().first().toString(), changed);
         QCOMPARE(cache.thumbnail(changed).size(), QSize(30, 10));
         cache.waitForDone();
@@ -114,12 +115,12 @@ private Q_SLOTS:
         QSignalSpy loaded(&cache, &ZRThumbnailCache::thumbnailLoaded);
         const QString path = picture("one.png", QSize(10, 10), Qt::red);
         cache.thumbnail(path);
-        QTRY_COMPARE(loaded.count(), 1);
+        KAVLO_TRY_COMPARE(loaded.count(), 1);
         cache.invalidate(path);
         bool cached = true;
         QVERIFY(cache.thumbnail(path, &cached).isNull());
         QVERIFY(!cached);
-        QTRY_COMPARE(loaded.count(), 2);
+        KAVLO_TRY_COMPARE(loaded.count(), 2);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "Views/HoverTableView.h"
 #include "Views/TxtLimitFormatter.h"
 #include "Views/ZR_SecureTextField.h"
@@ -78,7 +79,7 @@ private Q_SLOTS:
         ValueList list;
         ZRTableTextField *field = list.cell(1)->valueLabel;
         field->setFocus();
-        QTRY_VERIFY(field->hasFocus());
+        KAVLO_TRY_VERIFY(field->hasFocus());
         QSignalSpy spy(&ZRNotificationCenter::defaultCenter(), &ZRNotificationCenter::postedWithUserInfo);
         if (key < 0)
             QTest::mouseClick(list.elsewhere, Qt::LeftButton);
@@ -167,16 +168,16 @@ private Q_SLOTS:
             });
 
         list.table->startEditModeForRow(0);
-        QTRY_VERIFY(list.cell(0)->valueLabel->hasFocus());
+        KAVLO_TRY_VERIFY(list.cell(0)->valueLabel->hasFocus());
         QTest::keyClick(list.cell(0)->valueLabel, Qt::Key_Tab);
-        QTRY_VERIFY(list.cell(1)->valueLabel->hasFocus());
+        KAVLO_TRY_VERIFY(list.cell(1)->valueLabel->hasFocus());
         QTest::keyClick(list.cell(1)->valueLabel, Qt::Key_Return);
-        QTRY_VERIFY(list.cell(2)->valueLabel->hasFocus());
+        KAVLO_TRY_VERIFY(list.cell(2)->valueLabel->hasFocus());
         QCOMPARE(list.table->selectedRow(), 2);
         QTest::keyClick(list.cell(2)->valueLabel, Qt::Key_Tab);  // the last row: Tab stays
         QVERIFY(list.cell(2)->valueLabel->hasFocus());
         QTest::keyClick(list.cell(2)->valueLabel, Qt::Key_Backtab, Qt::ShiftModifier);
-        QTRY_VERIFY(list.cell(1)->valueLabel->hasFocus());
+        KAVLO_TRY_VERIFY(list.cell(1)->valueLabel->hasFocus());
         QCOMPARE(list.table->selectedRow(), 1);
         QCOMPARE(list.cell(1)->valueLabel->selectedText(), list.cell(1)->valueLabel->text());
     }

@@ -2,6 +2,7 @@
 
 #include "AnchorHost.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "Views/KWTPopover.h"
 
 #include <QApplication>
@@ -216,7 +217,7 @@ void TestKWTPopover::takesKeyboardOnlyWhenAllowed()
     QVERIFY(QTest::qWaitForWindowActive(editor.popoverWindow()));
     auto *field = form->findChild<QLineEdit *>(QStringLiteral("field"));
     field->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), field);
+    KAVLO_TRY_COMPARE(QApplication::focusWidget(), field);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lamp"));
     QCOMPARE(field->text(), QStringLiteral("Lamp"));
 }
@@ -404,13 +405,13 @@ void TestKWTPopover::fadesInAndOut()
     QVERIFY(f.popover.isShown());
     QCOMPARE(f.log, QStringList({"willShow"}));
     QVERIFY(f.popover.popoverWindow()->windowOpacity() < 0.5);
-    QTRY_COMPARE(f.log, QStringList({"willShow", "didShow"}));
+    KAVLO_TRY_COMPARE(f.log, QStringList({"willShow", "didShow"}));
     QCOMPARE(f.popover.popoverWindow()->windowOpacity(), 1.0);
 
     f.popover.close();
     QVERIFY(f.popover.isShown()); // still shown while it fades out
     QCOMPARE(f.log.last(), QStringLiteral("willClose"));
-    QTRY_VERIFY(!f.popover.isShown());
+    KAVLO_TRY_VERIFY(!f.popover.isShown());
     QCOMPARE(f.log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
 }
 
@@ -419,12 +420,12 @@ void TestKWTPopover::closeDuringFadeOutRunsBlocksOnce()
     FadingPopover f;
     f.popover.setBehavior(KWTPopoverBehaviorTransient);
     f.show();
-    QTRY_COMPARE(f.log.size(), 2);
+    KAVLO_TRY_COMPARE(f.log.size(), 2);
 
     f.popover.close();
     f.popover.close();
     QTest::keyClick(f.host.other, Qt::Key_Escape);
-    QTRY_VERIFY(!f.popover.isShown());
+    KAVLO_TRY_VERIFY(!f.popover.isShown());
     QCOMPARE(f.log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
 }
 
@@ -432,12 +433,12 @@ void TestKWTPopover::showDuringFadeOutEndsShown()
 {
     FadingPopover f;
     f.show();
-    QTRY_COMPARE(f.log.size(), 2);
+    KAVLO_TRY_COMPARE(f.log.size(), 2);
 
     f.popover.close();
     f.show();
     // The old fade-out began before the new fade-in, so it would have ended before this one does.
-    QTRY_COMPARE(f.log.size(), 6);
+    KAVLO_TRY_COMPARE(f.log.size(), 6);
     QVERIFY(f.popover.isShown());
     QCOMPARE(f.popover.popoverWindow()->windowOpacity(), 1.0);
     QCOMPARE(f.log, QStringList({"willShow", "didShow", "willClose", "didClose", "willShow", "didShow"}));
@@ -456,20 +457,20 @@ void TestKWTPopover::toggleOffClosesShownAndLetsGo()
 
     QVERIFY(!watch->closeIfShown());
     held->showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
-    QTRY_COMPARE(log.size(), 2);
+    KAVLO_TRY_COMPARE(log.size(), 2);
 
     QVERIFY(KWTPopover::toggleOff(held));
     QVERIFY(!held);
     QVERIFY(watch);
     QVERIFY(watch->isShown()); // fading out, not cut off
-    QTRY_VERIFY(!watch);
+    KAVLO_TRY_VERIFY(!watch);
     QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
 
     held = new KWTPopover(makeContent());
     watch = held;
     QVERIFY(!KWTPopover::toggleOff(held));
     QVERIFY(!held);
-    QTRY_VERIFY(!watch);
+    KAVLO_TRY_VERIFY(!watch);
     QVERIFY(!KWTPopover::toggleOff(held)); // nothing held
 
     KWTPopover kept(makeContent());
@@ -525,7 +526,7 @@ void TestKWTPopover::followsAnchorWindow()
     popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
     const QPoint before = popover.popoverWindow()->pos();
     host.window->move(host.window->pos() + QPoint(40, 25));
-    QTRY_COMPARE(popover.popoverWindow()->pos(), before + QPoint(40, 25));
+    KAVLO_TRY_COMPARE(popover.popoverWindow()->pos(), before + QPoint(40, 25));
 }
 
 void TestKWTPopover::closesWithAnchorWindow()

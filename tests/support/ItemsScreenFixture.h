@@ -6,6 +6,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
 #include "ScreenFixture.h"
+#include "TestWait.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
 #include "ViewControllers/Inventory/ZRItemTabsView.h"
@@ -62,7 +63,7 @@ inline void showItemsScreenOnOneItem(std::unique_ptr<InventoryViewController> &s
 
     screen = std::make_unique<InventoryViewController>(store);
     QVERIFY(kavlo::test::showExposed(*screen, QSize(1280, 820)));
-    QTRY_COMPARE(screen->selectedInventoryItem, item);
+    KAVLO_TRY_COMPARE(screen->selectedInventoryItem, item);
 }
 
 // Its counterpart for cleanupTestCase: no thumbnail left being written, the real clock back.

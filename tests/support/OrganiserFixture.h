@@ -13,6 +13,7 @@
 #include "PostRecorder.h"
 #include "ScreenFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/HoverTableView.h"
@@ -74,7 +75,7 @@ protected:
         m_data.reset();
         m_folder.reset();
         ZRThumbnailCache::shared().waitForDone();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     // Makes the screen, lets `configure` set its switches as its creator would, and shows it.
@@ -150,7 +151,7 @@ protected:
         kavlo::test::PostRecorder posted;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         act();
-        QTRY_VERIFY(screen.messagePopover() && screen.messagePopover()->isShown());
+        KAVLO_TRY_VERIFY(screen.messagePopover() && screen.messagePopover()->isShown());
         auto *alert = qobject_cast<SimpleAlertViewController *>(screen.messagePopover()->contentViewController());
         QVERIFY(alert && !alert->alertCtl->text().isEmpty());
         QVERIFY(kavlo::test::backgroundWorkDone(&screen));

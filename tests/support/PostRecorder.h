@@ -1,9 +1,10 @@
 #pragma once
 // Records what is posted on the notification centre from the moment it is made: the names in
 // order, how often a name came, and the object that went with it. It is a QSignalSpy on
-// ZRNotificationCenter::posted, so count(), clear() and QTRY_COMPARE on them work as usual.
+// ZRNotificationCenter::posted, so count(), clear() and KAVLO_TRY_COMPARE on them work as usual.
 
 #include "Model/ZRNotificationCenter.h"
+#include "TestWait.h"
 
 #include <QSignalSpy>
 #include <QStringList>

@@ -3,6 +3,7 @@
 // byte sent has reached the server's sockets and every byte they wrote has gone out, an answer
 // that has not arrived is not coming. Waits for that state, not for a time.
 
+#include "TestWait.h"
 #include <QAbstractSocket>
 #include <QObject>
 #include <QTest>
@@ -24,7 +25,7 @@ inline int bytesInKernel(const QAbstractSocket &socket)
 // they had; then `ours` has received nothing and is still connected.
 [[nodiscard]] inline bool staysQuiet(QAbstractSocket &ours, const QObject &server)
 {
-    const bool settled = QTest::qWaitFor([&] {
+    const bool settled = kavlo::test::waitUntil([&] {
         if (ours.bytesToWrite() > 0)
             return false;
         for (const QAbstractSocket *theirs : server.findChildren<QAbstractSocket *>())

@@ -7,6 +7,7 @@
 #include "App/ZRLockPasswords.h"
 #include "Model/ZRData.h"
 #include "Model/ZRMainThread.h"
+#include "TestWait.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -18,7 +19,7 @@
 // Waits until the launch's load of the data file has been put in place.
 inline bool waitForDataLoad(const AppDelegate &delegate, int timeoutMs = 60000)
 {
-    return QTest::qWaitFor([&delegate] { return !delegate.isLoadingData(); }, timeoutMs);
+    return kavlo::test::waitUntil([&delegate] { return !delegate.isLoadingData(); }, timeoutMs);
 }
 
 template <class Delegate>

@@ -147,6 +147,7 @@ inline std::vector<char *> testArguments(const QMetaObject &tests, int argc, cha
     }
 
 #ifdef QT_WIDGETS_LIB
+#include "TestWait.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRAnimation.h"
 #include "Views/ZRProgressOverlay.h"
@@ -184,7 +185,7 @@ T *contentOf(const KWTPopover *popover)
 // not going to.
 [[nodiscard]] inline bool backgroundWorkDone(QWidget *view)
 {
-    const bool done = QTest::qWaitFor([view] {
+    const bool done = kavlo::test::waitUntil([view] {
         const ZRProgressOverlay *veil = ZRProgressOverlay::overlayFor(view);
         return (!veil || veil->isHidden()) && QThreadPool::globalInstance()->activeThreadCount() == 0;
     });

@@ -7,6 +7,7 @@
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Activity/EditJournalCtl.h"
 #include "ViewControllers/Activity/EditLoanCtl.h"
@@ -125,9 +126,9 @@ class ActivityEditorCancelTest : public QObject
     {
         QTest::mouseClick(editor.nameButton, Qt::LeftButton);
         auto picker = [&editor] { return kavlo::test::contentOf<GenericSelectionVC>(editor.KWTSelectContactPopover()); };
-        QTRY_VERIFY(picker());
+        KAVLO_TRY_VERIFY(picker());
         picker()->tableViewDidClickedRow(0);
-        QTRY_VERIFY(!editor.KWTSelectContactPopover());
+        KAVLO_TRY_VERIFY(!editor.KWTSelectContactPopover());
         QCOMPARE(editor.borrowerName(), QStringLiteral("Anna"));
     }
 
@@ -173,7 +174,7 @@ private Q_SLOTS:
     {
         m_editor.reset();
         f.tearDown();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     void cancelAfterAFailedSave_data()

@@ -6,6 +6,7 @@
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "Views/ZRCalendarPopup.h"
 
@@ -309,7 +310,7 @@ private Q_SLOTS:
         editor.createNotificationsCtl->setChecked(true);
         QTest::mouseClick(editor.saveButton, Qt::LeftButton);
         m_editor.reset();
-        QTRY_COMPARE(f.reminders->scheduledNotifications().size(), 1);
+        KAVLO_TRY_COMPARE(f.reminders->scheduledNotifications().size(), 1);
     }
 
     void theCalendarWritesThePickedDay()

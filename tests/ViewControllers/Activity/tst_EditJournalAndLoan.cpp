@@ -7,6 +7,7 @@
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Activity/EditJournalCtl.h"
 #include "ViewControllers/Activity/EditLoanCtl.h"
 #include "Views/DXAvatarImageView.h"
@@ -98,7 +99,7 @@ private Q_SLOTS:
         m_journal.reset();
         m_loan.reset();
         f.tearDown();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     // --- Journal ---------------------------------------------------------------------------------
@@ -277,8 +278,8 @@ private Q_SLOTS:
         QCOMPARE(editor.titleLabel->text(), QStringLiteral("Add a new loan record"));
         QTest::mouseClick(editor.photoCtl, Qt::LeftButton);
         GenericSelectionVC *picker = nullptr;
-        QTRY_VERIFY(picker = pickerOf(editor));
-        QTRY_VERIFY(editor.KWTSelectContactPopover()->isShown());
+        KAVLO_TRY_VERIFY(picker = pickerOf(editor));
+        KAVLO_TRY_VERIFY(editor.KWTSelectContactPopover()->isShown());
         QCOMPARE(kavlo::test::textsOf(picker->selectionRecords, &GenericSelectionRecord::name),
                  QStringList({"Adam", "bea", "zoe"}));
         QVERIFY(!picker->selectionRecords.first()->image.isNull());
@@ -287,14 +288,14 @@ private Q_SLOTS:
         QCOMPARE(f.model().contacts.first()->name, QStringLiteral("zoe"));
         // A second click closes it without a choice.
         QTest::mouseClick(editor.photoCtl, Qt::LeftButton);
-        QTRY_VERIFY(!editor.KWTSelectContactPopover());
+        KAVLO_TRY_VERIFY(!editor.KWTSelectContactPopover());
         QVERIFY(editor.borrowerName().isEmpty());
 
         // Choosing a contact without a photo shows the placeholder and keeps name and ID.
         QTest::mouseClick(editor.nameButton, Qt::LeftButton);
-        QTRY_VERIFY(picker = pickerOf(editor));
+        KAVLO_TRY_VERIFY(picker = pickerOf(editor));
         picker->tableViewDidClickedRow(1);
-        QTRY_VERIFY(!editor.KWTSelectContactPopover());
+        KAVLO_TRY_VERIFY(!editor.KWTSelectContactPopover());
         QCOMPARE(editor.borrowerName(), QStringLiteral("bea"));
         QCOMPARE(editor.borrowerID, QStringLiteral("C-3"));
         QCOMPARE(editor.photoCtl->avImage().isNull(), true);

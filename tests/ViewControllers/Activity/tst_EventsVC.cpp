@@ -8,6 +8,7 @@
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Activity/EventsVC.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
@@ -77,7 +78,7 @@ private Q_SLOTS:
     {
         m_screen.reset();
         f.tearDown();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     void listsEveryEventByDateAsACopy()
@@ -127,12 +128,12 @@ private Q_SLOTS:
         QTest::mouseClick(screen.addButtonL, Qt::LeftButton);
         auto *editor = qobject_cast<EditEventsCtl *>(screen.editObjectPopover()->contentViewController());
         QVERIFY(editor);
-        QTRY_VERIFY(screen.editObjectPopover()->isShown());
+        KAVLO_TRY_VERIFY(screen.editObjectPopover()->isShown());
         editor->categoryNameCtl->setText("Birthday");
         editor->createNotificationsCtl->setChecked(true);
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(&screen));
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QCOMPARE(rowTexts(screen.mainTableView), QStringList{"Birthday"});
         const ZRM_ModelPtr saved = f.reread();
         QCOMPARE(saved->events.size(), 1);
@@ -150,13 +151,13 @@ private Q_SLOTS:
 
         screen.mainTableView->selectRowAlone(1); // Boiler service
         QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
-        QTRY_VERIFY(screen.askDeletePopover()->isShown());
+        KAVLO_TRY_VERIFY(screen.askDeletePopover()->isShown());
         QTest::mouseClick(question()->cancelButton, Qt::LeftButton);
-        QTRY_VERIFY(!screen.askDeletePopover()->isShown());
+        KAVLO_TRY_VERIFY(!screen.askDeletePopover()->isShown());
 
         screen.mainTableView->selectRowAlone(2); // Chimney sweep
         QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
-        QTRY_VERIFY(screen.askDeletePopover()->isShown());
+        KAVLO_TRY_VERIFY(screen.askDeletePopover()->isShown());
         QTest::mouseClick(question()->okButton, Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(&screen));
 
@@ -189,16 +190,16 @@ private Q_SLOTS:
         QCOMPARE(items.eventsTable->numberOfRows(), 2);
         items.eventsTable->selectRowAlone(0);
         items.deleteEventHandler(items.deleteButtonE);
-        QTRY_VERIFY(items.KWTAskDeleteEventPopover()->isShown());
+        KAVLO_TRY_VERIFY(items.KWTAskDeleteEventPopover()->isShown());
         auto *itemsQuestion = qobject_cast<KWTConfirmPopoverVC *>(items.KWTAskDeleteEventPopover()->contentViewController());
         const QString askedThere = itemsQuestion->itemNameCtl->text();
         QTest::mouseClick(itemsQuestion->cancelButton, Qt::LeftButton);
-        QTRY_VERIFY(!items.KWTAskDeleteEventPopover()->isShown());
+        KAVLO_TRY_VERIFY(!items.KWTAskDeleteEventPopover()->isShown());
 
         EventsVC &screen = show();
         screen.mainTableView->selectRowAlone(0); // Ábaco check
         QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
-        QTRY_VERIFY(screen.askDeletePopover()->isShown());
+        KAVLO_TRY_VERIFY(screen.askDeletePopover()->isShown());
         QTest::mouseClick(question()->okButton, Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(&screen));
 
@@ -212,14 +213,14 @@ private Q_SLOTS:
     {
         EventsVC &screen = show();
         QTest::mouseClick(screen.addButtonL, Qt::LeftButton);
-        QTRY_VERIFY(screen.editObjectPopover() && screen.editObjectPopover()->isShown());
+        KAVLO_TRY_VERIFY(screen.editObjectPopover() && screen.editObjectPopover()->isShown());
         auto *editor = qobject_cast<EditEventsCtl *>(screen.editObjectPopover()->contentViewController());
         editor->categoryNameCtl->setText("Half typed");
         ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
         QVERIFY(screen.editObjectPopover() && screen.editObjectPopover()->isShown());
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(&screen));
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     void acknowledgingFromARowSaves()

@@ -8,6 +8,7 @@
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Activity/EditJournalCtl.h"
 #include "ViewControllers/Activity/EditLoanCtl.h"
@@ -127,7 +128,7 @@ private Q_SLOTS:
     {
         m_screen.reset();
         f.tearDown();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     void kinds_data()
@@ -166,24 +167,24 @@ private Q_SLOTS:
         // Edit opens the editor on the record; a second press closes it.
         QTest::mouseClick(t.edit, Qt::LeftButton);
         t = tab(kind);
-        QTRY_VERIFY(t.editor && t.editor->isShown());
+        KAVLO_TRY_VERIFY(t.editor && t.editor->isShown());
         QWidget *editor = t.editor->contentViewController();
         QCOMPARE(editor->findChild<QLabel *>("titleLabel")->text().startsWith("Edit"), true);
         QTest::mouseClick(t.edit, Qt::LeftButton);
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         // Add opens an empty editor; a second press closes it.
         QTest::mouseClick(t.add, Qt::LeftButton);
         t = tab(kind);
-        QTRY_VERIFY(t.editor && t.editor->isShown());
+        KAVLO_TRY_VERIFY(t.editor && t.editor->isShown());
         QVERIFY(t.editor->contentViewController()->findChild<QLabel *>("titleLabel")->text().startsWith("Add"));
         QTest::mouseClick(t.add, Qt::LeftButton);
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         // Delete asks, naming the record.
         QTest::mouseClick(t.remove, Qt::LeftButton);
-        QTRY_VERIFY(t.confirm->isShown());
+        KAVLO_TRY_VERIFY(t.confirm->isShown());
         QCOMPARE(question(t.confirm)->itemNameCtl->text(), rowTexts(t.table).at(1));
         question(t.confirm)->cancelButtonClick();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QCOMPARE(recordCount(f.model(), kind), 2);
     }
 
@@ -214,7 +215,7 @@ private Q_SLOTS:
         t.table->selectRowAlone(0);
         QTest::mouseClick(t.edit, Qt::LeftButton);
         t = tab(kind);
-        QTRY_VERIFY(t.editor && t.editor->isShown());
+        KAVLO_TRY_VERIFY(t.editor && t.editor->isShown());
         auto *editor = qobject_cast<ZRActivityEditor *>(t.editor->contentViewController());
         QVERIFY(editor);
         editor->categoryDescCtl->setText("Given up");
@@ -227,7 +228,7 @@ private Q_SLOTS:
         QVERIFY(descriptions(f.model()).contains("Given up"));
 
         QTest::mouseClick(t.edit, Qt::LeftButton);
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QCOMPARE(descriptions(f.model()), before);
         QVERIFY(!f.data->saveData(false));
         QCOMPARE(descriptions(*f.reread()), before);
@@ -250,11 +251,11 @@ private Q_SLOTS:
         QVERIFY(actions[0]->isEnabled() && actions[1]->isEnabled());
         actions[0]->trigger();
         t = tab(kind);
-        QTRY_VERIFY(t.editor && t.editor->isShown());
+        KAVLO_TRY_VERIFY(t.editor && t.editor->isShown());
         actions[0]->trigger();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         actions[1]->trigger();
-        QTRY_VERIFY(t.confirm->isShown());
+        KAVLO_TRY_VERIFY(t.confirm->isShown());
         question(t.confirm)->cancelButtonClick();
     }
 
@@ -271,9 +272,9 @@ private Q_SLOTS:
         // Ask about the first, cancel; then an OK from elsewhere deletes nothing here.
         t.table->selectRowAlone(0);
         QTest::mouseClick(t.remove, Qt::LeftButton);
-        QTRY_VERIFY(t.confirm->isShown());
+        KAVLO_TRY_VERIFY(t.confirm->isShown());
         question(t.confirm)->cancelButtonClick();
-        QTRY_VERIFY(!t.confirm->isShown());
+        KAVLO_TRY_VERIFY(!t.confirm->isShown());
         const QString notification = kind == "journal" ? ZRNotification::JournalDelete
                                      : kind == "loan"  ? ZRNotification::LoanDeleteRequest
                                                        : ZRNotification::EventsDelete;
@@ -285,10 +286,10 @@ private Q_SLOTS:
         t.table->selectRowAlone(1);
         PostRecorder posted;
         QTest::mouseClick(t.remove, Qt::LeftButton);
-        QTRY_VERIFY(t.confirm->isShown());
+        KAVLO_TRY_VERIFY(t.confirm->isShown());
         QTest::mouseClick(question(t.confirm)->okButton, Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QCOMPARE(rowTexts(t.table), QStringList{before.at(0)});
         const ZRM_ModelPtr saved = f.reread();
         QVERIFY(saved);
@@ -337,7 +338,7 @@ private Q_SLOTS:
             m_screen->loanTable->selectRowAlone(0);
             m_screen->returnLoanMenuHandler();
         }
-        QTRY_VERIFY(m_screen->messagePopover() && m_screen->messagePopover()->isShown());
+        KAVLO_TRY_VERIFY(m_screen->messagePopover() && m_screen->messagePopover()->isShown());
         QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
         QVERIFY(!posted.names().contains(ZRNotification::LoansUpdated));
         m_screen->messagePopover()->close();
@@ -352,7 +353,7 @@ private Q_SLOTS:
             auto *cell = qobject_cast<EventsCellView *>(m_screen->eventsTable->viewAtColumn(0, 0, true));
             return cell ? cell->ackButton.data() : nullptr;
         };
-        QTRY_VERIFY(ackButton() && ackButton()->isVisible());
+        KAVLO_TRY_VERIFY(ackButton() && ackButton()->isVisible());
         PostRecorder posted;
         QTest::mouseClick(ackButton(), Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
@@ -430,12 +431,12 @@ private Q_SLOTS:
         show();
         HoverTableView *table = m_screen->eventsTable;
         m_screen->mainInventoryTabView->selectTabViewItemAtIndex(3);
-        QTRY_VERIFY(table->isVisible() && table->visualRect(table->model()->index(0, 0)).height() > 0);
+        KAVLO_TRY_VERIFY(table->isVisible() && table->visualRect(table->model()->index(0, 0)).height() > 0);
         const QRect row = table->visualRect(table->model()->index(0, 0));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, row.center().y()));
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, row.center().y()));
         auto *editor = editorIn<EditEventsCtl>(m_screen->KWTEditEventPopover());
-        QTRY_VERIFY(editor = editorIn<EditEventsCtl>(m_screen->KWTEditEventPopover()));
+        KAVLO_TRY_VERIFY(editor = editorIn<EditEventsCtl>(m_screen->KWTEditEventPopover()));
         QCOMPARE(editor->objectRecord, f.model().events.first());
         QCOMPARE(editor->inventoryItemID, QStringLiteral("ITEM-BOILER"));
         QCOMPARE(editor->inventoryItem->text(), QStringLiteral("Boiler"));
@@ -444,7 +445,7 @@ private Q_SLOTS:
         editor->categoryNameCtl->setText("Flush the radiators");
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QCOMPARE(rowTexts(table), QStringList{"Flush the radiators"});
     }
 
@@ -453,13 +454,13 @@ private Q_SLOTS:
         show();
         QTest::mouseClick(m_screen->addButtonE, Qt::LeftButton);
         EditEventsCtl *editor = nullptr;
-        QTRY_VERIFY(editor = editorIn<EditEventsCtl>(m_screen->KWTEditEventPopover()));
+        KAVLO_TRY_VERIFY(editor = editorIn<EditEventsCtl>(m_screen->KWTEditEventPopover()));
         editor->categoryNameCtl->setText("Half typed");
         ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
         QVERIFY(editorIn<EditEventsCtl>(m_screen->KWTEditEventPopover()) == editor);
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QCOMPARE(rowTexts(m_screen->eventsTable), QStringList{"Half typed"});
     }
 
@@ -471,17 +472,17 @@ private Q_SLOTS:
         m_screen->mainInventoryTabView->selectTabViewItemAtIndex(2);
         QTest::mouseClick(m_screen->addButtonL, Qt::LeftButton);
         EditLoanCtl *editor = nullptr;
-        QTRY_VERIFY(editor = editorIn<EditLoanCtl>(m_screen->KWTEditLoanPopover()));
+        KAVLO_TRY_VERIFY(editor = editorIn<EditLoanCtl>(m_screen->KWTEditLoanPopover()));
         QTest::mouseClick(editor->nameButton, Qt::LeftButton);
         GenericSelectionVC *picker = nullptr;
-        QTRY_VERIFY(picker = editorIn<GenericSelectionVC>(editor->KWTSelectContactPopover()));
+        KAVLO_TRY_VERIFY(picker = editorIn<GenericSelectionVC>(editor->KWTSelectContactPopover()));
         picker->tableViewDidClickedRow(0); // Adam
-        QTRY_COMPARE(editor->borrowerName(), QStringLiteral("Adam"));
+        KAVLO_TRY_COMPARE(editor->borrowerName(), QStringLiteral("Adam"));
         editor->categoryDescCtl->setText("Until spring");
         PostRecorder posted;
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QCOMPARE(posted.names(), QStringList({ZRNotification::LoanCategorySave, ZRNotification::LoansUpdated}));
         QCOMPARE(rowTexts(m_screen->loanTable), QStringList{"Adam"});
 

@@ -8,6 +8,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "UrlCatcher.h"
 #include "ViewControllers/Album/AAPLImageFile.h"
 #include "ViewControllers/Album/AAPLSlide.h"
@@ -135,7 +136,7 @@ private Q_SLOTS:
         m_album.reset();
         AAPLImageFile::previewLoadingOperationQueue()->waitForDone();
         QCoreApplication::processEvents();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         m_store.reset();
     }
 
@@ -243,7 +244,7 @@ private Q_SLOTS:
 
         // The second click closes it; the next opening shows the stored choices.
         QTest::mouseClick(album.menuButton, Qt::LeftButton);
-        QTRY_VERIFY(!album.filterPopover);
+        KAVLO_TRY_VERIFY(!album.filterPopover);
         QTest::mouseClick(album.menuButton, Qt::LeftButton);
         QVERIFY(album.filterPopover && album.filterPopover->isShown());
         options = qobject_cast<AlbumSearchOptions *>(album.filterPopover->contentViewController());
@@ -259,10 +260,10 @@ private Q_SLOTS:
         AlbumViewController &album = openAlbum();
         QCOMPARE(album.sections().totalItems(), 2);
         QTest::keyClicks(album.searchField, QStringLiteral("AB"));
-        QTRY_COMPARE(album.sections().totalItems(), 1);
+        KAVLO_TRY_COMPARE(album.sections().totalItems(), 1);
         QCOMPARE(album.sections().itemAt(0, 0)->DocumentName, QStringLiteral("Cabin.jpg"));
         album.searchField->clear();
-        QTRY_COMPARE(album.sections().totalItems(), 2);
+        KAVLO_TRY_COMPARE(album.sections().totalItems(), 2);
     }
 
     // --- Previews -------------------------------------------------------------------------------
@@ -286,19 +287,19 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         }
         bar->setValue(0);
-        QTRY_VERIFY(previewsSettled());
+        KAVLO_TRY_VERIFY(previewsSettled());
         view().viewport()->repaint();
         QCOMPARE(AAPLImageFile::mainThreadImageReads(), readsBefore);
         QVERIFY(view().cachedImageFileCount() <= AlbumCollectionView::MaxCachedImageFiles);
 
         // The text file: no preview, no size; the photo: a preview of at most 160 and its size.
-        QTRY_VERIFY(view().imageFileAt(0, 0)->previewAttempted());
+        KAVLO_TRY_VERIFY(view().imageFileAt(0, 0)->previewAttempted());
         AAPLImageFile *notes = view().imageFileAt(0, 0);
         QVERIFY(notes->previewImage().isNull());
         QVERIFY(notes->hasLookedForMetadata());
         QCOMPARE(notes->imageProperties().value(QStringLiteral("PixelWidth")).toInt(), 0);
         QCOMPARE(notes->fileType(), QStringLiteral("text/plain"));
-        QTRY_VERIFY(!view().imageFileAt(0, 1)->previewImage().isNull());
+        KAVLO_TRY_VERIFY(!view().imageFileAt(0, 1)->previewImage().isNull());
         AAPLImageFile *picture = view().imageFileAt(0, 1);
         QCOMPARE(picture->previewImage().size(), QSize(160, 120));
         QCOMPARE(picture->knownPixelSize(), QSize(640, 480)); // what the slide shows, without a lock
@@ -395,7 +396,7 @@ private Q_SLOTS:
         AAPLSlide *slide = album.slideAt(0, 0);
         QVERIFY(slide->KWTEditDocumentPopover && slide->KWTEditDocumentPopover->isShown());
         clickAction(0, 0, AlbumSlideAction::Details);
-        QTRY_VERIFY(!slide->KWTEditDocumentPopover);
+        KAVLO_TRY_VERIFY(!slide->KWTEditDocumentPopover);
 
         clickAction(0, 0, AlbumSlideAction::Details);
         auto *editor = qobject_cast<DocumentEditCtl *>(slide->KWTEditDocumentPopover->contentViewController());
@@ -404,15 +405,15 @@ private Q_SLOTS:
         QCOMPARE(editor->inventoryItemName(), QStringLiteral("Armchair"));
         editor->tagNameCtl->setText(QStringLiteral("New name"));
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
-        QTRY_COMPARE(album.sections().itemAt(0, 0)->DocumentName, QStringLiteral("New name"));
-        QTRY_VERIFY(!slide->KWTEditDocumentPopover);
+        KAVLO_TRY_COMPARE(album.sections().itemAt(0, 0)->DocumentName, QStringLiteral("New name"));
+        KAVLO_TRY_VERIFY(!slide->KWTEditDocumentPopover);
 
         clickAction(0, 0, AlbumSlideAction::EditItem);
         slide = album.slideAt(0, 0);
         QVERIFY(slide->KWTEditCategoryPopover && slide->KWTEditCategoryPopover->isShown());
         QCOMPARE(slide->KWTEditCategoryPopover->behavior(), quint64(KWTPopoverBehaviorApplicationDefined));
         clickAction(0, 0, AlbumSlideAction::EditItem);
-        QTRY_VERIFY(!slide->KWTEditCategoryPopover);
+        KAVLO_TRY_VERIFY(!slide->KWTEditCategoryPopover);
     }
 
     void deleteWithCancelKeepsAllAndWithOkRemovesFileThumbnailAndRecord()
@@ -430,7 +431,7 @@ private Q_SLOTS:
         auto *confirm = qobject_cast<KWTConfirmPopoverVC *>(ask->contentViewController());
         QCOMPARE(confirm->itemNameCtl->text(), QStringLiteral("Doomed"));
         QTest::mouseClick(confirm->cancelButton, Qt::LeftButton);
-        QTRY_VERIFY(!ask || !ask->isShown());
+        KAVLO_TRY_VERIFY(!ask || !ask->isShown());
         QVERIFY(QFile::exists(doomed->path) && QFile::exists(doomed->thumbnail));
         QCOMPARE(album.sections().totalItems(), 2);
         // A later OK of another question does not delete what was cancelled.
@@ -442,9 +443,9 @@ private Q_SLOTS:
         clickAction(0, 1, AlbumSlideAction::Delete);
         QVERIFY(ask->isShown());
         QTest::mouseClick(confirm->okButton, Qt::LeftButton);
-        QTRY_VERIFY(!ask || !ask->isShown());
+        KAVLO_TRY_VERIFY(!ask || !ask->isShown());
         QVERIFY(kavlo::test::backgroundWorkDone(&album));
-        QTRY_COMPARE(album.sections().totalItems(), 1);
+        KAVLO_TRY_COMPARE(album.sections().totalItems(), 1);
         QVERIFY(!QFile::exists(doomed->path));
         QVERIFY(!QFile::exists(doomed->thumbnail));
         QVERIFY(QFile::exists(keep->path));
@@ -467,8 +468,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_store->dataFilePath() + QStringLiteral("/blocked")));
         PostRecorder posts;
         QTest::mouseClick(confirm->okButton, Qt::LeftButton);
-        QTRY_VERIFY(!ask || !ask->isShown());
-        QTRY_VERIFY(album.messagePopover && album.messagePopover->isShown());
+        KAVLO_TRY_VERIFY(!ask || !ask->isShown());
+        KAVLO_TRY_VERIFY(album.messagePopover && album.messagePopover->isShown());
         QVERIFY(kavlo::test::backgroundWorkDone(&album));
         auto *alert = qobject_cast<SimpleAlertViewController *>(album.messagePopover->contentViewController());
         QVERIFY(alert && !alert->alertCtl->text().isEmpty());

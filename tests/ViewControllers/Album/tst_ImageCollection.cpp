@@ -3,6 +3,7 @@
 // lists changed on the main thread while a scan runs, and the end of watching.
 
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Album/AAPLImageCollection.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ private:
     {
         auto collection = std::make_unique<AAPLImageCollection>(QUrl::fromLocalFile(folder));
         [[maybe_unused]] const bool started =
-            QTest::qWaitFor([&] { return collection->fileTreeWatcherThread()->isWatching(); });
+            kavlo::test::waitUntil([&] { return collection->fileTreeWatcherThread()->isWatching(); });
         return collection;
     }
 
@@ -134,7 +135,7 @@ private Q_SLOTS:
         auto collection = watching(folder);
         QVERIFY(collection->imageFiles().isEmpty()); // the first scan waits for a change
         writePicture(folder + QStringLiteral("/two.png"));
-        QTRY_COMPARE_WITH_TIMEOUT(collection->scansApplied(), 1, 5000);
+        KAVLO_TRY_COMPARE_WITH_TIMEOUT(collection->scansApplied(), 1, 5000);
         QCOMPARE(fileNamesOf(collection->imageFiles()), QStringList({".hidden.png", "one.png", "two.png"}));
         const AAPLImageFilePtr one = collection->imageFileForURL(QUrl::fromLocalFile(folder + QStringLiteral("/one.png")));
         QVERIFY(one);
@@ -142,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(one->fileSize() > 0);
 
         QFile::remove(folder + QStringLiteral("/one.png"));
-        QTRY_COMPARE_WITH_TIMEOUT(collection->scansApplied(), 2, 5000);
+        KAVLO_TRY_COMPARE_WITH_TIMEOUT(collection->scansApplied(), 2, 5000);
         QCOMPARE(fileNamesOf(collection->imageFiles()), QStringList({".hidden.png", "two.png"}));
         QVERIFY(!collection->imageFileForURL(QUrl::fromLocalFile(folder + QStringLiteral("/one.png"))));
     }
@@ -153,7 +154,7 @@ private Q_SLOTS:
         auto collection = watching(folder);
         for (int i = 0; i < 6; ++i)
             writePicture(folder + QStringLiteral("/burst-%1.png").arg(i));
-        QTRY_COMPARE_WITH_TIMEOUT(collection->scansApplied(), 1, 5000);
+        KAVLO_TRY_COMPARE_WITH_TIMEOUT(collection->scansApplied(), 1, 5000);
         // Longer than the latency: no second report of the same burst.
         QTest::qWait(AAPLFileTreeWatcherThread::LatencyMilliseconds + 600);
         QCOMPARE(collection->scansApplied(), 1);
@@ -179,7 +180,7 @@ private Q_SLOTS:
         collection.addImageFile(early);
         collection.startOrRestartFileTreeScan();
         collection.waitForScans();
-        QTRY_VERIFY(collection.scansApplied() >= 1);
+        KAVLO_TRY_VERIFY(collection.scansApplied() >= 1);
         collection.waitForScans();
         QCOMPARE(collection.imageFiles().size(), 40);
         QSet<QUrl> urls;
@@ -199,7 +200,7 @@ private Q_SLOTS:
             QSKIP("this file system keeps no user attributes");
         auto collection = watching(folder);
         writePicture(folder + QStringLiteral("/other.png"));
-        QTRY_COMPARE_WITH_TIMEOUT(collection->scansApplied(), 1, 5000);
+        KAVLO_TRY_COMPARE_WITH_TIMEOUT(collection->scansApplied(), 1, 5000);
         const auto tagged = collection->imageFileForURL(QUrl::fromLocalFile(path));
         QVERIFY(tagged);
         QCOMPARE(tagged->tagNames(), QStringList({"Holiday", "Family"}));
@@ -214,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(rewritten.open(QIODevice::ReadWrite));
         QVERIFY(rewritten.setFileTime(before.addSecs(2), QFileDevice::FileModificationTime));
         rewritten.close();
-        QTRY_COMPARE_WITH_TIMEOUT(collection->scansApplied(), 2, 5000);
+        KAVLO_TRY_COMPARE_WITH_TIMEOUT(collection->scansApplied(), 2, 5000);
         QVERIFY(collection->tagWithName(QStringLiteral("Family"))->imageFiles().isEmpty());
         QCOMPARE(fileNamesOf(collection->untaggedImageFiles()), QStringList({"other.png", "tagged.png"}));
         QCOMPARE(collection->imageFiles().size(), 2);
@@ -232,7 +233,7 @@ private Q_SLOTS:
 
         // A folder that does not exist: no watch, and never a report.
         AAPLImageCollection missing(QUrl::fromLocalFile(m_root.path() + QStringLiteral("/absent")));
-        QTRY_VERIFY(missing.fileTreeWatcherThread()->isFinished());
+        KAVLO_TRY_VERIFY(missing.fileTreeWatcherThread()->isFinished());
         QVERIFY(!missing.fileTreeWatcherThread()->isWatching());
     }
 };

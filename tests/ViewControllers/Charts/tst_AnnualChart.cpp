@@ -8,6 +8,7 @@
 #include "ScreenFixture.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Charts/AnnualViewController.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/ZRBarChartView.h"
@@ -87,7 +88,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         ZRClock::reset();
     }
 
@@ -198,7 +199,7 @@ private Q_SLOTS:
 
         // A trend bar: its prediction in orange at half opacity; the first popover goes first.
         QTest::mouseClick(chart->hostView->viewport(), Qt::LeftButton, {}, barCentre(*chart, 11));
-        QTRY_VERIFY(shownPopover(*chart));
+        KAVLO_TRY_VERIFY(shownPopover(*chart));
         content = qobject_cast<NSPLotPointAnnotationController *>(chart->pointAnnotationPopover->contentViewController());
         QVERIFY(content->monthCtl->text().contains("2022"));
         QCOMPARE(content->amountCtl->palette().color(QPalette::WindowText), QColor::fromRgbF(1.0f, 0.5f, 0.0f, 0.5f));
@@ -206,7 +207,7 @@ private Q_SLOTS:
         // Above a bar, nothing opens.
         const QPointF above = chart->hostView->viewPositionOf(0, chart->hostView->valueMax() * 0.95);
         QTest::mouseClick(chart->hostView->viewport(), Qt::LeftButton, {}, above.toPoint());
-        QTRY_VERIFY(!shownPopover(*chart));
+        KAVLO_TRY_VERIFY(!shownPopover(*chart));
     }
 
     void theCopyButtonCopiesTheChart()

@@ -11,6 +11,7 @@
 #include "ScreenFixture.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/PieChartItemFilterVC.h"
@@ -161,7 +162,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     void drawsTheNewestSnapshotAsARing()
@@ -188,7 +189,7 @@ private Q_SLOTS:
         // The ring keeps 0.375 of the height, its hole 40 % of that, also after a resize.
         for (const QSize size : {QSize(900, 560), QSize(700, 800)}) {
             pie->resize(size);
-            QTRY_COMPARE(pie->size(), size);
+            KAVLO_TRY_COMPARE(pie->size(), size);
             QCOMPARE(pie->hostViewA->radius(), pie->hostViewA->height() * 0.375);
             QCOMPARE(pie->hostViewA->innerRadius(), pie->hostViewA->radius() * 0.4);
         }
@@ -217,7 +218,7 @@ private Q_SLOTS:
         QTest::mouseClick(pie->filterButton, Qt::LeftButton);
         PieChartItemFilterVC *filter = filterContent(*pie);
         QVERIFY(filter);
-        QTRY_VERIFY(pie->filterPopover->isShown());
+        KAVLO_TRY_VERIFY(pie->filterPopover->isShown());
         choose(filter->locNamesPopup, 1); // Hall
         QCOMPARE(posts.names(), QStringList{"PieChartItemFilterChangeEvent"});
 
@@ -244,7 +245,7 @@ private Q_SLOTS:
         // The button again closes the popover; once more gives a fresh one.
         QTest::mouseClick(pie->filterButton, Qt::LeftButton);
         QVERIFY(!pie->filterPopover);
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QTest::mouseClick(pie->filterButton, Qt::LeftButton);
         filter = filterContent(*pie);
         QVERIFY(filter);
@@ -257,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(pie->currentLogItem(), pie->originalLogItem());
         QCOMPARE(pie->numberOfRecords(), 3);
         QTest::mouseClick(filter->okButton, Qt::LeftButton);
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     void storedFilterIsReadWhenMade()
@@ -311,7 +312,7 @@ private Q_SLOTS:
         QCOMPARE(pie->numberOfRecords(), 0);
         QVERIFY(pie->hostViewA->slices().isEmpty());
         QTest::mouseClick(filter->cancelButton, Qt::LeftButton);
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
 
         // A new snapshot brings the pie back.
         store().sortZRArray(QList<ZRM_ZRLogPtr>{makeSnapshot(2024, 6, 400, {{m_lamp, 400}})});
@@ -348,10 +349,10 @@ private Q_SLOTS:
         sendMouse(host, QEvent::MouseButtonRelease, step2, Qt::NoButton);
         QVERIFY(!pie->isDragging());
         QVERIFY(pie->pointAnnotationPopover);
-        QTRY_VERIFY(pie->pointAnnotationPopover->isShown());
+        KAVLO_TRY_VERIFY(pie->pointAnnotationPopover->isShown());
         QVERIFY((pie->lastMousePosition() - step2).manhattanLength() < 1e-3);
         pie->closeChartInfoView();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     void mouseReportsOfAnotherPieAreIgnored()
@@ -398,7 +399,7 @@ private Q_SLOTS:
         const QPoint lamp = pie->hostViewA->slicePoint(0).toPoint();
         QTest::mouseClick(pie->hostViewA, Qt::LeftButton, {}, lamp);
         QVERIFY(pie->pointAnnotationPopover);
-        QTRY_VERIFY(pie->pointAnnotationPopover->isShown());
+        KAVLO_TRY_VERIFY(pie->pointAnnotationPopover->isShown());
         auto *detail = qobject_cast<NSPLotPointAnnotationController *>(pie->pointAnnotationPopover->contentViewController());
         QVERIFY(detail);
         QVERIFY(detail->amountCtl->text().endsWith("(25%)"));
@@ -415,7 +416,7 @@ private Q_SLOTS:
 
         // Another slice: the popover shows that one.
         QTest::mouseClick(pie->hostViewA, Qt::LeftButton, {}, pie->hostViewA->slicePoint(2).toPoint());
-        QTRY_VERIFY(pie->pointAnnotationPopover && pie->pointAnnotationPopover->isShown());
+        KAVLO_TRY_VERIFY(pie->pointAnnotationPopover && pie->pointAnnotationPopover->isShown());
         detail = qobject_cast<NSPLotPointAnnotationController *>(pie->pointAnnotationPopover->contentViewController());
         QVERIFY(detail->amountCtl->text().endsWith("(50%)"));
         QVERIFY(detail->monthCtl->text().contains("Desk"));
@@ -457,7 +458,7 @@ private Q_SLOTS:
         // The menu button again closes it.
         QTest::mouseClick(pie->menuButton, Qt::LeftButton);
         QVERIFY(!pie->menuPopover);
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
 
         // A stored content type of 5 selects segment 0 and leaves the amount control as it is.
         QSettings().setValue("PieDisplayType", 5.0);
@@ -519,7 +520,7 @@ private Q_SLOTS:
         QTest::mouseClick(pie->filterButton, Qt::LeftButton);
         PieChartItemFilterVC *filter = filterContent(*pie);
         QVERIFY(filter);
-        QTRY_VERIFY(pie->filterPopover->isShown());
+        KAVLO_TRY_VERIFY(pie->filterPopover->isShown());
         // The location with the fewest items of the newest snapshot, but at least two.
         QHash<QString, int> counts;
         for (const auto &record : pie->originalLogItem()->assetLogs)
@@ -542,7 +543,7 @@ private Q_SLOTS:
         saveShot(pie.get(), pie->filterPopover, QStringLiteral("pie-location-filter.png"));
         QTest::mouseClick(filter->clearButton, Qt::LeftButton);
         QTest::mouseClick(filter->okButton, Qt::LeftButton);
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
 
         pie->rotationSliderCtl->setValue(45 + 180);
         QCOMPARE(pie->hostViewA->startAngle(), pi / 4 + pi);

@@ -9,6 +9,7 @@
 #include "ScreenFixture.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Charts/CompareViewController.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/ZRBarChartView.h"
@@ -81,7 +82,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         ZRClock::reset();
     }
 
@@ -207,7 +208,7 @@ private Q_SLOTS:
             QVERIFY(alert);
             QVERIFY(alert->alertCtl->text().contains(QString::fromLatin1(bad)));
             screen->messagePopover->close();
-            QTRY_VERIFY(kavlo::test::noPopoverShown());
+            KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         }
 
         // A new screen starts from the stored rate, or, where the store converts currencies, from
@@ -254,7 +255,7 @@ private Q_SLOTS:
         for (const Case &c : cases) {
             ZRBarChartView *host = screen->chartView(c.chart);
             QTest::mouseClick(host->viewport(), Qt::LeftButton, {}, barCentre(host, c.index));
-            QTRY_VERIFY(screen->pointAnnotationPopover && screen->pointAnnotationPopover->isShown());
+            KAVLO_TRY_VERIFY(screen->pointAnnotationPopover && screen->pointAnnotationPopover->isShown());
             auto *content =
                 qobject_cast<NSPLotPointAnnotationController *>(screen->pointAnnotationPopover->contentViewController());
             QCOMPARE(content->monthCtl->text().trimmed(), c.caption);

@@ -9,6 +9,7 @@
 #include "ScreenFixture.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Charts/LnChartMenuViewController.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
@@ -91,7 +92,7 @@ class TestLineChart : public kavlo::test::ScreenTest
         chart->refreshView();
         // The plots' fade-in has ended.
         QLineSeries *line = chart->lineSeries(Plot::Tarnel);
-        if (!QTest::qWaitFor([line] { return line->opacity() == 1.0; }))
+        if (!kavlo::test::waitUntil([line] { return line->opacity() == 1.0; }))
             return nullptr;
         return chart;
     }
@@ -111,7 +112,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         ZRClock::reset();
     }
 
@@ -326,7 +327,7 @@ private Q_SLOTS:
 
         clickAt(*chart, chart->viewPositionOf(Plot::Tarnel, 0));
         QVERIFY(chart->pointAnnotationPopover);
-        QTRY_VERIFY(chart->pointAnnotationPopover->isShown());
+        KAVLO_TRY_VERIFY(chart->pointAnnotationPopover->isShown());
         QCOMPARE(chart->selectedIndex(), 0);
         auto *annotation =
             qobject_cast<NSPLotPointAnnotationController *>(chart->pointAnnotationPopover->contentViewController());
@@ -341,17 +342,17 @@ private Q_SLOTS:
         QVERIFY(annotation->infoABoutButton);
         QTest::mouseClick(annotation->infoABoutButton, Qt::LeftButton);
         QVERIFY(chart->KWTEditZRRecordPopover);
-        QTRY_VERIFY(chart->KWTEditZRRecordPopover->isShown());
+        KAVLO_TRY_VERIFY(chart->KWTEditZRRecordPopover->isShown());
         QVERIFY(!other.KWTEditZRRecordPopover);
         auto *editor = qobject_cast<ZREntryViewController *>(chart->KWTEditZRRecordPopover->contentViewController());
         QVERIFY(editor);
         QCOMPARE(editor->zrLogRecord->year.toInt(), 2015);
         QCOMPARE(editor->zrLogRecord->month.toInt(), 3);
-        QTRY_VERIFY(!chart->pointAnnotationPopover || !chart->pointAnnotationPopover->isShown());
+        KAVLO_TRY_VERIFY(!chart->pointAnnotationPopover || !chart->pointAnnotationPopover->isShown());
 
         // The editor's save closes it.
         ZRNotificationCenter::postNotification(ZRNotification::zrRecordSave);
-        QTRY_VERIFY(!chart->KWTEditZRRecordPopover->isShown());
+        KAVLO_TRY_VERIFY(!chart->KWTEditZRRecordPopover->isShown());
     }
 
     void aClickOnABarOrOnEmptyPlotArea()
@@ -364,7 +365,7 @@ private Q_SLOTS:
         const QPointF base = chart->viewPositionOf(Plot::Goal, 1);
         const QPointF tip = chart->viewPositionOf(Plot::StackedLiabilities, 1);
         clickAt(*chart, (base + tip) / 2);
-        QTRY_VERIFY(chart->pointAnnotationPopover && chart->pointAnnotationPopover->isShown());
+        KAVLO_TRY_VERIFY(chart->pointAnnotationPopover && chart->pointAnnotationPopover->isShown());
         auto *annotation =
             qobject_cast<NSPLotPointAnnotationController *>(chart->pointAnnotationPopover->contentViewController());
         QCOMPARE(annotation->amountCtl->text(),
@@ -374,7 +375,7 @@ private Q_SLOTS:
         // High above every line: the annotation closes and nothing stays selected.
         const QPointF top = chart->viewPositionOf(Plot::Tarnel, 13);
         clickAt(*chart, QPointF(top.x() - 40, top.y() - 40 > 40 ? 40 : top.y() - 40));
-        QTRY_VERIFY(!chart->pointAnnotationPopover);
+        KAVLO_TRY_VERIFY(!chart->pointAnnotationPopover);
         QCOMPARE(chart->selectedIndex(), -1);
     }
 
@@ -385,7 +386,7 @@ private Q_SLOTS:
         PostRecorder posts;
         QTest::mouseClick(chart->menuButton, Qt::LeftButton);
         QVERIFY(chart->menuPopover);
-        QTRY_VERIFY(chart->menuPopover->isShown());
+        KAVLO_TRY_VERIFY(chart->menuPopover->isShown());
         auto *menu = qobject_cast<LnChartMenuViewController *>(chart->menuPopover->contentViewController());
         QVERIFY(menu);
         // First opening: the first item's and collection's IDs and segment 1 are stored.
@@ -445,7 +446,7 @@ private Q_SLOTS:
 
         // A second click on either button closes the popover.
         QTest::mouseClick(chart->tagMenuBtn, Qt::LeftButton);
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QVERIFY(!chart->menuPopover);
     }
 
@@ -454,7 +455,7 @@ private Q_SLOTS:
         auto chart = shownChart();
         QVERIFY(chart);
         QTest::mouseClick(chart->tagMenuBtn, Qt::LeftButton);
-        QTRY_VERIFY(chart->menuPopover && chart->menuPopover->isShown());
+        KAVLO_TRY_VERIFY(chart->menuPopover && chart->menuPopover->isShown());
         auto *filter = qobject_cast<TagsFilterController *>(chart->menuPopover->contentViewController());
         QVERIFY(filter);
         QVERIFY(!filter->filterAllCtl->isChecked());
@@ -480,9 +481,9 @@ private Q_SLOTS:
 
         // Reopened, the switch is off again.
         QTest::mouseClick(chart->tagMenuBtn, Qt::LeftButton);
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QTest::mouseClick(chart->tagMenuBtn, Qt::LeftButton);
-        QTRY_VERIFY(chart->menuPopover && chart->menuPopover->isShown());
+        KAVLO_TRY_VERIFY(chart->menuPopover && chart->menuPopover->isShown());
         filter = qobject_cast<TagsFilterController *>(chart->menuPopover->contentViewController());
         QVERIFY(!filter->filterAllCtl->isChecked());
         chart->menuPopover->close();
@@ -574,8 +575,8 @@ private Q_SLOTS:
                 chart->timeScaleChanged(scale);
                 QVERIFY(!chart->dataArray().isEmpty());
                 QVERIFY(chart->xAxis()->max() > chart->xAxis()->min());
-                QTRY_COMPARE(chart->lineSeries(Plot::Assets)->opacity(), 1.0);
-                QTRY_COMPARE(chart->lineSeries(Plot::Tarnel)->opacity(), 1.0);
+                KAVLO_TRY_COMPARE(chart->lineSeries(Plot::Assets)->opacity(), 1.0);
+                KAVLO_TRY_COMPARE(chart->lineSeries(Plot::Tarnel)->opacity(), 1.0);
                 saveShot(chart.get(), nullptr, QStringLiteral("linechart-type%1-scale%2.png").arg(type).arg(scale));
             }
         }

@@ -8,6 +8,7 @@
 #include "ScreenFixture.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "Views/ZRImageButton.h"
 
@@ -61,7 +62,7 @@ private Q_SLOTS:
                                                  makeSnapshot(2024, 2, 1200, 300, m_itemID, 250)});
     }
 
-    void cleanup() { QTRY_VERIFY(kavlo::test::noPopoverShown()); }
+    void cleanup() { KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown()); }
 
     void changesRunOldestFirstWithTheRightSign()
     {
@@ -137,7 +138,7 @@ private Q_SLOTS:
         });
         closer.start();
         QTest::mouseClick(page.lockButton, Qt::LeftButton);
-        QTRY_COMPARE(dialogs, 1);
+        KAVLO_TRY_COMPARE(dialogs, 1);
         // The page's own margins, and the orientation chosen last.
         const QPageLayout layout = ZRPrintViewController::sharedPrinter().pageLayout();
         QCOMPARE(layout.orientation(), QPageLayout::Landscape);
@@ -147,7 +148,7 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&page);
         QVERIFY(QTest::qWaitForWindowActive(&page));
         QTest::keyClick(&page, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
-        QTRY_COMPARE(dialogs, 2);
+        KAVLO_TRY_COMPARE(dialogs, 2);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "ScreenFixture.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
@@ -288,7 +289,7 @@ private Q_SLOTS:
         QCOMPARE(eventNames(*dashboard), QStringList({"First", "Second", "Third"}));
         dashboard->eventsTable->selectRowAlone(0);
         QTest::mouseClick(dashboard->deleteButtonE, Qt::LeftButton);
-        QTRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
+        KAVLO_TRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
         QCOMPARE(dashboard->deleteEventItem()->name, QStringLiteral("First"));
         auto *ask = qobject_cast<KWTConfirmPopoverVC *>(dashboard->KWTAskDeleteEventPopover->contentViewController());
         QCOMPARE(ask->itemNameCtl->text(), QStringLiteral("First"));
@@ -307,7 +308,7 @@ private Q_SLOTS:
         QVERIFY(dashboard->editButtonE->isEnabled());
 
         QTest::mouseClick(dashboard->editButtonE, Qt::LeftButton);
-        QTRY_VERIFY(dashboard->KWTEditEventPopover && dashboard->KWTEditEventPopover->isShown());
+        KAVLO_TRY_VERIFY(dashboard->KWTEditEventPopover && dashboard->KWTEditEventPopover->isShown());
         auto *editor = qobject_cast<EditEventsCtl *>(dashboard->KWTEditEventPopover->contentViewController());
         QVERIFY(editor);
         QCOMPARE(editor->objectRecord, service);
@@ -315,16 +316,16 @@ private Q_SLOTS:
         QCOMPARE(editor->inventoryItemName, QStringLiteral("Boiler"));
         QCOMPARE(editor->categoryNameCtl->text(), QStringLiteral("Service"));
         QTest::mouseClick(dashboard->editButtonE, Qt::LeftButton);
-        QTRY_VERIFY(!dashboard->KWTEditEventPopover || !dashboard->KWTEditEventPopover->isShown());
+        KAVLO_TRY_VERIFY(!dashboard->KWTEditEventPopover || !dashboard->KWTEditEventPopover->isShown());
 
         // Opened from the row; its save closes it and the list shows the change.
         dashboard->eventsEditHandler(dashboard->editButtonE, true, false);
-        QTRY_VERIFY(dashboard->KWTEditEventPopover && dashboard->KWTEditEventPopover->isShown());
+        KAVLO_TRY_VERIFY(dashboard->KWTEditEventPopover && dashboard->KWTEditEventPopover->isShown());
         editor = qobject_cast<EditEventsCtl *>(dashboard->KWTEditEventPopover->contentViewController());
         editor->categoryNameCtl->setText(QStringLiteral("Annual service"));
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         QVERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
-        QTRY_VERIFY(!dashboard->KWTEditEventPopover || !dashboard->KWTEditEventPopover->isShown());
+        KAVLO_TRY_VERIFY(!dashboard->KWTEditEventPopover || !dashboard->KWTEditEventPopover->isShown());
         QCOMPARE(eventNames(*dashboard), QStringList({"Flush", "Annual service (Boiler)"}));
     }
 
@@ -339,23 +340,23 @@ private Q_SLOTS:
 
         // A second press closes the confirmation and deletes nothing.
         QTest::mouseClick(dashboard->deleteButtonE, Qt::LeftButton);
-        QTRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
+        KAVLO_TRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
         QTest::mouseClick(dashboard->deleteButtonE, Qt::LeftButton);
-        QTRY_VERIFY(!dashboard->KWTAskDeleteEventPopover->isShown());
+        KAVLO_TRY_VERIFY(!dashboard->KWTAskDeleteEventPopover->isShown());
         QVERIFY(!dashboard->deleteEventItem());
 
         // Cancelled here, a confirmation on another screen deletes nothing here.
         QTest::mouseClick(dashboard->deleteButtonE, Qt::LeftButton);
-        QTRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
+        KAVLO_TRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
         auto *ask = qobject_cast<KWTConfirmPopoverVC *>(dashboard->KWTAskDeleteEventPopover->contentViewController());
         QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
-        QTRY_VERIFY(!dashboard->KWTAskDeleteEventPopover->isShown());
+        KAVLO_TRY_VERIFY(!dashboard->KWTAskDeleteEventPopover->isShown());
         ZRNotificationCenter::postNotification(ZRNotification::EventsDelete);
         QCOMPARE(store().appData->events.size(), 2);
 
         // Confirmed here: exactly that event goes, with its own reminder.
         QTest::mouseClick(dashboard->deleteButtonE, Qt::LeftButton);
-        QTRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
+        KAVLO_TRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
         kavlo::test::PostRecorder posted;
         QTest::ignoreMessage(QtInfoMsg, "DELETE 2 event Drop");
         QTest::mouseClick(ask->okButton, Qt::LeftButton);
@@ -363,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(store().appData->events.size(), 1);
         QCOMPARE(store().appData->events.at(0), keep);
         QCOMPARE(m_withdrawn, QStringList({drop->ID}));
-        QTRY_VERIFY(!dashboard->KWTAskDeleteEventPopover->isShown());
+        KAVLO_TRY_VERIFY(!dashboard->KWTAskDeleteEventPopover->isShown());
         QCOMPARE(posted.countOf("DashboardEventChange"), 1);
         QCOMPARE(savedFile().value("events").toArray().size(), 1);
         QCOMPARE(eventNames(*dashboard), QStringList({"Keep"}));
@@ -383,26 +384,26 @@ private Q_SLOTS:
 
         QTest::ignoreMessage(QtWarningMsg, failedSave);
         QTest::mouseClick(eventCell(*dashboard, 0)->ackButton, Qt::LeftButton);
-        QTRY_COMPARE(finished.size(), 1);
+        KAVLO_TRY_COMPARE(finished.size(), 1);
         QVERIFY(finished.at(0).at(0).value<std::optional<QString>>().has_value());
-        QTRY_VERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
+        KAVLO_TRY_VERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
         QVERIFY(!shownMessage().isEmpty());
         QCOMPARE(posted.countOf("EventsSave"), 0);
 
         dashboard->loansTable->selectRowAlone(0);
         QTest::ignoreMessage(QtWarningMsg, failedSave);
         dashboard->markAsReturnedFromLoans();
-        QTRY_COMPARE(finished.size(), 2);
+        KAVLO_TRY_COMPARE(finished.size(), 2);
         QVERIFY(finished.at(1).at(0).value<std::optional<QString>>().has_value());
         QCOMPARE(posted.countOf("LoansUpdated"), 0);
 
         dashboard->eventsTable->selectRowAlone(0);
         QTest::mouseClick(dashboard->deleteButtonE, Qt::LeftButton);
-        QTRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
+        KAVLO_TRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
         QTest::ignoreMessage(QtInfoMsg, "DELETE 2 event Check");
         QTest::ignoreMessage(QtWarningMsg, failedSave);
         ZRNotificationCenter::postNotification(ZRNotification::EventsDelete);
-        QTRY_COMPARE(finished.size(), 3);
+        KAVLO_TRY_COMPARE(finished.size(), 3);
         QCOMPARE(posted.countOf("DashboardEventChange"), 0);
     }
 
@@ -558,20 +559,20 @@ private Q_SLOTS:
 
         dashboard->loansTable->selectRowAlone(0);
         dashboard->editItemFromLoans();
-        QTRY_VERIFY(dashboard->KWTEditCategoryPopover && dashboard->KWTEditCategoryPopover->isShown());
+        KAVLO_TRY_VERIFY(dashboard->KWTEditCategoryPopover && dashboard->KWTEditCategoryPopover->isShown());
         auto *editor =
             qobject_cast<EditAssetCategoryViewController *>(dashboard->KWTEditCategoryPopover->contentViewController());
         QVERIFY(editor);
         QCOMPARE(editor->assetRecord, boiler);
         ZRNotificationCenter::postNotification(ZRNotification::AssetCategorySave, boiler->ID);
-        QTRY_VERIFY(!dashboard->KWTEditCategoryPopover || !dashboard->KWTEditCategoryPopover->isShown());
+        KAVLO_TRY_VERIFY(!dashboard->KWTEditCategoryPopover || !dashboard->KWTEditCategoryPopover->isShown());
 
         // The same command while the editor shows closes it.
         dashboard->warrantiesTable->selectRowAlone(0);
         dashboard->editInventoryItemFromWarranty();
-        QTRY_VERIFY(dashboard->KWTEditCategoryPopover && dashboard->KWTEditCategoryPopover->isShown());
+        KAVLO_TRY_VERIFY(dashboard->KWTEditCategoryPopover && dashboard->KWTEditCategoryPopover->isShown());
         dashboard->editInventoryItemFromWarranty();
-        QTRY_VERIFY(!dashboard->KWTEditCategoryPopover || !dashboard->KWTEditCategoryPopover->isShown());
+        KAVLO_TRY_VERIFY(!dashboard->KWTEditCategoryPopover || !dashboard->KWTEditCategoryPopover->isShown());
     }
 };
 

@@ -10,6 +10,7 @@
 #include "ScreenFixture.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Dashboard/TableBaseViewController.h"
 #include "ViewControllers/Dashboard/ZREntryViewController.h"
 #include "ViewControllers/Dashboard/ZRValueLogTable.h"
@@ -78,7 +79,7 @@ class TestValueRecords : public kavlo::test::ScreenTest
         editor->assetsTableView->startEditModeForRow(row);
         ZRCategoryLogCellView *cell = valueCell(editor, row);
         QVERIFY(cell);
-        QTRY_VERIFY(cell->valueLabel->hasFocus());
+        KAVLO_TRY_VERIFY(cell->valueLabel->hasFocus());
         cell->valueLabel->selectAll();
         QTest::keyClicks(cell->valueLabel, text);
         if (key != Qt::Key_unknown) // Key_unknown: the edit stays open
@@ -171,7 +172,7 @@ private Q_SLOTS:
         // Tab takes the value and moves on; text that is no money keeps the old value and says so.
         typeValue(editor, 0, QStringLiteral("1,100"), Qt::Key_Tab);
         QCOMPARE(editor->assetRecords[0].categoryValue, 1100.0);
-        QTRY_VERIFY(valueCell(editor, 1)->valueLabel->hasFocus());
+        KAVLO_TRY_VERIFY(valueCell(editor, 1)->valueLabel->hasFocus());
         typeValue(editor, 1, QStringLiteral("fifty"), Qt::Key_Return);
         QVERIFY(editor->errorLabel->isVisible());
         QCOMPARE(editor->assetRecords[1].categoryValue, 50.0);
@@ -182,7 +183,7 @@ private Q_SLOTS:
         kavlo::test::PostRecorder posted;
         QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
-        QTRY_COMPARE(finished.size(), 1);
+        KAVLO_TRY_COMPARE(finished.size(), 1);
         QStringList saves = posted.names();
         saves.removeAll(QStringLiteral("CategoryValueEditFinished"));
         QCOMPARE(saves, QStringList({"dataReFetched", "zrRecordSave"}));
@@ -226,7 +227,7 @@ private Q_SLOTS:
         QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
-        QTRY_COMPARE(finished.size(), 1);
+        KAVLO_TRY_COMPARE(finished.size(), 1);
         QVERIFY(editor->errorLabel->isVisible());
         QVERIFY(!editor->errorLabel->text().isEmpty());
         QVERIFY(!posted.names().contains("dataReFetched"));
@@ -235,7 +236,7 @@ private Q_SLOTS:
         // The editor now edits the snapshot it added: a second Save updates it, adds no other.
         QDir(store().dataFilePath()).removeRecursively();
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
-        QTRY_COMPARE(finished.size(), 2);
+        KAVLO_TRY_COMPARE(finished.size(), 2);
         QCOMPARE(savedLogs().size(), 1);
     }
 
@@ -257,7 +258,7 @@ private Q_SLOTS:
         editor->monthTableView->selectRowAlone(4); // May
         QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
-        QTRY_COMPARE(finished.size(), 1);
+        KAVLO_TRY_COMPARE(finished.size(), 1);
         QCOMPARE(old->month.toInt(), 5);
         QCOMPARE(old->assets.toDouble(), 1000.0);
         // The no longer tracked sofa keeps its record, moved with the snapshot.
@@ -300,25 +301,25 @@ private Q_SLOTS:
 
         QVERIFY(!table->editButton->isEnabled());
         QTest::mouseClick(table->addButton, Qt::LeftButton);
-        QTRY_VERIFY(table->KWTEditZRRecordPopover && table->KWTEditZRRecordPopover->isShown());
+        KAVLO_TRY_VERIFY(table->KWTEditZRRecordPopover && table->KWTEditZRRecordPopover->isShown());
         auto *editor = qobject_cast<ZREntryViewController *>(table->KWTEditZRRecordPopover->contentViewController());
         QCOMPARE(editor->previousEntry, store().appData->zrLogArray.first());
         saveShot(host.window.get(), table->KWTEditZRRecordPopover, QStringLiteral("kavlo-value-records-add.png"));
         QTest::mouseClick(table->addButton, Qt::LeftButton);
-        QTRY_VERIFY(!table->KWTEditZRRecordPopover || !table->KWTEditZRRecordPopover->isShown());
+        KAVLO_TRY_VERIFY(!table->KWTEditZRRecordPopover || !table->KWTEditZRRecordPopover->isShown());
 
         // The menu command's notification opens the editor at the add button too.
         ZRNotificationCenter::postNotification(ZRNotification::AddNewRecord);
-        QTRY_VERIFY(table->KWTEditZRRecordPopover && table->KWTEditZRRecordPopover->isShown());
+        KAVLO_TRY_VERIFY(table->KWTEditZRRecordPopover && table->KWTEditZRRecordPopover->isShown());
         table->KWTEditZRRecordPopover->close();
-        QTRY_VERIFY(!table->KWTEditZRRecordPopover->isShown());
+        KAVLO_TRY_VERIFY(!table->KWTEditZRRecordPopover->isShown());
 
         // Double-clicking a row opens its editor; Escape does not close an existing snapshot's.
         const QRect row = table->tableView->visualRect(table->tableView->model()->index(0, 0));
         // A real double click: press and release, then the double-click press.
         QTest::mouseClick(table->tableView->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
         QTest::mouseDClick(table->tableView->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-        QTRY_VERIFY(table->KWTEditZRRecordPopover && table->KWTEditZRRecordPopover->isShown());
+        KAVLO_TRY_VERIFY(table->KWTEditZRRecordPopover && table->KWTEditZRRecordPopover->isShown());
         editor = qobject_cast<ZREntryViewController *>(table->KWTEditZRRecordPopover->contentViewController());
         QCOMPARE(editor->zrLogRecord, store().appData->zrLogArray.first());
         QVERIFY(table->editButton->isEnabled());
@@ -326,16 +327,16 @@ private Q_SLOTS:
         // Saving closes it on "zrRecordSave".
         QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
-        QTRY_COMPARE(finished.size(), 1);
-        QTRY_VERIFY(!table->KWTEditZRRecordPopover->isShown());
+        KAVLO_TRY_COMPARE(finished.size(), 1);
+        KAVLO_TRY_VERIFY(!table->KWTEditZRRecordPopover->isShown());
 
         // With no items the add command toggles the warning instead.
         store().appData->assetscat.clear();
         QTest::mouseClick(table->addButton, Qt::LeftButton);
-        QTRY_VERIFY(table->KWTCategoryWarningPopover && table->KWTCategoryWarningPopover->isShown());
+        KAVLO_TRY_VERIFY(table->KWTCategoryWarningPopover && table->KWTCategoryWarningPopover->isShown());
         QVERIFY(qobject_cast<NoCategoriesWarningViewController *>(table->KWTCategoryWarningPopover->contentViewController()));
         QTest::mouseClick(table->addButton, Qt::LeftButton);
-        QTRY_VERIFY(!table->KWTCategoryWarningPopover || !table->KWTCategoryWarningPopover->isShown());
+        KAVLO_TRY_VERIFY(!table->KWTCategoryWarningPopover || !table->KWTCategoryWarningPopover->isShown());
     }
 
     void deleteAsksAndOnlyTheConfirmedSnapshotGoes()
@@ -357,11 +358,11 @@ private Q_SLOTS:
         table->tableView->selectRowAlone(0);
         table->tableView->setFocus();
         QTest::keyClick(table->tableView, Qt::Key_Backspace);
-        QTRY_VERIFY(table->KWTAskDeletePopover->isShown());
+        KAVLO_TRY_VERIFY(table->KWTAskDeletePopover->isShown());
         auto *ask = qobject_cast<KWTConfirmPopoverVC *>(table->KWTAskDeletePopover->contentViewController());
         QCOMPARE(ask->itemNameCtl->text(), QStringLiteral("Jul 2024"));
         QTest::mouseClick(ask->cancelButton, Qt::LeftButton);
-        QTRY_VERIFY(!table->KWTAskDeletePopover->isShown());
+        KAVLO_TRY_VERIFY(!table->KWTAskDeletePopover->isShown());
         // An OK from another screen's confirmation deletes nothing here.
         ZRNotificationCenter::postNotification(ZRNotification::zrRecordDelete);
         QCOMPARE(store().appData->zrLogArray.size(), 3);
@@ -369,13 +370,13 @@ private Q_SLOTS:
         // The June snapshot, asked for and confirmed, goes even if the selection moves meanwhile.
         table->tableView->selectRowAlone(1);
         QTest::mouseClick(table->deleteButton, Qt::LeftButton);
-        QTRY_VERIFY(table->KWTAskDeletePopover->isShown());
+        KAVLO_TRY_VERIFY(table->KWTAskDeletePopover->isShown());
         QCOMPARE(ask->itemNameCtl->text(), QStringLiteral("Jun 2024"));
         table->tableView->selectRowAlone(2);
         QSignalSpy finished(table, &ZRValueLogTable::deleteFinished);
         kavlo::test::PostRecorder posted;
         QTest::mouseClick(ask->okButton, Qt::LeftButton);
-        QTRY_COMPARE(finished.size(), 1);
+        KAVLO_TRY_COMPARE(finished.size(), 1);
         QVERIFY(!finished.at(0).at(0).value<std::optional<QString>>().has_value());
         QVERIFY(posted.names().contains("dataReFetched"));
         const QJsonArray logs = savedLogs();
@@ -394,13 +395,13 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(store().dataFilePath()));
         table->tableView->selectRowAlone(0);
         QTest::mouseClick(table->deleteButton, Qt::LeftButton);
-        QTRY_VERIFY(table->KWTAskDeletePopover->isShown());
+        KAVLO_TRY_VERIFY(table->KWTAskDeletePopover->isShown());
         auto *ask = qobject_cast<KWTConfirmPopoverVC *>(table->KWTAskDeletePopover->contentViewController());
         QSignalSpy finished(table, &ZRValueLogTable::deleteFinished);
         kavlo::test::PostRecorder posted;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         QTest::mouseClick(ask->okButton, Qt::LeftButton);
-        QTRY_COMPARE(finished.size(), 1);
+        KAVLO_TRY_COMPARE(finished.size(), 1);
         QVERIFY(finished.at(0).at(0).value<std::optional<QString>>().has_value());
         QVERIFY(!posted.names().contains("dataReFetched"));
         auto popovers = table->findChildren<KWTPopover *>();
@@ -422,7 +423,7 @@ private Q_SLOTS:
         QVERIFY(table);
         QCOMPARE(table->tableView->numberOfRows(), int(before));
         QTest::mouseClick(table->addButton, Qt::LeftButton);
-        QTRY_VERIFY(table->KWTEditZRRecordPopover && table->KWTEditZRRecordPopover->isShown());
+        KAVLO_TRY_VERIFY(table->KWTEditZRRecordPopover && table->KWTEditZRRecordPopover->isShown());
         auto *editor = qobject_cast<ZREntryViewController *>(table->KWTEditZRRecordPopover->contentViewController());
         QVERIFY(editor->assetsTableView->numberOfRows() > 0);
         saveShot(host.window.get(), table->KWTEditZRRecordPopover, QStringLiteral("kavlo-sample-value-record-editor.png"));
@@ -430,10 +431,10 @@ private Q_SLOTS:
             editor->monthTableView->selectRowAlone(editor->chosenMonth() % 12); // a free month
         QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
-        QTRY_COMPARE(finished.size(), 1);
-        QTRY_COMPARE(table->tableView->numberOfRows(), int(before + 1));
+        KAVLO_TRY_COMPARE(finished.size(), 1);
+        KAVLO_TRY_COMPARE(table->tableView->numberOfRows(), int(before + 1));
         QCOMPARE(savedLogs().size(), before + 1);
-        QTRY_VERIFY(!table->KWTEditZRRecordPopover->isShown());
+        KAVLO_TRY_VERIFY(!table->KWTEditZRRecordPopover->isShown());
         saveShot(host.window.get(), nullptr, QStringLiteral("kavlo-sample-value-records.png"));
     }
 
@@ -451,7 +452,7 @@ private Q_SLOTS:
         ZRNotificationCenter::postNotification(ZRNotification::ExchangeRateParserDone);
         QVERIFY(screen.warningButton->isVisible());
         QTest::mouseClick(screen.warningButton, Qt::LeftButton);
-        QTRY_VERIFY(screen.KWTSimpleAlert && screen.KWTSimpleAlert->isShown());
+        KAVLO_TRY_VERIFY(screen.KWTSimpleAlert && screen.KWTSimpleAlert->isShown());
         auto *alert = qobject_cast<SimpleAlertViewController *>(screen.KWTSimpleAlert->contentViewController());
         QCOMPARE(alert->alertCtl->text(), QStringLiteral("Unable to refresh foreign currency exchange rates! (network?)"));
         QVERIFY(screen.warningButton->isHidden());

@@ -11,6 +11,7 @@
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Documents/CameraCaptureVC.h"
 #include "ViewControllers/Documents/ImageBrowserVC.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
@@ -123,7 +124,7 @@ private:
     {
         const QImage before = camera.still();
         QTest::mouseClick(camera.takeSnapBtn, Qt::LeftButton);
-        QTRY_VERIFY(camera.still().cacheKey() != before.cacheKey());
+        KAVLO_TRY_VERIFY(camera.still().cacheKey() != before.cacheKey());
     }
 
 private Q_SLOTS:
@@ -179,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(g_camera.running);
         QVERIFY(camera.errorStringCtl->text().isEmpty());
         // The live picture reaches the preview.
-        QTRY_COMPARE(camera.videoPreview->frame().size(), QSize(1280, 960));
+        KAVLO_TRY_COMPARE(camera.videoPreview->frame().size(), QSize(1280, 960));
     }
 
     void theStillIsFittedIntoTheSizeChosenWhenItArrives_data()
@@ -320,43 +321,43 @@ private Q_SLOTS:
         screen.resize(1280, 820);
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
-        QTRY_COMPARE(screen.selectedInventoryItem, item);
+        KAVLO_TRY_COMPARE(screen.selectedInventoryItem, item);
 
         // Closed without a photo (as by Escape or the second press), the camera stops.
         QAction *fromCamera = screen.addDocumentMenu->findChild<QAction *>("addDOCFromCameraMenu");
         QVERIFY(fromCamera && fromCamera->isEnabled());
         fromCamera->trigger();
         QPointer<KWTPopover> popover = screen.KWTCameraCapturePopover();
-        QTRY_VERIFY(popover && popover->isShown());
+        KAVLO_TRY_VERIFY(popover && popover->isShown());
         QVERIFY(g_camera.running);
         popover->close();
-        QTRY_VERIFY(!popover || !popover->isShown());
+        KAVLO_TRY_VERIFY(!popover || !popover->isShown());
         QVERIFY(!g_camera.running);
 
         // The second press of the command closes the popover it opened.
         fromCamera->trigger();
         popover = screen.KWTCameraCapturePopover();
-        QTRY_VERIFY(popover && popover->isShown());
+        KAVLO_TRY_VERIFY(popover && popover->isShown());
         fromCamera->trigger();
-        QTRY_VERIFY(!popover || !popover->isShown());
+        KAVLO_TRY_VERIFY(!popover || !popover->isShown());
         QVERIFY(!g_camera.running);
 
         fromCamera->trigger();
         popover = screen.KWTCameraCapturePopover();
-        QTRY_VERIFY(popover && popover->isShown());
+        KAVLO_TRY_VERIFY(popover && popover->isShown());
         auto *camera = qobject_cast<CameraCaptureVC *>(popover->contentViewController());
         QVERIFY(camera && !camera->IsUpdatingExistingImage());
         take(*camera);
         kavlo::test::saveShot(popover->popoverWindow(), "camera-with-a-still.png");
         QTest::mouseClick(camera->useImageBtn, Qt::LeftButton);
-        QTRY_VERIFY(!popover || !popover->isShown());
+        KAVLO_TRY_VERIFY(!popover || !popover->isShown());
         QPointer<KWTPopover> documentPopover = screen.KWTImportMediaPopover();
-        QTRY_VERIFY(documentPopover && documentPopover->isShown());
+        KAVLO_TRY_VERIFY(documentPopover && documentPopover->isShown());
         auto *browser = qobject_cast<ImageBrowserVC *>(documentPopover->contentViewController());
         QVERIFY(browser);
         browser->tagNameCtl->setText("From the camera");
         browser->saveClick();
-        QTRY_COMPARE(store().appData->documents.size(), 1);
+        KAVLO_TRY_COMPARE(store().appData->documents.size(), 1);
         const auto document = store().appData->documents.constFirst();
         QCOMPARE(document->itemID, item->ID);
         QVERIFY(document->path.endsWith(document->ID + ".png"));
@@ -364,20 +365,20 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(document->thumbnail));
 
         // Replacing the selected document's picture opens the camera in its other role.
-        QTRY_COMPARE(screen.documentListTable->model()->rowCount(), 1);
+        KAVLO_TRY_COMPARE(screen.documentListTable->model()->rowCount(), 1);
         screen.documentListTable->selectRowAlone(0);
         QCoreApplication::processEvents();
         ZRImageButton *retake = screen.itemDetails->tabs->documentPanel->docReplaceFromCameraButton;
-        QTRY_VERIFY(retake->isEnabled());
+        KAVLO_TRY_VERIFY(retake->isEnabled());
         QTest::mouseClick(retake, Qt::LeftButton);
         popover = screen.KWTCameraCapturePopover();
-        QTRY_VERIFY(popover && popover->isShown());
+        KAVLO_TRY_VERIFY(popover && popover->isShown());
         camera = qobject_cast<CameraCaptureVC *>(popover->contentViewController());
         QVERIFY(camera->IsUpdatingExistingImage());
         QCOMPARE(popover->behavior(), quint64(KWTPopoverBehaviorTransient));
         QPointer<CameraCaptureVC> gone(camera);
         KWTPopover::release(popover);
-        QTRY_VERIFY(!gone);
+        KAVLO_TRY_VERIFY(!gone);
         QVERIFY(!g_camera.running);
         ZRThumbnailCache::shared().waitForDone();
         ZRClock::reset();

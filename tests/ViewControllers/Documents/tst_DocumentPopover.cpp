@@ -10,6 +10,7 @@
 #include "PostRecorder.h"
 #include "TestImages.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Documents/ImageBrowserVC.h"
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
 #include "Views/DragDropImageView.h"
@@ -105,7 +106,7 @@ private:
         QTest::mouseClick(form.saveButton, Qt::LeftButton);
         if (!form.errorLabel->isHidden())
             return false; // refused before any save
-        return QTest::qWaitFor([&] { return posts.countOf("DocRecordSave") > 0 || !form.errorLabel->isHidden(); })
+        return kavlo::test::waitUntil([&] { return posts.countOf("DocRecordSave") > 0 || !form.errorLabel->isHidden(); })
             && posts.countOf("DocRecordSave") == 1;
     }
 
@@ -368,12 +369,12 @@ private Q_SLOTS:
         auto form = open(nullptr, QUrl(), QImage(), true);
         auto *browser = static_cast<ImageBrowserVC &>(*form).mediaBrowser.data();
         QCOMPARE(browser->zoomSlider->value(), 35);
-        QTRY_COMPARE(browser->model()->rowCount(), 30);
+        KAVLO_TRY_COMPARE(browser->model()->rowCount(), 30);
 
         // Asking for a picture reads nothing here: a blank tile now, the thumbnail later.
         const QModelIndex first = browser->model()->index(0);
         browser->model()->data(first, Qt::DecorationRole);
-        QTRY_VERIFY(browser->model()->data(first, ZRMediaLibraryModel::ThumbnailLoadedRole).toBool());
+        KAVLO_TRY_VERIFY(browser->model()->data(first, ZRMediaLibraryModel::ThumbnailLoadedRole).toBool());
         QCOMPARE(qvariant_cast<QIcon>(browser->model()->data(first, Qt::DecorationRole)).availableSizes(),
                  QList<QSize>{QSize(200, 150)});
 

@@ -13,6 +13,7 @@
 #include "PostRecorder.h"
 #include "TestImages.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Documents/DXImageEditor.h"
 #include "ViewControllers/Documents/ZRDocumentFiles.h"
 #include "ViewControllers/Documents/ZREditorImageView.h"
@@ -89,17 +90,17 @@ private:
     {
         QVERIFY(selectDocumentRow(*m_screen, document));
         ZRImageButton *edit = tabs()->documentPanel->docImageEditButton;
-        QTRY_VERIFY(edit->isEnabled() && edit->isVisible());
+        KAVLO_TRY_VERIFY(edit->isEnabled() && edit->isVisible());
         QTest::mouseClick(edit, Qt::LeftButton);
-        QTRY_VERIFY(editor() && editor()->isPresented() && editor()->isVisible());
-        QTRY_COMPARE(editor()->documentTitle->text(), document->name);
-        QTRY_VERIFY(!editor()->animator()->isAnimating());
+        KAVLO_TRY_VERIFY(editor() && editor()->isPresented() && editor()->isVisible());
+        KAVLO_TRY_COMPARE(editor()->documentTitle->text(), document->name);
+        KAVLO_TRY_VERIFY(!editor()->animator()->isAnimating());
         QVERIFY(editor()->IKV->hasImage());
     }
 
     void waitClosed()
     {
-        QTRY_VERIFY(!editor()->isPresented());
+        KAVLO_TRY_VERIFY(!editor()->isPresented());
         QVERIFY(!editor()->isVisible());
         QVERIFY(!m_screen->findChild<BackgroundView *>() || !m_screen->findChild<BackgroundView *>()->isVisible());
     }
@@ -108,11 +109,11 @@ private:
     {
         QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
         KWTPopover *ask = editor()->askClosePopover();
-        QTRY_VERIFY(ask->isShown());
+        KAVLO_TRY_VERIFY(ask->isShown());
         auto *question = qobject_cast<KWTConfirmPopoverVC *>(ask->contentViewController());
         QTest::mouseClick(question->okButton, Qt::LeftButton);
         waitClosed();
-        QTRY_VERIFY(!ask->isShown());
+        KAVLO_TRY_VERIFY(!ask->isShown());
     }
 
     // Drags the crop selection's bottom-right corner (handle 3) to `to`.
@@ -235,7 +236,7 @@ private Q_SLOTS:
         }
         auto *alert = m_screen->window()->findChild<QMessageBox *>(QStringLiteral("saveErrorAlert"));
         QVERIFY(alert);
-        QTRY_VERIFY(alert->isVisible());
+        KAVLO_TRY_VERIFY(alert->isVisible());
         QCOMPARE(alert->text(), QStringLiteral("Error saving the file."));
         QVERIFY(alert->informativeText().startsWith(
             "An error happened while trying to save your image! Your image changes have not been saved."));
@@ -358,18 +359,18 @@ private Q_SLOTS:
 
         KWTPopover *ask = editor()->askClosePopover();
         QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
-        QTRY_VERIFY(ask->isShown());
+        KAVLO_TRY_VERIFY(ask->isShown());
         kavlo::test::saveShot(m_screen.get(), "image-editor-close-question.png");
         // Close again while asked: the question goes, the editor stays.
         QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
-        QTRY_VERIFY(!ask->isShown());
+        KAVLO_TRY_VERIFY(!ask->isShown());
         QVERIFY(editor()->isPresented());
         // Cancel closes the question only.
         QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
-        QTRY_VERIFY(ask->isShown());
+        KAVLO_TRY_VERIFY(ask->isShown());
         auto *question = qobject_cast<KWTConfirmPopoverVC *>(ask->contentViewController());
         QTest::mouseClick(question->cancelButton, Qt::LeftButton);
-        QTRY_VERIFY(!ask->isShown());
+        KAVLO_TRY_VERIFY(!ask->isShown());
         QVERIFY(editor()->isPresented());
         QVERIFY(editor()->imageChanged());
         closeDiscarding();
@@ -384,7 +385,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QFile::remove(document->path);
         m_screen->editImageHandler();
-        QTRY_VERIFY(editor()->isPresented() && editor()->errorLabel->isVisible());
+        KAVLO_TRY_VERIFY(editor()->isPresented() && editor()->errorLabel->isVisible());
         QVERIFY(!editor()->saveButton->isEnabled());
         QVERIFY(!editor()->cropButton->isEnabled());
         QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);

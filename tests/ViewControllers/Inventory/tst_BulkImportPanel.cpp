@@ -6,6 +6,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Inventory/BulkImportFiles.h"
 #include "ViewControllers/Inventory/BulkImportPanelVC.h"
 #include "Views/GenericSelectionVC.h"
@@ -149,7 +150,7 @@ struct Panel
         HoverEditTableView *table = vc.mainTableView;
         const QRect rect = table->visualRect(table->model()->index(row, 0));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 120, rect.center().y()));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cell(row)->mapTo.data()));
+        KAVLO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cell(row)->mapTo.data()));
         cell(row)->mapTo->selectAll();
         QTest::keyClick(cell(row)->mapTo, Qt::Key_Backspace);
         QTest::keyClicks(cell(row)->mapTo, name);
@@ -339,7 +340,7 @@ void TestBulkImportPanel::importMakesItemsDocumentsAndFiles()
     QCOMPARE(overlay->label(), QStringLiteral("Saving ..."));
     QVERIFY(panel.vc.importIsRunning());
     panel.vc.importClick();
-    QTRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
+    KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
     QCOMPARE(qvariant_cast<QList<BulkImportItemPtr>>(posts.object(ZRNotification::BULKImporterImport)), rows);
     QVERIFY(panel.vc.messageLabel->isHidden());
 
@@ -421,7 +422,7 @@ void TestBulkImportPanel::largePhotoGetsAWholeThumbnail()
     panel.type(0, "Camera");
     kavlo::test::PostRecorder posts;
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    QTRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
+    KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
 
     const auto camera = store.itemNamed("Camera");
     QVERIFY(camera);
@@ -479,7 +480,7 @@ void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
 
     kavlo::test::PostRecorder posts;
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    QTRY_COMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
+    KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
     QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
     QVERIFY(panel.vc.messageLabel->isVisible());
     QVERIFY2(panel.vc.messageLabel->text().contains("1 photo could not be copied"),
@@ -501,7 +502,7 @@ void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
     // Once the file is back, importing again brings that photo alone.
     writeBytes(photos.path("rooms/stool.png"), stoolBytes);
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    QTRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
+    KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
     QCOMPARE(store.data.appData->documents.size(), 2);
     QCOMPARE(store.documentsOf(chair->ID).size(), 1);
     QVERIFY(store.itemNamed("Stool"));
@@ -522,7 +523,7 @@ void TestBulkImportPanel::failedSaveIsRetriedAloneAndImportsNothingTwice()
 
     kavlo::test::PostRecorder posts;
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    QTRY_VERIFY(panel.vc.saveIsPending());
+    KAVLO_TRY_VERIFY(panel.vc.saveIsPending());
     QVERIFY(!panel.vc.importIsRunning());
     QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
     QVERIFY(panel.vc.messageLabel->isVisible());
@@ -533,7 +534,7 @@ void TestBulkImportPanel::failedSaveIsRetriedAloneAndImportsNothingTwice()
 
     QVERIFY(QDir(dataFile).removeRecursively());
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    QTRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
+    KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
     QVERIFY(!panel.vc.saveIsPending());
     QCOMPARE(store.data.appData->documents.size(), 2);
     QCOMPARE(store.data.appData->assetscat.size(), 2);

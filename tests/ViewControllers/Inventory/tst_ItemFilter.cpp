@@ -4,6 +4,7 @@
 #include "FilterFixture.h"
 #include "Model/ZRNotificationNames.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Inventory/ItemFilter.h"
 
 #include <QPushButton>
@@ -146,7 +147,7 @@ void TestItemFilter::okAndCancelOnlyClose()
     kavlo::test::PostRecorder posts;
 
     QTest::mouseClick(filter->findChild<QPushButton *>(button), Qt::LeftButton);
-    QTRY_VERIFY(!popover.isShown());
+    KAVLO_TRY_VERIFY(!popover.isShown());
     QVERIFY(posts.isEmpty());
     QCOMPARE(filter->selectedRoomRow, data.kitchen);
 }

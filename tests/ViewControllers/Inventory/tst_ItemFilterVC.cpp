@@ -5,6 +5,7 @@
 #include "FilterFixture.h"
 #include "Model/ZRNotificationNames.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Inventory/ItemFilterVC.h"
 #include "Views/DXHoverButton.h"
 
@@ -254,7 +255,7 @@ void TestItemFilterVC::tagPickerMarksWholeIDsAndToggles()
     // Closed from outside (Escape), the next click opens a new one at once.
     QPointer<KWTPopover> closed = filter.vc.KWTSelectionPopover;
     closed->close();
-    QTRY_VERIFY(!closed->isShown());
+    KAVLO_TRY_VERIFY(!closed->isShown());
     clickToken(filter.vc.filterTokenField);
     QVERIFY(filter.vc.KWTSelectionPopover && filter.vc.KWTSelectionPopover->isShown());
 

@@ -6,6 +6,7 @@
 #include "ItemsScreenFixture.h"
 #include "Model/ZRNotificationNames.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "TextFit.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ItemFilter.h"
@@ -93,7 +94,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_screen.reset();
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     void twoTagsKeepOnlyItemsCarryingBoth()

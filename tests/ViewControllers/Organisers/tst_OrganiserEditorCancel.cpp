@@ -9,6 +9,7 @@
 #include "OrganiserFixture.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Organisers/CollectionsVC.h"
 #include "ViewControllers/Organisers/ContactsVC.h"
 #include "ViewControllers/Organisers/EditContact.h"
@@ -204,7 +205,7 @@ class OrganiserEditorCancelTest : public QObject, public OrganiserFixture<ZROrga
         if (existing)
             clickRow(screen.mainTableView, 0);
         QTest::mouseClick(existing ? screen.editButtonL : screen.addButtonL, Qt::LeftButton);
-        if (!QTest::qWaitFor([this] { return editor() && editor()->isVisible(); }))
+        if (!kavlo::test::waitUntil([this] { return editor() && editor()->isVisible(); }))
             return nullptr;
         return editor();
     }
@@ -264,7 +265,7 @@ class OrganiserEditorCancelTest : public QObject, public OrganiserFixture<ZROrga
         else
             QTest::mouseClick(existing ? screen.editButtonL : screen.addButtonL, Qt::LeftButton);
         // A second click lets the popover go at once; it closes as its fade ends.
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     // A successful save of a new record "Kept" of the kind, through its own editor.
@@ -274,7 +275,7 @@ class OrganiserEditorCancelTest : public QObject, public OrganiserFixture<ZROrga
         QVERIFY(other);
         type(kind, other, "Kept");
         QVERIFY(save(other));
-        QTRY_VERIFY(!m_screen->editObjectPopover());
+        KAVLO_TRY_VERIFY(!m_screen->editObjectPopover());
     }
 
 private Q_SLOTS:
@@ -427,7 +428,7 @@ private Q_SLOTS:
         PostRecorder posted;
         QVERIFY(save(form));
         // The screen closes the editor on the save: what is saved stays.
-        QTRY_VERIFY(!m_screen->editObjectPopover());
+        KAVLO_TRY_VERIFY(!m_screen->editObjectPopover());
         QCOMPARE(posted.names(), QStringList({ZRNotification::dataReFetched, saveNotification(k)}));
         const QStringList saved = contents(k, model());
         QCOMPARE(saved.size(), count + (existing ? 0 : 1));

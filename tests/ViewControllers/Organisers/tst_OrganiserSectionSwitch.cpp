@@ -9,6 +9,7 @@
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Organisers/ZRRecordEditor.h"
 
 #include <QDir>
@@ -57,7 +58,7 @@ private Q_SLOTS:
         kavlo::test::PostRecorder posted;
         QTest::mouseClick(window->sbTagsBtn, Qt::LeftButton);
         QCOMPARE(shell.currentView()->objectName(), QStringLiteral("TagsViewController"));
-        QTRY_VERIFY(kavlo::test::noPopoverShown());
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QVERIFY(!rooms->editObjectPopover() || !rooms->editObjectPopover()->isShown());
         // As on Cancel: the change is taken back and the screens hear of it.
         QCOMPARE(attic->name, QStringLiteral("Attic"));

@@ -5,6 +5,7 @@
 #include "FileSizeLimit.h"
 #include "ReportFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "ViewControllers/Reports/ReportImageView.h"
 #include "ViewControllers/Reports/ReportsViewController.h"
@@ -305,7 +306,7 @@ private slots:
         QVERIFY(enabled("pageDnButton"));
         for (int i = 1; i < pages; ++i)
             QTest::mouseClick(child<QToolButton>("pageDnButton"), Qt::LeftButton);
-        QTRY_COMPARE(screen().currentPage(), pages - 1);
+        KAVLO_TRY_COMPARE(screen().currentPage(), pages - 1);
         QVERIFY(enabled("pageUpButton"));
         QVERIFY(!enabled("pageDnButton"));
         QCOMPARE(child<QLabel>("pageNumberLabel")->text(), QString::number(pages));
@@ -370,7 +371,7 @@ private slots:
             FileSizeLimit full(100);
             QVERIFY(makeReport());
         }
-        QTRY_VERIFY(!shownMessage().isEmpty());
+        KAVLO_TRY_VERIFY(!shownMessage().isEmpty());
         QVERIFY2(shownMessage().contains(QStringLiteral("The report could not be written")), qPrintable(shownMessage()));
         QVERIFY(!screen().showsReport());
         QVERIFY(!QFileInfo::exists(ReportsViewController::reportFilePath(ZRReportKind::ItemList)));
@@ -404,7 +405,7 @@ private slots:
         // Into a folder that is not there: said at the button.
         destination = m_data->root.path() + QStringLiteral("/missing/folder/r.pdf");
         QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
-        QTRY_VERIFY(!shownMessage().isEmpty());
+        KAVLO_TRY_VERIFY(!shownMessage().isEmpty());
     }
 
     void emailHandsTheReportToTheMailProgram()
