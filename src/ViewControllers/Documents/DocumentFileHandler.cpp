@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPdfDocument>
@@ -21,13 +22,36 @@ bool isPdf(const QString &path)
     return QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"));
 }
 
-// The size `source` takes when fitted within `bound`, larger or smaller.
-QSize fittedSize(const QSizeF &source, const QSizeF &bound)
+// The size `source` takes when fitted within `bound`, never larger than `source` itself when
+// `enlarge` is off.
+QSize fittedSize(const QSizeF &source, const QSizeF &bound, bool enlarge)
 {
     if (source.isEmpty() || bound.isEmpty())
         return QSize();
-    const QSizeF fitted = source.scaled(bound, Qt::KeepAspectRatio);
+    QSizeF fitted = source.scaled(bound, Qt::KeepAspectRatio);
+    if (!enlarge && (fitted.width() > source.width() || fitted.height() > source.height()))
+        fitted = source;
     return QSize(std::max(1, int(std::lround(fitted.width()))), std::max(1, int(std::lround(fitted.height()))));
+}
+
+// Not ZRImage::readUprightWithin, which cuts the fitted size down to whole pixels: here it is
+// rounded to the nearest within a fractional bound, the size a document's stored preview has
+// always had.
+QImage readPicture(const QString &path, const QSizeF &maxSize)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return QImage();
+    const QSize size = ZRImage::uprightSize(reader);
+    if (size.isValid() && !maxSize.isEmpty()) {
+        // Orientation tags turn the stored size; the fitted size must follow.
+        QSize scaled = fittedSize(size, maxSize, false);
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            scaled.transpose();
+        reader.setScaledSize(scaled);
+    }
+    return reader.read();
 }
 
 QImage renderFirstPage(const QString &path, const QSizeF &maxSize)
@@ -35,7 +59,7 @@ QImage renderFirstPage(const QString &path, const QSizeF &maxSize)
     QPdfDocument document;
     if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
         return QImage();
-    const QSize size = fittedSize(document.pagePointSize(0), maxSize);
+    const QSize size = fittedSize(document.pagePointSize(0), maxSize, true);
     if (size.isEmpty())
         return QImage();
     const QImage rendered = document.render(0, size);
@@ -130,7 +154,7 @@ QImage DocumentFileHandler::contentPreview(const QString &path, const QSizeF &ma
         return QImage();
     if (isPdf(path))
         return renderFirstPage(path, maxSize);
-    return ZRImage::readUprightWithin(path, maxSize.toSize());
+    return readPicture(path, maxSize);
 }
 
 QImage DocumentFileHandler::iconForFile(const QString &path, const QSizeF &size)
