@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -71,43 +72,58 @@ QPainterPath roundedRectPath(const QRectF &rect, qreal radius)
 
 namespace {
 
-// One horizontal and one vertical box-blur pass over premultiplied ARGB pixels.
-void boxBlur(QImage &image, int radius)
+// One box-blur pass along a line of premultiplied ARGB pixels, `step` pixels apart: each pixel
+// becomes the mean of the window around it, pixels beyond the ends counting as transparent.
+// `mean` holds sum / window for every sum a window of bytes can reach (a look-up instead of four
+// divisions a pixel); `line` has room for the line.
+void boxBlurLine(QRgb *first, std::ptrdiff_t step, int length, int radius, const int *mean, QRgb *line)
+{
+    for (int i = 0; i < length; ++i)
+        line[i] = first[i * step];
+    int alpha = 0, red = 0, green = 0, blue = 0;
+    auto add = [&](QRgb px) {
+        alpha += qAlpha(px);
+        red += qRed(px);
+        green += qGreen(px);
+        blue += qBlue(px);
+    };
+    auto remove = [&](QRgb px) {
+        alpha -= qAlpha(px);
+        red -= qRed(px);
+        green -= qGreen(px);
+        blue -= qBlue(px);
+    };
+    for (int i = 0; i < std::min(radius, length); ++i)
+        add(line[i]);
+    for (int i = 0; i < length; ++i) {
+        if (i + radius < length)
+            add(line[i + radius]);
+        first[i * step] = qRgba(mean[red], mean[green], mean[blue], mean[alpha]);
+        if (i >= radius)
+            remove(line[i - radius]);
+    }
+}
+
+// `passes` rounds of one horizontal and one vertical box-blur pass over premultiplied ARGB pixels.
+void boxBlur(QImage &image, int radius, int passes)
 {
     const int w = image.width();
     const int h = image.height();
     const int window = 2 * radius + 1;
+    std::vector<int> mean(static_cast<size_t>(255 * window + 1));
+    for (size_t sum = 0; sum < mean.size(); ++sum)
+        mean[sum] = static_cast<int>(sum) / window;
     std::vector<QRgb> line(static_cast<size_t>(std::max(w, h)));
-    auto blurLine = [&](auto pixelAt, int length) {
-        for (int i = 0; i < length; ++i)
-            line[static_cast<size_t>(i)] = *pixelAt(i);
-        int sum[4] = {0, 0, 0, 0};
-        auto add = [&](int i, int sign) {
-            if (i < 0 || i >= length)
-                return;
-            const QRgb px = line[static_cast<size_t>(i)];
-            sum[0] += sign * qAlpha(px);
-            sum[1] += sign * qRed(px);
-            sum[2] += sign * qGreen(px);
-            sum[3] += sign * qBlue(px);
-        };
-        for (int i = -radius; i < radius; ++i)
-            add(i, 1);
-        for (int i = 0; i < length; ++i) {
-            add(i + radius, 1);
-            *pixelAt(i) = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
-            add(i - radius, -1);
-        }
-    };
     // The pixels are reached through one pointer: scanLine() checks for sharing on every call.
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    for (int y = 0; y < h; ++y) {
-        QRgb *row = reinterpret_cast<QRgb *>(bits + y * stride);
-        blurLine([row](int i) { return row + i; }, w);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < h; ++y)
+            boxBlurLine(reinterpret_cast<QRgb *>(bits + y * stride), 1, w, radius, mean.data(), line.data());
+        for (int x = 0; x < w; ++x)
+            boxBlurLine(reinterpret_cast<QRgb *>(bits) + x, stride / qsizetype(sizeof(QRgb)), h, radius, mean.data(),
+                        line.data());
     }
-    for (int x = 0; x < w; ++x)
-        blurLine([bits, stride, x](int i) { return reinterpret_cast<QRgb *>(bits + i * stride) + x; }, h);
 }
 
 } // namespace
@@ -135,8 +151,7 @@ void drawShadow(QPainter &painter, const QPainterPath &path, const QColor &shado
     const qreal sigma = blurRadius * dpr / 2;
     const int boxRadius = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
     if (blurRadius > 0)
-        for (int pass = 0; pass < 3; ++pass)
-            boxBlur(image, boxRadius);
+        boxBlur(image, boxRadius, 3);
     painter.drawImage(area.topLeft() + offset, image);
 }
 

@@ -116,9 +116,14 @@ QWidget *DashboardController2::buildLoansPanel()
 void DashboardController2::setWarrantyDays(int days)
 {
     m_warrantyDays = days;
+    // Also called on every reload with the days unchanged: the settings file is written only when
+    // they differ from what it holds.
     QSettings settings;
-    settings.setValue(QStringLiteral("warrantyDays"), days);
-    settings.sync();
+    const QString key = QStringLiteral("warrantyDays");
+    if (settings.value(key).toString() != QString::number(days)) {
+        settings.setValue(key, days);
+        settings.sync();
+    }
     {
         QMutexLocker locker(&m_store.storeLock());
         m_warrantyResultArray = m_store.appData

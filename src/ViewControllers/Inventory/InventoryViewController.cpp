@@ -194,11 +194,13 @@ void InventoryViewController::loadView()
     hasSelectedRecordA = false;
 
     // Sort directions in the order journal, events, loans, documents, items.
-    restoreSortDirection(sortOrderAscending, journalSortOrderKey, sortOrderButton);
-    restoreSortDirection(eventSortOrderAscending, eventsSortOrderKey, eventSortOrderButton);
-    restoreSortDirection(loanSortOrderAscending, loansSortOrderKey, loanSortOrderButton);
-    restoreSortDirection(documentSortOrderAscending, documentsSortOrderKey, documentSortOrderButton);
-    restoreSortDirection(itemsSortOrderAscending, itemsSortOrderKey, itemsSortButton);
+    // The defaults of the options not stored yet are written in one go (see the sync below).
+    QSettings settings;
+    restoreSortDirection(settings, sortOrderAscending, journalSortOrderKey, sortOrderButton);
+    restoreSortDirection(settings, eventSortOrderAscending, eventsSortOrderKey, eventSortOrderButton);
+    restoreSortDirection(settings, loanSortOrderAscending, loansSortOrderKey, loanSortOrderButton);
+    restoreSortDirection(settings, documentSortOrderAscending, documentsSortOrderKey, documentSortOrderButton);
+    restoreSortDirection(settings, itemsSortOrderAscending, itemsSortOrderKey, itemsSortButton);
 
     registerObservers();
 
@@ -259,10 +261,11 @@ void InventoryViewController::loadView()
     buildDocumentCommands();
     buildActivityCommands();
 
-    restoreListOption(journalSearchAllIsON, journalSearchAllKey, journalSearchAllCheck);
-    restoreListOption(eventsSearchAllIsON, eventsSearchAllKey, eventSearchAllCheck);
-    restoreListOption(loansSearchAllIsON, loansSearchAllKey, loanSearchAllCheck);
-    restoreListOption(loansHideReturnedIsON, loansHideReturnedKey, loanHideReturned);
+    restoreListOption(settings, journalSearchAllIsON, journalSearchAllKey, journalSearchAllCheck);
+    restoreListOption(settings, eventsSearchAllIsON, eventsSearchAllKey, eventSearchAllCheck);
+    restoreListOption(settings, loansSearchAllIsON, loansSearchAllKey, loanSearchAllCheck);
+    restoreListOption(settings, loansHideReturnedIsON, loansHideReturnedKey, loanHideReturned);
+    settings.sync();
 
     clearInventoryDetails();
     reloadData();
@@ -511,20 +514,20 @@ void InventoryViewController::registerObservers()
                             &InventoryViewController::genericSelectClosed);
 }
 
-void InventoryViewController::restoreSortDirection(bool &flag, const QString &key, QAbstractButton *control)
+void InventoryViewController::restoreSortDirection(QSettings &settings, bool &flag, const QString &key,
+                                                   QAbstractButton *control)
 {
-    restoreListOption(flag, key, control);
+    restoreListOption(settings, flag, key, control);
 }
 
-void InventoryViewController::restoreListOption(bool &flag, const QString &key, QAbstractButton *control)
+// An option not stored yet is stored with its default; the caller syncs `settings` once.
+void InventoryViewController::restoreListOption(QSettings &settings, bool &flag, const QString &key,
+                                                QAbstractButton *control)
 {
-    QSettings settings;
-    if (settings.contains(key)) {
+    if (settings.contains(key))
         flag = settings.value(key).toBool();
-    } else {
+    else
         settings.setValue(key, flag);
-        settings.sync();
-    }
     if (control)
         control->setChecked(flag);
 }

@@ -34,6 +34,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSettings;
 class QToolButton;
 class ZRData;
 class ZRImageButton;
@@ -369,8 +370,8 @@ private:
                         const QString &editTip);
     void layoutCommandBar(ZRNoiseGradientView *bar);
     void registerObservers();
-    void restoreSortDirection(bool &flag, const QString &key, QAbstractButton *control);
-    void restoreListOption(bool &flag, const QString &key, QAbstractButton *control);
+    void restoreSortDirection(QSettings &settings, bool &flag, const QString &key, QAbstractButton *control);
+    void restoreListOption(QSettings &settings, bool &flag, const QString &key, QAbstractButton *control);
     void setSortMenuCheckmark(QMenu *menu, int value);
     void flipSortDirection(bool &flag, const QString &key, QAbstractButton *control,
                            const std::function<void()> &reload, bool disablesLoanMenu);

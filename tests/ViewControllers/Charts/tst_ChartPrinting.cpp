@@ -55,6 +55,9 @@ private Q_SLOTS:
         const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
         Swatch chart;
         QPrinter printer(QPrinter::HighResolution);
+        // A printer's resolution, four times the points the page is looked at in, without the
+        // 100 megapixels of a 1200 dpi page.
+        printer.setResolution(300);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::Letter));

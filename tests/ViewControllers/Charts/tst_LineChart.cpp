@@ -513,6 +513,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
         QPrinter printer(QPrinter::HighResolution);
+        // A common printer resolution, without the 100 megapixels of a 1200 dpi page: the page is
+        // looked at in points.
+        printer.setResolution(600);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::Letter));
