@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/PackingViewController.h"
@@ -74,6 +75,18 @@ const QList<PopoverCase> &popoverCases()
              clickFirstRow(items->tableViewA);
              press(items->editButtonA);
              return items->KWTEditCategoryPopover();
+         }},
+        // Shown from the item editor's popover: it goes with the editor.
+        {"items: tag picker over the item editor", "sbCategoryBtn",
+         [](QWidget *screen) {
+             auto *items = qobject_cast<InventoryViewController *>(screen);
+             clickFirstRow(items->tableViewA);
+             press(items->editButtonA);
+             auto *editor = kavlo::test::contentOf<EditAssetCategoryViewController>(items->KWTEditCategoryPopover());
+             if (!editor)
+                 return static_cast<KWTPopover *>(nullptr);
+             press(editor->selectTagsBtn);
+             return editor->KWTSelectionPopover.data();
          }},
         {"items: delete confirmation", "sbCategoryBtn",
          [](QWidget *screen) {
