@@ -8,6 +8,7 @@
 #include "App/ZRTitleBarView.h"
 #include "Model/ZRData.h"
 #include "Model/ZRText.h"
+#include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
 
 #include <spdlog/spdlog.h>
@@ -296,6 +297,9 @@ void AppDelegate::replaceSubview(QWidget *container, QWidget *oldView, QWidget *
     if (!container || !oldView || !newView || oldView == newView)
         return;
     // The old view stays alive (the delegate keeps every section view) but leaves the screen.
+    // Its popovers go first: left open, they would float over the new view and act on records it
+    // does not show. An editor closed so takes its unsaved change back, as on Cancel.
+    KWTPopover::closePopoversOf(oldView);
     oldView->hide();
     if (newView->parentWidget() != container)
         newView->setParent(container);

@@ -294,6 +294,33 @@ void KWTPopover::closePopoverShowing(QWidget *content)
     content->window()->close();
 }
 
+void KWTPopover::closePopoversOf(QWidget *view)
+{
+    if (!view)
+        return;
+    const auto belongsToView = [view](const KWTPopover *popover) {
+        const QWidget *anchor = popover->m_anchorView;
+        if (anchor && (anchor == view || view->isAncestorOf(anchor)))
+            return true;
+        for (const QObject *owner = popover->parent(); owner; owner = owner->parent())
+            if (owner == view)
+                return true;
+        return false;
+    };
+    QList<QPointer<KWTPopover>> leaving;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *popoverWindow = qobject_cast<KWTPopoverWindow *>(window);
+        KWTPopover *popover = popoverWindow ? popoverWindow->popover() : nullptr;
+        if (popover && popover->isShown() && belongsToView(popover))
+            leaving.append(popover);
+    }
+    // No fade: the anchor is leaving the screen, and the popover would fade over what replaces it.
+    // A close block may delete a popover further down the list.
+    for (const QPointer<KWTPopover> &popover : std::as_const(leaving))
+        if (popover)
+            popover->closeNow();
+}
+
 void KWTPopover::prepareContentSize()
 {
     QWidget *content = m_content;
@@ -331,6 +358,7 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
     // No content size of its own (zero, or nonsense): the content's.
     const QSizeF contentSize = m_contentSize.isEmpty() ? QSizeF(m_content->size()) : m_contentSize;
 
+    m_anchorView = view;
     m_anchorButton = qobject_cast<QAbstractButton *>(view);
     QWidget *anchorWindow = view ? view->window() : nullptr;
     QScreen *screen = anchorWindow ? anchorWindow->screen() : nullptr;

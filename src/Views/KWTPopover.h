@@ -141,8 +141,14 @@ public:
     // Closes the popover that shows `content` through its own close steps; a widget shown some
     // other way has its window closed.
     static void closePopoverShowing(QWidget *content);
+    // For a view leaving the screen: closes at once, through their own close steps, the shown
+    // popovers anchored at `view` or at a widget inside it and those `view` owns. A popover
+    // shown from one of them goes with it, its anchor's window being hidden.
+    static void closePopoversOf(QWidget *view);
 
     QWidget *contentViewController() const { return m_content; }
+    // The view of the last showing; null when shown at a rectangle of the screen.
+    QWidget *anchorView() const { return m_anchorView; }
     void setContentViewController(QWidget *content);
     KWTPopoverBackgroundView *backgroundView() const { return m_backgroundView; }
     KWTPopoverWindow *popoverWindow() const { return m_window; }
@@ -196,6 +202,7 @@ private:
     QPointer<KWTPopoverWindow> m_window;
     QPointer<KWTPopoverClippingView> m_clippingView;
     QPointer<QWidget> m_scroller; // the content's scroll area while a showing is shortened
+    QPointer<QWidget> m_anchorView;
     QPointer<QWidget> m_anchorWindow;
     QPointer<QAbstractButton> m_anchorButton; // the button shown at, which toggles the popover itself
     QPointer<QObject> m_monitor;   // watches the application's clicks and keys

@@ -11,6 +11,7 @@
 #include "OrganiserFixture.h"
 #include "PostRecorder.h"
 #include "ShellFixture.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -26,11 +27,13 @@
 #include "Views/ZRThumbnailCache.h"
 
 #include <QCheckBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -269,6 +272,59 @@ private Q_SLOTS:
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
         QCOMPARE(model().contacts.first()->photo, QString(""));
+    }
+
+    // A phone's photo stored sideways with an orientation tag shows, and is kept, upright.
+    void aTaggedPhotoIsTakenUpright()
+    {
+        addContact("Ann");
+        // Upright 200 x 300: red above, blue below. Cut to the middle square, red stays on top.
+        QImage upright(200, 300, QImage::Format_RGB32);
+        upright.fill(Qt::red);
+        for (int y = 150; y < 300; ++y)
+            for (int x = 0; x < 200; ++x)
+                upright.setPixel(x, y, qRgb(0, 0, 255));
+        const QString path = m_folder->filePath("phone.jpg");
+        QVERIFY(kavlo::test::writeTaggedSidewaysJpeg(path, upright));
+
+        ContactsVC &contacts = show();
+        clickRow(contacts.mainTableView, 0);
+        QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
+        EditContact *edit = editor();
+        QVERIFY(edit->takePhotoFromFile(path));
+        const QImage shown = edit->photoCtl->avImage();
+        QCOMPARE(shown.size(), QSize(100, 100));
+        // Read sideways, the red would be on the left and the blue on the right instead.
+        for (const QPoint &at : {QPoint(15, 15), QPoint(85, 15)})
+            QVERIFY2(kavlo::test::colorNear(shown.pixelColor(at), Qt::red, 60), qPrintable(shown.pixelColor(at).name()));
+        for (const QPoint &at : {QPoint(15, 85), QPoint(85, 85)})
+            QVERIFY2(kavlo::test::colorNear(shown.pixelColor(at), Qt::blue, 60), qPrintable(shown.pixelColor(at).name()));
+
+        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
+        const QImage kept = zrcontactphoto::decode(model().contacts.first()->photo);
+        QVERIFY(kavlo::test::colorNear(kept.pixelColor(50, 10), Qt::red, 60));
+        QVERIFY(kavlo::test::colorNear(kept.pixelColor(50, 90), Qt::blue, 60));
+    }
+
+    // A photo too large to read whole within the image reader's memory limit (a 108-megapixel
+    // phone photo passes the usual 256 MB) is read at a smaller size, not refused as no picture.
+    void aPhotoLargerThanTheReadersMemoryLimitIsTaken()
+    {
+        addContact("Ann");
+        const QString path = m_folder->filePath("huge.jpg");
+        QVERIFY(kavlo::test::filledImage(Qt::darkCyan, QSize(2400, 2400)).save(path, "JPEG"));
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(8); // MB: the photo needs 23 read whole
+        const auto restoreLimit = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+
+        ContactsVC &contacts = show();
+        clickRow(contacts.mainTableView, 0);
+        QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
+        EditContact *edit = editor();
+        QVERIFY(edit->takePhotoFromFile(path));
+        QCOMPARE(edit->photoCtl->avImage().size(), QSize(100, 100));
+        QVERIFY(kavlo::test::colorNear(edit->photoCtl->avImage().pixelColor(50, 50), Qt::darkCyan, 20));
     }
 
     void theAddressBookFillsTheFormAndABrokenFileChangesNothing()

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void fillColourFillsOutline();
     void followsAnchorWindow();
     void closesWithAnchorWindow();
+    void closesThePopoversOfALeavingView();
     void ownsContent();
     void screenshotBesideButton();
 };
@@ -551,6 +552,50 @@ void TestKWTPopover::closesWithAnchorWindow()
     host.window.reset(); // the anchor's window goes away altogether
     QVERIFY(!popover.isShown());
     QCOMPARE(log, QStringList({"willClose", "didClose"}));
+}
+
+// A section view leaving the window takes along, at once and through their close steps, the
+// popovers shown at it or owned by it and those shown from them; others stay.
+void TestKWTPopover::closesThePopoversOfALeavingView()
+{
+    kavlo::test::RealAnimations fades;
+    Host host{};
+    auto *section = new QWidget(host.window.get());
+    section->setGeometry(0, 0, 600, 300);
+    host.anchor->setParent(section);
+    host.anchor->show();
+    section->show();
+    QWidget *elsewhere = new QPushButton(QStringLiteral("Elsewhere"), host.window.get());
+    elsewhere->setGeometry(20, 340, 100, 30);
+    elsewhere->show();
+
+    const auto shown = [](KWTPopover &popover, QWidget *at) {
+        popover.setAnimates(false);
+        popover.showRelativeToRect(QRectF(), at, KWTPopoverEdgeBelow);
+        popover.setAnimates(true); // a fade would leave it over the next view
+        popover.setFadeDuration(10);
+    };
+    KWTPopover atTheSection(makeContent());
+    QStringList log;
+    recordBlocks(atTheSection, log);
+    shown(atTheSection, host.anchor);
+    KWTPopover fromThePopover(makeContent(QSize(120, 80)));
+    shown(fromThePopover, atTheSection.contentViewController()->findChild<QLineEdit *>());
+    auto *ownedBySection = new KWTPopover(makeContent(QSize(120, 80)), section);
+    ownedBySection->setAnimates(false);
+    ownedBySection->showRelativeToRect(QRectF(700, 100, 20, 20), nullptr, KWTPopoverEdgeBelow);
+    KWTPopover atAnotherView(makeContent(QSize(120, 80)));
+    shown(atAnotherView, elsewhere);
+    QVERIFY(atTheSection.isShown() && fromThePopover.isShown() && ownedBySection->isShown());
+
+    KWTPopover::closePopoversOf(section);
+    QVERIFY(!atTheSection.isShown());
+    QCOMPARE(log, QStringList({"willShow", "didShow", "willClose", "didClose"}));
+    QVERIFY(!fromThePopover.isShown());
+    QVERIFY(!ownedBySection->isShown());
+    QVERIFY(atAnotherView.isShown());
+    KWTPopover::closePopoversOf(nullptr); // nothing to do
+    QVERIFY(atAnotherView.isShown());
 }
 
 void TestKWTPopover::ownsContent()

@@ -3,7 +3,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QImageWriter>
 #include <QSize>
+#include <QString>
+#include <QTransform>
 
 #ifdef QT_WIDGETS_LIB
 #include <QWidget>
@@ -24,6 +27,15 @@ inline bool colorNear(const QColor &actual, const QColor &expected, int toleranc
 {
     return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance
         && qAbs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+// Writes `upright` as a phone stores a photo taken upright: a JPEG of the picture turned a
+// quarter to the left, tagged to be turned a quarter to the right when shown.
+inline bool writeTaggedSidewaysJpeg(const QString &path, const QImage &upright)
+{
+    QImageWriter writer(path, "jpeg");
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    return writer.write(upright.transformed(QTransform().rotate(-90)).convertToFormat(QImage::Format_RGB32));
 }
 
 #ifdef QT_WIDGETS_LIB

@@ -1,5 +1,7 @@
 #include "ViewControllers/Album/AAPLImageFile.h"
 
+#include "Imaging/ZRImageScaling.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
@@ -100,14 +102,7 @@ struct AAPLImageFile::Source
             return QImage();
         QImageReader reader(path, format);
         countRead();
-        reader.setAutoTransform(true);
-        const QSize box(maxPixelSize, maxPixelSize);
-        if (size.isValid() && (size.width() > maxPixelSize || size.height() > maxPixelSize))
-            reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-        QImage image = reader.read();
-        if (!image.isNull() && (image.width() > maxPixelSize || image.height() > maxPixelSize))
-            image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        return image;
+        return ZRImage::readUprightWithin(reader, QSize(maxPixelSize, maxPixelSize));
     }
 };
 

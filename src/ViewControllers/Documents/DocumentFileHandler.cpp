@@ -34,6 +34,9 @@ QSize fittedSize(const QSizeF &source, const QSizeF &bound, bool enlarge)
     return QSize(std::max(1, int(std::lround(fitted.width()))), std::max(1, int(std::lround(fitted.height()))));
 }
 
+// Not ZRImage::readUprightWithin, which cuts the fitted size down to whole pixels: here it is
+// rounded to the nearest within a fractional bound, the size a document's stored preview has
+// always had.
 QImage readPicture(const QString &path, const QSizeF &maxSize)
 {
     QImageReader reader(path);

@@ -136,13 +136,8 @@ namespace {
 // thumbnail frame, so it is fitted into that frame like the whole picture.
 QImage pictureForThumbnail(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
     const int bound = 2 * std::max(ZRImage::kThumbnailSize.width(), ZRImage::kThumbnailSize.height());
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > bound || size.height() > bound))
-        reader.setScaledSize(size.scaled(QSize(bound, bound), Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return reader.read();
+    return ZRImage::readUprightWithin(path, QSize(bound, bound));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ViewControllers/Inventory/ZRItemTabsView.h"
 
+#include "Imaging/ZRImageScaling.h"
 #include "Model/ZRData.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZREventCellFill.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -391,9 +391,7 @@ QPixmap ZRItemTabsView::thumbnailImage(const QString &path)
     const auto cached = m_thumbnails.constFind(path);
     if (cached != m_thumbnails.cend() && cached->first == stamp)
         return cached->second;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QPixmap picture = stamp < 0 ? QPixmap() : QPixmap::fromImage(reader.read());
+    const QPixmap picture = stamp < 0 ? QPixmap() : QPixmap::fromImage(ZRImage::readUpright(path));
     m_thumbnails.insert(path, {stamp, picture});
     return picture;
 }

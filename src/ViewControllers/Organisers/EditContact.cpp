@@ -251,7 +251,11 @@ void EditContact::imageClick()
 
 bool EditContact::takePhotoFromFile(const QString &path)
 {
-    const QImage image(path);
+    // Upright by the picture's orientation tag, as a phone stores its photos. The photo is cut to
+    // a square of kSide, so a bound ten times that keeps detail for any ordinary shape, and a
+    // large photo decodes small rather than past the image reader's memory limit.
+    constexpr int readSide = 10 * zrcontactphoto::kSide;
+    const QImage image = ZRImage::readUprightWithin(path, QSize(readSide, readSide));
     if (image.isNull())
         return false;
     showPhoto(ZRImage::resizedToSize(image, QSizeF(zrcontactphoto::kSide, zrcontactphoto::kSide), 2));

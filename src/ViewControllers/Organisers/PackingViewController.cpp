@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -80,15 +79,6 @@ void PackingViewController::resizeEvent(QResizeEvent *event)
 {
     ZROrganiserListVC<ZRM_PackingList>::resizeEvent(event);
     placeItemButtons();
-}
-
-void PackingViewController::hideEvent(QHideEvent *event)
-{
-    ZROrganiserListVC<ZRM_PackingList>::hideEvent(event);
-    if (event->spontaneous())
-        return;
-    m_picker.close();
-    m_pickerList.reset();
 }
 
 void PackingViewController::placeItemButtons()

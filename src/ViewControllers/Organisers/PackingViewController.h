@@ -40,7 +40,6 @@ protected:
     void masterSelectionDidChange() override;
     void itemSelectionDidChange(bool hasItem) override;
     void resizeEvent(QResizeEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void itemsChosen(const QList<GenericSelectionRecordPtr> &chosen);

@@ -29,7 +29,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHideEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,21 +87,6 @@ void ZROrganiserVC::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_loaded)
         reloadData();
-}
-
-void ZROrganiserVC::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (event->spontaneous())
-        return; // a minimised window keeps what it shows
-    // Left open, they would float over another section's screen and act on records it does not
-    // show: an item editor could save into an item deleted there meanwhile.
-    KWTPopover::release(m_editObjectPopover);
-    KWTPopover::release(m_editItemPopover);
-    KWTPopover::release(m_categoryLogPopover);
-    m_askDeletePopover->close();
-    if (m_messagePopover)
-        m_messagePopover->close();
 }
 
 ZROrganiserVC::~ZROrganiserVC()

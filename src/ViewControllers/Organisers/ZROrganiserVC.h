@@ -228,9 +228,6 @@ protected:
 
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    // Left for another section: the screen's popovers close (an editor takes its unsaved change
-    // back, as on Cancel).
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildViews();

@@ -1,6 +1,6 @@
-// An organiser screen left for another section takes its popovers with it: the record editor
-// (which then takes its unsaved change back, as on Cancel), the item editor and the packing
-// screen's item picker no longer float over a screen they do not belong to.
+// An organiser screen left for another section takes its record editor with it, and the editor
+// takes its unsaved change back, as on Cancel. (Every screen's popovers closing on a section
+// switch is the shell's test, tst_SectionSwitchPopovers.)
 
 #include "App/AppDelegate.h"
 #include "App/ZRMainWindow.h"
@@ -10,48 +10,21 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
-#include "ViewControllers/Organisers/PackingViewController.h"
-#include "ViewControllers/Organisers/RoomsVC.h"
 #include "ViewControllers/Organisers/ZRRecordEditor.h"
 
-#include <QAction>
 #include <QDir>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-
-#include <memory>
 
 class OrganiserSectionSwitchTest : public QObject, public ShellFixture, public OrganiserFixture<ZROrganiserVC>
 {
     Q_OBJECT
 
-    std::unique_ptr<QWidget> m_window;
-
-    // The screen inside a window, as the shell holds it: hiding it leaves the window shown.
-    template<class S>
-    S &hosted(S &screen)
-    {
-        if (!m_window) {
-            m_window = std::make_unique<QWidget>();
-            m_window->resize(1200, 700);
-            m_window->show();
-        }
-        screen.setParent(m_window.get());
-        screen.show();
-        return screen;
-    }
-
 private Q_SLOTS:
     void init() { setUpStore(); }
 
-    void cleanup()
-    {
-        // The screen first: the fixture owns it, not the window.
-        tearDownScreen();
-        m_window.reset();
-    }
+    void cleanup() { tearDownScreen(); }
 
     void choosingAnotherSectionClosesTheRecordEditorAndTakesItsChangeBack()
     {
@@ -86,7 +59,7 @@ private Q_SLOTS:
         QTest::mouseClick(window->sbTagsBtn, Qt::LeftButton);
         QCOMPARE(shell.currentView()->objectName(), QStringLiteral("TagsViewController"));
         KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
-        QVERIFY(!rooms->editObjectPopover());
+        QVERIFY(!rooms->editObjectPopover() || !rooms->editObjectPopover()->isShown());
         // As on Cancel: the change is taken back and the screens hear of it.
         QCOMPARE(attic->name, QStringLiteral("Attic"));
         QCOMPARE(posted.names(), QStringList({ZRNotification::dataReFetched, ZRNotification::RoomsSave}));
@@ -94,44 +67,8 @@ private Q_SLOTS:
         // Back on the rooms: no editor.
         QTest::mouseClick(window->sbLCategoryBtn, Qt::LeftButton);
         QCOMPARE(shell.currentView(), rooms);
-        QVERIFY(!rooms->editObjectPopover());
+        QVERIFY(!rooms->editObjectPopover() || !rooms->editObjectPopover()->isShown());
         dropShell();
-    }
-
-    void theItemEditorAndTheItemPickerCloseWithTheirScreen()
-    {
-        auto room = std::make_shared<ZRM_Rooms>();
-        room->ID = QStringLiteral("ID-ATTIC");
-        room->name = QStringLiteral("Attic");
-        model().rooms << room;
-        addItem(QStringLiteral("lamp"))->roomID = room->ID;
-        auto list = std::make_shared<ZRM_PackingList>();
-        list->ID = QStringLiteral("PL-CAMP");
-        list->name = QStringLiteral("Camp");
-        list->itemList = ZRTextList::emptyList();
-        model().packing << list;
-
-        // An item editor left open over the Items screen could save into an item deleted there.
-        RoomsVC &rooms = hosted(show<RoomsVC>());
-        clickRow(rooms.mainTableView, 0);
-        clickRow(rooms.itemsTableView, 0);
-        rooms.editItemMenu->trigger();
-        QVERIFY(rooms.editItemPopover() && rooms.editItemPopover()->isShown());
-        rooms.hide();
-        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
-        QVERIFY(!rooms.editItemPopover());
-
-        PackingViewController &packing = hosted(show<PackingViewController>());
-        clickRow(packing.mainTableView, 0);
-        QTest::mouseClick(packing.addItemsBtn, Qt::LeftButton);
-        QVERIFY(packing.selectionPopover() && packing.selectionPopover()->isShown());
-        packing.hide();
-        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
-        QVERIFY(!packing.selectionPopover());
-        // Shown again, the picker opens afresh with one press.
-        packing.show();
-        QTest::mouseClick(packing.addItemsBtn, Qt::LeftButton);
-        QVERIFY(packing.selectionPopover() && packing.selectionPopover()->isShown());
     }
 };
 

@@ -1,0 +1,231 @@
+// A popover opened on a section's screen (an editor, a confirmation, a picker) closes when the
+// user chooses another section in the sidebar: nothing of it floats over the next screen, and
+// back on the first screen the same control opens it again with one press.
+
+#include "App/AppDelegate.h"
+#include "App/ZRMainWindow.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
+#include "ShellFixture.h"
+#include "TestSupport.h"
+#include "TestWait.h"
+#include "ViewControllers/Dashboard/DashboardController2.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "ViewControllers/Organisers/PackingViewController.h"
+#include "ViewControllers/Organisers/ZROrganiserVC.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRImageButton.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+void clickFirstRow(QAbstractItemView *table)
+{
+    const QModelIndex first = table->model()->index(0, 0);
+    table->scrollTo(first);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(40, table->visualRect(first).center().y()));
+}
+
+void press(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// How one screen opens one of its popovers: given the screen, opens it and returns it.
+struct PopoverCase
+{
+    const char *name;
+    const char *sectionButton;
+    std::function<KWTPopover *(QWidget *)> open;
+};
+
+const QList<PopoverCase> &popoverCases()
+{
+    static const QList<PopoverCase> cases = {
+        {"dashboard: event editor", "sbDashboardBtn",
+         [](QWidget *screen) {
+             auto *dashboard = qobject_cast<DashboardController2 *>(screen);
+             clickFirstRow(dashboard->eventsTable);
+             press(dashboard->editButtonE);
+             return dashboard->KWTEditEventPopover.data();
+         }},
+        {"dashboard: delete confirmation", "sbDashboardBtn",
+         [](QWidget *screen) {
+             auto *dashboard = qobject_cast<DashboardController2 *>(screen);
+             clickFirstRow(dashboard->eventsTable);
+             press(dashboard->deleteButtonE);
+             return dashboard->KWTAskDeleteEventPopover;
+         }},
+        {"items: item editor", "sbCategoryBtn",
+         [](QWidget *screen) {
+             auto *items = qobject_cast<InventoryViewController *>(screen);
+             clickFirstRow(items->tableViewA);
+             press(items->editButtonA);
+             return items->KWTEditCategoryPopover();
+         }},
+        // Shown from the item editor's popover: it goes with the editor.
+        {"items: tag picker over the item editor", "sbCategoryBtn",
+         [](QWidget *screen) {
+             auto *items = qobject_cast<InventoryViewController *>(screen);
+             clickFirstRow(items->tableViewA);
+             press(items->editButtonA);
+             auto *editor = kavlo::test::contentOf<EditAssetCategoryViewController>(items->KWTEditCategoryPopover());
+             if (!editor)
+                 return static_cast<KWTPopover *>(nullptr);
+             press(editor->selectTagsBtn);
+             return editor->KWTSelectionPopover.data();
+         }},
+        {"items: delete confirmation", "sbCategoryBtn",
+         [](QWidget *screen) {
+             auto *items = qobject_cast<InventoryViewController *>(screen);
+             clickFirstRow(items->tableViewA);
+             press(items->deleteButtonA);
+             return items->KWTAskDeletePopover();
+         }},
+        {"rooms: record editor", "sbLCategoryBtn",
+         [](QWidget *screen) {
+             auto *rooms = qobject_cast<ZROrganiserVC *>(screen);
+             clickFirstRow(rooms->mainTableView);
+             press(rooms->editButtonL);
+             return rooms->editObjectPopover();
+         }},
+        {"rooms: item editor", "sbLCategoryBtn",
+         [](QWidget *screen) {
+             auto *rooms = qobject_cast<ZROrganiserVC *>(screen);
+             clickFirstRow(rooms->mainTableView);
+             clickFirstRow(rooms->itemsTableView);
+             rooms->editItemMenu->trigger();
+             return rooms->editItemPopover();
+         }},
+        {"packing: item picker", "sbLineBtn",
+         [](QWidget *screen) {
+             auto *packing = qobject_cast<PackingViewController *>(screen);
+             clickFirstRow(packing->mainTableView);
+             press(packing->addItemsBtn);
+             return packing->selectionPopover();
+         }},
+    };
+    return cases;
+}
+
+} // namespace
+
+class SectionSwitchPopoversTest : public QObject, public ShellFixture
+{
+    Q_OBJECT
+
+    // One item in a room, on a packing list, with an event the dashboard lists, saved, so that
+    // the shell reads it at launch.
+    void writeDataSet()
+    {
+        ZRData &store = *m_store;
+        store.appData = std::make_shared<ZRM_Model>();
+        QVERIFY(QDir().mkpath(store.dataFolder()));
+        const QV_InventoryItemPtr lamp = store.insertNewAssetCategory(QStringLiteral("Lamp"), QString());
+        auto attic = std::make_shared<ZRM_Rooms>();
+        attic->ID = QStringLiteral("ID-ATTIC");
+        attic->name = QStringLiteral("Attic");
+        store.appData->rooms << attic;
+        lamp->roomID = attic->ID;
+        auto camp = std::make_shared<ZRM_PackingList>();
+        camp->ID = QStringLiteral("PL-CAMP");
+        camp->name = QStringLiteral("Camp");
+        camp->itemList = ZRTextList::emptyList();
+        store.appData->packing << camp;
+        store.insertNewEvent(QStringLiteral("Service"), QString(), QDateTime(QDate(2024, 3, 4), QTime(9, 0)), lamp->ID);
+        QVERIFY(!store.saveData(false));
+    }
+
+    ZRImageButton *sectionButton(const char *name) const
+    {
+        return m_delegate->window()->findChild<ZRImageButton *>(QString::fromLatin1(name));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ZRClock::setNow(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
+        resetShell();
+        writeDataSet();
+    }
+
+    void cleanup()
+    {
+        dropShell();
+        ZRClock::reset();
+    }
+
+    void aScreensPopoverClosesWhenAnotherSectionIsChosen_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int index = 0; index < popoverCases().size(); ++index)
+            QTest::newRow(popoverCases().at(index).name) << index;
+    }
+
+    void aScreensPopoverClosesWhenAnotherSectionIsChosen()
+    {
+        QFETCH(int, index);
+        const PopoverCase &popoverCase = popoverCases().at(index);
+        AppDelegate &shell = launch();
+        shell.window()->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+
+        press(sectionButton(popoverCase.sectionButton));
+        QWidget *screen = shell.currentView();
+        QVERIFY(screen);
+        QPointer<KWTPopover> popover = popoverCase.open(screen);
+        QVERIFY(popover && popover->isShown());
+        QPointer<QWidget> content = popover->contentViewController();
+        QVERIFY(content && content->isVisible());
+
+        press(sectionButton("sbTagsBtn"));
+        QCOMPARE(shell.currentView()->objectName(), QStringLiteral("TagsViewController"));
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+        QVERIFY(!popover || !popover->isShown());
+        QVERIFY(!content || !content->isVisible());
+
+        // Back on the screen, one press opens it again (a close the screen did not make itself
+        // leaves it no toggle state behind).
+        press(sectionButton(popoverCase.sectionButton));
+        QCOMPARE(shell.currentView(), screen);
+        QVERIFY(kavlo::test::noPopoverShown());
+        popover = popoverCase.open(screen);
+        QVERIFY(popover && popover->isShown());
+    }
+
+    // Not every switch is a click outside the popover: a jump to an item from elsewhere closes
+    // the dashboard's confirmation too, and its pending deletion is forgotten.
+    void aJumpToAnItemClosesTheDashboardsConfirmation()
+    {
+        AppDelegate &shell = launch();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+        auto *dashboard = qobject_cast<DashboardController2 *>(shell.currentView());
+        QVERIFY(dashboard);
+        clickFirstRow(dashboard->eventsTable);
+        press(dashboard->deleteButtonE);
+        QVERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
+        QVERIFY(dashboard->deleteEventItem());
+
+        ZRNotificationCenter::postNotification(ZRNotification::JumpToItem, m_store->appData->assetscat.first()->ID);
+        QCOMPARE(shell.currentView()->objectName(), QStringLiteral("InventoryViewController"));
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+        QVERIFY(!dashboard->deleteEventItem());
+        QCOMPARE(m_store->appData->events.size(), 1);
+    }
+};
+
+KAVLO_TEST_MAIN(SectionSwitchPopoversTest)
+#include "tst_SectionSwitchPopovers.moc"
