@@ -255,6 +255,26 @@ private Q_SLOTS:
         QVERIFY(!items.loanEditMenu->isEnabled());
     }
 
+    // The list options a screen finds unstored are stored with their defaults, in the settings
+    // file at once; a stored one is what the next screen shows.
+    void listOptionsAreStoredWithTheirDefaultsAndReadBack()
+    {
+        InventoryViewController &items = screen();
+        const QStringList keys = {items.itemsSortOrderKey,     items.journalSortOrderKey, items.eventsSortOrderKey,
+                                  items.loansSortOrderKey,     items.documentsSortOrderKey, items.journalSearchAllKey,
+                                  items.eventsSearchAllKey,    items.loansSearchAllKey,   items.loansHideReturnedKey};
+        const QByteArray file = kavlo::test::fileBytes(QSettings().fileName());
+        for (const QString &key : keys)
+            QVERIFY2(file.contains('\n' + key.toUtf8() + '='), qPrintable(key));
+        QCOMPARE(QSettings().value(items.loansHideReturnedKey).toBool(), items.loansHideReturnedIsON);
+
+        const bool stored = !items.loansHideReturnedIsON;
+        QSettings().setValue(items.loansHideReturnedKey, stored);
+        InventoryViewController &again = restartScreen();
+        QCOMPARE(again.loansHideReturnedIsON, stored);
+        QCOMPARE(again.loanHideReturned->isChecked(), stored);
+    }
+
     void setFilterButtonStatusKeepsTheTitle()
     {
         QToolButton button;
