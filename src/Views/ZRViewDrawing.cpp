@@ -98,6 +98,15 @@ void boxBlurLine(QRgb *first, std::ptrdiff_t step, int length, int radius, const
     for (int i = 0; i < length; ++i) {
         if (i + radius < length)
             add(line[i + radius]);
+        if ((alpha | red | green | blue) == 0) {
+            // A window of transparent pixels only (most of a shadow's picture): its pixels stay
+            // as they are up to where the window reaches the next pixel that is not transparent.
+            int next = i + radius + 1;
+            while (next < length && line[next] == 0)
+                ++next;
+            i = next - radius - 1;
+            continue;
+        }
         first[i * step] = qRgba(mean[red], mean[green], mean[blue], mean[alpha]);
         if (i >= radius)
             remove(line[i - radius]);

@@ -193,11 +193,27 @@ T *contentOf(const KWTPopover *popover)
     return done;
 }
 
+// `image` without its alpha channel when every pixel is opaque (a shot drawn on white is): a
+// picture file then holds three bytes a pixel, not four to be un-premultiplied first.
+inline QImage opaqueAsRgb(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        if (!std::all_of(row, row + argb.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; }))
+            return image;
+    }
+    return argb.convertToFormat(QImage::Format_RGB32);
+}
+
 // Writes `shot` to the screenshot folder as `name`; false when the file could not be written.
+// Quality 85 is zlib's fastest level for PNG: shots are taken on every run, looked at seldom.
 inline bool writeShot(const QImage &shot, const QString &name)
 {
     const QString path = QDir(screenshotFolder()).filePath(name);
-    if (!shot.save(path))
+    if (!opaqueAsRgb(shot).save(path, nullptr, 85))
         return false;
     qInfo("saved %s", qPrintable(path));
     return true;

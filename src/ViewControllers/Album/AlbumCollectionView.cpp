@@ -530,7 +530,8 @@ void AlbumCollectionView::paintSlide(QPainter &painter, int section, int item, c
     const bool pressedCard = m_pressed.section == section && m_pressed.item == item && m_pressed.action < 0;
     const int highlight = pressedCard && !selected ? AAPLSlideCarrierView::HighlightForSelection
                                                    : AAPLSlideCarrierView::HighlightNone;
-    AAPLSlideCarrierView::paint(painter, rect, highlight, selected);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    painter.drawPixmap(rect.topLeft(), cardPixmap(rect.size(), ratio, highlight, selected));
 
     const QRect previewBox(rect.left() + (rect.width() - PreviewWidth) / 2, rect.top() + PreviewTop, PreviewWidth,
                            PreviewHeight);
@@ -574,7 +575,6 @@ void AlbumCollectionView::paintSlide(QPainter &painter, int section, int item, c
                          QStringLiteral("%1 x %2").arg(pixels.width()).arg(pixels.height()));
     }
 
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const int offset = verticalScrollBar()->value();
     for (int action = 0; action < ActionCount; ++action) {
         const QRect button = actionRect(section, item, AlbumSlideAction(action)).translated(0, offset);
@@ -588,6 +588,25 @@ void AlbumCollectionView::paintSlide(QPainter &painter, int section, int item, c
         const QPixmap icon = ZRImages::pixmap(QString::fromLatin1(ActionLooks[action].image), QSize(18, 18), ratio);
         painter.drawPixmap(button.left() + 2, button.top() + 2, icon);
     }
+}
+
+const QPixmap &AlbumCollectionView::cardPixmap(const QSize &size, qreal ratio, int highlightState, bool selected)
+{
+    for (const CardLook &card : std::as_const(m_cards))
+        if (card.size == size && card.ratio == ratio && card.highlightState == highlightState
+            && card.selected == selected)
+            return card.pixmap;
+    if (!m_cards.isEmpty() && (m_cards.first().size != size || m_cards.first().ratio != ratio))
+        m_cards.clear(); // every slide has one size: the looks of an old one are not wanted again
+    CardLook card{size, ratio, highlightState, selected, QPixmap((QSizeF(size) * ratio).toSize())};
+    card.pixmap.setDevicePixelRatio(ratio);
+    card.pixmap.fill(Qt::transparent);
+    QPainter painter(&card.pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    AAPLSlideCarrierView::paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), highlightState, selected);
+    painter.end();
+    m_cards.append(card);
+    return m_cards.last().pixmap;
 }
 
 AlbumCollectionView::Hit AlbumCollectionView::hitAt(const QPoint &viewportPoint) const

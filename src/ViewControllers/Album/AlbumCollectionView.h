@@ -173,4 +173,17 @@ private:
     QSet<AAPLImageFile *> m_visibleFiles;
     quint64 m_paintTick = 0;
     QPixmap m_background;
+
+    // The slide cards, drawn once for each look and copied for every slide: a scroll repaints
+    // dozens of slides, and the cards' antialiased outlines cost far more than a copy.
+    struct CardLook
+    {
+        QSize size;
+        qreal ratio = 1.0;
+        int highlightState = 0;
+        bool selected = false;
+        QPixmap pixmap;
+    };
+    const QPixmap &cardPixmap(const QSize &size, qreal ratio, int highlightState, bool selected);
+    QList<CardLook> m_cards;
 };
