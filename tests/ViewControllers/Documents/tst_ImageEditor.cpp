@@ -31,6 +31,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
@@ -52,10 +53,12 @@ QImage quarters(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::red);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (x >= width / 2 || y >= height / 2)
-                image.setPixelColor(x, y, x >= width / 2 ? (y >= height / 2 ? Qt::yellow : Qt::green) : Qt::blue);
+    QPainter painter(&image);
+    const int left = width / 2, top = height / 2;
+    painter.fillRect(QRect(left, 0, width - left, top), Qt::green);
+    painter.fillRect(QRect(0, top, left, height - top), Qt::blue);
+    painter.fillRect(QRect(left, top, width - left, height - top), Qt::yellow);
+    painter.end();
     return image;
 }
 
