@@ -12,9 +12,9 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRAnimation.h"
 #include "Views/ZRCalendarPopup.h"
-#include "Views/ZREditorPopover.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRPickerPopover.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -229,24 +229,15 @@ void EditLoanCtl::selectBorrower(QWidget *sender)
     // A second click closes the picker without choosing anyone.
     if (KWTPopover::toggleOff(m_selectContactPopover))
         return;
-    auto *picker = new GenericSelectionVC;
-    m_selectContactPopover = zrEditorPopover(picker, this);
-
-    const QList<GenericSelectionRecordPtr> records =
+    ZRPickerSettings picker;
+    picker.records =
         zrSelectionRows(contactsByName(m_store), &ZRM_Contact::name, &ZRM_Contact::email,
                         [](const ZRM_ContactPtr &contact, GenericSelectionRecord &row) {
                             row.image = zrcontactphoto::decode(contact->photo);
                         });
-    QPointer<GenericSelectionVC> content(picker);
-    m_selectContactPopover->willShowBlock = [content, records](KWTPopover *) {
-        if (!content)
-            return;
-        content->setSelectionRecords(records);
-        content->setUnknownImageName(QStringLiteral("UnknownContact"));
-        content->setMultiSelect(false);
-        content->setViewTitle(zrText("Select the borrower"));
-        content->reloadData();
-    };
+    picker.unknownImageName = QStringLiteral("UnknownContact");
+    picker.title = zrText("Select the borrower");
+    m_selectContactPopover = zrPickerPopover(picker, this);
     if (sender)
         m_selectContactPopover->showRelativeToRect(QRectF(), sender, KWTPopoverEdgeRight);
 }

@@ -11,6 +11,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageView.h"
 #include "Views/ZRPickerOutcomes.h"
+#include "Views/ZRPickerPopover.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRTableTextField.h"
 
@@ -295,28 +296,16 @@ void BulkImportPanelVC::selectInventoryItemButtonClick(QObject *sender)
 
     dropPicker();
 
-    auto *picker = new GenericSelectionVC;
-    KWTSelectColumnPopover = new KWTPopover(picker, this);
-    KWTSelectColumnPopover->setCanBecomeKey(true);
-    KWTSelectColumnPopover->setFillColor(Qt::white);
-    KWTSelectColumnPopover->setBehavior(KWTPopoverBehaviorTransient);
-
-    QList<GenericSelectionRecordPtr> records;
+    ZRPickerSettings picker;
     if (m_store.appData)
-        records = zrSelectionRows(m_store.appData->assetscat, &QV_InventoryItem::Name, &QV_InventoryItem::desc,
+        picker.records = zrSelectionRows(m_store.appData->assetscat, &QV_InventoryItem::Name, &QV_InventoryItem::desc,
                                   [this](const QV_InventoryItemPtr &item, GenericSelectionRecord &row) {
                                       row.image = pictureOfItem(item->ID, item->PrimaryDocumentID);
                                   });
-    KWTSelectColumnPopover->willShowBlock = [records](KWTPopover *popover) {
-        auto *vc = qobject_cast<GenericSelectionVC *>(popover->contentViewController());
-        if (!vc)
-            return;
-        vc->setSelectionRecords(records);
-        vc->setUnknownImageName(QString(QLatin1String("")));
-        vc->setMultiSelect(false);
-        vc->setViewTitle(zrText("Select Item"));
-        vc->reloadData();
-    };
+    picker.title = zrText("Select Item");
+    KWTSelectColumnPopover = zrPickerPopover(picker, this);
+    // Unlike an editor's picker, a click beside it closes it.
+    KWTSelectColumnPopover->setBehavior(KWTPopoverBehaviorTransient);
     KWTSelectColumnPopover->showRelativeToRect(QRectF(anchor), mainTableView->viewport(), KWTPopoverEdgeRight);
 }
 

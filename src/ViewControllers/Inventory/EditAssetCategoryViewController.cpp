@@ -718,11 +718,6 @@ void EditAssetCategoryViewController::showTagSelection()
     if (KWTPopover::toggleOff(KWTSelectionPopover))
         return;
 
-    auto *picker = new GenericSelectionVC;
-    picker->setRadius(3);
-    auto *popover = zrEditorPopover(picker, this);
-    KWTSelectionPopover = popover;
-
     QList<GenericSelectionRecordPtr> records;
     const ZRRecordList<ZRM_Tags> &given = tokenField->categoryTags();
     if (const ZRM_ModelPtr data = m_store.appData) {
@@ -734,11 +729,8 @@ void EditAssetCategoryViewController::showTagSelection()
             },
             [this](const ZRM_Tags &tag) { return zrTagImage(tagImageName(tag.hexColorString), m_store.tagColors); });
     }
-    popover->willShowBlock = [records](KWTPopover *shown) {
-        if (auto *content = qobject_cast<GenericSelectionVC *>(shown->contentViewController()))
-            zrSetUpTagPicker(*content, records, zrText("Select tags"));
-    };
-    popover->showRelativeToRect(QRectF(selectTagsBtn->rect()), selectTagsBtn, 2);
+    KWTSelectionPopover = zrPickerPopover(zrTagPickerSettings(records, zrText("Select tags")), this);
+    KWTSelectionPopover->showRelativeToRect(QRectF(selectTagsBtn->rect()), selectTagsBtn, 2);
 }
 
 bool EditAssetCategoryViewController::isOwnPicker(const QVariant &object) const

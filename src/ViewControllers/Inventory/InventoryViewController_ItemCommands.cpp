@@ -13,6 +13,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRPickerPopover.h"
 #include "Views/ZRSaveFeedback.h"
 
 #include <QCoreApplication>
@@ -157,28 +158,19 @@ void InventoryViewController::categoryAddToPackingListClickHandler()
 {
     if (KWTPopover::toggleOff(m_packingSelectionPopover))
         return;
-    auto *picker = new GenericSelectionVC;
-    picker->setObjectName(QStringLiteral("packingListPicker"));
-    m_packingSelectionPopover = zrEditorPopover(picker, this);
-
-    QList<GenericSelectionRecordPtr> records;
+    ZRPickerSettings picker;
     if (m_store.appData)
-        records = zrSelectionRows(m_store.appData->packing, &ZRM_PackingList::name, &ZRM_PackingList::note,
+        picker.records = zrSelectionRows(m_store.appData->packing, &ZRM_PackingList::name, &ZRM_PackingList::note,
                                   [](const ZRM_PackingListPtr &list, GenericSelectionRecord &row) {
                                       row.obj = QVariant::fromValue(list);
                                   });
-    QPointer<GenericSelectionVC> content(picker);
-    m_packingSelectionPopover->willShowBlock = [content, records](KWTPopover *) {
-        if (!content)
-            return;
-        content->setSelectionRecords(records);
-        content->setUnknownImageName(QStringLiteral("Empty"));
-        content->setMultiSelect(true);
-        content->setBorderWidth(0);
-        content->setRadius(3);
-        content->setViewTitle(zrText("Packing Lists"));
-        content->reloadData();
-    };
+    picker.unknownImageName = QStringLiteral("Empty");
+    picker.multiSelect = true;
+    picker.borderWidth = 0;
+    picker.radius = 3;
+    picker.title = zrText("Packing Lists");
+    picker.objectName = QStringLiteral("packingListPicker");
+    m_packingSelectionPopover = zrPickerPopover(picker, this);
     m_packingSelectionPopover->showRelativeToRect(QRectF(addToPackingListButton->rect()), addToPackingListButton,
                                                   kMaxXEdge);
 }

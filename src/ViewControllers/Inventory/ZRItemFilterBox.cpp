@@ -8,9 +8,9 @@
 #include "Views/DXHoverButton.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
-#include "Views/ZREditorPopover.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRPickerOutcomes.h"
+#include "Views/ZRPickerPopover.h"
 #include "Views/ZRRecordPopup.h"
 #include "Views/ZRTagImages.h"
 
@@ -444,9 +444,6 @@ void ZRItemFilterBox::didClickOnToken(TKNTokenField *)
     if (KWTPopover::toggleOff(KWTSelectionPopover))
         return;
 
-    auto *picker = new GenericSelectionVC;
-    KWTSelectionPopover = zrEditorPopover(picker, this);
-
     // Whole IDs, never a part of the stored text.
     const QStringList chosenIDs = splitTagIDs(filterTagID);
     QList<GenericSelectionRecordPtr> records;
@@ -454,12 +451,7 @@ void ZRItemFilterBox::didClickOnToken(TKNTokenField *)
         records = zrTagPickerRecords(
             m_store.appData->tags, [&chosenIDs](const ZRM_Tags &tag) { return chosenIDs.contains(tag.ID); },
             [](const ZRM_Tags &tag) { return zrFilterImage(tagPickerImageName(tag.hexColorString)); });
-    QPointer<ZRItemFilterBox> self(this);
-    KWTSelectionPopover->willShowBlock = [self, records](KWTPopover *popover) {
-        auto *vc = qobject_cast<GenericSelectionVC *>(popover->contentViewController());
-        if (self && vc)
-            zrSetUpTagPicker(*vc, records, zrText("Select tags"));
-    };
+    KWTSelectionPopover = zrPickerPopover(zrTagPickerSettings(records, zrText("Select tags")), this);
     KWTSelectionPopover->showRelativeToRect(QRectF(filterTokenField->rect()), filterTokenField, KWTPopoverEdgeRight);
 }
 

@@ -11,13 +11,14 @@ QList<GenericSelectionRecordPtr> zrTagPickerRecords(const ZRRecordList<ZRM_Tags>
     });
 }
 
-void zrSetUpTagPicker(GenericSelectionVC &picker, const QList<GenericSelectionRecordPtr> &records, const QString &title)
+ZRPickerSettings zrTagPickerSettings(const QList<GenericSelectionRecordPtr> &records, const QString &title)
 {
-    picker.setSelectionRecords(records);
-    picker.setUnknownImageName(QStringLiteral("Empty"));
-    picker.setMultiSelect(true);
-    picker.setRadius(0);
-    picker.setBorderWidth(0);
-    picker.setViewTitle(title);
-    picker.reloadData();
+    ZRPickerSettings settings;
+    settings.records = records;
+    settings.unknownImageName = QStringLiteral("Empty");
+    settings.multiSelect = true;
+    settings.radius = 0;
+    settings.borderWidth = 0;
+    settings.title = title;
+    return settings;
 }

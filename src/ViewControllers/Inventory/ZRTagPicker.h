@@ -1,8 +1,9 @@
 #pragma once
-// The tags as rows of the multiple-choice picker, and the picker made ready to show them; the
-// item editor and the item filter box both let the user pick tags this way.
+// The tags as rows of the multiple-choice picker, and how that picker shows them; the item editor
+// and the item filter box both let the user pick tags this way.
 #include "Model/ZRM_OrganiserRecords.h"
 #include "Views/GenericSelectionVC.h"
+#include "Views/ZRPickerPopover.h"
 
 #include <QImage>
 #include <QList>
@@ -15,5 +16,4 @@ QList<GenericSelectionRecordPtr> zrTagPickerRecords(const ZRRecordList<ZRM_Tags>
                                                     const std::function<QImage(const ZRM_Tags &)> &image);
 
 // Multiple choice, square avatars without a border, the "Empty" picture for a tag without one.
-void zrSetUpTagPicker(GenericSelectionVC &picker, const QList<GenericSelectionRecordPtr> &records,
-                      const QString &title);
+ZRPickerSettings zrTagPickerSettings(const QList<GenericSelectionRecordPtr> &records, const QString &title);

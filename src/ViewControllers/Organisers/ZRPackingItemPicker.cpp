@@ -7,7 +7,7 @@
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/KWTPopoverGeometry.h"
-#include "Views/ZREditorPopover.h"
+#include "Views/ZRPickerPopover.h"
 
 ZRPackingItemPicker::ZRPackingItemPicker(const ZRData &store, QObject *parent) : QObject(parent), m_store(store)
 {
@@ -37,27 +37,20 @@ bool ZRPackingItemPicker::toggle(QWidget *anchor, const QSet<QString> &shownIDs)
         for (const QV_InventoryItemPtr &item : std::as_const(m_store.appData->assetscat))
             if (item && !shownIDs.contains(item->ID))
                 candidates << item;
-    const QList<GenericSelectionRecordPtr> records =
+    ZRPickerSettings picker;
+    picker.records =
         zrSelectionRows(candidates, &QV_InventoryItem::Name, &QV_InventoryItem::desc,
                         [this](const QV_InventoryItemPtr &item, GenericSelectionRecord &row) {
                             const QString path = ZROrganiserVC::thumbnailPathFor(m_store, *item);
                             if (!path.isEmpty())
                                 row.image = QImage(path);
                         });
-    auto *picker = new GenericSelectionVC;
-    picker->setObjectName(QStringLiteral("packingItemPicker"));
-    m_popover = zrEditorPopover(picker, this);
-    QPointer<GenericSelectionVC> content(picker);
-    m_popover->willShowBlock = [content, records](KWTPopover *) {
-        if (!content)
-            return;
-        content->setSelectionRecords(records);
-        content->setUnknownImageName(QStringLiteral("Empty"));
-        content->setMultiSelect(true);
-        content->setRadius(3);
-        content->setViewTitle(zrText("Select items"));
-        content->reloadData();
-    };
+    picker.unknownImageName = QStringLiteral("Empty");
+    picker.multiSelect = true;
+    picker.radius = 3;
+    picker.title = zrText("Select items");
+    picker.objectName = QStringLiteral("packingItemPicker");
+    m_popover = zrPickerPopover(picker, this);
     m_popover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeRight);
     return true;
 }
