@@ -5,6 +5,8 @@
 
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Views/GenericSelectionVC.h"
+#include "Views/KWTPopover.h"
 
 #include <QVariant>
 
@@ -16,4 +18,14 @@ void zrObservePickerOutcomes(Owner *owner, void (Owner::*selected)(const QVarian
                        [owner, selected](const QVariant &object) { (owner->*selected)(object); });
     center.addObserver(ZRNotification::GenericSelectClosed, owner,
                        [owner, closed](const QVariant &object) { (owner->*closed)(object); });
+}
+
+// The picker an outcome came from (`object`) when it is the one `popover` shows; null when it is
+// another screen's picker, or when this screen shows none.
+inline GenericSelectionVC *zrOwnPicker(const QVariant &object, const KWTPopover *popover)
+{
+    QObject *sender = object.value<QObject *>();
+    if (!sender || !popover || sender != popover->contentViewController())
+        return nullptr;
+    return qobject_cast<GenericSelectionVC *>(sender);
 }

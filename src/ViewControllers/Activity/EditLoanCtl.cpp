@@ -14,6 +14,7 @@
 #include "Views/ZRCalendarPopup.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
 
 #include <QCheckBox>
@@ -109,11 +110,7 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent)
     returnByCheckChanged();
     setBorrowerName(QString());
 
-    ZRNotificationCenter &center = ZRNotificationCenter::defaultCenter();
-    center.addObserver(ZRNotification::GenericSelectSelected, this,
-                       [this](const QVariant &object) { genericSelectSelected(object); });
-    center.addObserver(ZRNotification::GenericSelectClosed, this,
-                       [this](const QVariant &object) { genericSelectClosed(object); });
+    zrObservePickerOutcomes(this, &EditLoanCtl::genericSelectSelected, &EditLoanCtl::genericSelectClosed);
     adjustSize();
 }
 
@@ -249,10 +246,8 @@ void EditLoanCtl::dropPicker()
 
 void EditLoanCtl::genericSelectSelected(const QVariant &object)
 {
-    auto *picker = m_selectContactPopover
-        ? qobject_cast<GenericSelectionVC *>(m_selectContactPopover->contentViewController())
-        : nullptr;
-    if (!picker || object.value<QObject *>() != picker)
+    GenericSelectionVC *picker = zrOwnPicker(object, m_selectContactPopover);
+    if (!picker)
         return;
     if (!picker->selectedRecords.isEmpty()) {
         const GenericSelectionRecordPtr chosen = picker->selectedRecords.first();
@@ -265,10 +260,7 @@ void EditLoanCtl::genericSelectSelected(const QVariant &object)
 
 void EditLoanCtl::genericSelectClosed(const QVariant &object)
 {
-    auto *picker = m_selectContactPopover
-        ? qobject_cast<GenericSelectionVC *>(m_selectContactPopover->contentViewController())
-        : nullptr;
-    if (picker && object.value<QObject *>() == picker)
+    if (zrOwnPicker(object, m_selectContactPopover))
         dropPicker();
 }
 

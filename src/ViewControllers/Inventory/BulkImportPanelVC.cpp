@@ -316,10 +316,10 @@ void BulkImportPanelVC::dropPicker()
 
 void BulkImportPanelVC::genericSelect_Selected(const QVariant &object)
 {
-    if (!KWTSelectColumnPopover || qvariant_cast<QObject *>(object) != KWTSelectColumnPopover->contentViewController())
+    GenericSelectionVC *picker = zrOwnPicker(object, KWTSelectColumnPopover);
+    if (!picker)
         return;
-    auto *picker = qobject_cast<GenericSelectionVC *>(KWTSelectColumnPopover->contentViewController());
-    if (picker && !picker->selectedRecords.isEmpty() && imageArray && inventorySelectionRowIndex >= 0
+    if (!picker->selectedRecords.isEmpty() && imageArray && inventorySelectionRowIndex >= 0
         && inventorySelectionRowIndex < imageArray->size()) {
         const GenericSelectionRecordPtr chosen = picker->selectedRecords.constFirst();
         BulkImportItem &item = *imageArray->at(inventorySelectionRowIndex);
@@ -333,7 +333,7 @@ void BulkImportPanelVC::genericSelect_Selected(const QVariant &object)
 
 void BulkImportPanelVC::genericSelect_Closed(const QVariant &object)
 {
-    if (!KWTSelectColumnPopover || qvariant_cast<QObject *>(object) != KWTSelectColumnPopover->contentViewController())
+    if (!zrOwnPicker(object, KWTSelectColumnPopover))
         return;
     inventorySelectionRowIndex = -1;
     dropPicker();

@@ -733,19 +733,9 @@ void EditAssetCategoryViewController::showTagSelection()
     KWTSelectionPopover->showRelativeToRect(QRectF(selectTagsBtn->rect()), selectTagsBtn, 2);
 }
 
-bool EditAssetCategoryViewController::isOwnPicker(const QVariant &object) const
-{
-    if (!KWTSelectionPopover)
-        return false;
-    QObject *picker = object.value<QObject *>();
-    return picker && picker == KWTSelectionPopover->contentViewController();
-}
-
 void EditAssetCategoryViewController::genericSelect_Selected(const QVariant &object)
 {
-    if (!isOwnPicker(object))
-        return;
-    auto *picker = qobject_cast<GenericSelectionVC *>(KWTSelectionPopover->contentViewController());
+    GenericSelectionVC *picker = zrOwnPicker(object, KWTSelectionPopover);
     if (!picker)
         return;
     tokenFieldArray.clear();
@@ -763,7 +753,7 @@ void EditAssetCategoryViewController::genericSelect_Selected(const QVariant &obj
 
 void EditAssetCategoryViewController::genericSelect_Closed(const QVariant &object)
 {
-    if (!isOwnPicker(object))
+    if (!zrOwnPicker(object, KWTSelectionPopover))
         return;
     if (KWTSelectionPopover->isShown())
         KWTPopover::release(KWTSelectionPopover);

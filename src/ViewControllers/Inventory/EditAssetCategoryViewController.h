@@ -156,7 +156,6 @@ private:
     QString percentText(double rate) const;
     ZRItemFormNumberTexts numberTexts() const;
     void rememberShown(ZRItemFormNumberTexts::Field &field, const QString &text, const ZRNumber &stored);
-    bool isOwnPicker(const QVariant &object) const;
 
     ZRMAssetLocationPtr newLocRow;
     ZRM_RoomsPtr newRoomRow;

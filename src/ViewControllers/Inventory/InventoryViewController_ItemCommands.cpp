@@ -13,6 +13,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
 #include "Views/ZRSaveFeedback.h"
 
@@ -177,10 +178,9 @@ void InventoryViewController::categoryAddToPackingListClickHandler()
 
 void InventoryViewController::genericSelectSelected(const QVariant &object)
 {
-    QObject *sender = object.value<QObject *>();
-    if (!sender || !m_packingSelectionPopover || sender != m_packingSelectionPopover->contentViewController())
+    GenericSelectionVC *picker = zrOwnPicker(object, m_packingSelectionPopover);
+    if (!picker)
         return; // another screen's picker, or the tag picker of the filter box
-    auto *picker = qobject_cast<GenericSelectionVC *>(sender);
 
     QList<int> rows;
     if (tableViewA->selectionModel())
@@ -220,8 +220,7 @@ void InventoryViewController::genericSelectSelected(const QVariant &object)
 
 void InventoryViewController::genericSelectClosed(const QVariant &object)
 {
-    QObject *sender = object.value<QObject *>();
-    if (!sender || !m_packingSelectionPopover || sender != m_packingSelectionPopover->contentViewController())
+    if (!zrOwnPicker(object, m_packingSelectionPopover))
         return;
     if (m_packingSelectionPopover->isShown())
         KWTPopover::release(m_packingSelectionPopover);

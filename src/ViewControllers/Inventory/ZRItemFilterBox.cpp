@@ -457,9 +457,7 @@ void ZRItemFilterBox::didClickOnToken(TKNTokenField *)
 
 void ZRItemFilterBox::genericSelect_Selected(const QVariant &object)
 {
-    if (!KWTSelectionPopover || qvariant_cast<QObject *>(object) != KWTSelectionPopover->contentViewController())
-        return;
-    auto *picker = qobject_cast<GenericSelectionVC *>(KWTSelectionPopover->contentViewController());
+    GenericSelectionVC *picker = zrOwnPicker(object, KWTSelectionPopover);
     if (!picker)
         return;
     QStringList IDs;
@@ -479,7 +477,7 @@ void ZRItemFilterBox::genericSelect_Selected(const QVariant &object)
 
 void ZRItemFilterBox::genericSelect_Closed(const QVariant &object)
 {
-    if (!KWTSelectionPopover || qvariant_cast<QObject *>(object) != KWTSelectionPopover->contentViewController())
+    if (!zrOwnPicker(object, KWTSelectionPopover))
         return;
     dropTagPicker();
 }

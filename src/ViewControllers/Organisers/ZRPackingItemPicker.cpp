@@ -1,21 +1,16 @@
 #include "ViewControllers/Organisers/ZRPackingItemPicker.h"
 
 #include "Model/ZRData.h"
-#include "Model/ZRNotificationCenter.h"
-#include "Model/ZRNotificationNames.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/KWTPopoverGeometry.h"
+#include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
 
 ZRPackingItemPicker::ZRPackingItemPicker(const ZRData &store, QObject *parent) : QObject(parent), m_store(store)
 {
-    ZRNotificationCenter &center = ZRNotificationCenter::defaultCenter();
-    center.addObserver(ZRNotification::GenericSelectSelected, this,
-                       [this](const QVariant &object) { pickerSelected(object); });
-    center.addObserver(ZRNotification::GenericSelectClosed, this,
-                       [this](const QVariant &object) { pickerClosed(object); });
+    zrObservePickerOutcomes(this, &ZRPackingItemPicker::pickerSelected, &ZRPackingItemPicker::pickerClosed);
 }
 
 ZRPackingItemPicker::~ZRPackingItemPicker()
@@ -62,11 +57,10 @@ void ZRPackingItemPicker::close()
 
 void ZRPackingItemPicker::pickerSelected(const QVariant &object)
 {
-    QObject *sender = object.value<QObject *>();
-    if (!sender || !m_popover || sender != m_popover->contentViewController())
+    GenericSelectionVC *picker = zrOwnPicker(object, m_popover);
+    if (!picker)
         return;
-    auto *picker = qobject_cast<GenericSelectionVC *>(sender);
-    const QList<GenericSelectionRecordPtr> records = picker ? picker->selectedRecords : QList<GenericSelectionRecordPtr>();
+    const QList<GenericSelectionRecordPtr> records = picker->selectedRecords;
     close();
     if (chosen)
         chosen(records);
@@ -74,7 +68,6 @@ void ZRPackingItemPicker::pickerSelected(const QVariant &object)
 
 void ZRPackingItemPicker::pickerClosed(const QVariant &object)
 {
-    QObject *sender = object.value<QObject *>();
-    if (sender && m_popover && sender == m_popover->contentViewController())
+    if (zrOwnPicker(object, m_popover))
         close();
 }
