@@ -315,6 +315,13 @@ public:
     // A new item under the received ID, filled from the message; not added to the data set.
     QV_InventoryItemPtr newItemFromIOS(const class BACKSYNC_InventoryItem &received) const;
 
+    // Which copy of the data set the data file holds: each save takes a copy with a number higher
+    // than any before, and this is the number of the newest one written (0: none yet). A change
+    // made in memory is in the file once a copy taken after it has been written.
+    quint64 lastWrittenGeneration() const { return m_lastWrittenGeneration.load(); }
+    // The number the next copy taken to save will have.
+    quint64 nextGeneration() const { return m_nextGeneration.load(); }
+
 protected:
     // Puts a decoded data set in place: re-roots documents, fills item lists, sorts snapshots.
     void adoptLoadedModel(ZRM_ModelPtr model);
@@ -331,7 +338,7 @@ private:
     QRecursiveMutex m_storeLock;
     QRecursiveMutex m_eventsLock;
     QMutex m_writeMutex;
-    quint64 m_lastWrittenGeneration = 0;
+    std::atomic<quint64> m_lastWrittenGeneration{0};
     std::atomic<quint64> m_nextGeneration{1};
     std::atomic<qsizetype> m_lastSavedSize{0};
 

@@ -11,6 +11,8 @@ ZRUnsavedChange::ZRUnsavedChange(QWidget *editor, ZRData &store) : m_editor(edit
 
 void ZRUnsavedChange::keep(std::function<void()> undo)
 {
+    if (m_state->undo.empty())
+        m_state->changedFrom = m_store.nextGeneration();
     m_state->undo.push_back(std::move(undo));
 }
 
@@ -22,12 +24,13 @@ void ZRUnsavedChange::save(std::function<void()> announce, std::function<void(co
     QPointer<QWidget> editor(m_editor);
     zrsave::saveBehindOverlay(
         m_editor, m_store,
-        [editor, state = m_state, announce, failed, saved, whenSaved](const std::optional<QString> &failure) {
+        [editor, state = m_state, store = &m_store, announce, failed, saved,
+         whenSaved](const std::optional<QString> &failure) {
             state->saving = false;
             if (failure) {
                 // Given up while the save ran: the change goes now that it was not written.
                 if (std::exchange(state->giveUpAfterSave, false)) {
-                    if (const std::function<void()> retell = takeBack(*state))
+                    if (const std::function<void()> retell = takeBack(*state, *store))
                         retell();
                 } else if (editor && failed) {
                     failed(*failure);
@@ -45,7 +48,7 @@ void ZRUnsavedChange::save(std::function<void()> announce, std::function<void(co
         });
 }
 
-std::function<void()> ZRUnsavedChange::takeBack(State &state)
+std::function<void()> ZRUnsavedChange::takeBack(State &state, ZRData &store)
 {
     if (state.saving) {
         state.giveUpAfterSave = !state.undo.empty();
@@ -56,12 +59,16 @@ std::function<void()> ZRUnsavedChange::takeBack(State &state)
     const std::vector<std::function<void()>> undo = std::exchange(state.undo, {});
     for (auto step = undo.rbegin(); step != undo.rend(); ++step)
         (*step)();
+    // Another save wrote the change while the editor stayed open: the file must lose it too. The
+    // editor is going, so a failure is only logged; the next save writes the data set anyway.
+    if (store.lastWrittenGeneration() >= state.changedFrom)
+        zrsave::saveBehindOverlay(nullptr, store, nullptr);
     return state.announce;
 }
 
 void ZRUnsavedChange::cancel(const std::function<void()> &close)
 {
-    const std::function<void()> announce = takeBack(*m_state);
+    const std::function<void()> announce = takeBack(*m_state, m_store);
     if (close)
         close();
     if (announce)
@@ -72,6 +79,6 @@ void ZRUnsavedChange::editorHidden(const QHideEvent *event)
 {
     if (event->spontaneous())
         return;
-    if (const std::function<void()> announce = takeBack(*m_state))
+    if (const std::function<void()> announce = takeBack(*m_state, m_store))
         announce();
 }

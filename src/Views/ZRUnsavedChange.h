@@ -5,7 +5,9 @@
 // of the editor) takes the change back: a record the editor made leaves its list again (an absent
 // list is absent again), an edited one gets back the values it had when it was last saved (or
 // when the editor opened), and the screens hear the editor's save notifications so that they show
-// the store as it is. A change taken back is never written by a later save of anything else.
+// the store as it is. A change taken back is never written by a later save of anything else; and
+// when another save (a reorder, another screen's) wrote it to the data file while the editor was
+// still open, the data set is written again once the change is taken back.
 //
 // The editor holds one as a member, makes its changes through recordForSave (or keep), saves
 // through save, and hands its Cancel and its hideEvent to cancel and editorHidden.
@@ -91,14 +93,18 @@ private:
     struct State
     {
         std::vector<std::function<void()>> undo;
+        // The number of the first copy of the data set a save took after the change began: a
+        // written copy from then on holds it (see ZRData::lastWrittenGeneration).
+        quint64 changedFrom = 0;
         std::function<void()> announce;
         bool saving = false;
         bool giveUpAfterSave = false;
     };
 
-    // Takes the unsaved change back, if there is one; returns what then tells the screens.
-    // While a save runs, only notes that the change is given up.
-    static std::function<void()> takeBack(State &state);
+    // Takes the unsaved change back, if there is one, and writes the data set again when a save
+    // wrote the change meanwhile; returns what then tells the screens. While a save runs, only
+    // notes that the change is given up.
+    static std::function<void()> takeBack(State &state, ZRData &store);
 
     QPointer<QWidget> m_editor;
     ZRData &m_store;

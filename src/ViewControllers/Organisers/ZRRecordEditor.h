@@ -135,33 +135,44 @@ protected:
     bool nameTaken(const QString &name) const override { return (m_store.*m_calls.haveWithName)(name); }
     void writeRecord(const QString &name, const QString &desc, const QString &) override
     {
-        Record &record = m_unsaved.recordForSave(objectRecord, m_calls.list, [&] {
-            if (CanReorder && m_store.appData)
-                keepOrder();
-            RecordPtr made = (m_store.*m_calls.insertNew)(name, desc);
-            if (CanReorder && m_store.appData) {
-                for (const RecordPtr &other : m_store.appData.get()->*m_calls.list)
-                    if (other)
-                        other->sortOrder += 1;
-                made->sortOrder = 0;
-            }
-            return made;
-        });
+        Record &record = m_unsaved.recordForSave(
+            objectRecord, m_calls.list,
+            [&] {
+                RecordPtr made = (m_store.*m_calls.insertNew)(name, desc);
+                if (CanReorder && m_store.appData) {
+                    for (const RecordPtr &other : m_store.appData.get()->*m_calls.list)
+                        if (other)
+                            other->sortOrder += 1;
+                    made->sortOrder = 0;
+                    closeGapWhenTakenBack(made);
+                }
+                return made;
+            },
+            &restoreEditedFields);
         record.name = name;
         record.desc = desc;
     }
 
 private:
-    // The order the records have before a new one moves them down, kept to be given back.
-    void keepOrder()
+    // Only what the editor writes is given back: the order may have changed since (a drag while
+    // the editor stayed open after a failed save), and that change stands.
+    static void restoreEditedFields(Record &record, const Record &kept)
     {
-        QList<std::pair<RecordPtr, int>> orders;
-        for (const RecordPtr &other : m_store.appData.get()->*m_calls.list)
-            if (other)
-                orders.append({other, other->sortOrder});
-        m_unsaved.keep([orders] {
-            for (const auto &[other, sortOrder] : orders)
-                other->sortOrder = sortOrder;
+        record.name = kept.name;
+        record.desc = kept.desc;
+    }
+
+    // When a new record is taken back, the records after it in the order move up by one: the
+    // order the others had before it came, or the one the user has dragged them into since.
+    // (Runs after the record has left its list.)
+    void closeGapWhenTakenBack(const RecordPtr &made)
+    {
+        m_unsaved.keep([store = &m_store, list = m_calls.list, made] {
+            if (!store->appData)
+                return;
+            for (const RecordPtr &other : store->appData.get()->*list)
+                if (other && other != made && other->sortOrder > made->sortOrder)
+                    other->sortOrder -= 1;
         });
     }
 

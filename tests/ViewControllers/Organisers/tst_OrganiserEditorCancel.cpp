@@ -1,7 +1,8 @@
 // Giving up in the record editors of the organiser screens (rooms, collections, locations, tags,
 // contacts, packing lists) after a failed save: the change the user gave up is taken back in
 // memory (a record the editor made leaves its list, and with it the new order it gave the others;
-// an edited one gets its values back), the screens are told, and no later save writes it. Saving
+// an edited one gets its values back), the screens are told, and no later save writes it; one that
+// another save wrote meanwhile leaves the file again, and a drag made meanwhile stands. Saving
 // again after the failure saves the same record, and Cancel with no failed save changes nothing.
 
 #include "Model/ZRData.h"
@@ -108,6 +109,22 @@ QString saveNotification(Kind kind)
 }
 
 enum Close { ByCancel, BySecondClick };
+
+// The room or collection IDs in their own order ("new" for one the editor made), and whether
+// the order numbers run 0, 1, 2 ... without a gap or a double.
+template<class List>
+std::pair<QStringList, bool> ownOrder(const List &records)
+{
+    auto sorted = records;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a->sortOrder < b->sortOrder; });
+    QStringList ids;
+    bool numbered = true;
+    for (int i = 0; i < sorted.size(); ++i) {
+        ids << (sorted[i]->ID.startsWith(QStringLiteral("R-")) ? sorted[i]->ID : QStringLiteral("new"));
+        numbered = numbered && sorted[i]->sortOrder == i;
+    }
+    return {ids, numbered};
+}
 
 } // namespace
 
@@ -268,6 +285,17 @@ class OrganiserEditorCancelTest : public QObject, public OrganiserFixture<ZROrga
         KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
+    // Data rows: an add and an edit of every kind.
+    static void addAndEditOfEveryKind()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("existing");
+        for (const auto &[kind, name] : allKinds()) {
+            QTest::addRow("%s: add", name) << int(kind) << false;
+            QTest::addRow("%s: edit", name) << int(kind) << true;
+        }
+    }
+
     // A successful save of a new record "Kept" of the kind, through its own editor.
     void saveAnother(Kind kind)
     {
@@ -403,15 +431,86 @@ private Q_SLOTS:
         QCOMPARE(written, held);
     }
 
-    void aRetryAfterAFailedSaveSavesTheSameRecord_data()
+    // While the editor stays open after its failed save, something else saves the data set (another
+    // screen, the phone's sync): the file then holds the change too. Giving it up writes it out again.
+    void aChangeAnotherSaveWroteLeavesTheFileWhenGivenUp_data() { addAndEditOfEveryKind(); }
+
+    void aChangeAnotherSaveWroteLeavesTheFileWhenGivenUp()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, existing);
+        const Kind k = Kind(kind);
+        addRecord(k);
+        showScreen(k);
+        QWidget *form = open(existing);
+        QVERIFY(form);
+        type(k, form, "Cancelled");
+        QVERIFY(failingSave(form));
+        QVERIFY(!data().saveData(false));
+        QCOMPARE(contents(k, *reread(), false).filter("Cancelled").size(), 1);
+
+        close(form, ByCancel, existing);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QStringList written = contents(k, *reread(), false), held = contents(k, model(), false);
+        written.sort();
+        held.sort();
+        QCOMPARE(written, held);
+        QCOMPARE(written.filter("Cancelled"), QStringList());
+    }
+
+    // A drag in the list while the editor stays open after its failed save is saved at once; giving
+    // the change up afterwards keeps the order the user made, without a gap, in memory and in the file.
+    void aDragAfterAFailedSaveStandsWhenTheChangeIsGivenUp_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("existing");
-        for (const auto &[kind, name] : allKinds()) {
-            QTest::addRow("%s: add", name) << int(kind) << false;
-            QTest::addRow("%s: edit", name) << int(kind) << true;
-        }
+        QTest::newRow("room: add") << int(Room) << false;
+        QTest::newRow("room: edit") << int(Room) << true;
+        QTest::newRow("collection: add") << int(Collection) << false;
+        QTest::newRow("collection: edit") << int(Collection) << true;
     }
+
+    void aDragAfterAFailedSaveStandsWhenTheChangeIsGivenUp()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, existing);
+        const Kind k = Kind(kind);
+        addRecord(k);
+        for (int order : {1, 2}) {
+            const QString id = QStringLiteral("R-%1").arg(order + 1);
+            if (k == Room) {
+                auto room = kavlo::test::named<ZRM_Rooms>(id, QStringLiteral("Room %1").arg(order));
+                room->sortOrder = order;
+                model().rooms.append(room);
+            } else {
+                auto collection = kavlo::test::named<ZRM_Collections>(id, QStringLiteral("Collection %1").arg(order));
+                collection->sortOrder = order;
+                model().collections.append(collection);
+            }
+        }
+        auto order = [k](const ZRM_Model &m) { return k == Room ? ownOrder(m.rooms) : ownOrder(m.collections); };
+        showScreen(k, true);
+        QWidget *form = open(existing);
+        QVERIFY(form);
+        type(k, form, "Cancelled");
+        QVERIFY(failingSave(form));
+
+        // The last row goes first, and that is saved.
+        Q_EMIT m_screen->mainTableView->rowsDropped({m_screen->mainTableView->model()->rowCount() - 1}, 0);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QStringList dragged = order(model()).first;
+        dragged.removeAll(QStringLiteral("new"));
+        QCOMPARE(dragged.first(), QStringLiteral("R-3"));
+
+        close(form, ByCancel, existing);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QCOMPARE(order(model()), std::make_pair(dragged, true));
+        QCOMPARE(order(*reread()), std::make_pair(dragged, true));
+        QCOMPARE(contents(k, *reread()), contents(k, model()));
+        QCOMPARE(contents(k, model()).filter("Cancelled"), QStringList());
+    }
+
+    void aRetryAfterAFailedSaveSavesTheSameRecord_data() { addAndEditOfEveryKind(); }
 
     void aRetryAfterAFailedSaveSavesTheSameRecord()
     {
