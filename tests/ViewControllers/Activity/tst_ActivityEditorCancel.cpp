@@ -1,7 +1,8 @@
 // Cancel in the event, journal entry and loan editors after a failed save: the change the user
 // gave up is taken back in memory (a record the editor made leaves its list, an edited one gets
 // its values back), the screens are told, and no later save writes it. Saving again after the
-// failure still saves the same record, and Cancel with no failed save changes nothing.
+// failure still saves the same record, and Cancel with no failed save changes nothing. A change
+// that another save wrote while the editor stayed open leaves the data file again on Cancel.
 
 #include "ActivityFixture.h"
 #include "Model/ZRNotificationNames.h"
@@ -234,6 +235,39 @@ private Q_SLOTS:
         QCOMPARE(contents(k, *file), contents(k, f.model()));
         QCOMPARE(contents(k, *file).filter("Cancelled"), QStringList());
         QCOMPARE(contents(k, *file).size(), before.size() + 1);
+    }
+
+    // While the editor stays open after its failed save, something else saves the data set: the
+    // file then holds the change too. Cancel writes it out again.
+    void aChangeAnotherSaveWroteLeavesTheFileOnCancel_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("existing");
+        const QList<std::pair<Kind, const char *>> kinds{{Event, "event"}, {Journal, "journal"}, {Loan, "loan"}};
+        for (const auto &[kind, name] : kinds) {
+            QTest::addRow("%s: add", name) << int(kind) << false;
+            QTest::addRow("%s: edit", name) << int(kind) << true;
+        }
+    }
+
+    void aChangeAnotherSaveWroteLeavesTheFileOnCancel()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, existing);
+        const Kind k = Kind(kind);
+        if (existing)
+            addRecord(k);
+        QWidget &editor = open(k, existing, "Cancelled");
+        QVERIFY(failingSave(editor));
+        QVERIFY(!f.data->saveData(false));
+        QCOMPARE(contents(k, *f.reread()).filter("Cancelled").size(), 1);
+
+        QTest::mouseClick(button(editor, "cancelButton"), Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&editor));
+        const ZRM_ModelPtr file = f.reread();
+        QVERIFY(file);
+        QCOMPARE(contents(k, *file), contents(k, f.model()));
+        QCOMPARE(contents(k, *file).filter("Cancelled"), QStringList());
     }
 
     void aRetryAfterAFailedSaveSavesTheSameRecord_data()
