@@ -147,8 +147,6 @@ public:
     static void closePopoversOf(QWidget *view);
 
     QWidget *contentViewController() const { return m_content; }
-    // The view of the last showing; null when shown at a rectangle of the screen.
-    QWidget *anchorView() const { return m_anchorView; }
     void setContentViewController(QWidget *content);
     KWTPopoverBackgroundView *backgroundView() const { return m_backgroundView; }
     KWTPopoverWindow *popoverWindow() const { return m_window; }
@@ -202,7 +200,7 @@ private:
     QPointer<KWTPopoverWindow> m_window;
     QPointer<KWTPopoverClippingView> m_clippingView;
     QPointer<QWidget> m_scroller; // the content's scroll area while a showing is shortened
-    QPointer<QWidget> m_anchorView;
+    QPointer<QWidget> m_anchorView; // the view of the last showing (closePopoversOf)
     QPointer<QWidget> m_anchorWindow;
     QPointer<QAbstractButton> m_anchorButton; // the button shown at, which toggles the popover itself
     QPointer<QObject> m_monitor;   // watches the application's clicks and keys

@@ -196,11 +196,11 @@ void InventoryViewController::loadView()
     // Sort directions in the order journal, events, loans, documents, items.
     // The defaults of the options not stored yet are written in one go (see the sync below).
     QSettings settings;
-    restoreSortDirection(settings, sortOrderAscending, journalSortOrderKey, sortOrderButton);
-    restoreSortDirection(settings, eventSortOrderAscending, eventsSortOrderKey, eventSortOrderButton);
-    restoreSortDirection(settings, loanSortOrderAscending, loansSortOrderKey, loanSortOrderButton);
-    restoreSortDirection(settings, documentSortOrderAscending, documentsSortOrderKey, documentSortOrderButton);
-    restoreSortDirection(settings, itemsSortOrderAscending, itemsSortOrderKey, itemsSortButton);
+    restoreListOption(settings, sortOrderAscending, journalSortOrderKey, sortOrderButton);
+    restoreListOption(settings, eventSortOrderAscending, eventsSortOrderKey, eventSortOrderButton);
+    restoreListOption(settings, loanSortOrderAscending, loansSortOrderKey, loanSortOrderButton);
+    restoreListOption(settings, documentSortOrderAscending, documentsSortOrderKey, documentSortOrderButton);
+    restoreListOption(settings, itemsSortOrderAscending, itemsSortOrderKey, itemsSortButton);
 
     registerObservers();
 
@@ -512,12 +512,6 @@ void InventoryViewController::registerObservers()
     center.addObserver(ZRNotification::EventsSave, this, [this](const QVariant &) { reloadEvent(); });
     zrObservePickerOutcomes(this, &InventoryViewController::genericSelectSelected,
                             &InventoryViewController::genericSelectClosed);
-}
-
-void InventoryViewController::restoreSortDirection(QSettings &settings, bool &flag, const QString &key,
-                                                   QAbstractButton *control)
-{
-    restoreListOption(settings, flag, key, control);
 }
 
 // An option not stored yet is stored with its default; the caller syncs `settings` once.

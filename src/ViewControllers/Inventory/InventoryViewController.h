@@ -370,7 +370,6 @@ private:
                         const QString &editTip);
     void layoutCommandBar(ZRNoiseGradientView *bar);
     void registerObservers();
-    void restoreSortDirection(QSettings &settings, bool &flag, const QString &key, QAbstractButton *control);
     void restoreListOption(QSettings &settings, bool &flag, const QString &key, QAbstractButton *control);
     void setSortMenuCheckmark(QMenu *menu, int value);
     void flipSortDirection(bool &flag, const QString &key, QAbstractButton *control,
