@@ -97,6 +97,33 @@ bool existsOrLinks(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+bool holdsADataSet(const QString &archive)
+{
+    ZRZipReader reader;
+    if (!reader.open(archive, nullptr))
+        return false;
+    for (const ZRZipReader::Entry &entry : reader.entries())
+        if (entry.name == ZRData::BACKUP_JSON_FILE_NAME())
+            return true;
+    return false;
+}
+
+// The archive takes the place of the file at its path and leaves itself out: over a file of the
+// data folder that is not an earlier backup, that file would be gone, in the folder and in the
+// backup. A link there is replaced itself, not what it points to.
+std::optional<QString> backupTargetRefusal(const QString &path, const QString &folder)
+{
+    const QFileInfo target(path);
+    if (target.isSymLink() || !target.exists() || target.isDir())
+        return std::nullopt;
+    const QString parent = QFileInfo(target.absolutePath()).canonicalFilePath();
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (parent.isEmpty() || canonicalFolder.isEmpty() || !isInside(parent, canonicalFolder) || holdsADataSet(path))
+        return std::nullopt;
+    return zrText("\"%1\" is a file of the data folder, not a backup; choose another name for the backup.")
+        .arg(target.fileName());
+}
+
 } // namespace
 
 class ZRData::StagedRestore
@@ -127,6 +154,8 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
     if (unreadableFiles)
         unreadableFiles->clear();
     const QString folder = dataFolder();
+    if (auto refusal = backupTargetRefusal(path, folder))
+        return refusal;
 
     // The data set becomes JSON while the files behind it are read and compressed. Records change
     // only on the main thread: called there, this call holds it (and the store's lock, for the

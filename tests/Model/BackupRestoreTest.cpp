@@ -327,12 +327,39 @@ TEST_F(BackupFixture, BackupInsideTheDataFolderDoesNotTakeItself)
 {
     fillDataFolder();
     const QString inside = folder + "/backup.zip";
-    writeFile(inside, "an older backup");
+    makeArchive(inside, {{"appdata.json", "an older backup"}});
     ASSERT_FALSE(store->backupToFilePath(inside).has_value());
     const QStringList names = entryNames(inside);
     EXPECT_FALSE(names.contains("backup.zip"));
     for (const QString &name : names)
         EXPECT_FALSE(name.startsWith("backup.zip.")) << name.toStdString();
+}
+
+// A backup chosen over a file of the data folder would put the archive in its place, and the
+// file itself would not be in it (the archive leaves itself out): it is refused, the file kept.
+TEST_F(BackupFixture, BackupNeverReplacesAFileOfTheDataSet)
+{
+    fillDataFolder();
+    QDir().mkpath(folder + "/sub");
+    writeFile(folder + "/sub/notes.txt", "a note");
+    const Files before = snapshot(m_root.path());
+    for (const QString &target : {dataFile(), folder + "/DOC-1.jpg", folder + "/LOGS/kavlo.log", folder + "/sub/notes.txt",
+                                  folder + "/sub/../DOC-1_t.jpg"}) {
+        const auto failure = store->backupToFilePath(target);
+        ASSERT_TRUE(failure.has_value()) << target.toStdString();
+        EXPECT_TRUE(failure->contains(QFileInfo(target).fileName())) << failure->toStdString();
+        EXPECT_EQ(snapshot(m_root.path()), before) << target.toStdString();
+    }
+
+    // An earlier backup kept in the data folder is replaced, as is a new name there.
+    ASSERT_EQ(store->backupToFilePath(folder + "/older.zip"), std::nullopt);
+    ASSERT_EQ(store->backupToFilePath(folder + "/older.zip"), std::nullopt);
+    EXPECT_EQ(entryNames(folder + "/older.zip").first(), "appdata.json");
+    // So is a link in the data folder: the link goes, what it points to stays.
+    writeFile(outside() + "/elsewhere.txt", "not ours");
+    ASSERT_TRUE(QFile::link(outside() + "/elsewhere.txt", folder + "/link.zip"));
+    ASSERT_EQ(store->backupToFilePath(folder + "/link.zip"), std::nullopt);
+    EXPECT_EQ(kavlo::test::fileBytes(outside() + "/elsewhere.txt"), "not ours");
 }
 
 TEST_F(BackupFixture, FailedBackupNamesTheCauseAndKeepsTheEarlierBackup)
