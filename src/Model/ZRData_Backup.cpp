@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 
 #include "Model/ImportModel.h"
+#include "Model/ZRClock.h"
 #include "Model/ZRJsonMapping.h"
 #include "Model/ZRMainThread.h"
 #include "Model/ZRNotificationCenter.h"
@@ -95,6 +96,34 @@ bool existsOrLinks(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// Copies the data file to a new name beside it ("appdatafile-unreadable-<date and time>.json");
+// true with no copy made when there is no file.
+bool keepUnreadableDataFile(const QString &dataFile, QString *kept, QString *failure)
+{
+    const QFileInfo info(dataFile);
+    if (!info.exists())
+        return true;
+    const QString stem = info.absolutePath() + QStringLiteral("/") + info.completeBaseName()
+        + QStringLiteral("-unreadable-") + ZRClock::now().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        const QString name = stem + (attempt > 1 ? QStringLiteral("-%1").arg(attempt) : QString()) + QStringLiteral(".json");
+        if (existsOrLinks(name))
+            continue;
+        QFile source(dataFile);
+        errno = 0;
+        if (source.copy(name)) {
+            *kept = name;
+            return true;
+        }
+        *failure = zrwrite::causeFirst(zrwrite::failureText(source, name, errno),
+                                       zrText("The data file that could not be read cannot be kept beside the restored one."));
+        QFile::remove(name);
+        return false;
+    }
+    *failure = zrText("The data file that could not be read cannot be kept beside the restored one.");
+    return false;
 }
 
 bool holdsADataSet(const QString &archive)
@@ -387,15 +416,29 @@ std::optional<QString> ZRData::StagedRestore::apply(ZRData &store)
     const ZRM_ModelPtr previousData = store.appData;
     const ZRRecordList<ZRM_ZRLog> previousChart = store.chartZrLogArray;
     const std::optional<QString> previousFailure = store.loadFailure();
+    // A data file that could not be read may still be mended by hand: the restored data set
+    // does not take its place before it is kept beside it.
+    QString keptUnreadable;
+    if (previousFailure) {
+        QString failure;
+        if (!keepUnreadableDataFile(store.dataFilePath(), &keptUnreadable, &failure)) {
+            rollBack();
+            return failure;
+        }
+    }
     store.adoptLoadedModel(model);
     store.setLoadFailure(std::nullopt);
     if (auto failure = store.saveData(false)) {
         store.appData = previousData;
         store.chartZrLogArray = previousChart;
         store.setLoadFailure(previousFailure);
+        if (!keptUnreadable.isEmpty())
+            QFile::remove(keptUnreadable);
         rollBack();
         return failure;
     }
+    if (!keptUnreadable.isEmpty())
+        qWarning("The data file that could not be read is kept as %s", qPrintable(keptUnreadable));
     applied = true;
     return std::nullopt;
 }

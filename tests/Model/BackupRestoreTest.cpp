@@ -507,8 +507,34 @@ TEST_F(BackupFixture, RestoreIntoAnEmptyFolderGivesBackTheDataSetAndFiles)
     // The log file of the subfolder, stored under its bare name, is not written anywhere.
     EXPECT_FALSE(QFileInfo::exists(otherFolder + "/kavlo.log"));
     EXPECT_FALSE(QFileInfo::exists(otherFolder + "/LOGS"));
-    // No staging folder is left behind.
-    EXPECT_EQ(QDir(otherFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
+    // The data file that could not be read is kept beside the restored one, and no staging folder
+    // is left behind.
+    const QStringList kept = QDir(otherFolder).entryList({"appdatafile-unreadable-*.json"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kavlo::test::fileBytes(otherFolder + "/" + kept.first()), "not json");
+    EXPECT_EQ(QDir(otherFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 5);
+}
+
+// The sample data offered beside the message that the data file could not be read must not
+// take that file away either; a second unreadable file gets a name of its own.
+TEST_F(BackupFixture, SampleDataKeepsAnUnreadableDataFile)
+{
+    ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7)));
+    for (const QByteArray broken : {QByteArray("{\"a_cat\":[{\"ID\":\"A\""), QByteArray("second")}) {
+        writeFile(dataFile(), broken);
+        ZRData damaged(folder);
+        ASSERT_TRUE(damaged.getApplicationData().has_value());
+        ASSERT_EQ(damaged.getTrialApplicationData(), std::nullopt);
+        EXPECT_FALSE(damaged.loadFailure().has_value());
+        EXPECT_FALSE(readDataFile().isEmpty());
+    }
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/appdatafile-unreadable-2026-12-15_09-05-07.json"),
+              "{\"a_cat\":[{\"ID\":\"A\"");
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/appdatafile-unreadable-2026-12-15_09-05-07-2.json"), "second");
+
+    // A readable data file is replaced as before, with no copy.
+    ASSERT_EQ(store->getTrialApplicationData(), std::nullopt);
+    EXPECT_EQ(QDir(folder).entryList({"appdatafile-unreadable-*"}, QDir::Files).size(), 2);
 }
 
 TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
