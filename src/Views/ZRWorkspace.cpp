@@ -1,5 +1,7 @@
 #include "Views/ZRWorkspace.h"
 
+#include "Model/ZRText.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -31,6 +33,24 @@ bool revealFile(const QString &path)
             return true;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+std::optional<QString> openDocumentFile(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return zrText("The document's file is missing: %1").arg(path);
+    if (!openFile(path))
+        return zrText("No application could open %1.").arg(QFileInfo(path).fileName());
+    return std::nullopt;
+}
+
+std::optional<QString> revealDocumentFile(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return zrText("The document's file is missing: %1").arg(path);
+    if (!revealFile(path))
+        return zrText("The file manager could not show %1.").arg(QFileInfo(path).fileName());
+    return std::nullopt;
 }
 
 } // namespace ZRWorkspace
