@@ -173,7 +173,7 @@ zrchart::ValueAxis valueAxis(double largest, double smallest)
         if (smallest <= -tenth) {
             double step = double(interval);
             if (-smallest / step > kMostNegativeLabels)
-                step = double(zrchart::leadingDigitStep(qint64(std::min(-smallest / 5.0, 1e17))));
+                step = zrchart::leadingDigitStep(-smallest / 5.0);
             for (qint64 k = 1; -double(k) * step >= smallest; ++k)
                 axis.labels.append(-double(k) * step);
         }

@@ -22,8 +22,20 @@ qint64 leadingDigitStep(qint64 value)
     return step * scale;
 }
 
+double leadingDigitStep(double value)
+{
+    if (!std::isfinite(value) || value < 1)
+        return 0;
+    // The decimal digits of the whole part: the first kept, every further one made 0.
+    const QString digits = QString::number(std::trunc(value), 'f', 0);
+    return QString(digits.at(0) + QString(digits.size() - 1, QLatin1Char('0'))).toDouble();
+}
+
 std::optional<ValueAxis> lineValueAxis(double maximum, double minimum)
 {
+    // An endless value (a broken data file) has no step.
+    if (!std::isfinite(maximum) || !std::isfinite(minimum))
+        return std::nullopt;
     double base = 0;
     if (std::abs(maximum) > std::abs(minimum)) {
         base = std::abs(maximum);
@@ -32,21 +44,22 @@ std::optional<ValueAxis> lineValueAxis(double maximum, double minimum)
         // A chart of only negative or zero values keeps a band above 0.
         maximum = std::max({20.0, std::abs(minimum) / 20.0, maximum});
     }
-    const double third = std::trunc(base / 3.0);
-    const qint64 step = third >= 1 ? leadingDigitStep(qint64(third)) : 0;
-    const double increment = double(step) / 10.0;
+    // The step is at least a tenth of a third of the largest size, so there are few labels, however
+    // large the values (in doubles: beyond the 64-bit range as well).
+    const double step = leadingDigitStep(base / 3.0);
+    const double increment = step / 10.0;
     if (increment < 0.01)
         return std::nullopt;
 
     ValueAxis axis;
-    axis.step = double(step);
+    axis.step = step;
     // Labels stand at the multiples of the step above 0 up to 1.1 × the maximum and down to the
     // minimum; counting multiples keeps the loop exact and finite.
-    for (qint64 k = 1; double(k * step) <= 1.1 * maximum; ++k)
-        axis.labels.append(double(k * step));
+    for (qint64 k = 1; double(k) * step <= 1.1 * maximum; ++k)
+        axis.labels.append(double(k) * step);
     if (minimum <= -increment)
-        for (qint64 k = 1; -double(k * step) >= minimum; ++k)
-            axis.labels.append(-double(k * step));
+        for (qint64 k = 1; -double(k) * step >= minimum; ++k)
+            axis.labels.append(-double(k) * step);
     const double low = minimum < 0 ? minimum : -increment;
     axis.low = 1.2 * low;
     axis.length = 1.2 * (maximum - low);
@@ -55,16 +68,17 @@ std::optional<ValueAxis> lineValueAxis(double maximum, double minimum)
 
 ValueAxis barValueAxis(double maximum, double minimum)
 {
-    const qint64 quarter = qint64(0.25 * maximum);
-    const qint64 step = leadingDigitStep(quarter);
-    const qint64 halfStep = step / 2;
+    // A step of a quarter of the largest bar: a handful of labels however large it is; none for
+    // an endless value.
+    const double step = leadingDigitStep(0.25 * maximum);
+    const double halfStep = std::trunc(step / 2);
     ValueAxis axis;
-    axis.step = double(step);
+    axis.step = step;
     const double top = double(1.1f) * maximum;
     if (step > 0)
-        for (qint64 k = 1; double(k * step) <= top; ++k)
-            axis.labels.append(double(k * step));
-    const double base = minimum < 0 ? minimum : -double(halfStep);
+        for (qint64 k = 1; double(k) * step <= top; ++k)
+            axis.labels.append(double(k) * step);
+    const double base = minimum < 0 ? minimum : -halfStep;
     axis.low = 1.2 * base;
     axis.length = 1.2 * (maximum - base);
     return axis;

@@ -1,17 +1,13 @@
 // The annual chart's bars (one per year, the trend years after them, the window in sight), its
 // settings, and its value axis, including values too small for a tenth of a step.
 
+#include "EndsWithin.h"
 #include "Model/ZRAnnualChartData.h"
 
 #include <QSettings>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <future>
-#include <thread>
 
 namespace {
 
@@ -40,24 +36,6 @@ QList<double> netValues(const QList<ZRAnnualLog> &bars)
     for (const ZRAnnualLog &bar : bars)
         result.append(bar.netValue());
     return result;
-}
-
-// Runs `work` on a thread of its own; a run that has not ended after `seconds` fails the test
-// program at once, since the thread cannot be stopped.
-template<class Work>
-void endsWithin(int seconds, Work work, const char *what)
-{
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> ended = done->get_future();
-    std::thread([done, work] {
-        work();
-        done->set_value();
-    }).detach();
-    if (ended.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
-        std::fprintf(stderr, "FAILED: %s did not end within %d s\n", what, seconds);
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
 }
 
 } // namespace
@@ -249,4 +227,15 @@ TEST(AnnualChartData, SmallValuesEndTheLabels)
     // A deep minimum under a small top takes a coarser step below 0 instead of millions of labels.
     endsWithin(
         20, [] { EXPECT_LE(zrannual::valueAxis(7, -1e12).labels.size(), 40); }, "the labels of a deep minimum");
+    // Far beyond the 64-bit range as well.
+    endsWithin(
+        20,
+        [] {
+            for (double smallest : {-1e19, -1e300}) {
+                const zrchart::ValueAxis axis = zrannual::valueAxis(7, smallest);
+                EXPECT_GE(axis.labels.size(), 2) << smallest;
+                EXPECT_LE(axis.labels.size(), 40) << smallest;
+            }
+        },
+        "the labels of a minimum beyond the 64-bit range");
 }

@@ -1,11 +1,15 @@
 // The numbers behind the value charts: axis steps and ranges, month labels, the month window,
 // panning limits and symbol sizes.
 
+#include "EndsWithin.h"
 #include "Model/ZRChartMath.h"
 #include "StoreOperationsSupport.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -63,6 +67,54 @@ TEST(ChartMath, TinyValuesGiveNoAxisAndNeverLoop)
     ASSERT_TRUE(three);
     EXPECT_EQ(three->step, 3);
     EXPECT_EQ(three->labels, QList<double>({3, 6, 9}));
+}
+
+TEST(ChartMath, HugeValuesGiveFewLabelsAndEnd)
+{
+    // A value of ten billion billion (a pasted serial number, say) once made the label loops run
+    // past the 64-bit range and never end, growing the label list until memory ran out.
+    endsWithin(
+        20,
+        [] {
+            struct Case
+            {
+                double maximum, minimum;
+                double step;
+            };
+            const Case cases[] = {
+                {1.2345678901234567e19, 0, 4e18}, {1e19, 0, 3e18},       {2.5e19, 0, 8e18},
+                {1e20, 0, 3e19},                  {1e300, -5, 3e299},    {-500, -1e19, 3e18},
+                {5e18, -1e19, 3e18},              {1e200, -1e200, 3e199},
+            };
+            for (const Case &c : cases) {
+                const auto axis = zrchart::lineValueAxis(c.maximum, c.minimum);
+                ASSERT_TRUE(axis) << c.maximum;
+                EXPECT_DOUBLE_EQ(axis->step, c.step) << c.maximum;
+                EXPECT_GE(axis->labels.size(), 2) << c.maximum;
+                EXPECT_LE(axis->labels.size(), 12) << c.maximum;
+                for (double label : axis->labels) {
+                    EXPECT_LE(label, 1.1 * std::max(c.maximum, 20.0)) << c.maximum;
+                    EXPECT_GE(label, c.minimum) << c.maximum;
+                }
+                EXPECT_LE(axis->low, 0);
+                EXPECT_GT(axis->length, 0);
+            }
+            for (double maximum : {1e19, 1.2345678901234567e19, 4e19, 1e300}) {
+                const auto bars = zrchart::barValueAxis(maximum, 0);
+                EXPECT_GT(bars.step, 0) << maximum;
+                EXPECT_GE(bars.labels.size(), 2) << maximum;
+                EXPECT_LE(bars.labels.size(), 12) << maximum;
+            }
+            // Endless values (a broken data file) give no labels at all.
+            const double inf = std::numeric_limits<double>::infinity();
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            EXPECT_FALSE(zrchart::lineValueAxis(inf, 0));
+            EXPECT_FALSE(zrchart::lineValueAxis(nan, 0));
+            EXPECT_FALSE(zrchart::lineValueAxis(0, -inf));
+            EXPECT_TRUE(zrchart::barValueAxis(inf, 0).labels.isEmpty());
+            EXPECT_TRUE(zrchart::barValueAxis(nan, 0).labels.isEmpty());
+        },
+        "the value labels of huge values");
 }
 
 TEST(ChartMath, BarValueAxisOfTheComparisonCharts)

@@ -8,7 +8,6 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZREditorFooter.h"
-#include "Views/ZRSaveFeedback.h"
 #include "Views/ZRTableTextField.h"
 #include "Views/ZRTextField.h"
 #include "Views/ZRViewBasedTableView.h"
@@ -19,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -48,7 +48,7 @@ ZRViewBasedTableView *newDateList(QWidget *parent, const char *name)
 ZREntryViewController::ZREntryViewController(ZRData &store, QWidget *parent)
     : QWidget(parent), m_store(store),
       m_formatter(2, ZRCurrencyFormatter::parenthesesNegativeFormat),
-      m_thisYear(ZRClock::today().year())
+      m_thisYear(ZRClock::today().year()), m_unsaved(this, store)
 {
     setObjectName(QStringLiteral("ZREntryViewController"));
     for (int i = 0; i < kYearCount; ++i)
@@ -381,31 +381,58 @@ void ZREntryViewController::saveButtonHandler()
         showError(zrText("Please choose the month and year of the value record."));
         return;
     }
+    // How to take this write back should the save fail and the user give up: an edited snapshot
+    // gets its values back, a new one leaves the store.
+    const ZRM_ZRLogPtr edited = zrLogRecord;
+    const ZRM_ZRLog before = edited ? *edited : ZRM_ZRLog();
     if (const auto refusal = zrsnapshot::writeSnapshot(m_store, zrLogRecord, year, month, noteLabel->text(),
                                                         assetRecords)) {
         showError(*refusal);
         return;
     }
+    m_unsaved.keep([store = &m_store, editor = QPointer<ZREntryViewController>(this), edited, before,
+                    added = edited ? ZRM_ZRLogPtr() : zrLogRecord] {
+        QMutexLocker locker(&store->storeLock());
+        if (edited)
+            *edited = before;
+        if (!store->appData)
+            return;
+        if (added) {
+            store->appData->zrLogArray.removeAll(added);
+            if (editor && editor->zrLogRecord == added)
+                editor->zrLogRecord.reset();
+        }
+        // The order by month, and the charts' copy, as the snapshots are again.
+        store->sortZRArray(store->appData->zrLogArray);
+    });
     errorLabel->hide();
     m_saving = true;
-    QPointer<ZREntryViewController> self(this);
-    zrsave::saveBehindOverlay(this, m_store, [self](const std::optional<QString> &failure) {
-        if (self) {
-            self->m_saving = false;
-            if (failure)
-                self->showError(*failure);
-        }
-        if (!failure) {
+    m_unsaved.save(
+        [] {
             ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
             ZRNotificationCenter::postNotification(ZRNotification::zrRecordSave);
-        }
-        if (self)
-            Q_EMIT self->saveFinished(failure);
-    });
+        },
+        [this](const QString &failure) {
+            m_saving = false;
+            showError(failure);
+            Q_EMIT saveFinished(failure);
+        },
+        [this] {
+            m_saving = false;
+            Q_EMIT saveFinished(std::nullopt);
+        });
 }
 
 void ZREntryViewController::cancelButtonHandler()
 {
-    ZRNotificationCenter::defaultCenter().removeObserver(this);
-    KWTPopover::closePopoverShowing(this);
+    m_unsaved.cancel([this] {
+        ZRNotificationCenter::defaultCenter().removeObserver(this);
+        KWTPopover::closePopoverShowing(this);
+    });
+}
+
+void ZREntryViewController::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_unsaved.editorHidden(event);
 }

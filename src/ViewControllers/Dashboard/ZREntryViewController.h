@@ -8,6 +8,7 @@
 #include "Model/ZRM_ZRLog.h"
 #include "Model/ZRSnapshotEntry.h"
 #include "Views/DXTableViewDelegate.h"
+#include "Views/ZRUnsavedChange.h"
 
 #include <QList>
 #include <QPointer>
@@ -70,7 +71,9 @@ public:
     int chosenMonth() const;
 
     // Save and Cancel. A refusal or a failed write shows in the error label and keeps the editor
-    // open; a written snapshot posts "dataReFetched" then "zrRecordSave".
+    // open; a written snapshot posts "dataReFetched" then "zrRecordSave". Giving up after a failed
+    // write (Cancel, or the popover closed otherwise) takes the snapshot back as it was saved last
+    // (a new one leaves the store) and posts the two again.
     void saveButtonHandler();
     void cancelButtonHandler();
 
@@ -93,6 +96,9 @@ Q_SIGNALS:
     // The store's save ended: none on success, else what failed (tests wait on it).
     void saveFinished(const std::optional<QString> &failure);
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void setUpView();
     void observeEdits();
@@ -107,4 +113,5 @@ private:
     ZRCurrencyFormatter m_formatter;
     int m_thisYear;
     bool m_saving = false;
+    ZRUnsavedChange m_unsaved;
 };

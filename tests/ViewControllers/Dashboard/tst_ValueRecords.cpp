@@ -240,6 +240,66 @@ private Q_SLOTS:
         QCOMPARE(savedLogs().size(), 1);
     }
 
+    // Giving up after a failed save (Cancel, or a click beside the popover) takes the change
+    // back: a later save of anything else must not write what the user gave up.
+    void givingUpAfterAFailedSaveTakesTheChangeBack_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("byCancel");
+        QTest::newRow("new snapshot, Cancel") << false << true;
+        QTest::newRow("new snapshot, closed beside") << false << false;
+        QTest::newRow("edited snapshot, Cancel") << true << true;
+        QTest::newRow("edited snapshot, closed beside") << true << false;
+    }
+
+    void givingUpAfterAFailedSaveTakesTheChangeBack()
+    {
+        QFETCH(bool, existing);
+        QFETCH(bool, byCancel);
+        const auto march = addSnapshot(2024, 3, 1340, 0, {{m_camera, 1250}, {m_lamp, 50}}, QStringLiteral("March"));
+        QVERIFY(!store().saveData(false));
+        Host host;
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        std::unique_ptr<KWTPopover> popover(openEditor(host, existing ? march : nullptr));
+        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        QVERIFY(editor);
+        typeValue(editor, 0, QStringLiteral("999"), Qt::Key_Return);
+        editor->noteLabel->setText(QStringLiteral("given up"));
+
+        QVERIFY(QDir().rename(store().dataFilePath(), store().dataFilePath() + QStringLiteral(".kept")));
+        QVERIFY(QDir().mkpath(store().dataFilePath())); // a folder where the data file goes
+        QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        KAVLO_TRY_COMPARE(finished.size(), 1);
+        QVERIFY(editor->errorLabel->isVisible());
+
+        kavlo::test::PostRecorder posted;
+        if (byCancel)
+            QTest::mouseClick(editor->cancelButton, Qt::LeftButton);
+        else
+            popover->close();
+        KAVLO_TRY_VERIFY(!popover->isShown());
+
+        QCOMPARE(store().appData->zrLogArray.size(), 1);
+        QCOMPARE(store().appData->zrLogArray.first(), march);
+        QCOMPARE(march->note, QStringLiteral("March"));
+        QCOMPARE(march->assets.toDouble(), 1340.0);
+        QCOMPARE(march->assetLogs.size(), 2);
+        QCOMPARE(march->assetLogs.first()->value.toDouble(), 1250.0);
+        QCOMPARE(store().chartZrLogArray.size(), 1);
+        // The screens hear of it and show the store as it is again.
+        QVERIFY(posted.names().contains(QStringLiteral("dataReFetched")));
+
+        // The next save of anything writes the data set without the given-up change.
+        QDir(store().dataFilePath()).removeRecursively();
+        QVERIFY(!store().saveData(false));
+        const QJsonArray logs = savedLogs();
+        QCOMPARE(logs.size(), 1);
+        QCOMPARE(logs.first().toObject().value("note").toString(), QStringLiteral("March"));
+        QCOMPARE(logs.first().toObject().value("assets").toDouble(), 1340.0);
+    }
+
     void anExistingSnapshotShowsItsOwnValuesAndMovesToAFreeMonth()
     {
         const auto old = addSnapshot(2023, 3, 1000, 0, {{m_camera, 900}, {m_untracked, 60}}, QStringLiteral("Spring"));
