@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <optional>
 
@@ -81,9 +82,11 @@ QString unescape(const QString &value)
     return out;
 }
 
+// The file is read byte for byte as Latin-1, so the structure is parsed on ASCII and every
+// value still holds its bytes; each value is then decoded by its own character set.
 QByteArray decodeQuotedPrintable(const QString &value)
 {
-    const QByteArray in = value.toUtf8();
+    const QByteArray in = value.toLatin1();
     QByteArray out;
     for (int i = 0; i < in.size(); ++i) {
         if (in.at(i) == '=' && i + 2 < in.size()) {
@@ -100,11 +103,32 @@ QByteArray decodeQuotedPrintable(const QString &value)
     return out;
 }
 
+// A value's bytes as text: by the CHARSET the property names, else UTF-8, and where they are
+// not UTF-8, the Windows Western set older address books wrote (Latin-1 with more letters).
+QString decodeText(const QByteArray &bytes, const QString &charset)
+{
+    if (!charset.isEmpty()) {
+        QStringDecoder named(charset.toLatin1().constData());
+        if (named.isValid()) {
+            const QString text = named(bytes);
+            if (!named.hasError())
+                return text;
+        }
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder western("windows-1252");
+    return western.isValid() ? QString(western(bytes)) : QString::fromLatin1(bytes);
+}
+
 struct Property
 {
     QString name; // upper case, group dropped
     QStringList types;
     QString encoding; // upper case
+    QString charset;
     QString value;
 };
 
@@ -138,6 +162,8 @@ std::optional<Property> splitProperty(const QString &line)
         values.remove(QLatin1Char('"'));
         if (key == QLatin1String("ENCODING")) {
             property.encoding = values.trimmed().toUpper();
+        } else if (key == QLatin1String("CHARSET")) {
+            property.charset = values.trimmed();
         } else if (key.isEmpty() || key == QLatin1String("TYPE")) {
             // vCard 2.1 names the type bare ("TEL;HOME;VOICE:"), and its encoding too.
             for (const QString &type : values.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -149,8 +175,9 @@ std::optional<Property> splitProperty(const QString &line)
             }
         }
     }
-    if (property.encoding == QLatin1String("QUOTED-PRINTABLE"))
-        property.value = QString::fromUtf8(decodeQuotedPrintable(property.value));
+    const bool quotedPrintable = property.encoding == QLatin1String("QUOTED-PRINTABLE");
+    property.value = decodeText(quotedPrintable ? decodeQuotedPrintable(property.value) : property.value.toLatin1(),
+                                property.charset);
     return property;
 }
 
@@ -185,7 +212,9 @@ QString lineError(int number, const char *text)
 ParseResult parse(const QByteArray &data)
 {
     ParseResult result;
-    const QList<Line> lines = logicalLines(QString::fromUtf8(data));
+    // A byte-order mark is not text.
+    const QByteArray body = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
+    const QList<Line> lines = logicalLines(QString::fromLatin1(body));
     std::optional<Person> person;
     int openedAt = 0;
     for (const Line &line : lines) {

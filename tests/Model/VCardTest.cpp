@@ -74,6 +74,38 @@ TEST(VCard, VersionsAndWhatAPersonMayLack)
     }
 }
 
+TEST(VCard, TextIsReadByItsCharacterSet)
+{
+    // Older address books wrote Latin-1 or Windows text, named by CHARSET or not at all; the
+    // names must come through as letters, not as replacement marks.
+    struct Case
+    {
+        const char *label;
+        QByteArray card;
+        QString name, address;
+    };
+    const QString juergen = QString::fromUtf8("Jürgen Müller");
+    const Case cases[] = {
+        {"quoted-printable ISO-8859-1", "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;J=FCrgen\nEND:VCARD\n",
+         juergen, ""},
+        {"bare Latin-1 bytes, no CHARSET", "BEGIN:VCARD\nVERSION:3.0\nFN:J\xfcrgen M\xfcller\nADR;TYPE=HOME:;;Stra\xdf" "e 1;K\xf6ln;;;\nEND:VCARD\n",
+         juergen, QString::fromUtf8("Straße 1\nKöln\n")},
+        {"Windows-1252 euro sign", "BEGIN:VCARD\nFN;CHARSET=windows-1252:\x80 Shop\nEND:VCARD\n", QString::fromUtf8("€ Shop"), ""},
+        {"UTF-8 beside a Latin-1 line", "BEGIN:VCARD\nFN:J\xc3\xbcrgen M\xc3\xbcller\nADR;HOME:;;K\xf6ln;;;;\nEND:VCARD\n",
+         juergen, QString::fromUtf8("Köln\n")},
+        {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" "BEGIN:VCARD\nFN:J\xc3\xbcrgen M\xc3\xbcller\nEND:VCARD\n", juergen, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const zrvcard::ParseResult result = zrvcard::parse(c.card);
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        ASSERT_EQ(result.people.size(), 1);
+        const zrvcard::ContactFields fields = zrvcard::contactFields(result.people.first());
+        EXPECT_EQ(fields.name.toStdString(), c.name.toStdString());
+        EXPECT_EQ(fields.address.toStdString(), c.address.toStdString());
+    }
+}
+
 TEST(VCard, ABrokenFileIsRefusedWholeAndNamesTheLine)
 {
     struct Case

@@ -3,6 +3,7 @@
 #include "Desktop/ZREventReminders.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRText.h"
@@ -212,7 +213,7 @@ void EditEventsCtl::saveButtonClick()
     event.createNotification = reminder;
     event.repeatPeriod = qint64(qMax(0, periodCtl->currentIndex()));
     event.repeatDefID = event.ID;
-    event.date = QDateTime(*day, time);
+    event.date = zrdate::localDateTime(*day, time);
 
     // What the reminder is decided from once the save is through, taken now: the popover may
     // close, and this editor go, before the save ends.

@@ -3,6 +3,7 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
@@ -95,7 +96,7 @@ void EditJournalCtl::saveButtonClick()
     });
     entry.name = name;
     entry.desc = desc;
-    entry.date = QDateTime(*day, time);
+    entry.date = zrdate::localDateTime(*day, time);
     entry.amount = *amount;
 
     m_savingAmount = *amount;

@@ -3,6 +3,7 @@
 #include "Imaging/ZRContactPhoto.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRText.h"
@@ -41,7 +42,7 @@ QColor borderColour()
 
 QDateTime keptOrMidnight(const QDate &day, const QDateTime &stored)
 {
-    return stored.isValid() && stored.date() == day ? stored : QDateTime(day, QTime(0, 0));
+    return stored.isValid() && stored.date() == day ? stored : zrdate::localDateTime(day);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // state only (after a failed save, after a second save, after a change of texts alone).
 
 #include "ActivityFixture.h"
+#include "LocalZone.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
@@ -269,6 +270,26 @@ private Q_SLOTS:
         QCOMPARE(reminder->informativeText, text);
         QCOMPARE(reminder->subtitle, subtitle);
         QCOMPARE(reminder->deliveryRepeatMonths, months);
+    }
+
+    void aReminderTimeTheClockSkipsIsStoredAfterTheGap()
+    {
+        // 02:30 on the spring change does not exist in Berlin: the event keeps its day, at the
+        // same moment a calendar gives (03:30), and its reminder; it is not stored without date.
+        const kavlo::test::LocalZone berlin("Europe/Berlin");
+        EditEventsCtl &editor = open(nullptr);
+        type(editor.categoryNameCtl, "Clocks forward");
+        type(editor.dateCtl, ZRCalendarPopup::dateText(QDate(2026, 3, 29)));
+        editor.createNotificationsCtl->setChecked(true);
+        type(editor.notificationTimeCtl, ZRCalendarPopup::timeText(QTime(2, 30)));
+        save(editor);
+        QVERIFY(editor.errorLabel->isHidden());
+        const QDateTime expected = kavlo::test::localAt(2026, 3, 29, 3, 30);
+        QCOMPARE(editor.objectRecord->date, expected);
+        const ZRM_ModelPtr saved = f.reread();
+        QCOMPARE(saved->events.first()->date, expected);
+        QVERIFY(reminderOf(editor.objectRecord));
+        QCOMPARE(reminderOf(editor.objectRecord)->deliveryDate, expected);
     }
 
     void aChangedNameDoesNotBringBackAReminderAlreadyGiven()

@@ -4,6 +4,7 @@
 
 #include "ActivityFixture.h"
 #include "Imaging/ZRContactPhoto.h"
+#include "LocalZone.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
@@ -186,6 +187,33 @@ private Q_SLOTS:
         QCOMPARE(saved.itemID, QStringLiteral("ITEM-BOILER"));
         QCOMPARE(saved.date, QDateTime(QDate(2024, 1, 5), QTime(0, 0)));
         QCOMPARE(saved.amount.toDouble(), 80.0);
+    }
+
+    void aDayWhoseMidnightTheClockSkipsIsKept()
+    {
+        // In Santiago the clocks go from 00:00 to 01:00 on 6 September 2026: an entry and a loan
+        // on that day keep it (at 01:00) instead of being stored without a date.
+        const kavlo::test::LocalZone santiago("America/Santiago");
+        const QDate day(2026, 9, 6);
+        EditJournalCtl &journal = openJournal(nullptr);
+        journal.categoryNameCtl->setText("Repair");
+        journal.dateCtl->setText(ZRCalendarPopup::dateText(day));
+        save(journal);
+        QVERIFY(journal.errorLabel->isHidden());
+
+        addContact("C-1", "Anna");
+        EditLoanCtl &loan = openLoan(addLoan());
+        loan.dateCtl->setText(ZRCalendarPopup::dateText(day));
+        loan.returnByCheck->setChecked(true);
+        loan.returnByDateCtl->setText(ZRCalendarPopup::dateText(day));
+        save(loan);
+        QVERIFY(loan.errorLabel->isHidden());
+
+        const ZRM_ModelPtr file = f.reread();
+        const QDateTime oneAm = kavlo::test::localAt(2026, 9, 6, 1, 0);
+        QCOMPARE(file->journal.first()->date, oneAm);
+        QCOMPARE(file->loans.first()->loanDate, oneAm);
+        QCOMPARE(file->loans.first()->returnDate, oneAm);
     }
 
     // --- Loan ------------------------------------------------------------------------------------
