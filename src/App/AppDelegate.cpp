@@ -265,8 +265,9 @@ void AppDelegate::showDataFileFailure(const QString &reason, const QString &path
     box->setObjectName(QStringLiteral("dataFileFailureMessage"));
     box->setInformativeText(
         zrText("%1\n\nFile: %2\n\nThe file is left as it is, and nothing will be saved over "
-               "it until a backup is restored. To start with empty data instead, quit, move "
-               "the file elsewhere and start Kavlo again.")
+               "it. Restoring a backup or the sample data keeps it beside the new data file, as "
+               "\"appdatafile-unreadable-\" with the date and time. To start with empty data "
+               "instead, quit, move the file elsewhere and start Kavlo again.")
             .arg(reason, QDir::toNativeSeparators(path)));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
