@@ -35,22 +35,29 @@ bool revealFile(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
-std::optional<QString> openDocumentFile(const QString &path)
+namespace {
+
+// `act` on the file, or why it could not be done: the file is gone, else `refused` (with the
+// file's name in place of %1).
+std::optional<QString> actOnDocumentFile(const QString &path, bool (*act)(const QString &), const QString &refused)
 {
     if (!QFileInfo::exists(path))
         return zrText("The document's file is missing: %1").arg(path);
-    if (!openFile(path))
-        return zrText("No application could open %1.").arg(QFileInfo(path).fileName());
+    if (!act(path))
+        return refused.arg(QFileInfo(path).fileName());
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> openDocumentFile(const QString &path)
+{
+    return actOnDocumentFile(path, openFile, zrText("No application could open %1."));
 }
 
 std::optional<QString> revealDocumentFile(const QString &path)
 {
-    if (!QFileInfo::exists(path))
-        return zrText("The document's file is missing: %1").arg(path);
-    if (!revealFile(path))
-        return zrText("The file manager could not show %1.").arg(QFileInfo(path).fileName());
-    return std::nullopt;
+    return actOnDocumentFile(path, revealFile, zrText("The file manager could not show %1."));
 }
 
 } // namespace ZRWorkspace

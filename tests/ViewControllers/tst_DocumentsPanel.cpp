@@ -12,6 +12,7 @@
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "UrlCatcher.h"
 #include "ViewControllers/Documents/ImageBrowserVC.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
@@ -70,18 +71,6 @@ QString storedPrimary(const QString &itemID)
             return value.toObject().value("primary_doc_id").toString();
     return QString();
 }
-
-// Stands in for the desktop: what it was asked to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened << url; }
-};
 
 } // namespace
 
