@@ -266,6 +266,8 @@ public:
     virtual void zrDeleteAllData();
     // Runs the restore-from-file command.
     virtual void zrRestoreAllData();
+    // Closes the popovers of the main window before the data set is replaced whole.
+    void closePopoversOfTheDataSet();
     // Closes the onboarding sheet and loads the sample data.
     virtual void laodSampleData();
     // Closes the bulk photo import popover.
