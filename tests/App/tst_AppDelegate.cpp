@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -327,6 +328,23 @@ private Q_SLOTS:
         QCOMPARE(kavlo::test::overlappingWidgets(details), QStringList());
         QCOMPARE(kavlo::test::overlappingWidgets(items->findChild<QWidget *>("itemArea")), QStringList());
         saveShot(window(), "items-least-size.png");
+    }
+
+    void aHugeAmountNeverWidensTheWindowPastTheScreen()
+    {
+        launch();
+        QCOMPARE(shownSection(), QString("DashboardController2"));
+        QCoreApplication::processEvents();
+        const int usual = window()->minimumSizeHint().width();
+        const int screenWidth = window()->screen()->availableGeometry().width();
+
+        // A price from the phone or typed by hand: its total is hundreds of digits long.
+        const QV_InventoryItemPtr item = m_store->insertNewAssetCategory("Heirloom", "");
+        item->purchasePrice = 1e300;
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCoreApplication::processEvents();
+        QVERIFY(window()->minimumSizeHint().width() <= std::max(usual, screenWidth));
+        QVERIFY(window()->minimumSize().width() <= std::max(usual, screenWidth));
     }
 
     void titleBarButtonsKeepTheirPlacesAndActOnMouseDown()
