@@ -9,6 +9,7 @@
 #include "App/ZRLogging.h"
 #include "App/ZRMainWindow.h"
 #include "App/ZRShellGeometry.h"
+#include "App/ZRSyncTrustPrompt.h"
 #include "Desktop/ZREventReminders.h"
 #include "Model/ZRData.h"
 #include "Model/ZRMainThread.h"
@@ -71,6 +72,8 @@ AppDelegate::~AppDelegate()
     if (center.delegate() == this)
         center.setDelegate(nullptr);
     ZRNotificationCenter::defaultCenter().removeObserver(this);
+    // The sync questions are windows of their own, not the main window's children.
+    qDeleteAll(syncTrustPrompts());
     delete m_simpleAlertPopover;
     delete m_window;
     // The lookup reads this delegate's store: a token drawn later (another shell's screen) must
