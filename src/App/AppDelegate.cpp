@@ -9,6 +9,7 @@
 #include "App/ZRLogging.h"
 #include "App/ZRMainWindow.h"
 #include "App/ZRShellGeometry.h"
+#include "App/ZRSyncTrustPrompt.h"
 #include "Desktop/ZREventReminders.h"
 #include "Model/ZRData.h"
 #include "Model/ZRMainThread.h"
@@ -71,6 +72,8 @@ AppDelegate::~AppDelegate()
     if (center.delegate() == this)
         center.setDelegate(nullptr);
     ZRNotificationCenter::defaultCenter().removeObserver(this);
+    // The sync questions are windows of their own, not the main window's children.
+    qDeleteAll(syncTrustPrompts());
     delete m_simpleAlertPopover;
     delete m_window;
     // The lookup reads this delegate's store: a token drawn later (another shell's screen) must
@@ -265,8 +268,9 @@ void AppDelegate::showDataFileFailure(const QString &reason, const QString &path
     box->setObjectName(QStringLiteral("dataFileFailureMessage"));
     box->setInformativeText(
         zrText("%1\n\nFile: %2\n\nThe file is left as it is, and nothing will be saved over "
-               "it until a backup is restored. To start with empty data instead, quit, move "
-               "the file elsewhere and start Kavlo again.")
+               "it. Restoring a backup or the sample data keeps it beside the new data file, as "
+               "\"appdatafile-unreadable-\" with the date and time. To start with empty data "
+               "instead, quit, move the file elsewhere and start Kavlo again.")
             .arg(reason, QDir::toNativeSeparators(path)));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

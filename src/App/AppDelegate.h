@@ -266,6 +266,8 @@ public:
     virtual void zrDeleteAllData();
     // Runs the restore-from-file command.
     virtual void zrRestoreAllData();
+    // Closes the popovers of the main window before the data set is replaced whole.
+    void closePopoversOfTheDataSet();
     // Closes the onboarding sheet and loads the sample data.
     virtual void laodSampleData();
     // Closes the bulk photo import popover.
@@ -371,6 +373,7 @@ private:
     ZRModalOverlay *m_modalOverlay = nullptr;
     PasswordOverlayWindowController *m_passcodeController = nullptr;
     QList<QPointer<QAction>> m_actionsDisabledByLock;
+    QList<QPointer<QWidget>> m_popoversHiddenByLock;
     // File commands.
     void togglePopover(QPointer<KWTPopover> &popover, const std::function<QWidget *()> &makeContent,
                        KWTPopoverBehavior behavior, QWidget *anchor,

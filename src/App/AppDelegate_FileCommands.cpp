@@ -307,11 +307,20 @@ void AppDelegate::backupClick()
     panel->open();
 }
 
+void AppDelegate::closePopoversOfTheDataSet()
+{
+    // Editors and pickers hold records of the data set that is going: what they saved afterwards
+    // would land in records no longer part of it, and read as saved.
+    KWTPopover::closePopoversOf(m_window);
+}
+
 void AppDelegate::zrRestoreAllData()
 {
     QFileDialog *panel =
         makeFileDialog(QStringLiteral("restoreOpenPanel"), QStringLiteral("Restore all records from a file"), false, QString());
     connect(panel, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        // Popovers are windows of their own, usable beside the overlay while the restore runs.
+        closePopoversOfTheDataSet();
         ZRData *store = &m_store;
         runBehindOverlay(
             QStringLiteral("Restoring ..."),
@@ -337,6 +346,7 @@ void AppDelegate::zrRestoreAllData()
 
 void AppDelegate::zrDeleteAllData()
 {
+    closePopoversOfTheDataSet();
     if (const std::optional<QString> failure = m_store.deleteAllRecords()) {
         qWarning("Delete all could not save: %s", qPrintable(*failure));
         exportImportErrorMessage(fill("Delete all failed: %@", *failure));
@@ -348,6 +358,7 @@ void AppDelegate::zrDeleteAllData()
 void AppDelegate::laodSampleData()
 {
     closeOnboardingSheet();
+    closePopoversOfTheDataSet();
     if (const std::optional<QString> failure = ZRStoreFiles::loadSampleData(m_store)) {
         qWarning("The sample data could not be loaded: %s", qPrintable(*failure));
         exportImportErrorMessage(fill("Sample data could not be loaded: %@", *failure));

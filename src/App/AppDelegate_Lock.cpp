@@ -6,10 +6,12 @@
 #include "App/PasswordOverlayWindowController.h"
 #include "App/ZRMainWindow.h"
 #include "App/ZRTitleBarView.h"
+#include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRModalOverlay.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
 
@@ -52,6 +54,21 @@ void AppDelegate::setLockedChrome(bool locked)
     }
     // Nothing under the overlay takes the keyboard focus or a click while it is up.
     m_window->windowContent()->setEnabled(!locked);
+    // Popovers are windows above the main window and its overlay: an editor or panel left open
+    // goes away with the lock and comes back as it was, unsaved typing included.
+    if (locked) {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<KWTPopoverWindow *>(window) && window->isVisible()) {
+                window->hide();
+                m_popoversHiddenByLock.append(window);
+            }
+        }
+    } else {
+        for (const QPointer<QWidget> &window : std::as_const(m_popoversHiddenByLock))
+            if (window)
+                window->show();
+        m_popoversHiddenByLock.clear();
+    }
 
     // The delegate's menu commands (all but Quit) are off while locked; exactly those that were
     // on come back.

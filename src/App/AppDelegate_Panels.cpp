@@ -444,7 +444,9 @@ void AppDelegate::showSyncTrustPrompt(quint64 requestId, const QString &address)
             m_syncServer->answerPeerTrust(requestId, QVBonjourServer::PeerTrust::Deny);
         return;
     }
-    auto *prompt = new ZRSyncTrustPrompt(requestId, address, m_window);
+    // A window of its own: a sheet that is modal to the main window (the communication log, the
+    // welcome screen) must not hold back the answer while the phone waits.
+    auto *prompt = new ZRSyncTrustPrompt(requestId, address);
     m_trustPrompts.insert(requestId, prompt);
     connect(prompt, &ZRSyncTrustPrompt::answered, this, [this](quint64 id, QVBonjourServer::PeerTrust answer) {
         m_trustPrompts.remove(id);
@@ -453,6 +455,7 @@ void AppDelegate::showSyncTrustPrompt(quint64 requestId, const QString &address)
     });
     prompt->show();
     prompt->raise();
+    prompt->activateWindow();
 }
 
 void AppDelegate::denySyncTrustPrompts()

@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 
 #include "Model/ImportModel.h"
+#include "Model/ZRClock.h"
 #include "Model/ZRJsonMapping.h"
 #include "Model/ZRMainThread.h"
 #include "Model/ZRNotificationCenter.h"
@@ -97,6 +98,61 @@ bool existsOrLinks(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+// Copies the data file to a new name beside it ("appdatafile-unreadable-<date and time>.json");
+// true with no copy made when there is no file.
+bool keepUnreadableDataFile(const QString &dataFile, QString *kept, QString *failure)
+{
+    const QFileInfo info(dataFile);
+    if (!info.exists())
+        return true;
+    const QString stem = info.absolutePath() + QStringLiteral("/") + info.completeBaseName()
+        + QStringLiteral("-unreadable-") + ZRClock::now().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        const QString name = stem + (attempt > 1 ? QStringLiteral("-%1").arg(attempt) : QString()) + QStringLiteral(".json");
+        if (existsOrLinks(name))
+            continue;
+        QFile source(dataFile);
+        errno = 0;
+        if (source.copy(name)) {
+            *kept = name;
+            return true;
+        }
+        *failure = zrwrite::causeFirst(zrwrite::failureText(source, name, errno),
+                                       zrText("The data file that could not be read cannot be kept beside the restored one."));
+        QFile::remove(name);
+        return false;
+    }
+    *failure = zrText("The data file that could not be read cannot be kept beside the restored one.");
+    return false;
+}
+
+bool holdsADataSet(const QString &archive)
+{
+    ZRZipReader reader;
+    if (!reader.open(archive, nullptr))
+        return false;
+    for (const ZRZipReader::Entry &entry : reader.entries())
+        if (entry.name == ZRData::BACKUP_JSON_FILE_NAME())
+            return true;
+    return false;
+}
+
+// The archive takes the place of the file at its path and leaves itself out: over a file of the
+// data folder that is not an earlier backup, that file would be gone, in the folder and in the
+// backup. A link there is replaced itself, not what it points to.
+std::optional<QString> backupTargetRefusal(const QString &path, const QString &folder)
+{
+    const QFileInfo target(path);
+    if (target.isSymLink() || !target.exists() || target.isDir())
+        return std::nullopt;
+    const QString parent = QFileInfo(target.absolutePath()).canonicalFilePath();
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (parent.isEmpty() || canonicalFolder.isEmpty() || !isInside(parent, canonicalFolder) || holdsADataSet(path))
+        return std::nullopt;
+    return zrText("\"%1\" is a file of the data folder, not a backup; choose another name for the backup.")
+        .arg(target.fileName());
+}
+
 } // namespace
 
 class ZRData::StagedRestore
@@ -127,6 +183,8 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
     if (unreadableFiles)
         unreadableFiles->clear();
     const QString folder = dataFolder();
+    if (auto refusal = backupTargetRefusal(path, folder))
+        return refusal;
 
     // The data set becomes JSON while the files behind it are read and compressed. Records change
     // only on the main thread: called there, this call holds it (and the store's lock, for the
@@ -358,15 +416,29 @@ std::optional<QString> ZRData::StagedRestore::apply(ZRData &store)
     const ZRM_ModelPtr previousData = store.appData;
     const ZRRecordList<ZRM_ZRLog> previousChart = store.chartZrLogArray;
     const std::optional<QString> previousFailure = store.loadFailure();
+    // A data file that could not be read may still be mended by hand: the restored data set
+    // does not take its place before it is kept beside it.
+    QString keptUnreadable;
+    if (previousFailure) {
+        QString failure;
+        if (!keepUnreadableDataFile(store.dataFilePath(), &keptUnreadable, &failure)) {
+            rollBack();
+            return failure;
+        }
+    }
     store.adoptLoadedModel(model);
     store.setLoadFailure(std::nullopt);
     if (auto failure = store.saveData(false)) {
         store.appData = previousData;
         store.chartZrLogArray = previousChart;
         store.setLoadFailure(previousFailure);
+        if (!keptUnreadable.isEmpty())
+            QFile::remove(keptUnreadable);
         rollBack();
         return failure;
     }
+    if (!keptUnreadable.isEmpty())
+        qWarning("The data file that could not be read is kept as %s", qPrintable(keptUnreadable));
     applied = true;
     return std::nullopt;
 }

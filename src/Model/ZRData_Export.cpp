@@ -514,11 +514,11 @@ bool ZRData::exportToJSON(const QString &path, QString *error)
                 e->model = item->model;
                 e->quantity = e->yearmade = e->purchasedate = e->purchaseprice = e->weight = e->deprate = none;
                 if (!item->quantity.isNull())
-                    e->quantity = QString::asprintf("%d", int(item->quantity.toInt()));
+                    e->quantity = QString::number(item->quantity.toInt());
                 if (!item->weight.isNull())
                     e->weight = QString::asprintf("%f", double(float(item->weight.toDouble())));
                 if (!item->yearBuilt.isNull())
-                    e->yearmade = QString::asprintf("%d", int(item->yearBuilt.toInt()));
+                    e->yearmade = QString::number(item->yearBuilt.toInt());
                 if (item->purchaseTS.isValid())
                     e->purchasedate = locale.toString(item->purchaseTS.toLocalTime(), QStringLiteral("MMMM dd, yyyy"));
                 if (!item->purchasePrice.isNull())

@@ -1,5 +1,7 @@
 #include "Model/ZRJsonMapping.h"
 
+#include "Model/ZRDateUtilities.h"
+
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
@@ -125,7 +127,9 @@ QDateTime parseDate(const char *text, size_t length)
     const QTime time(hour, minute, second, msec);
     if (!date.isValid() || !time.isValid())
         return {};
-    return QDateTime(date, time, Qt::LocalTime);
+    // A wall-clock time the clocks skipped (a daylight-saving change) is the moment they skipped
+    // to: another program's clock may have written it, and dropping it would lose the date.
+    return zrdate::localDateTime(date, time);
 }
 
 ByteSink::ByteSink(qsizetype reserve)

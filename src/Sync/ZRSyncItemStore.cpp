@@ -20,10 +20,15 @@
 
 namespace {
 
+// The longest file name the folder's file system takes, in bytes.
+constexpr qsizetype kFileNameMaxBytes = 255;
+
+// The ID stems the photo's two files, the longer being its thumbnail "<ID>_t.jpg".
 bool isPlainFileName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0))
+        && name.toUtf8().size() + qsizetype(sizeof "_t.jpg") - 1 <= kFileNameMaxBytes;
 }
 
 QV_InventoryItemPtr findItem(const ZRM_Model &model, const QString &id)
@@ -69,9 +74,10 @@ void ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received, Done don
     m_log(QStringLiteral("    Saved item %1-%2").arg(item->Name, item->ID));
 
     const QString folder = m_store.dataFolder();
+    bool photosWritten = true;
     for (const auto &photo : received.photos)
-        if (photo)
-            storePhoto(*photo, *item, folder);
+        if (photo && !storePhoto(*photo, *item, folder))
+            photosWritten = false;
 
     // The data set is turned into bytes and written on a worker; saveData takes its snapshot
     // back on this thread, so the main thread only pays for the copy.
@@ -82,7 +88,7 @@ void ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received, Done don
     QPointer<QObject> alive(m_context.get());
     auto *watcher = new QFutureWatcher<std::optional<QString>>(QCoreApplication::instance());
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-                     [alive, log = m_log, watcher, done = std::move(done)] {
+                     [alive, log = m_log, watcher, photosWritten, done = std::move(done)] {
         watcher->deleteLater();
         const std::optional<QString> failure = watcher->result();
         if (failure) {
@@ -93,28 +99,32 @@ void ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received, Done don
             return;
         }
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
-        if (alive)
-            done(true);
+        if (!alive)
+            return;
+        // What was stored is saved, but the phone must keep the item until every photo is here.
+        if (!photosWritten)
+            log(QStringLiteral("    A photo of the item could not be written"));
+        done(photosWritten);
     });
     watcher->setFuture(QtConcurrent::run([store] { return zrwrite::saveData(*store); }));
 }
 
-void ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_InventoryItem &item, const QString &folder)
+bool ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_InventoryItem &item, const QString &folder)
 {
     const ZRM_ModelPtr model = m_store.appData;
     // The ID names two files in the data folder: it must stay a bare name.
     if (!isPlainFileName(photo.ID)) {
         m_log(QStringLiteral("    [305] Skipped a photo whose ID is not a plain file name: \"%1\"").arg(photo.ID));
-        return;
+        return true;
     }
     if (findDocument(*model, photo.ID)) {
         if (photo.imageData.isEmpty())
             m_log(QStringLiteral("    [310] Error - no image data"));
-        return;
+        return true;
     }
     if (photo.imageData.isEmpty()) {
         m_log(QStringLiteral("    [310] Error - no image data"));
-        return;
+        return true;
     }
 
     // Only a picture is written: other bytes under a photo's name would be a file nothing shows.
@@ -123,7 +133,7 @@ void ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_Invent
         m_log(QStringLiteral("    [311] Skipped photo %1: its %2 bytes are not an image")
                        .arg(photo.ID)
                        .arg(photo.imageData.bytes.size()));
-        return;
+        return true;
     }
 
     auto document = std::make_shared<ZRM_InventoryDocument>();
@@ -143,7 +153,7 @@ void ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_Invent
         // A photo without its file is not recorded, so nothing points at a missing file.
         m_log(QStringLiteral("       Error: %1 ").arg(imagePath));
         m_log(QStringLiteral("       Error: %1 ").arg(file.errorString()));
-        return;
+        return false;
     }
     document->path = imagePath;
 
@@ -157,4 +167,5 @@ void ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_Invent
         item.PrimaryDocumentID = photo.ID;
     model->documents.append(document);
     m_log(QStringLiteral("       Saved item photo %1-%2").arg(document->name, document->ID));
+    return true;
 }

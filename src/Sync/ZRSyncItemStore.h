@@ -24,12 +24,14 @@ public:
 
     // Changes the data set on the main thread, then saves it on a worker (the data store's own
     // save: a snapshot taken here, written off this thread, newest data set wins). `done` runs on
-    // the main thread with whether the item was stored and the data set saved; a failure is
-    // logged. Not called when this store is gone before the save ends.
+    // the main thread with whether the item was stored whole (every usable photo written) and the
+    // data set saved; a failure is logged. Not called when this store is gone before the save ends.
     void storeItem(const BACKSYNC_InventoryItem &received, Done done);
 
 private:
-    void storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_InventoryItem &item, const QString &folder);
+    // False when the photo's image could not be written (the folder, not the photo, is at fault);
+    // a photo that cannot be used is skipped and counts as handled.
+    bool storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_InventoryItem &item, const QString &folder);
 
     ZRData &m_store;
     Log m_log;

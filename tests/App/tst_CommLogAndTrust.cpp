@@ -231,6 +231,32 @@ private Q_SLOTS:
         QCOMPARE(QVBonjourServer::trustedPeers().contains("127.0.0.1"), remembered);
     }
 
+    // The log sheet is modal to the main window; a question that came meanwhile showed over it
+    // with buttons that took no click, so the phone could only time out.
+    void trustPromptAnswerableWhileASheetIsOpen()
+    {
+        AppDelegate &delegate = launch();
+        QVBonjourServer *server = delegate.syncServer();
+        delegate.window()->findChild<QAction *>("communicationLogAction")->trigger();
+        CommLogWindowController *sheet = delegate.commLogSheet();
+        QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+        QVERIFY(QApplication::activeModalWidget() == sheet);
+
+        QTcpSocket phone;
+        phone.connectToHost(QHostAddress::LocalHost, server->serverPort());
+        QVERIFY(phone.waitForConnected(5000));
+        KAVLO_TRY_COMPARE(delegate.syncTrustPrompts().size(), 1);
+        ZRSyncTrustPrompt *prompt = delegate.syncTrustPrompts().first();
+        QVERIFY(QTest::qWaitForWindowExposed(prompt));
+        // Clicked as the window system delivers it, where a modal sheet would hold it back.
+        QPushButton *allow = prompt->allowOnceButton;
+        QTest::mouseClick(prompt->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          allow->mapTo(prompt, allow->rect().center()));
+        KAVLO_TRY_VERIFY(delegate.syncTrustPrompts().isEmpty());
+        KAVLO_TRY_VERIFY(phone.bytesAvailable() >= 8); // served: the packet's length comes first
+        QVERIFY(sheet->isVisible());
+    }
+
     void newPhoneRefusedBehindTheLock()
     {
         AppDelegate &delegate = launch();

@@ -14,6 +14,7 @@
 #include "TestWait.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
 
 #include <QAction>
@@ -337,6 +338,49 @@ private slots:
         choose("exportJSONAction");
         answerPanel(QStringLiteral("jsonExportPanel"), m_dir->path() + QStringLiteral("/missing/kavloExport.json"));
         KAVLO_TRY_VERIFY(shownMessage().startsWith(QStringLiteral("Error while exporting to a JSON file: ")));
+    }
+
+    // An editor or picker left open holds records of the data set; once restore, delete all or
+    // the sample data has replaced it, what it saved would go into records no longer part of it,
+    // reported as saved. Those popovers close when the data set is replaced; a cancelled panel
+    // leaves them.
+    void replacingTheDataSetClosesTheEditorsOfTheOldOne()
+    {
+        m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
+        QVERIFY(!m_store->saveData(false));
+        const QString archive = m_dir->path() + QStringLiteral("/editors.zip");
+        QVERIFY(!m_store->backupToFilePath(archive));
+        auto openEditor = [this] {
+            KWTPopover *editor = zrEditorPopover(new QLineEdit, m_delegate->currentView());
+            editor->setAnimates(false);
+            editor->showRelativeToRect(QRectF(), m_delegate->currentView(), KWTPopoverEdgeBelow);
+            return QPointer<KWTPopover>(editor);
+        };
+
+        QPointer<KWTPopover> editor = openEditor();
+        KAVLO_TRY_VERIFY(editor->isShown());
+        choose("restoreAction");
+        confirm();
+        answerPanel(QStringLiteral("restoreOpenPanel"), QString());
+        QVERIFY(editor && editor->isShown());
+        choose("restoreAction");
+        confirm();
+        answerPanel(QStringLiteral("restoreOpenPanel"), archive);
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully restored from the selected file."));
+        QVERIFY(!editor || !editor->isShown());
+
+        editor = openEditor();
+        KAVLO_TRY_VERIFY(editor->isShown());
+        choose("deleteAllAction");
+        confirm();
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
+        QVERIFY(!editor || !editor->isShown());
+
+        editor = openEditor();
+        KAVLO_TRY_VERIFY(editor->isShown());
+        m_delegate->laodSampleData();
+        QVERIFY(!m_store->appData->assetscat.isEmpty());
+        QVERIFY(!editor || !editor->isShown());
     }
 
     void exportsWriteTheirFiles()

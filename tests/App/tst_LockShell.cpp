@@ -13,6 +13,8 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRModalOverlay.h"
 
@@ -156,6 +158,41 @@ private slots:
         for (ZRImageButton *button : delegate.titleBarButtons())
             QVERIFY(button->isVisible());
         QVERIFY(window->closeButtonQuits());
+    }
+
+    // Popovers are windows of their own, above the main window and its overlay: an editor left
+    // open (or the photo import panel) would stay readable and usable behind the user's back.
+    void theLockPutsOpenPopoversAwayAndGivesThemBackAsTheyWere()
+    {
+        AppDelegate &delegate = launch();
+        ZRMainWindow *window = delegate.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QPointer<QLineEdit> field = new QLineEdit;
+        KWTPopover *editor = zrEditorPopover(field, window);
+        editor->setAnimates(false);
+        editor->showRelativeToRect(QRectF(), delegate.currentView(), KWTPopoverEdgeBelow);
+        KAVLO_TRY_VERIFY(editor->isShown());
+        QTest::keyClicks(field, QStringLiteral("half-typed name"));
+
+        storePassword(QStringLiteral("Tulip"), QStringLiteral("a flower"));
+        QTest::mousePress(delegate.lockButton, Qt::LeftButton);
+        QTest::mouseRelease(delegate.lockButton, Qt::LeftButton);
+        QVERIFY(delegate.isLockShown());
+        QVERIFY(!field->isVisible());
+        QVERIFY(!field->window()->isVisible());
+
+        type(QStringLiteral("Tulip"));
+        KAVLO_TRY_VERIFY(!delegate.pwdWinDisplayed);
+        QVERIFY(editor->isShown());
+        QCOMPARE(field->text(), QStringLiteral("half-typed name"));
+
+        // One released while the lock was up (its window is gone) is not brought back.
+        delegate.showPwdWindow();
+        QPointer<KWTPopover> held(editor);
+        KWTPopover::release(held);
+        type(QStringLiteral("Tulip"));
+        KAVLO_TRY_VERIFY(!delegate.pwdWinDisplayed);
+        KAVLO_TRY_VERIFY(!field);
     }
 
     void unreadableKeychainKeepsTheStartLocked()

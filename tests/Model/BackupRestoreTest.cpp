@@ -327,12 +327,39 @@ TEST_F(BackupFixture, BackupInsideTheDataFolderDoesNotTakeItself)
 {
     fillDataFolder();
     const QString inside = folder + "/backup.zip";
-    writeFile(inside, "an older backup");
+    makeArchive(inside, {{"appdata.json", "an older backup"}});
     ASSERT_FALSE(store->backupToFilePath(inside).has_value());
     const QStringList names = entryNames(inside);
     EXPECT_FALSE(names.contains("backup.zip"));
     for (const QString &name : names)
         EXPECT_FALSE(name.startsWith("backup.zip.")) << name.toStdString();
+}
+
+// A backup chosen over a file of the data folder would put the archive in its place, and the
+// file itself would not be in it (the archive leaves itself out): it is refused, the file kept.
+TEST_F(BackupFixture, BackupNeverReplacesAFileOfTheDataSet)
+{
+    fillDataFolder();
+    QDir().mkpath(folder + "/sub");
+    writeFile(folder + "/sub/notes.txt", "a note");
+    const Files before = snapshot(m_root.path());
+    for (const QString &target : {dataFile(), folder + "/DOC-1.jpg", folder + "/LOGS/kavlo.log", folder + "/sub/notes.txt",
+                                  folder + "/sub/../DOC-1_t.jpg"}) {
+        const auto failure = store->backupToFilePath(target);
+        ASSERT_TRUE(failure.has_value()) << target.toStdString();
+        EXPECT_TRUE(failure->contains(QFileInfo(target).fileName())) << failure->toStdString();
+        EXPECT_EQ(snapshot(m_root.path()), before) << target.toStdString();
+    }
+
+    // An earlier backup kept in the data folder is replaced, as is a new name there.
+    ASSERT_EQ(store->backupToFilePath(folder + "/older.zip"), std::nullopt);
+    ASSERT_EQ(store->backupToFilePath(folder + "/older.zip"), std::nullopt);
+    EXPECT_EQ(entryNames(folder + "/older.zip").first(), "appdata.json");
+    // So is a link in the data folder: the link goes, what it points to stays.
+    writeFile(outside() + "/elsewhere.txt", "not ours");
+    ASSERT_TRUE(QFile::link(outside() + "/elsewhere.txt", folder + "/link.zip"));
+    ASSERT_EQ(store->backupToFilePath(folder + "/link.zip"), std::nullopt);
+    EXPECT_EQ(kavlo::test::fileBytes(outside() + "/elsewhere.txt"), "not ours");
 }
 
 TEST_F(BackupFixture, FailedBackupNamesTheCauseAndKeepsTheEarlierBackup)
@@ -480,8 +507,34 @@ TEST_F(BackupFixture, RestoreIntoAnEmptyFolderGivesBackTheDataSetAndFiles)
     // The log file of the subfolder, stored under its bare name, is not written anywhere.
     EXPECT_FALSE(QFileInfo::exists(otherFolder + "/kavlo.log"));
     EXPECT_FALSE(QFileInfo::exists(otherFolder + "/LOGS"));
-    // No staging folder is left behind.
-    EXPECT_EQ(QDir(otherFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
+    // The data file that could not be read is kept beside the restored one, and no staging folder
+    // is left behind.
+    const QStringList kept = QDir(otherFolder).entryList({"appdatafile-unreadable-*.json"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kavlo::test::fileBytes(otherFolder + "/" + kept.first()), "not json");
+    EXPECT_EQ(QDir(otherFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 5);
+}
+
+// The sample data offered beside the message that the data file could not be read must not
+// take that file away either; a second unreadable file gets a name of its own.
+TEST_F(BackupFixture, SampleDataKeepsAnUnreadableDataFile)
+{
+    ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7)));
+    for (const QByteArray broken : {QByteArray("{\"a_cat\":[{\"ID\":\"A\""), QByteArray("second")}) {
+        writeFile(dataFile(), broken);
+        ZRData damaged(folder);
+        ASSERT_TRUE(damaged.getApplicationData().has_value());
+        ASSERT_EQ(damaged.getTrialApplicationData(), std::nullopt);
+        EXPECT_FALSE(damaged.loadFailure().has_value());
+        EXPECT_FALSE(readDataFile().isEmpty());
+    }
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/appdatafile-unreadable-2026-12-15_09-05-07.json"),
+              "{\"a_cat\":[{\"ID\":\"A\"");
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/appdatafile-unreadable-2026-12-15_09-05-07-2.json"), "second");
+
+    // A readable data file is replaced as before, with no copy.
+    ASSERT_EQ(store->getTrialApplicationData(), std::nullopt);
+    EXPECT_EQ(QDir(folder).entryList({"appdatafile-unreadable-*"}, QDir::Files).size(), 2);
 }
 
 TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)

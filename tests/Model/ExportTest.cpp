@@ -188,6 +188,35 @@ TEST_F(ExportFixture, JsonFlattensEachItemToDisplayTexts)
         EXPECT_EQ(blank[key], "") << key;
 }
 
+// The editor takes any whole quantity a 64-bit number holds; the export writes it as it is.
+TEST_F(ExportFixture, JsonWritesWholeNumbersBeyondThirtyTwoBitsWhole)
+{
+    struct Case
+    {
+        ZRNumber quantity;
+        ZRNumber yearBuilt;
+        const char *expectedQuantity;
+        const char *expectedYear;
+    };
+    const Case cases[] = {
+        {ZRNumber(5000000000LL), ZRNumber(-3000000000LL), "5000000000", "-3000000000"},
+        {ZRNumber(4294967296.9), ZRNumber(2147483648LL), "4294967296", "2147483648"},
+        {ZRNumber(-2.7), ZRNumber(1998), "-2", "1998"},
+    };
+    for (const Case &c : cases) {
+        auto item = std::make_shared<QV_InventoryItem>();
+        item->ID = QStringLiteral("I");
+        item->quantity = c.quantity;
+        item->yearBuilt = c.yearBuilt;
+        store->appData->assetscat = {item};
+        QString error;
+        ASSERT_TRUE(store->exportToJSON(path("big.json"), &error)) << error.toStdString();
+        const QJsonObject written = QJsonDocument::fromJson(read(path("big.json"))).object()["items"].toArray()[0].toObject();
+        EXPECT_EQ(written["quantity"].toString().toStdString(), c.expectedQuantity);
+        EXPECT_EQ(written["yearmade"].toString().toStdString(), c.expectedYear);
+    }
+}
+
 TEST_F(ExportFixture, JsonOfNoItemsIsAnEmptyList)
 {
     QString error;

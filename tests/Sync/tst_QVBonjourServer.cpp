@@ -445,17 +445,16 @@ private Q_SLOTS:
         existing->itemID = QStringLiteral("SOMEONE");
         existing->name = QStringLiteral("Original");
         m_store->appData->documents.append(existing);
-        // Something already sits where this photo's image would go, so it cannot be written.
-        QVERIFY(QDir().mkpath(path(QStringLiteral("BLOCKED.JPG"))));
 
         const QList<BACKSYNC_InventoryPhotoPtr> photos = {
             photo(QStringLiteral("../escape"), jpeg(10, 10)),
             photo(QStringLiteral("a/b"), jpeg(10, 10)),
             photo(QStringLiteral(".."), jpeg(10, 10)),
             photo(QString(), jpeg(10, 10)),
+            // Too long for a file name with its "_t.jpg": no place could ever take it.
+            photo(QString(250, QLatin1Char('L')), jpeg(10, 10)),
             photo(QStringLiteral("DUP"), jpeg(10, 10)),
             photo(QStringLiteral("NODATA"), QByteArray()),
-            photo(QStringLiteral("BLOCKED"), jpeg(10, 10)),
             photo(QStringLiteral("NOISE"), randomBytes(64 * 1024)),
             photo(QStringLiteral("CUT"), jpeg(40, 40).left(200) + randomBytes(2000)),
             photo(QStringLiteral("GOOD"), jpeg(30, 20)),
@@ -469,7 +468,7 @@ private Q_SLOTS:
 
         const QV_InventoryItemPtr stored = item(QStringLiteral("S"));
         QVERIFY(stored);
-        // The first photo actually stored becomes the primary one, not the unwritable one before it.
+        // The first photo actually stored becomes the primary one, not a skipped one before it.
         QCOMPARE(stored->PrimaryDocumentID, QStringLiteral("GOOD"));
         QCOMPARE(kavlo::test::textsOf(m_store->appData->documents, &ZRM_InventoryDocument::ID),
                  QStringList({"DUP", "GOOD", "LATER"}));
@@ -477,17 +476,53 @@ private Q_SLOTS:
         QCOMPARE(existing->itemID, QStringLiteral("SOMEONE"));
         QCOMPARE(QImage(path(QStringLiteral("GOOD.JPG"))).size(), QSize(30, 20)); // the first one kept
         QVERIFY(!QFileInfo::exists(m_root->path() + QStringLiteral("/escape.JPG")));
-        QVERIFY(!QFileInfo::exists(path(QStringLiteral("BLOCKED_t.jpg"))));
         // Bytes that do not read as an image are not written at all.
         for (const char *name : {"NOISE.JPG", "NOISE_t.jpg", "CUT.JPG", "CUT_t.jpg"})
             QVERIFY2(!QFileInfo::exists(path(QLatin1String(name))), name);
         QCOMPARE(log().filter(QStringLiteral("[311] Skipped photo NOISE: its 65536 bytes are not an image")).size(), 1);
         QCOMPARE(log().filter(QStringLiteral("[311] Skipped photo CUT:")).size(), 1);
 
-        QCOMPARE(log().filter(QStringLiteral("[305] Skipped a photo")).size(), 4);
+        QCOMPARE(log().filter(QStringLiteral("[305] Skipped a photo")).size(), 5);
         QCOMPARE(log().filter(QStringLiteral("[310] Error - no image data")).size(), 1);
-        QCOMPARE(log().filter(QStringLiteral("       Error: ")).size(), 2);
+        QVERIFY(!logHas(QStringLiteral("       Error: ")));
         QVERIFY(logHas(QStringLiteral("Saved item photo Photo GOOD-GOOD")));
+    }
+
+    void photoThatCannotBeWrittenLeavesTheItemUnacknowledged()
+    {
+        // Something sits where this photo's image would go, as a full disk would refuse it.
+        QVERIFY(QDir().mkpath(path(QStringLiteral("BLOCKED.JPG"))));
+        kavlo::test::PostRecorder posts;
+        const QByteArray bytes = framed(itemMessage(QStringLiteral("W"), QStringLiteral("Walled"),
+                                                    {photo(QStringLiteral("BLOCKED"), jpeg(10, 10)),
+                                                     photo(QStringLiteral("GOOD"), jpeg(30, 20))}));
+        {
+            Phone phone;
+            QVERIFY(phone.startExchange(port()));
+            phone.send(bytes);
+            QVERIFY(phone.waitClosed());
+            QCOMPARE(phone.socket.bytesAvailable(), 0);     // no acknowledgement: the phone keeps the item
+        }
+        QCOMPARE(log().filter(QStringLiteral("       Error: ")).size(), 2);
+        QVERIFY(!logHas(QStringLiteral("Wrote Payload ACK")));
+        QVERIFY(!document(QStringLiteral("BLOCKED")));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("BLOCKED_t.jpg"))));
+        // What could be stored is saved all the same.
+        KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
+        QCOMPARE(dataFile()["a_cat"].toArray().last().toObject()["ID"].toString(), QStringLiteral("W"));
+        QCOMPARE(item(QStringLiteral("W"))->PrimaryDocumentID, QStringLiteral("GOOD"));
+
+        // Once the place is free the phone's next sync brings the photo, and nothing twice.
+        QVERIFY(QDir(path(QStringLiteral("BLOCKED.JPG"))).removeRecursively());
+        Phone again;
+        QVERIFY(again.startExchange(port()));
+        again.send(bytes);
+        QVERIFY(again.receiveAck());
+        QCOMPARE(kavlo::test::textsOf(m_store->appData->documents, &ZRM_InventoryDocument::ID),
+                 QStringList({"GOOD", "BLOCKED"}));
+        QCOMPARE(QImage(path(QStringLiteral("BLOCKED.JPG"))).size(), QSize(10, 10));
+        QCOMPARE(item(QStringLiteral("W"))->PrimaryDocumentID, QStringLiteral("GOOD"));
+        QCOMPARE(m_store->appData->assetscat.size(), 1);
     }
 
     void failedSaveIsNotAcknowledged()

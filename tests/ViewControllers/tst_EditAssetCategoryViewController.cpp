@@ -185,6 +185,7 @@ private Q_SLOTS:
     void savingNewItemPostsOnlyNewRecord();
     void refusedInputChangesNothing();
     void failedWriteShowsStoreMessageAndPostsNothing();
+    void itemDeletedWhileOpenIsNotSavedInto();
     void cancelClosesThePopover();
     void itemsScreenOpensTheEditorAndClosesItAfterSave();
     void screenshotOfFilledEditor();
@@ -671,6 +672,47 @@ void TestEditAssetCategoryViewController::failedWriteShowsStoreMessageAndPostsNo
     QCOMPARE(store.appData->assetscat.size(), 3);
     QCOMPARE(sample.lamp->sortOrder, 1);
     QCOMPARE(sample.espresso->sortOrder, 2);
+}
+
+// The item can go while its editor stays open (the list's delete command, a phone's sync): Save
+// must neither write into the lost record nor report it saved. A data set read anew keeps the
+// item under its ID: the form goes into the item the store now holds.
+void TestEditAssetCategoryViewController::itemDeletedWhileOpenIsNotSavedInto()
+{
+    Sample sample;
+    ZRData &store = ZRData::shared();
+    QVERIFY(!store.saveData(false));
+    {
+        Shown shown(sample.espresso);
+        auto *e = shown.editor;
+        retype(e->categoryNameCtl, QStringLiteral("Espresso machine II"));
+        store.deleteInventoryItem(sample.espresso);
+        kavlo::test::PostRecorder spy;
+        QTest::mouseClick(e->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(e));
+        QVERIFY(!e->errorLabel->isHidden());
+        QVERIFY(e->errorLabel->text().contains(QStringLiteral("deleted")));
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(!store.getInventoryFromID(sample.espresso->ID));
+        QCOMPARE(sample.espresso->Name, QStringLiteral("Espresso machine"));
+        QCOMPARE(store.appData->assetscat.size(), 1);
+    }
+    {
+        Shown shown(sample.lamp);
+        auto *e = shown.editor;
+        retype(e->categoryNameCtl, QStringLiteral("Reading lamp"));
+        // The same records as new objects, as a restore or a reload leaves them.
+        auto reread = std::make_shared<QV_InventoryItem>(*sample.lamp);
+        store.appData->assetscat = ZRRecordList<QV_InventoryItem>{reread};
+        kavlo::test::PostRecorder spy;
+        QTest::mouseClick(e->saveButton, Qt::LeftButton);
+        KAVLO_TRY_COMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(1).at(1).value<QV_InventoryItemPtr>(), reread);
+        QCOMPARE(reread->Name, QStringLiteral("Reading lamp"));
+        QFile file(store.dataFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("Reading lamp"));
+    }
 }
 
 void TestEditAssetCategoryViewController::cancelClosesThePopover()

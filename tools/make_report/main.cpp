@@ -145,6 +145,9 @@ int main(int argc, char *argv[])
     const QFileInfo dataInfo(dataPath);
     if (!dataInfo.isFile())
         return usage(QStringLiteral("there is no data file at \"%1\".").arg(dataPath));
+    // However it is spelled (a link, "./"), the data file is never the report.
+    if (const QFileInfo outInfo(outPath); outInfo.exists() && outInfo.canonicalFilePath() == dataInfo.canonicalFilePath())
+        return usage(QStringLiteral("--out names the data file itself; the report would write over it."));
     ToolStore store(dataInfo.absolutePath());
     {
         QString error;

@@ -345,6 +345,12 @@ void ZREntryViewController::categoryValueEditFinished(const QVariant &object, co
         } else if (userInfo.contains(ZRTableTextFieldKey::SHIFTTAB) && row >= 1) {
             assetsTableView->startEditModeForRow(row - 1);
             return;
+        } else if (!userInfo.contains(ZRTableTextFieldKey::SHIFTTAB)) {
+            // The edit ended because the keyboard went elsewhere, often to another row's field
+            // under the mouse. The row's cell already shows the value taken; a reload now would
+            // hand that field to another row before it takes the keyboard, and what is typed next
+            // would land in the wrong item.
+            return;
         }
     }
     assetsTableView->reloadData();

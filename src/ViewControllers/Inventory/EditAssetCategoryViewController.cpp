@@ -795,6 +795,17 @@ void EditAssetCategoryViewController::saveButtonClick()
     }
 
     ZRData &store = m_store;
+    // The item may have gone while the form stayed open (deleted from a list, by a phone's sync):
+    // a save into the lost record would report success and keep nothing. A data set read anew
+    // holds the item as a new record of the same ID, which takes the form.
+    if (assetRecord) {
+        const QV_InventoryItemPtr current = store.getInventoryFromID(assetRecord->ID);
+        if (!current) {
+            showError(zrText("ERROR: This item has been deleted; the changes cannot be saved."));
+            return;
+        }
+        assetRecord = current;
+    }
     ZRItemForm form;
     form.isDepreciable = isDepreciable;
     // Every number must read before anything changes; the rate typed without leaving its field

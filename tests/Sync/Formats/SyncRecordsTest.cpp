@@ -1,6 +1,7 @@
 // The messages of the exchange with the phone: the data-set packet, the item message, and how the
 // store folds a received item into the data set.
 
+#include "LocalZone.h"
 #include "Model/ImportModel.h"
 #include "StoreFixture.h"
 #include "Sync/Formats/SYNC_RecordSchemas.h"
@@ -304,6 +305,35 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const auto &i) { return i.photos[0]->imageData.isEmpty(); }},
         FieldCase{"EmptyIdStaysEmpty", R"({"ID":""})", [](const auto &i) { return i.ID.isEmpty(); }}),
     [](const ::testing::TestParamInfo<FieldCase> &info) { return std::string(info.param.name); });
+
+// A phone in a zone whose clocks skip an hour can send a moment of that hour: it is read as the
+// moment the clocks skipped to, not dropped (which would clear the item's purchase date).
+TEST(SyncItemMessage, DateInTheHourTheClocksSkipIsKept)
+{
+    struct Case
+    {
+        const char *zone;
+        const char *text;
+        QDate date;
+        QTime skipped;
+        QTime read;
+    };
+    const Case cases[] = {
+        {"America/Sao_Paulo", "2016-10-16T00:00:00.000Z", QDate(2016, 10, 16), QTime(0, 0), QTime(1, 0)},
+        {"Europe/Berlin", "2021-03-28T02:30:15.250Z", QDate(2021, 3, 28), QTime(2, 30, 15, 250),
+         QTime(3, 30, 15, 250)},
+    };
+    for (const Case &c : cases) {
+        const kavlo::test::LocalZone zone(c.zone);
+        ASSERT_FALSE(QDateTime(c.date, c.skipped, Qt::LocalTime).isValid()) << c.zone << ": zone data lacks the gap";
+        const BACKSYNC_InventoryItemPtr item =
+            decode(QStringLiteral(R"({"ID":"A","purchase_ts":"%1"})").arg(QLatin1String(c.text)).toUtf8());
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->purchaseTS.isValid()) << c.text;
+        EXPECT_EQ(item->purchaseTS.date(), c.date) << c.text;
+        EXPECT_EQ(item->purchaseTS.time(), c.read) << c.text;
+    }
+}
 
 // --- Folding a received item into the data set ------------------------------------------------
 

@@ -29,6 +29,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -238,6 +239,47 @@ private Q_SLOTS:
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         KAVLO_TRY_COMPARE(finished.size(), 2);
         QCOMPARE(savedLogs().size(), 1);
+    }
+
+    // Typing into one row and then clicking straight into another row's field (no Tab, no
+    // Return): the second value goes to the row clicked, and the first one stays with its row.
+    void aClickIntoAnotherRowEditsThatRow()
+    {
+        QList<QV_InventoryItemPtr> shelves;
+        for (int i = 0; i < 8; ++i) {
+            auto item = store().insertNewAssetCategory(QStringLiteral("Shelf %1").arg(i), QString());
+            item->purchasePrice = 100 + i;
+            item->trackValues = true;
+            shelves.append(item);
+        }
+        Host host;
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        std::unique_ptr<KWTPopover> popover(openEditor(host, nullptr));
+        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        QVERIFY(editor);
+        QCOMPARE(editor->assetRecords.size(), 10);
+        const QList<EntryCategoryValue> before = editor->assetRecords;
+
+        typeValue(editor, 0, QStringLiteral("1,000"), Qt::Key_unknown);
+        for (int row : {3, 6, 2}) {
+            ZRCategoryLogCellView *target = valueCell(editor, row);
+            QVERIFY(target);
+            QTest::mouseClick(target->valueLabel, Qt::LeftButton);
+            KAVLO_TRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->hasFocus());
+            auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY(field);
+            // The field that has the keyboard is the one of the row clicked.
+            QCOMPARE(editor->assetsTableView->rowForView(field), row);
+            field->selectAll();
+            QTest::keyClicks(field, QString::number(500 + row));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+        for (int row = 0; row < editor->assetRecords.size(); ++row) {
+            const double expected = row == 0 ? 1000 : (row == 3 || row == 6 || row == 2) ? 500 + row
+                                                                                         : before.at(row).categoryValue;
+            QCOMPARE(editor->assetRecords.at(row).categoryValue, expected);
+        }
     }
 
     // Giving up after a failed save (Cancel, or a click beside the popover) takes the change

@@ -405,6 +405,15 @@ private slots:
                                          << 2 << "includeSN takes yes or no";
         QTest::newRow("not a number") << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "customValueID=C"}
                                       << 2 << "customValueID takes a whole number";
+        QTest::newRow("sort field out of range")
+            << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "firstSortBy=3"} << 2
+            << "firstSortBy takes a whole number from 0 to 2, not \"3\"";
+        QTest::newRow("custom field out of range")
+            << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "customValueID=-1"} << 2
+            << "customValueID takes a whole number from 0 to 3";
+        QTest::newRow("document type out of range")
+            << QStringList{"--kind", "5", "--data", data, "--out", "OUT", "--set", "documentType=9"} << 2
+            << "documentType takes a whole number from 0 to 4";
         QTest::newRow("no equals") << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "includeSN"} << 2
                                    << "OPTION=VALUE";
         QTest::newRow("bad paper") << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--paper", "legal"} << 2
@@ -435,6 +444,22 @@ private slots:
         QCOMPARE(made.exitCode, exitCode);
         QVERIFY2(made.err.contains(message), qPrintable(made.err));
         QVERIFY(!QFileInfo::exists(out));
+    }
+
+    // A slip that names the data file as the report must not write a PDF over the inventory,
+    // however the path is spelled.
+    void theDataFileIsNeverWrittenOver()
+    {
+        const QByteArray before = kavlo::test::fileBytes(m_dataFile);
+        const QFileInfo data(m_dataFile);
+        const QString link = m_root.path() + QStringLiteral("/link-to-data.json");
+        QVERIFY(QFile::link(m_dataFile, link));
+        for (const QString &out : {m_dataFile, data.absolutePath() + QStringLiteral("/./") + data.fileName(), link}) {
+            const ProgramRun made = makeReport({"--kind", "1", "--data", m_dataFile, "--out", out});
+            QCOMPARE(made.exitCode, 2);
+            QVERIFY2(made.err.contains(QStringLiteral("the data file itself")), qPrintable(made.err));
+            QCOMPARE(kavlo::test::fileBytes(m_dataFile), before);
+        }
     }
 
     void helpListsEveryKindAndOption()

@@ -44,7 +44,10 @@ namespace {
 
 using Opt = ZRReportOption;
 
-Opt sortBy() { return {QStringLiteral("firstSortBy"), Opt::Int, 0, QStringLiteral("sort field (segment of the sort control)")}; }
+Opt sortBy()
+{
+    return {QStringLiteral("firstSortBy"), Opt::Int, 0, QStringLiteral("sort field: 0 name, 1 location, 2 category"), 0, 2};
+}
 Opt ascending() { return {QStringLiteral("isAscending"), Opt::Bool, true, QStringLiteral("ascending order")}; }
 Opt includeLocation() { return {QStringLiteral("includeLocation"), Opt::Bool, true, QStringLiteral("location column")}; }
 Opt includeRoom() { return {QStringLiteral("includeRoom"), Opt::Bool, true, QStringLiteral("category column")}; }
@@ -160,7 +163,7 @@ QList<ZRReportKindInfo> makeKinds()
                    {QStringLiteral("includeTotalValue"), Opt::Bool, true, QStringLiteral("location totals and the total")},
                    {QStringLiteral("includeValue"), Opt::Bool, false, QStringLiteral("value column")},
                    {QStringLiteral("includeCustom"), Opt::Bool, false, QStringLiteral("custom field column")},
-                   {QStringLiteral("customValueID"), Opt::Int, 0, QStringLiteral("custom field: 0 A, 1 B, 2 C, 3 D")}},
+                   {QStringLiteral("customValueID"), Opt::Int, 0, QStringLiteral("custom field: 0 A, 1 B, 2 C, 3 D"), 0, 3}},
                   {}, makeItemList});
     kinds.append({ZRReportKind::Comprehensive, QStringLiteral("2"), report, QStringLiteral("Comprehensive Report"),
                   QStringLiteral("ComprehensiveReport.pdf"), QStringLiteral("Kavlo Comprehensive Report"),
@@ -186,7 +189,7 @@ QList<ZRReportKindInfo> makeKinds()
                   QStringLiteral("PhotoListReport.pdf"), QStringLiteral("Kavlo Photo/Document Report"),
                   QStringLiteral("Photo List Report"),
                   {{QStringLiteral("documentType"), Opt::Int, 0,
-                    QStringLiteral("0 all, 1 photos, 2 documents, 3 receipts, 4 one per item")}},
+                    QStringLiteral("0 all, 1 photos, 2 documents, 3 receipts, 4 one per item"), 0, 4}},
                   {}, makePhoto});
     kinds.append({ZRReportKind::Packing, QStringLiteral("6"), QStringLiteral("Kavlo Packing List"), QString(),
                   QStringLiteral("PackingListReport.pdf"), QStringLiteral("Kavlo Packing List Report"),
@@ -292,6 +295,15 @@ bool setOption(ZRReportRequest &request, const ZRReportOption &option, const QSt
         if (!ok) {
             if (error)
                 *error = QStringLiteral("%1 takes a whole number, not \"%2\".").arg(option.name, text);
+            return false;
+        }
+        if (number < option.lowest || number > option.highest) {
+            if (error)
+                *error = QStringLiteral("%1 takes a whole number from %2 to %3, not \"%4\".")
+                             .arg(option.name)
+                             .arg(option.lowest)
+                             .arg(option.highest)
+                             .arg(text);
             return false;
         }
         request.options.insert(option.name, number);

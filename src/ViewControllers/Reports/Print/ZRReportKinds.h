@@ -37,6 +37,9 @@ struct ZRReportOption
     Type type = Bool;
     QVariant defaultValue;
     QString help;
+    // The whole numbers a number option takes (the segments of its control on the screen).
+    int lowest = 0;
+    int highest = 0;
 };
 
 // What to make: the kind, the paper, the filter (IDs, and the names for the title page), the
