@@ -520,7 +520,7 @@ TEST_F(BackupFixture, RestoreIntoAnEmptyFolderGivesBackTheDataSetAndFiles)
 TEST_F(BackupFixture, SampleDataKeepsAnUnreadableDataFile)
 {
     ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7)));
-    for (const QByteArray broken : {QByteArray("{\"a_cat\":[{\"ID\":\"A\""), QByteArray("second")}) {
+    for (const QByteArray &broken : {QByteArray("{\"a_cat\":[{\"ID\":\"A\""), QByteArray("second")}) {
         writeFile(dataFile(), broken);
         ZRData damaged(folder);
         ASSERT_TRUE(damaged.getApplicationData().has_value());
