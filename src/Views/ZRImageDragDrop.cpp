@@ -86,8 +86,10 @@ QString droppedPath(const QMimeData *mime)
 {
     if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
         return QString();
+    // A web address's path names no file of this computer: a picture dragged from a web page is
+    // taken as its pixels alone.
     const QUrl url = mime->urls().constFirst();
-    return url.isLocalFile() ? url.toLocalFile() : url.path();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
 QMimeData *dragOutMimeData(const QImage &image, const QString &baseName, std::unique_ptr<QTemporaryDir> &folder)

@@ -32,7 +32,7 @@ bool canReadImage(const QMimeData *mime);
 // The picture a drop shows: its image data, else the picture file it names, else the preview of
 // the file it names. Null when it carries none of these.
 QImage imageOfDrop(const QMimeData *mime);
-// The path of the drop's first address; null when it carries none.
+// The local file the drop's first address names; null when it names none.
 QString droppedPath(const QMimeData *mime);
 
 // A drag of `image` out of a view: the picture itself, and the picture as a PNG file with a

@@ -1,5 +1,7 @@
 #include "Views/ZRWorkspace.h"
 
+#include "Model/ZRText.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -31,6 +33,31 @@ bool revealFile(const QString &path)
             return true;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+namespace {
+
+// `act` on the file, or why it could not be done: the file is gone, else `refused` (with the
+// file's name in place of %1).
+std::optional<QString> actOnDocumentFile(const QString &path, bool (*act)(const QString &), const QString &refused)
+{
+    if (!QFileInfo::exists(path))
+        return zrText("The document's file is missing: %1").arg(path);
+    if (!act(path))
+        return refused.arg(QFileInfo(path).fileName());
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> openDocumentFile(const QString &path)
+{
+    return actOnDocumentFile(path, openFile, zrText("No application could open %1."));
+}
+
+std::optional<QString> revealDocumentFile(const QString &path)
+{
+    return actOnDocumentFile(path, revealFile, zrText("The file manager could not show %1."));
 }
 
 } // namespace ZRWorkspace

@@ -12,6 +12,7 @@
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "UrlCatcher.h"
 #include "ViewControllers/Documents/ImageBrowserVC.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
@@ -27,14 +28,17 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QtTest>
 
@@ -285,6 +289,32 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(!QFile::exists(path));
         QVERIFY(!QFile::exists(thumbnail));
         QVERIFY(storedDocument(document->ID).value("path").toString().isEmpty());
+    }
+
+    // A file deleted outside the program: Open and Show in Folder say so at their button
+    // instead of handing the desktop a path that names nothing.
+    void openAndRevealOfAMissingFileSaySo()
+    {
+        UrlCatcher desktop;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+        const auto guard = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        const auto document = addDocument("Warranty", Qt::darkBlue);
+        selectDocument(document);
+        QVERIFY(QFile::remove(document->path));
+        for (QWidget *control : std::initializer_list<QWidget *>{panel()->openButton, panel()->revealButton,
+                                                                  panel()->docopenExternalButton}) {
+            QVERIFY(control->isEnabled());
+            QTest::mouseClick(control, Qt::LeftButton);
+            QPointer<KWTPopover> message = panel()->messagePopover();
+            KAVLO_TRY_VERIFY(message && message->isShown());
+            const QList<QLabel *> labels = message->contentViewController()->findChildren<QLabel *>();
+            QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel *label) {
+                return label->text().contains(QStringLiteral("missing")) && label->text().contains(document->path);
+            }));
+            message->close();
+            KAVLO_TRY_VERIFY(!message || !message->isShown());
+        }
+        QVERIFY(desktop.opened.isEmpty());
     }
 
     void aFailedSaveIsShownAndKeepsTheFile()

@@ -209,6 +209,8 @@ void TestDXAvatarImageView::drops_data()
     QTest::newRow("picture file") << "png" << true << QSize(30, 20) << true;
     QTest::newRow("PDF file") << "pdf" << false << QSize(100, 140) << true;
     QTest::newRow("other file") << "txt" << false << QSize() << true;
+    // A web page's picture: its address names no file here.
+    QTest::newRow("picture from the web") << "web" << true << QSize(30, 20) << false;
 }
 
 void TestDXAvatarImageView::drops()
@@ -221,8 +223,10 @@ void TestDXAvatarImageView::drops()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("dropped.") + kind);
     QMimeData mime;
-    if (kind == "data") {
+    if (kind == "data" || kind == "web") {
         mime.setImageData(kavlo::test::filledImage(Qt::green, QSize(30, 20), QImage::Format_ARGB32));
+        if (kind == "web")
+            mime.setUrls({QUrl(QStringLiteral("https://pictures.example/dropped.png"))});
     } else {
         if (kind == "png") {
             QVERIFY(kavlo::test::filledImage(Qt::green, QSize(30, 20), QImage::Format_ARGB32).save(path));

@@ -2,7 +2,6 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
-#include "Model/ZRText.h"
 #include "ViewControllers/Album/AAPLImageFile.h"
 #include "ViewControllers/Album/AlbumViewController.h"
 #include "ViewControllers/Documents/ZRDocumentFormVC.h"
@@ -14,7 +13,6 @@
 #include "Views/ZRWorkspace.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMetaObject>
 
 AAPLSlide::AAPLSlide(ZRData &store, AlbumViewController *album) : QObject(album), m_store(store), m_album(album) {}
@@ -82,25 +80,16 @@ void AAPLSlide::openImageFile()
 {
     if (!m_imageFile || m_imageFile->url().isEmpty())
         return;
-    const QString path = m_imageFile->url().toLocalFile();
-    if (!QFileInfo::exists(path)) {
-        showFailure(zrText("The document's file is missing: %1").arg(path));
-        return;
-    }
-    if (!ZRWorkspace::openFile(path))
-        showFailure(zrText("No application could open %1.").arg(QFileInfo(path).fileName()));
+    if (const auto failure = ZRWorkspace::openDocumentFile(m_imageFile->url().toLocalFile()))
+        showFailure(*failure);
 }
 
 void AAPLSlide::revealInFinder()
 {
     if (!m_imageFile || m_imageFile->Path.isEmpty())
         return;
-    if (!QFileInfo::exists(m_imageFile->Path)) {
-        showFailure(zrText("The document's file is missing: %1").arg(m_imageFile->Path));
-        return;
-    }
-    if (!ZRWorkspace::revealFile(m_imageFile->Path))
-        showFailure(zrText("The file manager could not show %1.").arg(QFileInfo(m_imageFile->Path).fileName()));
+    if (const auto failure = ZRWorkspace::revealDocumentFile(m_imageFile->Path))
+        showFailure(*failure);
 }
 
 // --- Details and the item editor ------------------------------------------------------------------

@@ -58,6 +58,7 @@ struct Job
     QImage preview;        // the thumbnail's source when the file is no readable picture
     bool copied = false;
     bool thumbnailWritten = false;
+    bool itemGone = false; // the item picked for the row was deleted: nothing is copied or recorded
 };
 
 // A job for the row's picture, with a new document ID, into `dataFolder`.

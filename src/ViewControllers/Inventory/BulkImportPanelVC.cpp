@@ -62,7 +62,7 @@ QList<BulkImportFiles::Job> recordPhotos(ZRData &store, const QList<BulkImportFi
     QList<BulkImportFiles::Job> left;
     const QString empty(QLatin1String(""));
     for (const BulkImportFiles::Job &job : jobs) {
-        if (!job.copied) {
+        if (!job.copied || job.itemGone) {
             left.append(job);
             continue;
         }
@@ -70,6 +70,11 @@ QList<BulkImportFiles::Job> recordPhotos(ZRData &store, const QList<BulkImportFi
         if (!item) {
             // The picked item was deleted while the files were copied.
             BulkImportFiles::discardJobFiles(job);
+            BulkImportFiles::Job lost = job;
+            lost.copied = false;
+            lost.thumbnailWritten = false;
+            lost.itemGone = true;
+            left.append(lost);
             continue;
         }
         const QDateTime now = ZRClock::now();
@@ -222,6 +227,7 @@ void BulkImportPanelVC::loadImportFolder(const QString &folder)
     // the next import's save.
     m_savePending = false;
     m_pendingNotCopied = 0;
+    m_pendingItemGone = 0;
     m_notImported.clear();
     messageLabel->hide();
     if (!folder.isEmpty())
@@ -369,9 +375,9 @@ void BulkImportPanelVC::runImport()
     for (const BulkImportItemPtr &row : rows) {
         if (row->inventoryName.isEmpty())
             continue;
-        if (!row->inventoryID.isEmpty() && !m_store.getInventoryFromID(row->inventoryID))
-            continue; // the picked item is gone
-        jobs.append(BulkImportFiles::makeJob(row, folder));
+        BulkImportFiles::Job job = BulkImportFiles::makeJob(row, folder);
+        job.itemGone = !row->inventoryID.isEmpty() && !m_store.getInventoryFromID(row->inventoryID);
+        jobs.append(job);
     }
 
     ZRData *store = &m_store;
@@ -380,20 +386,29 @@ void BulkImportPanelVC::runImport()
         this, QStringLiteral("Saving ..."),
         [store, jobs]() mutable {
             for (BulkImportFiles::Job &job : jobs)
-                BulkImportFiles::runJob(job);
+                if (!job.itemGone)
+                    BulkImportFiles::runJob(job);
             QList<BulkImportFiles::Job> left;
             zrthread::runOnMainThread([&] { left = recordPhotos(*store, jobs); });
             ImportResult result;
-            for (const auto &job : left)
-                result.outcome.notCopied += job.copied ? 0 : 1;
+            for (const auto &job : left) {
+                result.outcome.itemGone += job.itemGone ? 1 : 0;
+                result.outcome.notCopied += job.copied || job.itemGone ? 0 : 1;
+            }
             result.outcome.saveFailure = store->saveData(false);
             result.left = left;
             return result;
         },
         [self, rows](const ImportResult &result) {
             QList<BulkImportItemPtr> notImported;
-            for (const auto &job : result.left)
+            for (const auto &job : result.left) {
                 notImported.append(job.row);
+                // Its item is gone: the row waits unmapped for another item or name.
+                if (job.itemGone) {
+                    job.row->inventoryName = QString(QLatin1String(""));
+                    job.row->inventoryID = QString();
+                }
+            }
             const Outcome &outcome = result.outcome;
             if (!self) {
                 // The panel was closed meanwhile: the records are in and saved all the same.
@@ -414,14 +429,16 @@ void BulkImportPanelVC::retrySave()
     QPointer<BulkImportPanelVC> self(this);
     const QList<BulkImportItemPtr> rows = imageArray.value_or(QList<BulkImportItemPtr>());
     const int notCopied = m_pendingNotCopied;
+    const int itemGone = m_pendingItemGone;
     ZRProgressOverlay::run(
         this, QStringLiteral("Saving ..."), [store] { return store->saveData(false); },
-        [self, rows, notCopied](const std::optional<QString> &failure) {
+        [self, rows, notCopied, itemGone](const std::optional<QString> &failure) {
             if (!self)
                 return;
             self->m_importRunning = false;
             Outcome outcome;
             outcome.notCopied = notCopied;
+            outcome.itemGone = itemGone;
             outcome.saveFailure = failure;
             self->finishImport(outcome, rows);
         });
@@ -437,17 +454,19 @@ void BulkImportPanelVC::finishImport(const Outcome &outcome, const QList<BulkImp
     if (outcome.saveFailure && !outcome.saveFailure->isEmpty()) {
         m_savePending = true;
         m_pendingNotCopied = outcome.notCopied;
+        m_pendingItemGone = outcome.itemGone;
         qWarning("Bulk import: the save failed: %s", qPrintable(*outcome.saveFailure));
         showMessage(*outcome.saveFailure);
         return;
     }
     m_savePending = false;
     m_pendingNotCopied = 0;
-    if (outcome.notCopied == 0) {
+    m_pendingItemGone = 0;
+    if (outcome.notCopied == 0 && outcome.itemGone == 0) {
         ZRNotificationCenter::defaultCenter().post(ZRNotification::BULKImporterImport, QVariant::fromValue(rows));
         return;
     }
-    // Some photos could not be copied: the others are in and saved. The panel stays with the
+    // Some photos were not imported: the others are in and saved. The panel stays with the
     // rows that were not imported, so importing again cannot add the others twice.
     QList<BulkImportItemPtr> remaining;
     for (const BulkImportItemPtr &row : rows)
@@ -456,10 +475,20 @@ void BulkImportPanelVC::finishImport(const Outcome &outcome, const QList<BulkImp
     imageArray = remaining;
     m_notImported.clear();
     mainTableView->reloadData();
-    showMessage(outcome.notCopied == 1
-                    ? zrText("1 photo could not be copied and was not imported. The other photos were imported.")
-                    : zrText("%1 photos could not be copied and were not imported. The other photos were imported.")
-                          .arg(outcome.notCopied));
+    QStringList why;
+    if (outcome.notCopied == 1)
+        why << zrText("1 photo could not be copied and was not imported.");
+    else if (outcome.notCopied > 1)
+        why << zrText("%1 photos could not be copied and were not imported.").arg(outcome.notCopied);
+    if (outcome.itemGone == 1)
+        why << zrText("The item picked for 1 photo no longer exists, so that photo was not imported: "
+                      "pick another item or type a name.");
+    else if (outcome.itemGone > 1)
+        why << zrText("The items picked for %1 photos no longer exist, so those photos were not imported: "
+                      "pick other items or type names.")
+                   .arg(outcome.itemGone);
+    why << zrText("The other photos were imported.");
+    showMessage(why.join(QLatin1Char(' ')));
     ZRNotificationCenter::defaultCenter().post(ZRNotification::dataReFetched);
 }
 

@@ -83,6 +83,7 @@ private:
     struct Outcome
     {
         int notCopied = 0;
+        int itemGone = 0; // photos whose picked item was deleted before they were recorded
         std::optional<QString> saveFailure;
         std::optional<QString> workFailure; // the import itself broke off; nothing to save again
     };
@@ -107,5 +108,6 @@ private:
     bool m_savePending = false;
     bool m_importRunning = false;
     int m_pendingNotCopied = 0;
+    int m_pendingItemGone = 0;
     QList<BulkImportItemPtr> m_notImported; // rows a finished import left, while a save is pending
 };

@@ -4,9 +4,11 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Documents/DocumentFileHandler.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
+#include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRImageView.h"
+#include "Views/ZRSaveFeedback.h"
 #include "Views/ZRWorkspace.h"
 
 #include <QCoreApplication>
@@ -176,12 +178,27 @@ bool ZRDocumentPanelView::hasPreview() const
 
 void ZRDocumentPanelView::openButtonClick()
 {
-    if (m_document && !m_document->path.isEmpty())
-        ZRWorkspace::openFile(m_document->path);
+    if (!m_document || m_document->path.isEmpty())
+        return;
+    if (const auto failure = ZRWorkspace::openDocumentFile(m_document->path))
+        showFailure(*failure);
 }
 
 void ZRDocumentPanelView::revealButtonClick()
 {
-    if (m_document && !m_document->path.isEmpty())
-        ZRWorkspace::revealFile(m_document->path);
+    if (!m_document || m_document->path.isEmpty())
+        return;
+    if (const auto failure = ZRWorkspace::revealDocumentFile(m_document->path))
+        showFailure(*failure);
+}
+
+void ZRDocumentPanelView::showFailure(const QString &text)
+{
+    auto *control = qobject_cast<QWidget *>(sender());
+    zrsave::showMessage(m_messagePopover, control ? control : openButton.data(), this, text);
+}
+
+KWTPopover *ZRDocumentPanelView::messagePopover() const
+{
+    return m_messagePopover;
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+class KWTPopover;
 class ZRImageButton;
 class ZRImageView;
 
@@ -51,9 +52,13 @@ public:
 
 public Q_SLOTS:
     // Open the document's file with its default application; show it in the file manager.
-    // Nothing happens without a document or with an empty path.
+    // Nothing happens without a document or with an empty path; a file that cannot be opened
+    // or shown (deleted outside the program) gets a message at the control.
     void openButtonClick();
     void revealButtonClick();
+
+public:
+    KWTPopover *messagePopover() const;
 
 Q_SIGNALS:
     // The user ticked or unticked the primary-document check box.
@@ -64,5 +69,8 @@ Q_SIGNALS:
     void deleteFileRequested();
 
 private:
+    void showFailure(const QString &text);
+
     ZRM_InventoryDocumentPtr m_document;
+    QPointer<KWTPopover> m_messagePopover;
 };

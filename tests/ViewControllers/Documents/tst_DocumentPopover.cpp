@@ -345,6 +345,30 @@ private Q_SLOTS:
         QVERIFY(document->thumbnail.isEmpty());
     }
 
+    // A picture dragged from a web page carries its pixels and its web address: the address's
+    // path names no file of this computer, even when a file of that path happens to exist.
+    void aPictureFromTheWebIsStoredAsDropped()
+    {
+        const QString bystander = source("notes.png", kavlo::test::filledImage(Qt::red, QSize(50, 50)));
+        const QImage picture = kavlo::test::filledImage(Qt::blue, QSize(80, 60));
+        auto form = open(nullptr);
+        QMimeData mime;
+        mime.setImageData(picture);
+        QUrl web(QStringLiteral("https://pictures.example"));
+        web.setPath(bystander);
+        mime.setUrls({web});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->imageView, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->imageView, &drop);
+        QVERIFY(form->sourceFilePath().isEmpty());
+        QVERIFY(save(*form));
+        auto document = m_store->appData->documents.constLast();
+        const QImage stored(document->path);
+        QCOMPARE(stored.size(), QSize(80, 60));
+        QCOMPARE(QColor(stored.pixel(40, 30)), QColor(Qt::blue));
+    }
+
     void theCalendarWritesTheDate()
     {
         auto form = open(nullptr);

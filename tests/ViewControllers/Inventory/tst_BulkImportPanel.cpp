@@ -180,6 +180,7 @@ private Q_SLOTS:
     void palettedPicturesHaveTrueRowPreviews();
     void failedCopyIsSkippedCountedAndLeftToRetry();
     void failedSaveIsRetriedAloneAndImportsNothingTwice();
+    void aPhotoWhosePickedItemWasDeletedIsLeftAndSaidSo();
     void cancelPostsCloseAndSavesNothing();
     void screenshotPanelWithRows();
 };
@@ -540,6 +541,49 @@ void TestBulkImportPanel::failedSaveIsRetriedAloneAndImportsNothingTwice()
     QCOMPARE(store.data.appData->assetscat.size(), 2);
     QCOMPARE(dataFolderFiles(store.folder), QStringList(filesAfterFirst) << "appdatafile.json");
     QCOMPARE(store.savedFile().value("documentsarray").toArray().size(), 2);
+}
+
+// The panel stays open while the Items screen works: an item picked for a photo can be deleted
+// before Import. That photo is not imported, and the panel says so instead of closing as if
+// every photo had come in.
+void TestBulkImportPanel::aPhotoWhosePickedItemWasDeletedIsLeftAndSaidSo()
+{
+    PhotoFolder photos;
+    Store store;
+    auto desk = store.data.insertNewAssetCategory("Desk", "Oak");
+    Panel panel(store.data);
+    panel.chooseFolder(photos.dir.path());
+    const int picked = panel.rowOf(photos.path("armchair.jpg"));
+    panel.type(panel.rowOf(photos.path("rooms/stool.png")), "Stool");
+    QTest::mouseClick(panel.cell(picked)->selectInventoryItemButton, Qt::LeftButton);
+    auto *picker = qobject_cast<GenericSelectionVC *>(panel.vc.KWTSelectColumnPopover->contentViewController());
+    QVERIFY(picker);
+    picker->selectedRecords = {picker->selectionRecords[0]};
+    ZRNotificationCenter::defaultCenter().post(ZRNotification::GenericSelectSelected,
+                                               QVariant::fromValue<QObject *>(picker));
+    const BulkImportItemPtr pickedRow = panel.vc.imageArray->at(picked);
+    QCOMPARE(pickedRow->inventoryID, desk->ID);
+    store.data.deleteInventoryItem(desk);
+
+    kavlo::test::PostRecorder posts;
+    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+    KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
+    QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
+    QVERIFY(panel.vc.messageLabel->isVisible());
+    QVERIFY2(panel.vc.messageLabel->text().contains("no longer exists"), qPrintable(panel.vc.messageLabel->text()));
+    // The other photo is in; the orphaned one left no document and no file, and waits, unmapped.
+    QVERIFY(store.itemNamed("Stool"));
+    QCOMPARE(store.data.appData->documents.size(), 1);
+    QCOMPARE(dataFolderFiles(store.folder).size(), 1 + 2);
+    QVERIFY(panel.vc.imageArray->contains(pickedRow));
+    QVERIFY(pickedRow->inventoryName.isEmpty());
+    QVERIFY(pickedRow->inventoryID.isEmpty());
+
+    panel.type(int(panel.vc.imageArray->indexOf(pickedRow)), "Armchair");
+    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+    KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
+    QCOMPARE(store.documentsOf(store.itemNamed("Armchair")->ID).size(), 1);
+    QCOMPARE(store.data.appData->documents.size(), 2);
 }
 
 void TestBulkImportPanel::cancelPostsCloseAndSavesNothing()
