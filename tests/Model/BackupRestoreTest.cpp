@@ -316,6 +316,28 @@ TEST_F(BackupFixture, CompressedFilesAreStoredAndTheRestDeflatedAndAllRestoreAsT
     EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
 }
 
+// Deflate packs a long run of one byte about 1030 to 1: an uncompressed image of a blank page
+// (or any file of zeros) is such a run. The backup made of it must restore.
+TEST_F(BackupFixture, FilesThatDeflateAsFarAsDeflateGoesRestore)
+{
+    fillDataFolder();
+    const Files files = {
+        {"blank-scan.bmp", QByteArray(6 * 1024 * 1024, '\xff')},
+        {"zeros.img", QByteArray(1024 * 1024 + 17, '\0')},
+        {"tiny-run.txt", QByteArray(5000, 'a')},
+    };
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeFile(folder + '/' + it.key(), it.value());
+    ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
+
+    const QString otherFolder = m_root.path() + "/other/kavlo";
+    ZRData other(otherFolder);
+    ASSERT_FALSE(other.getApplicationData().has_value());
+    ASSERT_EQ(other.restoreFromFilePath(archive()), std::nullopt);
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        EXPECT_TRUE(kavlo::test::fileBytes(otherFolder + '/' + it.key()) == it.value()) << it.key().toStdString();
+}
+
 TEST_F(BackupFixture, BackupBeforeTheFirstSaveHasNoDataFile)
 {
     writeFile(folder + "/LOGS/kavlo.log", "x");
@@ -600,7 +622,7 @@ TEST_F(BackupFixture, RestoreWritesNoLogFileButKeepsADocumentOfThatKind)
 
 namespace {
 
-enum class Damage { None, NotAZip, Truncated, CorruptEntry, HugeStatedSize, InflatedStatedSize, SmallStatedSize };
+enum class Damage { None, NotAZip, Truncated, CorruptEntry, HugeStatedSize, InflatedStatedSize, FileInflatedStatedSize, SmallStatedSize };
 
 struct FailureCase
 {
@@ -653,6 +675,8 @@ TEST_P(RestoreFailure, LeavesDataFolderAndDataSetAsTheyWere)
             bytes = withStatedSize(bytes, "appdata.json", 0xFFFFFFF0u);
         if (c.damage == Damage::InflatedStatedSize) // within the size limit, far beyond the ratio
             bytes = withStatedSize(bytes, "appdata.json", 500u << 20);
+        if (c.damage == Damage::FileInflatedStatedSize)
+            bytes = withStatedSize(bytes, "DOC-1.jpg", 3u << 30);
         if (c.damage == Damage::SmallStatedSize)
             bytes = withStatedSize(bytes, "DOC-1.jpg", 10);
         ASSERT_FALSE(bytes.isEmpty());
@@ -688,11 +712,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"appdata.json", validJson()}, {"new.jpg", "new"}, {"DOC-1.jpg", incompressible(300000)}},
                     Damage::CorruptEntry, "DOC-1.jpg"},
         FailureCase{"HugeStatedSize", {{"appdata.json", validJson()}}, Damage::HugeStatedSize, "too large"},
-        // A few kilobytes that unpack into megabytes: refused before anything is unpacked.
+        // A few kilobytes that claim to unpack into gigabytes: refused before anything is unpacked.
         FailureCase{"InflatesTooFar", {{"appdata.json", validJson()}, {"DOC-1.jpg", QByteArray(8 << 20, '\0')}},
-                    Damage::None, "1000 times"},
+                    Damage::FileInflatedStatedSize, "1100 times"},
         FailureCase{"DataSetInflatesTooFar", {{"appdata.json", validJson()}}, Damage::InflatedStatedSize,
-                    "1000 times"},
+                    "1100 times"},
         FailureCase{"EntryLongerThanStated", {{"appdata.json", validJson()}, {"DOC-1.jpg", incompressible(5000)}},
                     Damage::SmallStatedSize, "DOC-1.jpg"},
         FailureCase{"MissingSubfolder",
