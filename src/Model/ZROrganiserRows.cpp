@@ -59,8 +59,9 @@ std::optional<NameProblem> nameProblem(const QString &typed, const QString &orig
     const QString trimmed = typed.trimmed();
     if (trimmed.isEmpty())
         return NameProblem::Empty;
-    // The record's own name, unchanged, is no clash; a new record has no name of its own.
-    if (nameTaken && (original.isNull() || trimmed != original.trimmed()))
+    // The record's own name, unchanged, is no clash; a new record has no name of its own. Names
+    // compare exactly, so one typed differently is another record's, even if only spaces differ.
+    if (nameTaken && (original.isNull() || typed != original))
         return NameProblem::Taken;
     return std::nullopt;
 }

@@ -181,6 +181,8 @@ TEST(OrganiserRows, NameCheckOfTheEditors)
         {"Attic", "Attic", true, std::nullopt},               // its own name, unchanged
         {" Attic ", " Attic ", true, std::nullopt},           // also with stored spaces
         {"Attic", "Cellar", true, NameProblem::Taken},        // renamed onto another record
+        {"Attic", "Attic ", true, NameProblem::Taken},        // a stray space taken off, onto another "Attic"
+        {"Attic", " Attic", true, NameProblem::Taken},
     };
     for (const Case &c : cases)
         EXPECT_EQ(nameProblem(c.typed, c.original, c.taken), c.problem) << c.typed.toStdString();

@@ -304,6 +304,11 @@ void EditLoanCtl::saveButtonClick()
     if (returnByCheck->isChecked() && !readDay(returnByDateCtl))
         return;
     const std::optional<QDate> returnDay = ZRCalendarPopup::readDate(returnByDateCtl->text().trimmed());
+    // Due back before it went out would make the loan overdue from its first day.
+    if (returnByCheck->isChecked() && *returnDay < *loanDay) {
+        showError(zrText("The return-by date cannot be before the loan date."));
+        return;
+    }
 
     // A day left as it was keeps the moment stored; a new or changed day is that day at midnight.
     const QDateTime storedLoanDate = objectRecord ? objectRecord->loanDate : QDateTime();

@@ -294,7 +294,26 @@ private Q_SLOTS:
         QTest::mouseClick(second.saveButton, Qt::LeftButton);
         QVERIFY(second.errorLabel->text().contains("is not a date"));
         QCOMPARE(*loan, before);
+        // A return-by date in use before the loan date: due back before it went out.
+        EditLoanCtl &third = openLoan(loan);
+        third.returnByCheck->setChecked(true);
+        third.returnByDateCtl->setText(ZRCalendarPopup::dateText(QDate(2024, 1, 31)));
+        QTest::mouseClick(third.saveButton, Qt::LeftButton);
+        QVERIFY(third.errorLabel->isVisible());
+        QCOMPARE(third.errorLabel->text(), QStringLiteral("The return-by date cannot be before the loan date."));
+        QCOMPARE(*loan, before);
         QVERIFY(!QFileInfo::exists(f.data->dataFilePath()));
+        // The same day is fine, and so is any date while the box is off.
+        third.returnByDateCtl->setText(ZRCalendarPopup::dateText(QDate(2024, 2, 1)));
+        save(third);
+        QVERIFY(third.errorLabel->isHidden());
+        QCOMPARE(f.reread()->loans.first()->returnDate.date(), QDate(2024, 2, 1));
+        EditLoanCtl &fourth = openLoan(loan);
+        fourth.returnByCheck->setChecked(false);
+        fourth.returnByDateCtl->setText(ZRCalendarPopup::dateText(QDate(2024, 1, 31)));
+        save(fourth);
+        QVERIFY(fourth.errorLabel->isHidden());
+        QVERIFY(!f.reread()->loans.first()->returnDateSet);
     }
 
     void borrowerPicker()
