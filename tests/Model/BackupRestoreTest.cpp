@@ -285,6 +285,10 @@ TEST_F(BackupFixture, CompressedFilesAreStoredAndTheRestDeflatedAndAllRestoreAsT
         // The first block decides for the whole file.
         {"mixed.bin", prose(1024 * 1024) + random.left(2 * 1024 * 1024)},
         {"empty.txt", QByteArray()},
+        // Runs of one byte, which deflate packs about 1030 to 1 (a file of zeros, an uncompressed
+        // blank scan): as far as deflate goes, and they restore all the same.
+        {"blank-scan.bmp", QByteArray(6 * 1024 * 1024, '\xff')},
+        {"zeros.img", QByteArray(1024 * 1024 + 17, '\0')},
     };
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         writeFile(folder + '/' + it.key(), it.value());
@@ -294,7 +298,7 @@ TEST_F(BackupFixture, CompressedFilesAreStoredAndTheRestDeflatedAndAllRestoreAsT
     const QMap<QString, int> expected = {
         {"photo.JPG", 0}, {"IMG_0001.jpeg", 0}, {"shot.png", 0}, {"scan.pdf", 0}, {"old.zip", 0},
         {"movie.bin", 0}, {"noise.dat", 0}, {"notes.txt", 8}, {"mixed.bin", 8}, {"empty.txt", 0},
-        {"appdata.json", 8}, {"appdatafile.json", 8}};
+        {"blank-scan.bmp", 8}, {"zeros.img", 8}, {"appdata.json", 8}, {"appdatafile.json", 8}};
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         EXPECT_EQ(methods.value(it.key(), -1), it.value()) << it.key().toStdString();
     // Stored entries take no more room than the file.
@@ -314,28 +318,6 @@ TEST_F(BackupFixture, CompressedFilesAreStoredAndTheRestDeflatedAndAllRestoreAsT
     test.start(unzip, {"-t", archive()});
     ASSERT_TRUE(test.waitForFinished(60000));
     EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
-}
-
-// Deflate packs a long run of one byte about 1030 to 1: an uncompressed image of a blank page
-// (or any file of zeros) is such a run. The backup made of it must restore.
-TEST_F(BackupFixture, FilesThatDeflateAsFarAsDeflateGoesRestore)
-{
-    fillDataFolder();
-    const Files files = {
-        {"blank-scan.bmp", QByteArray(6 * 1024 * 1024, '\xff')},
-        {"zeros.img", QByteArray(1024 * 1024 + 17, '\0')},
-        {"tiny-run.txt", QByteArray(5000, 'a')},
-    };
-    for (auto it = files.cbegin(); it != files.cend(); ++it)
-        writeFile(folder + '/' + it.key(), it.value());
-    ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
-
-    const QString otherFolder = m_root.path() + "/other/kavlo";
-    ZRData other(otherFolder);
-    ASSERT_FALSE(other.getApplicationData().has_value());
-    ASSERT_EQ(other.restoreFromFilePath(archive()), std::nullopt);
-    for (auto it = files.cbegin(); it != files.cend(); ++it)
-        EXPECT_TRUE(kavlo::test::fileBytes(otherFolder + '/' + it.key()) == it.value()) << it.key().toStdString();
 }
 
 TEST_F(BackupFixture, BackupBeforeTheFirstSaveHasNoDataFile)
