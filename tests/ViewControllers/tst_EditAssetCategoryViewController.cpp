@@ -2,6 +2,7 @@
 // controls, and what Save stores and posts (and, after a failed write, does not post).
 
 #include "AnchorHost.h"
+#include "LocalZone.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
@@ -177,6 +178,7 @@ private Q_SLOTS:
     void unknownReferencesShowUndefinedAndAreDroppedOnSave();
     void trackValuesAndDepreciationControls();
     void calendarSetsThePurchaseDate();
+    void aDayWhoseMidnightTheClockSkipsKeepsItsDate();
     void foreignCurrencyControls();
     void weightUnitAndTagImages();
     void tagPickerSelectsInDataSetOrderAndToggles();
@@ -380,6 +382,30 @@ void TestEditAssetCategoryViewController::calendarSetsThePurchaseDate()
     QTest::mouseClick(e->dateButton, Qt::LeftButton);
     QCOMPARE(e->calendarPopover.data(), first.data());
     e->calendarPopover->hide();
+}
+
+// Where the clock springs forward at midnight (Chile, 8 September 2024), that day has no 00:00:
+// a purchase date at midnight moved onto it must still be a date, not an invalid one stored as none.
+void TestEditAssetCategoryViewController::aDayWhoseMidnightTheClockSkipsKeepsItsDate()
+{
+    kavlo::test::LocalZone chile("America/Santiago");
+    Sample sample;
+    sample.espresso->purchaseTS = QDateTime(QDate(2024, 9, 7), QTime(0, 0), Qt::LocalTime);
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    shown.showPage(QStringLiteral("purchase"));
+    QTest::mouseClick(e->dateButton, Qt::LeftButton);
+    KAVLO_TRY_VERIFY(e->calendarPopover && e->calendarPopover->isVisible());
+    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Right);
+    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Return);
+    KAVLO_TRY_VERIFY(!e->calendarPopover->isVisible());
+    QCOMPARE(e->purchaseDateCtl->text(), QStringLiteral("Sunday, September 8, 2024"));
+
+    kavlo::test::PostRecorder spy;
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
+    QVERIFY(sample.espresso->purchaseTS.isValid());
+    QCOMPARE(sample.espresso->purchaseTS.date(), QDate(2024, 9, 8));
 }
 
 void TestEditAssetCategoryViewController::foreignCurrencyControls()
