@@ -156,6 +156,14 @@ void clickBox(QCheckBox *box)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
 
+// In the shown calendar, the right arrow moves the selection a day on and Return picks it.
+void pickTheNextDay(EditAssetCategoryViewController *e)
+{
+    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Right);
+    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Return);
+    KAVLO_TRY_VERIFY(!e->calendarPopover->isVisible());
+}
+
 void choose(QComboBox *popup, int index)
 {
     popup->setFocus();
@@ -366,10 +374,7 @@ void TestEditAssetCategoryViewController::calendarSetsThePurchaseDate()
     KAVLO_TRY_VERIFY(e->calendarPopover->isVisible());
     QCOMPARE(e->calendarView()->selectedDate(), QDate(2021, 3, 14));
 
-    // Keys move the selection; Return picks it.
-    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Right);
-    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Return);
-    KAVLO_TRY_VERIFY(!e->calendarPopover->isVisible());
+    pickTheNextDay(e);
     QCOMPARE(e->purchaseDateCtl->text(), QStringLiteral("Monday, March 15, 2021"));
 
     kavlo::test::PostRecorder spy;
@@ -396,9 +401,7 @@ void TestEditAssetCategoryViewController::aDayWhoseMidnightTheClockSkipsKeepsIts
     shown.showPage(QStringLiteral("purchase"));
     QTest::mouseClick(e->dateButton, Qt::LeftButton);
     KAVLO_TRY_VERIFY(e->calendarPopover && e->calendarPopover->isVisible());
-    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Right);
-    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Return);
-    KAVLO_TRY_VERIFY(!e->calendarPopover->isVisible());
+    pickTheNextDay(e);
     QCOMPARE(e->purchaseDateCtl->text(), QStringLiteral("Sunday, September 8, 2024"));
 
     kavlo::test::PostRecorder spy;
