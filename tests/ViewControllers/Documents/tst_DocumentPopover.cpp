@@ -27,6 +27,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSlider>
 #include <QToolButton>
@@ -321,6 +322,23 @@ private Q_SLOTS:
         QVERIFY(save(*form));
         QCOMPARE(kavlo::test::fileBytes(m_store->appData->documents.constLast()->path),
                  kavlo::test::fileBytes(dropped));
+    }
+
+    // A photo above the image reader's allocation limit (some 33 megapixels by default; lowered
+    // here to keep the photo small) dropped on the popover: its thumbnail is the photo, not the
+    // file-type icon the failed whole read left.
+    void aLargePhotoDroppedGetsItsOwnThumbnail()
+    {
+        const QString photo = source("large.jpg", kavlo::test::filledImage(QColor(200, 40, 40), QSize(3200, 2400)));
+        const int limit = QImageReader::allocationLimit();
+        const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+        QImageReader::setAllocationLimit(20); // megabytes: 3200 x 2400 needs some thirty
+        auto form = open(nullptr);
+        dropFile(form->imageView, photo);
+        QVERIFY(save(*form));
+        const QImage thumbnail(m_store->appData->documents.constLast()->thumbnail);
+        QVERIFY(!thumbnail.isNull());
+        QVERIFY(kavlo::test::colorNear(thumbnail.pixelColor(thumbnail.rect().center()), QColor(200, 40, 40), 24));
     }
 
     void aStillIsStoredAsPng()
