@@ -56,6 +56,17 @@ public Q_SLOTS:
     QStringList GetCapabilities() { return {QStringLiteral("body"), QStringLiteral("actions")}; }
 };
 
+// As the program's own: a delivered reminder leaves the delivered list at once; clicks are kept.
+class DroppingDelegate : public ZRUserNotificationCenterDelegate
+{
+public:
+    ZRUserNotificationCenter *center = nullptr;
+    QStringList activated;
+    bool shouldPresentNotification(const ZRUserNotification &) override { return true; }
+    void didDeliverNotification(const ZRUserNotification &n) override { center->removeDeliveredNotification(n); }
+    void didActivateNotification(const ZRUserNotification &n) override { activated << n.identifier; }
+};
+
 ZRM_EventPtr addEvent(ZRData &store, const QString &id, const QString &name, const QDateTime &date)
 {
     auto event = store.insertNewEvent(name, QString(), date, QStringLiteral("ITEM-1"));
@@ -159,6 +170,42 @@ private Q_SLOTS:
         KAVLO_TRY_COMPARE(m_service.shown.size(), 1);
         QTest::qWait(100); // several check intervals: the old text must not come as well
         QCOMPARE(m_service.bodies(), QStringList{QStringLiteral("New name")});
+    }
+
+    void aClickOnAShownReminderReachesTheProgram()
+    {
+        // The desktop reports the click by the id its Notify call gave; the reminder has long
+        // left the delivered list by then.
+        const QDateTime start = QDateTime::currentDateTime();
+        ZRUserNotificationCenter &center = startCenter(QStringLiteral("clicked.json"), start);
+        DroppingDelegate delegate;
+        delegate.center = &center;
+        center.setDelegate(&delegate);
+        ZRM_Event event;
+        event.ID = QStringLiteral("EV-CLICK");
+        event.name = QStringLiteral("Service the boiler");
+        event.date = start.addSecs(60);
+        event.createNotification = true;
+        ZREventReminders::schedule(event, QString());
+        ZRClock::setNow(start.addSecs(61));
+        KAVLO_TRY_COMPARE(m_service.shown.size(), 1);
+        QVERIFY(center.deliveredNotifications().isEmpty());
+        QVERIFY(m_service.shown.first().actions.contains(QStringLiteral("default")));
+
+        // The service sends its clicks after its Notify reply, so the id is known by then.
+        auto click = [this](uint id) {
+            QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"), kService,
+                                                             QStringLiteral("ActionInvoked"));
+            signal << id << QStringLiteral("default");
+            QVERIFY(m_serviceBus->send(signal));
+        };
+        // Another program's notification clicked: not ours.
+        click(77);
+        QTest::qWait(50);
+        QVERIFY(delegate.activated.isEmpty());
+        click(1);
+        KAVLO_TRY_COMPARE(delegate.activated, QStringList{QStringLiteral("EV-CLICK")});
+        center.setDelegate(nullptr);
     }
 };
 
