@@ -298,6 +298,9 @@ public:
 
     // Every item as one line of a CSV file, written atomically. False with the reason in *error.
     bool exportToCSV(const QString &path, QString *error);
+    // Whether the file at `path` is one the data set keeps: the data file, a document's file or
+    // thumbnail, a log file. An export is never written over one.
+    bool isFileOfTheDataSet(const QString &path) const;
     // The texts as one CSV line.
     static QString exportTagsAsCSV(const QStringList &tags);
     // Every item's ID, each after a comma.

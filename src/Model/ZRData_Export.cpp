@@ -6,8 +6,10 @@
 
 #include "Model/ZRExportRecords.h"
 #include "Model/ZRStoreMatching.h"
+#include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QSaveFile>
@@ -362,8 +364,47 @@ void prefetchTexts(const QV_InventoryItem &item)
 
 } // namespace
 
+bool ZRData::isFileOfTheDataSet(const QString &path) const
+{
+    // Links are followed, as the export's write follows them.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return false;
+    const auto is = [&target](const QString &file) {
+        return !file.isEmpty() && QFileInfo(file).canonicalFilePath() == target;
+    };
+    const QString logs = QFileInfo(dataFolder() + QStringLiteral("/LOGS")).canonicalFilePath();
+    if (is(dataFilePath()) || (!logs.isEmpty() && target.startsWith(logs + QLatin1Char('/'))))
+        return true;
+    if (!appData)
+        return false;
+    const auto names = [&is](const auto &documents) {
+        for (const auto &document : documents)
+            if (document && (is(document->path) || is(document->thumbnail)))
+                return true;
+        return false;
+    };
+    return names(appData->documents) || names(appData->documentsArray);
+}
+
+namespace {
+
+bool refuseDataSetFile(const ZRData &store, const QString &path, QString *error)
+{
+    if (!store.isFileOfTheDataSet(path))
+        return false;
+    if (error)
+        *error = zrText("\"%1\" is a file of the data set; choose another name for the export.")
+                     .arg(QFileInfo(path).fileName());
+    return true;
+}
+
+} // namespace
+
 bool ZRData::exportToCSV(const QString &path, QString *error)
 {
+    if (refuseDataSetFile(*this, path, error))
+        return false;
     QMutexLocker locker(&m_storeLock);
     const ZRM_Model empty;
     const ZRM_Model &model = appData ? *appData : empty;
@@ -487,6 +528,8 @@ QString ZRData::exportCategoryValues(const ZRM_ZRLogPtr &log) const
 
 bool ZRData::exportToJSON(const QString &path, QString *error)
 {
+    if (refuseDataSetFile(*this, path, error))
+        return false;
     QByteArray bytes;
     {
         QMutexLocker locker(&m_storeLock);

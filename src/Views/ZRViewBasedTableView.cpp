@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -314,6 +315,13 @@ void ZRViewBasedTableView::layoutCellViews()
         return;
     QScopedValueRollback guard(m_inLayout, true);
 
+    {
+        const auto [shownFirst, shownLast] = visibleRowRange();
+        releaseKeyboardFromLeavingCell(shownFirst, shownLast, model()->columnCount(rootIndex()));
+        if (!model())
+            return;
+    }
+    // Read after that edit ended: it may have changed the rows.
     const int columns = model()->columnCount(rootIndex());
     const auto [first, last] = visibleRowRange();
     for (auto it = m_cellViews.begin(); it != m_cellViews.end();) {
@@ -351,6 +359,25 @@ void ZRViewBasedTableView::layoutCellViews()
             view->setGeometry(frame);
             view->show();
         }
+    }
+}
+
+void ZRViewBasedTableView::releaseKeyboardFromLeavingCell(int first, int last, int columns)
+{
+    // A cell that scrolls out is handed to another row. A field in it that has the keyboard gives
+    // it up first, so that its edit ends (and is taken) while the cell still stands for its own
+    // row; else the text typed would be dropped and the keys typed next would edit the other row.
+    QWidget *focus = QApplication::focusWidget();
+    const QWidget *cell = focus ? cellViewContaining(focus) : nullptr;
+    if (!cell)
+        return;
+    for (auto it = m_cellViews.cbegin(); it != m_cellViews.cend(); ++it) {
+        if (it.value() != cell)
+            continue;
+        const auto [row, column] = it.key();
+        if (first < 0 || row < first || row > last || column >= columns)
+            focus->clearFocus();
+        return;
     }
 }
 

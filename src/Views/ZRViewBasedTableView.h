@@ -111,6 +111,8 @@ private:
     void recycleCellView(QWidget *view);
     void recycleAllCellViews();
     void recycleRows(int first, int last);
+    // The keyboard leaves a cell that no longer stands for rows first to last (or columns).
+    void releaseKeyboardFromLeavingCell(int first, int last, int columns);
     void scheduleCellLayout();
     void watchModel(QAbstractItemModel *model);
     QWidget *cellViewContaining(const QWidget *widget) const;

@@ -152,6 +152,40 @@ TEST_F(ExportFixture, ExportsReportAWriteFailureAndWriteNothing)
     EXPECT_FALSE(QFileInfo::exists(path("missing")));
 }
 
+// An export chosen over the data file or an item's photo would put the items' text in its place.
+TEST_F(ExportFixture, ExportsNeverReplaceAFileOfTheDataSet)
+{
+    fillDataSet();
+    auto document = std::make_shared<ZRM_InventoryDocument>();
+    document->ID = QStringLiteral("DOC-1");
+    document->path = folder + QStringLiteral("/DOC-1.jpg");
+    document->thumbnail = folder + QStringLiteral("/DOC-1_t.jpg");
+    store->appData->documents.append(document);
+    ASSERT_FALSE(store->saveData(false).has_value());
+    for (const char *name : {"DOC-1.jpg", "DOC-1_t.jpg", "LOGS/kavlo.log", "mine.csv"}) {
+        QDir().mkpath(QFileInfo(folder + QLatin1Char('/') + QLatin1String(name)).path());
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    const QByteArray dataFileBefore = readDataFile();
+    using Export = bool (ZRData::*)(const QString &, QString *);
+    for (Export write : {&ZRData::exportToCSV, &ZRData::exportToJSON}) {
+        for (const QString &target : {dataFile(), folder + "/DOC-1.jpg", folder + "/LOGS/../DOC-1_t.jpg",
+                                      folder + "/LOGS/kavlo.log"}) {
+            QString error;
+            EXPECT_FALSE((store.get()->*write)(target, &error)) << target.toStdString();
+            EXPECT_TRUE(error.contains(QFileInfo(target).fileName())) << error.toStdString();
+        }
+        EXPECT_EQ(readDataFile(), dataFileBefore);
+        for (const char *name : {"DOC-1.jpg", "DOC-1_t.jpg", "LOGS/kavlo.log"})
+            EXPECT_EQ(read(folder + QLatin1Char('/') + QLatin1String(name)), "kept") << name;
+        // Any other file there is the user's to replace.
+        QString error;
+        EXPECT_TRUE((store.get()->*write)(folder + "/mine.csv", &error)) << error.toStdString();
+    }
+}
+
 TEST_F(ExportFixture, JsonFlattensEachItemToDisplayTexts)
 {
     fillDataSet();

@@ -30,6 +30,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -280,6 +281,36 @@ private Q_SLOTS:
                                                                                          : before.at(row).categoryValue;
             QCOMPARE(editor->assetRecords.at(row).categoryValue, expected);
         }
+    }
+
+    // A value typed into a row that then scrolls out of sight is taken into that row, and the
+    // keys typed afterwards do not land in the row that scrolled in.
+    void aValueTypedBeforeScrollingStaysWithItsRow()
+    {
+        for (int i = 0; i < 30; ++i) {
+            auto item = store().insertNewAssetCategory(QStringLiteral("Shelf %1").arg(i), QString());
+            item->purchasePrice = 100 + i;
+            item->trackValues = true;
+        }
+        Host host;
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        std::unique_ptr<KWTPopover> popover(openEditor(host, nullptr));
+        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        QVERIFY(editor);
+        const QList<EntryCategoryValue> before = editor->assetRecords;
+        typeValue(editor, 0, QStringLiteral("1,000"), Qt::Key_unknown);
+        QScrollBar *bar = editor->assetsTableView->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        KAVLO_TRY_VERIFY(!editor->assetsTableView->viewAtColumn(0, 0, false));
+
+        QCOMPARE(editor->assetRecords.at(0).categoryValue, 1000.0);
+        QCOMPARE(editor->totalAssetLabel->text(), QStringLiteral("$4,525.00")); // 1,000 + 50 + 40 + 3,435
+        // Whatever has the keyboard now, it is no field of another row still holding the edit.
+        if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            QTest::keyClicks(field, QStringLiteral("77"));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : editor, Qt::Key_Return);
+        for (int row = 1; row < editor->assetRecords.size(); ++row)
+            QCOMPARE(editor->assetRecords.at(row).categoryValue, before.at(row).categoryValue);
     }
 
     // Giving up after a failed save (Cancel, or a click beside the popover) takes the change
