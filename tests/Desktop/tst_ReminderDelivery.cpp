@@ -67,6 +67,17 @@ public:
     void didActivateNotification(const ZRUserNotification &n) override { activated << n.identifier; }
 };
 
+// An event of no data set with its reminder on.
+ZRM_Event remindedEvent(const QString &id, const QString &name, const QDateTime &date)
+{
+    ZRM_Event event;
+    event.ID = id;
+    event.name = name;
+    event.date = date;
+    event.createNotification = true;
+    return event;
+}
+
 ZRM_EventPtr addEvent(ZRData &store, const QString &id, const QString &name, const QDateTime &date)
 {
     auto event = store.insertNewEvent(name, QString(), date, QStringLiteral("ITEM-1"));
@@ -156,11 +167,7 @@ private Q_SLOTS:
         const QDateTime start = QDateTime::currentDateTime();
         ZRUserNotificationCenter &center = startCenter(QStringLiteral("renamed.json"), start);
 
-        ZRM_Event event;
-        event.ID = QStringLiteral("EV-1");
-        event.name = QStringLiteral("Old name");
-        event.date = start.addSecs(60);
-        event.createNotification = true;
+        ZRM_Event event = remindedEvent(QStringLiteral("EV-1"), QStringLiteral("Old name"), start.addSecs(60));
         ZREventReminders::schedule(event, QString());
         event.name = QStringLiteral("New name");
         ZREventReminders::reschedule(event, QString());
@@ -181,12 +188,9 @@ private Q_SLOTS:
         DroppingDelegate delegate;
         delegate.center = &center;
         center.setDelegate(&delegate);
-        ZRM_Event event;
-        event.ID = QStringLiteral("EV-CLICK");
-        event.name = QStringLiteral("Service the boiler");
-        event.date = start.addSecs(60);
-        event.createNotification = true;
-        ZREventReminders::schedule(event, QString());
+        ZREventReminders::schedule(remindedEvent(QStringLiteral("EV-CLICK"), QStringLiteral("Service the boiler"),
+                                                 start.addSecs(60)),
+                                   QString());
         ZRClock::setNow(start.addSecs(61));
         KAVLO_TRY_COMPARE(m_service.shown.size(), 1);
         QVERIFY(center.deliveredNotifications().isEmpty());
