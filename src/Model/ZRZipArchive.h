@@ -70,8 +70,9 @@ public:
     bool open(const QString &path, QString *error);
     const QList<Entry> &entries() const;
 
-    // No entry of a real backup inflates further than this (deflate itself tops out near 1,032).
-    static constexpr quint64 kMaxInflation = 1000;
+    // No deflated entry inflates further than this: deflate itself tops out near 1,032 to 1, which
+    // a long run of one byte (a file of zeros, an uncompressed blank image) comes close to.
+    static constexpr quint64 kMaxInflation = 1100;
 
     // Streams entry `index` into `out` in chunks. Fails, without reading further, when the entry
     // is larger than maxSize or inflates to more than kMaxInflation times its compressed size,

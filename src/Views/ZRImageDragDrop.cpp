@@ -23,6 +23,9 @@ namespace {
 
 const QSize FilePreviewSize(100, 140);
 const int FileIconSize = 128;
+// The picture of a dropped photo too large to read whole: ample for the views that show it and
+// for the thumbnail made from it.
+const QSize LargePictureBound(2048, 2048);
 
 QString localImageFile(const QMimeData *mime)
 {
@@ -75,7 +78,11 @@ QImage imageOfDrop(const QMimeData *mime)
     }
     const QString path = localImageFile(mime);
     if (!path.isEmpty()) {
-        const QImage image = ZRImage::readUpright(path);
+        QImage image = ZRImage::readUpright(path);
+        // A photo above the image reader's allocation limit (some 33 megapixels) is not read
+        // whole: a smaller picture of it still shows what was dropped.
+        if (image.isNull())
+            image = ZRImage::readUprightWithin(path, LargePictureBound);
         if (!image.isNull())
             return image;
     }

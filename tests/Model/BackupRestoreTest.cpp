@@ -285,6 +285,10 @@ TEST_F(BackupFixture, CompressedFilesAreStoredAndTheRestDeflatedAndAllRestoreAsT
         // The first block decides for the whole file.
         {"mixed.bin", prose(1024 * 1024) + random.left(2 * 1024 * 1024)},
         {"empty.txt", QByteArray()},
+        // Runs of one byte, which deflate packs about 1030 to 1 (a file of zeros, an uncompressed
+        // blank scan): as far as deflate goes, and they restore all the same.
+        {"blank-scan.bmp", QByteArray(6 * 1024 * 1024, '\xff')},
+        {"zeros.img", QByteArray(1024 * 1024 + 17, '\0')},
     };
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         writeFile(folder + '/' + it.key(), it.value());
@@ -294,7 +298,7 @@ TEST_F(BackupFixture, CompressedFilesAreStoredAndTheRestDeflatedAndAllRestoreAsT
     const QMap<QString, int> expected = {
         {"photo.JPG", 0}, {"IMG_0001.jpeg", 0}, {"shot.png", 0}, {"scan.pdf", 0}, {"old.zip", 0},
         {"movie.bin", 0}, {"noise.dat", 0}, {"notes.txt", 8}, {"mixed.bin", 8}, {"empty.txt", 0},
-        {"appdata.json", 8}, {"appdatafile.json", 8}};
+        {"blank-scan.bmp", 8}, {"zeros.img", 8}, {"appdata.json", 8}, {"appdatafile.json", 8}};
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         EXPECT_EQ(methods.value(it.key(), -1), it.value()) << it.key().toStdString();
     // Stored entries take no more room than the file.
@@ -333,6 +337,30 @@ TEST_F(BackupFixture, BackupInsideTheDataFolderDoesNotTakeItself)
     EXPECT_FALSE(names.contains("backup.zip"));
     for (const QString &name : names)
         EXPECT_FALSE(name.startsWith("backup.zip.")) << name.toStdString();
+}
+
+// Backups kept in the data folder are not data: each one taken into the next would double the
+// size of every later backup. A zip archive that is not a backup is a file like any other.
+TEST_F(BackupFixture, BackupsKeptInTheDataFolderAreNotTakenIntoTheNext)
+{
+    fillDataFolder();
+    makeArchive(folder + "/manual.zip", {{"manual.pdf", "the manual"}});
+    // A backup kept as an item's document is one of its files.
+    makeArchive(folder + "/DOC-2.zip", {{"appdata.json", "{}"}});
+    auto document = std::make_shared<ZRM_InventoryDocument>();
+    document->ID = QStringLiteral("DOC-2");
+    document->path = folder + QStringLiteral("/DOC-2.zip");
+    store->appData->documents.append(document);
+    ASSERT_FALSE(store->backupToFilePath(folder + "/monday.zip").has_value());
+    ASSERT_FALSE(store->backupToFilePath(folder + "/tuesday.zip").has_value());
+    ASSERT_TRUE(QFile::copy(folder + "/tuesday.zip", folder + "/tuesday copy.ZIP"));
+    ASSERT_FALSE(store->backupToFilePath(folder + "/wednesday.zip").has_value());
+    const QStringList names = entryNames(folder + "/wednesday.zip");
+    for (const char *file : {"manual.zip", "DOC-1.jpg", "DOC-2.zip"})
+        EXPECT_TRUE(names.contains(QLatin1String(file))) << file;
+    for (const char *backup : {"monday.zip", "tuesday.zip", "tuesday copy.ZIP"})
+        EXPECT_FALSE(names.contains(QLatin1String(backup))) << backup;
+    EXPECT_EQ(entryNames(folder + "/tuesday.zip"), entryNames(folder + "/monday.zip"));
 }
 
 // A backup chosen over a file of the data folder would put the archive in its place, and the
@@ -600,7 +628,7 @@ TEST_F(BackupFixture, RestoreWritesNoLogFileButKeepsADocumentOfThatKind)
 
 namespace {
 
-enum class Damage { None, NotAZip, Truncated, CorruptEntry, HugeStatedSize, InflatedStatedSize, SmallStatedSize };
+enum class Damage { None, NotAZip, Truncated, CorruptEntry, HugeStatedSize, InflatedStatedSize, FileInflatedStatedSize, SmallStatedSize };
 
 struct FailureCase
 {
@@ -653,6 +681,8 @@ TEST_P(RestoreFailure, LeavesDataFolderAndDataSetAsTheyWere)
             bytes = withStatedSize(bytes, "appdata.json", 0xFFFFFFF0u);
         if (c.damage == Damage::InflatedStatedSize) // within the size limit, far beyond the ratio
             bytes = withStatedSize(bytes, "appdata.json", 500u << 20);
+        if (c.damage == Damage::FileInflatedStatedSize)
+            bytes = withStatedSize(bytes, "DOC-1.jpg", 3u << 30);
         if (c.damage == Damage::SmallStatedSize)
             bytes = withStatedSize(bytes, "DOC-1.jpg", 10);
         ASSERT_FALSE(bytes.isEmpty());
@@ -688,11 +718,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"appdata.json", validJson()}, {"new.jpg", "new"}, {"DOC-1.jpg", incompressible(300000)}},
                     Damage::CorruptEntry, "DOC-1.jpg"},
         FailureCase{"HugeStatedSize", {{"appdata.json", validJson()}}, Damage::HugeStatedSize, "too large"},
-        // A few kilobytes that unpack into megabytes: refused before anything is unpacked.
+        // A few kilobytes that claim to unpack into gigabytes: refused before anything is unpacked.
         FailureCase{"InflatesTooFar", {{"appdata.json", validJson()}, {"DOC-1.jpg", QByteArray(8 << 20, '\0')}},
-                    Damage::None, "1000 times"},
+                    Damage::FileInflatedStatedSize, "1100 times"},
         FailureCase{"DataSetInflatesTooFar", {{"appdata.json", validJson()}}, Damage::InflatedStatedSize,
-                    "1000 times"},
+                    "1100 times"},
         FailureCase{"EntryLongerThanStated", {{"appdata.json", validJson()}, {"DOC-1.jpg", incompressible(5000)}},
                     Damage::SmallStatedSize, "DOC-1.jpg"},
         FailureCase{"MissingSubfolder",

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -33,6 +34,29 @@ QPushButton *button(QWidget *parent, const char *name, const QString &title)
     result->setObjectName(QString::fromLatin1(name));
     result->setAutoDefault(false);
     return result;
+}
+
+// The most picture memory the editor takes on: some 268 megapixels at four bytes each.
+constexpr qint64 kEditablePictureBytes = qint64(1) << 30;
+
+// The whole picture of a document, upright. The image reader refuses to make a picture above its
+// allocation limit (some 33 megapixels, less than many phones take), but reads into one made for
+// it: the editor needs every pixel, so it makes the picture itself, up to its own bound.
+QImage readEditablePicture(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (size.isValid() && format != QImage::Format_Invalid) {
+        const qint64 bytes = qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8;
+        QImage picture;
+        if (bytes <= kEditablePictureBytes)
+            picture = QImage(size, format);
+        if (!picture.isNull() && reader.read(&picture))
+            return picture;
+    }
+    return ZRImage::readUpright(path);
 }
 
 } // namespace
@@ -337,7 +361,7 @@ void DXImageEditor::showImage()
     documentTitle->setText(m_document ? m_document->name : QString());
     QImage picture;
     if (m_document && !m_document->path.isEmpty())
-        picture = ZRImage::readUpright(m_document->path);
+        picture = readEditablePicture(m_document->path);
     IKV->setImage(picture);
     IKV->zoomImageToFit();
     errorLabel->setVisible(picture.isNull());

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPdfDocument>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace {
@@ -73,20 +74,35 @@ double ZRTwoUpPdfView::rowTop(int row) const
     return m_rowTops.value(row, 0) * scale();
 }
 
+double ZRTwoUpPdfView::rowScrollPosition(int row) const
+{
+    // A pair shows with the gap above it at the top of the view.
+    return rowTop(row) - kSpacing * scale();
+}
+
 int ZRTwoUpPdfView::currentPage() const
 {
     if (m_rowTops.size() < 2)
         return 0;
+    // The pair last gone to, also where the view cannot scroll that far (near the end, or when
+    // every page fits); after a scroll of the user's, the pair at the top.
+    if (m_goneToRow >= 0)
+        return 2 * std::min<int>(m_goneToRow, int(m_rowTops.size()) - 2);
     const double y = verticalScrollBar()->value() + 1;
     int row = 0;
-    while (row + 1 < m_rowTops.size() - 1 && rowTop(row + 1) <= y)
+    while (row + 1 < m_rowTops.size() - 1 && rowScrollPosition(row + 1) <= y)
         ++row;
     return 2 * row;
 }
 
 void ZRTwoUpPdfView::goToPage(int page)
 {
-    verticalScrollBar()->setValue(static_cast<int>(rowTop(std::max(0, page) / 2) - kSpacing * scale()));
+    const int row = std::max(0, page) / 2;
+    {
+        QScopedValueRollback going(m_going, true);
+        verticalScrollBar()->setValue(static_cast<int>(rowScrollPosition(row)));
+    }
+    m_goneToRow = row;
     announceCurrentPage();
 }
 
@@ -101,6 +117,8 @@ void ZRTwoUpPdfView::announceCurrentPage()
 
 void ZRTwoUpPdfView::scrollContentsBy(int, int)
 {
+    if (!m_going)
+        m_goneToRow = -1;
     viewport()->update();
     announceCurrentPage();
 }

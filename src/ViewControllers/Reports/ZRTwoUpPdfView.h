@@ -37,11 +37,15 @@ private:
     // Emits currentPageChanged when the page at the top is another than last told.
     void announceCurrentPage();
     double rowTop(int row) const;
+    // Where the scroll bar stands with that pair at the top.
+    double rowScrollPosition(int row) const;
     double scale() const;
 
     QPointer<QPdfDocument> m_document;
     double m_zoom = 1.0;
     int m_lastPage = -1;
+    int m_goneToRow = -1; // the pair goToPage went to, until the user scrolls
+    bool m_going = false;
     QList<double> m_rowTops; // points, at zoom 1
     QHash<int, QImage> m_cache;
 };

@@ -4,6 +4,7 @@
 // the last source chosen is the one stored; a blank name or an unreadable date changes nothing.
 
 #include "FileSizeLimit.h"
+#include "LocalZone.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
@@ -27,6 +28,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSlider>
 #include <QToolButton>
@@ -323,6 +325,23 @@ private Q_SLOTS:
                  kavlo::test::fileBytes(dropped));
     }
 
+    // A photo above the image reader's allocation limit (some 33 megapixels by default; lowered
+    // here to keep the photo small) dropped on the popover: its thumbnail is the photo, not the
+    // file-type icon the failed whole read left.
+    void aLargePhotoDroppedGetsItsOwnThumbnail()
+    {
+        const QString photo = source("large.jpg", kavlo::test::filledImage(QColor(200, 40, 40), QSize(3200, 2400)));
+        const int limit = QImageReader::allocationLimit();
+        const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+        QImageReader::setAllocationLimit(20); // megabytes: 3200 x 2400 needs some thirty
+        auto form = open(nullptr);
+        dropFile(form->imageView, photo);
+        QVERIFY(save(*form));
+        const QImage thumbnail(m_store->appData->documents.constLast()->thumbnail);
+        QVERIFY(!thumbnail.isNull());
+        QVERIFY(kavlo::test::colorNear(thumbnail.pixelColor(thumbnail.rect().center()), QColor(200, 40, 40), 24));
+    }
+
     void aStillIsStoredAsPng()
     {
         auto form = open(nullptr, QUrl(), kavlo::test::filledImage(Qt::darkCyan, QSize(1280, 960)));
@@ -380,6 +399,19 @@ private Q_SLOTS:
         QCOMPARE(form->dateField->text(), QStringLiteral("2/1/2023"));
         QVERIFY(save(*form));
         QCOMPARE(m_store->appData->documents.constLast()->dateAdded, QDateTime(QDate(2023, 2, 1), QTime(0, 0)));
+    }
+
+    // Where the clock springs forward at midnight (Chile, 8 September 2024), that day has no
+    // 00:00: the day typed is still the document's date.
+    void aDayWhoseMidnightTheClockSkipsKeepsItsDate()
+    {
+        kavlo::test::LocalZone chile("America/Santiago");
+        auto form = open(nullptr);
+        form->dateField->setText(QStringLiteral("9/8/2024"));
+        QVERIFY(save(*form));
+        const QDateTime date = m_store->appData->documents.constLast()->dateAdded;
+        QVERIFY(date.isValid());
+        QCOMPARE(date.date(), QDate(2024, 9, 8));
     }
 
     void theMediaLibraryIsThePicturesFolder()

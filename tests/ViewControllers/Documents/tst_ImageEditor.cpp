@@ -29,10 +29,12 @@
 
 #include <QDir>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSlider>
 #include <QtTest>
@@ -377,6 +379,34 @@ private Q_SLOTS:
         QVERIFY(editor()->isPresented());
         QVERIFY(editor()->imageChanged());
         closeDiscarding();
+    }
+
+    // The image reader refuses to read whole a picture above its allocation limit (some 33
+    // megapixels by default, less than many phones take): the editor still opens every pixel of
+    // it, upright by its orientation tag. The limit is lowered here to keep the pictures small.
+    void aPhotoBeyondTheReadersLimitOpensWhole()
+    {
+        const int limit = QImageReader::allocationLimit();
+        const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+        for (const char *extension : {"jpg", "png"}) {
+            const QImage upright = quarters(1200, 800);
+            const auto document = addDocument(QStringLiteral("Panorama %1").arg(QLatin1String(extension)),
+                                              QLatin1String(extension), upright);
+            // The JPEG as a phone stores it: turned sideways, with the tag that turns it back.
+            if (QByteArray(extension) == "jpg")
+                QVERIFY(kavlo::test::writeTaggedSidewaysJpeg(document->path, upright));
+            QImageReader::setAllocationLimit(1); // megabytes: 1200 x 800 needs nearly four
+            openEditorOn(document);
+            QVERIFY(editor()->errorLabel->isHidden());
+            const QImage shown = editor()->IKV->image();
+            QCOMPARE(shown.size(), QSize(1200, 800));
+            QVERIFY(colorNear(shown.pixelColor(100, 100), Qt::red, 24));
+            QVERIFY(colorNear(shown.pixelColor(1100, 100), Qt::green, 24));
+            QVERIFY(colorNear(shown.pixelColor(1100, 700), Qt::yellow, 24));
+            QImageReader::setAllocationLimit(limit);
+            QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
+            waitClosed();
+        }
     }
 
     void aPictureThatCannotBeReadSaysSoAndCannotBeSaved()

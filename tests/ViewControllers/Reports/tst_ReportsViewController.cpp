@@ -10,6 +10,7 @@
 #include "ViewControllers/Reports/ReportImageView.h"
 #include "ViewControllers/Reports/ReportsViewController.h"
 #include "ViewControllers/Reports/ZRReportFiles.h"
+#include "ViewControllers/Reports/ZRTwoUpPdfView.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/ZRSegmentedControl.h"
 
@@ -20,6 +21,7 @@
 #include <QPdfDocument>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -323,10 +325,51 @@ private slots:
         QVERIFY(!enabled("doublePageViewBtn"));
         QVERIFY(enabled("singlePageViewBtn"));
         QCOMPARE(screen().currentPage(), 0);
+        // Two pages a step, through to the last pair and back, the number following.
+        const int lastPair = (pages - 1) / 2 * 2;
+        for (int page = 2; page <= lastPair; page += 2) {
+            QVERIFY2(enabled("pageDnButton"), qPrintable(QString::number(page)));
+            QTest::mouseClick(child<QToolButton>("pageDnButton"), Qt::LeftButton);
+            QCOMPARE(screen().currentPage(), page);
+            QCOMPARE(child<QLabel>("pageNumberLabel")->text(), QString::number(page + 1));
+            QVERIFY(enabled("pageUpButton"));
+        }
+        QVERIFY(!enabled("pageDnButton"));
+        QTest::mouseClick(child<QToolButton>("pageUpButton"), Qt::LeftButton);
+        QCOMPARE(screen().currentPage(), lastPair - 2);
         QTest::mouseClick(child<QToolButton>("singlePageViewBtn"), Qt::LeftButton);
         QVERIFY(!screen().isTwoUp());
         QVERIFY(enabled("doublePageViewBtn"));
         QVERIFY(!enabled("singlePageViewBtn"));
+    }
+
+    // The pair gone to is the current one also where the view cannot scroll that far: every
+    // page in sight, or the last pairs near the end; a scroll of the user's then decides.
+    void theTwoUpViewKnowsThePairItWentTo()
+    {
+        for (int i = 0; i < 60; ++i)
+            m_data->addItem(QStringLiteral("Item %1").arg(i), m_data->home, m_data->office, i);
+        QVERIFY(makeReport());
+        const int pages = screen().document()->pageCount();
+        QVERIFY(pages >= 4);
+        const int lastPair = (pages - 1) / 2 * 2;
+        for (const QSize size : {QSize(1400, 400 * pages), QSize(900, 700)}) {
+            ZRTwoUpPdfView view;
+            view.setDocument(screen().document());
+            view.setZoomFactor(0.5);
+            view.resize(size);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            for (int page : {2, lastPair, lastPair - 2, 0}) {
+                view.goToPage(page);
+                QCOMPARE(view.currentPage(), page);
+            }
+            view.goToPage(lastPair);
+            if (view.verticalScrollBar()->maximum() > 0) {
+                view.verticalScrollBar()->setValue(0);
+                QCOMPARE(view.currentPage(), 0);
+            }
+        }
     }
 
     // The paper follows the print settings' paper, and printing from the preview then uses the
