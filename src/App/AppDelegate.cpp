@@ -306,13 +306,17 @@ void AppDelegate::bulkImporterImport()
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
 {
-    if (!hasVisibleWindows) {
-        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
-        m_window->show();
-        m_window->raise();
-        m_window->activateWindow();
-    }
+    if (!hasVisibleWindows)
+        bringWindowForward();
     return true;
+}
+
+void AppDelegate::bringWindowForward()
+{
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
 }
 
 bool AppDelegate::applicationShouldTerminate()
@@ -354,6 +358,8 @@ void AppDelegate::didDeliverNotification(const ZRUserNotification &notification)
 void AppDelegate::didActivateNotification(const ZRUserNotification &notification)
 {
     ZRUserNotificationCenter::defaultUserNotificationCenter().removeDeliveredNotification(notification);
+    // A click on a reminder ("Show") brings the program forward, closed or minimised as it may be.
+    bringWindowForward();
 }
 
 // --- Sync server --------------------------------------------------------------------------------

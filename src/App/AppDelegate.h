@@ -75,6 +75,8 @@ public:
     void initAfterPwdCompleted();
     void cleanupOldReportFiles();
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    // The main window shown, out of the dock or taskbar, in front and active.
+    void bringWindowForward();
     bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
     // Stops the sync server; the answer is always "terminate now".
     bool applicationShouldTerminate();

@@ -27,10 +27,11 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
-// Desktop notification ids of the reminders shown in this run, for the click that comes back.
-QHash<uint, QString> &shownIds()
+// The reminders shown in this run by their desktop notification ids, for the click that comes
+// back: by then the delegate may have dropped them from the delivered list.
+QHash<uint, ZRUserNotification> &shownIds()
 {
-    static QHash<uint, QString> ids;
+    static QHash<uint, ZRUserNotification> ids;
     return ids;
 }
 
@@ -236,15 +237,10 @@ void ZRUserNotificationCenter::onActionInvoked(uint id, const QString &actionKey
         activated(*it);
 }
 
-void ZRUserNotificationCenter::activated(const QString &identifier)
+void ZRUserNotificationCenter::activated(const ZRUserNotification &notification)
 {
-    for (const ZRUserNotification &n : std::as_const(m_delivered)) {
-        if (n.identifier == identifier) {
-            if (m_delegate)
-                m_delegate->didActivateNotification(n);
-            return;
-        }
-    }
+    if (m_delegate)
+        m_delegate->didActivateNotification(notification);
 }
 
 void ZRUserNotificationCenter::presentOnDesktop(const ZRUserNotification &notification)
@@ -266,11 +262,10 @@ void ZRUserNotificationCenter::presentOnDesktop(const ZRUserNotification &notifi
          << actions << hints << int(-1);
     // Asynchronous, so a missing or slow service never holds up the program.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
-    const QString identifier = notification.identifier;
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [identifier](QDBusPendingCallWatcher *w) {
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [notification](QDBusPendingCallWatcher *w) {
         const QDBusPendingReply<uint> reply = *w;
         if (!reply.isError())
-            shownIds().insert(reply.value(), identifier);
+            shownIds().insert(reply.value(), notification);
         w->deleteLater();
     });
 }

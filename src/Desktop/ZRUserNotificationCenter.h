@@ -89,7 +89,7 @@ private:
     void load();
     void store() const;
     void armTimer();
-    void activated(const QString &identifier);
+    void activated(const ZRUserNotification &notification);
 
     QString m_storePath;
     ZRUserNotificationCenterDelegate *m_delegate = nullptr;

@@ -253,8 +253,10 @@ ParseResult parse(const QByteArray &data)
             person->lastName = unescape(parts.value(0)).trimmed();
             person->firstName = unescape(parts.value(1)).trimmed();
         } else if (property->name == QLatin1String("TEL")) {
-            if (!value.isEmpty())
-                person->phones << unescape(value);
+            // vCard 4 gives the number as an address: "tel:+1-555-0100".
+            const QString number = value.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive) ? value.mid(4) : value;
+            if (!number.isEmpty())
+                person->phones << unescape(number);
         } else if (property->name == QLatin1String("EMAIL")) {
             if (!value.isEmpty())
                 person->emails << unescape(value);

@@ -589,6 +589,21 @@ private Q_SLOTS:
         QCOMPARE(quit.count(), 1);
     }
 
+    void aClickedReminderBringsTheWindowBack()
+    {
+        // Closed to the background, or minimised: a click on a reminder shows the window again.
+        SpyDelegate &delegate = launch();
+        ZRUserNotification reminder;
+        reminder.identifier = QStringLiteral("EV-1");
+        QVERIFY(window()->close());
+        QVERIFY(!window()->isVisible());
+        delegate.didActivateNotification(reminder);
+        QVERIFY(window()->isVisible());
+        window()->showMinimized();
+        delegate.didActivateNotification(reminder);
+        QVERIFY(!(window()->windowState() & Qt::WindowMinimized));
+    }
+
     void reportFilesAreCleanedFromTheReportsFolderOnly()
     {
         const QString reports = ZRReportFiles::reportsFolder();

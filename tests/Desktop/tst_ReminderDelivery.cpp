@@ -56,6 +56,28 @@ public Q_SLOTS:
     QStringList GetCapabilities() { return {QStringLiteral("body"), QStringLiteral("actions")}; }
 };
 
+// As the program's own: a delivered reminder leaves the delivered list at once; clicks are kept.
+class DroppingDelegate : public ZRUserNotificationCenterDelegate
+{
+public:
+    ZRUserNotificationCenter *center = nullptr;
+    QStringList activated;
+    bool shouldPresentNotification(const ZRUserNotification &) override { return true; }
+    void didDeliverNotification(const ZRUserNotification &n) override { center->removeDeliveredNotification(n); }
+    void didActivateNotification(const ZRUserNotification &n) override { activated << n.identifier; }
+};
+
+// An event of no data set with its reminder on.
+ZRM_Event remindedEvent(const QString &id, const QString &name, const QDateTime &date)
+{
+    ZRM_Event event;
+    event.ID = id;
+    event.name = name;
+    event.date = date;
+    event.createNotification = true;
+    return event;
+}
+
 ZRM_EventPtr addEvent(ZRData &store, const QString &id, const QString &name, const QDateTime &date)
 {
     auto event = store.insertNewEvent(name, QString(), date, QStringLiteral("ITEM-1"));
@@ -145,11 +167,7 @@ private Q_SLOTS:
         const QDateTime start = QDateTime::currentDateTime();
         ZRUserNotificationCenter &center = startCenter(QStringLiteral("renamed.json"), start);
 
-        ZRM_Event event;
-        event.ID = QStringLiteral("EV-1");
-        event.name = QStringLiteral("Old name");
-        event.date = start.addSecs(60);
-        event.createNotification = true;
+        ZRM_Event event = remindedEvent(QStringLiteral("EV-1"), QStringLiteral("Old name"), start.addSecs(60));
         ZREventReminders::schedule(event, QString());
         event.name = QStringLiteral("New name");
         ZREventReminders::reschedule(event, QString());
@@ -159,6 +177,39 @@ private Q_SLOTS:
         KAVLO_TRY_COMPARE(m_service.shown.size(), 1);
         QTest::qWait(100); // several check intervals: the old text must not come as well
         QCOMPARE(m_service.bodies(), QStringList{QStringLiteral("New name")});
+    }
+
+    void aClickOnAShownReminderReachesTheProgram()
+    {
+        // The desktop reports the click by the id its Notify call gave; the reminder has long
+        // left the delivered list by then.
+        const QDateTime start = QDateTime::currentDateTime();
+        ZRUserNotificationCenter &center = startCenter(QStringLiteral("clicked.json"), start);
+        DroppingDelegate delegate;
+        delegate.center = &center;
+        center.setDelegate(&delegate);
+        ZREventReminders::schedule(remindedEvent(QStringLiteral("EV-CLICK"), QStringLiteral("Service the boiler"),
+                                                 start.addSecs(60)),
+                                   QString());
+        ZRClock::setNow(start.addSecs(61));
+        KAVLO_TRY_COMPARE(m_service.shown.size(), 1);
+        QVERIFY(center.deliveredNotifications().isEmpty());
+        QVERIFY(m_service.shown.first().actions.contains(QStringLiteral("default")));
+
+        // The service sends its clicks after its Notify reply, so the id is known by then.
+        auto click = [this](uint id) {
+            QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"), kService,
+                                                             QStringLiteral("ActionInvoked"));
+            signal << id << QStringLiteral("default");
+            QVERIFY(m_serviceBus->send(signal));
+        };
+        // Another program's notification clicked: not ours.
+        click(77);
+        QTest::qWait(50);
+        QVERIFY(delegate.activated.isEmpty());
+        click(1);
+        KAVLO_TRY_COMPARE(delegate.activated, QStringList{QStringLiteral("EV-CLICK")});
+        center.setDelegate(nullptr);
     }
 };
 

@@ -54,8 +54,9 @@ TEST(VCard, VersionsAndWhatAPersonMayLack)
          false},
         {"4.0 with a data address photo and lower-case types",
          "BEGIN:VCARD\nVERSION:4.0\nFN:Ann Lee\nEMAIL;type=home:a@x.org\nEMAIL:b@y.org\n"
+         "TEL;VALUE=uri;TYPE=\"voice,home\":tel:+1-555-555-0100;ext=12\nTEL;VALUE=uri:TEL:+1-555-555-0199\n"
          "ADR;TYPE=\"home,pref\":;;1 Main St;Springfield;IL;62701;US\nPHOTO:data:image/png;base64,iVBORw0KGgo=\nEND:VCARD\n",
-         "Ann Lee", "", "a@x.org; b@y.org", "1 Main St\nSpringfield\nIL\n62701\nUnited States\n", true},
+         "Ann Lee", "+1-555-555-0100;ext=12; +1-555-555-0199", "a@x.org; b@y.org", "1 Main St\nSpringfield\nIL\n62701\nUnited States\n", true},
         {"only a work address, no phones, a photo by address",
          "BEGIN:VCARD\nVERSION:3.0\nFN:Bo\nADR;TYPE=WORK:;;Road 2;Town;;;\nPHOTO;VALUE=uri:https://example.org/bo.jpg\nEND:VCARD\n",
          "Bo", "", "", "", false},
@@ -66,10 +67,10 @@ TEST(VCard, VersionsAndWhatAPersonMayLack)
         ASSERT_TRUE(result.ok()) << result.error.toStdString();
         ASSERT_EQ(result.people.size(), 1);
         const zrvcard::ContactFields fields = zrvcard::contactFields(result.people.first());
-        EXPECT_EQ(fields.name, c.name);
-        EXPECT_EQ(fields.phone, c.phone);
-        EXPECT_EQ(fields.email, c.email);
-        EXPECT_EQ(fields.address, c.address);
+        EXPECT_EQ(fields.name.toStdString(), c.name.toStdString());
+        EXPECT_EQ(fields.phone.toStdString(), c.phone.toStdString());
+        EXPECT_EQ(fields.email.toStdString(), c.email.toStdString());
+        EXPECT_EQ(fields.address.toStdString(), c.address.toStdString());
         EXPECT_EQ(!result.people.first().photo.isEmpty(), c.photo);
     }
 }

@@ -2,6 +2,7 @@
 // controls, and what Save stores and posts (and, after a failed write, does not post).
 
 #include "AnchorHost.h"
+#include "LocalZone.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
@@ -155,6 +156,14 @@ void clickBox(QCheckBox *box)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
 
+// In the shown calendar, the right arrow moves the selection a day on and Return picks it.
+void pickTheNextDay(EditAssetCategoryViewController *e)
+{
+    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Right);
+    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Return);
+    KAVLO_TRY_VERIFY(!e->calendarPopover->isVisible());
+}
+
 void choose(QComboBox *popup, int index)
 {
     popup->setFocus();
@@ -177,6 +186,7 @@ private Q_SLOTS:
     void unknownReferencesShowUndefinedAndAreDroppedOnSave();
     void trackValuesAndDepreciationControls();
     void calendarSetsThePurchaseDate();
+    void aDayWhoseMidnightTheClockSkipsKeepsItsDate();
     void foreignCurrencyControls();
     void weightUnitAndTagImages();
     void tagPickerSelectsInDataSetOrderAndToggles();
@@ -364,10 +374,7 @@ void TestEditAssetCategoryViewController::calendarSetsThePurchaseDate()
     KAVLO_TRY_VERIFY(e->calendarPopover->isVisible());
     QCOMPARE(e->calendarView()->selectedDate(), QDate(2021, 3, 14));
 
-    // Keys move the selection; Return picks it.
-    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Right);
-    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Return);
-    KAVLO_TRY_VERIFY(!e->calendarPopover->isVisible());
+    pickTheNextDay(e);
     QCOMPARE(e->purchaseDateCtl->text(), QStringLiteral("Monday, March 15, 2021"));
 
     kavlo::test::PostRecorder spy;
@@ -380,6 +387,28 @@ void TestEditAssetCategoryViewController::calendarSetsThePurchaseDate()
     QTest::mouseClick(e->dateButton, Qt::LeftButton);
     QCOMPARE(e->calendarPopover.data(), first.data());
     e->calendarPopover->hide();
+}
+
+// Where the clock springs forward at midnight (Chile, 8 September 2024), that day has no 00:00:
+// a purchase date at midnight moved onto it must still be a date, not an invalid one stored as none.
+void TestEditAssetCategoryViewController::aDayWhoseMidnightTheClockSkipsKeepsItsDate()
+{
+    kavlo::test::LocalZone chile("America/Santiago");
+    Sample sample;
+    sample.espresso->purchaseTS = QDateTime(QDate(2024, 9, 7), QTime(0, 0), Qt::LocalTime);
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    shown.showPage(QStringLiteral("purchase"));
+    QTest::mouseClick(e->dateButton, Qt::LeftButton);
+    KAVLO_TRY_VERIFY(e->calendarPopover && e->calendarPopover->isVisible());
+    pickTheNextDay(e);
+    QCOMPARE(e->purchaseDateCtl->text(), QStringLiteral("Sunday, September 8, 2024"));
+
+    kavlo::test::PostRecorder spy;
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
+    QVERIFY(sample.espresso->purchaseTS.isValid());
+    QCOMPARE(sample.espresso->purchaseTS.date(), QDate(2024, 9, 8));
 }
 
 void TestEditAssetCategoryViewController::foreignCurrencyControls()

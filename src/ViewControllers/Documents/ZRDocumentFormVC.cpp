@@ -3,6 +3,7 @@
 #include "Imaging/ZRImageScaling.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Documents/ZRDocumentFiles.h"
@@ -241,7 +242,7 @@ void ZRDocumentFormVC::save()
                           .arg(dateText, ZRCalendarPopup::dateText(ZRClock::today())));
             return;
         }
-        date = QDateTime(day, QTime(0, 0));
+        date = zrdate::localDateTime(day); // the day's first moment, also where its midnight is skipped
     }
 
     ZRData &store = m_store;

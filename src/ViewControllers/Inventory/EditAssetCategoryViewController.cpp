@@ -3,6 +3,7 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRTagItems.h"
@@ -610,8 +611,9 @@ void EditAssetCategoryViewController::didSelectDate(const QDate &date)
         calendarPopover->hide();
     if (!date.isValid())
         return;
-    // The picked day, at the time of day the date had.
-    purchaseTS = QDateTime(date, purchaseTS.isValid() ? purchaseTS.time() : QTime(0, 0), Qt::LocalTime);
+    // The picked day, at the time of day the date had (moved past a daylight-saving gap, where
+    // the clock skips that time on that day).
+    purchaseTS = zrdate::localDateTime(date, purchaseTS.isValid() ? purchaseTS.time() : QTime(0, 0));
     purchaseDateCtl->setText(dateFormatterString(purchaseTS));
 }
 

@@ -4,6 +4,7 @@
 // the last source chosen is the one stored; a blank name or an unreadable date changes nothing.
 
 #include "FileSizeLimit.h"
+#include "LocalZone.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
@@ -398,6 +399,19 @@ private Q_SLOTS:
         QCOMPARE(form->dateField->text(), QStringLiteral("2/1/2023"));
         QVERIFY(save(*form));
         QCOMPARE(m_store->appData->documents.constLast()->dateAdded, QDateTime(QDate(2023, 2, 1), QTime(0, 0)));
+    }
+
+    // Where the clock springs forward at midnight (Chile, 8 September 2024), that day has no
+    // 00:00: the day typed is still the document's date.
+    void aDayWhoseMidnightTheClockSkipsKeepsItsDate()
+    {
+        kavlo::test::LocalZone chile("America/Santiago");
+        auto form = open(nullptr);
+        form->dateField->setText(QStringLiteral("9/8/2024"));
+        QVERIFY(save(*form));
+        const QDateTime date = m_store->appData->documents.constLast()->dateAdded;
+        QVERIFY(date.isValid());
+        QCOMPARE(date.date(), QDate(2024, 9, 8));
     }
 
     void theMediaLibraryIsThePicturesFolder()
