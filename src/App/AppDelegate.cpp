@@ -112,12 +112,19 @@ void AppDelegate::restoreWindowFrame()
 {
     QSettings settings;
     const QVariant stored = settings.value(kMainWindowFrameKey);
-    if (!stored.isValid() || stored.toString().isEmpty())
-        return;
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens.append(screen->availableGeometry());
-    const QRect frame = ZRShellGeometry::restorableFrame(ZRShellGeometry::rectFromString(stored.toString()), screens);
+    QRect frame;
+    if (stored.isValid() && !stored.toString().isEmpty())
+        frame = ZRShellGeometry::restorableFrame(ZRShellGeometry::rectFromString(stored.toString()), screens);
+    // Without a usable stored frame the default one, fitted to a small screen so that the title
+    // strip's right-hand buttons stay on it.
+    if (!frame.isValid() && m_window->screen()) {
+        const QRect fitted = ZRShellGeometry::fittedFrame(m_window->geometry(), m_window->screen()->availableGeometry());
+        if (fitted != m_window->geometry())
+            frame = fitted;
+    }
     if (frame.isValid())
         m_window->setGeometry(frame);
 }

@@ -60,11 +60,21 @@ QRect restorableFrame(const QRect &stored, const QList<QRect> &screens)
         return stored;
     for (const QRect &screen : screens) {
         if (screen.intersects(stored))
-            return stored;
+            return fittedFrame(stored, screen);
     }
     QRect moved = stored;
     moved.moveCenter(screens.first().center());
-    return moved;
+    return fittedFrame(moved, screens.first());
+}
+
+QRect fittedFrame(const QRect &frame, const QRect &available)
+{
+    if (available.isEmpty() || (frame.width() <= available.width() && frame.height() <= available.height()))
+        return frame;
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), available.left(), available.right() - fitted.width() + 1));
+    fitted.moveTop(std::clamp(fitted.top(), available.top(), available.bottom() - fitted.height() + 1));
+    return fitted;
 }
 
 } // namespace ZRShellGeometry

@@ -32,7 +32,12 @@ int truncatedConstant(double value);
 QRect pinnedFrame(const QRect &container, const QMargins &insets);
 
 // Where a stored window frame may be put back: an empty stored frame gives none (keep the
-// default); one that lies on no screen any more keeps its size and is centred on the first screen.
+// default); one that lies on no screen any more keeps its size and is centred on the first screen;
+// one larger than its screen (kept from a bigger one) is fitted to it.
 QRect restorableFrame(const QRect &stored, const QList<QRect> &screens);
+
+// A window frame that fits `available`: unchanged when it is no larger, otherwise cut to its size
+// and moved inside it, so no part of the title strip lies beyond the screen's edge.
+QRect fittedFrame(const QRect &frame, const QRect &available);
 
 } // namespace ZRShellGeometry

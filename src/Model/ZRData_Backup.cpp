@@ -192,13 +192,16 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
     // does the conversion between its events.
     auto promise = std::make_shared<std::promise<QByteArray>>();
     std::shared_future<QByteArray> json = promise->get_future().share();
-    auto convert = [this, promise](bool lock) {
+    // The documents' file names, ready with the JSON.
+    auto documents = std::make_shared<QSet<QString>>();
+    auto convert = [this, promise, documents](bool lock) {
         std::optional<QMutexLocker<QRecursiveMutex>> locker;
         if (lock)
             locker.emplace(&m_storeLock);
         try {
             if (!appData)
                 throw std::runtime_error(zrText("There is no data set to back up.").toStdString());
+            *documents = documentFileNames(*appData);
             promise->set_value(serializeAppData());
         } catch (const zrjson::WriteError &e) {
             promise->set_exception(std::make_exception_ptr(std::runtime_error(
@@ -255,6 +258,9 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
         return false;
     };
     bool hasDataFile = false;
+    // Earlier backups kept in the data folder are not data: taken in, each backup would hold all
+    // the ones before it. Left out unless a document of the data set is such a file.
+    QList<std::pair<QString, QString>> earlierBackups;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
@@ -265,6 +271,10 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
             hasDataFile = true;
             continue;
         }
+        if (it.fileName().endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) && holdsADataSet(file)) {
+            earlierBackups.append({it.fileName(), file});
+            continue;
+        }
         if (!add(it.fileName(), file))
             return error;
     }
@@ -272,6 +282,9 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
     if (helper.joinable())
         helper.join();
     heldForHelper.reset();
+    for (const auto &[name, file] : std::as_const(earlierBackups))
+        if (documents->contains(name) && !add(name, file))
+            return error;
     if (hasDataFile && !add(QFileInfo(dataFile).fileName(), dataFile))
         return error;
     if (!writer.commit(&error))

@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -329,6 +330,23 @@ private Q_SLOTS:
         saveShot(window(), "items-least-size.png");
     }
 
+    void aHugeAmountNeverWidensTheWindowPastTheScreen()
+    {
+        launch();
+        QCOMPARE(shownSection(), QString("DashboardController2"));
+        QCoreApplication::processEvents();
+        const int usual = window()->minimumSizeHint().width();
+        const int screenWidth = window()->screen()->availableGeometry().width();
+
+        // A price from the phone or typed by hand: its total is hundreds of digits long.
+        const QV_InventoryItemPtr item = m_store->insertNewAssetCategory("Heirloom", "");
+        item->purchasePrice = 1e300;
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCoreApplication::processEvents();
+        QVERIFY(window()->minimumSizeHint().width() <= std::max(usual, screenWidth));
+        QVERIFY(window()->minimumSize().width() <= std::max(usual, screenWidth));
+    }
+
     void titleBarButtonsKeepTheirPlacesAndActOnMouseDown()
     {
         SpyDelegate &delegate = launch();
@@ -562,14 +580,20 @@ private Q_SLOTS:
         QVERIFY(!delegate.syncServerRunning);
         QVERIFY(!delegate.repeatingTimer()->isActive());
 
+        // Put back as it was, fitted to the screen: the test screen is narrower than the frame
+        // (and the window's least width), not as tall.
         launch();
-        QCOMPARE(window()->geometry().size(), frame.size());
-        QCOMPARE(window()->geometry().topLeft(), frame.topLeft());
+        const QRect room = window()->screen()->availableGeometry();
+        QVERIFY(frame.width() > room.width() && frame.height() < room.height());
+        QVERIFY(window()->geometry().left() < frame.left()); // moved in: held at its least width
+        QCOMPARE(window()->geometry().top(), frame.top());
+        QCOMPARE(window()->geometry().size(), QSize(room.width(), frame.height()).expandedTo(window()->minimumSize()));
 
-        // A damaged setting leaves the default frame.
+        // A damaged setting leaves the default frame, also fitted to the screen.
         QSettings().setValue("mcmain", "{{garbage}}");
         launch();
-        QCOMPARE(window()->size(), ZRMainWindow::kDefaultSize);
+        QCOMPARE(window()->size(), ZRMainWindow::kDefaultSize.boundedTo(room.size()).expandedTo(window()->minimumSize()));
+        QCOMPARE(window()->height(), ZRMainWindow::kDefaultSize.height());
     }
 
     void closingHidesAndReopenShowsTheSameWindow()

@@ -67,6 +67,29 @@ private Q_SLOTS:
         QCOMPARE(moved.size(), QSize(800, 600));
         QCOMPARE(moved.center(), screens.first().center());
     }
+
+    void aFrameLargerThanItsScreenIsFittedToIt_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("fitted");
+        const QRect small(0, 0, 1024, 576);
+        QTest::newRow("fits: unchanged, also partly off the edge") << QRect(500, 100, 800, 400) << small << QRect(500, 100, 800, 400);
+        QTest::newRow("the default frame on a small screen") << QRect(0, 0, 1180, 760) << small << small;
+        QTest::newRow("too wide only: moved in, height kept") << QRect(300, 50, 1300, 500) << small << QRect(0, 50, 1024, 500);
+        QTest::newRow("too tall only: moved up") << QRect(10, 300, 800, 700) << small << QRect(10, 0, 800, 576);
+        QTest::newRow("a second screen on the right") << QRect(1900, 0, 1400, 900) << QRect(1920, 24, 1280, 776) << QRect(1920, 24, 1280, 776);
+    }
+
+    void aFrameLargerThanItsScreenIsFittedToIt()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, available);
+        QFETCH(QRect, fitted);
+        QCOMPARE(fittedFrame(frame, available), fitted);
+        // A stored frame kept from a bigger screen comes back within the one it lies on.
+        QCOMPARE(restorableFrame(frame, {available}), fitted);
+    }
 };
 
 KAVLO_TEST_GUILESS_MAIN(ShellGeometryTest)

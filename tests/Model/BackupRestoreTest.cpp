@@ -339,6 +339,30 @@ TEST_F(BackupFixture, BackupInsideTheDataFolderDoesNotTakeItself)
         EXPECT_FALSE(name.startsWith("backup.zip.")) << name.toStdString();
 }
 
+// Backups kept in the data folder are not data: each one taken into the next would double the
+// size of every later backup. A zip archive that is not a backup is a file like any other.
+TEST_F(BackupFixture, BackupsKeptInTheDataFolderAreNotTakenIntoTheNext)
+{
+    fillDataFolder();
+    makeArchive(folder + "/manual.zip", {{"manual.pdf", "the manual"}});
+    // A backup kept as an item's document is one of its files.
+    makeArchive(folder + "/DOC-2.zip", {{"appdata.json", "{}"}});
+    auto document = std::make_shared<ZRM_InventoryDocument>();
+    document->ID = QStringLiteral("DOC-2");
+    document->path = folder + QStringLiteral("/DOC-2.zip");
+    store->appData->documents.append(document);
+    ASSERT_FALSE(store->backupToFilePath(folder + "/monday.zip").has_value());
+    ASSERT_FALSE(store->backupToFilePath(folder + "/tuesday.zip").has_value());
+    ASSERT_TRUE(QFile::copy(folder + "/tuesday.zip", folder + "/tuesday copy.ZIP"));
+    ASSERT_FALSE(store->backupToFilePath(folder + "/wednesday.zip").has_value());
+    const QStringList names = entryNames(folder + "/wednesday.zip");
+    for (const char *file : {"manual.zip", "DOC-1.jpg", "DOC-2.zip"})
+        EXPECT_TRUE(names.contains(QLatin1String(file))) << file;
+    for (const char *backup : {"monday.zip", "tuesday.zip", "tuesday copy.ZIP"})
+        EXPECT_FALSE(names.contains(QLatin1String(backup))) << backup;
+    EXPECT_EQ(entryNames(folder + "/tuesday.zip"), entryNames(folder + "/monday.zip"));
+}
+
 // A backup chosen over a file of the data folder would put the archive in its place, and the
 // file itself would not be in it (the archive leaves itself out): it is refused, the file kept.
 TEST_F(BackupFixture, BackupNeverReplacesAFileOfTheDataSet)

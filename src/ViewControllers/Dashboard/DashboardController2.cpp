@@ -169,6 +169,8 @@ void DashboardController2::buildView()
     CurrentInventoryValue->setObjectName(QStringLiteral("CurrentInventoryValue"));
     CurrentInventoryValue->setTextFormat(Qt::RichText);
     CurrentInventoryValue->setAlignment(Qt::AlignCenter);
+    // The total's width is the data's: a huge amount is cut here rather than widening the window.
+    CurrentInventoryValue->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont plain = CurrentInventoryValue->font();
     plain.setPixelSize(15);
     CurrentInventoryValue->setFont(plain);
