@@ -274,6 +274,48 @@ private Q_SLOTS:
         QCOMPARE(model().contacts.first()->photo, QString(""));
     }
 
+    // A photo this computer cannot show (a format without a reader here, or damaged) stays the
+    // contact's when only the texts are edited; only a photo change of the user replaces it.
+    void aPhotoIsReplacedOnlyByAPhotoChange()
+    {
+        auto ann = addContact("Ann");
+        const QString unreadable = QString::fromLatin1(QByteArray("\0\0\0\x18" "ftypheic", 12).toBase64());
+        ann->photo = unreadable;
+        auto bo = addContact("Bo");
+        QImage picture(100, 100, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        bo->photo = zrcontactphoto::encode(picture).replace(10, 0, "\n"); // as older files wrap it
+        const QString boPhoto = bo->photo;
+
+        ContactsVC &contacts = show();
+        for (int row : {0, 1}) {
+            clickRow(contacts.mainTableView, row);
+            QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
+            editor()->phoneCtl->setText("555 0100");
+            QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+            KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
+        }
+        const ZRM_ModelPtr stored = reread();
+        QVERIFY(stored);
+        for (const ZRM_ContactPtr &contact : stored->contacts)
+            QCOMPARE(contact->phone, QStringLiteral("555 0100"));
+        QCOMPARE(stored->contacts.at(0)->name, QStringLiteral("Ann"));
+        QCOMPARE(stored->contacts.at(0)->photo, unreadable);
+        QCOMPARE(stored->contacts.at(1)->photo, boPhoto);
+
+        // Taken from the address book, the person's (missing) picture is a change.
+        const QString book = writeFile("book.vcf", kTwoPeople);
+        clickRow(contacts.mainTableView, 0);
+        QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
+        QVERIFY(editor()->loadAddressBook(book));
+        editor()->contactsTableView->setCurrentRow(1);
+        editor()->transferContactInfo();
+        QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
+        QCOMPARE(model().contacts.at(0)->name, QStringLiteral("Jonas Berg"));
+        QCOMPARE(model().contacts.at(0)->photo, QString(""));
+    }
+
     // A phone's photo stored sideways with an orientation tag shows, and is kept, upright.
     void aTaggedPhotoIsTakenUpright()
     {

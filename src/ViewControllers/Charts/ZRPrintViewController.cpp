@@ -4,8 +4,10 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
+#include "Model/ZRWriteFailures.h"
 #include "ViewControllers/Charts/ZRChartStyle.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRSaveFeedback.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -27,6 +29,8 @@
 #include <QPrinter>
 #include <QWidget>
 #include <QWindow>
+
+#include <cerrno>
 
 QPrinter &ZRPrintViewController::sharedPrinter()
 {
@@ -93,7 +97,16 @@ void ZRPrintViewController::GenericPrint(QWidget *hostView, int topMargin, int b
     dialog.setObjectName(QStringLiteral("chartPrintDialog"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    printView(hostView, printer);
+    errno = 0;
+    if (printView(hostView, printer))
+        return;
+    // Nothing was printed (no printer, or a file that cannot be written): said at the chart.
+    const int error = errno;
+    const QString what = zrText("The chart could not be printed.");
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    static QPointer<KWTPopover> message;
+    zrsave::showMessage(message, hostView, hostView,
+                        file.isEmpty() ? what : zrwrite::causeFirst(zrwrite::failureText(file, error), what));
 }
 
 bool ZRPrintViewController::GenericChartToClipboard(QWidget *hostView)

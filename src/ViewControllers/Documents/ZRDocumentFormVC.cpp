@@ -247,6 +247,16 @@ void ZRDocumentFormVC::save()
 
     ZRData &store = m_store;
     const bool isNew = !m_documentRecord;
+    // The popover may outlive its record while the screen under it works: a save into a deleted
+    // document or for a deleted item would store a record naming nothing, or files no record names.
+    if (!isNew && !store.getDocumentfromID(m_documentRecord->ID)) {
+        showError(zrText("This document has been deleted; the changes cannot be saved."));
+        return;
+    }
+    if (isNew && !m_inventoryItemID.isEmpty() && !store.getInventoryFromID(m_inventoryItemID)) {
+        showError(zrText("The item of this document has been deleted; the document cannot be saved."));
+        return;
+    }
     const QString documentID = isNew ? ZRData::GetUUID() : m_documentRecord->ID;
 
     // The files first: when they cannot be written, nothing else changes.

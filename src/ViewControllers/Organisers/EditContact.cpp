@@ -151,6 +151,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
 
 void EditContact::setValues()
 {
+    m_photoChanged = false;
     if (objectRecord) {
         titleLabel->setText(zrText("Edit contact"));
         categoryNameCtl->setText(objectRecord->name);
@@ -204,6 +205,9 @@ void EditContact::saveButtonClick()
         return;
     }
     const QString notes = categoryDescCtl->text();
+    // A stored photo this computer cannot show (damaged, or in a format without a reader here) is
+    // the contact's all the same: it is kept unless the user changed the photo.
+    const bool writePhoto = !objectRecord || m_photoChanged;
     ZRM_Contact &contact = m_unsaved.recordForSave(objectRecord, &ZRM_Model::contacts,
                                                    [&] { return m_store.insertNewContact(name, notes); });
     // Kept as typed: only the checks look at the name trimmed.
@@ -212,7 +216,8 @@ void EditContact::saveButtonClick()
     contact.phone = phoneCtl->text();
     contact.email = emailCtl->text();
     contact.address = addressCtl->toPlainText();
-    contact.photo = zrcontactphoto::encode(photoCtl->avImage());
+    if (writePhoto)
+        contact.photo = zrcontactphoto::encode(photoCtl->avImage());
 
     zrrecordeditor::saveAndPost(m_unsaved, ZRNotification::ContactsSave, errorLabel);
 }
@@ -259,12 +264,14 @@ bool EditContact::takePhotoFromFile(const QString &path)
     if (image.isNull())
         return false;
     showPhoto(ZRImage::resizedToSize(image, QSizeF(zrcontactphoto::kSide, zrcontactphoto::kSide), 2));
+    m_photoChanged = true;
     return true;
 }
 
 void EditContact::deleteImageClick()
 {
     showPlaceholderPhoto();
+    m_photoChanged = true;
 }
 
 void EditContact::openAddressBookClick()
@@ -343,6 +350,7 @@ void EditContact::transferContactInfo()
         return;
     const zrvcard::Person &person = m_contactSearch.at(row);
     clearAll();
+    m_photoChanged = true;
     const zrvcard::ContactFields fields = zrvcard::contactFields(person);
     categoryNameCtl->setText(fields.name);
     const QImage picture = person.photo.isEmpty() ? QImage() : QImage::fromData(person.photo);

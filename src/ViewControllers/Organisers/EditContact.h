@@ -91,6 +91,8 @@ private:
 
     ZRData &m_store;
     ZRUnsavedChange m_unsaved;
+    // The user picked, dropped, removed or copied a photo: only then is the stored one replaced.
+    bool m_photoChanged = false;
     QList<zrvcard::Person> m_addressBook;
     QList<zrvcard::Person> m_contactSearch;
 };

@@ -1,17 +1,22 @@
 // Printing a chart on one page inside the margins, and copying its picture to the clipboard.
 
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
+#include "Views/KWTMessagePopovers.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -90,6 +95,44 @@ private Q_SLOTS:
         QVERIFY(!isRed(inside.right() + 3, inside.center().y()));
         QVERIFY(!isRed(inside.center().x(), inside.bottom() + 3)); // the 200-point bottom margin stays blank
         QVERIFY(!isRed(inside.center().x(), 20));
+    }
+
+    // A print that cannot be made (here: to a file in a folder that does not exist) says so at
+    // the chart instead of passing for printed.
+    void aPrintThatFailsSaysSo()
+    {
+        QTemporaryDir dir;
+        Swatch chart;
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString before = printer.outputFileName();
+        const auto restore = qScopeGuard([&] { printer.setOutputFileName(before); });
+        const QString pdf = dir.filePath(QStringLiteral("no such folder/chart.pdf"));
+        printer.setOutputFileName(pdf);
+        QTimer accepter;
+        accepter.setInterval(20);
+        connect(&accepter, &QTimer::timeout, &chart, [pdf] {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                dialog->printer()->setOutputFileName(pdf);
+                dialog->accept();
+            }
+        });
+        accepter.start();
+        ZRPrintViewController::GenericPrint(&chart, 40, 200, 10, 10, true);
+        accepter.stop();
+        QVERIFY(!QFile::exists(pdf));
+        const auto shownAlert = []() -> SimpleAlertViewController * {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                for (auto *alert : window->findChildren<SimpleAlertViewController *>())
+                    if (alert->isVisible())
+                        return alert;
+            return nullptr;
+        };
+        KAVLO_TRY_VERIFY(shownAlert());
+        SimpleAlertViewController *alert = shownAlert();
+        QVERIFY2(alert->alertCtl->text().contains(QStringLiteral("The chart could not be printed.")),
+                 qPrintable(alert->alertCtl->text()));
     }
 
     void copyPutsAPictureOfTheChartsSizeOnTheClipboard()

@@ -414,6 +414,35 @@ private Q_SLOTS:
         QCOMPARE(date.date(), QDate(2024, 9, 8));
     }
 
+    // The Items screen keeps its document popover open while the item list works: the item, or
+    // the document being edited, can be deleted meanwhile. Save then stores nothing (no record
+    // naming a deleted item, no files for a record that is gone) and says why.
+    void aDeletedItemOrDocumentIsNotSavedInto()
+    {
+        const QString photo = source("Bike.png", kavlo::test::filledImage(Qt::red, QSize(40, 30)));
+        auto document = documentWithFiles("pdf", "manual");
+        {
+            auto form = open(document);
+            m_store->deleteInventoryDocument(document);
+            QVERIFY(!m_store->saveData(false));
+            form->tagNameCtl->setText(QStringLiteral("Renamed"));
+            dropFile(form->imageView, photo);
+            QVERIFY(!save(*form));
+            QVERIFY(form->errorLabel->text().contains(QStringLiteral("deleted")));
+            QVERIFY(!m_store->getDocumentfromID(document->ID));
+            QCOMPARE(kavlo::test::fileNamesIn(folder()), QStringList{"appdatafile.json"});
+        }
+        {
+            auto form = open(nullptr);
+            m_store->deleteInventoryItem(m_item);
+            dropFile(form->imageView, photo);
+            QVERIFY(!save(*form));
+            QVERIFY(form->errorLabel->text().contains(QStringLiteral("deleted")));
+            QVERIFY(m_store->appData->documents.isEmpty());
+            QCOMPARE(kavlo::test::fileNamesIn(folder()), QStringList{"appdatafile.json"});
+        }
+    }
+
     void theMediaLibraryIsThePicturesFolder()
     {
         QSettings().remove("mediaImageZoomFactor");
