@@ -88,6 +88,19 @@ class SettingsPopoverTest : public QObject, protected ShellFixture
         QTest::mouseClick(control, Qt::LeftButton);
     }
 
+    // A store over a data file it cannot read, so that every save of it fails; the load's message.
+    std::optional<QString> useUnreadableDataFile(const QString &folder)
+    {
+        QDir().mkpath(folder);
+        QFile garbage(folder + "/appdatafile.json");
+        if (!garbage.open(QIODevice::WriteOnly))
+            return std::nullopt;
+        garbage.write("{ not json");
+        garbage.close();
+        m_store = std::make_unique<ZRData>(folder);
+        return m_store->getApplicationData();
+    }
+
     static QColor textColour(QLabel *label) { return label->palette().color(QPalette::WindowText); }
 
 private Q_SLOTS:
@@ -303,13 +316,7 @@ private Q_SLOTS:
         // A save that fails says so where the popover was shown, the popover being gone; the
         // unreadable data file is left as it is.
         const QString folder = m_dir->path() + "/broken";
-        QDir().mkpath(folder);
-        QFile garbage(folder + "/appdatafile.json");
-        QVERIFY(garbage.open(QIODevice::WriteOnly));
-        garbage.write("{ not json");
-        garbage.close();
-        m_store = std::make_unique<ZRData>(folder);
-        const std::optional<QString> failure = m_store->getApplicationData();
+        const std::optional<QString> failure = useUnreadableDataFile(folder);
         QVERIFY(failure);
         form = openForm();
         form->weightUnit->selectAll();
@@ -355,13 +362,7 @@ private Q_SLOTS:
     void failedSaveKeepsThePopoverOpen()
     {
         const QString folder = m_dir->path() + "/broken";
-        QDir().mkpath(folder);
-        QFile garbage(folder + "/appdatafile.json");
-        QVERIFY(garbage.open(QIODevice::WriteOnly));
-        garbage.write("{ not json");
-        garbage.close();
-        m_store = std::make_unique<ZRData>(folder);
-        const std::optional<QString> failure = m_store->getApplicationData();
+        const std::optional<QString> failure = useUnreadableDataFile(folder);
         QVERIFY(failure);
 
         ZRSettingsViewController *form = openForm();
