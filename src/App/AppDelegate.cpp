@@ -348,6 +348,10 @@ void AppDelegate::applicationTerminating()
     m_terminated = true;
     applicationShouldTerminate();
     applicationWillTerminate();
+    // A popover left open writes what it holds as it closes (the settings' labels); that save is
+    // one of the works waited for below.
+    if (m_window)
+        KWTPopover::closePopoversOf(m_window);
     // A save still writing the data file, or queued behind another, ends before the windows and
     // the application go; it needs the main thread meanwhile. A disk that hangs for half a minute
     // does not keep the program from quitting.

@@ -357,6 +357,22 @@ private Q_SLOTS:
         QCOMPARE(readJson(folder + "/appdatafile.json"), QJsonObject());
     }
 
+    // Quitting with the popover still open: what was typed reaches the file before the program ends.
+    void labelsTypedReachTheFileWhenQuittingWithThePopoverOpen()
+    {
+        AppDelegate &delegate = launch();
+        delegate.showPreferences();
+        ZRSettingsViewController *form = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *found = top->findChild<ZRSettingsViewController *>(); found && found->isVisible())
+                form = found;
+        QVERIFY(form);
+        form->cAName->selectAll();
+        QTest::keyClicks(form->cAName, "Insurer");
+        delegate.applicationTerminating();
+        QCOMPARE(readJson(dataFile()).value("custom_a").toString(), QString("Insurer"));
+    }
+
     void formShowsTheDataSetsLabels_data()
     {
         QTest::addColumn<QLocale>("locale");
