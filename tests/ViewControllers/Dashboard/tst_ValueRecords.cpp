@@ -37,6 +37,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <tuple>
+
 using kavlo::test::saveShot;
 
 class TestValueRecords : public kavlo::test::ScreenTest
@@ -310,6 +312,37 @@ private Q_SLOTS:
             QTest::keyClicks(field, QStringLiteral("77"));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : editor, Qt::Key_Return);
         for (int row = 1; row < editor->assetRecords.size(); ++row)
+            QCOMPARE(editor->assetRecords.at(row).categoryValue, before.at(row).categoryValue);
+    }
+
+    // Return in the last row (and Shift-Tab in the first) stays in that row: typing again there
+    // corrects that row's value, and no field of another row takes the keys.
+    void returnInTheLastRowStaysInIt()
+    {
+        for (int i = 0; i < 6; ++i) {
+            auto item = store().insertNewAssetCategory(QStringLiteral("Shelf %1").arg(i), QString());
+            item->purchasePrice = 100 + i;
+            item->trackValues = true;
+        }
+        Host host;
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        std::unique_ptr<KWTPopover> popover(openEditor(host, nullptr));
+        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        QVERIFY(editor);
+        const QList<EntryCategoryValue> before = editor->assetRecords;
+        const int last = int(editor->assetRecords.size()) - 1;
+        for (const auto &[row, key, value] : {std::tuple{last, Qt::Key_Return, 955.0}, std::tuple{0, Qt::Key_Backtab, 12.0}}) {
+            typeValue(editor, row, QStringLiteral("1,000"), key);
+            QCOMPARE(editor->assetRecords.at(row).categoryValue, 1000.0);
+            auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY(field);
+            QCOMPARE(editor->assetsTableView->rowForView(field), row);
+            field->selectAll();
+            QTest::keyClicks(field, QString::number(value));
+            QTest::keyClick(field, key);
+            QCOMPARE(editor->assetRecords.at(row).categoryValue, value);
+        }
+        for (int row = 1; row < last; ++row)
             QCOMPARE(editor->assetRecords.at(row).categoryValue, before.at(row).categoryValue);
     }
 
