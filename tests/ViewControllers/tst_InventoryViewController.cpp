@@ -180,8 +180,15 @@ private Q_SLOTS:
                                       items.deleteButtonE, items.editButtonE, items.deleteButtonL, items.editButtonL,
                                       items.deleteButtonD, items.editButtonD})
             QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
-        for (ZRImageButton *button : {items.addButtonA, items.addButtonJ, items.addButtonE, items.addButtonL, items.addButtonD})
-            QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+        // With no item there is nothing to add a journal entry, event, loan or document to: only
+        // a new item can be added. (A document added here belonged to no item and showed nowhere
+        // on this screen.)
+        QVERIFY(items.addButtonA->isEnabled());
+        for (ZRImageButton *button : {items.addButtonJ, items.addButtonE, items.addButtonL, items.addButtonD})
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+        for (QAction *action : items.addDocumentMenu->actions())
+            action->trigger();
+        QVERIFY(!items.KWTImportMediaPopover() || !items.KWTImportMediaPopover()->isShown());
         QVERIFY(!items.addToPackingListButton->isVisible());
 
         // The bar's buttons stand at their distances from the right end.

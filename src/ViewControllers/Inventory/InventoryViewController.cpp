@@ -559,7 +559,8 @@ void InventoryViewController::reloadItemTable()
         tableViewA->setAutoScroll(autoScroll);
     } else if (!awaitingEditedItem && tableViewA->numberOfRows() > 0) {
         tableViewA->selectRowAlone(0);
-    } else if (!awaitingEditedItem && (selectedInventoryItem || hasSelectedRecordA)) {
+    } else if (!awaitingEditedItem) {
+        // No row: the commands that need an item go off, also on a first showing of an empty list.
         itemTableSelectionDidChange();
     }
 }

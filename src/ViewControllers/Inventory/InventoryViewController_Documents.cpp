@@ -129,6 +129,9 @@ void InventoryViewController::addOrEditDocument(QWidget *sender, bool isDoubleCl
     Q_UNUSED(isDoubleClick);
     int row = -1;
     ZRM_InventoryDocumentPtr document;
+    // A new document belongs to the selected item; without one it would belong to none.
+    if (isAdding && !selectedInventoryItem)
+        return;
     if (!isAdding) {
         document = getSelectedInventoryDocument(&row);
         if (!document)
@@ -163,6 +166,8 @@ ImageBrowserVC *InventoryViewController::toggleDocumentPopover()
 
 void InventoryViewController::addNewDOCHandler()
 {
+    if (!selectedInventoryItem)
+        return;
     addDocumentMenu->popup(addButtonD->mapToGlobal(QPoint(0, addButtonD->height())));
 }
 
@@ -177,6 +182,8 @@ void InventoryViewController::addDOCFileMenuHandler()
 
 void InventoryViewController::mediaAction(QWidget *sender)
 {
+    if (!selectedInventoryItem)
+        return;
     ImageBrowserVC *content = toggleDocumentPopover();
     if (!content)
         return;
@@ -244,6 +251,8 @@ bool InventoryViewController::showCameraPopover(bool updatingExistingImage, QWid
 
 void InventoryViewController::addDOCFromCameraMenuHandler()
 {
+    if (!selectedInventoryItem)
+        return;
     showCameraPopover(false, addButtonD, KWTPopoverBehaviorApplicationDefined);
 }
 
