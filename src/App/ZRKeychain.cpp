@@ -20,7 +20,7 @@ ZRKeychainRead ZRMemoryKeychain::readPassword(const QString &account)
 std::optional<QString> ZRMemoryKeychain::writePassword(const QString &account, const QString &value)
 {
     ++writes;
-    if (writeError)
+    if (writeError && (writeErrorAccount.isEmpty() || writeErrorAccount == account))
         return writeError;
     entries.insert(account, value);
     return std::nullopt;

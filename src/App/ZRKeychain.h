@@ -44,6 +44,7 @@ public:
     QHash<QString, QString> entries;
     std::optional<QString> readError;  // every read fails with this text while set
     std::optional<QString> writeError; // every write fails with this text while set
+    QString writeErrorAccount;         // when set, only writes of this account fail
     int reads = 0;
     int writes = 0;
 };

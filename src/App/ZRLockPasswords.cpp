@@ -109,3 +109,19 @@ std::optional<QString> ZRLockPasswords::setPasswordHint(const QString &hint)
     }
     return std::nullopt;
 }
+
+std::optional<QString> ZRLockPasswords::setPasswordAndHint(const QString &password, const QString &hint)
+{
+    const ZRKeychainRead previous = keychain().readPassword(kPasswordAccount);
+    if (auto failure = setPassword(password))
+        return failure;
+    if (auto failure = setPasswordHint(hint)) {
+        // A new password beside the old hint, reported as not stored, would lock the user out.
+        if (previous.status == ZRKeychainRead::Status::Found)
+            setPassword(previous.value);
+        else if (previous.status == ZRKeychainRead::Status::NoEntry)
+            setPassword(QString(""));
+        return failure;
+    }
+    return std::nullopt;
+}

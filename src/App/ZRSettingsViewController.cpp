@@ -280,15 +280,11 @@ void ZRSettingsViewController::saveAction()
             showMessage(zrText("Please enter a password hint."), kErrorColour);
             return;
         }
-        keychainError = ZRLockPasswords::setPassword(password);
-        if (!keychainError)
-            keychainError = ZRLockPasswords::setPasswordHint(hintCtl->text());
+        keychainError = ZRLockPasswords::setPasswordAndHint(password, hintCtl->text());
     } else if (m_lockStored || ZRLockPasswords::passwordStoredSetting()) {
         // Empty values remove the lock. With no lock ever stored there is nothing to remove, and
         // the keyring is left alone: a desktop without one can still save the labels.
-        keychainError = ZRLockPasswords::setPassword(QString(""));
-        if (!keychainError)
-            keychainError = ZRLockPasswords::setPasswordHint(QString(""));
+        keychainError = ZRLockPasswords::setPasswordAndHint(QString(""), QString(""));
     }
     if (keychainError) {
         spdlog::error("The lock password could not be stored: {}", keychainError->toStdString());

@@ -225,6 +225,31 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dataFile()));
     }
 
+    // The password and its hint change together or not at all: a new password kept beside the
+    // old hint, under a message that the change failed, would be asked for at the next lock
+    // while the user still believes in the old one.
+    void aHintThatCannotBeStoredLeavesTheOldPassword()
+    {
+        storePassword("old", "old hint");
+        m_keychain->writeError = QString("The secret store is locked.");
+        m_keychain->writeErrorAccount = ZRLockPasswords::kHintAccount;
+        ZRSettingsViewController *form = openForm();
+        form->passwordCtl->setText("new");
+        form->password2Ctl->setText("new");
+        form->hintCtl->setText("new hint");
+        click(form->saveButton);
+        QCOMPARE(form->errorCtl->text(), QString("The secret store is locked."));
+        QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), QString("old"));
+        QCOMPARE(keychainEntry(ZRLockPasswords::kHintAccount), QString("old hint"));
+
+        // Switched off, the lock stays as it was too.
+        click(form->pwdCheck);
+        click(form->saveButton);
+        QCOMPARE(form->errorCtl->text(), QString("The secret store is locked."));
+        QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), QString("old"));
+        QVERIFY(ZRLockPasswords::readLockState().locks());
+    }
+
     // A desktop without a secret store: every keyring call fails. With no lock ever set, Save
     // leaves the keyring alone and the labels reach the data file.
     void withoutAKeyringTheLabelsStillSave()

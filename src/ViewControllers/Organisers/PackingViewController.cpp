@@ -99,12 +99,12 @@ QList<ZROrganiserRecord> PackingViewController::orderedRecords()
     List *list = storeList();
     if (!list)
         return rows;
-    // Sorted as a copy: a save on its worker may be reading the store's list right now.
+    // Sorted as a copy: a worker (a report copying the data) may be reading the store's list right now.
     QList<RecordPtr> sorted = *list;
     sorted.removeAll(nullptr);
     zrorganiser::sortByName(sorted, sortOrderAscending());
     // The data file keeps the lists in the order last shown; the store takes it only while no
-    // save holds the store (otherwise at a later reload).
+    // worker holds the store (otherwise at a later reload).
     const bool reordered = sorted.size() != list->size() || !std::equal(sorted.cbegin(), sorted.cend(), list->cbegin());
     if (reordered && store().storeLock().tryLock()) {
         List replacement = List::emptyList();
