@@ -9,6 +9,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRProgressOverlay.h"
+#include "Views/ZRSaveFeedback.h"
 
 #include <spdlog/spdlog.h>
 
@@ -17,6 +18,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -25,6 +27,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -225,7 +229,8 @@ void ZRSettingsViewController::labelEdited(QLineEdit *edit, const QString &text)
     const ZRM_ModelPtr data = m_store.appData;
     if (!data)
         return;
-    // In memory only: the next save of the data set writes it.
+    // In memory at once; written by Save, or when the popover closes without it.
+    m_labelsUnsaved = true;
     if (edit == cAName)
         data->customA = text;
     else if (edit == cBName)
@@ -306,11 +311,12 @@ void ZRSettingsViewController::saveAction()
     clearing->start(2000);
 
     m_saving = true;
+    const bool labelsUnsaved = std::exchange(m_labelsUnsaved, false);
     QPointer<ZRSettingsViewController> self(this);
     ZRData *store = &m_store;
     ZRProgressOverlay::run(
         this, QStringLiteral("Saving ..."), [store] { return store->saveData(false); },
-        [self](const std::optional<QString> &failure) {
+        [self, labelsUnsaved](const std::optional<QString> &failure) {
             if (failure)
                 spdlog::error("Saving the settings failed: {}", failure->toStdString());
             if (!self)
@@ -318,6 +324,7 @@ void ZRSettingsViewController::saveAction()
             self->m_saving = false;
             // A failure keeps the popover open, so the message can be read.
             if (failure) {
+                self->m_labelsUnsaved = self->m_labelsUnsaved || labelsUnsaved;
                 self->showMessage(*failure, kErrorColour);
                 return;
             }
@@ -328,6 +335,33 @@ void ZRSettingsViewController::saveAction()
 void ZRSettingsViewController::closePopover()
 {
     KWTPopover::closePopoverShowing(this);
+}
+
+void ZRSettingsViewController::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        saveLabelsLeftUnsaved();
+}
+
+// Labels typed and the popover closed without Save (Escape, a click outside, the button) are
+// saved now: they already show everywhere, and quitting would otherwise lose them.
+void ZRSettingsViewController::saveLabelsLeftUnsaved()
+{
+    if (!m_labelsUnsaved || m_saving)
+        return;
+    m_labelsUnsaved = false;
+    const auto *popoverWindow = qobject_cast<KWTPopoverWindow *>(window());
+    QPointer<QWidget> anchor = popoverWindow && popoverWindow->popover() ? popoverWindow->popover()->anchorView() : nullptr;
+    QPointer<QWidget> host = anchor ? anchor->window() : nullptr;
+    zrsave::saveBehindOverlay(host, m_store, [anchor, host](const std::optional<QString> &failure) {
+        if (!failure)
+            return;
+        spdlog::error("Saving the custom field labels failed: {}", failure->toStdString());
+        static QPointer<KWTPopover> failureMessage;
+        if (anchor || host)
+            zrsave::showMessage(failureMessage, anchor, host, *failure);
+    });
 }
 
 void ZRSettingsViewController::notifyOnUpdateClick()

@@ -67,8 +67,12 @@ public Q_SLOTS:
     void syncEnabledClick();
     void collectDataHelpClick();
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void labelEdited(QLineEdit *field, const QString &text);
+    void saveLabelsLeftUnsaved();
     void setPasswordFieldsEnabled(bool enabled);
     void showMessage(const QString &text, const QColor &colour);
     void closePopover();
@@ -76,5 +80,6 @@ private:
     ZRData &m_store;
     QPointer<AppDelegate> m_delegate;
     bool m_saving = false;
+    bool m_labelsUnsaved = false; // labels typed since the form opened or was last saved
     bool m_lockStored = false; // a lock password was stored (or unreadable) when the form was filled
 };

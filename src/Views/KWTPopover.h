@@ -148,6 +148,8 @@ public:
 
     QWidget *contentViewController() const { return m_content; }
     void setContentViewController(QWidget *content);
+    // The view the popover was last shown at, while it exists.
+    QWidget *anchorView() const { return m_anchorView; }
     KWTPopoverBackgroundView *backgroundView() const { return m_backgroundView; }
     KWTPopoverWindow *popoverWindow() const { return m_window; }
     // The scroll area around the content while the screen's room shortens the popover, else null.

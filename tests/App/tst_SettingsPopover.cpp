@@ -11,6 +11,7 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRProgressOverlay.h"
@@ -85,6 +86,19 @@ class SettingsPopoverTest : public QObject, protected ShellFixture
         if (auto *scroller = qobject_cast<QScrollArea *>(m_popover ? m_popover->scrollArea() : nullptr))
             scroller->ensureWidgetVisible(control);
         QTest::mouseClick(control, Qt::LeftButton);
+    }
+
+    // A store over a data file it cannot read, so that every save of it fails; the load's message.
+    std::optional<QString> useUnreadableDataFile(const QString &folder)
+    {
+        QDir().mkpath(folder);
+        QFile garbage(folder + "/appdatafile.json");
+        if (!garbage.open(QIODevice::WriteOnly))
+            return std::nullopt;
+        garbage.write("{ not json");
+        garbage.close();
+        m_store = std::make_unique<ZRData>(folder);
+        return m_store->getApplicationData();
     }
 
     static QColor textColour(QLabel *label) { return label->palette().color(QPalette::WindowText); }
@@ -304,6 +318,45 @@ private Q_SLOTS:
         QCOMPARE(saved.value("weight_unit").toString(), QString("st"));
     }
 
+    // Labels typed and the popover closed without Save (Escape, a click outside) were kept in
+    // memory only, and quitting lost them.
+    void labelsTypedReachTheFileWhenThePopoverCloses()
+    {
+        // Opened and closed untouched: nothing is written.
+        openForm();
+        m_popover->close();
+        KAVLO_TRY_VERIFY(!m_popover->isShown());
+        QCoreApplication::processEvents();
+        QVERIFY(!QFile::exists(dataFile()));
+
+        ZRSettingsViewController *form = openForm();
+        form->cDName->selectAll();
+        QTest::keyClicks(form->cDName, "Room");
+        QTest::keyClick(form->cDName, Qt::Key_Escape);
+        KAVLO_TRY_VERIFY(!m_popover->isShown());
+        KAVLO_TRY_VERIFY(QFile::exists(dataFile()));
+        QCOMPARE(readJson(dataFile()).value("custom_d").toString(), QString("Room"));
+        m_popover.reset();
+
+        // A save that fails says so where the popover was shown, the popover being gone; the
+        // unreadable data file is left as it is.
+        const QString folder = m_dir->path() + "/broken";
+        const std::optional<QString> failure = useUnreadableDataFile(folder);
+        QVERIFY(failure);
+        form = openForm();
+        form->weightUnit->selectAll();
+        QTest::keyClicks(form->weightUnit, "st");
+        m_popover->close();
+        auto alertShown = [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *alert = top->findChild<SimpleAlertViewController *>(); alert && alert->isVisible())
+                    return alert->alertCtl->text();
+            return QString();
+        };
+        KAVLO_TRY_COMPARE(alertShown(), *failure);
+        QCOMPARE(readJson(folder + "/appdatafile.json"), QJsonObject());
+    }
+
     void formShowsTheDataSetsLabels_data()
     {
         QTest::addColumn<QLocale>("locale");
@@ -334,13 +387,7 @@ private Q_SLOTS:
     void failedSaveKeepsThePopoverOpen()
     {
         const QString folder = m_dir->path() + "/broken";
-        QDir().mkpath(folder);
-        QFile garbage(folder + "/appdatafile.json");
-        QVERIFY(garbage.open(QIODevice::WriteOnly));
-        garbage.write("{ not json");
-        garbage.close();
-        m_store = std::make_unique<ZRData>(folder);
-        const std::optional<QString> failure = m_store->getApplicationData();
+        const std::optional<QString> failure = useUnreadableDataFile(folder);
         QVERIFY(failure);
 
         ZRSettingsViewController *form = openForm();
