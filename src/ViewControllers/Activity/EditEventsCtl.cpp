@@ -200,6 +200,11 @@ void EditEventsCtl::saveButtonClick()
         time = QTime(read->hour(), read->minute());
     }
 
+    if (!stillInDataSet(objectRecord, &ZRM_Model::events,
+                        zrText("This event has been deleted; the changes cannot be saved."),
+                        zrText("The item of this event has been deleted; the event cannot be saved."),
+                        &m_store.eventsLock()))
+        return;
     const QString desc = categoryDescCtl->text();
     // A new event is made under the events lock. Given up, it goes again: it has no reminder,
     // as reminders follow saved events.

@@ -88,6 +88,10 @@ void EditJournalCtl::saveButtonClick()
         return;
     }
 
+    if (!stillInDataSet(objectRecord, &ZRM_Model::journal,
+                        zrText("This journal entry has been deleted; the changes cannot be saved."),
+                        zrText("The item of this journal entry has been deleted; the entry cannot be saved.")))
+        return;
     // The day typed, at the time of day the entry had (midnight for a new one).
     const QTime time = objectRecord && objectRecord->date.isValid() ? objectRecord->date.time() : QTime(0, 0);
     const QString desc = categoryDescCtl->text();

@@ -310,6 +310,10 @@ void EditLoanCtl::saveButtonClick()
         return;
     }
 
+    if (!stillInDataSet(objectRecord, &ZRM_Model::loans,
+                        zrText("This loan has been deleted; the changes cannot be saved."),
+                        zrText("The item of this loan has been deleted; the loan cannot be saved.")))
+        return;
     // A day left as it was keeps the moment stored; a new or changed day is that day at midnight.
     const QDateTime storedLoanDate = objectRecord ? objectRecord->loanDate : QDateTime();
     const QDateTime storedReturnDate = objectRecord ? objectRecord->returnDate : QDateTime();

@@ -12,6 +12,7 @@
 // later save of anything else.
 
 #include "Model/ZRData.h"
+#include "Model/ZRStoreMatching.h"
 #include "Views/ZRCalendarPopup.h"
 #include "Views/ZRUnsavedChange.h"
 
@@ -83,6 +84,38 @@ protected:
     // The day `field` holds; none, with the error label saying how to type one, when it does not
     // read. Text that does not read is refused, never stored as no date.
     std::optional<QDate> readDay(QLineEdit *field);
+
+    // Whether a save may write `record` (none: a new one for the item): the popover stays open
+    // while the screen under it works, so the record, or its item, may have been deleted
+    // meanwhile; a save would then write into a lost record or add one naming a deleted item.
+    // Refused with `recordGone` or `itemGone` in the error label. A data set read anew (a
+    // restore, a phone's sync) holds the record as a new object of the same ID: that one becomes
+    // `record`.
+    template<class R>
+    bool stillInDataSet(std::shared_ptr<R> &record, ZRRecordList<R> ZRM_Model::*list, const QString &recordGone,
+                        const QString &itemGone, QRecursiveMutex *lock = nullptr)
+    {
+        const bool itemThere = inventoryItemID.isEmpty() || m_store.getInventoryFromID(inventoryItemID);
+        if (!record) {
+            if (!itemThere)
+                showError(itemGone);
+            return itemThere;
+        }
+        std::shared_ptr<R> current;
+        {
+            QMutexLocker locker(lock);
+            if (m_store.appData) {
+                const ZRRecordList<R> &records = (*m_store.appData).*list;
+                current = records.contains(record) ? record : zrstore::firstWhere(records, &R::ID, record->ID);
+            }
+        }
+        if (!current) {
+            showError(itemThere ? recordGone : itemGone);
+            return false;
+        }
+        record = current;
+        return true;
+    }
 
     // The record a save writes into, with how to take the change back kept for Cancel (see
     // ZRUnsavedChange::recordForSave).

@@ -337,21 +337,15 @@ void ZREntryViewController::categoryValueEditFinished(const QVariant &object, co
         takeEditedValue();
     updateTotals();
     if (row >= 0) {
-        const int last = int(assetRecords.size()) - 1;
-        if (userInfo.contains(ZRTableTextFieldKey::TAB)) {
-            assetsTableView->startEditModeForRow(row + 1);
-            if (row < last)
-                return;
-        } else if (userInfo.contains(ZRTableTextFieldKey::SHIFTTAB) && row >= 1) {
-            assetsTableView->startEditModeForRow(row - 1);
-            return;
-        } else if (!userInfo.contains(ZRTableTextFieldKey::SHIFTTAB)) {
-            // The edit ended because the keyboard went elsewhere, often to another row's field
-            // under the mouse. The row's cell already shows the value taken; a reload now would
-            // hand that field to another row before it takes the keyboard, and what is typed next
-            // would land in the wrong item.
-            return;
-        }
+        // The edited row's cell already shows the value taken, so the list is not reloaded: a
+        // reload hands the cells' fields to rows afresh, and the field that has (or is about to
+        // take) the keyboard, the one under the mouse or the last row's after Return, would
+        // then stand for another item and what is typed next would land there.
+        if (userInfo.contains(ZRTableTextFieldKey::TAB))
+            assetsTableView->startEditModeForRow(row + 1); // past the last row: stays there
+        else if (userInfo.contains(ZRTableTextFieldKey::SHIFTTAB))
+            assetsTableView->startEditModeForRow(row - 1); // before the first row: stays there
+        return;
     }
     assetsTableView->reloadData();
 }

@@ -3,6 +3,8 @@
 // its values back), the screens are told, and no later save writes it. Saving again after the
 // failure still saves the same record, and Cancel with no failed save changes nothing. A change
 // that another save wrote while the editor stayed open leaves the data file again on Cancel.
+// The editors stay open while the screen under them works: Save of a record, or for an item,
+// deleted meanwhile stores nothing and says so.
 
 #include "ActivityFixture.h"
 #include "Model/ZRNotificationNames.h"
@@ -30,6 +32,7 @@ using kavlo::test::kNow;
 const QDateTime kOld(QDate(2024, 2, 1), QTime(9, 30));
 
 enum Kind { Event, Journal, Loan };
+const QList<std::pair<Kind, const char *>> kKinds{{Event, "event"}, {Journal, "journal"}, {Loan, "loan"}};
 
 // What the lists hold, one "ID text" a record (a new record's ID is "new"), so that a list that
 // holds a cancelled record or a cancelled value reads differently.
@@ -183,8 +186,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("existing");
         QTest::addColumn<bool>("absentList"); // the data set had no list of the kind yet
-        const QList<std::pair<Kind, const char *>> kinds{{Event, "event"}, {Journal, "journal"}, {Loan, "loan"}};
-        for (const auto &[kind, name] : kinds) {
+        for (const auto &[kind, name] : kKinds) {
             QTest::addRow("%s: add", name) << int(kind) << false << false;
             QTest::addRow("%s: add as the first of its kind", name) << int(kind) << false << true;
             QTest::addRow("%s: edit", name) << int(kind) << true << false;
@@ -243,8 +245,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("existing");
-        const QList<std::pair<Kind, const char *>> kinds{{Event, "event"}, {Journal, "journal"}, {Loan, "loan"}};
-        for (const auto &[kind, name] : kinds) {
+        for (const auto &[kind, name] : kKinds) {
             QTest::addRow("%s: add", name) << int(kind) << false;
             QTest::addRow("%s: edit", name) << int(kind) << true;
         }
@@ -312,6 +313,87 @@ private Q_SLOTS:
             QVERIFY(posted.isEmpty());
         }
         QVERIFY(!QFileInfo::exists(f.data->dataFilePath()));
+    }
+
+    // The popover stays open while the item list works (or a restore, a phone's sync reads the
+    // data set anew): the record edited, or the item it belongs to, can go before Save. Save then
+    // writes nothing, neither into the lost record nor a new one naming a deleted item, and
+    // says which was deleted.
+    void aDeletedRecordOrItemIsNotSavedInto_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("itemDeleted"); // else the record alone
+        QTest::addColumn<bool>("afterAFailedSave");
+        for (const auto &[kind, name] : kKinds) {
+            QTest::addRow("%s: edited record deleted", name) << int(kind) << true << false << false;
+            QTest::addRow("%s: item of the edited record deleted", name) << int(kind) << true << true << false;
+            QTest::addRow("%s: item of a new record deleted", name) << int(kind) << false << true << false;
+            QTest::addRow("%s: item deleted after a failed save", name) << int(kind) << false << true << true;
+        }
+    }
+
+    void aDeletedRecordOrItemIsNotSavedInto()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, existing);
+        QFETCH(bool, itemDeleted);
+        QFETCH(bool, afterAFailedSave);
+        const Kind k = Kind(kind);
+        if (existing)
+            addRecord(k);
+        QVERIFY(!f.data->saveData(false));
+
+        QWidget &editor = open(k, existing, "Typed");
+        if (afterAFailedSave)
+            QVERIFY(failingSave(editor));
+        if (itemDeleted)
+            f.data->deleteInventoryItem(f.data->getInventoryFromID("ITEM-BOILER"));
+        else if (k == Event)
+            f.data->deleteEvent(f.model().events.first());
+        else if (k == Journal)
+            f.data->deleteJournal(f.model().journal.first());
+        else
+            f.data->deleteLoan(f.model().loans.first());
+        const QStringList left = contents(k, f.model());
+
+        PostRecorder posted;
+        QVERIFY(!save(editor));
+        const QString message = editor.findChild<QLabel *>(QStringLiteral("errorLabel"))->text();
+        QVERIFY2(message.contains(QStringLiteral("deleted")), qPrintable(message));
+        QCOMPARE(message.contains(QStringLiteral("item")), itemDeleted);
+        QVERIFY(posted.isEmpty());
+        QCOMPARE(contents(k, f.model()), left);
+        QCOMPARE(contents(k, f.model()).filter("Typed"), QStringList());
+        const ZRM_ModelPtr file = f.reread();
+        QVERIFY(file);
+        QCOMPARE(contents(k, *file).filter("Typed"), QStringList());
+        // Cancel then gives back nothing that is gone.
+        QTest::mouseClick(button(editor, "cancelButton"), Qt::LeftButton);
+        QCOMPARE(contents(k, f.model()), left);
+    }
+
+    // A data set read anew holds the record as a new object of the same ID: the save goes into
+    // that one, and the file holds it.
+    void aRecordReadAnewTakesTheSave_data() { aRetryAfterAFailedSaveSavesTheSameRecord_data(); }
+
+    void aRecordReadAnewTakesTheSave()
+    {
+        QFETCH(int, kind);
+        const Kind k = Kind(kind);
+        addRecord(k);
+        QWidget &editor = open(k, true, "Typed");
+        if (k == Event)
+            f.model().events.first() = std::make_shared<ZRM_Event>(*f.model().events.first());
+        else if (k == Journal)
+            f.model().journal.first() = std::make_shared<ZRM_Journal>(*f.model().journal.first());
+        else
+            f.model().loans.first() = std::make_shared<ZRM_Loan>(*f.model().loans.first());
+        QVERIFY(save(editor));
+        const QStringList saved = contents(k, f.model());
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.filter("Typed").size(), 1);
+        QCOMPARE(contents(k, *f.reread()), saved);
     }
 
     void aCancelledEventKeepsTheRemindersOfItsSavedState()

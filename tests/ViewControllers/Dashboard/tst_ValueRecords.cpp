@@ -37,6 +37,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <tuple>
+
 using kavlo::test::saveShot;
 
 class TestValueRecords : public kavlo::test::ScreenTest
@@ -109,6 +111,26 @@ class TestValueRecords : public kavlo::test::ScreenTest
         popover->setAnimates(false);
         popover->showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeAbove);
         return popover;
+    }
+
+    // A new snapshot's editor shown at the host's window, held by `popover`; null when the window
+    // does not show.
+    ZREntryViewController *openNewEditor(Host &host, std::unique_ptr<KWTPopover> &popover)
+    {
+        if (!QTest::qWaitForWindowExposed(host.window.get()))
+            return nullptr;
+        popover.reset(openEditor(host, nullptr));
+        return qobject_cast<ZREntryViewController *>(popover->contentViewController());
+    }
+
+    // `count` more tracked items, "Shelf 0" at 100, "Shelf 1" at 101 and so on.
+    void addShelves(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto item = store().insertNewAssetCategory(QStringLiteral("Shelf %1").arg(i), QString());
+            item->purchasePrice = 100 + i;
+            item->trackValues = true;
+        }
     }
 
 private Q_SLOTS:
@@ -246,17 +268,10 @@ private Q_SLOTS:
     // Return): the second value goes to the row clicked, and the first one stays with its row.
     void aClickIntoAnotherRowEditsThatRow()
     {
-        QList<QV_InventoryItemPtr> shelves;
-        for (int i = 0; i < 8; ++i) {
-            auto item = store().insertNewAssetCategory(QStringLiteral("Shelf %1").arg(i), QString());
-            item->purchasePrice = 100 + i;
-            item->trackValues = true;
-            shelves.append(item);
-        }
+        addShelves(8);
         Host host;
-        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-        std::unique_ptr<KWTPopover> popover(openEditor(host, nullptr));
-        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        std::unique_ptr<KWTPopover> popover;
+        ZREntryViewController *editor = openNewEditor(host, popover);
         QVERIFY(editor);
         QCOMPARE(editor->assetRecords.size(), 10);
         const QList<EntryCategoryValue> before = editor->assetRecords;
@@ -287,15 +302,10 @@ private Q_SLOTS:
     // keys typed afterwards do not land in the row that scrolled in.
     void aValueTypedBeforeScrollingStaysWithItsRow()
     {
-        for (int i = 0; i < 30; ++i) {
-            auto item = store().insertNewAssetCategory(QStringLiteral("Shelf %1").arg(i), QString());
-            item->purchasePrice = 100 + i;
-            item->trackValues = true;
-        }
+        addShelves(30);
         Host host;
-        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-        std::unique_ptr<KWTPopover> popover(openEditor(host, nullptr));
-        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        std::unique_ptr<KWTPopover> popover;
+        ZREntryViewController *editor = openNewEditor(host, popover);
         QVERIFY(editor);
         const QList<EntryCategoryValue> before = editor->assetRecords;
         typeValue(editor, 0, QStringLiteral("1,000"), Qt::Key_unknown);
@@ -310,6 +320,32 @@ private Q_SLOTS:
             QTest::keyClicks(field, QStringLiteral("77"));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : editor, Qt::Key_Return);
         for (int row = 1; row < editor->assetRecords.size(); ++row)
+            QCOMPARE(editor->assetRecords.at(row).categoryValue, before.at(row).categoryValue);
+    }
+
+    // Return in the last row (and Shift-Tab in the first) stays in that row: typing again there
+    // corrects that row's value, and no field of another row takes the keys.
+    void returnInTheLastRowStaysInIt()
+    {
+        addShelves(6);
+        Host host;
+        std::unique_ptr<KWTPopover> popover;
+        ZREntryViewController *editor = openNewEditor(host, popover);
+        QVERIFY(editor);
+        const QList<EntryCategoryValue> before = editor->assetRecords;
+        const int last = int(editor->assetRecords.size()) - 1;
+        for (const auto &[row, key, value] : {std::tuple{last, Qt::Key_Return, 955.0}, std::tuple{0, Qt::Key_Backtab, 12.0}}) {
+            typeValue(editor, row, QStringLiteral("1,000"), key);
+            QCOMPARE(editor->assetRecords.at(row).categoryValue, 1000.0);
+            auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY(field);
+            QCOMPARE(editor->assetsTableView->rowForView(field), row);
+            field->selectAll();
+            QTest::keyClicks(field, QString::number(value));
+            QTest::keyClick(field, key);
+            QCOMPARE(editor->assetRecords.at(row).categoryValue, value);
+        }
+        for (int row = 1; row < last; ++row)
             QCOMPARE(editor->assetRecords.at(row).categoryValue, before.at(row).categoryValue);
     }
 
