@@ -164,9 +164,12 @@ void AppDelegate::applicationDidFinishLaunching()
 
         if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
             connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-                if (state == Qt::ApplicationActive)
+                if (state == Qt::ApplicationActive) {
                     startUsage();
-                else
+                    // Back from a sleep, the events' next dates are brought up to date at once.
+                    if (m_eventTimer)
+                        m_eventTimer->catchUp();
+                } else
                     stopUsage();
             });
             connect(app, &QCoreApplication::aboutToQuit, this, [this] { stopUsage(); });

@@ -1,5 +1,6 @@
 #include "App/ZRHourlyEventTimer.h"
 
+#include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 
@@ -25,7 +26,20 @@ void ZRHourlyEventTimer::startApplicationTimer()
     timer->setSingleShot(false);
     connect(timer, &QTimer::timeout, this, [this, timer] { timerHandler(timer); });
     m_repeatingTimer = timer;
+    m_lastTick = ZRClock::now();
     timer->start();
+}
+
+void ZRHourlyEventTimer::catchUp()
+{
+    if (!m_repeatingTimer || !m_repeatingTimer->isActive())
+        return;
+    const QDateTime now = ZRClock::now();
+    const bool overdue = !m_lastTick.isValid() || now < m_lastTick || m_lastTick.msecsTo(now) >= kIntervalMs;
+    if (!overdue)
+        return;
+    timerHandler(m_repeatingTimer);
+    m_repeatingTimer->start(); // the next tick an interval from now
 }
 
 void ZRHourlyEventTimer::stopApplicationTimer()
@@ -38,6 +52,7 @@ void ZRHourlyEventTimer::timerHandler(QTimer *firingTimer)
 {
     if (!firingTimer || firingTimer != m_repeatingTimer)
         return;
+    m_lastTick = ZRClock::now();
     // The lock is released before posting: the observers reload on this thread and take it again.
     if (advanceRepeatingEvents()) {
         ZRNotificationCenter::postNotification(ZRNotification::EventsSave);

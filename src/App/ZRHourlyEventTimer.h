@@ -33,6 +33,11 @@ public:
     void stopApplicationTimer();
     QTimer *repeatingTimer() const { return m_repeatingTimer; }
 
+    // While running: a tick now, and the next an interval later, when an interval of clock time
+    // has passed since the last one (or the clock was set back) unseen by the timer, which counts
+    // the computer's running time only (not its sleep). Called when the program becomes active.
+    void catchUp();
+
     // One tick. A timer that is not the current one (an old, replaced timer) does nothing.
     void timerHandler(QTimer *firingTimer);
 
@@ -46,4 +51,5 @@ private:
     ZRData &m_store;
     NextInstance m_nextInstance;
     QPointer<QTimer> m_repeatingTimer;
+    QDateTime m_lastTick; // clock time of the start or the last tick
 };

@@ -161,6 +161,37 @@ private Q_SLOTS:
         QCOMPARE(event->nextDate, QDateTime(QDate(2016, 4, 30), QTime(0, 0)));
     }
 
+    // The hourly timer runs on the computer's running time, which stands still while it sleeps:
+    // woken after a night, the next dates were a day behind for up to another hour.
+    void catchesUpWhenAnHourOfClockTimePassedUnseen()
+    {
+        auto event = makeEvent("A", QDate(2016, 1, 31), true);
+        addEvents({event});
+        m_timer->startApplicationTimer();
+        QCOMPARE(tick(), kBothInOrder);
+
+        kavlo::test::PostRecorder spy;
+        ZRClock::setNow(kMarch10.addSecs(59 * 60)); // less than an hour since the tick
+        m_timer->catchUp();
+        QCOMPARE(eventPosts(spy), QStringList());
+
+        ZRClock::setNow(QDateTime(QDate(2016, 4, 2), QTime(7, 0))); // woken weeks later
+        m_timer->catchUp();
+        QCOMPARE(eventPosts(spy), kBothInOrder);
+        QCOMPARE(event->nextDate, QDateTime(QDate(2016, 4, 30), QTime(0, 0)));
+        // The next tick comes an hour after the catch-up; the timer is the same one.
+        QVERIFY(m_timer->repeatingTimer()->isActive());
+        QVERIFY(m_timer->repeatingTimer()->remainingTime() > 3590 * 1000);
+        m_timer->catchUp();
+        QCOMPARE(eventPosts(spy), kBothInOrder); // nothing more
+
+        // Stopped (quitting): no catch-up.
+        m_timer->stopApplicationTimer();
+        ZRClock::setNow(QDateTime(QDate(2016, 6, 2), QTime(7, 0)));
+        m_timer->catchUp();
+        QCOMPARE(eventPosts(spy), kBothInOrder);
+    }
+
     void aNextDateThatDisappearsCountsAsAChange()
     {
         addEvents({makeEvent("A", QDate(2016, 1, 15), true, QDateTime(QDate(2016, 3, 15), QTime(0, 0)))});
