@@ -19,6 +19,7 @@
 #include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRSaveFeedback.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -281,6 +282,8 @@ void DashboardController2::registerObservers()
         if (KWTEditCategoryPopover && KWTEditCategoryPopover->isShown())
             KWTEditCategoryPopover->close();
     });
+    connect(&ZRThumbnailCache::shared(), &ZRThumbnailCache::thumbnailLoaded, this,
+            [this](const QString &path) { showLoanThumbnail(path); });
 }
 
 void DashboardController2::zrDataReFetchedHandler()

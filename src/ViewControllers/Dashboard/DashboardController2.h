@@ -153,6 +153,8 @@ private:
     QWidget *fillEventCell(int row);
     QWidget *fillWarrantyCell(int row);
     QWidget *fillLoanCell(int row);
+    // A thumbnail read in the background after its loan row was built: the rows waiting for it show it.
+    void showLoanThumbnail(const QString &path);
     ZRM_EventPtr eventAtRow(int row) const;
     // The item named by the selected row of `table` (events, warranties or loans), and that row
     // in *row; none where no record is selected.

@@ -214,6 +214,7 @@ QWidget *DashboardController2::fillLoanCell(int row)
     cell->descField->setToolTip(QString());
     zrShowNamedImage(cell->calendarImageView, QString());
     cell->itemImageView->clear();
+    cell->setProperty(zritemcell::kThumbnailPathProperty, QString());
     if (row < 0 || row >= m_loansResultArray.size())
         return cell;
     const ZRM_LoanPtr loan = m_loansResultArray.at(row);
@@ -224,6 +225,7 @@ QWidget *DashboardController2::fillLoanCell(int row)
         cell->nameField->setText(item->Name);
         cell->nameField->setToolTip(item->desc);
         const QString thumbnail = zritemcell::thumbnailPath(m_store, *item);
+        cell->setProperty(zritemcell::kThumbnailPathProperty, thumbnail);
         const QImage image = thumbnail.isEmpty() ? QImage() : ZRThumbnailCache::shared().thumbnail(thumbnail);
         if (!image.isNull())
             cell->itemImageView->setImage(image);
@@ -234,6 +236,22 @@ QWidget *DashboardController2::fillLoanCell(int row)
 
     zritemcell::fillBorrowerPhoto(avatar, m_store, *loan, unknownContact);
     return cell;
+}
+
+void DashboardController2::showLoanThumbnail(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    for (int row = 0; row < loansTable->numberOfRows(); ++row) {
+        auto *cell = qobject_cast<LoanCellView *>(loansTable->viewAtColumn(0, row, false));
+        if (!cell || cell->property(zritemcell::kThumbnailPathProperty).toString() != path)
+            continue;
+        const QImage image = ZRThumbnailCache::shared().thumbnail(path);
+        if (image.isNull())
+            cell->itemImageView->clear();
+        else
+            cell->itemImageView->setImage(image);
+    }
 }
 
 void DashboardController2::markAsReturnedFromLoans()

@@ -28,6 +28,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -524,6 +525,33 @@ private Q_SLOTS:
         store().deleteLoan(overdue);
         ZRNotificationCenter::postNotification(ZRNotification::LoanDeleted);
         QCOMPARE(dashboard->loansTable->numberOfRows(), 0);
+    }
+
+    // The item's picture is read in the background on first use: the row built before it was in
+    // shows it when it arrives, without waiting for the list's next reload.
+    void aLoanRowShowsItsItemsPictureOnceItIsRead()
+    {
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString thumbnail = store().dataFolder() + QStringLiteral("/loaned_t.jpg");
+        QVERIFY(picture.save(thumbnail));
+        auto bicycle = addItem(QStringLiteral("Bicycle"), 300);
+        auto document = std::make_shared<ZRM_InventoryDocument>();
+        document->ID = QStringLiteral("DOC-BIKE");
+        document->itemID = bicycle->ID;
+        document->thumbnail = thumbnail;
+        store().appData->documents << document;
+        addLoan(bicycle, at(2024, 2, 1));
+
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        QCOMPARE(dashboard->loansTable->numberOfRows(), 1);
+        ZRThumbnailCache::shared().waitForDone();
+        auto shown = [&] {
+            auto *cell = qobject_cast<LoanCellView *>(dashboard->loansTable->viewAtColumn(0, 0, false));
+            return cell && cell->itemImageView->hasImage();
+        };
+        KAVLO_TRY_VERIFY(shown());
     }
 
     // --- Item commands -------------------------------------------------------------------------------------
