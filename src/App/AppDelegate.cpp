@@ -58,6 +58,8 @@ AppDelegate::AppDelegate(ZRData &store, QObject *parent)
     auto *quit = new QAction(zrText("Quit Kavlo"), m_window);
     quit->setObjectName(QStringLiteral("quitAction"));
     quit->setShortcut(QKeySequence::Quit);
+    // Popovers are windows of their own: the key quits from them too.
+    quit->setShortcutContext(Qt::ApplicationShortcut);
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, [] { QCoreApplication::quit(); });
     m_window->addMainMenuAction(quit);

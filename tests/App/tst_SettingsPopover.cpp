@@ -16,6 +16,7 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRProgressOverlay.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <QToolButton>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -493,6 +495,24 @@ private Q_SLOTS:
         delegate.pwdWinDisplayed = true;
         delegate.showPreferences();
         QVERIFY(!delegate.settingsPopover());
+    }
+
+    // The popover is a window of its own; the quit key must work there as in the main window.
+    void quitKeyWorksFromThePopover()
+    {
+        AppDelegate &delegate = launch();
+        auto *quit = delegate.window()->findChild<QAction *>(QStringLiteral("quitAction"));
+        QVERIFY(quit);
+        // The desktop's quit key; the offscreen platform binds none.
+        quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QSignalSpy triggered(quit, &QAction::triggered);
+        delegate.showPreferences();
+        QVERIFY(delegate.settingsPopover() && delegate.settingsPopover()->isShown());
+        QWidget *popoverWindow = delegate.settingsPopover()->popoverWindow();
+        QApplication::setActiveWindow(popoverWindow);
+        QCOMPARE(QApplication::activeWindow(), popoverWindow);
+        QTest::keyClick(popoverWindow, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(triggered.count(), 1);
     }
 
     void screenshot()
