@@ -967,6 +967,39 @@ private Q_SLOTS:
         QCOMPARE(shownNames(), QStringList({"Ax", "Zither"}));
     }
 
+    // The screen waits for a saved item's row to select it again; when that item is gone before
+    // its row came (deleted elsewhere, Delete All), the screen must not go on showing it.
+    void aSavedItemThatIsGoneIsNotShownOn_data()
+    {
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("others remain") << QStringList({"Ax"});
+        QTest::newRow("every item deleted") << QStringList();
+    }
+
+    void aSavedItemThatIsGoneIsNotShownOn()
+    {
+        QFETCH(QStringList, kept);
+        addItem("Ax", 1);
+        auto bell = addItem("Bell", 2);
+        InventoryViewController &items = screen();
+        clickRow(1);
+        QCOMPARE(items.selectedInventoryItem, bell);
+        // Its editor saved it; the data set then loses it before the screen reloads.
+        items.setEditedItemInventoryItemID(bell->ID);
+        auto &list = store().appData->assetscat;
+        for (qsizetype i = list.size() - 1; i >= 0; --i)
+            if (!kept.contains(list[i]->Name))
+                list.removeAt(i);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(shownNames(), kept);
+        QVERIFY(items.selectedInventoryItem != bell);
+        QCOMPARE(items.editButtonA->isEnabled(), !kept.isEmpty());
+        QCOMPARE(items.addButtonD->isEnabled(), !kept.isEmpty());
+        QCOMPARE(items.addButtonJ->isEnabled(), !kept.isEmpty());
+    }
+
     // Only the rows in view build their cells, and the cells are what select the recorded item
     // again after a reload: an item out of view must keep its row all the same.
     void aSelectedItemOutOfViewStaysSelectedAcrossReloads()

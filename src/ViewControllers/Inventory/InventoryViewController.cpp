@@ -546,6 +546,10 @@ void InventoryViewController::reloadItemTable()
     // a first showing does; with no row at all the screen's state follows the empty selection.
     if (!tableViewA->selectionModel()->selectedRows().isEmpty())
         return;
+    // A saved item that left the data set before its row came (deleted elsewhere, Delete All)
+    // will never come: stop waiting for it, or the screen goes on showing it.
+    if (!m_editedItemInventoryItemID.isNull() && !m_store.getInventoryFromID(m_editedItemInventoryItemID))
+        m_editedItemInventoryItemID = QString();
     const bool awaitingEditedItem = !m_editedItemInventoryItemID.isNull();
     const QString recordedID = awaitingEditedItem ? m_editedItemInventoryItemID
         : selectedInventoryItem                 ? selectedInventoryItem->ID
