@@ -998,6 +998,9 @@ private Q_SLOTS:
         QCOMPARE(items.editButtonA->isEnabled(), !kept.isEmpty());
         QCOMPARE(items.addButtonD->isEnabled(), !kept.isEmpty());
         QCOMPARE(items.addButtonJ->isEnabled(), !kept.isEmpty());
+        // A switched-off add button must look off: beside the item list's live one it differs.
+        QVERIFY(items.addButtonA->isEnabled());
+        QCOMPARE(items.addButtonD->grab().toImage() == items.addButtonA->grab().toImage(), !kept.isEmpty());
     }
 
     // Only the rows in view build their cells, and the cells are what select the recorded item

@@ -92,7 +92,7 @@ void ZRValueLogTable::setUpView()
     };
     deleteButton = make("deleteButton", QStringLiteral("Delete"), QStringLiteral("DeleteI"),
                         "Delete selected Tarnel record");
-    addButton = make("addButton", QStringLiteral("Add"), QStringLiteral("AddN"), "Add a new Tarnel record");
+    addButton = make("addButton", QStringLiteral("Add"), QStringLiteral("AddI"), "Add a new Tarnel record");
     editButton = make("editButton", QStringLiteral("Edit"), QStringLiteral("EditI"), "Edit selected Tarnel record");
     deleteButton->setAction([this] { deleteNewRecordClickHandler(deleteButton); });
     addButton->setAction([this] { addNewRecordClickHandler(addButton); });

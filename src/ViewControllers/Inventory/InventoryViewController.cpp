@@ -465,7 +465,7 @@ void InventoryViewController::fillCommandBar(ZRNoiseGradientView *bar, const QSt
         return zrcommandbar::makeButton(bar, QLatin1String(name) + suffix, stem, inactive, tip);
     };
     deleteButton = make("deleteButton", QStringLiteral("Delete"), QStringLiteral("DeleteI"), deleteTip);
-    addButton = make("addButton", QStringLiteral("Add"), QStringLiteral("AddN"), addTip);
+    addButton = make("addButton", QStringLiteral("Add"), QStringLiteral("AddI"), addTip);
     editButton = make("editButton", QStringLiteral("Edit"), QStringLiteral("EditI"), editTip);
     deleteButton->setEnabled(false);
     editButton->setEnabled(false);

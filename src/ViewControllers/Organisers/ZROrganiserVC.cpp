@@ -166,7 +166,7 @@ void ZROrganiserVC::buildViews()
         return zrcommandbar::makeButton(tableButtonsView, QLatin1String(name), stem, inactive, tip);
     };
     deleteButtonL = makeButton("deleteButtonL", QStringLiteral("Delete"), QStringLiteral("DeleteI"), m_traits.deleteTip);
-    addButtonL = makeButton("addButtonL", QStringLiteral("Add"), QStringLiteral("AddN"), m_traits.addTip);
+    addButtonL = makeButton("addButtonL", QStringLiteral("Add"), QStringLiteral("AddI"), m_traits.addTip);
     editButtonL = makeButton("editButtonL", QStringLiteral("Edit"), QStringLiteral("EditI"), m_traits.editTip);
     deleteButtonL->setEnabled(false);
     editButtonL->setEnabled(false);
