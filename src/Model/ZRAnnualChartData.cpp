@@ -159,19 +159,18 @@ zrchart::ValueAxis valueAxis(double largest, double smallest)
     if (!std::isfinite(smallest))
         smallest = 0;
     const double fifth = std::trunc(largest / 5.0);
-    const qint64 q = fifth >= 1 && fifth < 1e17 ? qint64(fifth) : 0;
-    const qint64 interval = zrchart::leadingDigitStep(q);
+    const double interval = fifth < 1e17 ? zrchart::leadingDigitStep(fifth) : 0;
     // Steps of 1 to 9 (largest values below 50) have no whole tenth: a fraction of one serves.
-    const double tenth = interval >= 10 ? double(interval / 10) : double(interval) / 10.0;
+    const double tenth = interval >= 10 ? std::trunc(interval / 10) : interval / 10.0;
 
     zrchart::ValueAxis axis;
-    axis.step = double(interval);
+    axis.step = interval;
     if (interval > 0) {
         const double top = double(1.1f) * largest;
-        for (qint64 k = 1; double(k * interval) <= top; ++k)
-            axis.labels.append(double(k * interval));
+        for (qint64 k = 1; double(k) * interval <= top; ++k)
+            axis.labels.append(double(k) * interval);
         if (smallest <= -tenth) {
-            double step = double(interval);
+            double step = interval;
             if (-smallest / step > kMostNegativeLabels)
                 step = zrchart::leadingDigitStep(-smallest / 5.0);
             for (qint64 k = 1; -double(k) * step >= smallest; ++k)

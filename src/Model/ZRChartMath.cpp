@@ -9,19 +9,6 @@
 
 namespace zrchart {
 
-qint64 leadingDigitStep(qint64 value)
-{
-    if (value <= 0)
-        return 0;
-    qint64 step = value;
-    qint64 scale = 1;
-    while (step >= 10) {
-        step /= 10;
-        scale *= 10;
-    }
-    return step * scale;
-}
-
 double leadingDigitStep(double value)
 {
     if (!std::isfinite(value) || value < 1)

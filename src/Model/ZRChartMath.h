@@ -17,10 +17,9 @@ namespace zrchart {
 inline qint64 monthIndex(int year, int month) { return qint64(year) * 12 + month; }
 inline qint64 monthIndex(const ZRChartLog &point) { return monthIndex(point.year, point.month); }
 
-// The first digit of a whole number followed by zeros: 12345 gives 10000, 678 gives 600, 0 gives 0.
-qint64 leadingDigitStep(qint64 value);
-// The same for the whole part of any value, also beyond the 64-bit range: 4.1e18 gives 4e18,
-// 3.3e299 gives 3e299; 0 for values below 1 and for values that are not finite.
+// The first digit of the whole part followed by zeros, also beyond the 64-bit range: 12345 gives
+// 10000, 678 gives 600, 4.1e18 gives 4e18, 3.3e299 gives 3e299; 0 for values below 1 and for
+// values that are not finite.
 double leadingDigitStep(double value);
 
 // A value axis: labels at multiples of `step`, the visible value range from `low` over `length`.

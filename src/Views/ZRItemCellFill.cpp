@@ -13,6 +13,18 @@
 
 namespace zritemcell {
 
+void showThumbnail(QWidget *cell, ZRImageView *view, const QString &path)
+{
+    if (!view)
+        return;
+    cell->setProperty(kThumbnailPathProperty, path);
+    const QImage image = path.isEmpty() ? QImage() : ZRThumbnailCache::shared().thumbnail(path);
+    if (image.isNull())
+        view->clear();
+    else
+        view->setImage(image);
+}
+
 QString thumbnailPath(const ZRData &store, const QV_InventoryItem &item)
 {
     if (!store.appData)
@@ -44,15 +56,8 @@ void fillLoanThumbnailAndTags(ZRCategoryCellView *cell, const ZRData &store, con
             cell->loanTagView->hide();
         }
     }
-    if (cell->thumbnailView) {
-        const QString path = thumbnailPath(store, item);
-        cell->setProperty(kThumbnailPathProperty, path);
-        const QImage image = path.isEmpty() ? QImage() : ZRThumbnailCache::shared().thumbnail(path);
-        if (image.isNull())
-            cell->thumbnailView->clear();
-        else
-            cell->thumbnailView->setImage(image);
-    }
+    if (cell->thumbnailView)
+        showThumbnail(cell, cell->thumbnailView, thumbnailPath(store, item));
     fillTagTokens(cell, store, item);
 }
 

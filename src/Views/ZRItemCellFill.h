@@ -1,12 +1,17 @@
 #pragma once
 
 #include "Model/QV_InventoryItem.h"
+#include "Views/ZRImageView.h"
+#include "Views/ZRViewBasedTableView.h"
+
+#include <QPointer>
 
 class DXAvatarImageView;
 class QImage;
 class ZRCategoryCellView;
 class ZRM_Loan;
 class ZRData;
+class QWidget;
 
 // What every item row shows beside its texts, the same on the Items screen and the organiser
 // screens: the loan corner, the thumbnail and the tag tokens.
@@ -18,6 +23,23 @@ inline constexpr const char *kThumbnailPathProperty = "kavloThumbnailPath";
 // The document whose thumbnail stands for the item: its primary document, else its first
 // document with a thumbnail. A primary document without a thumbnail gives none.
 QString thumbnailPath(const ZRData &store, const QV_InventoryItem &item);
+
+// Shows the thumbnail at `path` in `view` of `cell`: from the cache at once, otherwise cleared
+// until it is read off the GUI thread; the cell is marked as waiting for it.
+void showThumbnail(QWidget *cell, ZRImageView *view, const QString &path);
+
+// A thumbnail read off the GUI thread: the rows of `table` whose cell waits for `path` show it.
+template<class Cell>
+void showLateThumbnail(ZRViewBasedTableView *table, const QString &path, QPointer<ZRImageView> Cell::*view)
+{
+    if (!table || path.isEmpty())
+        return;
+    for (int row = 0; row < table->numberOfRows(); ++row) {
+        auto *cell = qobject_cast<Cell *>(table->viewAtColumn(0, row, false));
+        if (cell && cell->property(kThumbnailPathProperty).toString() == path)
+            showThumbnail(cell, cell->*view, path);
+    }
+}
 
 // Fills the loan corner, the thumbnail (cached at once, otherwise read off the GUI thread and
 // shown when it is in) and the tag tokens of those the cell has.

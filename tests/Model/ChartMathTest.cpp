@@ -30,7 +30,7 @@ QList<ZRChartLog> consecutiveMonths(int year, int month, int count)
 
 TEST(ChartMath, LeadingDigitSteps)
 {
-    const std::pair<qint64, qint64> cases[] = {{12345, 10000}, {678, 600}, {15000, 10000}, {3000, 3000},
+    const std::pair<double, double> cases[] = {{12345, 10000}, {678, 600}, {15000, 10000}, {3000, 3000},
                                                {9, 9}, {0, 0}, {-5, 0}, {736025, 700000}};
     for (const auto &[value, step] : cases)
         EXPECT_EQ(zrchart::leadingDigitStep(value), step) << value;

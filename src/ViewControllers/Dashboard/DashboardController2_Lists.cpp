@@ -18,7 +18,6 @@
 #include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRSaveFeedback.h"
-#include "Views/ZRThumbnailCache.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -224,11 +223,7 @@ QWidget *DashboardController2::fillLoanCell(int row)
     if (const QV_InventoryItemPtr item = m_store.getInventoryFromID(loan->itemID)) {
         cell->nameField->setText(item->Name);
         cell->nameField->setToolTip(item->desc);
-        const QString thumbnail = zritemcell::thumbnailPath(m_store, *item);
-        cell->setProperty(zritemcell::kThumbnailPathProperty, thumbnail);
-        const QImage image = thumbnail.isEmpty() ? QImage() : ZRThumbnailCache::shared().thumbnail(thumbnail);
-        if (!image.isNull())
-            cell->itemImageView->setImage(image);
+        zritemcell::showThumbnail(cell, cell->itemImageView, zritemcell::thumbnailPath(m_store, *item));
     }
     if (!loan->name.isEmpty())
         cell->descField->setText(loan->name);
@@ -240,18 +235,7 @@ QWidget *DashboardController2::fillLoanCell(int row)
 
 void DashboardController2::showLoanThumbnail(const QString &path)
 {
-    if (path.isEmpty())
-        return;
-    for (int row = 0; row < loansTable->numberOfRows(); ++row) {
-        auto *cell = qobject_cast<LoanCellView *>(loansTable->viewAtColumn(0, row, false));
-        if (!cell || cell->property(zritemcell::kThumbnailPathProperty).toString() != path)
-            continue;
-        const QImage image = ZRThumbnailCache::shared().thumbnail(path);
-        if (image.isNull())
-            cell->itemImageView->clear();
-        else
-            cell->itemImageView->setImage(image);
-    }
+    zritemcell::showLateThumbnail(loansTable, path, &LoanCellView::itemImageView);
 }
 
 void DashboardController2::markAsReturnedFromLoans()

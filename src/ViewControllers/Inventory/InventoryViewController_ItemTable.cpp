@@ -23,7 +23,6 @@
 
 namespace {
 
-using zritemcell::kThumbnailPathProperty;
 
 // "Make / Model", or whichever of the two is there.
 QString makeAndModel(const QV_InventoryItem &item)
@@ -130,19 +129,7 @@ void InventoryViewController::fillItemCell(QWidget *view, const QV_InventoryItem
 
 void InventoryViewController::showThumbnail(const QString &path)
 {
-    if (!tableViewA || path.isEmpty())
-        return;
-    const int rows = tableViewA->numberOfRows();
-    for (int row = 0; row < rows; ++row) {
-        auto *cell = qobject_cast<ZRCategoryCellView *>(tableViewA->viewAtColumn(0, row, false));
-        if (!cell || cell->property(kThumbnailPathProperty).toString() != path || !cell->thumbnailView)
-            continue;
-        const QImage image = ZRThumbnailCache::shared().thumbnail(path);
-        if (image.isNull())
-            cell->thumbnailView->clear();
-        else
-            cell->thumbnailView->setImage(image);
-    }
+    zritemcell::showLateThumbnail(tableViewA, path, &ZRCategoryCellView::thumbnailView);
 }
 
 // --- Keys, context menu -----------------------------------------------------------------------------

@@ -51,7 +51,6 @@ constexpr int kMasterRight = 405; // the connector's row bar starts here
 constexpr int kItemRowHeight = 67;
 constexpr int kMargin = 20;
 
-using zritemcell::kThumbnailPathProperty;
 
 } // namespace
 
@@ -73,11 +72,7 @@ ZROrganiserVC::ZROrganiserVC(ZRData &store, Traits traits, QWidget *parent)
     center.addObserver(m_traits.deleteNotification, this, [this](const QVariant &) { objectDeleteNotifHandler(); });
     center.addObserver(ZRNotification::AssetCategorySave, this, [this](const QVariant &) { inventoryItemSaved(); });
     connect(&ZRThumbnailCache::shared(), &ZRThumbnailCache::thumbnailLoaded, this, [this](const QString &path) {
-        for (int row = 0; row < itemsTableView->numberOfRows(); ++row) {
-            auto *cell = qobject_cast<ZRCategoryCellView *>(itemsTableView->viewAtColumn(0, row, false));
-            if (cell && cell->thumbnailView && cell->property(kThumbnailPathProperty).toString() == path)
-                cell->thumbnailView->setImage(ZRThumbnailCache::shared().thumbnail(path));
-        }
+        zritemcell::showLateThumbnail(itemsTableView, path, &ZRCategoryCellView::thumbnailView);
     });
     // The rows come with the first showing: the subclass is not made yet here.
 }
