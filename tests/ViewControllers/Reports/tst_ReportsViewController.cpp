@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPdfDocument>
+#include <QPdfView>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -341,6 +342,34 @@ private slots:
         QVERIFY(!screen().isTwoUp());
         QVERIFY(enabled("doublePageViewBtn"));
         QVERIFY(!enabled("singlePageViewBtn"));
+    }
+
+    // Zooming keeps the page in sight: the view shows the page the number names, as going to
+    // that page afresh would, and the page buttons go on from it.
+    void zoomingKeepsThePageShown()
+    {
+        for (int i = 0; i < 150; ++i)
+            m_data->addItem(QStringLiteral("Item %1").arg(i), m_data->home, m_data->office, i);
+        QVERIFY(makeReport());
+        QVERIFY(screen().document()->pageCount() >= 6);
+        QScrollBar *scroll = child<QPdfView>("pdfView")->verticalScrollBar();
+        QTest::mouseClick(child<QToolButton>("pageDnButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>("pageDnButton"), Qt::LeftButton);
+        QCOMPARE(screen().currentPage(), 2);
+        for (const char *zoom : {"zoomOutBtn", "zoomOutBtn", "zoomOutBtn", "zoomInBtn", "zoomInBtn", "zoomInBtn",
+                                 "zoomInBtn"}) {
+            const double before = screen().scaleFactor();
+            QTest::mouseClick(child<QToolButton>(zoom), Qt::LeftButton);
+            QVERIFY(screen().scaleFactor() != before);
+            QCOMPARE(screen().currentPage(), 2);
+            QCOMPARE(child<QLabel>("pageNumberLabel")->text(), QStringLiteral("3"));
+            const int shown = scroll->value();
+            QTest::mouseClick(child<QToolButton>("pageUpButton"), Qt::LeftButton);
+            QTest::mouseClick(child<QToolButton>("pageDnButton"), Qt::LeftButton);
+            QCOMPARE(screen().currentPage(), 2);
+            QVERIFY2(scroll->value() == shown, qPrintable(QStringLiteral("%1 after %2, page 3 at %3")
+                                                              .arg(shown).arg(zoom).arg(scroll->value())));
+        }
     }
 
     // The pair gone to is the current one also where the view cannot scroll that far: every
