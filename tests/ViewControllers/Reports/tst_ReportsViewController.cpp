@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QPdfWriter>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -399,6 +401,37 @@ private slots:
                 QCOMPARE(view.currentPage(), 0);
             }
         }
+    }
+
+    // Paging through a long report two up keeps only the pages in sight drawn in memory: a
+    // report of hundreds of pages at a high zoom would otherwise fill it.
+    void theTwoUpViewKeepsOnlyThePagesInSight()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.path() + QStringLiteral("/long.pdf");
+        {
+            QPdfWriter writer(path);
+            QPainter painter(&writer);
+            for (int page = 0; page < 60; ++page) {
+                if (page > 0)
+                    writer.newPage();
+                painter.drawText(QPointF(100, 100), QStringLiteral("Page %1").arg(page + 1));
+            }
+        }
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        ZRTwoUpPdfView view;
+        view.setDocument(&document);
+        view.resize(900, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (int page = 0; page < document.pageCount(); page += 2) {
+            view.goToPage(page);
+            view.viewport()->repaint();
+            QVERIFY2(view.renderedPages() <= 6, qPrintable(QString::number(view.renderedPages())));
+        }
+        // What is in sight is drawn.
+        QVERIFY(view.renderedPages() >= 2);
     }
 
     // The paper follows the print settings' paper, and printing from the preview then uses the
