@@ -2,12 +2,12 @@
 // data file, a backup and its restore, the CSV and JSON exports, and the phone's two messages.
 // What comes back is compared record by record, in both test zones.
 
+#include "DefaultLocale.h"
 #include "Model/ImportModel.h"
 #include "Model/ZRRecordSchemas.h"
 #include "StoreFixture.h"
 #include "Sync/Formats/SYNC_RecordSchemas.h"
 #include "ZonedTest.h"
-#include "DefaultLocale.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
