@@ -91,44 +91,38 @@ QByteArray entryBytes(const QString &archive, const QString &name)
     return {};
 }
 
-// Rewrites the uncompressed size that the local and the central header state for entry `name`.
-QByteArray withStatedSize(QByteArray archive, const QByteArray &name, quint32 size)
+// Rewrites a little-endian field of `width` bytes that both the local and the central header
+// hold for entry `name`, at the given offsets from each header's start.
+QByteArray withHeaderField(QByteArray archive, const QByteArray &name, int localAt, int centralAt, quint32 value,
+                           int width)
 {
-    auto patch = [&](const char *signature, int nameLengthAt, int nameAt, int sizeAt) {
+    auto patch = [&](const char *signature, int nameLengthAt, int nameAt, int fieldAt) {
         bool found = false;
         for (qsizetype at = 0; (at = archive.indexOf(signature, at)) >= 0; at += 4) {
             const int nameLength = quint8(archive[at + nameLengthAt]) | quint8(archive[at + nameLengthAt + 1]) << 8;
             if (archive.mid(at + nameAt, nameLength) != name)
                 continue;
-            for (int i = 0; i < 4; ++i)
-                archive[at + sizeAt + i] = char((size >> (8 * i)) & 0xff);
+            for (int i = 0; i < width; ++i)
+                archive[at + fieldAt + i] = char((value >> (8 * i)) & 0xff);
             found = true;
         }
         return found;
     };
-    if (!patch("PK\x03\x04", 26, 30, 22) || !patch("PK\x01\x02", 28, 46, 24))
+    if (!patch("PK\x03\x04", 26, 30, localAt) || !patch("PK\x01\x02", 28, 46, centralAt))
         return {};
     return archive;
 }
 
-// Rewrites the compression method that the local and the central header state for entry `name`.
-QByteArray withMethod(QByteArray archive, const QByteArray &name, quint16 method)
+// The uncompressed size the headers state for entry `name`.
+QByteArray withStatedSize(const QByteArray &archive, const QByteArray &name, quint32 size)
 {
-    auto patch = [&](const char *signature, int nameLengthAt, int nameAt, int methodAt) {
-        bool found = false;
-        for (qsizetype at = 0; (at = archive.indexOf(signature, at)) >= 0; at += 4) {
-            const int nameLength = quint8(archive[at + nameLengthAt]) | quint8(archive[at + nameLengthAt + 1]) << 8;
-            if (archive.mid(at + nameAt, nameLength) != name)
-                continue;
-            archive[at + methodAt] = char(method & 0xff);
-            archive[at + methodAt + 1] = char(method >> 8);
-            found = true;
-        }
-        return found;
-    };
-    if (!patch("PK\x03\x04", 26, 30, 8) || !patch("PK\x01\x02", 28, 46, 10))
-        return {};
-    return archive;
+    return withHeaderField(archive, name, 22, 24, size, 4);
+}
+
+// The compression method the headers state for entry `name`.
+QByteArray withMethod(const QByteArray &archive, const QByteArray &name, quint16 method)
+{
+    return withHeaderField(archive, name, 8, 10, method, 2);
 }
 
 ZRM_ModelPtr sampleModel(const QString &documentFolder)
