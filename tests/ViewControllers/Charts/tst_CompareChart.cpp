@@ -211,6 +211,16 @@ private Q_SLOTS:
             KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         }
 
+        // A rate of many units to the dollar is shown as a plain number, and leaving its field
+        // unchanged is no new entry: no message, and the rate keeps every digit it had.
+        typeRate(country, "1500000");
+        QCOMPARE(screen->exchangeRate(), 1500000.0);
+        QCOMPARE(education->text(), QString("1,500,000"));
+        typeRate(education, education->text());
+        QCOMPARE(screen->exchangeRate(), 1500000.0);
+        QVERIFY(!screen->messagePopover || !screen->messagePopover->isShown());
+        typeRate(country, "2");
+
         // A new screen starts from the stored rate, or, where the store converts currencies, from
         // the store's rate of the US dollar (the setting stays).
         m_store->supportsForeignCurrencies = false;
@@ -219,6 +229,12 @@ private Q_SLOTS:
         QCOMPARE(again.chartView(2)->bars().at(1).value, std::optional<double>(130600));
         m_store->supportsForeignCurrencies = true;
         CompareViewController converting(*m_store);
+        QCOMPARE(converting.exchangeRate(), m_store->getExchangeRateFor("USD"));
+        QCOMPARE(QSettings().value("ExchangeRate").toFloat(), 2.0f);
+        // Passing through its field leaves the store's rate whole, not rounded to what is shown.
+        QLineEdit *shown = converting.findChild<QLineEdit *>("exchangeRateCtl");
+        QVERIFY(shown);
+        Q_EMIT shown->editingFinished();
         QCOMPARE(converting.exchangeRate(), m_store->getExchangeRateFor("USD"));
         QCOMPARE(QSettings().value("ExchangeRate").toFloat(), 2.0f);
     }
