@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -231,11 +232,25 @@ private Q_SLOTS:
         CompareViewController converting(*m_store);
         QCOMPARE(converting.exchangeRate(), m_store->getExchangeRateFor("USD"));
         QCOMPARE(QSettings().value("ExchangeRate").toFloat(), 2.0f);
-        // Passing through its field leaves the store's rate whole, not rounded to what is shown.
-        QLineEdit *shown = converting.findChild<QLineEdit *>("exchangeRateCtl");
+        // Passing through its field leaves the store's rate whole, not rounded to what is shown:
+        // in euros a dollar is 0.839278... and the field shows six digits of it.
+        const QString localCode = m_store->localCurrencyCode;
+        const auto restoreCurrency = qScopeGuard([&] {
+            m_store->localCurrencyCode = localCode;
+            m_store->localCurrency = m_store->supportedCurrencies.value(localCode);
+            m_store->recalculateRates();
+        });
+        m_store->localCurrencyCode = QStringLiteral("EUR");
+        m_store->localCurrency = m_store->supportedCurrencies.value(QStringLiteral("EUR"));
+        m_store->recalculateRates();
+        CompareViewController inEuros(*m_store);
+        const double dollar = m_store->getExchangeRateFor("USD");
+        QCOMPARE(inEuros.exchangeRate(), dollar);
+        QLineEdit *shown = inEuros.findChild<QLineEdit *>("exchangeRateCtl");
         QVERIFY(shown);
+        QCOMPARE(shown->text(), QString("0.839278"));
         Q_EMIT shown->editingFinished();
-        QCOMPARE(converting.exchangeRate(), m_store->getExchangeRateFor("USD"));
+        QCOMPARE(inEuros.exchangeRate(), dollar);
         QCOMPARE(QSettings().value("ExchangeRate").toFloat(), 2.0f);
     }
 
