@@ -27,7 +27,6 @@
 #include "Views/ZRThumbnailCache.h"
 
 #include <QCheckBox>
-#include <QDropEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -320,10 +319,7 @@ private Q_SLOTS:
             QVERIFY(edit->photoCtl->avImage().isNull());
             QMimeData mime;
             c.fill(mime);
-            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(edit->photoCtl, &enter);
-            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(edit->photoCtl, &drop);
+            kavlo::test::dropOn(edit->photoCtl, mime);
             if (c.taken) {
                 QVERIFY2(!edit->photoCtl->avImage().isNull(), c.what);
                 QVERIFY2(edit->errorLabel->isHidden(), c.what);

@@ -43,10 +43,7 @@ void dropFile(QWidget *view, const QString &path)
 {
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &drop);
+    kavlo::test::dropOn(view, mime);
 }
 
 QStringList sorted(QStringList names)
@@ -378,10 +375,7 @@ private Q_SLOTS:
         QUrl web(QStringLiteral("https://pictures.example"));
         web.setPath(bystander);
         mime.setUrls({web});
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(form->imageView, &enter);
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(form->imageView, &drop);
+        kavlo::test::dropOn(form->imageView, mime);
         QVERIFY(form->sourceFilePath().isEmpty());
         QVERIFY(save(*form));
         auto document = m_store->appData->documents.constLast();
@@ -415,10 +409,7 @@ private Q_SLOTS:
             QCOMPARE(form->sourceFilePath(), chosen);
             QMimeData mime;
             c.fill(mime);
-            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(form->imageView, &enter);
-            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(form->imageView, &drop);
+            kavlo::test::dropOn(form->imageView, mime);
             QVERIFY2(form->errorLabel->isVisible(), c.what);
             QVERIFY2(form->errorLabel->text().contains(QString::fromUtf8(c.message)),
                      qPrintable(form->errorLabel->text()));
