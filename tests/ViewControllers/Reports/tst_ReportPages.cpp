@@ -245,6 +245,27 @@ private slots:
             QVERIFY2(!text.contains(QLatin1String(absent)), absent);
     }
 
+    // A line break inside a text printed on one line (a name or serial number brought in by the
+    // phone or typed with one) stands between its words as a blank, never gluing them together.
+    void lineBreaksInOneLineTextsKeepTheWordsApart()
+    {
+        ReportFixture data;
+        data.camera->Name = QStringLiteral("Camera\nbody");
+        data.camera->serialNumber = QStringLiteral("SN\r\n1");
+        data.home->name = QStringLiteral("Home\u2029base");
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(),
+                          columns(true, false, false, 0));
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/breaks.pdf");
+        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        QString text;
+        for (int page = 0; page < document.pageCount(); ++page)
+            text += pdfText(document, page);
+        for (const char *present : {"Camera body", "SN 1", "Home base"})
+            QVERIFY2(text.contains(QLatin1String(present)), qPrintable(QString::fromLatin1(present) + " in " + text));
+    }
+
     void emptyReportIsTheTitlePageAlone()
     {
         ReportFixture data;
