@@ -3,8 +3,8 @@
 // the borrower picker sorted as a copy and toggled by a second click, and the loan's dates.
 
 #include "ActivityFixture.h"
-#include "Imaging/ZRContactPhoto.h"
 #include "DefaultLocale.h"
+#include "Imaging/ZRContactPhoto.h"
 #include "LocalZone.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
