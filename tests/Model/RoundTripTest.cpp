@@ -585,7 +585,7 @@ TEST_P(RoundTrip, CsvHasEveryItemInItsColumnsWithItsValues)
     EXPECT_EQ(rows.at(1).mid(15, 4), (QStringList{model->customA, QStringLiteral("Custom_B"), model->customC,
                                                    QStringLiteral("Custom_D")}));
 
-    const auto name = [this](const auto &list, const QString &id) {
+    const auto name = [](const auto &list, const QString &id) {
         for (const auto &record : list)
             if (!id.isEmpty() && record->ID == id)
                 return record->name;
