@@ -6,12 +6,15 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMimeDatabase>
+#include <QPdfDocument>
 #include <QPainter>
 #include <QSaveFile>
 #include <QtMath>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 
 namespace ZRImageGeometry {
 
@@ -78,6 +81,16 @@ ResizePlan resizePlan(const QSizeF &source, const QSizeF &target, int scalingMod
     // The offset is measured from the bottom edge; Qt's y grows downward.
     const double y = h - yFromBottom - part.height();
     return {canvas, QRectF(QPointF(x, y), part)};
+}
+
+QSize fittedSize(const QSizeF &source, const QSizeF &bound, bool enlarge)
+{
+    if (source.isEmpty() || bound.isEmpty())
+        return QSize();
+    QSizeF fitted = source.scaled(bound, Qt::KeepAspectRatio);
+    if (!enlarge && (fitted.width() > source.width() || fitted.height() > source.height()))
+        fitted = source;
+    return QSize(std::max(1, int(std::lround(fitted.width()))), std::max(1, int(std::lround(fitted.height()))));
 }
 
 } // namespace ZRImageGeometry
@@ -312,6 +325,42 @@ QImage readUprightWithin(const QString &path, const QSize &bound)
 QImage readUpright(const QString &path)
 {
     return readUprightWithin(path, QSize());
+}
+
+bool isPdfFile(const QString &path)
+{
+    return QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"));
+}
+
+QSizeF pdfFirstPageSize(const QString &path)
+{
+    if (!isPdfFile(path))
+        return QSizeF();
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
+        return QSizeF();
+    return document.pagePointSize(0);
+}
+
+QImage renderPdfFirstPage(const QString &path, const QSizeF &bound)
+{
+    if (!isPdfFile(path))
+        return QImage();
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
+        return QImage();
+    const QSize size = ZRImageGeometry::fittedSize(document.pagePointSize(0), bound, true);
+    if (size.isEmpty())
+        return QImage();
+    const QImage rendered = document.render(0, size);
+    if (rendered.isNull())
+        return QImage();
+    // Pages render with a clear ground; a picture of one shows paper.
+    QImage page(rendered.size(), QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.drawImage(0, 0, rendered);
+    return page;
 }
 
 } // namespace ZRImage

@@ -36,6 +36,10 @@ struct ResizePlan
 // lets the canvas grow to a larger target, flag 2 lets the region shrink to a smaller one.
 ResizePlan resizePlan(const QSizeF &source, const QSizeF &target, int scalingMode, int sizingMode);
 
+// The whole pixels `source` takes when fitted within `bound`, rounded to the nearest; never larger
+// than `source` itself unless `enlarge`. Empty when either is.
+QSize fittedSize(const QSizeF &source, const QSizeF &bound, bool enlarge);
+
 } // namespace ZRImageGeometry
 
 namespace ZRImage {
@@ -85,6 +89,14 @@ QImage readUprightWithin(QImageReader &reader, const QSize &bound);
 QImage readUprightWithin(const QString &path, const QSize &bound);
 // The picture of an image file, whole and upright; null when it cannot be read.
 QImage readUpright(const QString &path);
+
+// Whether the file is a PDF document (by its content, else its name).
+bool isPdfFile(const QString &path);
+// The size of a PDF file's first page, in points; invalid when the file is no readable PDF.
+QSizeF pdfFirstPageSize(const QString &path);
+// A PDF file's first page drawn on white paper, as large as fits within `bound` (enlarged when
+// smaller), proportions kept; null when the file is no readable PDF.
+QImage renderPdfFirstPage(const QString &path, const QSizeF &bound);
 
 // A document's thumbnail: a picture wider than 229 or higher than 280 fitted into exactly
 // 229 × 280, a smaller one as it is.

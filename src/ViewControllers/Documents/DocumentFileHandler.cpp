@@ -10,29 +10,11 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QThread>
 
 #include <cmath>
 
 namespace {
-
-bool isPdf(const QString &path)
-{
-    return QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"));
-}
-
-// The size `source` takes when fitted within `bound`, never larger than `source` itself when
-// `enlarge` is off.
-QSize fittedSize(const QSizeF &source, const QSizeF &bound, bool enlarge)
-{
-    if (source.isEmpty() || bound.isEmpty())
-        return QSize();
-    QSizeF fitted = source.scaled(bound, Qt::KeepAspectRatio);
-    if (!enlarge && (fitted.width() > source.width() || fitted.height() > source.height()))
-        fitted = source;
-    return QSize(std::max(1, int(std::lround(fitted.width()))), std::max(1, int(std::lround(fitted.height()))));
-}
 
 // Not ZRImage::readUprightWithin, which cuts the fitted size down to whole pixels: here it is
 // rounded to the nearest within a fractional bound, the size a document's stored preview has
@@ -46,31 +28,12 @@ QImage readPicture(const QString &path, const QSizeF &maxSize)
     const QSize size = ZRImage::uprightSize(reader);
     if (size.isValid() && !maxSize.isEmpty()) {
         // Orientation tags turn the stored size; the fitted size must follow.
-        QSize scaled = fittedSize(size, maxSize, false);
+        QSize scaled = ZRImageGeometry::fittedSize(size, maxSize, false);
         if (reader.transformation() & QImageIOHandler::TransformationRotate90)
             scaled.transpose();
         reader.setScaledSize(scaled);
     }
     return reader.read();
-}
-
-QImage renderFirstPage(const QString &path, const QSizeF &maxSize)
-{
-    QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
-        return QImage();
-    const QSize size = fittedSize(document.pagePointSize(0), maxSize, true);
-    if (size.isEmpty())
-        return QImage();
-    const QImage rendered = document.render(0, size);
-    if (rendered.isNull())
-        return QImage();
-    // Pages render with a clear ground; a preview shows paper.
-    QImage page(rendered.size(), QImage::Format_ARGB32_Premultiplied);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    painter.drawImage(0, 0, rendered);
-    return page;
 }
 
 // A plain page with a folded corner and the file's extension, for types the theme has no icon for.
@@ -152,8 +115,8 @@ QImage DocumentFileHandler::contentPreview(const QString &path, const QSizeF &ma
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QImage();
-    if (isPdf(path))
-        return renderFirstPage(path, maxSize);
+    if (ZRImage::isPdfFile(path))
+        return ZRImage::renderPdfFirstPage(path, maxSize);
     return readPicture(path, maxSize);
 }
 

@@ -10,7 +10,9 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPdfDocument>
+#include <QPdfWriter>
 #include <QtTest>
 
 namespace {
@@ -273,6 +275,40 @@ private slots:
             QVERIFY(document.getAllText(page).text().contains(QStringLiteral("Page %1 of 3").arg(page + 1)));
         const QString last = document.getAllText(2).text();
         QVERIFY2(last.contains(QStringLiteral("Broken file")) && last.contains(QStringLiteral("Desk")), qPrintable(last));
+    }
+
+    // A document kept as a PDF file shows its first page in its cell, as a picture does, with
+    // the page's proportions.
+    void aPdfDocumentShowsItsFirstPage()
+    {
+        PhotoFixture data;
+        auto manual = data.document(data.camera, QStringLiteral("Manual"), 1);
+        manual->path = data.store->dataFolder() + QStringLiteral("/manual.pdf");
+        {
+            QPdfWriter writer(manual->path);
+            writer.setPageSize(QPageSize(QSizeF(300, 600), QPageSize::Point)); // twice as high as wide
+            writer.setPageMargins(QMarginsF());
+            QPainter painter(&writer);
+            painter.fillRect(painter.viewport(), Qt::blue);
+        }
+        const auto report = data.report(2);
+        QList<ZRReportPrintView::Step> images;
+        for (const auto &step : report->steps())
+            if (step.kind == ZRReportPrintView::Step::Image)
+                images << step;
+        QCOMPARE(images.size(), 1);
+        const QRectF box = images.first().box;
+        QCOMPARE(box.height(), 150.0);
+        QVERIFY2(qAbs(box.width() - 75) < 1, qPrintable(QString::number(box.width())));
+
+        QImage page(report->geometry().paper.toSize(), QImage::Format_ARGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            report->drawPage(painter, images.first().page);
+        }
+        const QColor middle = page.pixelColor(box.center().toPoint());
+        QVERIFY2(middle.blue() > 200 && middle.red() < 60, qPrintable(middle.name()));
     }
 
     void emptyReportIsTheTitlePage()

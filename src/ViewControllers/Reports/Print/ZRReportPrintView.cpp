@@ -369,7 +369,10 @@ bool ZRReportPrintView::image(const QRectF &box, const QString &path, Qt::Alignm
     if (path.isEmpty())
         return false;
     QImageReader reader(path);
-    const QRectF target = fittedRect(ZRImage::uprightSize(reader), box, alignment);
+    QSizeF size = ZRImage::uprightSize(reader);
+    if (!size.isValid())
+        size = ZRImage::pdfFirstPageSize(path); // a document kept as a PDF shows its first page
+    const QRectF target = fittedRect(size, box, alignment);
     if (target.isEmpty())
         return false;
     Step step;
@@ -427,7 +430,9 @@ void ZRReportPrintView::drawStep(QPainter &painter, const Step &step) const
         // Read at three times the drawn size at most, so a large photo neither fills memory nor
         // prints blurred.
         const QSize wanted = (step.box.size() * 3).toSize().expandedTo(QSize(1, 1));
-        const QImage picture = ZRImage::readUprightWithin(step.text, wanted);
+        QImage picture = ZRImage::readUprightWithin(step.text, wanted);
+        if (picture.isNull())
+            picture = ZRImage::renderPdfFirstPage(step.text, wanted);
         if (!picture.isNull())
             painter.drawImage(step.box, picture);
         return;

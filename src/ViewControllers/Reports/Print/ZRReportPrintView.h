@@ -201,10 +201,11 @@ protected:
     // A body rule (grey 0.5, hairline), or in the given colour and width.
     void rule(double x1, double y1, double x2, double y2);
     void rule(const QLineF &line, const QColor &color, double width);
-    // A picture from a file, as large as fits in `box` with its proportions kept (fittedRect).
-    // Only the file's header is read here; its pixels are read when the page is drawn, at three
-    // times the box's size at most. A file that is not a readable picture draws nothing, and the
-    // box stays empty. Returns whether a picture will be drawn.
+    // A picture from a file, as large as fits in `box` with its proportions kept (fittedRect); of
+    // a PDF file, its first page. Only the file's header is read here; its pixels are read when
+    // the page is drawn, at three times the box's size at most. A file that is neither a readable
+    // picture nor a PDF draws nothing, and the box stays empty. Returns whether a picture will be
+    // drawn.
     bool image(const QRectF &box, const QString &path, Qt::Alignment alignment = Qt::AlignCenter);
     // A paragraph from the box's top: `text` wrapped to the box's width, at most `maxLines` lines
     // (wrapParagraph), stretched to the full width when `justify`. Returns what is drawn; its
