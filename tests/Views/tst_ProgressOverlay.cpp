@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -76,6 +77,37 @@ private slots:
         QCOMPARE(triggered.count(), 1);
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
         QCOMPARE(clicks.count(), 1);
+    }
+
+    // A dialog that blocks the window (the welcome sheet opened while the data loads, a message)
+    // stays the window the user works in when the veil goes: put behind the window it blocks,
+    // it leaves a window that takes no click and shows no reason why.
+    void aBlockingDialogStaysInFrontWhenTheVeilGoes()
+    {
+        QMainWindow window;
+        window.setCentralWidget(new QPushButton(QStringLiteral("Edit")));
+        window.resize(500, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QSemaphore release;
+        auto unblock = qScopeGuard([&] { release.release(); });
+        bool done = false;
+        ZRProgressOverlay::run(&window, QStringLiteral("Loading data ..."), [&] { release.acquire(); },
+                               [&](const std::optional<QString> &) { done = true; });
+
+        QDialog sheet(&window);
+        sheet.setWindowModality(Qt::WindowModal);
+        sheet.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        sheet.activateWindow();
+        KAVLO_TRY_COMPARE(QApplication::activeWindow(), &sheet);
+
+        unblock.dismiss();
+        release.release();
+        KAVLO_TRY_VERIFY(done);
+        QApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), &sheet);
     }
 
     // A save called from the work hands its writing to the main thread and waits for it: the
