@@ -14,6 +14,7 @@
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
+#include "Views/KWTPopoverContent.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRMenuAction.h"
 #include "Views/ZRProgressOverlay.h"
@@ -87,9 +88,7 @@ void setAlertText(KWTPopover *popover, const QString &text)
 {
     auto *content = static_cast<SimpleAlertViewController *>(popover->contentViewController());
     // A path wraps at its separators rather than running out of the popover.
-    QString wrappable = text;
-    wrappable.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
-    content->alertCtl->setText(wrappable);
+    content->alertCtl->setText(kwtcontent::breakableText(text));
     content->adjustSize();
 }
 

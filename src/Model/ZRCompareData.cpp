@@ -189,7 +189,20 @@ std::optional<double> parseExchangeRate(const QString &text, const QLocale &loca
 
 QString exchangeRateText(double rate, const QLocale &locale)
 {
-    return locale.toString(rate, 'g', 6);
+    if (!std::isfinite(rate) || !(rate > 0))
+        return locale.toString(rate, 'g', 6);
+    // Six significant digits, which hide the float the rate passes through, and never the
+    // exponent form: the field's text must read back as a rate.
+    const int magnitude = int(std::floor(std::log10(rate)));
+    double shown = 0;
+    if (magnitude > 5) {
+        const double unit = std::pow(10.0, magnitude - 5);
+        shown = std::round(rate / unit) * unit;
+    } else {
+        const double scale = std::pow(10.0, 5 - magnitude);
+        shown = std::round(rate * scale) / scale;
+    }
+    return locale.toString(shown, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace zrcompare

@@ -86,6 +86,51 @@ long decimalMagnitude(const char *text, const char *end)
     return magnitude;
 }
 
+bool readHexUnit(const char *text, unsigned &unit)
+{
+    unit = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = text[i];
+        const unsigned digit = c >= '0' && c <= '9' ? unsigned(c - '0')
+            : c >= 'a' && c <= 'f'                  ? unsigned(c - 'a' + 10)
+            : c >= 'A' && c <= 'F'                  ? unsigned(c - 'A' + 10)
+                                                    : 16u;
+        if (digit > 15)
+            return false;
+        unit = unit * 16 + digit;
+    }
+    return true;
+}
+
+// What other programs write but JSON readers disagree on. A leading byte-order mark is passed over
+// (its length is returned). An escape of half a surrogate pair (a name cut in the middle of an
+// emoji) cannot become text: it is rewritten in place as the replacement character's escape, of
+// the same length, as this program's writer repairs such a text, so one character does not make
+// the whole document unreadable.
+size_t repairOtherWritersText(QByteArray &text)
+{
+    const size_t skip = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    char *const begin = text.data();
+    char *const end = begin + text.size();
+    for (char *p = begin + skip; p < end;) {
+        p = static_cast<char *>(std::memchr(p, '\\', size_t(end - p)));
+        unsigned unit = 0, low = 0;
+        if (!p || end - p < 2)
+            break;
+        if (p[1] != 'u' || end - p < 6 || !readHexUnit(p + 2, unit)) {
+            p += 2; // another escape, an escaped backslash included
+        } else if (unit >= 0xD800 && unit <= 0xDBFF && end - p >= 12 && p[6] == '\\' && p[7] == 'u'
+                   && readHexUnit(p + 8, low) && low >= 0xDC00 && low <= 0xDFFF) {
+            p += 12; // a whole pair
+        } else {
+            if (unit >= 0xD800 && unit <= 0xDFFF)
+                std::memcpy(p + 2, "FFFD", 4);
+            p += 6;
+        }
+    }
+    return skip;
+}
+
 } // namespace
 
 QString formatDate(const QDateTime &date)
@@ -439,7 +484,8 @@ bool parse(rapidjson::Document &document, QByteArray &text, QString *error)
     // without recursion, and with numbers read from their text.
     constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag
         | rapidjson::kParseNumbersAsStringsFlag;
-    rapidjson::InsituStringStream stream(text.data());
+    const size_t skip = repairOtherWritersText(text);
+    rapidjson::InsituStringStream stream(text.data() + skip);
     GuardedHandler handler(document);
     rapidjson::Reader reader;
     rapidjson::ParseResult result;
@@ -454,7 +500,7 @@ bool parse(rapidjson::Document &document, QByteArray &text, QString *error)
         const QString what = !handler.failure.isEmpty()
             ? handler.failure
             : QString::fromUtf8(rapidjson::GetParseError_En(result.Code()));
-        *error = formatError(result.Offset(), what);
+        *error = formatError(result.Offset() + skip, what);
     }
     document.SetNull();
     return false;
@@ -975,7 +1021,8 @@ bool SaxReader::parse(QByteArray &text, void *root, const SaxSchema &schema, QSt
     // The reader's recursion is bounded by the depth limit: start() refuses a container before the
     // reader descends into it.
     constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
-    rapidjson::InsituStringStream stream(text.data());
+    const size_t skip = repairOtherWritersText(text);
+    rapidjson::InsituStringStream stream(text.data() + skip);
     m_stream = &stream;
     m_length = size_t(text.size());
     rapidjson::Reader reader;
@@ -988,7 +1035,7 @@ bool SaxReader::parse(QByteArray &text, void *root, const SaxSchema &schema, QSt
     m_caches->runs.clear();
     if (result.IsError()) {
         if (error)
-            *error = formatError(result.Offset(), !m_failure.isEmpty()
+            *error = formatError(result.Offset() + skip, !m_failure.isEmpty()
                                                       ? m_failure
                                                       : QString::fromUtf8(rapidjson::GetParseError_En(result.Code())));
         return false;

@@ -718,6 +718,7 @@ struct ZRZipReader::Private
     QList<Entry> entries;
     QList<unz64_file_pos> positions;
     QList<bool> encrypted;
+    QList<quint16> methods;
 
     ~Private()
     {
@@ -784,12 +785,37 @@ bool ZRZipReader::open(const QString &path, QString *error)
         d->entries.append(entry);
         d->positions.append(position);
         d->encrypted.append((info.flag & 1) != 0);
+        d->methods.append(quint16(info.compression_method));
         rc = unzGoToNextFile(d->unz);
     }
     if (rc != UNZ_END_OF_LIST_OF_FILE)
         return damaged();
     return true;
 }
+
+namespace {
+
+QString compressionMethodName(quint16 method)
+{
+    switch (method) {
+    case 9:
+        return QStringLiteral("Deflate64");
+    case 12:
+        return QStringLiteral("bzip2");
+    case 14:
+        return QStringLiteral("LZMA");
+    case 93:
+        return QStringLiteral("Zstandard");
+    case 95:
+        return QStringLiteral("XZ");
+    case 98:
+        return QStringLiteral("PPMd");
+    default:
+        return zrText("number %1").arg(method);
+    }
+}
+
+} // namespace
 
 bool ZRZipReader::extract(int index, QIODevice *out, qint64 maxSize, QString *error)
 {
@@ -804,16 +830,20 @@ bool ZRZipReader::extract(int index, QIODevice *out, qint64 maxSize, QString *er
     auto damaged = [&] { return failed(zrText("The entry \"%1\" of the archive is damaged.").arg(entry.name)); };
     if (d->encrypted.at(index))
         return failed(zrText("The entry \"%1\" is protected by a password.").arg(entry.name));
+    // Other zip programs may pack a sound archive in a way this one cannot unpack: say so rather
+    // than call it damaged.
+    if (const quint16 method = d->methods.at(index); method != 0 && method != Z_DEFLATED)
+        return failed(zrText("The entry \"%1\" is packed with a method (%2) that Kavlo cannot unpack; "
+                             "pack the files again as a plain zip archive.")
+                          .arg(entry.name, compressionMethodName(method)));
     if (entry.size > quint64(maxSize))
-        return failed(zrText("The entry \"%1\" is too large to restore (%2 bytes).").arg(entry.name).arg(entry.size));
+        return failed(zrText("The entry \"%1\" is too large to restore (%2 bytes).").arg(entry.name, QString::number(entry.size)));
     // A few bytes that claim to unpack into gigabytes are a trap, not a backup.
     if (inflatesTooFar(entry))
         return failed(zrText("The entry \"%1\" would unpack to more than %2 times its packed size (%3 bytes from %4); "
                          "no backup holds such an entry.")
-                          .arg(entry.name)
-                          .arg(kMaxInflation)
-                          .arg(entry.size)
-                          .arg(entry.compressedSize));
+                          .arg(entry.name, QString::number(kMaxInflation), QString::number(entry.size),
+                               QString::number(entry.compressedSize)));
     unz64_file_pos position = d->positions.at(index);
     if (unzGoToFilePos64(d->unz, &position) != UNZ_OK || unzOpenCurrentFile(d->unz) != UNZ_OK)
         return damaged();

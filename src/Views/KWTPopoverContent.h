@@ -17,6 +17,11 @@ constexpr int kMargin = 14;
 // A label wrapped to the column's width (a wrapped label needs a width to size by).
 QLabel *wrappedLabel(QWidget *parent, const QString &objectName, Qt::TextInteractionFlags flags);
 
+// `text` with places where a wrapped label may break a line that has no blank: after each path
+// separator, and between the characters of a run too long for a line (a long file name). The
+// places are zero-width spaces, so the text reads the same.
+QString breakableText(const QString &text);
+
 // The column's layout on `owner`, with its margins and `spacing` between rows.
 QVBoxLayout *columnLayout(QWidget *owner, int spacing);
 

@@ -4,6 +4,7 @@
 #include "Model/ZRWriteFailures.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
+#include "Views/KWTPopoverContent.h"
 #include "Views/ZRProgressOverlay.h"
 
 #include <QLabel>
@@ -30,13 +31,13 @@ void showMessage(QPointer<KWTPopover> &slot, QWidget *anchor, QWidget *fallback,
 {
     if (slot && slot->isShown()) {
         if (auto *alert = qobject_cast<SimpleAlertViewController *>(slot->contentViewController()))
-            alert->alertCtl->setText(text);
+            alert->alertCtl->setText(kwtcontent::breakableText(text));
         return;
     }
     if (slot)
         slot->deleteLater();
     auto *alert = new SimpleAlertViewController;
-    alert->alertCtl->setText(text);
+    alert->alertCtl->setText(kwtcontent::breakableText(text));
     slot = new KWTPopover(alert, fallback);
     slot->setBehavior(KWTPopoverBehaviorTransient);
     slot->setFillColor(Qt::white);

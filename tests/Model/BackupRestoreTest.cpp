@@ -91,24 +91,38 @@ QByteArray entryBytes(const QString &archive, const QString &name)
     return {};
 }
 
-// Rewrites the uncompressed size that the local and the central header state for entry `name`.
-QByteArray withStatedSize(QByteArray archive, const QByteArray &name, quint32 size)
+// Rewrites a little-endian field of `width` bytes that both the local and the central header
+// hold for entry `name`, at the given offsets from each header's start.
+QByteArray withHeaderField(QByteArray archive, const QByteArray &name, int localAt, int centralAt, quint32 value,
+                           int width)
 {
-    auto patch = [&](const char *signature, int nameLengthAt, int nameAt, int sizeAt) {
+    auto patch = [&](const char *signature, int nameLengthAt, int nameAt, int fieldAt) {
         bool found = false;
         for (qsizetype at = 0; (at = archive.indexOf(signature, at)) >= 0; at += 4) {
             const int nameLength = quint8(archive[at + nameLengthAt]) | quint8(archive[at + nameLengthAt + 1]) << 8;
             if (archive.mid(at + nameAt, nameLength) != name)
                 continue;
-            for (int i = 0; i < 4; ++i)
-                archive[at + sizeAt + i] = char((size >> (8 * i)) & 0xff);
+            for (int i = 0; i < width; ++i)
+                archive[at + fieldAt + i] = char((value >> (8 * i)) & 0xff);
             found = true;
         }
         return found;
     };
-    if (!patch("PK\x03\x04", 26, 30, 22) || !patch("PK\x01\x02", 28, 46, 24))
+    if (!patch("PK\x03\x04", 26, 30, localAt) || !patch("PK\x01\x02", 28, 46, centralAt))
         return {};
     return archive;
+}
+
+// The uncompressed size the headers state for entry `name`.
+QByteArray withStatedSize(const QByteArray &archive, const QByteArray &name, quint32 size)
+{
+    return withHeaderField(archive, name, 22, 24, size, 4);
+}
+
+// The compression method the headers state for entry `name`.
+QByteArray withMethod(const QByteArray &archive, const QByteArray &name, quint16 method)
+{
+    return withHeaderField(archive, name, 8, 10, method, 2);
 }
 
 ZRM_ModelPtr sampleModel(const QString &documentFolder)
@@ -628,7 +642,8 @@ TEST_F(BackupFixture, RestoreWritesNoLogFileButKeepsADocumentOfThatKind)
 
 namespace {
 
-enum class Damage { None, NotAZip, Truncated, CorruptEntry, HugeStatedSize, InflatedStatedSize, FileInflatedStatedSize, SmallStatedSize };
+enum class Damage { None, NotAZip, Truncated, CorruptEntry, HugeStatedSize, InflatedStatedSize, FileInflatedStatedSize, SmallStatedSize,
+                    DataSetInLzma, PhotoInDeflate64 };
 
 struct FailureCase
 {
@@ -685,6 +700,10 @@ TEST_P(RestoreFailure, LeavesDataFolderAndDataSetAsTheyWere)
             bytes = withStatedSize(bytes, "DOC-1.jpg", 3u << 30);
         if (c.damage == Damage::SmallStatedSize)
             bytes = withStatedSize(bytes, "DOC-1.jpg", 10);
+        if (c.damage == Damage::DataSetInLzma)
+            bytes = withMethod(bytes, "appdata.json", 14);
+        if (c.damage == Damage::PhotoInDeflate64)
+            bytes = withMethod(bytes, "DOC-1.jpg", 9);
         ASSERT_FALSE(bytes.isEmpty());
         writeFile(path, bytes);
     }
@@ -725,6 +744,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "1100 times"},
         FailureCase{"EntryLongerThanStated", {{"appdata.json", validJson()}, {"DOC-1.jpg", incompressible(5000)}},
                     Damage::SmallStatedSize, "DOC-1.jpg"},
+        // Sound archives that another zip program packed with a method this one does not unpack
+        // (7-Zip's LZMA, Windows' Deflate64 for large files): said so, not called damaged.
+        FailureCase{"DataSetInAnotherMethod", {{"appdata.json", validJson()}}, Damage::DataSetInLzma,
+                    "\"appdata.json\" is packed with a method (LZMA) that Kavlo cannot unpack"},
+        FailureCase{"PhotoInAnotherMethod", {{"appdata.json", validJson()}, {"new.jpg", "new"}, {"DOC-1.jpg", "photo"}},
+                    Damage::PhotoInDeflate64, "\"DOC-1.jpg\" is packed with a method (Deflate64) that Kavlo cannot unpack"},
         FailureCase{"MissingSubfolder",
                     {{"appdata.json", validJson()}, {"new.jpg", "new"}, {"photos/x.jpg", "x"}}, Damage::None,
                     "photos"},

@@ -148,3 +148,35 @@ TEST(CompareData, ExchangeRateTextMustBeAPositiveNumber)
     settings.remove(zrcompare::kExchangeRateKey);
     EXPECT_EQ(zrcompare::exchangeRateText(double(1.1f), english), QStringLiteral("1.1"));
 }
+
+// The rate fields show the rate in a form the user can type back: whatever the rate, the text
+// reads again, to the rate within the six digits shown.
+TEST(CompareData, TheRateShownReadsBack)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    struct Case
+    {
+        double rate;
+        const char *english;
+    };
+    const Case cases[] = {
+        {1.0, "1"},
+        {0.92, "0.92"},
+        {1110.96935, "1,110.97"},
+        {42105.0, "42,105"},
+        {1500000.0, "1,500,000"},   // a currency of many units to the dollar
+        {123456789.0, "123,457,000"}, // six digits kept
+        {0.00005, "0.00005"},
+        {0.000123456, "0.000123456"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(zrcompare::exchangeRateText(c.rate, english), QString::fromLatin1(c.english)) << c.rate;
+        for (const QLocale &locale : {english, german}) {
+            const QString text = zrcompare::exchangeRateText(c.rate, locale);
+            const std::optional<double> read = zrcompare::parseExchangeRate(text, locale);
+            ASSERT_TRUE(read.has_value()) << text.toStdString();
+            EXPECT_NEAR(*read / c.rate, 1.0, 1e-5) << text.toStdString();
+        }
+    }
+}

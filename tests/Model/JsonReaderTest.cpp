@@ -137,6 +137,57 @@ TEST_F(Doors, NestingUpToTheLimitStillReads)
                      .has_value());
 }
 
+// --- Texts written by other programs -------------------------------------------------------------
+
+struct TextCase
+{
+    const char *label;
+    QByteArray json;  // the text of a name, as it stands between the quotes
+    QString expected;
+};
+
+// JSON's grammar takes an escape of half a surrogate pair (other programs write one when a name was
+// cut in the middle of an emoji); no text can hold it, so it reads as the replacement character,
+// as this program's writer repairs such a text. The rest of the document reads as it stands.
+const TextCase kOtherWritersTexts[] = {
+    {"LoneHigh", R"(cut \ud83d)", QStringLiteral("cut \uFFFD")},
+    {"LoneHighBeforeText", R"(\ud83dx)", QStringLiteral("\uFFFDx")},
+    {"LoneLow", R"(a\udc00b)", QStringLiteral("a\uFFFDb")},
+    {"TwoHighs", R"(\ud83d\ud83d\ude00)", QStringLiteral("\uFFFD😀")},
+    {"HighThenOtherEscape", R"(\ud83d\n)", QStringLiteral("\uFFFD\n")},
+    {"Pair", R"(\ud83d\ude00 \uD83C\uDDF3)", QStringLiteral("😀 \U0001F1F3")},
+    {"EscapedBackslashBeforeU", R"(\\ud83d)", QStringLiteral("\\ud83d")},
+};
+
+TEST_F(Doors, TextsOtherProgramsWriteReadThroughEveryDoor)
+{
+    for (const TextCase &c : kOtherWritersTexts) {
+        SCOPED_TRACE(c.label);
+        const QByteArray item = "{\"ID\":\"A\",\"name\":\"" + c.json + "\",\"desc\":\"after\"}";
+        ASSERT_EQ(loadDataFile("{\"a_cat\":[" + item + "]}"), std::nullopt);
+        EXPECT_EQ(store->appData->assetscat.at(0)->Name, c.expected);
+        EXPECT_EQ(store->appData->assetscat.at(0)->desc, QStringLiteral("after"));
+
+        ASSERT_EQ(restoreDataSet("{\"a_cat\":[" + item + "]}"), std::nullopt);
+        EXPECT_EQ(store->appData->assetscat.at(0)->Name, c.expected);
+
+        BACKSYNC_InventoryItemPtr message;
+        ASSERT_EQ(decodeMessage(item, &message), std::nullopt);
+        EXPECT_EQ(message->Name, c.expected);
+        EXPECT_EQ(message->desc, QStringLiteral("after"));
+    }
+    // A byte-order mark before the text (what some editors put at the start of a file).
+    ASSERT_EQ(loadDataFile("\xEF\xBB\xBF{\"a_cat\":[{\"ID\":\"A\",\"name\":\"Lamp\"}]}"), std::nullopt);
+    EXPECT_EQ(store->appData->assetscat.at(0)->Name, QStringLiteral("Lamp"));
+    ASSERT_EQ(restoreDataSet("\xEF\xBB\xBF{\"a_cat\":[{\"ID\":\"B\"}]}"), std::nullopt);
+    EXPECT_EQ(store->appData->assetscat.at(0)->ID, QStringLiteral("B"));
+    EXPECT_EQ(decodeMessage("\xEF\xBB\xBF{\"ID\":\"C\"}"), std::nullopt);
+    // Anything else that is not JSON is still refused, at its place in the file.
+    const auto failure = loadDataFile("\xEF\xBB\xBF{\"a_cat\":[}");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->contains(QStringLiteral("offset 13"))) << failure->toStdString();
+}
+
 // --- Numbers -----------------------------------------------------------------------------------
 
 struct NumberCase

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -38,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -272,6 +274,68 @@ private Q_SLOTS:
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
         QCOMPARE(model().contacts.first()->photo, QString(""));
+    }
+
+    // What is dropped on the photo well either becomes the photo or is told about: a picture
+    // dragged from a web page comes as pixels without a file, and a file may be no picture.
+    void aDroppedPhotoIsTakenOrRefusedWithAMessage()
+    {
+        addContact("Ann");
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(Qt::darkMagenta);
+        const QString picturePath = m_folder->filePath("face.png");
+        QVERIFY(picture.save(picturePath));
+        const QString notPicture = writeFile("notes.jpg", "hello");
+        const QString emptyFile = writeFile("empty.png", QByteArray());
+
+        struct Case
+        {
+            const char *what;
+            std::function<void(QMimeData &)> fill;
+            bool taken;
+            const char *message; // part of the message shown when refused
+        };
+        const Case cases[] = {
+            {"picture file", [&](QMimeData &m) { m.setUrls({QUrl::fromLocalFile(picturePath)}); }, true, nullptr},
+            {"pixels from a web page",
+             [&](QMimeData &m) {
+                 m.setImageData(picture);
+                 m.setUrls({QUrl(QStringLiteral("https://example.org/face.png"))});
+             },
+             true, nullptr},
+            {"text file named .jpg", [&](QMimeData &m) { m.setUrls({QUrl::fromLocalFile(notPicture)}); }, false,
+             "\"notes.jpg\" is not a picture"},
+            {"zero-byte file", [&](QMimeData &m) { m.setUrls({QUrl::fromLocalFile(emptyFile)}); }, false,
+             "\"empty.png\" is not a picture"},
+            {"plain text", [](QMimeData &m) { m.setText(QStringLiteral("Ann")); }, false, "a picture"},
+        };
+
+        ContactsVC &contacts = show();
+        for (const Case &c : cases) {
+            clickRow(contacts.mainTableView, 0);
+            QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
+            EditContact *edit = editor();
+            QVERIFY2(edit, c.what);
+            QVERIFY(edit->photoCtl->avImage().isNull());
+            QMimeData mime;
+            c.fill(mime);
+            kavlo::test::dropOn(edit->photoCtl, mime);
+            if (c.taken) {
+                QVERIFY2(!edit->photoCtl->avImage().isNull(), c.what);
+                QVERIFY2(edit->errorLabel->isHidden(), c.what);
+                QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+                KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
+                QCOMPARE(zrcontactphoto::decode(model().contacts.first()->photo).size(), QSize(100, 100));
+                model().contacts.first()->photo = QString();
+            } else {
+                QVERIFY2(edit->photoCtl->avImage().isNull(), c.what);
+                QVERIFY2(edit->errorLabel->isVisible(), c.what);
+                QVERIFY2(edit->errorLabel->text().contains(QString::fromUtf8(c.message)),
+                         qPrintable(edit->errorLabel->text()));
+                QTest::mouseClick(contacts.editButtonL, Qt::LeftButton); // closes the editor
+                KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
+            }
+        }
     }
 
     // A photo this computer cannot show (a format without a reader here, or damaged) stays the

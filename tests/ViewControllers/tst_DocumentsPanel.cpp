@@ -12,6 +12,7 @@
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "TextFit.h"
 #include "UrlCatcher.h"
 #include "ViewControllers/Documents/ImageBrowserVC.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
@@ -292,7 +293,8 @@ private Q_SLOTS:
     }
 
     // A file deleted outside the program: Open and Show in Folder say so at their button
-    // instead of handing the desktop a path that names nothing.
+    // instead of handing the desktop a path that names nothing, and the whole message can be
+    // read, a long file name included.
     void openAndRevealOfAMissingFileSaySo()
     {
         UrlCatcher desktop;
@@ -301,18 +303,27 @@ private Q_SLOTS:
         const auto document = addDocument("Warranty", Qt::darkBlue);
         selectDocument(document);
         QVERIFY(QFile::remove(document->path));
-        for (QWidget *control : std::initializer_list<QWidget *>{panel()->openButton, panel()->revealButton,
-                                                                  panel()->docopenExternalButton}) {
-            QVERIFY(control->isEnabled());
-            QTest::mouseClick(control, Qt::LeftButton);
-            QPointer<KWTPopover> message = panel()->messagePopover();
-            KAVLO_TRY_VERIFY(message && message->isShown());
-            const QList<QLabel *> labels = message->contentViewController()->findChildren<QLabel *>();
-            QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel *label) {
-                return label->text().contains(QStringLiteral("missing")) && label->text().contains(document->path);
-            }));
-            message->close();
-            KAVLO_TRY_VERIFY(!message || !message->isShown());
+        const QString longName = store().dataFolder() + "/" +
+                                 QString("Warranty certificate of the kitchen appliances bought in spring ").repeated(3) +
+                                 QString(60, QChar('x')) + ".pdf";
+        for (const QString &path : {document->path, longName}) {
+            document->path = path;
+            for (QWidget *control : std::initializer_list<QWidget *>{panel()->openButton, panel()->revealButton,
+                                                                      panel()->docopenExternalButton}) {
+                QVERIFY(control->isEnabled());
+                QTest::mouseClick(control, Qt::LeftButton);
+                QPointer<KWTPopover> message = panel()->messagePopover();
+                KAVLO_TRY_VERIFY(message && message->isShown());
+                QWidget *content = message->contentViewController();
+                const QList<QLabel *> labels = content->findChildren<QLabel *>();
+                QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel *label) {
+                    const QString shown = label->text().remove(QChar(0x200B));
+                    return shown.contains(QStringLiteral("missing")) && shown.contains(path);
+                }));
+                QCOMPARE(kavlo::test::cutTexts(content), QStringList());
+                message->close();
+                KAVLO_TRY_VERIFY(!message || !message->isShown());
+            }
         }
         QVERIFY(desktop.opened.isEmpty());
     }

@@ -9,6 +9,9 @@
 #include <QTransform>
 
 #ifdef QT_WIDGETS_LIB
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QWidget>
 #endif
 
@@ -43,6 +46,15 @@ inline bool writeTaggedSidewaysJpeg(const QString &path, const QImage &upright)
 inline QImage grabbedRgb(QWidget &widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// `mime` dragged onto `view` and dropped there, as the desktop delivers a copy.
+inline void dropOn(QWidget *view, QMimeData &mime)
+{
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &drop);
 }
 #endif
 

@@ -13,6 +13,8 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QtMath>
 #include <QWidget>
 
 namespace kavlo::test {
@@ -36,6 +38,25 @@ inline QString describeCut(const QWidget *widget, const QString &text, int neede
         .arg(room);
 }
 
+// The widest line of `text` wrapped at word boundaries to `width`, as a wrapped label lays it out.
+inline int widestWrappedLine(const QString &text, const QFont &font, int width)
+{
+    QString flat = text;
+    flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(flat, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    double widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return qCeil(widest);
+}
+
 inline QStringList cutTexts(const QWidget *root)
 {
     QStringList cut;
@@ -53,6 +74,11 @@ inline QStringList cutTexts(const QWidget *root)
                 const int needed = label->heightForWidth(label->width());
                 if (needed > label->height())
                     cut << describeCut(label, text, needed, label->height());
+                // A word longer than a line (a path, a long file name) does not wrap: it runs
+                // out of the label.
+                const int widest = widestWrappedLine(text, label->font(), room.width());
+                if (widest > room.width())
+                    cut << describeCut(label, text, widest, room.width());
                 continue;
             }
             text.remove(QChar(0x200B));

@@ -447,6 +447,9 @@ bool CompareViewController::exchangeRateChanged(QLineEdit *field)
 {
     if (!field)
         return false;
+    // The field left as shown is no new rate: the rate shown is rounded to six digits.
+    if (field->text() == zrcompare::exchangeRateText(m_exchangeRate))
+        return true;
     const std::optional<double> rate = zrcompare::parseExchangeRate(field->text());
     if (!rate) {
         const QString typed = field->text();

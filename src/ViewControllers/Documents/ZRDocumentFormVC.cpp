@@ -17,6 +17,7 @@
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -200,6 +201,16 @@ void ZRDocumentFormVC::dropComplete(const QString &path)
 {
     // The drop target already shows the dropped picture; it becomes the source.
     const QImage shown = imageView->image().toImage();
+    // A folder, or a drop with neither a file nor a picture (a text, a web address), is no
+    // document: what was chosen before stays, and the user is told.
+    const bool folder = !path.isEmpty() && QFileInfo(path).isDir();
+    if (folder || (path.isEmpty() && shown.isNull())) {
+        imageView->setImage(m_preview);
+        showError(folder ? zrText("\"%1\" is a folder: drop a file or a picture.").arg(QFileInfo(path).fileName())
+                         : zrText("Only a file or a picture can be dropped here."));
+        return;
+    }
+    errorLabel->hide();
     if (!path.isEmpty())
         m_source = Source{SourceKind::File, path, QImage()};
     else

@@ -134,10 +134,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     connect(categoryNameCtl, &QLineEdit::returnPressed, this, &EditContact::saveButtonClick);
     connect(deleteImageButton, &QPushButton::clicked, this, &EditContact::deleteImageClick);
     connect(photoCtl, &DXAvatarImageView::clickAction, this, [this] { imageClick(); });
-    connect(photoCtl, &DXAvatarImageView::dropComplete, this, [this](const QString &path) {
-        if (!path.isEmpty())
-            takePhotoFromFile(path);
-    });
+    connect(photoCtl, &DXAvatarImageView::dropComplete, this, &EditContact::takeDroppedPhoto);
     connect(openBookButton, &QPushButton::clicked, this, &EditContact::openAddressBookClick);
     connect(searchField, &QLineEdit::textChanged, this, &EditContact::searchAction);
     connect(contactsTableView, &QListWidget::itemSelectionChanged, this,
@@ -248,8 +245,8 @@ void EditContact::imageClick()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<EditContact> self(this);
     connect(dialog, &QFileDialog::fileSelected, this, [self](const QString &path) {
-        if (self && !self->takePhotoFromFile(path))
-            self->showError(zrText("The file \"%1\" is not a picture.").arg(QFileInfo(path).fileName()));
+        if (self)
+            self->takePhotoFileOrTell(path);
     });
     dialog->open();
 }
@@ -263,9 +260,36 @@ bool EditContact::takePhotoFromFile(const QString &path)
     const QImage image = ZRImage::readUprightWithin(path, QSize(readSide, readSide));
     if (image.isNull())
         return false;
+    takePhoto(image);
+    return true;
+}
+
+void EditContact::takePhoto(const QImage &image)
+{
+    errorLabel->hide();
     showPhoto(ZRImage::resizedToSize(image, QSizeF(zrcontactphoto::kSide, zrcontactphoto::kSide), 2));
     m_photoChanged = true;
-    return true;
+}
+
+void EditContact::takePhotoFileOrTell(const QString &path)
+{
+    if (!takePhotoFromFile(path))
+        showError(zrText("The file \"%1\" is not a picture.").arg(QFileInfo(path).fileName()));
+}
+
+void EditContact::takeDroppedPhoto(const QString &path)
+{
+    if (!path.isEmpty()) {
+        takePhotoFileOrTell(path);
+        return;
+    }
+    // A picture dragged from a web page or another program comes without a file of its own.
+    const QImage dropped = photoCtl->image();
+    if (dropped.isNull()) {
+        showError(zrText("Only a picture can be dropped here: drop a picture file, or click to choose one."));
+        return;
+    }
+    takePhoto(dropped);
 }
 
 void EditContact::deleteImageClick()
@@ -303,7 +327,7 @@ bool EditContact::loadAddressBook(const QString &path)
     errorLabel->hide();
     m_addressBook = result.people;
     bookLabel->setText(m_addressBook.size() == 1 ? zrText("%1: 1 person").arg(fileName)
-                                              : zrText("%1: %2 people").arg(fileName).arg(m_addressBook.size()));
+                                              : zrText("%1: %2 people").arg(fileName, QString::number(m_addressBook.size())));
     searchField->setEnabled(true);
     {
         const QSignalBlocker blocker(searchField);

@@ -71,6 +71,9 @@ public:
 
     // A picture file for the photo: made 100 × 100 and shown; a file that is no picture changes nothing.
     bool takePhotoFromFile(const QString &path);
+    // What a drop on the photo brought: the dropped file (a null path when it named none) or else
+    // the dropped picture. Anything else changes nothing and is told in the error label.
+    void takeDroppedPhoto(const QString &path);
 
 public Q_SLOTS:
     void saveButtonClick();
@@ -88,6 +91,8 @@ private:
     void showError(const QString &text);
     void showPlaceholderPhoto();
     void showPhoto(const QImage &image);
+    void takePhoto(const QImage &image);
+    void takePhotoFileOrTell(const QString &path);
 
     ZRData &m_store;
     ZRUnsavedChange m_unsaved;

@@ -130,6 +130,7 @@ private:
     void pdfPageChanged();
     void pdfDisplayModeChanged();
     void goToPage(int page);
+    void zoomTo(double zoom);
     void finishReport(ZRReportKind kind, const std::optional<QString> &failure);
     void showMessageAt(QWidget *anchor, const QString &text);
 

@@ -139,10 +139,16 @@ double ReportsViewController::scaleFactor() const
 
 void ReportsViewController::goToPage(int page)
 {
-    if (m_twoUp)
+    if (m_twoUp) {
         m_twoUpView->goToPage(page);
-    else
-        pdfView->pageNavigator()->jump(page, QPointF(), pdfView->zoomFactor());
+    } else {
+        QPdfPageNavigator *navigator = pdfView->pageNavigator();
+        // The page view scrolls only when its page changes: to go to the page it is on (after a
+        // zoom moved the page away) it goes by way of a neighbour.
+        if (navigator->currentPage() == page && m_document->pageCount() > 1)
+            navigator->jump(page > 0 ? page - 1 : page + 1, QPointF(), pdfView->zoomFactor());
+        navigator->jump(page, QPointF(), pdfView->zoomFactor());
+    }
     pdfPageChanged();
 }
 
@@ -225,33 +231,34 @@ void ReportsViewController::pdfPageDown()
         goToPage(currentPage() + step);
 }
 
+void ReportsViewController::zoomTo(double zoom)
+{
+    // The page view keeps its scroll position across a zoom, which then lies on another page:
+    // the page shown goes on being shown.
+    const int page = currentPage();
+    pdfView->setZoomMode(QPdfView::ZoomMode::Custom);
+    pdfView->setZoomFactor(zoom);
+    m_twoUpView->setZoomFactor(zoom);
+    goToPage(page);
+}
+
 void ReportsViewController::zoomInClick()
 {
     const double zoom = scaleFactor();
-    if (zoom * kZoomStep <= kMaxZoom + 1e-9) {
-        pdfView->setZoomMode(QPdfView::ZoomMode::Custom);
-        pdfView->setZoomFactor(zoom * kZoomStep);
-        m_twoUpView->setZoomFactor(zoom * kZoomStep);
-    }
+    if (zoom * kZoomStep <= kMaxZoom + 1e-9)
+        zoomTo(zoom * kZoomStep);
 }
 
 void ReportsViewController::zoomOutClick()
 {
     const double zoom = scaleFactor();
-    if (zoom / kZoomStep >= kMinZoom - 1e-9) {
-        pdfView->setZoomMode(QPdfView::ZoomMode::Custom);
-        pdfView->setZoomFactor(zoom / kZoomStep);
-        m_twoUpView->setZoomFactor(zoom / kZoomStep);
-    }
+    if (zoom / kZoomStep >= kMinZoom - 1e-9)
+        zoomTo(zoom / kZoomStep);
 }
 
 void ReportsViewController::zoomOneClick()
 {
-    const int page = currentPage();
-    pdfView->setZoomMode(QPdfView::ZoomMode::Custom);
-    pdfView->setZoomFactor(1.0);
-    m_twoUpView->setZoomFactor(1.0);
-    goToPage(page);
+    zoomTo(1.0);
 }
 
 void ReportsViewController::singlePageClick()

@@ -138,6 +138,8 @@ void ZRTwoUpPdfView::paintEvent(QPaintEvent *)
     const int top = verticalScrollBar()->value();
     const int left = horizontalScrollBar()->value();
     const double dpr = devicePixelRatioF();
+    // Only the pages in sight stay drawn: a long report at a high zoom would fill the memory.
+    QHash<int, QImage> inSight;
     for (int row = 0; row + 1 < m_rowTops.size(); ++row) {
         const double y = rowTop(row) - top;
         if (y > viewport()->height() || rowTop(row + 1) - top < 0)
@@ -145,14 +147,16 @@ void ZRTwoUpPdfView::paintEvent(QPaintEvent *)
         double x = kSpacing * scale() - left;
         for (int page = 2 * row; page < std::min(2 * row + 2, m_document->pageCount()); ++page) {
             const QSizeF points = m_document->pagePointSize(page) * scale();
-            QImage &image = m_cache[page];
+            QImage image = m_cache.value(page);
             if (image.isNull())
                 image = m_document->render(page, (points * dpr).toSize());
             image.setDevicePixelRatio(dpr);
             const QRectF target(QPointF(x, y), points);
             painter.fillRect(target, Qt::white);
             painter.drawImage(target, image);
+            inSight.insert(page, image);
             x += points.width() + kSpacing * scale();
         }
     }
+    m_cache = std::move(inSight);
 }

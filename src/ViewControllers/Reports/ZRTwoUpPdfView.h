@@ -22,6 +22,8 @@ public:
     // The first page of the pair at the top of the view.
     int currentPage() const;
     void goToPage(int page);
+    // How many pages are held drawn, ready to show.
+    int renderedPages() const { return static_cast<int>(m_cache.size()); }
 
 Q_SIGNALS:
     void currentPageChanged(int page);

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -211,6 +212,16 @@ private Q_SLOTS:
             KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         }
 
+        // A rate of many units to the dollar is shown as a plain number, and leaving its field
+        // unchanged is no new entry: no message, and the rate keeps every digit it had.
+        typeRate(country, "1500000");
+        QCOMPARE(screen->exchangeRate(), 1500000.0);
+        QCOMPARE(education->text(), QString("1,500,000"));
+        typeRate(education, education->text());
+        QCOMPARE(screen->exchangeRate(), 1500000.0);
+        QVERIFY(!screen->messagePopover || !screen->messagePopover->isShown());
+        typeRate(country, "2");
+
         // A new screen starts from the stored rate, or, where the store converts currencies, from
         // the store's rate of the US dollar (the setting stays).
         m_store->supportsForeignCurrencies = false;
@@ -220,6 +231,26 @@ private Q_SLOTS:
         m_store->supportsForeignCurrencies = true;
         CompareViewController converting(*m_store);
         QCOMPARE(converting.exchangeRate(), m_store->getExchangeRateFor("USD"));
+        QCOMPARE(QSettings().value("ExchangeRate").toFloat(), 2.0f);
+        // Passing through its field leaves the store's rate whole, not rounded to what is shown:
+        // in euros a dollar is 0.839278... and the field shows six digits of it.
+        const QString localCode = m_store->localCurrencyCode;
+        const auto restoreCurrency = qScopeGuard([&] {
+            m_store->localCurrencyCode = localCode;
+            m_store->localCurrency = m_store->supportedCurrencies.value(localCode);
+            m_store->recalculateRates();
+        });
+        m_store->localCurrencyCode = QStringLiteral("EUR");
+        m_store->localCurrency = m_store->supportedCurrencies.value(QStringLiteral("EUR"));
+        m_store->recalculateRates();
+        CompareViewController inEuros(*m_store);
+        const double dollar = m_store->getExchangeRateFor("USD");
+        QCOMPARE(inEuros.exchangeRate(), dollar);
+        QLineEdit *shown = inEuros.findChild<QLineEdit *>("exchangeRateCtl");
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), QString("0.839278"));
+        Q_EMIT shown->editingFinished();
+        QCOMPARE(inEuros.exchangeRate(), dollar);
         QCOMPARE(QSettings().value("ExchangeRate").toFloat(), 2.0f);
     }
 

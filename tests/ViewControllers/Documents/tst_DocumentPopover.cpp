@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 // A file dragged onto the view and dropped, as the desktop delivers it.
@@ -41,10 +43,7 @@ void dropFile(QWidget *view, const QString &path)
 {
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &drop);
+    kavlo::test::dropOn(view, mime);
 }
 
 QStringList sorted(QStringList names)
@@ -376,16 +375,51 @@ private Q_SLOTS:
         QUrl web(QStringLiteral("https://pictures.example"));
         web.setPath(bystander);
         mime.setUrls({web});
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(form->imageView, &enter);
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(form->imageView, &drop);
+        kavlo::test::dropOn(form->imageView, mime);
         QVERIFY(form->sourceFilePath().isEmpty());
         QVERIFY(save(*form));
         auto document = m_store->appData->documents.constLast();
         const QImage stored(document->path);
         QCOMPARE(stored.size(), QSize(80, 60));
         QCOMPARE(QColor(stored.pixel(40, 30)), QColor(Qt::blue));
+    }
+
+    // A drop that brings neither a file nor a picture (a dragged text, a web address, a folder)
+    // is told, and the file chosen before stays the one the document gets.
+    void aDropOfNoFileNorPictureKeepsTheChoiceAndSaysSo()
+    {
+        const QString chosen = source("scan.png", kavlo::test::filledImage(Qt::green, QSize(60, 40)));
+        QDir(m_sources).mkdir(QStringLiteral("Scans"));
+        struct Case
+        {
+            const char *what;
+            std::function<void(QMimeData &)> fill;
+            const char *message;
+        };
+        const Case cases[] = {
+            {"a dragged text", [](QMimeData &m) { m.setText(QStringLiteral("Manual")); }, "a file or a picture"},
+            {"a web address", [](QMimeData &m) { m.setUrls({QUrl(QStringLiteral("https://example.org/manual"))}); },
+             "a file or a picture"},
+            {"a folder", [&](QMimeData &m) { m.setUrls({QUrl::fromLocalFile(m_sources + "/Scans")}); },
+             "\"Scans\" is a folder"},
+        };
+        for (const Case &c : cases) {
+            auto form = open(nullptr);
+            dropFile(form->imageView, chosen);
+            QCOMPARE(form->sourceFilePath(), chosen);
+            QMimeData mime;
+            c.fill(mime);
+            kavlo::test::dropOn(form->imageView, mime);
+            QVERIFY2(form->errorLabel->isVisible(), c.what);
+            QVERIFY2(form->errorLabel->text().contains(QString::fromUtf8(c.message)),
+                     qPrintable(form->errorLabel->text()));
+            QVERIFY2(!form->imageView->image().isNull(), c.what);
+            QVERIFY2(form->dropLabel->isHidden(), c.what);
+            QCOMPARE(form->sourceFilePath(), chosen);
+            QVERIFY2(save(*form), c.what);
+            const QImage stored(m_store->appData->documents.constLast()->path);
+            QCOMPARE(stored.size(), QSize(60, 40));
+        }
     }
 
     void theCalendarWritesTheDate()

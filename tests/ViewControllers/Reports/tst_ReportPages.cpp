@@ -266,8 +266,8 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("Applied filters")));
     }
 
-    // Any mix of groups: the pages the body uses are those the dry run counted, every line lies
-    // inside its page above the footer, and the last page is used.
+    // Any mix of groups: every line lies inside its page above the footer, and the page count is
+    // the pages the lines fill.
     void pagesAgreeWithTheDryRun()
     {
         QRandomGenerator random(36);
@@ -297,10 +297,9 @@ private slots:
                     QVERIFY2(y >= 10 && y <= report.pageHeight() - 20,
                              qPrintable(QStringLiteral("%1 at y %2 on page %3").arg(step.text).arg(y).arg(step.page)));
                 }
-                // Pages beyond the dry run's only where the lines need them: nothing is cut off.
-                if (report.totalPages() > report.dryRunPages())
-                    QCOMPARE(lastPage, report.totalPages() - 1);
-                QVERIFY(lastPage >= report.totalPages() - 2);
+                // The footers count the pages the lines fill: no line is cut off, and no page
+                // stands empty at the end.
+                QCOMPARE(lastPage, report.totalPages() - 1);
             }
         }
     }

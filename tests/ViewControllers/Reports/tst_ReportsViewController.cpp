@@ -19,6 +19,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPdfDocument>
+#include <QPdfView>
+#include <QPdfWriter>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -343,6 +346,34 @@ private slots:
         QVERIFY(!enabled("singlePageViewBtn"));
     }
 
+    // Zooming keeps the page in sight: the view shows the page the number names, as going to
+    // that page afresh would, and the page buttons go on from it.
+    void zoomingKeepsThePageShown()
+    {
+        for (int i = 0; i < 150; ++i)
+            m_data->addItem(QStringLiteral("Item %1").arg(i), m_data->home, m_data->office, i);
+        QVERIFY(makeReport());
+        QVERIFY(screen().document()->pageCount() >= 6);
+        QScrollBar *scroll = child<QPdfView>("pdfView")->verticalScrollBar();
+        QTest::mouseClick(child<QToolButton>("pageDnButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>("pageDnButton"), Qt::LeftButton);
+        QCOMPARE(screen().currentPage(), 2);
+        for (const char *zoom : {"zoomOutBtn", "zoomOutBtn", "zoomOutBtn", "zoomInBtn", "zoomInBtn", "zoomInBtn",
+                                 "zoomInBtn"}) {
+            const double before = screen().scaleFactor();
+            QTest::mouseClick(child<QToolButton>(zoom), Qt::LeftButton);
+            QVERIFY(screen().scaleFactor() != before);
+            QCOMPARE(screen().currentPage(), 2);
+            QCOMPARE(child<QLabel>("pageNumberLabel")->text(), QStringLiteral("3"));
+            const int shown = scroll->value();
+            QTest::mouseClick(child<QToolButton>("pageUpButton"), Qt::LeftButton);
+            QTest::mouseClick(child<QToolButton>("pageDnButton"), Qt::LeftButton);
+            QCOMPARE(screen().currentPage(), 2);
+            QVERIFY2(scroll->value() == shown, qPrintable(QStringLiteral("%1 after %2, page 3 at %3")
+                                                              .arg(shown).arg(zoom).arg(scroll->value())));
+        }
+    }
+
     // The pair gone to is the current one also where the view cannot scroll that far: every
     // page in sight, or the last pairs near the end; a scroll of the user's then decides.
     void theTwoUpViewKnowsThePairItWentTo()
@@ -370,6 +401,37 @@ private slots:
                 QCOMPARE(view.currentPage(), 0);
             }
         }
+    }
+
+    // Paging through a long report two up keeps only the pages in sight drawn in memory: a
+    // report of hundreds of pages at a high zoom would otherwise fill it.
+    void theTwoUpViewKeepsOnlyThePagesInSight()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.path() + QStringLiteral("/long.pdf");
+        {
+            QPdfWriter writer(path);
+            QPainter painter(&writer);
+            for (int page = 0; page < 60; ++page) {
+                if (page > 0)
+                    writer.newPage();
+                painter.drawText(QPointF(100, 100), QStringLiteral("Page %1").arg(page + 1));
+            }
+        }
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        ZRTwoUpPdfView view;
+        view.setDocument(&document);
+        view.resize(900, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (int page = 0; page < document.pageCount(); page += 2) {
+            view.goToPage(page);
+            view.viewport()->repaint();
+            QVERIFY2(view.renderedPages() <= 6, qPrintable(QString::number(view.renderedPages())));
+        }
+        // What is in sight is drawn.
+        QVERIFY(view.renderedPages() >= 2);
     }
 
     // The paper follows the print settings' paper, and printing from the preview then uses the

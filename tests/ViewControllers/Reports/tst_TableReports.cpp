@@ -177,6 +177,14 @@ private slots:
         QCOMPARE(WarrantyReportPrintView::shownName(item), item.Name);
         item.warrantyIssuer = QString(141, QLatin1Char('w'));
         QCOMPARE(WarrantyReportPrintView::warrantyText(item), QString(140, QLatin1Char('w')) + " ...");
+        // A cut never leaves half a character: an emoji (two UTF-16 units) or a letter with its
+        // accent that the 70th (140th) unit falls in is kept whole.
+        const QString camera = QString::fromUtf8("\xF0\x9F\x93\xB7");
+        item.Name = QString(69, QLatin1Char('n')) + camera + QStringLiteral("tail");
+        QCOMPARE(WarrantyReportPrintView::shownName(item), QString(69, QLatin1Char('n')) + camera + " ...");
+        item.warrantyIssuer = QString(138, QLatin1Char('w')) + QStringLiteral("e\u0301x");
+        QCOMPARE(WarrantyReportPrintView::warrantyText(item),
+                 QString(138, QLatin1Char('w')) + QStringLiteral("e\u0301 ..."));
     }
 
     // The total is the sum of every listed item's value: 0.4 and negative values count too.

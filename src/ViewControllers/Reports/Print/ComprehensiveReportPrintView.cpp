@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QMutexLocker>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -137,15 +136,7 @@ ComprehensiveReportPrintView::ComprehensiveReportPrintView(ZRData &store, ZRRepo
 QString ComprehensiveReportPrintView::customLabel(const QString &label)
 {
     constexpr qsizetype kMaxLength = 35;
-    if (label.size() <= kMaxLength)
-        return label;
-    // Widened to the end of the character the cut falls in: no half of a surrogate pair or of
-    // a letter with its accents.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, label);
-    finder.setPosition(kMaxLength);
-    if (!finder.isAtBoundary())
-        finder.toNextBoundary();
-    return label.left(finder.position() < 0 ? label.size() : finder.position());
+    return leftWhole(label, kMaxLength);
 }
 
 QList<PDFReportLineInfo> ComprehensiveReportPrintView::lineArray(qsizetype index) const

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPen>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -155,6 +156,17 @@ std::optional<QString> ZRReportPrintView::titlePageTotal() const
 QString ZRReportPrintView::totalsHeading() const
 {
     return m_showsTotal ? QStringLiteral("Total value of listed items: ") : QString();
+}
+
+QString ZRReportPrintView::leftWhole(const QString &text, qsizetype count)
+{
+    if (text.size() <= count)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(count);
+    if (!finder.isAtBoundary())
+        finder.toNextBoundary();
+    return text.left(finder.position() < 0 ? text.size() : finder.position());
 }
 
 QString ZRReportPrintView::formatDecimal(double number)

@@ -143,6 +143,9 @@ public:
     static QString formatDate(const QDate &date);
     // Money as the reports write it: whole units of the currency, negatives in parentheses.
     static QString formatMoney(double amount);
+    // The first `count` UTF-16 units of `text`, widened to the end of the character the cut
+    // falls in: never half of a surrogate pair or of a letter with its accents.
+    static QString leftWhole(const QString &text, qsizetype count);
     // Numbers in the locale's decimal style: group separators, at most three fraction digits.
     static QString formatDecimal(double number);
 

@@ -107,7 +107,7 @@ QString ZRTableReportPrintView::cutSubtitle(const QString &text, const QFont &fo
     const double measured = metrics.horizontalAdvance(text);
     if (measured <= width || text.isEmpty())
         return text;
-    QString cut = text.left(static_cast<qsizetype>(std::floor(text.size() * width / measured)));
+    QString cut = leftWhole(text, static_cast<qsizetype>(std::floor(text.size() * width / measured)));
     // A parenthesis opened in the part kept would never be closed: cut before it.
     const qsizetype open = cut.lastIndexOf(QLatin1Char('('));
     if (open >= 0 && cut.indexOf(QLatin1Char(')'), open) < 0)
