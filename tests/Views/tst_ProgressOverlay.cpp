@@ -15,6 +15,19 @@
 #include <QThread>
 #include <QtTest>
 
+namespace {
+
+// A window on screen with one button to put under the veil.
+bool showWindowWithButton(QMainWindow &window, const QString &text, const QSize &size)
+{
+    window.setCentralWidget(new QPushButton(text));
+    window.resize(size);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+} // namespace
+
 class ProgressOverlayTest : public QObject
 {
     Q_OBJECT
@@ -85,10 +98,7 @@ private slots:
     void aBlockingDialogStaysInFrontWhenTheVeilGoes()
     {
         QMainWindow window;
-        window.setCentralWidget(new QPushButton(QStringLiteral("Edit")));
-        window.resize(500, 400);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showWindowWithButton(window, QStringLiteral("Edit"), QSize(500, 400)));
 
         QSemaphore release;
         auto unblock = qScopeGuard([&] { release.release(); });
@@ -178,10 +188,7 @@ private slots:
     void screenshot()
     {
         QMainWindow window;
-        window.setCentralWidget(new QPushButton(QStringLiteral("Some content under the veil")));
-        window.resize(520, 360);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showWindowWithButton(window, QStringLiteral("Some content under the veil"), QSize(520, 360)));
         QSemaphore release;
         bool done = false;
         ZRProgressOverlay::run(&window, QStringLiteral("Restoring ..."), [&] { release.acquire(); },
