@@ -349,6 +349,31 @@ private Q_SLOTS:
             QCOMPARE(editor->assetRecords.at(row).categoryValue, before.at(row).categoryValue);
     }
 
+    // Tab from the last row in sight: the next row, out of sight, takes no editing, and the value
+    // just typed must not take the keys typed next ("1,000" then "955" is not 1,000,955).
+    void tabPastTheRowsInSightLeavesTheValueAlone()
+    {
+        addShelves(40);
+        Host host;
+        std::unique_ptr<KWTPopover> popover;
+        ZREntryViewController *editor = openNewEditor(host, popover);
+        QVERIFY(editor);
+        HoverEditTableView2 *table = editor->assetsTableView;
+        int lastInSight = 0;
+        while (lastInSight + 1 < table->numberOfRows() && table->viewAtColumn(0, lastInSight + 1, false))
+            ++lastInSight;
+        QVERIFY2(lastInSight + 1 < table->numberOfRows(), "every row is in sight: the test needs more items");
+        const double nextBefore = editor->assetRecords.at(lastInSight + 1).categoryValue;
+
+        typeValue(editor, lastInSight, QStringLiteral("1,000"), Qt::Key_Tab);
+        QCOMPARE(editor->assetRecords.at(lastInSight).categoryValue, 1000.0);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("955"));
+        if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(editor->assetRecords.at(lastInSight).categoryValue, 1000.0);
+        QCOMPARE(editor->assetRecords.at(lastInSight + 1).categoryValue, nextBefore);
+    }
+
     // Giving up after a failed save (Cancel, or a click beside the popover) takes the change
     // back: a later save of anything else must not write what the user gave up.
     void givingUpAfterAFailedSaveTakesTheChangeBack_data()
