@@ -36,8 +36,13 @@ void saveBehindOverlay(QWidget *host, ZRData &store, std::function<void(const st
                 return;
             }
             ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
-            if (done)
-                done(*failure + QLatin1Char(' ') + zrText("Nothing was deleted."));
+            if (!done)
+                return;
+            // A system's own text may end without a full stop.
+            const QString cause = failure->trimmed();
+            const bool ended = cause.endsWith(QLatin1Char('.')) || cause.endsWith(QLatin1Char('!'))
+                || cause.endsWith(QLatin1Char('?'));
+            done(cause + (ended ? QStringLiteral(" ") : QStringLiteral(". ")) + zrText("Nothing was deleted."));
         });
 }
 

@@ -1092,7 +1092,10 @@ private Q_SLOTS:
         QTest::mouseClick(question->okButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(items.messagePopover() && items.messagePopover()->isShown());
         auto *alert = qobject_cast<SimpleAlertViewController *>(items.messagePopover()->contentViewController());
-        QVERIFY2(alert->alertCtl->text().endsWith(" Nothing was deleted."), qPrintable(alert->alertCtl->text()));
+        // The cause, then the note as a sentence of its own (a system's text may have no full stop).
+        const QString told = alert->alertCtl->text();
+        QVERIFY2(told.endsWith(" Nothing was deleted.") && QStringLiteral(".!?").contains(told.at(told.size() - 22)),
+                 qPrintable(told));
         // Nothing claims the delete was saved: the item is back, with its photo, in its place.
         KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
         QCoreApplication::processEvents();
