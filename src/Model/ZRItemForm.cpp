@@ -109,13 +109,22 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
         price = ZRNumber(0);
     } else {
         QStringList signs;
+        const ZRM_CurrencyPtr currency = code.isEmpty() ? ZRM_CurrencyPtr() : store.supportedCurrencies.value(code);
         if (!code.isEmpty()) {
             signs << code;
-            if (const ZRM_CurrencyPtr currency = store.supportedCurrencies.value(code))
+            if (currency)
                 signs << currency->Symbol;
         }
-        if (const auto amount = zrnumbers::parseMoney(texts.purchasePrice.text, locale, signs))
+        // In another currency the local money's sign (which the field shows) says the price
+        // was not written in it.
+        const bool otherMoney = !code.isEmpty() && code != store.localCurrencyCode;
+        if (const auto amount = zrnumbers::parseMoney(texts.purchasePrice.text, locale, signs, !otherMoney))
             price = ZRNumber(code.isEmpty() ? *amount : *amount * store.getExchangeRateFor(code));
+        else if (otherMoney && zrnumbers::parseMoney(texts.purchasePrice.text, locale))
+            return zrText("ERROR: The purchase price is written in %1, but %2 is chosen as its currency: type "
+                          "the price in %2, or switch Foreign currency off.")
+                .arg(store.localCurrency ? store.localCurrency->FullName : locale.currencySymbol(QLocale::CurrencyIsoCode),
+                     currency ? currency->FullName : code);
     }
     if (!price)
         return zrText("ERROR: The purchase price cannot be read as an amount of money!");

@@ -138,10 +138,12 @@ std::optional<qint64> parseWholeNumber(const QString &text, const QLocale &local
     return static_cast<qint64>(*value);
 }
 
-std::optional<double> parseMoney(const QString &text, const QLocale &locale, const QStringList &currencySigns)
+std::optional<double> parseMoney(const QString &text, const QLocale &locale, const QStringList &currencySigns,
+                                 bool localeSigns)
 {
     QStringList signs = currencySigns;
-    signs << locale.currencySymbol(QLocale::CurrencySymbol) << locale.currencySymbol(QLocale::CurrencyIsoCode);
+    if (localeSigns)
+        signs << locale.currencySymbol(QLocale::CurrencySymbol) << locale.currencySymbol(QLocale::CurrencyIsoCode);
     signs.removeAll(QString());
     // Longer signs first, so "HK$" goes whole before "$" would leave "HK" behind.
     std::sort(signs.begin(), signs.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });

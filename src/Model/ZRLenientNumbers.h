@@ -24,10 +24,11 @@ std::optional<qint64> parseWholeNumber(const QString &text, const QLocale &local
 
 // An amount of money: a number as parseNumber reads it, with at most one currency sign before
 // or after it ("$1,234.50", "1.234,50 €", "USD 20"), negative with a minus sign or in
-// parentheses ("($1,234.50)"). The signs read are the locale's symbol and code and the given
-// `currencySigns`; any other currency sign makes the text unreadable (none), as does empty text.
+// parentheses ("($1,234.50)"). The signs read are the locale's symbol and code (unless
+// `localeSigns` is false: an amount of another money) and the given `currencySigns`; any other
+// currency sign makes the text unreadable (none), as does empty text.
 std::optional<double> parseMoney(const QString &text, const QLocale &locale,
-                                 const QStringList &currencySigns = QStringList());
+                                 const QStringList &currencySigns = QStringList(), bool localeSigns = true);
 
 // A percentage as a fraction: "7.5%", "7,5 %" in German or a plain "7.5" all give 0.075. The
 // percent sign may stand before or after the number, once.

@@ -837,15 +837,13 @@ bool ZRZipReader::extract(int index, QIODevice *out, qint64 maxSize, QString *er
                              "pack the files again as a plain zip archive.")
                           .arg(entry.name, compressionMethodName(method)));
     if (entry.size > quint64(maxSize))
-        return failed(zrText("The entry \"%1\" is too large to restore (%2 bytes).").arg(entry.name).arg(entry.size));
+        return failed(zrText("The entry \"%1\" is too large to restore (%2 bytes).").arg(entry.name, QString::number(entry.size)));
     // A few bytes that claim to unpack into gigabytes are a trap, not a backup.
     if (inflatesTooFar(entry))
         return failed(zrText("The entry \"%1\" would unpack to more than %2 times its packed size (%3 bytes from %4); "
                          "no backup holds such an entry.")
-                          .arg(entry.name)
-                          .arg(kMaxInflation)
-                          .arg(entry.size)
-                          .arg(entry.compressedSize));
+                          .arg(entry.name, QString::number(kMaxInflation), QString::number(entry.size),
+                               QString::number(entry.compressedSize)));
     unz64_file_pos position = d->positions.at(index);
     if (unzGoToFilePos64(d->unz, &position) != UNZ_OK || unzOpenCurrentFile(d->unz) != UNZ_OK)
         return damaged();

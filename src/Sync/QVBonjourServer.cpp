@@ -108,8 +108,7 @@ void QVBonjourServer::startBroadCasting()
     connect(service, &ZRServicePublisher::published, this,
             [this](const QString &domain, const QString &type, const QString &name, int port) {
                 logOnStartupMessage(QStringLiteral("Bonjour Service Published: domain(%1) type(%2) name(%3) port(%4)")
-                                        .arg(domain, type, name)
-                                        .arg(port));
+                                        .arg(domain, type, name, QString::number(port)));
             });
     connect(service, &ZRServicePublisher::publishFailed, this,
             [this](const QString &domain, const QString &type, const QString &name, const QString &error) {

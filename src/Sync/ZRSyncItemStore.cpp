@@ -131,8 +131,7 @@ bool ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_Invent
     const QImage preview = zrsyncthumb::previewOfBytes(photo.imageData.bytes);
     if (preview.isNull()) {
         m_log(QStringLiteral("    [311] Skipped photo %1: its %2 bytes are not an image")
-                       .arg(photo.ID)
-                       .arg(photo.imageData.bytes.size()));
+                       .arg(photo.ID, QString::number(photo.imageData.bytes.size())));
         return true;
     }
 

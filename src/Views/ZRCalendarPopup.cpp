@@ -114,6 +114,69 @@ QString ZRCalendarPopup::timeText(const QTime &time)
     return time.isValid() ? QLocale().toString(time, timeFormat()) : QString();
 }
 
+namespace {
+
+// `text` read with `format`, a date format whose year has two digits. The year is widened before
+// the date is read: to the year of those last two digits nearest to today's that is at most 20
+// years ahead, so "98" is 1998 and a 29 February of "00" is one of 2000, which a year read as
+// 1900 would refuse.
+std::optional<QDate> readDateWithTwoDigitYear(const QString &text, const QString &format, const QLocale &locale)
+{
+    // The numeric sections of the format in order (days and months as numbers, the year); which
+    // of them is the year.
+    int numericSections = 0;
+    int yearSection = -1;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) { // a quoted literal
+            const qsizetype end = format.indexOf(QLatin1Char('\''), i + 1);
+            i = end < 0 ? format.size() : end + 1;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < format.size() && format.at(j) == c)
+            ++j;
+        if (c == QLatin1Char('y'))
+            yearSection = numericSections++;
+        else if ((c == QLatin1Char('d') || c == QLatin1Char('M')) && j - i <= 2)
+            ++numericSections;
+        i = j;
+    }
+    // The runs of digits of the text stand for those sections, one to one.
+    QList<QPair<qsizetype, qsizetype>> runs;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!text.at(i).isDigit()) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < text.size() && text.at(j).isDigit())
+            ++j;
+        runs.append({i, j - i});
+        i = j;
+    }
+    if (yearSection < 0 || runs.size() != numericSections || runs.at(yearSection).second != 2)
+        return std::nullopt;
+    const qsizetype at = runs.at(yearSection).first;
+    const int lastTwo = text.at(at).digitValue() * 10 + text.at(at + 1).digitValue();
+    const int thisYear = ZRClock::today().year();
+    int year = thisYear - thisYear % 100 + lastTwo;
+    if (year > thisYear + 20)
+        year -= 100;
+    else if (year <= thisYear - 80)
+        year += 100;
+    QString widened = text;
+    widened.replace(at, 2, QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')));
+    QString wideFormat = format;
+    wideFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    const QDate day = locale.toDate(widened, wideFormat);
+    if (!day.isValid())
+        return std::nullopt;
+    return day;
+}
+
+} // namespace
+
 std::optional<QDate> ZRCalendarPopup::readDate(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -121,10 +184,12 @@ std::optional<QDate> ZRCalendarPopup::readDate(const QString &text)
         return std::nullopt;
     const QLocale locale;
     for (const QString &format : {dateFormat(), locale.dateFormat(QLocale::ShortFormat), QStringLiteral("yyyy-MM-dd")}) {
-        QDate day = locale.toDate(trimmed, format);
-        // A two-digit year is this century's.
-        if (day.isValid() && !format.contains(QLatin1String("yyyy")) && day.year() < 2000)
-            day = day.addYears(100);
+        if (!format.contains(QLatin1String("yyyy"))) {
+            if (const auto day = readDateWithTwoDigitYear(trimmed, format, locale))
+                return day;
+            continue;
+        }
+        const QDate day = locale.toDate(trimmed, format);
         if (day.isValid())
             return day;
     }

@@ -10,6 +10,8 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <optional>
+
 namespace {
 
 const QLocale english(QLocale::English, QLocale::UnitedStates);
@@ -254,6 +256,48 @@ TEST_F(ItemForm, ForeignPriceIsConvertedWithTheStoresRate)
     ZRItemForm form;
     ASSERT_FALSE(zritemform::readNumbers(texts, english, *store, form).has_value());
     EXPECT_DOUBLE_EQ(form.purchasePrice.toDouble(), 20.0);
+}
+
+// The price field shows the local currency's sign: with a foreign currency chosen, a price still
+// written with that sign (as the form showed it, or typed so) is no amount of the other money.
+TEST_F(ItemForm, APriceWithTheLocalSignIsNotReadAsForeignMoney)
+{
+    ASSERT_EQ(store->localCurrencyCode, "USD");
+    struct Case
+    {
+        ZRItemFormNumberTexts::Field price;
+        const char *code;
+        std::optional<double> dollars;
+    };
+    const double euro = store->getExchangeRateFor("EUR");
+    const double australian = store->getExchangeRateFor("AUD");
+    const Case cases[] = {
+        {{"$899.00", "$899.00", ZRNumber(899)}, "EUR", std::nullopt}, // left as shown
+        {{"$750", "$899.00", ZRNumber(899)}, "EUR", std::nullopt},
+        {{"USD 750", "$899.00", ZRNumber(899)}, "EUR", std::nullopt},
+        {{"750", "$899.00", ZRNumber(899)}, "EUR", 750 * euro},
+        {{"\u20AC750", "$899.00", ZRNumber(899)}, "EUR", 750 * euro},
+        {{"$750", "$899.00", ZRNumber(899)}, "AUD", 750 * australian}, // its own sign is "$" too
+        {{"$899.00", "$899.00", ZRNumber(899)}, "USD", 899.0},
+    };
+    for (const Case &c : cases) {
+        ZRItemFormNumberTexts texts;
+        texts.purchasePrice = c.price;
+        texts.foreignCurrencyCode = QString::fromLatin1(c.code);
+        ZRItemForm form;
+        form.purchasePrice = ZRNumber(1);
+        const auto message = zritemform::readNumbers(texts, english, *store, form);
+        const std::string what = c.price.text.toStdString() + " in " + c.code;
+        if (c.dollars) {
+            ASSERT_FALSE(message.has_value()) << what << ": " << message->toStdString();
+            EXPECT_DOUBLE_EQ(form.purchasePrice.toDouble(), *c.dollars) << what;
+        } else {
+            ASSERT_TRUE(message.has_value()) << what;
+            EXPECT_TRUE(message->contains("Euro")) << message->toStdString();
+            EXPECT_TRUE(message->contains("Foreign currency")) << message->toStdString();
+            EXPECT_EQ(form.purchasePrice, ZRNumber(1)) << what;
+        }
+    }
 }
 
 TEST_F(ItemForm, UnchangedTextKeepsTheStoredNumber)

@@ -548,6 +548,14 @@ void TestEditAssetCategoryViewController::addTokenFromNamePopup()
     QTest::mouseClick(again.editor->saveButton, Qt::LeftButton);
     KAVLO_TRY_COMPARE(spy.count(), 4);
     QVERIFY(sample.espresso->tags.isNull());
+
+    // With no tag in the data set there is nothing to add: the add button is off, not a button
+    // that does nothing.
+    QVERIFY(e->addTokenButton->isEnabled());
+    sample.data->tags = ZRRecordList<ZRM_Tags>::emptyList();
+    Shown untagged(sample.espresso);
+    QCOMPARE(untagged.editor->tokenNamesPopup->count(), 0);
+    QVERIFY(!untagged.editor->addTokenButton->isEnabled());
 }
 
 void TestEditAssetCategoryViewController::savingExistingItemPostsAfterTheWrite()

@@ -16,6 +16,7 @@
 #include "Views/ZRTableTextField.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -233,6 +234,11 @@ void BulkImportPanelVC::loadImportFolder(const QString &folder)
     if (!folder.isEmpty())
         imageArray = BulkImportFiles::scanFolder(folder);
     mainTableView->reloadData();
+    if (!folder.isEmpty() && imageArray->isEmpty()) {
+        const QString name = QDir(folder).dirName();
+        showMessage(zrText("The folder \"%1\" holds no pictures: choose a folder of photos.")
+                        .arg(name.isEmpty() ? QDir::toNativeSeparators(folder) : name));
+    }
 }
 
 // --- Mapping text --------------------------------------------------------------------------------
@@ -378,6 +384,15 @@ void BulkImportPanelVC::runImport()
         BulkImportFiles::Job job = BulkImportFiles::makeJob(row, folder);
         job.itemGone = !row->inventoryID.isEmpty() && !m_store.getInventoryFromID(row->inventoryID);
         jobs.append(job);
+    }
+    // Nothing named is nothing imported: the panel stays and says what it needs.
+    if (jobs.isEmpty()) {
+        m_importRunning = false;
+        showMessage(rows.isEmpty() ? zrText("There are no photos to import: choose a folder of photos with "
+                                            "Select Folder.")
+                                   : zrText("No photo has an item name: type the name of an existing or a new "
+                                            "item for the photos to import, or pick an item."));
+        return;
     }
 
     ZRData *store = &m_store;

@@ -370,6 +370,8 @@ void EditAssetCategoryViewController::fillMenus()
                 if (tag)
                     tokenNamesPopup->addItem(tag->name);
     }
+    // Without a tag there is nothing to add.
+    addTokenButton->setEnabled(tokenNamesPopup->count() > 0);
     tokenObjectArray = ZRRecordList<ZRM_Tags>::emptyList();
     tokenFieldArray.clear();
     tokenField->setObjectValue({});

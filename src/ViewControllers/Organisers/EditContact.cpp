@@ -327,7 +327,7 @@ bool EditContact::loadAddressBook(const QString &path)
     errorLabel->hide();
     m_addressBook = result.people;
     bookLabel->setText(m_addressBook.size() == 1 ? zrText("%1: 1 person").arg(fileName)
-                                              : zrText("%1: %2 people").arg(fileName).arg(m_addressBook.size()));
+                                              : zrText("%1: %2 people").arg(fileName, QString::number(m_addressBook.size())));
     searchField->setEnabled(true);
     {
         const QSignalBlocker blocker(searchField);

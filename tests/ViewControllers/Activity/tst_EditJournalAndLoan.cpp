@@ -3,6 +3,7 @@
 // the borrower picker sorted as a copy and toggled by a second click, and the loan's dates.
 
 #include "ActivityFixture.h"
+#include "DefaultLocale.h"
 #include "Imaging/ZRContactPhoto.h"
 #include "LocalZone.h"
 #include "Model/ZRNotificationNames.h"
@@ -169,6 +170,33 @@ private Q_SLOTS:
         QCOMPARE(*entry, before);
         QVERIFY(posted.isEmpty());
         QVERIFY(!QFileInfo::exists(f.data->dataFilePath()));
+    }
+
+    // A year typed with two digits is the one nearest to today's that is at most 20 years
+    // ahead: an entry of 1998 typed "98" is not put in 2098.
+    void journalDatesWithTwoDigitYears_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("saved");
+        QTest::newRow("this year") << "3/4/24" << QDate(2024, 3, 4);
+        QTest::newRow("last century") << "12/25/98" << QDate(1998, 12, 25);
+        QTest::newRow("twenty years ahead") << "1/1/44" << QDate(2044, 1, 1);
+        QTest::newRow("beyond that") << "1/1/45" << QDate(1945, 1, 1);
+        QTest::newRow("year 2000") << "2/29/00" << QDate(2000, 2, 29);
+        QTest::newRow("four digits") << "12/25/2098" << QDate(2098, 12, 25);
+    }
+
+    void journalDatesWithTwoDigitYears()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, saved);
+        const kavlo::test::DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates)); // M/d/yy
+        EditJournalCtl &editor = openJournal(nullptr);
+        editor.categoryNameCtl->setText("Bought");
+        editor.dateCtl->setText(typed);
+        save(editor);
+        QVERIFY2(editor.errorLabel->isHidden(), qPrintable(editor.errorLabel->text()));
+        QCOMPARE(f.reread()->journal.first()->date.date(), saved);
     }
 
     void newJournalEntry()

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -182,6 +183,7 @@ private Q_SLOTS:
     void failedSaveIsRetriedAloneAndImportsNothingTwice();
     void aPhotoWhosePickedItemWasDeletedIsLeftAndSaidSo();
     void cancelPostsCloseAndSavesNothing();
+    void nothingToImportIsSaidAndThePanelStays();
     void screenshotPanelWithRows();
 };
 
@@ -601,6 +603,53 @@ void TestBulkImportPanel::cancelPostsCloseAndSavesNothing()
     QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
     QVERIFY(store.data.appData->documents.isEmpty());
     QVERIFY(!QFile::exists(store.folder + QStringLiteral("/appdatafile.json")));
+}
+
+// A folder without pictures, or an Import with no photo named, imports nothing: the panel says
+// so and stays, instead of closing as after an import.
+void TestBulkImportPanel::nothingToImportIsSaidAndThePanelStays()
+{
+    QTemporaryDir empty;
+    writeBytes(empty.path() + QStringLiteral("/notes.txt"), "no pictures here");
+    PhotoFolder photos;
+    Store store;
+    Panel panel(store.data);
+    kavlo::test::PostRecorder posts;
+
+    panel.chooseFolder(empty.path());
+    QCOMPARE(panel.vc.mainTableView->numberOfRows(), 0);
+    QVERIFY(panel.vc.messageLabel->isVisible());
+    QVERIFY2(panel.vc.messageLabel->text().contains(QFileInfo(empty.path()).fileName())
+                 && panel.vc.messageLabel->text().contains("no pictures"),
+             qPrintable(panel.vc.messageLabel->text()));
+
+    struct Step
+    {
+        const char *what;
+        QString folder; // chosen before Import; null: none chosen again
+        const char *message;
+    };
+    const Step steps[] = {
+        {"no photo listed", QString(), "Select Folder"},
+        {"no photo named", photos.dir.path(), "name"},
+    };
+    for (const Step &step : steps) {
+        if (!step.folder.isNull())
+            panel.chooseFolder(step.folder);
+        QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&panel.vc));
+        QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
+        QVERIFY2(panel.vc.messageLabel->isVisible(), step.what);
+        QVERIFY2(panel.vc.messageLabel->text().contains(QString::fromLatin1(step.message)),
+                 qPrintable(panel.vc.messageLabel->text()));
+        QVERIFY(store.data.appData->documents.isEmpty());
+    }
+
+    // Named, the photo is imported as always.
+    panel.type(0, "Chair");
+    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+    KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
+    QCOMPARE(store.data.appData->documents.size(), 1);
 }
 
 void TestBulkImportPanel::screenshotPanelWithRows()

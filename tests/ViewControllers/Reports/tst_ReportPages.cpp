@@ -51,6 +51,19 @@ QString pdfText(QPdfDocument &document, int page)
     return document.getAllText(page).text();
 }
 
+// The text of every page of the report written as the PDF file `name` (empty when it is not).
+QString writtenText(const ZRReportPrintView &report, const QString &name)
+{
+    const QString path = kavlo::test::privateHome().path() + QLatin1Char('/') + name;
+    QPdfDocument document;
+    if (zrreport::writePdf(report, path, QStringLiteral("t")) || document.load(path) != QPdfDocument::Error::None)
+        return QString();
+    QString text;
+    for (int page = 0; page < document.pageCount(); ++page)
+        text += pdfText(document, page);
+    return text;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ZRListReportOptions)
@@ -232,17 +245,27 @@ private slots:
         data.home->name = QStringLiteral("Elsewhere");
         data.store->appData->assetscat.removeAll(data.desk);
         data.addItem(QStringLiteral("Late arrival"), data.home, data.office, 99);
-        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/snapshot.pdf");
-        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
-        QPdfDocument document;
-        QCOMPARE(document.load(path), QPdfDocument::Error::None);
-        QString text;
-        for (int page = 0; page < document.pageCount(); ++page)
-            text += pdfText(document, page);
+        const QString text = writtenText(report, QStringLiteral("snapshot.pdf"));
+        QVERIFY(!text.isEmpty());
         for (const char *present : {"Camera", "Desk", "Home", "$2,020"})
             QVERIFY2(text.contains(QLatin1String(present)), present);
         for (const char *absent : {"Renamed", "Elsewhere", "Late arrival"})
             QVERIFY2(!text.contains(QLatin1String(absent)), absent);
+    }
+
+    // A line break inside a text printed on one line (a name or serial number brought in by the
+    // phone or typed with one) stands between its words as a blank, never gluing them together.
+    void lineBreaksInOneLineTextsKeepTheWordsApart()
+    {
+        ReportFixture data;
+        data.camera->Name = QStringLiteral("Camera\nbody");
+        data.camera->serialNumber = QStringLiteral("SN\r\n1");
+        data.home->name = QStringLiteral("Home\u2029base");
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(),
+                          columns(true, false, false, 0));
+        const QString text = writtenText(report, QStringLiteral("breaks.pdf"));
+        for (const char *present : {"Camera body", "SN 1", "Home base"})
+            QVERIFY2(text.contains(QLatin1String(present)), qPrintable(QString::fromLatin1(present) + " in " + text));
     }
 
     void emptyReportIsTheTitlePageAlone()
@@ -266,8 +289,8 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("Applied filters")));
     }
 
-    // Any mix of groups: the pages the body uses are those the dry run counted, every line lies
-    // inside its page above the footer, and the last page is used.
+    // Any mix of groups: every line lies inside its page above the footer, and the page count is
+    // the pages the lines fill.
     void pagesAgreeWithTheDryRun()
     {
         QRandomGenerator random(36);
@@ -297,10 +320,9 @@ private slots:
                     QVERIFY2(y >= 10 && y <= report.pageHeight() - 20,
                              qPrintable(QStringLiteral("%1 at y %2 on page %3").arg(step.text).arg(y).arg(step.page)));
                 }
-                // Pages beyond the dry run's only where the lines need them: nothing is cut off.
-                if (report.totalPages() > report.dryRunPages())
-                    QCOMPARE(lastPage, report.totalPages() - 1);
-                QVERIFY(lastPage >= report.totalPages() - 2);
+                // The footers count the pages the lines fill: no line is cut off, and no page
+                // stands empty at the end.
+                QCOMPARE(lastPage, report.totalPages() - 1);
             }
         }
     }

@@ -58,6 +58,20 @@ private slots:
         QCOMPARE(report.totalPages(), 2);
     }
 
+    // A name is printed as typed, also one that holds what looks like a place marker.
+    void namesWithPercentSignsArePrintedAsTyped()
+    {
+        ReportFixture data;
+        auto shelf = data.store->insertNewLocation(QStringLiteral("Shelf %2 (50%1 off)"), {}, {});
+        auto room = data.store->insertNewRoom(QStringLiteral("Room %1%2"), {});
+        data.addItem(QStringLiteral("S1"), shelf, room, 4);
+        ZRReportFilter filter;
+        filter.locationID = shelf->ID;
+        SummaryReportPrintView report(*data.store, ZRReportPaper::Letter, summaryTitles(), filter);
+        QCOMPARE(bodyTexts(report),
+                 (QStringList{"Shelf %2 (50%1 off) - 1 item(s)", "Room %1%2 - (1)", "$4", "$4"}));
+    }
+
     void nothingListedIsTheTitlePageWithZero()
     {
         ReportFixture data;

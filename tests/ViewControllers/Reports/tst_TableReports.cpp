@@ -202,6 +202,18 @@ private slots:
                  qPrintable(text));
     }
 
+    // The table's one-line cells keep the words of a text with a line break apart.
+    void lineBreaksInCellsKeepTheWordsApart()
+    {
+        WarrantyFixture data;
+        data.boat->serialNumber = QStringLiteral("SN\n42");
+        data.attic->name = QStringLiteral("Roof\r\nspace");
+        const auto expired = data.report(true);
+        const QString text = pdfText(*expired, QStringLiteral("breaks.pdf"));
+        for (const char *present : {"SN 42", "Roof space @ Lake Cabin"})
+            QVERIFY2(text.contains(QLatin1String(present)), qPrintable(QString::fromLatin1(present) + " in " + text));
+    }
+
     void columnWidths_data()
     {
         QTest::addColumn<ZRTableReportColumns>("columns");

@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/Print/ListReport.h"
 
 #include "Model/ZRData.h"
+#include "ViewControllers/Reports/Print/ZRGroupedBody.h"
 
 #include <QLocale>
 #include <QMutexLocker>
@@ -9,7 +10,7 @@
 
 ListReport::ListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles &titles,
                        const ZRReportFilter &filter, const ZRListReportOptions &options)
-    : ZRReportPrintView(paper, titles, filter), m_options(options)
+    : ZRWalkedReport(paper, titles, filter), m_options(options)
 {
     setShowsTotal(options.includeTotalValue);
     {
@@ -72,11 +73,6 @@ std::optional<QString> ListReport::titlePageTotal() const
     return formatAmount(m_totalValue);
 }
 
-int ListReport::countPages() const
-{
-    return zrreport::countGroupedPages(&m_groups, pageHeight());
-}
-
 QString ListReport::extraColumn(const QV_InventoryItemEx &item) const
 {
     if (m_options.includeSN)
@@ -88,50 +84,15 @@ QString ListReport::extraColumn(const QV_InventoryItemEx &item) const
     return QString();
 }
 
-void ListReport::layoutBody()
+void ListReport::walkBody(ZRReportBodyWalk &walk) const
 {
-    using L = zrreport::GroupedLayout;
-    const double W = pageWidth();
-    const double A = W - 35;
-    const int H = pageHeight();
     const bool extra = m_options.includeSN || m_options.includeValue || m_options.includeCustom;
-    const double nameWidth = extra ? A - 165 : A - 10;
-
-    for (const auto &[lKey, location] : m_groups) {
-        advance(L::roomTableOffset);
-        // A header is kept with its first category line rather than left in the footer band.
-        if (bodyY() + L::locationNameH + L::roomTableOffset + 20 > H)
-            newPage();
-        const QString name = lKey == zrreport::kUndefinedKey ? QStringLiteral("(items with unspecified location)")
-                                                             : location.locationName;
-        text(15, bodyY(), 0.7 * W - 30, name, ZRReportStyle::LocationName);
-        rule(15, bodyY() + 5, W - 15, bodyY() + 5);
-        advance(L::locationNameH + L::roomTableOffset);
-        breakIfNeeded();
-        for (const auto &[rKey, room] : location.roomDictionary) {
-            const QString roomName =
-                rKey == zrreport::kUndefinedKey ? QStringLiteral("(category not specified)") : room.roomName;
-            text(20, bodyY(), 0.9 * A, roomName, ZRReportStyle::RoomInfo);
-            advance(L::roomInfoH + L::roomInfoSpacing);
-            breakIfNeeded();
-            for (const QV_InventoryItemExPtr &item : room.itemDictionary) {
-                text(30, bodyY(), nameWidth, item->Name, ZRReportStyle::Item);
-                if (extra)
-                    text(35 + nameWidth, bodyY(), 150, extraColumn(*item), ZRReportStyle::SerialNumber);
-                advance(L::itemH + L::itemSpacing);
-                breakIfNeeded();
-            }
-        }
-        if (m_options.includeTotalValue) {
-            // The total would stand on the footer's line: it goes to the next page with its rule.
-            if (bodyY() + 5 > H - 22)
-                newPage();
-            rule(20 + 0.9 * A, bodyY() - 15, W - 15, bodyY() - 15);
-            // Ends at W - 15 like its rule; the box reaches further left than the rule so that a
-            // large total is never cut short.
-            text(20 + 0.5 * A, bodyY() + 5, 0.5 * A, formatAmount(location.totalValue),
-                 ZRReportStyle::LocationValueInfo);
-        }
-        advance(L::locationInfoH);
-    }
+    const double A = pageWidth() - 35;
+    ZRGroupedLines lines;
+    lines.nameWidth = extra ? A - 165 : A - 10;
+    if (extra)
+        lines.column = [this](const QV_InventoryItemEx &item) { return extraColumn(item); };
+    if (m_options.includeTotalValue)
+        lines.total = [this](double total) { return formatAmount(total); };
+    zrreport::walkGroupedBody(walk, m_groups, pageWidth(), lines);
 }

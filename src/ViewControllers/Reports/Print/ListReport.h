@@ -3,7 +3,7 @@
 // location, by category name; one line per item with its name and at most one more column (serial
 // number, value or a custom field), with the location totals and the title page's total on request.
 
-#include "ViewControllers/Reports/Print/ZRReportPrintView.h"
+#include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
 class ZRData;
 
@@ -23,7 +23,7 @@ struct ZRListReportOptions
     int customValueID = 0;
 };
 
-class ListReport : public ZRReportPrintView
+class ListReport : public ZRWalkedReport
 {
 public:
     // Reads the data set (under its lock) into the report's own copies; call on the main thread.
@@ -42,8 +42,7 @@ public:
 
 protected:
     QString totalsHeading() const override;
-    int countPages() const override;
-    void layoutBody() override;
+    void walkBody(ZRReportBodyWalk &walk) const override;
 
 private:
     double amountOf(const QV_InventoryItemEx &item, const ZRM_Model *model) const;

@@ -117,13 +117,13 @@ void SummaryReportPrintView::layoutBody()
             count += room.numberOfItems;
         const QString name = lKey == zrreport::kUndefinedKey ? QStringLiteral("(items with unspecified location)")
                                                              : location.locationName;
-        text(x0, bodyY(), nameW, QStringLiteral("%1 - %2 item(s)").arg(name).arg(count), ZRReportStyle::LocationName);
+        text(x0, bodyY(), nameW, QStringLiteral("%1 - %2 item(s)").arg(name, QString::number(count)), ZRReportStyle::LocationName);
         rule(x0, bodyY() + 5, W - x0, bodyY() + 5);
         walk.afterTitle();
         sync();
         for (const auto &[rKey, room] : location.roomDictionary) {
             const QString roomName = rKey == zrreport::kUndefinedKey ? QStringLiteral("(not specified)") : room.roomName;
-            text(roomX, bodyY(), roomW, QStringLiteral("%1 - (%2)").arg(roomName).arg(room.numberOfItems),
+            text(roomX, bodyY(), roomW, QStringLiteral("%1 - (%2)").arg(roomName, QString::number(room.numberOfItems)),
                  ZRReportStyle::RoomInfo);
             text(valueX, bodyY(), valueW, formatMoney(room.totalValue), ZRReportStyle::RoomValueInfo);
             walk.afterRow();

@@ -158,6 +158,15 @@ QString ZRReportPrintView::totalsHeading() const
     return m_showsTotal ? QStringLiteral("Total value of listed items: ") : QString();
 }
 
+QString ZRReportPrintView::oneLine(const QString &text)
+{
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar separator : {QChar(u'\n'), QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        line.replace(separator, QLatin1Char(' '));
+    return line;
+}
+
 QString ZRReportPrintView::leftWhole(const QString &text, qsizetype count)
 {
     if (text.size() <= count)
@@ -451,7 +460,7 @@ void ZRReportPrintView::drawStep(QPainter &painter, const Step &step) const
     painter.setPen(color(step.style, m_titles));
     const QFontMetricsF metrics(font, painter.device());
     // One line, cut with an ellipsis where it would pass the box: nothing leaves the page.
-    const QString line = metrics.elidedText(step.text, Qt::ElideRight, step.box.width());
+    const QString line = metrics.elidedText(oneLine(step.text), Qt::ElideRight, step.box.width());
     double x = step.box.x();
     if (alignment(step.style) & Qt::AlignRight)
         x = step.box.right() - metrics.horizontalAdvance(line);

@@ -49,7 +49,7 @@ void baselineText(QPainter &painter, double x, double y, double width, const QSt
     painter.setFont(font);
     painter.setPen(ZRReportPrintView::color(style, titles));
     const QFontMetricsF metrics(font, painter.device());
-    const QString line = metrics.elidedText(text, Qt::ElideRight, width);
+    const QString line = metrics.elidedText(ZRReportPrintView::oneLine(text), Qt::ElideRight, width);
     if (ZRReportPrintView::alignment(style) & Qt::AlignRight)
         x += width - metrics.horizontalAdvance(line);
     painter.drawText(QPointF(x, y), line);
