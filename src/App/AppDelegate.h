@@ -375,7 +375,7 @@ private:
     ZRModalOverlay *m_modalOverlay = nullptr;
     PasswordOverlayWindowController *m_passcodeController = nullptr;
     QList<QPointer<QAction>> m_actionsDisabledByLock;
-    QList<QPointer<QWidget>> m_popoversHiddenByLock;
+    QList<QPointer<KWTPopover>> m_popoversHiddenByLock;
     // File commands.
     void togglePopover(QPointer<KWTPopover> &popover, const std::function<QWidget *()> &makeContent,
                        KWTPopoverBehavior behavior, QWidget *anchor,

@@ -56,17 +56,19 @@ void AppDelegate::setLockedChrome(bool locked)
     m_window->windowContent()->setEnabled(!locked);
     // Popovers are windows above the main window and its overlay: an editor or panel left open
     // goes away with the lock and comes back as it was, unsaved typing included.
+    // One closed while the lock was up (its save ended behind it) stays closed.
     if (locked) {
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (qobject_cast<KWTPopoverWindow *>(window) && window->isVisible()) {
-                window->hide();
-                m_popoversHiddenByLock.append(window);
+            auto *popoverWindow = qobject_cast<KWTPopoverWindow *>(window);
+            if (popoverWindow && popoverWindow->popover() && window->isVisible()) {
+                popoverWindow->popover()->putAway();
+                m_popoversHiddenByLock.append(popoverWindow->popover());
             }
         }
     } else {
-        for (const QPointer<QWidget> &window : std::as_const(m_popoversHiddenByLock))
-            if (window)
-                window->show();
+        for (const QPointer<KWTPopover> &popover : std::as_const(m_popoversHiddenByLock))
+            if (popover)
+                popover->bringBack();
         m_popoversHiddenByLock.clear();
     }
 

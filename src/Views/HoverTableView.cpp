@@ -3,6 +3,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRTableTextField.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
@@ -34,6 +35,15 @@ void startEditMode(ZRViewBasedTableView *table, int row)
 }
 
 } // namespace
+
+void zrLetGoOfRowLeftBehind(ZRViewBasedTableView *table, int from, int to)
+{
+    if (!table || to < 0 || to >= table->numberOfRows())
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && table->rowForView(focus) == from && from != to)
+        table->setFocus(Qt::OtherFocusReason);
+}
 
 // ---- HoverTableView ---------------------------------------------------------------------------
 

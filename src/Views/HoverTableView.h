@@ -60,6 +60,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
+// After Tab, Return or Shift-Tab in the field of row `from` asked startEditModeForRow for row
+// `to`: when `to` is a row out of sight, which takes no editing, the field left behind lets go of
+// the keyboard, or the keys typed next would run on in the value just ended. Past either end of
+// the table the field keeps it, so typing there corrects that row.
+void zrLetGoOfRowLeftBehind(ZRViewBasedTableView *table, int from, int to);
+
 // The same editing on a plain table: its own click report, no key, menu or separator behaviour.
 class HoverEditTableView2 : public ZRClickReportingView<ZRViewBasedTableView>
 {

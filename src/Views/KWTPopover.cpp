@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #if __has_include(<xcb/xcb.h>) && __has_include(<dlfcn.h>)
 #include <dlfcn.h>
@@ -255,7 +256,30 @@ KWTPopover::~KWTPopover()
 
 bool KWTPopover::isShown() const
 {
-    return m_window && m_window->isVisible();
+    return m_window && (m_window->isVisible() || m_putAway);
+}
+
+void KWTPopover::putAway()
+{
+    if (!m_window || !m_window->isVisible() || m_putAway)
+        return;
+    m_putAway = true;
+    m_window->hide();
+}
+
+void KWTPopover::bringBack()
+{
+    if (!std::exchange(m_putAway, false))
+        return;
+    if (m_window)
+        m_window->show();
+}
+
+bool KWTPopover::isContentPutAway(const QWidget *content)
+{
+    const auto *window = content ? qobject_cast<const KWTPopoverWindow *>(content->window()) : nullptr;
+    return window && window->popover() && window->popover()->contentViewController() == content
+        && window->popover()->isPutAway();
 }
 
 void KWTPopover::setContentViewController(QWidget *content)
@@ -427,7 +451,7 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
         window->activateWindow();
     }
 
-    if (m_animates) {
+    if (m_animates && !m_putAway) {
         stopFade();
         auto *fade = new QPropertyAnimation(window, "windowOpacity", this);
         fade->setDuration(ZRAnimation::durationMs(int(m_fadeDuration * 1000)));
@@ -486,6 +510,7 @@ void KWTPopover::rebuildOutline()
 void KWTPopover::discardWindow()
 {
     stopFade();
+    m_putAway = false;
     if (m_window) {
         // The content outlives the window: take it out before the window goes.
         if (m_content && m_content->window() == m_window) {
@@ -578,6 +603,7 @@ void KWTPopover::closeNow()
 void KWTPopover::finishClose()
 {
     m_closing = false;
+    m_putAway = false;
     stopFade();
     if (m_window)
         m_window->hide();

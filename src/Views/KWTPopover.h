@@ -163,6 +163,14 @@ public:
     quint64 behavior() const { return m_behavior; }
     void setBehavior(quint64 behavior) { m_behavior = behavior; }
     bool isShown() const;
+    // The lock puts shown popovers away: hidden, yet still shown to those that hold them, so a
+    // close meanwhile (a save that ended behind the lock) closes one for good, and bringBack
+    // shows only those still open.
+    void putAway();
+    void bringBack();
+    bool isPutAway() const { return m_putAway; }
+    // Whether `content` is the content of a popover put away.
+    static bool isContentPutAway(const QWidget *content);
     double fadeDuration() const { return m_fadeDuration; }
     void setFadeDuration(double seconds) { m_fadeDuration = seconds; }
     bool canBecomeKey() const { return m_canBecomeKey; }
@@ -218,4 +226,5 @@ private:
     bool m_canBecomeKey = false;
     bool m_closeOnESCKey = true;
     bool m_closing = false;
+    bool m_putAway = false;
 };

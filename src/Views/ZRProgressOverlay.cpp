@@ -94,8 +94,12 @@ void ZRProgressOverlay::finish()
     if (m_previousFocus && m_previousFocus->isVisible())
         m_previousFocus->setFocus(Qt::OtherFocusReason);
     if (m_covered) {
-        m_covered->raise();
-        m_covered->activateWindow();
+        // A dialog opened meanwhile (the welcome sheet during the load, a message) blocks the
+        // window: raising the window would bury the one thing that takes input.
+        QWidget *modal = QApplication::activeModalWidget();
+        QWidget *front = modal && modal->isVisible() && modal != m_covered ? modal : m_covered.data();
+        front->raise();
+        front->activateWindow();
     }
     close();
 }

@@ -1,5 +1,6 @@
 #include "Views/ZRUnsavedChange.h"
 
+#include "Views/KWTPopover.h"
 #include "Views/ZRSaveFeedback.h"
 
 #include <QHideEvent>
@@ -77,7 +78,8 @@ void ZRUnsavedChange::cancel(const std::function<void()> &close)
 
 void ZRUnsavedChange::editorHidden(const QHideEvent *event)
 {
-    if (event->spontaneous())
+    // Put away by the lock, the editor is still open and comes back as it was.
+    if (event->spontaneous() || KWTPopover::isContentPutAway(m_editor))
         return;
     if (const std::function<void()> announce = takeBack(*m_state, m_store))
         announce();

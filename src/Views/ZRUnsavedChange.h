@@ -85,7 +85,7 @@ public:
     // then tells the screens (last: they may drop the editor on hearing it).
     void cancel(const std::function<void()> &close);
     // From the editor's hideEvent: closed other than by Cancel is the same as Cancel. A window
-    // hidden by the system (minimised) is not a closed editor.
+    // hidden by the system (minimised) or put away by the lock is not a closed editor.
     void editorHidden(const QHideEvent *event);
 
 private:

@@ -17,6 +17,7 @@
 #include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRModalOverlay.h"
+#include "Views/ZRUnsavedChange.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +31,25 @@
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+
+// The smallest editor that keeps a change it could not save, as the record editors do.
+class EditorWithUnsavedChange : public QWidget
+{
+public:
+    explicit EditorWithUnsavedChange(ZRData &store) : unsaved(this, store) { resize(200, 80); }
+    ZRUnsavedChange unsaved;
+
+protected:
+    void hideEvent(QHideEvent *event) override
+    {
+        QWidget::hideEvent(event);
+        unsaved.editorHidden(event);
+    }
+};
+
+} // namespace
 
 class LockShellTest : public QObject, protected ShellFixture
 {
@@ -186,6 +206,17 @@ private slots:
         QVERIFY(editor->isShown());
         QCOMPARE(field->text(), QStringLiteral("half-typed name"));
 
+        // One closed while the lock was up (its save behind the lock finished, it closes itself)
+        // stays closed: shown again it would be a popover that no longer answers for anything.
+        delegate.showPwdWindow();
+        editor->close();
+        KAVLO_TRY_VERIFY(!editor->isShown());
+        type(QStringLiteral("Tulip"));
+        KAVLO_TRY_VERIFY(!delegate.pwdWinDisplayed);
+        QVERIFY(!field->window()->isVisible());
+        editor->showRelativeToRect(QRectF(), delegate.currentView(), KWTPopoverEdgeBelow);
+        KAVLO_TRY_VERIFY(editor->isShown() && field->window()->isVisible());
+
         // One released while the lock was up (its window is gone) is not brought back.
         delegate.showPwdWindow();
         QPointer<KWTPopover> held(editor);
@@ -193,6 +224,35 @@ private slots:
         type(QStringLiteral("Tulip"));
         KAVLO_TRY_VERIFY(!delegate.pwdWinDisplayed);
         KAVLO_TRY_VERIFY(!field);
+    }
+
+    // An editor whose save failed keeps its change in memory for Save to try again; the lock
+    // putting it away is not the editor closing, so the change stays, and a real close after
+    // the lock still takes it back.
+    void anEditorPutAwayByTheLockKeepsItsUnsavedChange()
+    {
+        AppDelegate &delegate = launch();
+        ZRMainWindow *window = delegate.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *form = new EditorWithUnsavedChange(delegate.store());
+        bool takenBack = false;
+        form->unsaved.keep([&takenBack] { takenBack = true; });
+        KWTPopover *editor = zrEditorPopover(form, window);
+        editor->setAnimates(false);
+        editor->showRelativeToRect(QRectF(), delegate.currentView(), KWTPopoverEdgeBelow);
+        KAVLO_TRY_VERIFY(editor->isShown());
+
+        storePassword(QStringLiteral("Tulip"), QStringLiteral("a flower"));
+        delegate.showPwdWindow();
+        QVERIFY(!form->window()->isVisible());
+        QVERIFY(!takenBack);
+        type(QStringLiteral("Tulip"));
+        KAVLO_TRY_VERIFY(!delegate.pwdWinDisplayed);
+        QVERIFY(form->window()->isVisible());
+        QVERIFY(!takenBack);
+
+        editor->close();
+        QVERIFY(takenBack);
     }
 
     void unreadableKeychainKeepsTheStartLocked()

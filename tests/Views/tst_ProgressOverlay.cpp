@@ -7,12 +7,26 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QThread>
 #include <QtTest>
+
+namespace {
+
+// A window on screen with one button to put under the veil.
+bool showWindowWithButton(QMainWindow &window, const QString &text, const QSize &size)
+{
+    window.setCentralWidget(new QPushButton(text));
+    window.resize(size);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+} // namespace
 
 class ProgressOverlayTest : public QObject
 {
@@ -76,6 +90,34 @@ private slots:
         QCOMPARE(triggered.count(), 1);
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
         QCOMPARE(clicks.count(), 1);
+    }
+
+    // A dialog that blocks the window (the welcome sheet opened while the data loads, a message)
+    // stays the window the user works in when the veil goes: put behind the window it blocks,
+    // it leaves a window that takes no click and shows no reason why.
+    void aBlockingDialogStaysInFrontWhenTheVeilGoes()
+    {
+        QMainWindow window;
+        QVERIFY(showWindowWithButton(window, QStringLiteral("Edit"), QSize(500, 400)));
+
+        QSemaphore release;
+        auto unblock = qScopeGuard([&] { release.release(); });
+        bool done = false;
+        ZRProgressOverlay::run(&window, QStringLiteral("Loading data ..."), [&] { release.acquire(); },
+                               [&](const std::optional<QString> &) { done = true; });
+
+        QDialog sheet(&window);
+        sheet.setWindowModality(Qt::WindowModal);
+        sheet.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        sheet.activateWindow();
+        KAVLO_TRY_COMPARE(QApplication::activeWindow(), &sheet);
+
+        unblock.dismiss();
+        release.release();
+        KAVLO_TRY_VERIFY(done);
+        QApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), &sheet);
     }
 
     // A save called from the work hands its writing to the main thread and waits for it: the
@@ -146,10 +188,7 @@ private slots:
     void screenshot()
     {
         QMainWindow window;
-        window.setCentralWidget(new QPushButton(QStringLiteral("Some content under the veil")));
-        window.resize(520, 360);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showWindowWithButton(window, QStringLiteral("Some content under the veil"), QSize(520, 360)));
         QSemaphore release;
         bool done = false;
         ZRProgressOverlay::run(&window, QStringLiteral("Restoring ..."), [&] { release.acquire(); },

@@ -341,10 +341,14 @@ void ZREntryViewController::categoryValueEditFinished(const QVariant &object, co
         // reload hands the cells' fields to rows afresh, and the field that has (or is about to
         // take) the keyboard, the one under the mouse or the last row's after Return, would
         // then stand for another item and what is typed next would land there.
-        if (userInfo.contains(ZRTableTextFieldKey::TAB))
-            assetsTableView->startEditModeForRow(row + 1); // past the last row: stays there
-        else if (userInfo.contains(ZRTableTextFieldKey::SHIFTTAB))
-            assetsTableView->startEditModeForRow(row - 1); // before the first row: stays there
+        const int next = userInfo.contains(ZRTableTextFieldKey::TAB)        ? row + 1
+                         : userInfo.contains(ZRTableTextFieldKey::SHIFTTAB) ? row - 1
+                                                                             : row;
+        // Past the last row or before the first: stays there.
+        if (next != row) {
+            assetsTableView->startEditModeForRow(next);
+            zrLetGoOfRowLeftBehind(assetsTableView, row, next);
+        }
         return;
     }
     assetsTableView->reloadData();

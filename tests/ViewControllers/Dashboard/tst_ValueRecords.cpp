@@ -349,6 +349,31 @@ private Q_SLOTS:
             QCOMPARE(editor->assetRecords.at(row).categoryValue, before.at(row).categoryValue);
     }
 
+    // Tab from the last row in sight: the next row, out of sight, takes no editing, and the value
+    // just typed must not take the keys typed next ("1,000" then "955" is not 1,000,955).
+    void tabPastTheRowsInSightLeavesTheValueAlone()
+    {
+        addShelves(40);
+        Host host;
+        std::unique_ptr<KWTPopover> popover;
+        ZREntryViewController *editor = openNewEditor(host, popover);
+        QVERIFY(editor);
+        HoverEditTableView2 *table = editor->assetsTableView;
+        int lastInSight = 0;
+        while (lastInSight + 1 < table->numberOfRows() && table->viewAtColumn(0, lastInSight + 1, false))
+            ++lastInSight;
+        QVERIFY2(lastInSight + 1 < table->numberOfRows(), "every row is in sight: the test needs more items");
+        const double nextBefore = editor->assetRecords.at(lastInSight + 1).categoryValue;
+
+        typeValue(editor, lastInSight, QStringLiteral("1,000"), Qt::Key_Tab);
+        QCOMPARE(editor->assetRecords.at(lastInSight).categoryValue, 1000.0);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("955"));
+        if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(editor->assetRecords.at(lastInSight).categoryValue, 1000.0);
+        QCOMPARE(editor->assetRecords.at(lastInSight + 1).categoryValue, nextBefore);
+    }
+
     // Giving up after a failed save (Cancel, or a click beside the popover) takes the change
     // back: a later save of anything else must not write what the user gave up.
     void givingUpAfterAFailedSaveTakesTheChangeBack_data()
@@ -572,13 +597,18 @@ private Q_SLOTS:
         QTest::mouseClick(ask->okButton, Qt::LeftButton);
         KAVLO_TRY_COMPARE(finished.size(), 1);
         QVERIFY(finished.at(0).at(0).value<std::optional<QString>>().has_value());
-        QVERIFY(!posted.names().contains("dataReFetched"));
         auto popovers = table->findChildren<KWTPopover *>();
         bool messageShown = false;
         for (KWTPopover *popover : popovers)
             if (auto *alert = qobject_cast<SimpleAlertViewController *>(popover->contentViewController()))
-                messageShown = popover->isShown() && !alert->alertCtl->text().isEmpty();
+                messageShown = popover->isShown() && alert->alertCtl->text().endsWith(" Nothing was deleted.");
         QVERIFY(messageShown);
+        // The snapshot is back, shown, and kept by the next save.
+        QCOMPARE(store().appData->zrLogArray.size(), 1);
+        QCOMPARE(table->tableView->numberOfRows(), 1);
+        QVERIFY(QDir(store().dataFilePath()).removeRecursively());
+        QVERIFY(!store().saveData(false));
+        QCOMPARE(savedLogs().size(), 1);
     }
 
     void withTheSampleData()

@@ -176,6 +176,7 @@ private Q_SLOTS:
     void scanListsPicturesOfNestedFoldersOnly();
     void cancelledFolderChoiceEmptiesTheList();
     void typedNamesFollowTabAndPickedItemsTieRows();
+    void movingOnPastTheRowsInSightLeavesTheLastNameAlone();
     void importMakesItemsDocumentsAndFiles();
     void largePhotoGetsAWholeThumbnail();
     void palettedPicturesHaveTrueRowPreviews();
@@ -312,6 +313,46 @@ void TestBulkImportPanel::typedNamesFollowTabAndPickedItemsTieRows()
                                                QVariant::fromValue<QObject *>(picker));
     QCOMPARE(panel.vc.inventorySelectionRowIndex, -1);
     QVERIFY(!panel.vc.KWTSelectColumnPopover);
+}
+
+// A folder of many photos is named row after row with Tab or Return. Past the last row in
+// sight the editing does not follow (the list is not scrolled), and the row left gives up the
+// keyboard: the next name typed must not run on in it ("LampVase" would become an item).
+void TestBulkImportPanel::movingOnPastTheRowsInSightLeavesTheLastNameAlone()
+{
+    QTemporaryDir photos;
+    for (int i = 0; i < 20; ++i)
+        writePicture(photos.path() + QStringLiteral("/p%1.png").arg(i, 2, 10, QLatin1Char('0')), QSize(40, 30),
+                     Qt::darkCyan, "PNG");
+    Store store;
+    Panel panel(store.data);
+    panel.chooseFolder(photos.path());
+    auto &rows = *panel.vc.imageArray;
+    QCOMPARE(rows.size(), 20);
+    HoverEditTableView *table = panel.vc.mainTableView;
+    int lastInSight = 0;
+    while (lastInSight + 1 < rows.size() && table->viewAtColumn(0, lastInSight + 1, false))
+        ++lastInSight;
+    QVERIFY2(lastInSight + 1 < rows.size(), "every row is in sight: the table is too tall for the test");
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        panel.type(lastInSight, "Lamp"); // ends with Return
+        if (key == Qt::Key_Tab) {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              table->visualRect(table->model()->index(lastInSight, 0)).center() + QPoint(60, 0));
+            KAVLO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel.cell(lastInSight)->mapTo.data()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QVERIFY(QApplication::focusWidget() != panel.cell(lastInSight)->mapTo.data());
+        QTest::keyClicks(QApplication::focusWidget(), "Vase");
+        QCOMPARE(panel.cell(lastInSight)->mapTo->text(), QStringLiteral("Lamp"));
+        QCOMPARE(rows[lastInSight]->inventoryName, QStringLiteral("Lamp"));
+        QVERIFY(rows[lastInSight + 1]->inventoryName.isEmpty());
+    }
+
+    // Within sight the editing still moves on to the next row.
+    panel.type(0, "Chair");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel.cell(1)->mapTo.data()));
 }
 
 void TestBulkImportPanel::importMakesItemsDocumentsAndFiles()
