@@ -25,7 +25,9 @@ ZRM_ModelPtr ImportModel::openFromData(QByteArray data, QString *error, std::ato
         *error = QString();
     QString reason;
     try {
-        ZRM_ModelPtr model = zrjson::fromJson<ZRM_Model>(std::move(data), &reason, progress);
+        // Every list of the data set must be a list: one written another way (by a later version,
+        // by another program) would read as a data set without it, and be saved so.
+        ZRM_ModelPtr model = zrjson::fromJson<ZRM_Model>(std::move(data), &reason, progress, true);
         if (model)
             return model;
         if (reason.isEmpty())

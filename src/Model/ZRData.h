@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ZRData
 {
@@ -204,7 +205,23 @@ public:
     // Files of deleted records still waiting for a save that drops the records from the data file.
     QStringList filesToRemove() const;
 
+    // A delete stays undoable until a save writes a copy of the data set taken after it. After a
+    // failed save, takeBackUnsavedDeletes (main thread) takes back every delete no written copy
+    // holds, last first: each removed record goes back to its place in its list, and the records
+    // the cascade changed get their values back (the files waiting for removal stay, as records
+    // name them again). Returns whether it took anything back. A screen keeps its own part of a
+    // delete (a renumbering, a record it removed itself) with keepDeleteUndo, after the delete.
+    void keepDeleteUndo(std::function<void()> undo);
+    bool takeBackUnsavedDeletes();
+
 private:
+    struct DeleteUndo
+    {
+        quint64 generation = 0;        // the first copy taken after the delete
+        std::weak_ptr<ZRM_Model> model; // the data set it was made in
+        std::function<void()> undo;
+    };
+    std::vector<DeleteUndo> m_deleteUndo;
     void withdrawReminders(const QList<ZRM_EventPtr> &events) const;
     std::function<void(const QString &eventID)> m_reminderWithdrawer;
     // A deleted record's files stay until the data file no longer names them: a failed save must

@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using zrstore::sameText;
 
 namespace {
@@ -40,24 +44,61 @@ void deleteFileInDataFolder(const QString &folder, const QString &dataFile, cons
     QFile::remove(target);
 }
 
-template<class R, class Match>
-QList<std::shared_ptr<R>> takeWhere(ZRRecordList<R> &list, Match match)
+// The steps of one delete, each with how to take it back.
+class ZRDeleteSteps
 {
-    QList<std::shared_ptr<R>> taken;
-    for (const auto &record : list)
-        if (record && match(*record))
-            taken.append(record);
-    list.removeIf([&match](const std::shared_ptr<R> &record) { return record && match(*record); });
-    return taken;
-}
+public:
+    // Removes the records that match from a list of the data set, keeping their places.
+    template<class R, class Match>
+    QList<std::shared_ptr<R>> take(ZRRecordList<R> &list, Match match)
+    {
+        QList<std::shared_ptr<R>> taken;
+        std::vector<std::pair<qsizetype, std::shared_ptr<R>>> places;
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (list[i] && match(*list[i])) {
+                taken.append(list[i]);
+                places.emplace_back(i, list[i]);
+            }
+        if (taken.isEmpty())
+            return taken;
+        list.removeIf([&match](const std::shared_ptr<R> &record) { return record && match(*record); });
+        // The list lives as long as its data set, which is the store's whenever this runs.
+        m_steps.push_back([list = &list, places = std::move(places)] {
+            for (const auto &[place, record] : places)
+                list->insert(std::min(place, list->size()), record);
+        });
+        return taken;
+    }
 
-// Removes every element equal to `record`, returning the removed elements.
-template<class R>
-QList<std::shared_ptr<R>> takeEqual(ZRRecordList<R> &list, const R &record)
-{
-    const R value = record; // `record` may be one of the elements about to go
-    return takeWhere(list, [&value](const R &element) { return element == value; });
-}
+    // Removes every element equal to `record`.
+    template<class R>
+    void takeEqual(ZRRecordList<R> &list, const R &record)
+    {
+        const R value = record; // `record` may be one of the elements about to go
+        take(list, [&value](const R &element) { return element == value; });
+    }
+
+    // Keeps a value of `record` as it is now, before the delete changes it.
+    template<class R, class V>
+    void keep(const std::shared_ptr<R> &record, V R::*member)
+    {
+        m_steps.push_back([record, member, value = (*record).*member] { (*record).*member = value; });
+    }
+
+    // Every step taken back, last first.
+    std::function<void()> undo() &&
+    {
+        if (m_steps.empty())
+            return nullptr;
+        return [steps = std::move(m_steps)] {
+            for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+                (*step)();
+        };
+    }
+
+private:
+    std::vector<std::function<void()>> m_steps;
+};
 
 } // namespace
 
@@ -142,75 +183,136 @@ void ZRData::withdrawReminders(const QList<ZRM_EventPtr> &events) const
             m_reminderWithdrawer(event->ID);
 }
 
+void ZRData::keepDeleteUndo(std::function<void()> undo)
+{
+    if (!undo)
+        return;
+    // What a written copy holds is no longer taken back; nor is what belongs to another data set.
+    const quint64 written = lastWrittenGeneration();
+    std::erase_if(m_deleteUndo, [this, written](const DeleteUndo &entry) {
+        return entry.generation <= written || entry.model.lock() != appData;
+    });
+    m_deleteUndo.push_back({nextGeneration(), appData, std::move(undo)});
+}
+
+bool ZRData::takeBackUnsavedDeletes()
+{
+    const quint64 written = lastWrittenGeneration();
+    const std::vector<DeleteUndo> entries = std::exchange(m_deleteUndo, {});
+    bool tookBack = false;
+    // In the order the screens take them around a delete.
+    QMutexLocker events(&m_eventsLock);
+    QMutexLocker locker(&m_storeLock);
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (entry->generation <= written || !appData || entry->model.lock() != appData)
+            continue;
+        entry->undo();
+        tookBack = true;
+    }
+    return tookBack;
+}
+
 void ZRData::deleteEvent(const ZRM_EventPtr &event)
 {
     if (!appData || !event)
         return;
-    withdrawReminders(takeEqual(appData->events, *event));
+    ZRDeleteSteps steps;
+    const ZRM_Event value = *event;
+    withdrawReminders(steps.take(appData->events, [&value](const ZRM_Event &element) { return element == value; }));
+    keepDeleteUndo(std::move(steps).undo());
 }
 
 void ZRData::deleteRoom(const ZRM_RoomsPtr &room)
 {
-    if (appData && room)
-        zrRemoveRecord(appData->rooms, *room);
+    if (!appData || !room)
+        return;
+    ZRDeleteSteps steps;
+    steps.takeEqual(appData->rooms, *room);
+    keepDeleteUndo(std::move(steps).undo());
 }
 
 void ZRData::deleteCollection(const ZRM_CollectionsPtr &collection)
 {
-    if (appData && collection)
-        zrRemoveRecord(appData->collections, *collection);
+    if (!appData || !collection)
+        return;
+    ZRDeleteSteps steps;
+    steps.takeEqual(appData->collections, *collection);
+    keepDeleteUndo(std::move(steps).undo());
 }
 
 void ZRData::deleteContact(const ZRM_ContactPtr &contact)
 {
-    if (appData && contact)
-        zrRemoveRecord(appData->contacts, *contact);
+    if (!appData || !contact)
+        return;
+    ZRDeleteSteps steps;
+    steps.takeEqual(appData->contacts, *contact);
+    keepDeleteUndo(std::move(steps).undo());
 }
 
 void ZRData::deleteJournal(const ZRM_JournalPtr &journal)
 {
-    if (appData && journal)
-        zrRemoveRecord(appData->journal, *journal);
+    if (!appData || !journal)
+        return;
+    ZRDeleteSteps steps;
+    steps.takeEqual(appData->journal, *journal);
+    keepDeleteUndo(std::move(steps).undo());
 }
 
 void ZRData::deleteLoan(const ZRM_LoanPtr &loan)
 {
-    if (appData && loan)
-        zrRemoveRecord(appData->loans, *loan);
+    if (!appData || !loan)
+        return;
+    ZRDeleteSteps steps;
+    steps.takeEqual(appData->loans, *loan);
+    keepDeleteUndo(std::move(steps).undo());
 }
 
 void ZRData::deleteTagRecord(const ZRM_TagsPtr &tag)
 {
     if (!appData || !tag)
         return;
+    ZRDeleteSteps steps;
     if (!tag->ID.isNull()) {
+        auto isTag = [&tag](const QString &ID) { return sameText(ID, tag->ID); };
         for (const auto &item : appData->assetscat)
-            if (item)
-                item->tags.removeIf([&tag](const QString &ID) { return sameText(ID, tag->ID); });
+            if (item && std::any_of(item->tags.cbegin(), item->tags.cend(), isTag)) {
+                steps.keep(item, &QV_InventoryItem::tags);
+                item->tags.removeIf(isTag);
+            }
     }
-    zrRemoveRecord(appData->tags, *tag);
+    steps.takeEqual(appData->tags, *tag);
+    keepDeleteUndo(std::move(steps).undo());
 }
 
 void ZRData::deletePackingRecord(const ZRM_PackingListPtr &packingList)
 {
     if (!appData || !packingList)
         return;
+    ZRDeleteSteps steps;
     if (!packingList->ID.isNull()) {
+        auto isList = [&packingList](const QString &ID) { return sameText(ID, packingList->ID); };
         for (const auto &trip : appData->trips)
-            if (trip)
-                trip->packingList.removeIf([&packingList](const QString &ID) { return sameText(ID, packingList->ID); });
+            if (trip && std::any_of(trip->packingList.cbegin(), trip->packingList.cend(), isList)) {
+                steps.keep(trip, &ZRM_Trip::packingList);
+                trip->packingList.removeIf(isList);
+            }
     }
-    zrRemoveRecord(appData->packing, *packingList);
+    steps.takeEqual(appData->packing, *packingList);
+    keepDeleteUndo(std::move(steps).undo());
 }
 
 void ZRData::deleteLocationRecord(const ZRMAssetLocationPtr &location)
 {
     if (!appData || !location)
         return;
+    ZRDeleteSteps steps;
     for (const auto &item : appData->assetscat)
-        if (item && sameText(item->locationID, location->ID))
+        if (item && sameText(item->locationID, location->ID)) {
+            steps.keep(item, &QV_InventoryItem::locationID);
             item->locationID = QString();
-    zrRemoveRecord(appData->locationsArray, *location);
+        }
+    steps.takeEqual(appData->locationsArray, *location);
+    keepDeleteUndo(std::move(steps).undo());
 }
 
 void ZRData::deleteInventoryDocument(const ZRM_InventoryDocumentPtr &document)
@@ -219,19 +321,26 @@ void ZRData::deleteInventoryDocument(const ZRM_InventoryDocumentPtr &document)
         return;
     removeFileAfterSave(document->path);
     removeFileAfterSave(document->thumbnail);
-    zrRemoveRecord(appData->documents, *document);
+    ZRDeleteSteps steps;
+    steps.takeEqual(appData->documents, *document);
+    keepDeleteUndo(std::move(steps).undo());
 }
 
 void ZRData::deleteDocumentRecord(const ZRM_CategoryDocumentPtr &document)
 {
     if (!appData || !document)
         return;
+    ZRDeleteSteps steps;
     if (!document->ID.isNull()) {
+        auto isDocument = [&document](const QString &ID) { return sameText(ID, document->ID); };
         for (const auto &item : appData->assetscat)
-            if (item)
-                item->documentList.removeIf([&document](const QString &ID) { return sameText(ID, document->ID); });
+            if (item && std::any_of(item->documentList.cbegin(), item->documentList.cend(), isDocument)) {
+                steps.keep(item, &QV_InventoryItem::documentList);
+                item->documentList.removeIf(isDocument);
+            }
     }
-    zrRemoveRecord(appData->documentsArray, *document);
+    steps.takeEqual(appData->documentsArray, *document);
+    keepDeleteUndo(std::move(steps).undo());
 }
 
 void ZRData::deleteInventoryItem(const QV_InventoryItemPtr &item)
@@ -239,6 +348,7 @@ void ZRData::deleteInventoryItem(const QV_InventoryItemPtr &item)
     if (!appData || !item)
         return;
     const QString itemID = item->ID;
+    ZRDeleteSteps steps;
 
     // Every snapshot loses the item's value from its totals, so the history stays consistent.
     for (const auto &log : appData->zrLogArray) {
@@ -253,6 +363,9 @@ void ZRData::deleteInventoryItem(const QV_InventoryItemPtr &item)
         }
         if (!value)
             continue;
+        steps.keep(log, &ZRM_ZRLog::assets);
+        steps.keep(log, &ZRM_ZRLog::zr);
+        steps.keep(log, &ZRM_ZRLog::assetLogs);
         const double amount = value->value.toDouble();
         log->assets = log->assets.toDouble() - amount;
         log->zr = log->zr.toDouble() - amount;
@@ -260,21 +373,26 @@ void ZRData::deleteInventoryItem(const QV_InventoryItemPtr &item)
     }
 
     auto ofItem = [&itemID](const auto &record) { return sameText(record.itemID, itemID); };
-    withdrawReminders(takeWhere(appData->events, ofItem));
-    takeWhere(appData->journal, ofItem);
-    takeWhere(appData->loans, ofItem);
+    withdrawReminders(steps.take(appData->events, ofItem));
+    steps.take(appData->journal, ofItem);
+    steps.take(appData->loans, ofItem);
 
-    const auto documents = takeWhere(appData->documents, ofItem);
+    const auto documents = steps.take(appData->documents, ofItem);
     for (const auto &document : documents) {
         removeFileAfterSave(document->path);
         removeFileAfterSave(document->thumbnail);
     }
 
-    zrRemoveRecord(appData->assetscat, *item);
+    steps.takeEqual(appData->assetscat, *item);
+    keepDeleteUndo(std::move(steps).undo());
 }
 
 std::optional<QString> ZRData::deleteAllRecords()
 {
+    // The lists as they are (shared copies, cheap), for a save that fails.
+    const ZRM_ModelPtr model = appData;
+    const std::optional<ZRM_Model> before = model ? std::optional<ZRM_Model>(*model) : std::nullopt;
+    const ZRRecordList<ZRM_ZRLog> chartBefore = chartZrLogArray;
     if (appData) {
         const QList<ZRM_EventPtr> events = appData->events;
         // Lists are emptied in place: a list the file did not hold stays absent.
@@ -301,8 +419,14 @@ std::optional<QString> ZRData::deleteAllRecords()
     chartZrLogArray.clear();
 
     const std::optional<QString> failure = saveData(false);
-    // Posted even when the save failed: the data set in memory is empty either way, and the
-    // screens must not go on showing records that are gone.
+    // Nothing deleted is what the data file still says: the next save must not empty it.
+    if (failure && model && model == appData) {
+        QMutexLocker locker(&m_storeLock);
+        *appData = *before;
+        chartZrLogArray = chartBefore;
+    }
+    // Posted whatever the save did: the screens show the data set as it is now (an emptied one
+    // must not go on showing records that are gone; a restored one gets its reminders back).
     ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
     ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
     return failure;

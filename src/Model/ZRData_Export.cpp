@@ -77,6 +77,16 @@ QString csvLine(const QStringList &fields)
     return line;
 }
 
+// The whole part of a number, cut toward zero, at any size: a real beyond 64 bits is written
+// with all its digits.
+QString wholeNumberText(const ZRNumber &number)
+{
+    if (!number.isReal())
+        return QString::number(number.toInt());
+    const double whole = std::trunc(number.toDouble());
+    return whole == 0 ? QStringLiteral("0") : QString::number(whole, 'f', 0);
+}
+
 QString customLabel(const QString &label, const char *fallback)
 {
     return label.isEmpty() ? QString::fromLatin1(fallback) : label;
@@ -557,11 +567,11 @@ bool ZRData::exportToJSON(const QString &path, QString *error)
                 e->model = item->model;
                 e->quantity = e->yearmade = e->purchasedate = e->purchaseprice = e->weight = e->deprate = none;
                 if (!item->quantity.isNull())
-                    e->quantity = QString::number(item->quantity.toInt());
+                    e->quantity = wholeNumberText(item->quantity);
                 if (!item->weight.isNull())
                     e->weight = QString::asprintf("%f", double(float(item->weight.toDouble())));
                 if (!item->yearBuilt.isNull())
-                    e->yearmade = QString::number(item->yearBuilt.toInt());
+                    e->yearmade = wholeNumberText(item->yearBuilt);
                 if (item->purchaseTS.isValid())
                     e->purchasedate = locale.toString(item->purchaseTS.toLocalTime(), QStringLiteral("MMMM dd, yyyy"));
                 if (!item->purchasePrice.isNull())

@@ -6,9 +6,11 @@
 #include "Model/ZRText.h"
 
 #include <QCoreApplication>
+#include <QMutexLocker>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace zritemform {
 
@@ -225,6 +227,79 @@ bool storeItemForm(ZRData &store, QV_InventoryItemPtr &item, const ZRItemForm &f
     record.purchasePrice = form.purchasePrice;
     record.purchaseTS = form.purchaseTS;
     return created;
+}
+
+namespace {
+
+// Every value storeItemForm writes into an existing item.
+template<class Visit>
+void forEachItemFormValue(Visit &&visit)
+{
+    visit(&QV_InventoryItem::trackValues);
+    visit(&QV_InventoryItem::Name);
+    visit(&QV_InventoryItem::desc);
+    visit(&QV_InventoryItem::serialNumber);
+    visit(&QV_InventoryItem::notes);
+    visit(&QV_InventoryItem::quantity);
+    visit(&QV_InventoryItem::weight);
+    visit(&QV_InventoryItem::isDepreciable);
+    visit(&QV_InventoryItem::depreciationRate);
+    visit(&QV_InventoryItem::condition);
+    visit(&QV_InventoryItem::model);
+    visit(&QV_InventoryItem::make);
+    visit(&QV_InventoryItem::material);
+    visit(&QV_InventoryItem::warrantyIssuer);
+    visit(&QV_InventoryItem::warrantyContract);
+    visit(&QV_InventoryItem::purchasedFrom);
+    visit(&QV_InventoryItem::warrantyTerm);
+    visit(&QV_InventoryItem::customA);
+    visit(&QV_InventoryItem::customB);
+    visit(&QV_InventoryItem::customC);
+    visit(&QV_InventoryItem::customD);
+    visit(&QV_InventoryItem::yearBuilt);
+    visit(&QV_InventoryItem::locationID);
+    visit(&QV_InventoryItem::roomID);
+    visit(&QV_InventoryItem::heirID);
+    visit(&QV_InventoryItem::collectionID);
+    visit(&QV_InventoryItem::tags);
+    visit(&QV_InventoryItem::documentList);
+    visit(&QV_InventoryItem::purchasePrice);
+    visit(&QV_InventoryItem::purchaseTS);
+}
+
+} // namespace
+
+StoredItemForm storeItemFormUndoably(ZRData &store, QV_InventoryItemPtr &item, const ZRItemForm &form)
+{
+    StoredItemForm stored;
+    if (item) {
+        const QV_InventoryItemPtr edited = item;
+        const QV_InventoryItem kept = *item;
+        stored.created = storeItemForm(store, item, form);
+        stored.undo = [edited, kept] {
+            forEachItemFormValue([&](auto member) { (*edited).*member = kept.*member; });
+        };
+        return stored;
+    }
+    std::vector<QV_InventoryItemPtr> movedDown;
+    const bool listWasAbsent = !store.appData || store.appData->assetscat.isNull();
+    if (store.appData)
+        for (const auto &other : store.appData->assetscat)
+            if (other)
+                movedDown.push_back(other);
+    stored.created = storeItemForm(store, item, form);
+    stored.undo = [store = &store, created = item, movedDown, listWasAbsent] {
+        QMutexLocker locker(&store->storeLock());
+        for (const auto &other : movedDown)
+            --other->sortOrder;
+        if (!store->appData)
+            return;
+        auto &items = store->appData->assetscat;
+        items.removeAll(created);
+        if (listWasAbsent && items.isEmpty())
+            items.setNull();
+    };
+    return stored;
 }
 
 QStringList notificationsAfterWrite(bool createdItem)

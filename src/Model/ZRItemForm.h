@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class ZRData;
@@ -88,6 +89,17 @@ QStringList existingLegacyDocumentIDs(const ZRData &store, const QV_InventoryIte
 // Writes the form into `item`. Without an item, a new one is made first: it joins the data set
 // at sortOrder 0 and every other item moves down by one. Returns true when it made the item.
 bool storeItemForm(ZRData &store, QV_InventoryItemPtr &item, const ZRItemForm &form);
+
+// storeItemForm, with how to take it back when the write fails and the user gives up: an edited
+// item gets back the values the form writes (its other values may have changed meanwhile and
+// stay); a created one leaves the data set again (an absent list is absent again) and the items
+// it moved down move back up.
+struct StoredItemForm
+{
+    bool created = false;
+    std::function<void()> undo;
+};
+StoredItemForm storeItemFormUndoably(ZRData &store, QV_InventoryItemPtr &item, const ZRItemForm &form);
 
 // The notifications a save of the item posts once the data file was written, in order.
 QStringList notificationsAfterWrite(bool createdItem);

@@ -789,6 +789,8 @@ bool SaxReader::scalar(const rapidjson::Value &value)
     switch (frame.kind) {
     case Frame::Record:
         if (frame.field) {
+            if (frame.field->isList && !value.IsNull() && rootListRequired())
+                return false;
             frame.field->readScalar(frame.target, value, *this);
             frame.field = nullptr;
         }
@@ -827,6 +829,8 @@ bool SaxReader::start(bool array)
     switch (frame.kind) {
     case Frame::Record:
         if (const SaxField *field = frame.field) {
+            if (field->isList && !array && rootListRequired())
+                return false;
             frame.field = nullptr; // the push below may move the frame
             field->startContainer(frame.target, array, *this);
             return true;
@@ -986,8 +990,19 @@ bool SaxReader::String(const char *text, rapidjson::SizeType length, bool)
 bool SaxReader::Key(const char *text, rapidjson::SizeType length, bool)
 {
     Frame &frame = m_stack.back();
-    if (frame.kind == Frame::Record)
+    if (frame.kind == Frame::Record) {
         frame.field = frame.schema->find(text, length, frame.guess);
+        if (m_rootListsRequired && m_stack.size() == 1)
+            m_rootKey = QString::fromUtf8(text, qsizetype(length));
+    }
+    return true;
+}
+
+bool SaxReader::rootListRequired()
+{
+    if (!m_rootListsRequired || m_stack.size() != 1)
+        return false;
+    m_failure = QStringLiteral("\"%1\" is not a list, as this version of Kavlo writes it").arg(m_rootKey);
     return true;
 }
 

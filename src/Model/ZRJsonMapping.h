@@ -124,6 +124,8 @@ struct SaxField
     virtual void startContainer(void *record, bool array, SaxReader &reader) const = 0;
     // The field holds a record's ID: equal texts are shared, as many records name the same one.
     bool holdsID = false;
+    // The field holds a list (of records or of texts).
+    bool isList = false;
     // Tells ID fields apart for the reader's guess of the next ID (0: lists of IDs).
     uint32_t idRun = 0;
     static uint32_t nextIdRun()
@@ -207,6 +209,9 @@ public:
 
     // Keeps `progress` at the share of the text read so far, in thousandths.
     void setProgress(std::atomic<int> *progress) { m_progress = progress; }
+    // A list of the root record holding anything but a list or null fails the parse, instead of
+    // reading as no list: a data set read without its items must not pass for one.
+    void setRootListsRequired(bool required) { m_rootListsRequired = required; }
 
     // Parses `text` in place into `root`, which must be a JSON object read through `schema`.
     bool parse(QByteArray &text, void *root, const SaxSchema &schema, QString *error);
@@ -256,6 +261,8 @@ private:
     bool number(T value);
     bool start(bool array);
     bool end();
+    // At the root, with lists required: sets the failure of a list key holding no list; true then.
+    bool rootListRequired();
 
     std::vector<Frame> m_stack;
     std::atomic<int> *m_progress = nullptr;
@@ -266,6 +273,8 @@ private:
     const SaxSchema *m_rootSchema = nullptr;
     bool m_rootSeen = false;
     bool m_rootIsObject = false;
+    bool m_rootListsRequired = false;
+    QString m_rootKey; // the root record's key being read, while lists are required
     QString m_failure;
     struct Caches;
     std::unique_ptr<Caches> m_caches;
@@ -469,7 +478,10 @@ private:
     template<class M>
     struct MemberField final : Field
     {
-        MemberField(const char *k, M R::*m) : Field(k), member(m) {}
+        MemberField(const char *k, M R::*m) : Field(k), member(m)
+        {
+            this->isList = IsRecordList<M>::value || std::is_same_v<M, ZRTextList>;
+        }
         void write(const R &record, Writer &w) const override { Codec<M>::write(w, record.*member); }
         void read(R &record, const rapidjson::Value &j) const override { Codec<M>::read(record.*member, j); }
         void prefetch(const R &record) const override
@@ -569,13 +581,16 @@ QString formatError(size_t offset, const QString &what);
 // readable description in *error.
 bool parse(rapidjson::Document &document, QByteArray &text, QString *error);
 
-// Builds a record from JSON text, which must hold an object. Returns none with *error set otherwise.
+// Builds a record from JSON text, which must hold an object. Returns none with *error set otherwise;
+// with `rootListsRequired`, also when a list of the record holds anything but a list or null.
 template<class R>
-std::shared_ptr<R> fromJson(QByteArray text, QString *error, std::atomic<int> *progress = nullptr)
+std::shared_ptr<R> fromJson(QByteArray text, QString *error, std::atomic<int> *progress = nullptr,
+                            bool rootListsRequired = false)
 {
     auto record = std::make_shared<R>();
     SaxReader reader;
     reader.setProgress(progress);
+    reader.setRootListsRequired(rootListsRequired);
     if (!reader.parse(text, record.get(), schemaOf<R>(), error))
         return nullptr;
     return record;

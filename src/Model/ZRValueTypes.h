@@ -5,8 +5,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cmath>
 #include <concepts>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <type_traits>
 
@@ -30,9 +32,18 @@ public:
     {
         return m_kind == Kind::Integer ? static_cast<double>(m_int) : m_kind == Kind::Real ? m_real : 0.0;
     }
+    // A real's whole part, cut toward zero; beyond the 64-bit range, that range's end.
     qint64 toInt() const
     {
-        return m_kind == Kind::Integer ? m_int : m_kind == Kind::Real ? static_cast<qint64>(m_real) : 0;
+        if (m_kind == Kind::Integer)
+            return m_int;
+        if (m_kind != Kind::Real || std::isnan(m_real))
+            return 0;
+        if (m_real >= 9223372036854775808.0)
+            return std::numeric_limits<qint64>::max();
+        if (m_real <= -9223372036854775808.0)
+            return std::numeric_limits<qint64>::min();
+        return static_cast<qint64>(m_real);
     }
 
     // Numbers compare by value whatever their kind (1 equals 1.0); two absent numbers are equal.

@@ -1,6 +1,8 @@
 #include "Views/ZRSaveFeedback.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
@@ -19,11 +21,28 @@ void saveBehindOverlay(QWidget *host, ZRData &store, std::function<void(const st
     ZRProgressOverlay::run(
         host, QStringLiteral("Saving ..."),
         [storePtr]() { return zrwrite::saveData(*storePtr); },
-        [done = std::move(done)](const std::optional<QString> &failure) {
-            if (failure)
-                qWarning("The data file could not be saved: %s", qPrintable(*failure));
-            if (done)
-                done(failure);
+        [storePtr, done = std::move(done)](const std::optional<QString> &failure) {
+            if (!failure) {
+                if (done)
+                    done(failure);
+                return;
+            }
+            qWarning("The data file could not be saved: %s", qPrintable(*failure));
+            // A delete the data file does not hold is taken back, so that no later save makes it
+            // permanent behind the user's back; the screens show the records again.
+            if (!storePtr->takeBackUnsavedDeletes()) {
+                if (done)
+                    done(failure);
+                return;
+            }
+            ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+            if (!done)
+                return;
+            // A system's own text may end without a full stop.
+            const QString cause = failure->trimmed();
+            const bool ended = cause.endsWith(QLatin1Char('.')) || cause.endsWith(QLatin1Char('!'))
+                || cause.endsWith(QLatin1Char('?'));
+            done(cause + (ended ? QStringLiteral(" ") : QStringLiteral(". ")) + zrText("Nothing was deleted."));
         });
 }
 

@@ -16,7 +16,10 @@ class ZRData;
 namespace zrsave {
 
 // Writes the data set on a worker behind the overlay over `host`'s window; then, on the main
-// thread, calls `done` with none or the failure's text (logged). An exception is a failure.
+// thread, calls `done` with none or the failure's text (logged). An exception is a failure. A
+// failure takes back the deletes the data file does not hold (ZRData::takeBackUnsavedDeletes),
+// posts "dataReFetched" when there were any, and then says "Nothing was deleted." after the
+// failure's text.
 void saveBehindOverlay(QWidget *host, ZRData &store, std::function<void(const std::optional<QString> &)> done);
 
 // Shows `text` in a message popover at `anchor` (or `fallback` when the anchor is gone or

@@ -731,6 +731,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DataSetNotJson", {{"DOC-1.jpg", "new photo"}, {"appdata.json", "{not json"}}, Damage::None,
                     "JSON"},
         FailureCase{"DataSetNotAnObject", {{"appdata.json", "[1, 2]"}}, Damage::None, "object"},
+        // A data set whose lists are written another way (a later version's, another program's)
+        // would restore as one without items: refused, naming the list.
+        FailureCase{"ItemsNotAList", {{"appdata.json", R"({"version":"9.0","a_cat":{"items":[]},"tags":[]})"}},
+                    Damage::None, "\"a_cat\" is not a list"},
+        FailureCase{"TagsAText", {{"appdata.json", R"({"a_cat":[],"tags":"Kitchen, Garage"})"}}, Damage::None,
+                    "\"tags\" is not a list"},
         FailureCase{"Truncated", {{"appdata.json", validJson()}, {"DOC-1.jpg", incompressible(300000)}},
                     Damage::Truncated, "not a zip archive"},
         FailureCase{"CorruptEntry",

@@ -404,6 +404,118 @@ TEST_F(StoreDeletes, FilesOfDeletedRecordsGoOnlyAfterASuccessfulSave)
     EXPECT_FALSE(QFileInfo::exists(scan->thumbnail));
 }
 
+// --- A delete the data file does not hold ---------------------------------------------------------
+
+// A data set in which every delete has something to cascade to.
+void fillEveryKind(ZRM_Model &m)
+{
+    auto first = item("A");
+    first->tags = {"T", "U", "T"};
+    first->locationID = "L";
+    first->documentList = {"D"};
+    first->sortOrder = 0;
+    auto second = item("B");
+    second->tags = {"T"};
+    second->locationID = "L";
+    second->sortOrder = 1;
+    m.assetscat = {first, second};
+    m.tags = {withID<ZRM_Tags>("U"), withID<ZRM_Tags>("T")};
+    m.locationsArray = {withID<ZRMAssetLocation>("L")};
+    m.rooms = {withID<ZRM_Rooms>("R")};
+    m.collections = {withID<ZRM_Collections>("C")};
+    m.contacts = {withID<ZRM_Contact>("P")};
+    m.packing = {withID<ZRM_PackingList>("K")};
+    auto trip = withID<ZRM_Trip>("Trip");
+    trip->packingList = {"K", "X", "K"};
+    m.trips = {trip};
+    m.documentsArray = {withID<ZRM_CategoryDocument>("D")};
+    m.events = {ofItem<ZRM_Event>("E1", "B"), ofItem<ZRM_Event>("E2", "A"), ofItem<ZRM_Event>("E3", "A")};
+    m.journal = {ofItem<ZRM_Journal>("J1", "A"), ofItem<ZRM_Journal>("J2", "B")};
+    m.loans = {ofItem<ZRM_Loan>("N1", "A")};
+    m.documents = {ofItem<ZRM_InventoryDocument>("F1", "B"), ofItem<ZRM_InventoryDocument>("F2", "A")};
+    m.zrLogArray = {snapshot(2024, 2, 1000, 900, {value("B", 50), value("A", 100)}),
+                    snapshot(2024, 1, 500, 500, {value("A", 500)})};
+}
+
+// The save failed and the deletes were taken back: the data set is the one the file holds, with
+// the same record objects (screens and editors hold them), so the next save writes it unchanged.
+TEST_F(StoreDeletes, ADeleteNotSavedIsTakenBackWithItsCascade)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(ZRData &, ZRM_Model &)> remove;
+    };
+    const Case cases[] = {
+        {"item", [](ZRData &s, ZRM_Model &m) { s.deleteInventoryItem(m.assetscat[0]); }},
+        {"tag", [](ZRData &s, ZRM_Model &m) { s.deleteTagRecord(m.tags[1]); }},
+        {"location", [](ZRData &s, ZRM_Model &m) { s.deleteLocationRecord(m.locationsArray[0]); }},
+        {"packing list", [](ZRData &s, ZRM_Model &m) { s.deletePackingRecord(m.packing[0]); }},
+        {"legacy document", [](ZRData &s, ZRM_Model &m) { s.deleteDocumentRecord(m.documentsArray[0]); }},
+        {"document", [](ZRData &s, ZRM_Model &m) { s.deleteInventoryDocument(m.documents[1]); }},
+        {"room, collection, contact", [](ZRData &s, ZRM_Model &m) {
+             s.deleteRoom(m.rooms[0]);
+             s.deleteCollection(m.collections[0]);
+             s.deleteContact(m.contacts[0]);
+         }},
+        {"event, journal, loan", [](ZRData &s, ZRM_Model &m) {
+             s.deleteEvent(m.events[1]);
+             s.deleteJournal(m.journal[0]);
+             s.deleteLoan(m.loans[0]);
+         }},
+        // Later deletes undone first: the item's cascade finds the tag's changes undone.
+        {"tag, then item, then the other item", [](ZRData &s, ZRM_Model &m) {
+             s.deleteTagRecord(m.tags[1]);
+             s.deleteInventoryItem(m.assetscat[0]);
+             s.deleteInventoryItem(m.assetscat[0]);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dataFile()).removeRecursively();
+        fillEveryKind(model());
+        ASSERT_FALSE(store->saveData(false).has_value());
+        const QJsonObject before = dataFileObject();
+        const ZRM_Model records = model(); // the same record objects
+
+        c.remove(*store, model());
+        QFile::remove(dataFile());
+        ASSERT_TRUE(QDir().mkpath(dataFile()));
+        ASSERT_TRUE(store->saveData(false).has_value());
+        EXPECT_TRUE(store->takeBackUnsavedDeletes());
+        EXPECT_FALSE(store->takeBackUnsavedDeletes()); // once
+
+        EXPECT_EQ(model().assetscat, records.assetscat);
+        EXPECT_EQ(model().events, records.events);
+        EXPECT_EQ(model().zrLogArray, records.zrLogArray);
+        ASSERT_TRUE(QDir(dataFile()).removeRecursively());
+        ASSERT_FALSE(store->saveData(false).has_value());
+        EXPECT_EQ(dataFileObject(), before);
+    }
+}
+
+// Once a save wrote the delete, a later failure does not bring the record back.
+TEST_F(StoreDeletes, ADeleteASaveWroteStaysDeleted)
+{
+    fillEveryKind(model());
+    ASSERT_FALSE(store->saveData(false).has_value());
+    store->deleteRoom(model().rooms[0]);
+    ASSERT_FALSE(store->saveData(false).has_value());
+    QFile::remove(dataFile());
+    ASSERT_TRUE(QDir().mkpath(dataFile()));
+    ASSERT_TRUE(store->saveData(false).has_value());
+    EXPECT_FALSE(store->takeBackUnsavedDeletes());
+    EXPECT_TRUE(model().rooms.isEmpty());
+
+    // A delete in a data set that has since been replaced (a restore) is not taken back into
+    // the new one.
+    store->deleteContact(model().contacts[0]);
+    store->appData = std::make_shared<ZRM_Model>(*store->appData);
+    ASSERT_TRUE(store->saveData(false).has_value());
+    EXPECT_FALSE(store->takeBackUnsavedDeletes());
+    EXPECT_TRUE(model().contacts.isEmpty());
+}
+
 // --- Items ----------------------------------------------------------------------------------------
 
 TEST_F(StoreDeletes, AnItemLeavesTheSnapshotsTotalsAndTakesItsRecordsAndFiles)
@@ -553,8 +665,35 @@ TEST_F(StoreDeletes, DeleteAllReportsAFailedSave)
     ASSERT_TRUE(failure.has_value());
     EXPECT_FALSE(failure->isEmpty());
     EXPECT_EQ(readDataFile(), "not a data file");
-    // The screens still reload: what they show is gone from memory.
     EXPECT_EQ(spy.countOf("dataReFetched"), 1);
+}
+
+// "Delete all failed" is what stays true: the data set in memory is the one the file holds, and
+// the next save does not empty the file.
+TEST_F(StoreDeletes, DeleteAllThatCouldNotSaveKeepsEveryRecord)
+{
+    fillEveryKind(model());
+    model().packing.setNull();
+    store->sortZRArray(model().zrLogArray);
+    ASSERT_FALSE(store->saveData(false).has_value());
+    const QJsonObject before = dataFileObject();
+    const ZRM_Model records = model();
+    const ZRRecordList<ZRM_ZRLog> chart = store->chartZrLogArray;
+
+    QFile::remove(dataFile());
+    ASSERT_TRUE(QDir().mkpath(dataFile()));
+    kavlo::test::PostRecorder spy;
+    ASSERT_TRUE(store->deleteAllRecords().has_value());
+    EXPECT_EQ(model().assetscat, records.assetscat);
+    EXPECT_EQ(model().trips, records.trips);
+    EXPECT_TRUE(model().packing.isNull());
+    EXPECT_EQ(store->chartZrLogArray, chart);
+    // The screens reload, and the reminders of the events come back with them.
+    EXPECT_EQ(spy.names(), QStringList({"dataReFetched", "LineChartSettingsChange"}));
+
+    ASSERT_TRUE(QDir(dataFile()).removeRecursively());
+    ASSERT_FALSE(store->saveData(false).has_value());
+    EXPECT_EQ(dataFileObject(), before);
 }
 
 } // namespace

@@ -236,6 +236,9 @@ TEST_F(ExportFixture, JsonWritesWholeNumbersBeyondThirtyTwoBitsWhole)
         {ZRNumber(5000000000LL), ZRNumber(-3000000000LL), "5000000000", "-3000000000"},
         {ZRNumber(4294967296.9), ZRNumber(2147483648LL), "4294967296", "2147483648"},
         {ZRNumber(-2.7), ZRNumber(1998), "-2", "1998"},
+        // Beyond 64 bits (a phone may send any number): the whole value, not a wrapped one.
+        {ZRNumber(1e20), ZRNumber(-2.5e19), "100000000000000000000", "-25000000000000000000"},
+        {ZRNumber(-0.5), ZRNumber(9.3e18), "0", "9300000000000000000"},
     };
     for (const Case &c : cases) {
         auto item = std::make_shared<QV_InventoryItem>();

@@ -158,6 +158,64 @@ TEST_F(ItemForm, TagsAndLegacyDocumentsAreStoredAbsentWhenNoneRemain)
     EXPECT_TRUE(item->documentList.isNull());
 }
 
+// A save that failed and was given up: the data set is as it was before the form was stored.
+TEST_F(ItemForm, TakingAStoredFormBackRestoresTheDataSet)
+{
+    auto other = addItem("Other", 0);
+    auto item = addItem("Chair", 1);
+    item->trackValues = true;
+    item->Name = "Chair";
+    item->desc = "Oak";
+    item->serialNumber = item->notes = item->condition = item->model = item->make = item->material = "x";
+    item->warrantyIssuer = item->warrantyContract = item->purchasedFrom = item->customC = item->customD = "y";
+    item->quantity = item->warrantyTerm = item->yearBuilt = ZRNumber(3);
+    item->weight = item->customA = item->customB = item->purchasePrice = ZRNumber(2.5);
+    item->isDepreciable = true;
+    item->depreciationRate = ZRNumber(0.2);
+    item->locationID = item->roomID = item->heirID = item->collectionID = "ORG";
+    item->tags = ZRTextList{"T1"};
+    item->documentList = ZRTextList::emptyList();
+    item->purchaseTS = QDateTime(QDate(2020, 2, 29), QTime(23, 59), Qt::LocalTime);
+    const QV_InventoryItem before = *item;
+
+    // Every field changed.
+    ZRItemForm form = emptyForm("Bench");
+    form.desc = form.serialNumber = form.notes = form.condition = form.model = form.make = form.material = "z";
+    form.warrantyIssuer = form.warrantyContract = form.purchasedFrom = form.customC = form.customD = "z";
+    form.customA = form.customB = form.weight = ZRNumber(9.0);
+    form.yearBuilt = ZRNumber(1999);
+    form.locationID = form.roomID = form.heirID = form.collectionID = "NEW";
+    form.tagIDs = QStringList{"T2"};
+    form.documentIDs = QStringList{"D"};
+    QV_InventoryItemPtr edited = item;
+    const zritemform::StoredItemForm stored = zritemform::storeItemFormUndoably(*store, edited, form);
+    EXPECT_FALSE(stored.created);
+    EXPECT_EQ(item->Name, "Bench");
+    // Meanwhile another part of the program changes what the form does not show: that stays.
+    item->PrimaryDocumentID = "PHOTO";
+    stored.undo();
+    QV_InventoryItem expected = before;
+    expected.PrimaryDocumentID = "PHOTO";
+    EXPECT_TRUE(*item == expected);
+    EXPECT_FALSE(item->documentList.isNull());
+
+    // A new item leaves again and the others move back up; an absent list is absent again.
+    QV_InventoryItemPtr created;
+    const zritemform::StoredItemForm added = zritemform::storeItemFormUndoably(*store, created, emptyForm("Lamp"));
+    EXPECT_TRUE(added.created);
+    EXPECT_EQ(store->appData->assetscat.size(), 3);
+    added.undo();
+    EXPECT_EQ(store->appData->assetscat, (ZRRecordList<QV_InventoryItem>{other, item}));
+    EXPECT_EQ(other->sortOrder, 0);
+    EXPECT_EQ(item->sortOrder, 1);
+
+    store->appData->assetscat.setNull();
+    QV_InventoryItemPtr first;
+    const zritemform::StoredItemForm firstAdded = zritemform::storeItemFormUndoably(*store, first, emptyForm("Lamp"));
+    firstAdded.undo();
+    EXPECT_TRUE(store->appData->assetscat.isNull());
+}
+
 TEST_F(ItemForm, NumberFieldsAreReadLenientlyAndDepreciationOnlyWhenOn)
 {
     ZRItemFormNumberTexts texts;

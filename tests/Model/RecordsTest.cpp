@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace {
@@ -115,6 +116,25 @@ TEST(Records, NumbersKeepTheirKindAndIntegersDefaultToZero)
     EXPECT_EQ(back->weight.toDouble(), 2.5);
     EXPECT_TRUE(back->yearBuilt.isNull());
     EXPECT_EQ(*back, item);
+}
+
+// A real's whole part, cut toward zero; one beyond the 64-bit range gives that range's end (a
+// file or a phone may hold any number), never a wrapped value of the other sign.
+TEST(Records, WholePartOfARealIsCutTowardZeroAndHeldWithinSixtyFourBits)
+{
+    const std::pair<ZRNumber, qint64> cases[] = {
+        {ZRNumber(2.7), 2},
+        {ZRNumber(-2.7), -2},
+        {ZRNumber(9.2e18), 9200000000000000000LL},
+        {ZRNumber(1e20), std::numeric_limits<qint64>::max()},
+        {ZRNumber(9223372036854775808.0), std::numeric_limits<qint64>::max()},
+        {ZRNumber(-9223372036854775808.0), std::numeric_limits<qint64>::min()},
+        {ZRNumber(-1.7976931348623157e308), std::numeric_limits<qint64>::min()},
+        {ZRNumber(std::numeric_limits<qint64>::min()), std::numeric_limits<qint64>::min()},
+        {ZRNumber(), 0},
+    };
+    for (const auto &[number, whole] : cases)
+        EXPECT_EQ(number.toInt(), whole) << number.toDouble();
 }
 
 TEST(Records, RealNumbersReadBackExactly)

@@ -657,8 +657,18 @@ TEST_P(RoundTrip, JsonExportIsValidJsonWithEveryItemsTexts)
         EXPECT_EQ(e["serial"], text(item.serialNumber));
         EXPECT_EQ(e["make"], text(item.make));
         EXPECT_EQ(e["model"], text(item.model));
-        EXPECT_EQ(e["quantity"].toString(), item.quantity.isNull() ? QString() : QString::number(item.quantity.toInt()));
-        EXPECT_EQ(e["yearmade"].toString(), item.yearBuilt.isNull() ? QString() : QString::number(item.yearBuilt.toInt()));
+        // Whole numbers: the whole part of the value, all its digits.
+        const auto sameWholeNumber = [](const QString &text, const ZRNumber &number) {
+            if (number.isNull())
+                return text.isEmpty();
+            if (number.isInteger())
+                return text == QString::number(number.toInt());
+            bool ok = false;
+            return text.toDouble(&ok) == std::trunc(number.toDouble()) && ok && !text.contains(QLatin1Char('.'))
+                && !text.contains(QLatin1Char('e'));
+        };
+        EXPECT_TRUE(sameWholeNumber(e["quantity"].toString(), item.quantity)) << e["quantity"].toString().toStdString();
+        EXPECT_TRUE(sameWholeNumber(e["yearmade"].toString(), item.yearBuilt)) << e["yearmade"].toString().toStdString();
         if (!item.purchasePrice.isNull() && std::abs(item.purchasePrice.toDouble()) < 1e15) {
             EXPECT_NEAR(e["purchaseprice"].toString().toDouble(), item.purchasePrice.toDouble(), 5e-7);
         }

@@ -40,6 +40,27 @@ TEST_F(StoreFixture, AnUnreadableFileDecodedOnAWorkerBecomesTheLoadFailure)
     EXPECT_EQ(store->loadFailure(), failure);
 }
 
+// A data file whose items are not a list (written by a later version, or by hand) is not read as
+// a data set without items, which the next save would write over it: it is a load failure, and
+// the file stays as it is.
+TEST_F(StoreFixture, AListWrittenAnotherWayIsALoadFailureNotAnEmptyList)
+{
+    const QByteArray file = R"({"version":"9","a_cat":{"count":1,"items":[{"ID":"A","name":"Lamp"}]},"zr_logs":[]})";
+    writeDataFile(file);
+    const auto failure = store->adoptDecodedData(store->decodeDataFile());
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->contains("\"a_cat\" is not a list")) << failure->toStdString();
+    EXPECT_TRUE(store->saveData(false).has_value());
+    EXPECT_EQ(readDataFile(), file);
+
+    // Lists that are null or missing, and lists inside records, read as before.
+    writeDataFile(R"({"version":"1","a_cat":[{"ID":"A","tags":"x"}],"tags":null})");
+    EXPECT_FALSE(store->adoptDecodedData(store->decodeDataFile()).has_value());
+    ASSERT_TRUE(store->appData);
+    ASSERT_EQ(store->appData->assetscat.size(), 1);
+    EXPECT_TRUE(store->appData->assetscat.first()->tags.isEmpty());
+}
+
 TEST_F(StoreFixture, NoSaveWritesWhileALoadIsInProgress)
 {
     writeDataFile(R"({"version":"1","a_cat":[{"ID":"A"}],"zr_logs":[]})");

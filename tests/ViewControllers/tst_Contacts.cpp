@@ -506,7 +506,10 @@ private Q_SLOTS:
         clickRow(contacts.mainTableView, 0);
         QTest::mouseClick(contacts.deleteButtonL, Qt::LeftButton);
         auto *question = qobject_cast<KWTConfirmPopoverVC *>(contacts.askDeletePopover()->contentViewController());
-        checkFailedSaveIsShown(contacts, [question] { QTest::mouseClick(question->okButton, Qt::LeftButton); });
+        checkFailedSaveIsShown(contacts, [question] { QTest::mouseClick(question->okButton, Qt::LeftButton); }, true);
+        QCOMPARE(shownNames(), QStringList{"Jonas"});
+        QVERIFY(!data().saveData(false));
+        QCOMPARE(reread()->contacts.size(), 1);
     }
 
     // --- In the shell, with the sample data ------------------------------------------------------

@@ -197,6 +197,7 @@ private Q_SLOTS:
     void failedWriteShowsStoreMessageAndPostsNothing();
     void itemDeletedWhileOpenIsNotSavedInto();
     void cancelClosesThePopover();
+    void givingUpAfterAFailedWriteTakesTheChangeBack();
     void itemsScreenOpensTheEditorAndClosesItAfterSave();
     void screenshotOfFilledEditor();
 };
@@ -762,6 +763,70 @@ void TestEditAssetCategoryViewController::cancelClosesThePopover()
     KAVLO_TRY_VERIFY(!shown.popover->isShown());
     QCOMPARE(sample.espresso->Name, QStringLiteral("Espresso machine"));
     QCOMPARE(spy.count(), 0);
+}
+
+// Save failed, the user gives up (Cancel, or the popover closed by a section switch): the change
+// leaves memory, so that no later save writes it.
+void TestEditAssetCategoryViewController::givingUpAfterAFailedWriteTakesTheChangeBack()
+{
+    struct Case
+    {
+        const char *what;
+        bool newItem;
+        bool byCancel;
+        QStringList posted;
+    };
+    const Case cases[] = {
+        {"edited, Cancel", false, true, {"dataReFetched", "AssetCategorySave"}},
+        {"edited, closed", false, false, {"dataReFetched", "AssetCategorySave"}},
+        {"new, Cancel", true, true, {"dataReFetched"}},
+        {"new, closed", true, false, {"dataReFetched"}},
+    };
+    for (const Case &c : cases) {
+        Sample sample;
+        ZRData &store = ZRData::shared();
+        const QV_InventoryItem before = *sample.espresso;
+        const QString folder = store.dataFolder();
+        QVERIFY(QDir(folder).removeRecursively());
+        {
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+
+        Shown shown(c.newItem ? nullptr : sample.espresso);
+        auto *e = shown.editor;
+        retype(e->categoryNameCtl, QStringLiteral("Unsaved name"));
+        e->serialNumber->setText(QStringLiteral("Unsaved serial"));
+        kavlo::test::PostRecorder spy;
+        // Twice: every failed try is taken back.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QTest::mouseClick(e->saveButton, Qt::LeftButton);
+            QVERIFY(kavlo::test::backgroundWorkDone(e));
+            QVERIFY2(!e->errorLabel->isHidden(), c.what);
+        }
+        QCOMPARE(spy.count(), 0);
+
+        if (c.byCancel)
+            QTest::mouseClick(e->cancelButton, Qt::LeftButton);
+        else
+            shown.popover->close();
+        KAVLO_TRY_VERIFY(!shown.popover->isShown());
+        QVERIFY2(spy.names() == c.posted, c.what);
+        QVERIFY2(*sample.espresso == before, c.what);
+        QCOMPARE(store.appData->assetscat, (ZRRecordList<QV_InventoryItem>{sample.lamp, sample.espresso}));
+        QCOMPARE(sample.lamp->sortOrder, 0);
+        QCOMPARE(sample.espresso->sortOrder, 1);
+
+        // The next save, of anything, writes none of it.
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(!store.saveData(false));
+        QFile file(store.dataFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY2(!written.contains("Unsaved"), c.what);
+        QVERIFY(written.contains("Espresso machine"));
+    }
 }
 
 void TestEditAssetCategoryViewController::itemsScreenOpensTheEditorAndClosesItAfterSave()

@@ -1068,7 +1068,7 @@ private Q_SLOTS:
     void aFailedSaveIsShownWhereTheDeleteStarted()
     {
         auto ax = addItem("Ax", 1);
-        addItem("Bell", 2);
+        auto bell = addItem("Bell", 2);
         // Its photo stays while the data file still names it.
         auto photo = std::make_shared<ZRM_InventoryDocument>();
         photo->ID = "D1";
@@ -1092,16 +1092,27 @@ private Q_SLOTS:
         QTest::mouseClick(question->okButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(items.messagePopover() && items.messagePopover()->isShown());
         auto *alert = qobject_cast<SimpleAlertViewController *>(items.messagePopover()->contentViewController());
-        QVERIFY(!alert->alertCtl->text().isEmpty());
-        // Nothing claims the delete was saved.
+        // The cause, then the note as a sentence of its own (a system's text may have no full stop).
+        const QString told = alert->alertCtl->text();
+        QVERIFY2(told.endsWith(" Nothing was deleted.") && QStringLiteral(".!?").contains(told.at(told.size() - 22)),
+                 qPrintable(told));
+        // Nothing claims the delete was saved: the item is back, with its photo, in its place.
         KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(&items));
         QCoreApplication::processEvents();
         const QStringList names = posted.names();
-        QVERIFY2(!names.contains(ZRNotification::dataReFetched) && !names.contains(ZRNotification::DashboardEventChange),
-                 qPrintable(names.join(", ")));
+        QVERIFY2(!names.contains(ZRNotification::DashboardEventChange), qPrintable(names.join(", ")));
+        QCOMPARE(shownNames(), QStringList({"Ax", "Bell"}));
+        QCOMPARE(store().appData->documents, ZRRecordList<ZRM_InventoryDocument>{photo});
+        QCOMPARE(ax->sortOrder, 1);
+        QCOMPARE(bell->sortOrder, 2); // the renumbering after the delete is taken back too
         QVERIFY(QFile::exists(photo->path));
         QVERIFY(QFile::exists(photo->thumbnail));
+
+        // The next save that succeeds keeps the item and its photo.
         QDir(store().dataFilePath()).removeRecursively();
+        QVERIFY(!store().saveData(false));
+        QVERIFY(QFile::exists(photo->path));
+        QVERIFY(kavlo::test::fileBytes(store().dataFilePath()).contains(ax->ID.toUtf8()));
     }
 
     void aFailedSaveAnnouncesNoPackingListChange()

@@ -386,7 +386,9 @@ private Q_SLOTS:
         RoomsVC &rooms = show<RoomsVC>();
         clickRow(rooms.mainTableView, 0);
         QTest::mouseClick(rooms.deleteButtonL, Qt::LeftButton);
-        checkFailedSaveIsShown(rooms, [this] { QTest::mouseClick(question()->okButton, Qt::LeftButton); });
+        checkFailedSaveIsShown(rooms, [this] { QTest::mouseClick(question()->okButton, Qt::LeftButton); }, true);
+        QCOMPARE(rooms.mainTableView->numberOfRows(), 2);
+        QCOMPARE(model().rooms.size(), 2);
     }
 
     // --- Reordering ----------------------------------------------------------------------------

@@ -289,7 +289,9 @@ private Q_SLOTS:
                 auto *question = qobject_cast<KWTConfirmPopoverVC *>(screen.askDeletePopover()->contentViewController());
                 QTest::mouseClick(question->okButton, Qt::LeftButton);
             }
-        });
+        }, action == "delete");
+        QCOMPARE(model().packing.size(), 1);
+        QCOMPARE(screen.mainTableView->numberOfRows(), 1);
     }
 
     void deletingAListRemovesItFromTheDataFile()

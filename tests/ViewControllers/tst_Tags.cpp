@@ -524,7 +524,9 @@ private Q_SLOTS:
         TagsViewController &tags = show();
         selectTag("Fragile");
         QTest::mouseClick(tags.deleteButtonL, Qt::LeftButton);
-        checkFailedSaveIsShown(tags, [this] { QTest::mouseClick(question()->okButton, Qt::LeftButton); });
+        checkFailedSaveIsShown(tags, [this] { QTest::mouseClick(question()->okButton, Qt::LeftButton); }, true);
+        QCOMPARE(tags.mainTableView->numberOfRows(), 1);
+        QCOMPARE(model().tags.size(), 1);
     }
 
     // --- In the shell ----------------------------------------------------------------------------

@@ -144,8 +144,9 @@ protected:
 
     // Runs `act` while the data file cannot be written (a folder stands where it goes) and checks
     // that the failed save is told in `screen`'s message popover and claims nothing: no
-    // "dataReFetched" is posted. Then the data file can be written again.
-    void checkFailedSaveIsShown(ZROrganiserVC &screen, const std::function<void()> &act)
+    // "dataReFetched" is posted. A delete is taken back instead: the message says so, and
+    // "dataReFetched" shows the record again. Then the data file can be written again.
+    void checkFailedSaveIsShown(ZROrganiserVC &screen, const std::function<void()> &act, bool deleteTakenBack = false)
     {
         QDir().mkpath(data().dataFilePath());
         kavlo::test::PostRecorder posted;
@@ -155,7 +156,8 @@ protected:
         auto *alert = qobject_cast<SimpleAlertViewController *>(screen.messagePopover()->contentViewController());
         QVERIFY(alert && !alert->alertCtl->text().isEmpty());
         QVERIFY(kavlo::test::backgroundWorkDone(&screen));
-        QVERIFY(!posted.names().contains(ZRNotification::dataReFetched));
+        QCOMPARE(alert->alertCtl->text().endsWith(QStringLiteral(" Nothing was deleted.")), deleteTakenBack);
+        QCOMPARE(posted.names().contains(ZRNotification::dataReFetched), deleteTakenBack);
         screen.messagePopover()->close();
         QDir(data().dataFilePath()).removeRecursively();
     }

@@ -215,10 +215,13 @@ void AAPLSlide::removeDocument(const ZRM_InventoryDocumentPtr &document)
         return;
     // The record goes now; its file and thumbnail only once a save has written the data set
     // without it (the store keeps them until then).
-    if (const QV_InventoryItemPtr item = m_store.getInventoryFromID(document->itemID))
-        if (!item->PrimaryDocumentID.isNull() && item->PrimaryDocumentID == document->ID)
-            item->PrimaryDocumentID = QString();
+    const QV_InventoryItemPtr item = m_store.getInventoryFromID(document->itemID);
+    const bool wasPrimary = item && !item->PrimaryDocumentID.isNull() && item->PrimaryDocumentID == document->ID;
+    if (wasPrimary)
+        item->PrimaryDocumentID = QString();
     m_store.deleteInventoryDocument(document);
+    if (wasPrimary)
+        m_store.keepDeleteUndo([item, primary = document->ID] { item->PrimaryDocumentID = primary; });
     m_pendingDelete = document;
     QPointer<AAPLSlide> self(this);
     QPointer<AlbumViewController> album(m_album);

@@ -24,6 +24,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kMainCell = ZRCellView::cellIdentifier;
@@ -292,7 +294,13 @@ void ZRValueLogTable::zrrecordDelete()
     KWTAskDeletePopover->close();
     if (!m_store.appData)
         return;
+    const qsizetype place = m_store.appData->zrLogArray.indexOf(snapshot);
     m_store.appData->zrLogArray.removeAll(snapshot);
+    if (place >= 0)
+        m_store.keepDeleteUndo([store = &m_store, snapshot, place] {
+            auto &snapshots = store->appData->zrLogArray;
+            snapshots.insert(std::min(place, snapshots.size()), snapshot);
+        });
     reloadData();
     QPointer<ZRValueLogTable> self(this);
     zrsave::saveBehindOverlay(this, m_store, [self](const std::optional<QString> &failure) {

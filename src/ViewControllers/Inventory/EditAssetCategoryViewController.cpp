@@ -8,7 +8,6 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRTagItems.h"
 #include "Model/ZRText.h"
-#include "Model/ZRWriteFailures.h"
 #include "ViewControllers/Inventory/ZRItemEditorImages.h"
 #include "ViewControllers/Inventory/ZRTagPicker.h"
 #include "Views/CustomizableTabView.h"
@@ -20,7 +19,6 @@
 #include "Views/ZREditorPopover.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRPickerOutcomes.h"
-#include "Views/ZRProgressOverlay.h"
 #include "Views/ZRRecordPopup.h"
 #include "Views/ZRTagImages.h"
 
@@ -31,6 +29,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,7 +113,7 @@ QComboBox *newPopup(const QString &name, QWidget *parent)
 } // namespace
 
 EditAssetCategoryViewController::EditAssetCategoryViewController(ZRData &store, QWidget *parent)
-    : QWidget(parent), m_store(store)
+    : QWidget(parent), m_store(store), m_unsaved(this, store)
 {
     setObjectName(QStringLiteral("EditAssetCategoryViewController"));
     purchaseTS = ZRClock::now();
@@ -850,23 +849,46 @@ void EditAssetCategoryViewController::saveButtonClick()
             form.documentIDs << document->ID;
     form.purchaseTS = purchaseTS;
 
-    isNewItemRecord = zritemform::storeItemForm(store, assetRecord, form);
+    const zritemform::StoredItemForm stored = zritemform::storeItemFormUndoably(store, assetRecord, form);
+    isNewItemRecord = stored.created;
     editedItemInventoryItemID = assetRecord->ID;
 
     const bool created = isNewItemRecord;
     const QV_InventoryItemPtr item = assetRecord;
-    QPointer<EditAssetCategoryViewController> self(this);
-    // The work answers for its own exceptions: one that escaped would read as a successful save.
-    auto work = [&store] { return zrwrite::saveData(store); };
-    ZRProgressOverlay::run(this, QStringLiteral("Saving ..."), work,
-                           [self, created, item](const std::optional<QString> &written) {
-                               const std::optional<QString> failure = zritemform::finishSave(written, created, item);
-                               if (failure && self)
-                                   self->showError(*failure);
-                           });
+    m_unsaved.keep([undo = stored.undo, self = QPointer<EditAssetCategoryViewController>(this), created, item] {
+        undo();
+        if (created && self && self->assetRecord == item) {
+            self->assetRecord.reset();
+            self->isNewItemRecord = false;
+            self->editedItemInventoryItemID = QString();
+        }
+    });
+    auto saved = std::make_shared<bool>(false);
+    m_unsaved.save(
+        [saved, created, item, store = &store] {
+            if (*saved) {
+                zritemform::finishSave(std::nullopt, created, item);
+                return;
+            }
+            // Given up after a failed save: the screens show the data set as it is again.
+            if (store->getInventoryFromID(item->ID) == item)
+                zritemform::finishSave(std::nullopt, false, item);
+            else
+                ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        },
+        [this, created, item](const QString &failure) {
+            showError(zritemform::finishSave(failure, created, item).value_or(failure));
+        },
+        nullptr, [saved] { *saved = true; });
 }
 
 void EditAssetCategoryViewController::cancelButtonClick()
 {
-    KWTPopover::closePopoverShowing(this);
+    m_unsaved.cancel([this] { KWTPopover::closePopoverShowing(this); });
+}
+
+void EditAssetCategoryViewController::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_unsaved.editorHidden(event);
 }

@@ -3,7 +3,8 @@
 // KWTPopover by every screen that lists items. The form changes no record until Save; Save
 // writes the item, saves behind "Saving ..." and posts "AssetCategorySave" (after "dataReFetched")
 // or, for a new item, "NewInventoryRecordSave". The editor never closes its popover after a save:
-// the screen that opened it does, on those notifications.
+// the screen that opened it does, on those notifications. After a failed save the change stays in
+// memory for the next Save; closing the editor then takes it back (see ZRUnsavedChange).
 
 #include "Model/QV_InventoryItem.h"
 #include "Model/ZRItemForm.h"
@@ -14,6 +15,7 @@
 
 #include "Views/TKNTokenField.h"
 #include "Views/ZRCalendarPopup.h"
+#include "Views/ZRUnsavedChange.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -142,8 +144,12 @@ public Q_SLOTS:
     void addTokenCLick();
     void selectTagsHandler();
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     ZRData &m_store;
+    ZRUnsavedChange m_unsaved;
     void buildForm();
     void fillMenus();
     void genericSelect_Selected(const QVariant &object);

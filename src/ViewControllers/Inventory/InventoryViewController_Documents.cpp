@@ -341,13 +341,15 @@ void InventoryViewController::documentDeleteNotifHandler()
     bool primaryChanged = false;
     {
         QMutexLocker events(&m_store.eventsLock());
-        if (selectedInventoryItem && !selectedInventoryItem->PrimaryDocumentID.isNull()
-            && selectedInventoryItem->PrimaryDocumentID == document->ID) {
-            selectedInventoryItem->PrimaryDocumentID = QString();
+        const QV_InventoryItemPtr item = selectedInventoryItem;
+        if (item && !item->PrimaryDocumentID.isNull() && item->PrimaryDocumentID == document->ID) {
+            item->PrimaryDocumentID = QString();
             itemDetails->tabs->documentPanel->mainDocumentCeckbox->setChecked(false);
             primaryChanged = true;
         }
         m_store.deleteInventoryDocument(document);
+        if (primaryChanged)
+            m_store.keepDeleteUndo([item, primary = document->ID] { item->PrimaryDocumentID = primary; });
     }
     deleteDocumentItem = nullptr;
     itemDetails->tabs->documentPanel->clearPreview();

@@ -23,6 +23,8 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -137,8 +139,18 @@ void InventoryViewController::inventoryItemDeleteNotifHandler()
             m_store.deleteInventoryItem(deleteInventoryItem);
         }
         clearInventoryDetails();
-        if (m_store.appData)
+        if (m_store.appData) {
+            // A delete that is not saved is taken back with the places the items had.
+            std::vector<std::pair<QV_InventoryItemPtr, int>> places;
+            for (const auto &item : m_store.appData->assetscat)
+                if (item)
+                    places.emplace_back(item, item->sortOrder);
             ZRItemRowSource::numberInListOrder(m_store.appData->assetscat);
+            m_store.keepDeleteUndo([places = std::move(places)] {
+                for (const auto &[item, sortOrder] : places)
+                    item->sortOrder = sortOrder;
+            });
+        }
         reloadItemTable();
         disableLoanMenuCommands(true);
     }

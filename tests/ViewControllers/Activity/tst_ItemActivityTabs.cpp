@@ -341,6 +341,14 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(m_screen->messagePopover() && m_screen->messagePopover()->isShown());
         QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
         QVERIFY(!posted.names().contains(ZRNotification::LoansUpdated));
+        // A delete the file does not hold is taken back: the record shows again.
+        if (action == "delete journal") {
+            QCOMPARE(recordCount(f.model(), "journal"), 1);
+            QCOMPARE(m_screen->journalTable->numberOfRows(), 1);
+        } else if (action == "delete event") {
+            QCOMPARE(recordCount(f.model(), "event"), 1);
+            QCOMPARE(m_screen->eventsTable->numberOfRows(), 1);
+        }
         m_screen->messagePopover()->close();
     }
 

@@ -472,17 +472,19 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(album.messagePopover && album.messagePopover->isShown());
         QVERIFY(kavlo::test::backgroundWorkDone(&album));
         auto *alert = qobject_cast<SimpleAlertViewController *>(album.messagePopover->contentViewController());
-        QVERIFY(alert && !alert->alertCtl->text().isEmpty());
+        QVERIFY(alert && alert->alertCtl->text().endsWith(QStringLiteral(" Nothing was deleted.")));
         QVERIFY(QFile::exists(doomed->path));
         QVERIFY(QFile::exists(doomed->thumbnail));
-        QCOMPARE(posts.countOf(QStringLiteral("dataReFetched")), 0);
-        QCOMPARE(album.sections().totalItems(), 0); // the album shows the data set in memory
+        // The delete is taken back: the album shows the photo again.
+        QCOMPARE(posts.countOf(QStringLiteral("dataReFetched")), 1);
+        QCOMPARE(album.sections().totalItems(), 1);
 
-        // The next save that succeeds takes the files with it.
+        // The next save that succeeds keeps the photo and its files.
         QVERIFY(QDir(m_store->dataFilePath()).removeRecursively());
         QVERIFY(!m_store->saveData(false).has_value());
-        QVERIFY(!QFile::exists(doomed->path));
-        QVERIFY(!storedDocumentExists(doomed->ID));
+        QVERIFY(QFile::exists(doomed->path));
+        QVERIFY(QFile::exists(doomed->thumbnail));
+        QVERIFY(storedDocumentExists(doomed->ID));
     }
 };
 

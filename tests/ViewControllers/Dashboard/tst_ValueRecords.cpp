@@ -597,13 +597,18 @@ private Q_SLOTS:
         QTest::mouseClick(ask->okButton, Qt::LeftButton);
         KAVLO_TRY_COMPARE(finished.size(), 1);
         QVERIFY(finished.at(0).at(0).value<std::optional<QString>>().has_value());
-        QVERIFY(!posted.names().contains("dataReFetched"));
         auto popovers = table->findChildren<KWTPopover *>();
         bool messageShown = false;
         for (KWTPopover *popover : popovers)
             if (auto *alert = qobject_cast<SimpleAlertViewController *>(popover->contentViewController()))
-                messageShown = popover->isShown() && !alert->alertCtl->text().isEmpty();
+                messageShown = popover->isShown() && alert->alertCtl->text().endsWith(" Nothing was deleted.");
         QVERIFY(messageShown);
+        // The snapshot is back, shown, and kept by the next save.
+        QCOMPARE(store().appData->zrLogArray.size(), 1);
+        QCOMPARE(table->tableView->numberOfRows(), 1);
+        QVERIFY(QDir(store().dataFilePath()).removeRecursively());
+        QVERIFY(!store().saveData(false));
+        QCOMPARE(savedLogs().size(), 1);
     }
 
     void withTheSampleData()
