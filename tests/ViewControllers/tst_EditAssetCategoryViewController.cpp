@@ -455,8 +455,11 @@ void TestEditAssetCategoryViewController::weightUnitAndTagImages()
 {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     const QLocale germany(QLocale::German, QLocale::Germany);
+    const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
     QCOMPARE(EditAssetCategoryViewController::weightUnitFor(QString(), us), QStringLiteral("lb"));
     QCOMPARE(EditAssetCategoryViewController::weightUnitFor(QString(), germany), QStringLiteral("kg"));
+    // The same unit as the detail panel names beside the saved weight.
+    QCOMPARE(EditAssetCategoryViewController::weightUnitFor(QString(), uk), QStringLiteral("kg"));
     QCOMPARE(EditAssetCategoryViewController::weightUnitFor(QStringLiteral(""), germany), QStringLiteral("kg"));
     QCOMPARE(EditAssetCategoryViewController::weightUnitFor(QStringLiteral("lb"), germany), QStringLiteral("lb"));
 
