@@ -52,10 +52,8 @@ void ZRDocumentFormVC::build()
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    tagNameCtl = new QLineEdit(m_formColumn);
-    tagNameCtl->setObjectName(QStringLiteral("tagNameCtl"));
-    tagDescCtl = new QLineEdit(m_formColumn);
-    tagDescCtl->setObjectName(QStringLiteral("tagDescCtl"));
+    tagNameCtl = zrFormField(QStringLiteral("tagNameCtl"), m_formColumn);
+    tagDescCtl = zrFormField(QStringLiteral("tagDescCtl"), m_formColumn);
     dateField = new QLineEdit(m_formColumn);
     dateField->setObjectName(QStringLiteral("dateField"));
     dateField->setPlaceholderText(ZRCalendarPopup::dateFormat());

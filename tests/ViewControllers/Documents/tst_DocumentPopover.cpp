@@ -232,6 +232,25 @@ private Q_SLOTS:
         QCOMPARE(kavlo::test::fileBytes(document->path), QByteArray("old")); // no file written
     }
 
+    // A name or description longer than a line edit's own limit (32767 characters) came back
+    // cut in the form, and Save stored it cut.
+    void longTextsAreSavedWhole()
+    {
+        auto document = documentWithFiles("pdf", "manual");
+        const QString desc = QStringLiteral("Page text ").repeated(4000);
+        const QString name = QStringLiteral("n").repeated(33000);
+        document->desc = desc;
+        document->name = name;
+        auto form = open(document);
+        QTest::mouseClick(form->documentTypeCtl, Qt::LeftButton, {},
+                          form->documentTypeCtl->segmentRect(1).center().toPoint());
+        QVERIFY(save(*form));
+        QCOMPARE(document->type, ZRNumber(1));
+        QCOMPARE(document->desc.size(), desc.size());
+        QCOMPARE(document->desc, desc);
+        QCOMPARE(document->name, name);
+    }
+
     void aReplacementWhoseCopyFailsLeavesEverything()
     {
         auto document = documentWithFiles("bin", "old file");
