@@ -17,10 +17,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <future>
@@ -28,7 +30,35 @@
 
 namespace {
 
+// A restore unpacks into a working folder of this name inside the data folder (the X's made
+// random), holding files named by entry number and the files it replaced ("replaced-<n>").
 const QString kStagingPattern = QStringLiteral("/.restore-XXXXXX");
+
+bool isRestoreWorkingFolder(const QFileInfo &info)
+{
+    static const QRegularExpression folderName(QStringLiteral("^\\.restore-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression fileName(QStringLiteral("^(replaced-)?[0-9]+$"));
+    if (!info.isDir() || info.isSymLink() || !folderName.match(info.fileName()).hasMatch())
+        return false;
+    const QFileInfoList entries = QDir(info.absoluteFilePath())
+                                      .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries)
+        if (entry.isDir() || !fileName.match(entry.fileName()).hasMatch())
+            return false;
+    return true;
+}
+
+// Working folders that a restore cut short (the program killed) left behind.
+QStringList restoreWorkingFolders(const QString &folder)
+{
+    QStringList found;
+    const QFileInfoList candidates =
+        QDir(folder).entryInfoList({QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &info : candidates)
+        if (isRestoreWorkingFolder(info))
+            found << info.absoluteFilePath();
+    return found;
+}
 
 // What an archive may make us hold or unpack: the data set is parsed in memory, files are
 // streamed to disk. Far above any real data set or photo, far below what a forged header claims.
@@ -261,11 +291,16 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
     // Earlier backups kept in the data folder are not data: taken in, each backup would hold all
     // the ones before it. Left out unless a document of the data set is such a file.
     QList<std::pair<QString, QString>> earlierBackups;
+    // What a restore cut short left behind is no file of the data set.
+    const QStringList leftovers = restoreWorkingFolders(folder);
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
         const QString absolute = it.fileInfo().absoluteFilePath();
         if (absolute == targetPath || absolute == temporaryPath)
+            continue;
+        if (std::any_of(leftovers.cbegin(), leftovers.cend(),
+                        [&absolute](const QString &leftover) { return isInside(absolute, leftover); }))
             continue;
         if (absolute == dataFile) {
             hasDataFile = true;
@@ -326,6 +361,11 @@ std::shared_ptr<ZRData::StagedRestore> ZRData::stageRestore(const QString &path,
     ZRM_ModelPtr model = importer.openFromData(std::move(json), &reason);
     if (!model)
         return fail(reason.isEmpty() ? QStringLiteral("Error opening data file.") : reason);
+
+    // Working folders of earlier restores that were cut short hold nothing the data set uses.
+    for (const QString &leftover : restoreWorkingFolders(folder))
+        if (!QDir(leftover).removeRecursively())
+            qWarning("Restore: the working folder %s left by an earlier restore could not be removed", qPrintable(leftover));
 
     auto staged = std::make_shared<StagedRestore>();
     staged->model = model;

@@ -377,6 +377,35 @@ TEST_F(BackupFixture, BackupsKeptInTheDataFolderAreNotTakenIntoTheNext)
     EXPECT_EQ(entryNames(folder + "/tuesday.zip"), entryNames(folder + "/monday.zip"));
 }
 
+// A restore cut short (the program killed while it unpacked) leaves its working folder in the
+// data folder: the next backup does not take its files in (they would come back as loose files
+// "0", "1" … at the next restore), and the next restore clears it away. A folder of the user's
+// that only looks like one is neither.
+TEST_F(BackupFixture, AWorkingFolderLeftByACutRestoreIsNotBackedUpAndGoesAtTheNextRestore)
+{
+    fillDataFolder();
+    const QString left = folder + "/.restore-aBcDeF";
+    writeFile(left + "/0", "half of a photo");
+    writeFile(left + "/3", "a thumbnail");
+    writeFile(left + "/replaced-0", "a photo that was replaced");
+    const QString usersOwn = folder + "/.restore-photos";
+    writeFile(usersOwn + "/list.txt", "what to restore");
+
+    ASSERT_EQ(store->backupToFilePath(archive()), std::nullopt);
+    const QStringList names = entryNames(archive());
+    for (const char *name : {"0", "3", "replaced-0"})
+        EXPECT_FALSE(names.contains(QLatin1String(name))) << name;
+    EXPECT_TRUE(names.contains("list.txt"));
+    EXPECT_TRUE(names.contains("DOC-1.jpg"));
+
+    ASSERT_EQ(store->restoreFromFilePath(archive()), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_EQ(kavlo::test::fileBytes(usersOwn + "/list.txt"), "what to restore");
+    EXPECT_EQ(QDir(folder).entryList({".restore-*"}, QDir::Dirs | QDir::Hidden), QStringList{".restore-photos"});
+    for (const char *name : {"0", "3", "replaced-0"})
+        EXPECT_FALSE(QFileInfo::exists(folder + "/" + name)) << name;
+}
+
 // A backup chosen over a file of the data folder would put the archive in its place, and the
 // file itself would not be in it (the archive leaves itself out): it is refused, the file kept.
 TEST_F(BackupFixture, BackupNeverReplacesAFileOfTheDataSet)
