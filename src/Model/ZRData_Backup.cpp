@@ -291,6 +291,10 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
     // Earlier backups kept in the data folder are not data: taken in, each backup would hold all
     // the ones before it. Left out unless a document of the data set is such a file.
     QList<std::pair<QString, QString>> earlierBackups;
+    // Files of subfolders come after the data folder's own: every entry has its bare name, and a
+    // restore takes the first of a name, so a copy of a photo kept in a subfolder must not come
+    // before the photo itself.
+    QList<std::pair<QString, QString>> inSubfolders;
     // What a restore cut short left behind is no file of the data set.
     const QStringList leftovers = restoreWorkingFolders(folder);
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -310,9 +314,16 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
             earlierBackups.append({it.fileName(), file});
             continue;
         }
+        if (QDir(folder).relativeFilePath(file).contains(QLatin1Char('/'))) {
+            inSubfolders.append({it.fileName(), file});
+            continue;
+        }
         if (!add(it.fileName(), file))
             return error;
     }
+    for (const auto &[name, file] : std::as_const(inSubfolders))
+        if (!add(name, file))
+            return error;
     json.wait();
     if (helper.joinable())
         helper.join();

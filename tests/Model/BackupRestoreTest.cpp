@@ -406,6 +406,27 @@ TEST_F(BackupFixture, AWorkingFolderLeftByACutRestoreIsNotBackedUpAndGoesAtTheNe
         EXPECT_FALSE(QFileInfo::exists(folder + "/" + name)) << name;
 }
 
+// Every file is stored under its bare name and a restore takes the first entry of a name: a copy
+// of a photo kept in a subfolder must not come back in place of the photo itself. (Many folders,
+// so that the directory walk is all but sure to meet one before the photo.)
+TEST_F(BackupFixture, SameNamedFilesInSubfoldersDoNotTakeTheDataFilesPlace)
+{
+    fillDataFolder();
+    for (int i = 0; i < 32; ++i) {
+        writeFile(folder + QStringLiteral("/old %1/DOC-1.jpg").arg(i), "an older copy");
+        writeFile(folder + QStringLiteral("/old %1/DOC-1_t.jpg").arg(i), "an older thumbnail");
+    }
+    ASSERT_EQ(store->backupToFilePath(archive()), std::nullopt);
+    EXPECT_EQ(entryBytes(archive(), "DOC-1.jpg"), "photo bytes");
+
+    const QString otherFolder = m_root.path() + "/other/kavlo";
+    ZRData other(otherFolder);
+    ASSERT_EQ(other.getApplicationData(), std::nullopt);
+    ASSERT_EQ(other.restoreFromFilePath(archive()), std::nullopt);
+    EXPECT_EQ(kavlo::test::fileBytes(otherFolder + "/DOC-1.jpg"), "photo bytes");
+    EXPECT_EQ(kavlo::test::fileBytes(otherFolder + "/DOC-1_t.jpg"), "thumbnail bytes");
+}
+
 // A backup chosen over a file of the data folder would put the archive in its place, and the
 // file itself would not be in it (the archive leaves itself out): it is refused, the file kept.
 TEST_F(BackupFixture, BackupNeverReplacesAFileOfTheDataSet)
