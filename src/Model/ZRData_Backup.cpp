@@ -383,8 +383,10 @@ std::shared_ptr<ZRData::StagedRestore> ZRData::stageRestore(const QString &path,
     // Inside the data folder, so the files later move in by rename, on the same file system.
     errno = 0;
     staged->staging = std::make_unique<QTemporaryDir>(folder + kStagingPattern);
+    // A cause is worded for the folder the working folder was to be made in: the data folder.
     if (!staged->staging->isValid())
-        return fail(zrwrite::causeFirst(errno ? zrwrite::failureText(folder, errno) : staged->staging->errorString(),
+        return fail(zrwrite::causeFirst(errno ? zrwrite::failureText(folder + kStagingPattern, errno)
+                                              : staged->staging->errorString(),
                                         zrText("The data folder cannot take the restored files.")));
 
     const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();

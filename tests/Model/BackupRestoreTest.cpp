@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 
 namespace {
@@ -830,6 +831,28 @@ TEST_F(BackupFixture, RestoreWhoseSaveFailsPutsEverythingBack)
     EXPECT_EQ(store->appData, modelBefore);
     EXPECT_EQ(store->serializeAppData(), dataSetBefore);
     EXPECT_EQ(store->chartZrLogArray.size(), 3);
+}
+
+// A data folder that takes no new file (read-only): the message names that folder, not the one
+// above it, where the user would look in vain.
+TEST_F(BackupFixture, RestoreIntoADataFolderThatTakesNoFileNamesThatFolder)
+{
+    fillDataFolder();
+    makeArchive(m_root.path() + "/good.zip", {{"appdata.json", validJson()}, {"DOC-1.jpg", "restored photo"}});
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(m_root.path(), open));
+    ASSERT_TRUE(QFile::setPermissions(m_root.path() + "/good.zip", open));
+    ASSERT_TRUE(QFile::setPermissions(folder, open & ~QFileDevice::WriteOwner));
+    // Root writes anywhere: this thread checks files as nobody instead (no change when not root).
+    const int fileUser = setfsuid(65534);
+    const auto failure = store->restoreFromFilePath(m_root.path() + "/good.zip");
+    setfsuid(fileUser);
+    QFile::setPermissions(folder, open);
+
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->startsWith("\"" + folder + "\" is not writable.")) << failure->toStdString();
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "photo bytes");
 }
 
 TEST_F(BackupFixture, WorkersLeaveTheDataSetToTheMainThread)
