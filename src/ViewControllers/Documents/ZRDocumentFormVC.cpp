@@ -14,6 +14,7 @@
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRSaveFeedback.h"
 #include "Views/ZRSegmentedControl.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -354,8 +355,12 @@ void ZRDocumentFormVC::save()
             }
             return;
         }
-        if (pair)
+        if (pair) {
             pair->commit();
+            // Written anew under names the list rows may hold pictures of.
+            ZRThumbnailCache::shared().invalidate(document->path);
+            ZRThumbnailCache::shared().invalidate(document->thumbnail);
+        }
         if (self)
             self->m_saving = false;
         ZRNotificationCenter::postNotification(ZRNotification::DocRecordSave);

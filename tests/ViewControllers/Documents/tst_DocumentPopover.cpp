@@ -16,6 +16,7 @@
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
 #include "Views/DragDropImageView.h"
 #include "Views/ZRSegmentedControl.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QCalendarWidget>
 #include <QDropEvent>
@@ -329,6 +330,29 @@ private Q_SLOTS:
                                              QFileInfo(document->thumbnail).fileName()}));
         if (document->path != oldPath)
             QVERIFY(!QFile::exists(oldPath));
+    }
+
+    // The list rows keep their thumbnails by file name; a replacement writes its thumbnail under
+    // the old name, and the rows (the item list's among them) went on showing the old picture.
+    void aReplacedPictureShowsInTheListRows()
+    {
+        auto document = documentWithFiles("png", "old"); // a grey thumbnail
+        ZRThumbnailCache &rows = ZRThumbnailCache::shared();
+        rows.thumbnail(document->thumbnail);
+        rows.waitForDone();
+        bool cached = false;
+        QImage shown = rows.thumbnail(document->thumbnail, &cached);
+        QVERIFY(cached);
+        QVERIFY(kavlo::test::colorNear(shown.pixelColor(shown.rect().center()), Qt::gray, 24));
+
+        auto form = open(document);
+        dropFile(form->imageView, source("new.png", kavlo::test::filledImage(Qt::blue, QSize(60, 40))));
+        QVERIFY(save(*form));
+        rows.thumbnail(document->thumbnail);
+        rows.waitForDone();
+        shown = rows.thumbnail(document->thumbnail, &cached);
+        QVERIFY(cached);
+        QVERIFY(kavlo::test::colorNear(shown.pixelColor(shown.rect().center()), Qt::blue, 24));
     }
 
     void theLastChosenSourceWins()
