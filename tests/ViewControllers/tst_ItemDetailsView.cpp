@@ -279,6 +279,8 @@ private Q_SLOTS:
         QCOMPARE(panel->heirLabel->text(), QStringLiteral("Ida Berg"));
         QVERIFY(panel->collectionCtl->text().isEmpty());
         QVERIFY(panel->trackValue->isChecked());
+        // It shows the flag; ticking is the editor's: a live-looking box here changed nothing.
+        QVERIFY(!panel->trackValue->isEnabled());
         QVERIFY(!panel->editButton->isHidden());
         for (const char *name : {"addButtonJ", "addButtonE", "addButtonL", "addButtonD", "editButtonA"})
             QVERIFY2(screenControl(name)->isEnabled(), name);
