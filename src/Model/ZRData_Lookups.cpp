@@ -65,7 +65,8 @@ QV_InventoryItemPtr ZRData::getInventoryFromID(const QString &ID) const
     // An item removed and another added between two lookups leave the list as long as it was, in
     // the same storage, which the index cannot tell from no change: an ID it lacks is looked for.
     for (const auto &item : items) {
-        if (item && item->ID == ID) {
+        // As in the index, an item without an ID is no match (not even for an empty text).
+        if (item && !item->ID.isNull() && item->ID == ID) {
             indexItems(items);
             return item;
         }
