@@ -27,7 +27,9 @@ int main(int argc, char *argv[])
     ZRSingleInstance instance;
     if (instance.askRunningInstanceToReopen())
         return 0;
-    instance.listen();
+    // Started twice at once, the other start may have become the running one meanwhile.
+    if (!instance.listen() && instance.askRunningInstanceToReopen())
+        return 0;
 
     ZRAppearance::apply(app);
     QApplication::setWindowIcon(QIcon(ZRImages::pixmap(QStringLiteral("KavloIcon"), QSize(256, 256))));
