@@ -1009,6 +1009,36 @@ private Q_SLOTS:
         QCOMPARE(items.addButtonJ->isEnabled(), !shown.isEmpty());
     }
 
+    // An edit that takes the item out of the narrowed list (its new name no longer matches the
+    // search): the row the list then selects is what the details and the tabs show. The tabs
+    // went on showing the saved item's records, so a document or entry added there went to an
+    // item the list and the details no longer showed.
+    void anItemEditedOutOfTheNarrowedListLeavesTheTabsWithTheSelectedRow()
+    {
+        installFakeEditor();
+        addItem("Ax", 1);
+        auto bell = addItem("Bell", 2);
+        auto cell = addItem("Cell", 3);
+        InventoryViewController &items = screen();
+        QTest::keyClicks(items.itemFilterBox->searchField, "ell");
+        QCoreApplication::processEvents();
+        QCOMPARE(shownNames(), QStringList({"Bell", "Cell"}));
+        clickRow(0);
+        QCOMPARE(items.selectedInventoryItem, bell);
+        items.inventoryItemDoubleClickHandler(items.tableViewA);
+        m_editors.last()->savedID = bell->ID;
+        bell->Name = "Bong";
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        ZRNotificationCenter::postNotification(ZRNotification::AssetCategorySave, QVariant::fromValue(bell));
+        QCoreApplication::processEvents();
+        KAVLO_TRY_VERIFY(!items.KWTEditCategoryPopover()->isShown());
+
+        QCOMPARE(shownNames(), QStringList({"Cell"}));
+        QCOMPARE(items.selectedInventoryItem, cell);
+        QCOMPARE(items.itemDetails->detailPanel->nameCtl->text(), QString("Cell"));
+        QCOMPARE(items.itemDetails->tabs->selectedInventoryItem(), cell);
+    }
+
     // The screen waits for a saved item's row to select it again; when that item is gone before
     // its row came (deleted elsewhere, Delete All), the screen must not go on showing it.
     void aSavedItemThatIsGoneIsNotShownOn_data()

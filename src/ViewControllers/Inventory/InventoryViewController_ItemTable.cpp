@@ -204,6 +204,13 @@ void InventoryViewController::takeSavedItem(const QVariant &object)
 void InventoryViewController::reloadAssetCategory(const QVariant &object)
 {
     takeSavedItem(object);
+    // A change that took the item out of the list shown (a search or a filter no longer finds
+    // it): the row the list selected in its place is what the details and the tabs show.
+    if (!selectedInventoryItem || m_itemRows.rowOfItemID(selectedInventoryItem->ID) < 0) {
+        itemTableSelectionDidChange();
+        disableLoanMenuCommands(true);
+        return;
+    }
     reloadTabTable(documentListTable);
     reloadTabTable(eventsTable);
     reloadTabTable(journalTable);
