@@ -196,6 +196,9 @@ std::optional<QByteArray> decodePhoto(const Property &property)
     }
     QByteArray text = value.toLatin1();
     text = text.simplified().replace(' ', QByteArray());
+    // A photo property with no data is a card without a picture, as some programs write it.
+    if (text.isEmpty())
+        return QByteArray();
     const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())
         return std::nullopt;

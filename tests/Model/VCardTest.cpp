@@ -60,6 +60,9 @@ TEST(VCard, VersionsAndWhatAPersonMayLack)
         {"only a work address, no phones, a photo by address",
          "BEGIN:VCARD\nVERSION:3.0\nFN:Bo\nADR;TYPE=WORK:;;Road 2;Town;;;\nPHOTO;VALUE=uri:https://example.org/bo.jpg\nEND:VCARD\n",
          "Bo", "", "", "", false},
+        {"a photo property without data",
+         "BEGIN:VCARD\nVERSION:3.0\nFN:Cy\nTEL:333\nPHOTO;ENCODING=b;TYPE=JPEG:\nEND:VCARD\n",
+         "Cy", "333", "", "", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
