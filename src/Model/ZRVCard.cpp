@@ -215,8 +215,14 @@ QString lineError(int number, const char *text)
 ParseResult parse(const QByteArray &data)
 {
     ParseResult result;
-    // A byte-order mark is not text.
-    const QByteArray body = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
+    // A byte-order mark is not text. A file written in UTF-16 (which has one) is read as the same
+    // text in UTF-8, so its values decode as UTF-8 below.
+    QByteArray body = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
+    const bool littleEndian = data.startsWith("\xFF\xFE");
+    if (littleEndian || data.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        body = QString(utf16(data.mid(2))).toUtf8();
+    }
     const QList<Line> lines = logicalLines(QString::fromLatin1(body));
     std::optional<Person> person;
     int openedAt = 0;
