@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRItemDetailTexts.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -128,8 +129,7 @@ ComprehensiveReportPrintView::ComprehensiveReportPrintView(ZRData &store, ZRRepo
         }
     }
     if (m_weightUnit.isEmpty())
-        m_weightUnit = QLocale().measurementSystem() == QLocale::MetricSystem ? QStringLiteral("kg")
-                                                                               : QStringLiteral("lb");
+        m_weightUnit = ZRItemDetailTexts::localeWeightUnit();
     prepare();
 }
 
