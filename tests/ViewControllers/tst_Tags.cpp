@@ -507,6 +507,30 @@ private Q_SLOTS:
 
     // --- Deleting --------------------------------------------------------------------------------
 
+    void deletingATagChosenInTheFilterTakesItOutOfTheFilter()
+    {
+        const auto fragile = addTag("Fragile");
+        addTag("Red");
+        addTag("Big");
+        addItem("vase", {fragile->ID, "TAG-RED"});
+        addItem("bowl", {fragile->ID, "TAG-RED", "TAG-BIG"});
+        addItem("plate", {fragile->ID});
+        QSettings().setValue("TagsSearchfilterTagID", "TAG-RED,TAG-BIG");
+        TagsViewController &tags = show();
+        selectTag("Big");
+        QCOMPARE(shownItems(), QStringList({"bowl"}));
+        // Big goes: no item carries it any more, so keeping it in the filter would hide every
+        // item of every tag while the box went on showing its token.
+        QTest::mouseClick(tags.deleteButtonL, Qt::LeftButton);
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&tags));
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+        selectTag("Fragile");
+        QCOMPARE(shownItems(), QStringList({"bowl", "vase"}));
+        QCOMPARE(tags.filterVC->tokenFieldArray, QStringList({"Red"}));
+        QCOMPARE(QSettings().value("TagsSearchfilterTagID").toString(), QString("TAG-RED"));
+    }
+
     void deletingATagRemovesItsIDFromEveryItemInTheDataFile()
     {
         const auto fragile = addTag("Fragile");

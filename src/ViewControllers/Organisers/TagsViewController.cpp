@@ -1,6 +1,7 @@
 #include "ViewControllers/Organisers/TagsViewController.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Organisers/TagEditControl.h"
@@ -11,6 +12,8 @@
 
 #include <QResizeEvent>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +55,16 @@ TagsViewController::TagsViewController(ZRData &store, QWidget *parent)
     filterVC->setParent(filterContainerView);
     loadFilters();
     connect(filterVC, &ZRItemFilterBox::filtersRebuilt, this, &TagsViewController::takeRebuiltFilters);
+    // The box rebuilds its choices when it is shown. A tag chosen in it that goes while this
+    // screen shows (deleted here) is on no item any more: kept, it would hide every item of every
+    // tag behind a token of a tag that is gone, so the box lets it go at once.
+    ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) {
+        if (!filterVC->isViewLoaded())
+            return;
+        const QStringList chosen = ZRItemFilterBox::splitTagIDs(filterVC->filterTagID);
+        if (std::any_of(chosen.cbegin(), chosen.cend(), [this](const QString &ID) { return !this->store().getTagFromID(ID); }))
+            filterVC->setFilteringMenus();
+    });
 }
 
 // --- Tags -----------------------------------------------------------------------------------------
