@@ -5,6 +5,7 @@
 #include "Model/ZRClock.h"
 #include "ReportFixture.h"
 #include "TestSupport.h"
+#include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
@@ -350,6 +351,55 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old report"));
         QCOMPARE(QDir(kavlo::test::privateHome().path()).entryList({"ItemListReport.pdf*"}, QDir::Files).size(), 1);
+    }
+
+    // A report whose file is written while its pages are still being drawn: the disk fills up
+    // after the first megabytes, and the failure names its cause and leaves the old file.
+    void writeFailureMidwayLeavesTheOldFile()
+    {
+        ReportStore data;
+        // A photo of noise, which no compression makes small: every page holds a copy of it.
+        const QString photoPath = data.store->dataFolder() + QStringLiteral("/noise.png");
+        QImage noise(600, 400, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, random.generate() | 0xff000000u);
+        QVERIFY(noise.save(photoPath));
+        for (int i = 0; i < 24; ++i) {
+            const auto item = data.addItem(QStringLiteral("Item %1").arg(i), nullptr, nullptr, 10);
+            const auto document =
+                data.store->insertNewInventoryDocument(QStringLiteral("Front"), {}, photoPath, {}, QDateTime());
+            document->itemID = item->ID;
+            item->PrimaryDocumentID = document->ID;
+        }
+        ComprehensiveReportPrintView report(*data.store, ZRReportPaper::Letter,
+                                            reportTitles(QStringLiteral("Comprehensive Report")), ZRReportFilter(),
+                                            ZRComprehensiveReportOptions());
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/ComprehensiveReport.pdf");
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old report");
+        }
+        std::optional<QString> failure;
+        {
+            FileSizeLimit limit(1536 * 1024);
+            failure = zrreport::writePdf(report, path, QStringLiteral("t"));
+        }
+        QVERIFY(failure.has_value());
+        QVERIFY2(failure->startsWith(QStringLiteral("File too large")), qPrintable(*failure));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old report"));
+        QCOMPARE(QDir(kavlo::test::privateHome().path()).entryList({"ComprehensiveReport.pdf*"}, QDir::Files).size(), 1);
+
+        // Without the limit the same report is whole, and far larger than the limit was.
+        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
+        QVERIFY(QFileInfo(path).size() > 3 * 1024 * 1024);
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        QCOMPARE(document.pageCount(), 25);
     }
 
     void saveCopy()
