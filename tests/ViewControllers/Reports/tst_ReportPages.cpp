@@ -13,8 +13,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPdfDocument>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -63,6 +67,37 @@ QString writtenText(const ZRReportPrintView &report, const QString &name)
     for (int page = 0; page < document.pageCount(); ++page)
         text += pdfText(document, page);
     return text;
+}
+
+// The pages of a report as pictures (one unit per point): drawn one by one from its whole
+// layout, or in one pass as they are written into a PDF.
+QList<QImage> pagePictures(const ZRReportPrintView &report, bool inOnePass)
+{
+    const QSize size(qCeil(report.pageWidth()), report.pageHeight());
+    QList<QImage> pages;
+    QPainter painter;
+    const auto start = [&] {
+        if (painter.isActive())
+            painter.end();
+        pages.append(QImage(size, QImage::Format_RGB32));
+        pages.last().fill(Qt::white);
+        painter.begin(&pages.last());
+    };
+    start();
+    if (inOnePass) {
+        report.drawPages(painter, [&] {
+            start();
+            return true;
+        });
+    } else {
+        for (int page = 0; page < report.totalPages(); ++page) {
+            if (page > 0)
+                start();
+            report.drawPage(painter, page);
+        }
+    }
+    painter.end();
+    return pages;
 }
 
 } // namespace
@@ -325,6 +360,48 @@ private slots:
                 // stands empty at the end.
                 QCOMPARE(lastPage, report.totalPages() - 1);
             }
+        }
+    }
+
+    // A report laid out while its pages are drawn draws the very pages of its whole layout: every
+    // step on its page, pages without steps of their own included, the footers' count alike.
+    void pagesDrawnInOnePassAreThePagesLaidOutWhole()
+    {
+        ReportFixture data;
+        for (int i = 0; i < 90; ++i)
+            data.addItem(QStringLiteral("Lamp %1").arg(i), i % 3 ? data.home : data.cabin, data.office, i);
+        const QString photoPath = data.store->dataFolder() + QStringLiteral("/photo.png");
+        QImage photo(300, 200, QImage::Format_RGB32);
+        photo.fill(QColor(30, 120, 200));
+        QVERIFY(photo.save(photoPath));
+        const auto document =
+            data.store->insertNewInventoryDocument(QStringLiteral("Front"), {}, photoPath, {}, QDateTime());
+        document->itemID = data.camera->ID;
+        data.camera->PrimaryDocumentID = document->ID;
+
+        using Maker = std::function<std::unique_ptr<ZRReportPrintView>()>;
+        const Maker list = [&] {
+            return std::make_unique<ListReport>(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(),
+                                                columns(true, true, true, 0, true));
+        };
+        const Maker comprehensive = [&] {
+            ZRReportFilter filter;
+            filter.locationID = data.home->ID;
+            filter.locationName = data.home->name;
+            return std::make_unique<ComprehensiveReportPrintView>(
+                *data.store, ZRReportPaper::A4, reportTitles(QStringLiteral("Comprehensive Report")), filter,
+                ZRComprehensiveReportOptions());
+        };
+        for (const Maker &make : {list, comprehensive}) {
+            const auto whole = make();
+            const auto onePass = make();
+            const QList<QImage> expected = pagePictures(*whole, false);
+            QVERIFY(expected.size() > 3);
+            QCOMPARE(onePass->totalPages(), whole->totalPages());
+            const QList<QImage> drawn = pagePictures(*onePass, true);
+            QCOMPARE(drawn.size(), expected.size());
+            for (qsizetype page = 0; page < drawn.size(); ++page)
+                QVERIFY2(drawn[page] == expected[page], qPrintable(QStringLiteral("page %1").arg(page + 1)));
         }
     }
 

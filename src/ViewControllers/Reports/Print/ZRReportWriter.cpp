@@ -110,11 +110,12 @@ std::optional<QString> writePdf(const ZRReportPrintView &view, const QString &pa
         if (!painter.begin(&writer))
             return failed;
         // A disk that refuses a piece ends the report there: the file is given up anyway.
-        for (int page = 0; page < view.totalPages() && !sink.failed(); ++page) {
-            if (page > 0)
-                writer.newPage();
-            view.drawPage(painter, page);
-        }
+        view.drawPages(painter, [&] {
+            if (sink.failed())
+                return false;
+            writer.newPage();
+            return true;
+        });
         painter.end();
         return sink.flushPending();
     });
