@@ -28,6 +28,7 @@
 #include "Views/ZRThumbnailCache.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,6 +216,37 @@ private Q_SLOTS:
         QCOMPARE(shownItems(), QStringList({"cup"}));
         tags.filterVC->searchField->setText(QStringLiteral("_"));
         QCOMPARE(shownItems(), QStringList());
+    }
+
+    void aStoredFilterOnARecordDeletedSinceNarrowsNothing()
+    {
+        // The box offers only records that exist, so it shows "all" for a location, category or
+        // packing list deleted since its choice was stored: the items must not stay narrowed by
+        // a choice the user can no longer see (a deleted category's items keep its ID).
+        const auto fragile = addTag("Fragile");
+        addItem("vase", {fragile->ID});
+        addItem("bowl", {fragile->ID})->roomID = "ROOM-GONE";
+        struct Case { QString key, value; };
+        const Case cases[] = {
+            {"TagsSearchfilterLocationID", "LOC-GONE"},
+            {"TagsSearchfilterRoomID", "ROOM-GONE"},
+            {"TagsSearchfilterPackingID", "PACK-GONE"},
+        };
+        for (const Case &c : cases) {
+            QSettings settings;
+            settings.setValue(c.key, c.value);
+            settings.sync();
+            TagsViewController &tags = show();
+            selectTag("Fragile");
+            QCOMPARE(tags.filterVC->locNamesPopup->currentIndex(), 0);
+            QCOMPARE(tags.filterVC->roomNamesPopup->currentIndex(), 0);
+            QCOMPARE(tags.filterVC->packingNamesPopup->currentIndex(), 0);
+            QVERIFY2(shownItems() == QStringList({"bowl", "vase"}), qPrintable(c.key));
+            QVERIFY(!tags.filtersOn());
+            m_screen.reset();
+            settings.remove(c.key);
+            settings.sync();
+        }
     }
 
     void withoutAStoredFilterTheBoxStaysClosedAndItemsWithoutTagsNeverPassATagFilter()

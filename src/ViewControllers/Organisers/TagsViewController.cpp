@@ -51,6 +51,7 @@ TagsViewController::TagsViewController(ZRData &store, QWidget *parent)
     filterVC->ConfigPrefix = ConfigPrefix;
     filterVC->setParent(filterContainerView);
     loadFilters();
+    connect(filterVC, &ZRItemFilterBox::filtersRebuilt, this, &TagsViewController::takeRebuiltFilters);
 }
 
 // --- Tags -----------------------------------------------------------------------------------------
@@ -99,6 +100,24 @@ void TagsViewController::loadFilters()
     m_conditions.collectionID = read(ZRItemFilterKeys::filterCollectionID);
     m_conditions.tagIDs = read(ZRItemFilterKeys::filterTagID);
     m_conditions.packingID = read(ZRItemFilterKeys::filterPackingID);
+}
+
+void TagsViewController::takeRebuiltFilters()
+{
+    // The box offers only the records that exist: a stored choice of a location, category,
+    // collection or packing list deleted since shows as "all", and narrows nothing either.
+    zrtags::ItemConditions rebuilt = m_conditions;
+    rebuilt.locationID = filterVC->filterLocationID;
+    rebuilt.roomID = filterVC->filterRoomID;
+    rebuilt.collectionID = filterVC->filterCollectionID;
+    rebuilt.packingID = filterVC->filterPackingID;
+    rebuilt.tagIDs = filterVC->filterTagID;
+    if (rebuilt.locationID == m_conditions.locationID && rebuilt.roomID == m_conditions.roomID
+        && rebuilt.collectionID == m_conditions.collectionID && rebuilt.packingID == m_conditions.packingID
+        && rebuilt.tagIDs == m_conditions.tagIDs)
+        return;
+    m_conditions = rebuilt;
+    reloadData();
 }
 
 void TagsViewController::itemFilterFilterChanged(ItemFilterVC *)
