@@ -2,10 +2,13 @@
 // from the data set and written as a PDF: 1,000 items well under a second, 10,000 under ten.
 // The comprehensive report, a page per item with its main photo (a 2400 x 1600 JPEG), written
 // as a PDF.
+// The summary report at 10,000 and 100,000 items: two pages, so its time is the reading of every
+// item's value from the newest snapshot (which holds one for each item) and its place.
 
 #include "BenchDataSet.h"
 #include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
+#include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
 
 #include <QFileInfo>
@@ -74,6 +77,23 @@ void BM_ComprehensiveReportPdf(benchmark::State &state)
     state.counters["MB"] = QFileInfo(path).size() / 1e6;
 }
 BENCHMARK(BM_ComprehensiveReportPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SummaryReportPdf(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    ZRData store(folder.path());
+    store.appData = makeBenchModel(static_cast<int>(state.range(0)), 1, store.dataFolder());
+    ZRReportTitles titles;
+    titles.mainTitle = QStringLiteral("Kavlo Report");
+    titles.subTitle = QStringLiteral("Summary Report");
+    const QString path = folder.path() + QStringLiteral("/SummaryReport.pdf");
+    for (auto _ : state) {
+        SummaryReportPrintView report(store, ZRReportPaper::Letter, titles, ZRReportFilter());
+        if (zrreport::writePdf(report, path, QStringLiteral("Kavlo Summary Report")))
+            state.SkipWithError("the report was not written");
+    }
+}
+BENCHMARK(BM_SummaryReportPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "App/ZRLockPasswords.h"
 #include "App/ZRPlatformServices.h"
 #include "Model/ZRData.h"
+#include "Model/ZRItemDetailTexts.h"
 #include "Model/ZRText.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
@@ -181,7 +182,7 @@ ZRSettingsViewController::ZRSettingsViewController(ZRData &store, AppDelegate *d
 
 QString ZRSettingsViewController::defaultWeightUnit()
 {
-    return QLocale().measurementSystem() == QLocale::MetricSystem ? QStringLiteral("kg") : QStringLiteral("lb");
+    return ZRItemDetailTexts::localeWeightUnit();
 }
 
 void ZRSettingsViewController::loadView()

@@ -100,8 +100,9 @@ public:
     // saves or posts: the caller saves and posts its own notifications.
 
     // By an index of the items' positions, checked against the list at each lookup: a found
-    // position must still hold an item of that ID, and a list that was added to, removed from or
-    // replaced is indexed anew. An item's ID never changes once it is in the list.
+    // position must still hold an item of that ID, a list that was added to, removed from or
+    // replaced is indexed anew, and an ID the index lacks is looked for in the list itself. An
+    // item's ID never changes once it is in the list.
     QV_InventoryItemPtr getInventoryFromID(const QString &ID) const;
     QString getInventoryItemNameFromID(const QString &ID) const;
     ZRM_RoomsPtr getRoomFromID(const QString &ID) const;

@@ -17,10 +17,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <future>
@@ -28,7 +30,35 @@
 
 namespace {
 
+// A restore unpacks into a working folder of this name inside the data folder (the X's made
+// random), holding files named by entry number and the files it replaced ("replaced-<n>").
 const QString kStagingPattern = QStringLiteral("/.restore-XXXXXX");
+
+bool isRestoreWorkingFolder(const QFileInfo &info)
+{
+    static const QRegularExpression folderName(QStringLiteral("^\\.restore-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression fileName(QStringLiteral("^(replaced-)?[0-9]+$"));
+    if (!info.isDir() || info.isSymLink() || !folderName.match(info.fileName()).hasMatch())
+        return false;
+    const QFileInfoList entries = QDir(info.absoluteFilePath())
+                                      .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries)
+        if (entry.isDir() || !fileName.match(entry.fileName()).hasMatch())
+            return false;
+    return true;
+}
+
+// Working folders that a restore cut short (the program killed) left behind.
+QStringList restoreWorkingFolders(const QString &folder)
+{
+    QStringList found;
+    const QFileInfoList candidates =
+        QDir(folder).entryInfoList({QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &info : candidates)
+        if (isRestoreWorkingFolder(info))
+            found << info.absoluteFilePath();
+    return found;
+}
 
 // What an archive may make us hold or unpack: the data set is parsed in memory, files are
 // streamed to disk. Far above any real data set or photo, far below what a forged header claims.
@@ -261,11 +291,20 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
     // Earlier backups kept in the data folder are not data: taken in, each backup would hold all
     // the ones before it. Left out unless a document of the data set is such a file.
     QList<std::pair<QString, QString>> earlierBackups;
+    // Files of subfolders come after the data folder's own: every entry has its bare name, and a
+    // restore takes the first of a name, so a copy of a photo kept in a subfolder must not come
+    // before the photo itself.
+    QList<std::pair<QString, QString>> inSubfolders;
+    // What a restore cut short left behind is no file of the data set.
+    const QStringList leftovers = restoreWorkingFolders(folder);
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
         const QString absolute = it.fileInfo().absoluteFilePath();
         if (absolute == targetPath || absolute == temporaryPath)
+            continue;
+        if (std::any_of(leftovers.cbegin(), leftovers.cend(),
+                        [&absolute](const QString &leftover) { return isInside(absolute, leftover); }))
             continue;
         if (absolute == dataFile) {
             hasDataFile = true;
@@ -275,9 +314,16 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
             earlierBackups.append({it.fileName(), file});
             continue;
         }
+        if (QDir(folder).relativeFilePath(file).contains(QLatin1Char('/'))) {
+            inSubfolders.append({it.fileName(), file});
+            continue;
+        }
         if (!add(it.fileName(), file))
             return error;
     }
+    for (const auto &[name, file] : std::as_const(inSubfolders))
+        if (!add(name, file))
+            return error;
     json.wait();
     if (helper.joinable())
         helper.join();
@@ -327,13 +373,20 @@ std::shared_ptr<ZRData::StagedRestore> ZRData::stageRestore(const QString &path,
     if (!model)
         return fail(reason.isEmpty() ? QStringLiteral("Error opening data file.") : reason);
 
+    // Working folders of earlier restores that were cut short hold nothing the data set uses.
+    for (const QString &leftover : restoreWorkingFolders(folder))
+        if (!QDir(leftover).removeRecursively())
+            qWarning("Restore: the working folder %s left by an earlier restore could not be removed", qPrintable(leftover));
+
     auto staged = std::make_shared<StagedRestore>();
     staged->model = model;
     // Inside the data folder, so the files later move in by rename, on the same file system.
     errno = 0;
     staged->staging = std::make_unique<QTemporaryDir>(folder + kStagingPattern);
+    // A cause is worded for the folder the working folder was to be made in: the data folder.
     if (!staged->staging->isValid())
-        return fail(zrwrite::causeFirst(errno ? zrwrite::failureText(folder, errno) : staged->staging->errorString(),
+        return fail(zrwrite::causeFirst(errno ? zrwrite::failureText(folder + kStagingPattern, errno)
+                                              : staged->staging->errorString(),
                                         zrText("The data folder cannot take the restored files.")));
 
     const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();

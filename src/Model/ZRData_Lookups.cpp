@@ -55,12 +55,21 @@ QV_InventoryItemPtr ZRData::getInventoryFromID(const QString &ID) const
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto found = m_itemIndex.positions.constFind(ID);
         if (found == m_itemIndex.positions.cend())
-            return nullptr;
+            break;
         const qsizetype position = found.value();
         // Items moved in place (a sort, a drag) leave positions behind: index anew once.
         if (position < items.size() && items[position] && items[position]->ID == ID)
             return items[position];
         indexItems(items);
+    }
+    // An item removed and another added between two lookups leave the list as long as it was, in
+    // the same storage, which the index cannot tell from no change: an ID it lacks is looked for.
+    for (const auto &item : items) {
+        // As in the index, an item without an ID is no match (not even for an empty text).
+        if (item && !item->ID.isNull() && item->ID == ID) {
+            indexItems(items);
+            return item;
+        }
     }
     return nullptr;
 }

@@ -53,12 +53,6 @@ QString lastNameWithID(const ZRRecordList<Record> &records, const QString &ID)
     return name;
 }
 
-bool usesMetricSystem(const QLocale &locale)
-{
-    // Only the US customary system weighs in pounds; the UK's imperial locale weighs in kilograms.
-    return locale.measurementSystem() != QLocale::ImperialUSSystem;
-}
-
 } // namespace
 
 QString ZRItemDetailTexts::toCurrencyString(double amount, const QString &negativeFormat)
@@ -84,7 +78,12 @@ QString ZRItemDetailTexts::weightUnit(const ZRM_Model *model, const QLocale &loc
 {
     if (model && !model->weightUnit.isEmpty())
         return model->weightUnit;
-    return usesMetricSystem(locale) ? QStringLiteral("kg") : QStringLiteral("lb");
+    return localeWeightUnit(locale);
+}
+
+QString ZRItemDetailTexts::localeWeightUnit(const QLocale &locale)
+{
+    return locale.measurementSystem() == QLocale::ImperialUSSystem ? QStringLiteral("lb") : QStringLiteral("kg");
 }
 
 ZRItemDetailTexts ZRItemDetailTexts::forItem(const QV_InventoryItem &item, const ZRM_Model *model,

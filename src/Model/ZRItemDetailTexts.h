@@ -47,6 +47,9 @@ struct ZRItemDetailTexts
     static QString mediumDate(const QDateTime &date, const QLocale &locale = QLocale());
     // The weight unit the panel shows.
     static QString weightUnit(const ZRM_Model *model, const QLocale &locale = QLocale());
+    // The unit every weight is named in when the data set names none: lb under the US customary
+    // system, kg elsewhere (the UK's imperial locale weighs in kilograms).
+    static QString localeWeightUnit(const QLocale &locale = QLocale());
 };
 
 // Enabled, visible and checked states of the Items screen's controls after a selection change,

@@ -1,5 +1,6 @@
 #include "Model/ZROrganiserRows.h"
 
+#include "Model/ZRReportPageModel.h"
 #include "Model/ZRTextSearch.h"
 
 namespace zrorganiser {
@@ -32,24 +33,15 @@ QHash<QString, double> valuesByRecord(const ZRM_Model *model, QString QV_Invento
     QHash<QString, double> values;
     if (!model)
         return values;
-    // One pass over the newest snapshot and one over the items: the first entry of an item
-    // counts, as a lookup from the front would find it.
-    QHash<QString, double> newest;
-    if (const ZRM_ZRLogPtr log = model->currentLog()) {
-        newest.reserve(log->assetLogs.size());
-        for (const auto &entry : log->assetLogs)
-            if (entry && !entry->categoryID.isNull() && !newest.contains(entry->categoryID))
-                newest.insert(entry->categoryID, entry->value.toDouble());
-    }
+    // One pass over the newest snapshot and one over the items.
+    const zrreport::NewestValues newest(model);
     for (const auto &item : model->assetscat) {
         if (!item)
             continue;
         const QString &recordID = (*item).*field;
         if (recordID.isNull())
             continue;
-        const auto found = item->ID.isNull() ? newest.cend() : newest.constFind(item->ID);
-        const double value = found != newest.cend() ? *found : item->purchasePrice.toDouble();
-        values[recordID] += value;
+        values[recordID] += newest.itemValue(*item);
     }
     return values;
 }

@@ -92,12 +92,57 @@ QList<QV_InventoryItemExPtr> filteredCopies(ZRData &store, const ZRReportFilter 
 
 double itemValue(const ZRM_Model *model, const QV_InventoryItem &item)
 {
-    if (model)
-        if (const ZRM_ZRLogPtr newest = model->currentLog())
-            for (const ZRM_CategoryLogPtr &entry : newest->assetLogs)
-                if (entry && entry->categoryID == item.ID)
-                    return entry->value.toDouble();
-    return item.purchasePrice.toDouble();
+    return NewestValues(model).itemValue(item);
+}
+
+NewestValues::NewestValues(const ZRM_Model *model)
+{
+    const ZRM_ZRLogPtr newest = model ? model->currentLog() : nullptr;
+    if (!newest)
+        return;
+    m_values.reserve(newest->assetLogs.size());
+    for (const ZRM_CategoryLogPtr &entry : newest->assetLogs)
+        if (entry && !entry->categoryID.isNull() && !m_values.contains(entry->categoryID))
+            m_values.insert(entry->categoryID, entry->value.toDouble());
+}
+
+std::optional<double> NewestValues::snapshotValue(const QString &itemID) const
+{
+    if (itemID.isNull())
+        return std::nullopt;
+    const auto found = m_values.constFind(itemID);
+    return found == m_values.cend() ? std::nullopt : std::optional<double>(*found);
+}
+
+double NewestValues::itemValue(const QV_InventoryItem &item) const
+{
+    return snapshotValue(item.ID).value_or(item.purchasePrice.toDouble());
+}
+
+DocumentIndex::DocumentIndex(const ZRM_Model *model)
+{
+    if (!model)
+        return;
+    for (const ZRM_InventoryDocumentPtr &document : model->documents) {
+        if (!document)
+            continue;
+        if (!document->ID.isNull())
+            m_byID[document->ID].append(document);
+        if (!document->itemID.isNull() && !m_firstOfItem.contains(document->itemID))
+            m_firstOfItem.insert(document->itemID, document);
+    }
+}
+
+QList<ZRM_InventoryDocumentPtr> DocumentIndex::withID(const QString &ID) const
+{
+    return ID.isNull() ? QList<ZRM_InventoryDocumentPtr>() : m_byID.value(ID);
+}
+
+ZRM_InventoryDocumentPtr DocumentIndex::anyOrMain(const QString &itemID, const QString &mainDocID) const
+{
+    if (const QList<ZRM_InventoryDocumentPtr> main = withID(mainDocID); !main.isEmpty())
+        return main.constFirst();
+    return itemID.isNull() ? nullptr : m_firstOfItem.value(itemID);
 }
 
 int warrantyMonths(const QV_InventoryItem &item)

@@ -6,13 +6,16 @@
 // reads the data set.
 
 #include "Model/QV_InventoryItem.h"
+#include "Model/ZRM_DocumentRecords.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSizeF>
 #include <QString>
 
 #include <map>
+#include <optional>
 
 class ZRData;
 class ZRM_Model;
@@ -104,6 +107,41 @@ QList<QV_InventoryItemExPtr> filteredCopies(ZRData &store, const ZRReportFilter 
 // The item's value: its value in the newest snapshot when that snapshot holds one for it, else
 // its purchase price; 0 when neither is set.
 double itemValue(const ZRM_Model *model, const QV_InventoryItem &item);
+
+// The newest snapshot's values by item ID, read in one pass, for a report that asks for every
+// listed item's value: a walk through the snapshot for each item would take minutes at many
+// items. The first entry of an item counts, as a walk from the front finds it; a null ID matches
+// nothing. The caller holds the store's lock while it is made.
+class NewestValues
+{
+public:
+    explicit NewestValues(const ZRM_Model *model);
+    // The item's value in the newest snapshot; none when the snapshot holds no entry for it.
+    std::optional<double> snapshotValue(const QString &itemID) const;
+    // itemValue's rule: the snapshot value, else the purchase price.
+    double itemValue(const QV_InventoryItem &item) const;
+
+private:
+    QHash<QString, double> m_values;
+};
+
+// The data set's documents by ID and by item, indexed in one pass for a report that looks up
+// documents for each of its items. Lookups answer as the store's do: in store order, a null ID
+// matching nothing. The caller holds the store's lock while it is made and used.
+class DocumentIndex
+{
+public:
+    explicit DocumentIndex(const ZRM_Model *model);
+    // The documents with this ID, in store order.
+    QList<ZRM_InventoryDocumentPtr> withID(const QString &ID) const;
+    // The main document when there is one of that ID, else the item's first document
+    // (ZRData::getAnyOrMainDocumentForItemID).
+    ZRM_InventoryDocumentPtr anyOrMain(const QString &itemID, const QString &mainDocID) const;
+
+private:
+    QHash<QString, QList<ZRM_InventoryDocumentPtr>> m_byID;
+    QHash<QString, ZRM_InventoryDocumentPtr> m_firstOfItem;
+};
 
 // "(Home, Office, Cameras, Insured)": the present, non-empty names in the order location,
 // category, collection, tag; a null text when there is none.

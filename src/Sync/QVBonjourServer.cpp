@@ -226,6 +226,13 @@ void QVBonjourServer::acceptConnections()
             refuse(socket, QStringLiteral("The app is locked"));
             continue;
         }
+        // The same phone connecting again has given up its earlier connection (its network dropped
+        // or its app was stopped mid-sync, often without a word reaching us): that one goes, with
+        // any item not yet acknowledged, which the phone sends again. Another phone waits its turn.
+        if (socketCon && address == m_peerAddress) {
+            logMessage(QStringLiteral("    %1 connected again: Disconnecting ... the earlier connection").arg(address));
+            endExchange(true);
+        }
         if (socketCon) {
             refuse(socket, QStringLiteral("Busy with the exchange of %1").arg(m_peerAddress));
             continue;

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <limits>
+
 // The title line over an editor's form: 15 pixels, demi-bold, named "titleLabel".
 inline QLabel *zrFormTitle(QWidget *parent)
 {
@@ -33,6 +35,9 @@ inline QLineEdit *zrFormField(const QString &objectName, QWidget *parent)
 {
     auto *field = new QLineEdit(parent);
     field->setObjectName(objectName);
+    // A stored text longer than the line edit's own limit (32767 characters) would be cut when
+    // shown, and saved cut.
+    field->setMaxLength(std::numeric_limits<int>::max());
     return field;
 }
 

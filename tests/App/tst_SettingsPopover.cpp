@@ -383,6 +383,7 @@ private Q_SLOTS:
         QTest::newRow("metric, none stored") << QLocale(QLocale::German, QLocale::Germany) << QString() << "kg";
         QTest::newRow("US, none stored") << QLocale(QLocale::English, QLocale::UnitedStates) << QString() << "lb";
         QTest::newRow("US, empty stored") << QLocale(QLocale::English, QLocale::UnitedStates) << QString("") << "lb";
+        QTest::newRow("British, none stored") << QLocale(QLocale::English, QLocale::UnitedKingdom) << QString() << "kg";
         QTest::newRow("stored wins") << QLocale(QLocale::German, QLocale::Germany) << QString("oz") << "oz";
     }
     void formShowsTheDataSetsLabels()

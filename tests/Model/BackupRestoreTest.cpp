@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 
 namespace {
@@ -375,6 +376,56 @@ TEST_F(BackupFixture, BackupsKeptInTheDataFolderAreNotTakenIntoTheNext)
     for (const char *backup : {"monday.zip", "tuesday.zip", "tuesday copy.ZIP"})
         EXPECT_FALSE(names.contains(QLatin1String(backup))) << backup;
     EXPECT_EQ(entryNames(folder + "/tuesday.zip"), entryNames(folder + "/monday.zip"));
+}
+
+// A restore cut short (the program killed while it unpacked) leaves its working folder in the
+// data folder: the next backup does not take its files in (they would come back as loose files
+// "0", "1" … at the next restore), and the next restore clears it away. A folder of the user's
+// that only looks like one is neither.
+TEST_F(BackupFixture, AWorkingFolderLeftByACutRestoreIsNotBackedUpAndGoesAtTheNextRestore)
+{
+    fillDataFolder();
+    const QString left = folder + "/.restore-aBcDeF";
+    writeFile(left + "/0", "half of a photo");
+    writeFile(left + "/3", "a thumbnail");
+    writeFile(left + "/replaced-0", "a photo that was replaced");
+    const QString usersOwn = folder + "/.restore-photos";
+    writeFile(usersOwn + "/list.txt", "what to restore");
+
+    ASSERT_EQ(store->backupToFilePath(archive()), std::nullopt);
+    const QStringList names = entryNames(archive());
+    for (const char *name : {"0", "3", "replaced-0"})
+        EXPECT_FALSE(names.contains(QLatin1String(name))) << name;
+    EXPECT_TRUE(names.contains("list.txt"));
+    EXPECT_TRUE(names.contains("DOC-1.jpg"));
+
+    ASSERT_EQ(store->restoreFromFilePath(archive()), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_EQ(kavlo::test::fileBytes(usersOwn + "/list.txt"), "what to restore");
+    EXPECT_EQ(QDir(folder).entryList({".restore-*"}, QDir::Dirs | QDir::Hidden), QStringList{".restore-photos"});
+    for (const char *name : {"0", "3", "replaced-0"})
+        EXPECT_FALSE(QFileInfo::exists(folder + "/" + name)) << name;
+}
+
+// Every file is stored under its bare name and a restore takes the first entry of a name: a copy
+// of a photo kept in a subfolder must not come back in place of the photo itself. (Many folders,
+// so that the directory walk is all but sure to meet one before the photo.)
+TEST_F(BackupFixture, SameNamedFilesInSubfoldersDoNotTakeTheDataFilesPlace)
+{
+    fillDataFolder();
+    for (int i = 0; i < 32; ++i) {
+        writeFile(folder + QStringLiteral("/old %1/DOC-1.jpg").arg(i), "an older copy");
+        writeFile(folder + QStringLiteral("/old %1/DOC-1_t.jpg").arg(i), "an older thumbnail");
+    }
+    ASSERT_EQ(store->backupToFilePath(archive()), std::nullopt);
+    EXPECT_EQ(entryBytes(archive(), "DOC-1.jpg"), "photo bytes");
+
+    const QString otherFolder = m_root.path() + "/other/kavlo";
+    ZRData other(otherFolder);
+    ASSERT_EQ(other.getApplicationData(), std::nullopt);
+    ASSERT_EQ(other.restoreFromFilePath(archive()), std::nullopt);
+    EXPECT_EQ(kavlo::test::fileBytes(otherFolder + "/DOC-1.jpg"), "photo bytes");
+    EXPECT_EQ(kavlo::test::fileBytes(otherFolder + "/DOC-1_t.jpg"), "thumbnail bytes");
 }
 
 // A backup chosen over a file of the data folder would put the archive in its place, and the
@@ -780,6 +831,28 @@ TEST_F(BackupFixture, RestoreWhoseSaveFailsPutsEverythingBack)
     EXPECT_EQ(store->appData, modelBefore);
     EXPECT_EQ(store->serializeAppData(), dataSetBefore);
     EXPECT_EQ(store->chartZrLogArray.size(), 3);
+}
+
+// A data folder that takes no new file (read-only): the message names that folder, not the one
+// above it, where the user would look in vain.
+TEST_F(BackupFixture, RestoreIntoADataFolderThatTakesNoFileNamesThatFolder)
+{
+    fillDataFolder();
+    makeArchive(m_root.path() + "/good.zip", {{"appdata.json", validJson()}, {"DOC-1.jpg", "restored photo"}});
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(m_root.path(), open));
+    ASSERT_TRUE(QFile::setPermissions(m_root.path() + "/good.zip", open));
+    ASSERT_TRUE(QFile::setPermissions(folder, open & ~QFileDevice::WriteOwner));
+    // Root writes anywhere: this thread checks files as nobody instead (no change when not root).
+    const int fileUser = setfsuid(65534);
+    const auto failure = store->restoreFromFilePath(m_root.path() + "/good.zip");
+    setfsuid(fileUser);
+    QFile::setPermissions(folder, open);
+
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->startsWith("\"" + folder + "\" is not writable.")) << failure->toStdString();
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "photo bytes");
 }
 
 TEST_F(BackupFixture, WorkersLeaveTheDataSetToTheMainThread)

@@ -165,6 +165,23 @@ TEST_F(StoreLookups, ItemsByIDFollowEveryChangeOfTheList)
     expectAsScan("emptied");
 }
 
+// A removal and an addition between two lookups leave the list as long as it was, in the same
+// storage: the item added is still found (a phone's item arriving after a delete, for one).
+TEST_F(StoreLookups, ItemAddedAfterARemovalOfTheSameCountIsFound)
+{
+    auto &items = model().assetscat;
+    for (const char *id : {"A", "B", "C"})
+        items.append(item(id, id));
+    ASSERT_TRUE(store->getInventoryFromID("A"));
+    const auto *storage = items.constData();
+    items.removeAt(1);
+    items.append(item("D", "Desk"));
+    ASSERT_EQ(items.constData(), storage); // the case at hand: same storage, same count
+    ASSERT_TRUE(store->getInventoryFromID("D"));
+    EXPECT_EQ(store->getInventoryFromID("D")->Name, "Desk");
+    EXPECT_FALSE(store->getInventoryFromID("B"));
+}
+
 TEST_F(StoreLookups, ItemIDByNameIsTheFirstExactMatch)
 {
     model().assetscat.append(item("A", "Lamp"));

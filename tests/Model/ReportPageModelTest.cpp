@@ -152,6 +152,74 @@ TEST_F(ReportPageModel, ValueIsTheNewestSnapshotsElseThePurchasePrice)
     EXPECT_EQ(zrreport::itemValue(nullptr, *notInSnapshot), 40);
 }
 
+// The values a report reads once for all its items answer as a walk through the newest snapshot
+// would: an item's first entry counts (also when it holds 0), and an entry without an ID
+// belongs to no item.
+TEST_F(ReportPageModel, NewestValuesTakeAnItemsFirstEntry)
+{
+    auto twice = addItem(QStringLiteral("twice"), {}, {}, 100);
+    auto zero = addItem(QStringLiteral("zero"), {}, {}, 100);
+    auto absent = addItem(QStringLiteral("absent"), {}, {}, 40);
+    auto log = std::make_shared<ZRM_ZRLog>();
+    const auto add = [&](const QString &id, double value) {
+        auto entry = std::make_shared<ZRM_CategoryLog>();
+        entry->categoryID = id;
+        entry->value = value;
+        log->assetLogs.append(entry);
+    };
+    add(QString(), 7);
+    add(twice->ID, 250);
+    add(zero->ID, 0);
+    add(twice->ID, 999);
+    log->assetLogs.append(nullptr);
+    model().zrLogArray.append(log);
+
+    const zrreport::NewestValues values(&model());
+    EXPECT_EQ(values.snapshotValue(twice->ID), 250);
+    EXPECT_EQ(values.snapshotValue(zero->ID), 0);
+    EXPECT_EQ(values.snapshotValue(absent->ID), std::nullopt);
+    EXPECT_EQ(values.snapshotValue(QString()), std::nullopt);
+    for (const auto &item : {twice, zero, absent})
+        EXPECT_EQ(values.itemValue(*item), zrreport::itemValue(&model(), *item)) << qPrintable(item->Name);
+    EXPECT_EQ(values.itemValue(*absent), 40);
+    EXPECT_EQ(zrreport::NewestValues(nullptr).itemValue(*twice), 100);
+}
+
+// The document index finds what the store's own lookup finds, for every pair of item and main
+// document, among documents that share IDs, lack them or belong to no item.
+TEST_F(ReportPageModel, DocumentIndexAnswersAsTheStore)
+{
+    const auto document = [&](const QString &id, const QString &itemID) {
+        auto record = std::make_shared<ZRM_InventoryDocument>();
+        record->ID = id;
+        record->itemID = itemID;
+        record->path = QStringLiteral("%1 of %2 #%3").arg(id, itemID).arg(model().documents.size());
+        model().documents.append(record);
+        return record;
+    };
+    document(QStringLiteral("D1"), QStringLiteral("I-a"));
+    document(QStringLiteral("D2"), QStringLiteral("I-a"));
+    document(QStringLiteral("D2"), QStringLiteral("I-b")); // the same ID twice: the first counts
+    document(QString(), QStringLiteral("I-c"));
+    document(QStringLiteral("D3"), QString());
+    model().documents.append(nullptr);
+
+    const zrreport::DocumentIndex index(&model());
+    const QStringList ids = {QString(), QStringLiteral(""), QStringLiteral("I-a"), QStringLiteral("I-b"),
+                             QStringLiteral("I-c"), QStringLiteral("I-none")};
+    const QStringList mains = {QString(), QStringLiteral(""), QStringLiteral("D1"), QStringLiteral("D2"),
+                               QStringLiteral("D3"), QStringLiteral("D-none")};
+    for (const QString &itemID : ids)
+        for (const QString &main : mains)
+            EXPECT_EQ(index.anyOrMain(itemID, main), store->getAnyOrMainDocumentForItemID(itemID, main))
+                << qPrintable(itemID) << " / " << qPrintable(main);
+    const auto twice = index.withID(QStringLiteral("D2"));
+    ASSERT_EQ(twice.size(), 2);
+    EXPECT_EQ(twice[0]->itemID, QStringLiteral("I-a"));
+    EXPECT_EQ(twice[1]->itemID, QStringLiteral("I-b"));
+    EXPECT_TRUE(index.withID(QString()).isEmpty());
+}
+
 QV_InventoryItemExPtr copyNamed(const QString &name, const QString &location, const QString &room)
 {
     auto copy = std::make_shared<QV_InventoryItemEx>();

@@ -99,8 +99,11 @@ class Phone
 public:
     QTcpSocket socket;
 
-    bool connectTo(quint16 port)
+    // From `from` when given: another address of this computer plays another phone.
+    bool connectTo(quint16 port, const QHostAddress &from = QHostAddress())
     {
+        if (!from.isNull() && !socket.bind(from))
+            return false;
         socket.connectToHost(QHostAddress::LocalHost, port);
         return kavlo::test::waitUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; }, kWaitMs);
     }
@@ -138,9 +141,9 @@ public:
     // The server has taken in all that was sent and sent nothing back; the connection is open.
     bool staysQuiet(const QObject &server) { return kavlo::test::staysQuiet(socket, server); }
     // Connects, takes the packet, sends the command and takes its acknowledgement.
-    bool startExchange(quint16 port)
+    bool startExchange(quint16 port, const QHostAddress &from = QHostAddress())
     {
-        if (!connectTo(port) || !receivePacket())
+        if (!connectTo(port, from) || !receivePacket())
             return false;
         send(le64(QVBonjourServer::bjCmdSendNew));
         return receiveAck();
@@ -562,7 +565,7 @@ private Q_SLOTS:
         QCOMPARE(item(QStringLiteral("R"))->Name, QStringLiteral("Resent"));
     }
 
-    void secondClientWhileOneIsOpenIsTurnedAway()
+    void anotherPhoneWhileOneIsOpenIsTurnedAway()
     {
         Phone first;
         QVERIFY(first.startExchange(port()));
@@ -571,11 +574,11 @@ private Q_SLOTS:
         KAVLO_TRY_COMPARE(m_server->state(), State::ReadingItem);
 
         Phone second;
-        QVERIFY(second.connectTo(port()));
+        QVERIFY(second.connectTo(port(), QHostAddress(QStringLiteral("127.0.0.2"))));
         second.send(le64(QVBonjourServer::bjCmdSendNew) + bytes);
         QVERIFY(second.waitClosed());
         QCOMPARE(second.socket.bytesAvailable(), 0);
-        QVERIFY(logHas(QStringLiteral("Busy with the exchange of 127.0.0.1: Disconnecting")));
+        QVERIFY(logHas(QStringLiteral("Busy with the exchange of 127.0.0.1: Disconnecting ... 127.0.0.2")));
 
         // The first exchange goes on untouched.
         QCOMPARE(m_server->state(), State::ReadingItem);
@@ -587,6 +590,44 @@ private Q_SLOTS:
 
         Phone third;
         QVERIFY(third.startExchange(port()));
+    }
+
+    // A phone whose network dropped, or whose app was stopped, mid-sync often leaves its connection
+    // open here without a word; when it connects again, the new connection is served at once and
+    // the abandoned one goes, with its unfinished item.
+    void phoneThatConnectsAgainReplacesItsAbandonedConnection_data()
+    {
+        QTest::addColumn<int>("sentBeforeLeaving"); // bytes of the item framing sent; -1: not even the command
+        QTest::newRow("before its command") << -1;
+        QTest::newRow("in the middle of an item") << 30;
+    }
+    void phoneThatConnectsAgainReplacesItsAbandonedConnection()
+    {
+        QFETCH(int, sentBeforeLeaving);
+        const QByteArray bytes = framed(itemMessage(QStringLiteral("AGAIN"), QStringLiteral("Sent again")));
+        Phone abandoned;
+        if (sentBeforeLeaving < 0) {
+            QVERIFY(abandoned.connectTo(port()));
+            QVERIFY(abandoned.receivePacket());
+            KAVLO_TRY_COMPARE(m_server->state(), State::AwaitingCommand);
+        } else {
+            QVERIFY(abandoned.startExchange(port()));
+            abandoned.send(bytes.left(sentBeforeLeaving));
+            KAVLO_TRY_COMPARE(m_server->state(), State::ReadingItem);
+        }
+
+        Phone again;
+        QVERIFY(again.startExchange(port()));
+        again.send(bytes);
+        QVERIFY(again.receiveAck());
+        QVERIFY(abandoned.waitClosed());
+        QCOMPARE(abandoned.socket.bytesAvailable(), 0);
+        QVERIFY(logHas(QStringLiteral("127.0.0.1 connected again: Disconnecting")));
+        QCOMPARE(m_store->appData->assetscat.size(), 1);
+        QCOMPARE(item(QStringLiteral("AGAIN"))->Name, QStringLiteral("Sent again"));
+        again.send(le64(0));
+        QVERIFY(again.waitClosed());
+        KAVLO_TRY_COMPARE(m_server->state(), State::Idle);
     }
 
     void silentPeerIsCutAfterTheIdleTime_data()

@@ -193,6 +193,7 @@ private Q_SLOTS:
     void addTokenFromNamePopup();
     void savingExistingItemPostsAfterTheWrite();
     void savingNewItemPostsOnlyNewRecord();
+    void longTextsAreSavedWhole();
     void refusedInputChangesNothing();
     void failedWriteShowsStoreMessageAndPostsNothing();
     void itemDeletedWhileOpenIsNotSavedInto();
@@ -454,8 +455,11 @@ void TestEditAssetCategoryViewController::weightUnitAndTagImages()
 {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     const QLocale germany(QLocale::German, QLocale::Germany);
+    const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
     QCOMPARE(EditAssetCategoryViewController::weightUnitFor(QString(), us), QStringLiteral("lb"));
     QCOMPARE(EditAssetCategoryViewController::weightUnitFor(QString(), germany), QStringLiteral("kg"));
+    // The same unit as the detail panel names beside the saved weight.
+    QCOMPARE(EditAssetCategoryViewController::weightUnitFor(QString(), uk), QStringLiteral("kg"));
     QCOMPARE(EditAssetCategoryViewController::weightUnitFor(QStringLiteral(""), germany), QStringLiteral("kg"));
     QCOMPARE(EditAssetCategoryViewController::weightUnitFor(QStringLiteral("lb"), germany), QStringLiteral("lb"));
 
@@ -601,6 +605,28 @@ void TestEditAssetCategoryViewController::savingExistingItemPostsAfterTheWrite()
     // The editor leaves its popover to the screen that opened it.
     QVERIFY(shown.popover->isShown());
     QVERIFY(e->errorLabel->isHidden());
+}
+
+// Texts far longer than anyone types (pasted, or from the phone) must come back whole: a field
+// that cut them at its length limit had Save store the cut text in place of the item's own.
+void TestEditAssetCategoryViewController::longTextsAreSavedWhole()
+{
+    Sample sample;
+    const QString notes = QString(40000, QLatin1Char('n')) + QStringLiteral(" end");
+    const QString desc = QStringLiteral("d").repeated(33000);
+    sample.espresso->notes = notes;
+    sample.espresso->desc = desc;
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    retype(e->quantity, QStringLiteral("3"));
+
+    kavlo::test::PostRecorder spy;
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
+    QCOMPARE(sample.espresso->quantity.toInt(), 3);
+    QCOMPARE(sample.espresso->notes.size(), notes.size());
+    QCOMPARE(sample.espresso->notes, notes);
+    QCOMPARE(sample.espresso->desc, desc);
 }
 
 void TestEditAssetCategoryViewController::savingNewItemPostsOnlyNewRecord()

@@ -14,6 +14,8 @@
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
+#include "ViewControllers/Inventory/ZRItemDetailPanel.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -35,6 +37,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QWindow>
@@ -965,6 +968,45 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(!items.KWTEditCategoryPopover()->isShown());
         QCOMPARE(items.selectedInventoryItem, bell);
         QCOMPARE(shownNames(), QStringList({"Ax", "Zither"}));
+    }
+
+    // An item saved through the editor keeps its row selected; a search typed afterwards that
+    // hides it must take the detail panel and the commands off it, as for any selected item
+    // (the panel showed it on, with an Edit button and bar buttons that did nothing).
+    void anEditedItemHiddenBySearchIsNoLongerShown_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("others remain") << "x" << QStringList({"Ax"});
+        QTest::newRow("nothing found") << "zzz" << QStringList();
+    }
+
+    void anEditedItemHiddenBySearchIsNoLongerShown()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, shown);
+        installFakeEditor();
+        auto ax = addItem("Ax", 1);
+        auto bell = addItem("Bell", 2);
+        InventoryViewController &items = screen();
+        clickRow(1);
+        items.inventoryItemDoubleClickHandler(items.tableViewA);
+        m_editors.last()->savedID = bell->ID;
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        ZRNotificationCenter::postNotification(ZRNotification::AssetCategorySave, QVariant::fromValue(bell));
+        QCoreApplication::processEvents();
+        KAVLO_TRY_VERIFY(!items.KWTEditCategoryPopover()->isShown());
+        QCOMPARE(items.selectedInventoryItem, bell);
+
+        QTest::keyClicks(items.itemFilterBox->searchField, search);
+        QCoreApplication::processEvents();
+        QCOMPARE(shownNames(), shown);
+        QVERIFY(items.selectedInventoryItem != bell);
+        QCOMPARE(items.selectedInventoryItem, shown.isEmpty() ? QV_InventoryItemPtr() : ax);
+        QCOMPARE(items.itemDetails->detailPanel->nameCtl->text(), shown.isEmpty() ? QString() : QString("Ax"));
+        QCOMPARE(items.editButtonA->isEnabled(), !shown.isEmpty());
+        QCOMPARE(items.deleteButtonA->isEnabled(), !shown.isEmpty());
+        QCOMPARE(items.addButtonJ->isEnabled(), !shown.isEmpty());
     }
 
     // The screen waits for a saved item's row to select it again; when that item is gone before

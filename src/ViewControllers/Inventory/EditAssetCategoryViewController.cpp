@@ -4,6 +4,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRItemDetailTexts.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRTagItems.h"
@@ -418,7 +419,7 @@ QString EditAssetCategoryViewController::weightUnitFor(const QString &dataSetUni
 {
     if (!dataSetUnit.isEmpty())
         return dataSetUnit;
-    return locale.measurementSystem() == QLocale::MetricSystem ? QStringLiteral("kg") : QStringLiteral("lb");
+    return ZRItemDetailTexts::localeWeightUnit(locale);
 }
 
 // --- Filling the form -----------------------------------------------------------------------

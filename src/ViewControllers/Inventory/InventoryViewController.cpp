@@ -546,24 +546,25 @@ void InventoryViewController::reloadItemTable()
     // a first showing does; with no row at all the screen's state follows the empty selection.
     if (!tableViewA->selectionModel()->selectedRows().isEmpty())
         return;
-    // A saved item that left the data set before its row came (deleted elsewhere, Delete All)
-    // will never come: stop waiting for it, or the screen goes on showing it.
-    if (!m_editedItemInventoryItemID.isNull() && !m_store.getInventoryFromID(m_editedItemInventoryItemID))
+    // A saved item the list does not show (it left the data set before its row came, or the
+    // search or a filter hides it) will never get its row: stop waiting for it, or the screen
+    // goes on showing it with commands that find no item.
+    const int editedRow =
+        m_editedItemInventoryItemID.isNull() ? -1 : m_itemRows.rowOfItemID(m_editedItemInventoryItemID);
+    if (editedRow < 0)
         m_editedItemInventoryItemID = QString();
-    const bool awaitingEditedItem = !m_editedItemInventoryItemID.isNull();
-    const QString recordedID = awaitingEditedItem ? m_editedItemInventoryItemID
-        : selectedInventoryItem                 ? selectedInventoryItem->ID
-                                                : QString();
-    const int recordedRow = recordedID.isNull() ? -1 : m_itemRows.rowOfItemID(recordedID);
+    const int recordedRow = editedRow >= 0       ? editedRow
+        : selectedInventoryItem ? m_itemRows.rowOfItemID(selectedInventoryItem->ID)
+                                : -1;
     if (recordedRow >= 0) {
         // Selected where it stands: the view stays where the user left it.
         const bool autoScroll = tableViewA->hasAutoScroll();
         tableViewA->setAutoScroll(false);
         tableViewA->selectRowAlone(recordedRow);
         tableViewA->setAutoScroll(autoScroll);
-    } else if (!awaitingEditedItem && tableViewA->numberOfRows() > 0) {
+    } else if (tableViewA->numberOfRows() > 0) {
         tableViewA->selectRowAlone(0);
-    } else if (!awaitingEditedItem) {
+    } else {
         // No row: the commands that need an item go off, also on a first showing of an empty list.
         itemTableSelectionDidChange();
     }

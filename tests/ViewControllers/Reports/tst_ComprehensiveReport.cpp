@@ -319,6 +319,7 @@ private slots:
                                              << "Weight: 2.5 kg";
         QTest::newRow("none, not metric") << "" << QLocale(QLocale::English, QLocale::UnitedStates) << "Weight: 2.5 lb";
         QTest::newRow("none, metric") << "" << QLocale(QLocale::German, QLocale::Germany) << "Weight: 2,5 kg";
+        QTest::newRow("none, British") << "" << QLocale(QLocale::English, QLocale::UnitedKingdom) << "Weight: 2.5 kg";
     }
     void weightUnit()
     {

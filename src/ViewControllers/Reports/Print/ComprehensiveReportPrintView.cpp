@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRItemDetailTexts.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -107,29 +108,24 @@ ComprehensiveReportPrintView::ComprehensiveReportPrintView(ZRData &store, ZRRepo
             m_customLabels[2] = model->customC;
             m_customLabels[3] = model->customD;
             m_weightUnit = model->weightUnit;
-            const ZRM_ZRLogPtr newest = model->currentLog();
+            const zrreport::NewestValues values(model);
+            const zrreport::DocumentIndex documents(model);
             for (const QV_InventoryItemExPtr &item : std::as_const(m_records)) {
                 ItemData data;
-                if (newest)
-                    for (const ZRM_CategoryLogPtr &entry : newest->assetLogs)
-                        if (entry && entry->categoryID == item->ID) {
-                            data.currentValue = entry->value.toDouble();
-                            break;
-                        }
+                data.currentValue = values.snapshotValue(item->ID);
                 if (options.includeImage && !item->PrimaryDocumentID.isEmpty())
-                    for (const ZRM_InventoryDocumentPtr &document : model->documents)
-                        if (document && document->itemID == item->ID && document->ID == item->PrimaryDocumentID) {
+                    for (const ZRM_InventoryDocumentPtr &document : documents.withID(item->PrimaryDocumentID))
+                        if (document->itemID == item->ID) {
                             data.photoPath = document->path;
                             break;
                         }
-                m_totalValue += zrreport::itemValue(model, *item);
+                m_totalValue += values.itemValue(*item);
                 m_itemData.append(data);
             }
         }
     }
     if (m_weightUnit.isEmpty())
-        m_weightUnit = QLocale().measurementSystem() == QLocale::MetricSystem ? QStringLiteral("kg")
-                                                                               : QStringLiteral("lb");
+        m_weightUnit = ZRItemDetailTexts::localeWeightUnit();
     prepare();
 }
 

@@ -13,7 +13,8 @@ EstateListReport::EstateListReport(ZRData &store, ZRReportPaper paper, const ZRR
     setShowsTotal(options.includeTotalValue);
     {
         QMutexLocker locker(&store.storeLock());
-        if (const ZRM_Model *model = store.appData.get())
+        if (const ZRM_Model *model = store.appData.get()) {
+            const zrreport::NewestValues values(model);
             for (const QV_InventoryItemExPtr &copy : zrreport::filteredCopies(store, model->assetscat, filter)) {
                 if (!m_options.includeAll && copy->heirID.isEmpty())
                     continue;
@@ -22,11 +23,12 @@ EstateListReport::EstateListReport(ZRData &store, ZRReportPaper paper, const ZRR
                     const ZRM_ContactPtr heir = store.getHeirFromID(copy->heirID);
                     m_heirNames.insert(copy->heirID, heir ? heir->name : QString());
                 }
-                const double value = zrreport::itemValue(model, *copy);
+                const double value = values.itemValue(*copy);
                 copy->purchasePrice = value;
                 zrreport::addToGroups(m_groups, copy, value);
                 m_totalValue += value;
             }
+        }
     }
     prepare();
 }

@@ -47,6 +47,8 @@ EstateReport::EstateReport(ZRData &store, ZRReportPaper paper, const ZRReportTit
     {
         QMutexLocker locker(&store.storeLock());
         if (const ZRM_Model *model = store.appData.get()) {
+            const zrreport::NewestValues values(model);
+            const zrreport::DocumentIndex documents(model);
             for (const ZRM_ContactPtr &contact : model->contacts) {
                 if (!contact || contact->ID.isEmpty())
                     continue;
@@ -58,9 +60,9 @@ EstateReport::EstateReport(ZRData &store, ZRReportPaper paper, const ZRReportTit
                         continue;
                     Item entry;
                     entry.name = item->Name;
-                    entry.value = std::nearbyint(zrreport::itemValue(model, *item));
+                    entry.value = std::nearbyint(values.itemValue(*item));
                     entry.place = placeOf(store, *item);
-                    if (const auto document = store.getAnyOrMainDocumentForItemID(item->ID, item->PrimaryDocumentID)) {
+                    if (const auto document = documents.anyOrMain(item->ID, item->PrimaryDocumentID)) {
                         entry.hasDocument = true;
                         entry.photoPath = document->path;
                     }

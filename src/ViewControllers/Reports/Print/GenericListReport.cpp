@@ -35,8 +35,9 @@ GenericListReport::GenericListReport(ZRData &store, ZRReportPaper paper, const Z
         const ZRM_Model *model = store.appData.get();
         if (model) {
             m_records = zrreport::filteredCopies(store, model->assetscat, withoutCollection(filter));
+            const zrreport::NewestValues values(model);
             for (const QV_InventoryItemExPtr &copy : std::as_const(m_records))
-                copy->purchasePrice = zrreport::itemValue(model, *copy);
+                copy->purchasePrice = values.itemValue(*copy);
         }
     }
     zrreport::sortCopies(m_records, firstSortBy, true);

@@ -19,8 +19,9 @@ ListReport::ListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles 
         if (model) {
             m_customLabelA = model->customA;
             m_customLabelB = model->customB;
+            const zrreport::NewestValues values(model);
             for (const QV_InventoryItemExPtr &copy : zrreport::filteredCopies(store, model->assetscat, filter)) {
-                const double amount = amountOf(*copy, model);
+                const double amount = amountOf(*copy, values);
                 copy->purchasePrice = amount;
                 zrreport::addToGroups(m_groups, copy, amount);
                 m_totalValue += amount;
@@ -42,11 +43,11 @@ ListReport::ListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles 
     prepare();
 }
 
-double ListReport::amountOf(const QV_InventoryItemEx &item, const ZRM_Model *model) const
+double ListReport::amountOf(const QV_InventoryItemEx &item, const zrreport::NewestValues &values) const
 {
     if (isCustomNumberChoice())
         return (m_options.customValueID == 0 ? item.customA : item.customB).toDouble();
-    return zrreport::itemValue(model, item);
+    return values.itemValue(item);
 }
 
 QString ListReport::formatAmount(double amount) const

@@ -45,7 +45,7 @@ protected:
     void walkBody(ZRReportBodyWalk &walk) const override;
 
 private:
-    double amountOf(const QV_InventoryItemEx &item, const ZRM_Model *model) const;
+    double amountOf(const QV_InventoryItemEx &item, const zrreport::NewestValues &values) const;
     QString extraColumn(const QV_InventoryItemEx &item) const;
 
     ZRListReportOptions m_options;

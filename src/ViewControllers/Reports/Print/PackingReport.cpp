@@ -47,11 +47,12 @@ PackingReport::PackingReport(ZRData &store, ZRReportPaper paper, const ZRReportT
                 m_items = copies;
             } else {
                 QSet<QString> seen;
+                const zrreport::NewestValues values(model);
                 for (const QV_InventoryItemExPtr &copy : copies) {
                     if (seen.contains(copy->ID))
                         continue;
                     seen.insert(copy->ID);
-                    copy->purchasePrice = zrreport::itemValue(model, *copy);
+                    copy->purchasePrice = values.itemValue(*copy);
                     auto group = m_groups.find(zrreport::locationKey(*copy));
                     if (group == m_groups.end()) {
                         Group info;

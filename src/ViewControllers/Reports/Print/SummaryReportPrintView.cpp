@@ -63,12 +63,14 @@ SummaryReportPrintView::SummaryReportPrintView(ZRData &store, ZRReportPaper pape
     setShowsTotal(true);
     {
         QMutexLocker locker(&store.storeLock());
-        if (const ZRM_Model *model = store.appData.get())
+        if (const ZRM_Model *model = store.appData.get()) {
+            const zrreport::NewestValues values(model);
             for (const QV_InventoryItemExPtr &copy : zrreport::filteredCopies(store, model->assetscat, filter)) {
-                const double amount = zrreport::itemValue(model, *copy);
+                const double amount = values.itemValue(*copy);
                 zrreport::addToGroups(m_groups, copy, amount);
                 m_totalValue += amount;
             }
+        }
     }
     // No item is listed by name: the groups keep only their counts and totals.
     for (auto &[lKey, location] : m_groups)

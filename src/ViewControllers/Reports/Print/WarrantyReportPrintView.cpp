@@ -54,6 +54,7 @@ WarrantyReportPrintView::WarrantyReportPrintView(ZRData &store, ZRReportPaper pa
         QMutexLocker locker(&store.storeLock());
         const ZRM_Model *model = store.appData.get();
         if (model) {
+            const zrreport::NewestValues values(model);
             for (const QV_InventoryItemExPtr &copy : zrreport::filteredCopies(store, model->assetscat, filter)) {
                 if (zrreport::warrantyMonths(*copy) < 1)
                     continue;
@@ -61,7 +62,7 @@ WarrantyReportPrintView::WarrantyReportPrintView(ZRData &store, ZRReportPaper pa
                 copy->expired = zrreport::warrantyExpired(copy->expireTS);
                 if (copy->expired != options.includeExpired)
                     continue;
-                copy->purchasePrice = zrreport::itemValue(model, *copy);
+                copy->purchasePrice = values.itemValue(*copy);
                 m_records.append(copy);
             }
         }
