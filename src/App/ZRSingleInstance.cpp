@@ -4,12 +4,26 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 
 #include <unistd.h>
 
 namespace {
+
 const QByteArray kReopen = QByteArrayLiteral("reopen\n");
+
+// Whether a running instance listens on the name.
+bool answers(const QString &key)
+{
+    QLocalSocket probe;
+    probe.connectToServer(key);
+    if (!probe.waitForConnected(1000))
+        return false;
+    probe.abort();
+    return true;
 }
+
+} // namespace
 
 ZRSingleInstance::ZRSingleInstance(const QString &key, QObject *parent) : QObject(parent), m_key(key) {}
 
@@ -37,6 +51,15 @@ bool ZRSingleInstance::listen()
 {
     if (m_server)
         return true;
+    // Two starts at once may both have found nobody running. Listening replaces the socket of
+    // the name, so without a look under one lock the later start would take the name from the
+    // earlier one: two programs writing one data file, the first one out of reach.
+    const QString lockPath = QDir::tempPath() + QLatin1Char('/') + m_key + QStringLiteral(".lock");
+    QLockFile guard(lockPath);
+    if (!guard.tryLock(5000))
+        qInfo("The start-up lock %s could not be taken; going on without it.", qPrintable(lockPath));
+    if (answers(m_key))
+        return false;
     m_server = new QLocalServer(this);
     // Only this user may ask.
     m_server->setSocketOptions(QLocalServer::UserAccessOption);

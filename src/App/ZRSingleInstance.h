@@ -21,7 +21,8 @@ public:
 
     // Asks a running instance to show itself; true when one answered (this process should end).
     bool askRunningInstanceToReopen(int timeoutMs = 1000);
-    // Becomes the running instance; false when the name cannot be taken.
+    // Becomes the running instance; false when the name cannot be taken, among others when
+    // another instance took it meanwhile (ask that one to reopen then).
     bool listen();
 
 Q_SIGNALS:

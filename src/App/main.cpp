@@ -27,17 +27,16 @@ int main(int argc, char *argv[])
     ZRSingleInstance instance;
     if (instance.askRunningInstanceToReopen())
         return 0;
-    instance.listen();
+    // Started twice at once, the other start may have become the running one meanwhile.
+    if (!instance.listen() && instance.askRunningInstanceToReopen())
+        return 0;
 
     ZRAppearance::apply(app);
     QApplication::setWindowIcon(QIcon(ZRImages::pixmap(QStringLiteral("KavloIcon"), QSize(256, 256))));
 
     AppDelegate delegate(ZRData::shared());
     delegate.bulkImportPanelFactory = [](ZRData &store) { return new BulkImportPanelVC(store); };
-    QObject::connect(&instance, &ZRSingleInstance::reopenRequested, &delegate, [&delegate] {
-        ZRMainWindow *window = delegate.window();
-        delegate.applicationShouldHandleReopen(window->isVisible() && !window->isMinimized());
-    });
+    QObject::connect(&instance, &ZRSingleInstance::reopenRequested, &delegate, &AppDelegate::reopenFromAnotherStart);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationTerminating);
     ZRQuitSignals::install(&app);
 

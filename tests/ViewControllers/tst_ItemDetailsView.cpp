@@ -279,6 +279,8 @@ private Q_SLOTS:
         QCOMPARE(panel->heirLabel->text(), QStringLiteral("Ida Berg"));
         QVERIFY(panel->collectionCtl->text().isEmpty());
         QVERIFY(panel->trackValue->isChecked());
+        // It shows the flag; ticking is the editor's: a live-looking box here changed nothing.
+        QVERIFY(!panel->trackValue->isEnabled());
         QVERIFY(!panel->editButton->isHidden());
         for (const char *name : {"addButtonJ", "addButtonE", "addButtonL", "addButtonD", "editButtonA"})
             QVERIFY2(screenControl(name)->isEnabled(), name);
@@ -590,6 +592,30 @@ private Q_SLOTS:
         QCOMPARE(m_view->detailPanel->nameCtl->text(), QStringLiteral("Road bike (race)"));
         QCOMPARE(tabs()->journalTable->model()->rowCount(), 3);
         QVERIFY(!screenControl<QAction>("loanEditMenu")->isEnabled());
+    }
+
+    // Going through many items keeps the document rows' pictures within a bound: every picture
+    // ever shown (some 250 KB a thumbnail) used to stay until the program quit.
+    void goingThroughManyItemsKeepsTheirPicturesBounded()
+    {
+        const QImage thumbnail = photo(Qt::darkGreen, 229, 280);
+        QList<QV_InventoryItemPtr> items;
+        for (int i = 0; i < 100; ++i) {
+            auto item = m_store->insertNewAssetCategory(QStringLiteral("Box %1").arg(i), QString());
+            auto document = addDocument(QStringLiteral("Label"), QStringLiteral("jpg"), 0, QDate(2024, 1, 2));
+            document->itemID = item->ID;
+            QVERIFY(thumbnail.save(document->thumbnail, "JPEG"));
+            items << item;
+        }
+        for (const QV_InventoryItemPtr &item : items) {
+            m_view->setSelectedItems({item});
+            auto *cell = qobject_cast<ZRDocCellView *>(tabs()->documentListTable->viewAtColumn(0, 0, true));
+            QVERIFY(cell && cell->iconField->hasImage());
+        }
+        QVERIFY2(tabs()->thumbnailCacheKilobytes() <= 16 * 1024, qPrintable(QString::number(tabs()->thumbnailCacheKilobytes())));
+
+        for (const QV_InventoryItemPtr &item : items)
+            m_store->deleteInventoryItem(item);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRSaveFeedback.h"
 #include "Views/ZRSegmentedControl.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -52,10 +53,8 @@ void ZRDocumentFormVC::build()
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    tagNameCtl = new QLineEdit(m_formColumn);
-    tagNameCtl->setObjectName(QStringLiteral("tagNameCtl"));
-    tagDescCtl = new QLineEdit(m_formColumn);
-    tagDescCtl->setObjectName(QStringLiteral("tagDescCtl"));
+    tagNameCtl = zrFormField(QStringLiteral("tagNameCtl"), m_formColumn);
+    tagDescCtl = zrFormField(QStringLiteral("tagDescCtl"), m_formColumn);
     dateField = new QLineEdit(m_formColumn);
     dateField->setObjectName(QStringLiteral("dateField"));
     dateField->setPlaceholderText(ZRCalendarPopup::dateFormat());
@@ -356,8 +355,12 @@ void ZRDocumentFormVC::save()
             }
             return;
         }
-        if (pair)
+        if (pair) {
             pair->commit();
+            // Written anew under names the list rows may hold pictures of.
+            ZRThumbnailCache::shared().invalidate(document->path);
+            ZRThumbnailCache::shared().invalidate(document->thumbnail);
+        }
         if (self)
             self->m_saving = false;
         ZRNotificationCenter::postNotification(ZRNotification::DocRecordSave);

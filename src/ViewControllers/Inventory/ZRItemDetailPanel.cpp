@@ -112,10 +112,11 @@ void ZRItemDetailPanel::build()
     noteCtl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     noteCtl->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    // Shows the item's flag; the item editor is where it changes.
+    // Shows the item's flag; the item editor is where it changes, so it does not look like a box
+    // to tick here.
     trackValue = new QCheckBox(zrText("Track value"), this);
     trackValue->setObjectName(QStringLiteral("trackValue"));
-    trackValue->setAttribute(Qt::WA_TransparentForMouseEvents);
+    trackValue->setEnabled(false);
     trackValue->setFocusPolicy(Qt::NoFocus);
 
     editButton = new QPushButton(zrText("Edit"), this);

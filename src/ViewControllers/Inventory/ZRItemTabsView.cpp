@@ -55,6 +55,9 @@ void setDateParts(QLabel *month, QLabel *day, QLabel *year, const QDateTime &dat
 ZRItemTabsView::ZRItemTabsView(ZRData &store, QWidget *parent)
     : QWidget(parent), m_store(store), m_rows(store)
 {
+    // A few items' worth of documents (a thumbnail is some 250 KB): going through many items no
+    // longer keeps every picture ever shown.
+    m_thumbnails.setMaxCost(16 * 1024);
     ZRImages::initResources();
     build();
 }
@@ -388,11 +391,11 @@ QPixmap ZRItemTabsView::thumbnailImage(const QString &path)
         return QPixmap();
     const QFileInfo info(path);
     const qint64 stamp = info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
-    const auto cached = m_thumbnails.constFind(path);
-    if (cached != m_thumbnails.cend() && cached->first == stamp)
-        return cached->second;
+    if (const Thumbnail *cached = m_thumbnails.object(path); cached && cached->modified == stamp)
+        return cached->picture;
     const QPixmap picture = stamp < 0 ? QPixmap() : QPixmap::fromImage(ZRImage::readUpright(path));
-    m_thumbnails.insert(path, {stamp, picture});
+    const qint64 bytes = qint64(picture.width()) * picture.height() * std::max(1, picture.depth() / 8);
+    m_thumbnails.insert(path, new Thumbnail{stamp, picture}, qsizetype(std::max<qint64>(1, bytes / 1024)));
     return picture;
 }
 

@@ -11,6 +11,7 @@
 #include "Model/ZRItemTabRows.h"
 #include "Views/HoverTableView.h"
 
+#include <QCache>
 #include <QHash>
 #include <QLabel>
 #include <QPixmap>
@@ -72,6 +73,10 @@ public:
     QPointer<QLabel> totalJournalAmountPaid;
     QPointer<ZRDocumentPanelView> documentPanel;
 
+    // The kilobytes of document pictures the document rows keep for their next showing; kept
+    // within a bound, however many items' documents were looked at.
+    int thumbnailCacheKilobytes() const { return int(m_thumbnails.totalCost()); }
+
     // DXTableViewDelegate
     int numberOfRowsInTableView(ZRViewBasedTableView *table) override;
     QWidget *viewForTableColumn(ZRViewBasedTableView *table, int column, int row) override;
@@ -113,6 +118,11 @@ private:
     ZRData &m_store;
     ZRItemTabRows m_rows;
     QHash<int, QWidget *> m_pages;
-    QHash<QString, QPair<qint64, QPixmap>> m_thumbnails; // path -> (modification time, picture)
+    struct Thumbnail
+    {
+        qint64 modified = -1; // of the file when read; -1 when it did not exist
+        QPixmap picture;
+    };
+    QCache<QString, Thumbnail> m_thumbnails; // by path; the cost is the picture's kilobytes
     bool m_reloading = false;
 };

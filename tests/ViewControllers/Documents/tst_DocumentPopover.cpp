@@ -16,6 +16,7 @@
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
 #include "Views/DragDropImageView.h"
 #include "Views/ZRSegmentedControl.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QCalendarWidget>
 #include <QDropEvent>
@@ -232,6 +233,25 @@ private Q_SLOTS:
         QCOMPARE(kavlo::test::fileBytes(document->path), QByteArray("old")); // no file written
     }
 
+    // A name or description longer than a line edit's own limit (32767 characters) came back
+    // cut in the form, and Save stored it cut.
+    void longTextsAreSavedWhole()
+    {
+        auto document = documentWithFiles("pdf", "manual");
+        const QString desc = QStringLiteral("Page text ").repeated(4000);
+        const QString name = QStringLiteral("n").repeated(33000);
+        document->desc = desc;
+        document->name = name;
+        auto form = open(document);
+        QTest::mouseClick(form->documentTypeCtl, Qt::LeftButton, {},
+                          form->documentTypeCtl->segmentRect(1).center().toPoint());
+        QVERIFY(save(*form));
+        QCOMPARE(document->type, ZRNumber(1));
+        QCOMPARE(document->desc.size(), desc.size());
+        QCOMPARE(document->desc, desc);
+        QCOMPARE(document->name, name);
+    }
+
     void aReplacementWhoseCopyFailsLeavesEverything()
     {
         auto document = documentWithFiles("bin", "old file");
@@ -310,6 +330,29 @@ private Q_SLOTS:
                                              QFileInfo(document->thumbnail).fileName()}));
         if (document->path != oldPath)
             QVERIFY(!QFile::exists(oldPath));
+    }
+
+    // The list rows keep their thumbnails by file name; a replacement writes its thumbnail under
+    // the old name, and the rows (the item list's among them) went on showing the old picture.
+    void aReplacedPictureShowsInTheListRows()
+    {
+        auto document = documentWithFiles("png", "old"); // a grey thumbnail
+        ZRThumbnailCache &rows = ZRThumbnailCache::shared();
+        rows.thumbnail(document->thumbnail);
+        rows.waitForDone();
+        bool cached = false;
+        QImage shown = rows.thumbnail(document->thumbnail, &cached);
+        QVERIFY(cached);
+        QVERIFY(kavlo::test::colorNear(shown.pixelColor(shown.rect().center()), Qt::gray, 24));
+
+        auto form = open(document);
+        dropFile(form->imageView, source("new.png", kavlo::test::filledImage(Qt::blue, QSize(60, 40))));
+        QVERIFY(save(*form));
+        rows.thumbnail(document->thumbnail);
+        rows.waitForDone();
+        shown = rows.thumbnail(document->thumbnail, &cached);
+        QVERIFY(cached);
+        QVERIFY(kavlo::test::colorNear(shown.pixelColor(shown.rect().center()), Qt::blue, 24));
     }
 
     void theLastChosenSourceWins()
