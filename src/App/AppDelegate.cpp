@@ -323,6 +323,16 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
     return true;
 }
 
+void AppDelegate::reopenFromAnotherStart()
+{
+    const bool visible = m_window->isVisible() && !m_window->isMinimized();
+    applicationShouldHandleReopen(visible);
+    // Opening a running program brings it to the front; here no system does that for it, so a
+    // window that is only covered by others comes forward too.
+    if (visible)
+        bringWindowForward();
+}
+
 void AppDelegate::bringWindowForward()
 {
     m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);

@@ -77,6 +77,8 @@ public:
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
     // The main window shown, out of the dock or taskbar, in front and active.
     void bringWindowForward();
+    // Another start of the program asked this one to show itself.
+    void reopenFromAnotherStart();
     bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
     // Stops the sync server; the answer is always "terminate now".
     bool applicationShouldTerminate();

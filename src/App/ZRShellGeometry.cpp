@@ -52,6 +52,19 @@ QRect pinnedFrame(const QRect &container, const QMargins &insets)
     return container.marginsRemoved(insets);
 }
 
+namespace {
+
+// The window's top is its title strip, the only place of the menu and the title-bar commands:
+// above the screen or in its last lines, it could neither be used nor grabbed to move the window.
+QRect withTitleStripOn(QRect frame, const QRect &screen)
+{
+    const int lowestTop = std::max(screen.top(), screen.bottom() + 1 - kTitleBarHeight);
+    frame.moveTop(std::clamp(frame.top(), screen.top(), lowestTop));
+    return frame;
+}
+
+} // namespace
+
 QRect restorableFrame(const QRect &stored, const QList<QRect> &screens)
 {
     if (stored.width() <= 0 || stored.height() <= 0)
@@ -60,7 +73,7 @@ QRect restorableFrame(const QRect &stored, const QList<QRect> &screens)
         return stored;
     for (const QRect &screen : screens) {
         if (screen.intersects(stored))
-            return fittedFrame(stored, screen);
+            return withTitleStripOn(fittedFrame(stored, screen), screen);
     }
     QRect moved = stored;
     moved.moveCenter(screens.first().center());

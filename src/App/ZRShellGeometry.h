@@ -33,7 +33,8 @@ QRect pinnedFrame(const QRect &container, const QMargins &insets);
 
 // Where a stored window frame may be put back: an empty stored frame gives none (keep the
 // default); one that lies on no screen any more keeps its size and is centred on the first screen;
-// one larger than its screen (kept from a bigger one) is fitted to it.
+// one larger than its screen (kept from a bigger one) is fitted to it; one whose title strip lies
+// above its screen or below its bottom is moved up or down until the strip is on it.
 QRect restorableFrame(const QRect &stored, const QList<QRect> &screens);
 
 // A window frame that fits `available`: unchanged when it is no larger, otherwise cut to its size

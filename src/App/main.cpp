@@ -36,10 +36,7 @@ int main(int argc, char *argv[])
 
     AppDelegate delegate(ZRData::shared());
     delegate.bulkImportPanelFactory = [](ZRData &store) { return new BulkImportPanelVC(store); };
-    QObject::connect(&instance, &ZRSingleInstance::reopenRequested, &delegate, [&delegate] {
-        ZRMainWindow *window = delegate.window();
-        delegate.applicationShouldHandleReopen(window->isVisible() && !window->isMinimized());
-    });
+    QObject::connect(&instance, &ZRSingleInstance::reopenRequested, &delegate, &AppDelegate::reopenFromAnotherStart);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationTerminating);
     ZRQuitSignals::install(&app);
 

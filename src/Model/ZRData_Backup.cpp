@@ -301,7 +301,8 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
     while (it.hasNext()) {
         const QString file = it.next();
         const QString absolute = it.fileInfo().absoluteFilePath();
-        if (absolute == targetPath || absolute == temporaryPath)
+        // Nor is an archive that a backup cut short left unfinished.
+        if (absolute == targetPath || absolute == temporaryPath || ZRZipWriter::isTemporaryName(it.fileName()))
             continue;
         if (std::any_of(leftovers.cbegin(), leftovers.cend(),
                         [&absolute](const QString &leftover) { return isInside(absolute, leftover); }))

@@ -404,72 +404,6 @@ std::optional<JsonNumber> readNumber(const char *text, size_t length)
     return JsonNumber{JsonNumber::Double, 0, 0, d};
 }
 
-namespace {
-
-// Forwards the reader's events to a document, refusing nesting deeper than kMaxDepth and turning
-// each number's text into its exact value.
-class GuardedHandler
-{
-public:
-    using Ch = char;
-    explicit GuardedHandler(rapidjson::Document &document) : m_document(document) {}
-
-    bool Null() { return m_document.Null(); }
-    bool Bool(bool b) { return m_document.Bool(b); }
-    bool Int(int i) { return m_document.Int(i); }
-    bool Uint(unsigned u) { return m_document.Uint(u); }
-    bool Int64(int64_t i) { return m_document.Int64(i); }
-    bool Uint64(uint64_t u) { return m_document.Uint64(u); }
-    bool Double(double d) { return m_document.Double(d); }
-    bool RawNumber(const char *text, rapidjson::SizeType length, bool)
-    {
-        const auto number = readNumber(text, length);
-        if (!number) {
-            failure = QStringLiteral("A number cannot be held: %1").arg(QString::fromUtf8(text, qsizetype(qMin(length, 40u))));
-            return false;
-        }
-        switch (number->kind) {
-        case JsonNumber::Int64:
-            return m_document.Int64(number->i);
-        case JsonNumber::Uint64:
-            return m_document.Uint64(number->u);
-        case JsonNumber::Double:
-            break;
-        }
-        return m_document.Double(number->d);
-    }
-    bool String(const char *text, rapidjson::SizeType length, bool copy) { return m_document.String(text, length, copy); }
-    bool Key(const char *text, rapidjson::SizeType length, bool copy) { return m_document.Key(text, length, copy); }
-    bool StartObject() { return enter() && m_document.StartObject(); }
-    bool EndObject(rapidjson::SizeType count)
-    {
-        --m_depth;
-        return m_document.EndObject(count);
-    }
-    bool StartArray() { return enter() && m_document.StartArray(); }
-    bool EndArray(rapidjson::SizeType count)
-    {
-        --m_depth;
-        return m_document.EndArray(count);
-    }
-
-    QString failure;
-
-private:
-    bool enter()
-    {
-        if (++m_depth <= kMaxDepth)
-            return true;
-        failure = QStringLiteral("The data is nested more than %1 levels deep.").arg(kMaxDepth);
-        return false;
-    }
-
-    rapidjson::Document &m_document;
-    unsigned m_depth = 0;
-};
-
-} // namespace
-
 QString formatError(size_t offset, const QString &what)
 {
     return QStringLiteral("The data couldn't be read because it isn't in the correct format "
@@ -477,35 +411,6 @@ QString formatError(size_t offset, const QString &what)
         .arg(offset)
         .arg(what);
 }
-
-bool parse(rapidjson::Document &document, QByteArray &text, QString *error)
-{
-    // Parsed in place (strings point into the buffer, which outlives the document's use here),
-    // without recursion, and with numbers read from their text.
-    constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag
-        | rapidjson::kParseNumbersAsStringsFlag;
-    const size_t skip = repairOtherWritersText(text);
-    rapidjson::InsituStringStream stream(text.data() + skip);
-    GuardedHandler handler(document);
-    rapidjson::Reader reader;
-    rapidjson::ParseResult result;
-    auto fill = [&](rapidjson::Document &) {
-        result = reader.Parse<flags>(stream, handler);
-        return !result.IsError();
-    };
-    document.Populate(fill);
-    if (!result.IsError())
-        return true;
-    if (error) {
-        const QString what = !handler.failure.isEmpty()
-            ? handler.failure
-            : QString::fromUtf8(rapidjson::GetParseError_En(result.Code()));
-        *error = formatError(result.Offset() + skip, what);
-    }
-    document.SetNull();
-    return false;
-}
-
 
 // --- SaxReader ---------------------------------------------------------------------------------
 

@@ -577,10 +577,6 @@ std::optional<JsonNumber> readNumber(const char *text, size_t length);
 // "The data couldn't be read because it isn't in the correct format (JSON error at offset …: …)"
 QString formatError(size_t offset, const QString &what);
 
-// Parses JSON text in place, with a depth limit and exact numbers; on failure returns false with a
-// readable description in *error.
-bool parse(rapidjson::Document &document, QByteArray &text, QString *error);
-
 // Builds a record from JSON text, which must hold an object. Returns none with *error set otherwise;
 // with `rootListsRequired`, also when a list of the record holds anything but a list or null.
 template<class R>

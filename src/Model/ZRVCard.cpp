@@ -196,6 +196,9 @@ std::optional<QByteArray> decodePhoto(const Property &property)
     }
     QByteArray text = value.toLatin1();
     text = text.simplified().replace(' ', QByteArray());
+    // A photo property with no data is a card without a picture, as some programs write it.
+    if (text.isEmpty())
+        return QByteArray();
     const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())
         return std::nullopt;
@@ -212,8 +215,14 @@ QString lineError(int number, const char *text)
 ParseResult parse(const QByteArray &data)
 {
     ParseResult result;
-    // A byte-order mark is not text.
-    const QByteArray body = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
+    // A byte-order mark is not text. A file written in UTF-16 (which has one) is read as the same
+    // text in UTF-8, so its values decode as UTF-8 below.
+    QByteArray body = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
+    const bool littleEndian = data.startsWith("\xFF\xFE");
+    if (littleEndian || data.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        body = QString(utf16(data.mid(2))).toUtf8();
+    }
     const QList<Line> lines = logicalLines(QString::fromLatin1(body));
     std::optional<Person> person;
     int openedAt = 0;

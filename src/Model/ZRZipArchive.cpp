@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QBuffer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <QThreadPool>
 
@@ -530,6 +531,12 @@ ZRZipWriter::~ZRZipWriter()
 QString ZRZipWriter::temporaryPath() const
 {
     return d->ownsFile ? d->temporaryPath : QString();
+}
+
+bool ZRZipWriter::isTemporaryName(const QString &fileName)
+{
+    static const QRegularExpression name(QStringLiteral("^.+\\.[0-9a-f]{8}\\.part$"));
+    return name.match(fileName).hasMatch();
 }
 
 bool ZRZipWriter::open(QString *error)

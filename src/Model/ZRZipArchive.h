@@ -26,6 +26,9 @@ public:
     bool open(QString *error);
     // The path being written until commit(); empty before open().
     QString temporaryPath() const;
+    // Whether a file name is of the kind temporaryPath() has ("<archive>.<8 hex digits>.part"):
+    // one left there is an archive a writer never finished.
+    static bool isTemporaryName(const QString &fileName);
 
     // Each entry is deflated at level 9, Zip64, dated with the local time it is written.
     // (addFile stores a file as it is instead when it is already compressed: a photo, a PDF, an

@@ -410,6 +410,11 @@ void ZRViewBasedTableView::recycleCellView(QWidget *view)
 {
     if (!view)
         return;
+    // A cell holding the keyboard focus (a token field of a row) hands it to the table first:
+    // hidden with it, it would pass the focus on as a Tab press does, which moves the current row
+    // and selects it where the table's owner does not see it (its rows are rebuilt unheard).
+    if (QWidget *focused = QApplication::focusWidget(); focused && (focused == view || view->isAncestorOf(focused)))
+        setFocus(Qt::OtherFocusReason);
     view->hide();
     const QString identifier = view->property(identifierProperty).toString();
     if (identifier.isEmpty())

@@ -613,6 +613,28 @@ private Q_SLOTS:
         QCOMPARE(quit.count(), 1);
     }
 
+    void anotherStartBringsTheWindowToTheFront()
+    {
+        // Hidden, minimised, or only covered by another window: starting the program again shows
+        // the running one's window in front, as opening a running program does.
+        SpyDelegate &delegate = launch();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QWidget other;
+        other.resize(300, 200);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(window()->isVisible());
+
+        delegate.reopenFromAnotherStart();
+        KAVLO_TRY_VERIFY(window()->isActiveWindow());
+
+        QVERIFY(window()->close());
+        delegate.reopenFromAnotherStart();
+        QVERIFY(window()->isVisible());
+        KAVLO_TRY_VERIFY(window()->isActiveWindow());
+    }
+
     void aClickedReminderBringsTheWindowBack()
     {
         // Closed to the background, or minimised: a click on a reminder shows the window again.

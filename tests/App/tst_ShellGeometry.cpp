@@ -68,6 +68,27 @@ private Q_SLOTS:
         QCOMPARE(moved.center(), screens.first().center());
     }
 
+    // A frame kept beside a screen that has gone (one that stood above or below) may still touch
+    // the remaining one: its title strip, with the menu and every title-bar command, comes back
+    // on the screen, never above its top or below its bottom.
+    void theTitleStripComesBackOnItsScreen_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("restored");
+        QTest::newRow("top above the screen: moved down to its top") << QRect(100, -740, 1180, 760) << QRect(100, 0, 1180, 760);
+        QTest::newRow("only the top line on the screen: moved up by the strip")
+            << QRect(100, 1079, 800, 600) << QRect(100, 1040, 800, 600);
+        QTest::newRow("the strip whole on the screen: unchanged") << QRect(100, 1040, 800, 600) << QRect(100, 1040, 800, 600);
+        QTest::newRow("partly beside the screen: unchanged") << QRect(-300, 200, 800, 600) << QRect(-300, 200, 800, 600);
+    }
+
+    void theTitleStripComesBackOnItsScreen()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, restored);
+        QCOMPARE(restorableFrame(stored, {QRect(0, 0, 1920, 1080)}), restored);
+    }
+
     void aFrameLargerThanItsScreenIsFittedToIt_data()
     {
         QTest::addColumn<QRect>("frame");

@@ -354,6 +354,28 @@ TEST_F(BackupFixture, BackupInsideTheDataFolderDoesNotTakeItself)
         EXPECT_FALSE(name.startsWith("backup.zip.")) << name.toStdString();
 }
 
+// A backup into the data folder cut short (the program killed) leaves its unfinished archive
+// there under a working name: no file of the data set, and as large as a backup.
+TEST_F(BackupFixture, AnArchiveLeftUnfinishedInTheDataFolderIsNotTakenIn)
+{
+    fillDataFolder();
+    // One being written as a backup was when the program ended, and one of another day.
+    ZRZipWriter unfinished(folder + "/kavloBackup_7_3_2026.zip");
+    QString error;
+    ASSERT_TRUE(unfinished.open(&error)) << error.toStdString();
+    ASSERT_TRUE(unfinished.addEntry("appdata.json", "{}", &error)) << error.toStdString();
+    const QString left = QFileInfo(unfinished.temporaryPath()).fileName();
+    ASSERT_TRUE(left.startsWith("kavloBackup_7_3_2026.zip.")) << left.toStdString();
+    writeFile(folder + "/LOGS/old.zip.89abcdef.part", "PK\x03\x04 another half");
+    writeFile(folder + "/notes.part", "a file of the user's");
+    ASSERT_EQ(store->backupToFilePath(archive()), std::nullopt);
+    const QStringList names = entryNames(archive());
+    EXPECT_FALSE(names.contains(left));
+    EXPECT_FALSE(names.contains("old.zip.89abcdef.part"));
+    EXPECT_TRUE(names.contains("notes.part"));
+    EXPECT_TRUE(names.contains("DOC-1.jpg"));
+}
+
 // Backups kept in the data folder are not data: each one taken into the next would double the
 // size of every later backup. A zip archive that is not a backup is a file like any other.
 TEST_F(BackupFixture, BackupsKeptInTheDataFolderAreNotTakenIntoTheNext)

@@ -3,6 +3,8 @@
 
 #include "Model/ZRVCard.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +62,9 @@ TEST(VCard, VersionsAndWhatAPersonMayLack)
         {"only a work address, no phones, a photo by address",
          "BEGIN:VCARD\nVERSION:3.0\nFN:Bo\nADR;TYPE=WORK:;;Road 2;Town;;;\nPHOTO;VALUE=uri:https://example.org/bo.jpg\nEND:VCARD\n",
          "Bo", "", "", "", false},
+        {"a photo property without data",
+         "BEGIN:VCARD\nVERSION:3.0\nFN:Cy\nTEL:333\nPHOTO;ENCODING=b;TYPE=JPEG:\nEND:VCARD\n",
+         "Cy", "333", "", "", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -86,6 +91,12 @@ TEST(VCard, TextIsReadByItsCharacterSet)
         QString name, address;
     };
     const QString juergen = QString::fromUtf8("Jürgen Müller");
+    // A card as a UTF-16 file, with its byte-order mark.
+    auto utf16 = [](QStringEncoder::Encoding encoding) {
+        QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+        return QByteArray(encoder(QString::fromUtf8(
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jürgen Müller\r\nADR;TYPE=HOME:;;Straße 1;Köln;;;\r\nEND:VCARD\r\n")));
+    };
     const Case cases[] = {
         {"quoted-printable ISO-8859-1", "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;J=FCrgen\nEND:VCARD\n",
          juergen, ""},
@@ -95,6 +106,8 @@ TEST(VCard, TextIsReadByItsCharacterSet)
         {"UTF-8 beside a Latin-1 line", "BEGIN:VCARD\nFN:J\xc3\xbcrgen M\xc3\xbcller\nADR;HOME:;;K\xf6ln;;;;\nEND:VCARD\n",
          juergen, QString::fromUtf8("Köln\n")},
         {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" "BEGIN:VCARD\nFN:J\xc3\xbcrgen M\xc3\xbcller\nEND:VCARD\n", juergen, ""},
+        {"UTF-16, little end first", utf16(QStringDecoder::Utf16LE), juergen, QString::fromUtf8("Straße 1\nKöln\n")},
+        {"UTF-16, big end first", utf16(QStringDecoder::Utf16BE), juergen, QString::fromUtf8("Straße 1\nKöln\n")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

@@ -211,6 +211,25 @@ private Q_SLOTS:
         QCOMPARE(storedItemList("Camp"), ids({"Tent", "GONE-ID"}));
     }
 
+    void afterARemovalNoRowLooksSelectedWhileTheItemCommandsAreOff()
+    {
+        addList("Camp", ids({"Lamp", "Tent", "Map", "Boots"}));
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        clickRow(screen.itemsTableView, 2); // Map
+        QTest::mouseClick(screen.removeItemsBtn, Qt::LeftButton);
+        QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Boots", "Lamp", "Tent"}));
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        // The rows were rebuilt and the item commands are off: no row may look selected, or a
+        // click on it would change nothing and leave Remove off.
+        QCOMPARE(screen.itemsTableView->selectedRow(), -1);
+        clickRow(screen.itemsTableView, 0);
+        QVERIFY(screen.removeItemsBtn->isEnabled());
+        QTest::mouseClick(screen.removeItemsBtn, Qt::LeftButton);
+        QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Lamp", "Tent"}));
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+    }
+
     void thePickerClosesWhenAnotherListIsSelected()
     {
         addList("Alps", ids({"Tent"}));

@@ -28,6 +28,7 @@
 #include "Views/ZRThumbnailCache.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,6 +216,37 @@ private Q_SLOTS:
         QCOMPARE(shownItems(), QStringList({"cup"}));
         tags.filterVC->searchField->setText(QStringLiteral("_"));
         QCOMPARE(shownItems(), QStringList());
+    }
+
+    void aStoredFilterOnARecordDeletedSinceNarrowsNothing()
+    {
+        // The box offers only records that exist, so it shows "all" for a location, category or
+        // packing list deleted since its choice was stored: the items must not stay narrowed by
+        // a choice the user can no longer see (a deleted category's items keep its ID).
+        const auto fragile = addTag("Fragile");
+        addItem("vase", {fragile->ID});
+        addItem("bowl", {fragile->ID})->roomID = "ROOM-GONE";
+        struct Case { QString key, value; };
+        const Case cases[] = {
+            {"TagsSearchfilterLocationID", "LOC-GONE"},
+            {"TagsSearchfilterRoomID", "ROOM-GONE"},
+            {"TagsSearchfilterPackingID", "PACK-GONE"},
+        };
+        for (const Case &c : cases) {
+            QSettings settings;
+            settings.setValue(c.key, c.value);
+            settings.sync();
+            TagsViewController &tags = show();
+            selectTag("Fragile");
+            QCOMPARE(tags.filterVC->locNamesPopup->currentIndex(), 0);
+            QCOMPARE(tags.filterVC->roomNamesPopup->currentIndex(), 0);
+            QCOMPARE(tags.filterVC->packingNamesPopup->currentIndex(), 0);
+            QVERIFY2(shownItems() == QStringList({"bowl", "vase"}), qPrintable(c.key));
+            QVERIFY(!tags.filtersOn());
+            m_screen.reset();
+            settings.remove(c.key);
+            settings.sync();
+        }
     }
 
     void withoutAStoredFilterTheBoxStaysClosedAndItemsWithoutTagsNeverPassATagFilter()
@@ -474,6 +506,30 @@ private Q_SLOTS:
     }
 
     // --- Deleting --------------------------------------------------------------------------------
+
+    void deletingATagChosenInTheFilterTakesItOutOfTheFilter()
+    {
+        const auto fragile = addTag("Fragile");
+        addTag("Red");
+        addTag("Big");
+        addItem("vase", {fragile->ID, "TAG-RED"});
+        addItem("bowl", {fragile->ID, "TAG-RED", "TAG-BIG"});
+        addItem("plate", {fragile->ID});
+        QSettings().setValue("TagsSearchfilterTagID", "TAG-RED,TAG-BIG");
+        TagsViewController &tags = show();
+        selectTag("Big");
+        QCOMPARE(shownItems(), QStringList({"bowl"}));
+        // Big goes: no item carries it any more, so keeping it in the filter would hide every
+        // item of every tag while the box went on showing its token.
+        QTest::mouseClick(tags.deleteButtonL, Qt::LeftButton);
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&tags));
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+        selectTag("Fragile");
+        QCOMPARE(shownItems(), QStringList({"bowl", "vase"}));
+        QCOMPARE(tags.filterVC->tokenFieldArray, QStringList({"Red"}));
+        QCOMPARE(QSettings().value("TagsSearchfilterTagID").toString(), QString("TAG-RED"));
+    }
 
     void deletingATagRemovesItsIDFromEveryItemInTheDataFile()
     {

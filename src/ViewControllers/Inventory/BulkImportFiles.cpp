@@ -58,6 +58,8 @@ QImage fitted(const QImage &image, const QSize &box)
     return image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+} // namespace
+
 QImage typeIcon(const QString &path)
 {
     static const QMimeDatabase database;
@@ -74,9 +76,7 @@ QImage typeIcon(const QString &path)
     return fitted(ZRImages::image(QStringLiteral("Empty")), kIconSize);
 }
 
-} // namespace
-
-QImage rowPreview(const QString &path)
+QImage picturePreview(const QString &path)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -94,21 +94,23 @@ QImage rowPreview(const QString &path)
             image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         return fitted(image, kPreviewSize); // a format that cannot scale while reading
     }
-    return typeIcon(path);
+    return image;
+}
+
+QImage rowPreview(const QString &path)
+{
+    const QImage picture = picturePreview(path);
+    return picture.isNull() ? typeIcon(path) : picture;
 }
 
 QList<BulkImportItemPtr> scanFolder(const QString &folder)
 {
     QList<BulkImportItemPtr> rows;
     for (const QString &path : imageFilesInFolder(folder)) {
-        const QImage preview = rowPreview(path);
-        if (preview.isNull())
-            continue;
         auto row = std::make_shared<BulkImportItem>();
         row->imagePath = path;
         row->imageURL = QUrl::fromLocalFile(path);
         row->inventoryName = QString(QLatin1String(""));
-        row->imageThumbnail = preview;
         rows.append(row);
     }
     return rows;

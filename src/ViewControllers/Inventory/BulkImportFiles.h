@@ -39,11 +39,17 @@ bool isImageFileName(const QString &path);
 // sorted by path so the list keeps one order whatever the file system returns.
 QStringList imageFilesInFolder(const QString &folder);
 
-// The preview of a row: the picture scaled down to fit kPreviewSize; for a file that is no
-// readable picture, the icon of its type, else the program's picture placeholder.
+// The picture of a row's preview, scaled down to fit kPreviewSize; null for a file that is no
+// readable picture. Any thread: the panel reads the previews on workers.
+QImage picturePreview(const QString &path);
+// What a row shows for a file that is no readable picture: the icon of its type, else the
+// program's picture placeholder. The main thread (the icons come from the desktop's theme).
+QImage typeIcon(const QString &path);
+// The preview of a row: picturePreview, else typeIcon. The main thread.
 QImage rowPreview(const QString &path);
 
-// The rows for the pictures of `folder`, unmapped.
+// The rows for the pictures of `folder`, unmapped and without their previews, which are read
+// apart (picturePreview) so a folder of many large photos lists at once.
 QList<BulkImportItemPtr> scanFolder(const QString &folder);
 
 // One photo to store: where it comes from and the document's files in the data folder.

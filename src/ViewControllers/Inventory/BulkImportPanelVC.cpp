@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
+#include <QPromise>
+#include <QtConcurrentRun>
 #include <QVBoxLayout>
 
 namespace {
@@ -113,6 +115,7 @@ BulkImportPanelVC::BulkImportPanelVC(ZRData &store, QWidget *parent) : QWidget(p
 
 BulkImportPanelVC::~BulkImportPanelVC()
 {
+    stopPreviews();
     ZRNotificationCenter::defaultCenter().removeObserver(this);
     if (KWTSelectColumnPopover)
         delete KWTSelectColumnPopover.data();
@@ -231,14 +234,63 @@ void BulkImportPanelVC::loadImportFolder(const QString &folder)
     m_pendingItemGone = 0;
     m_notImported.clear();
     messageLabel->hide();
-    if (!folder.isEmpty())
+    stopPreviews();
+    if (!folder.isEmpty()) {
         imageArray = BulkImportFiles::scanFolder(folder);
+        readPreviews(*imageArray);
+    }
     mainTableView->reloadData();
     if (!folder.isEmpty() && imageArray->isEmpty()) {
         const QString name = QDir(folder).dirName();
         showMessage(zrText("The folder \"%1\" holds no pictures: choose a folder of photos.")
                         .arg(name.isEmpty() ? QDir::toNativeSeparators(folder) : name));
     }
+}
+
+void BulkImportPanelVC::readPreviews(const QList<BulkImportItemPtr> &rows)
+{
+    QStringList paths;
+    for (const BulkImportItemPtr &row : rows)
+        paths.append(row->imagePath);
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    m_previews = watcher;
+    // The previews come in the rows' order, each as soon as it is read.
+    connect(watcher, &QFutureWatcherBase::resultReadyAt, this, [this, watcher, rows](int index) {
+        if (watcher == m_previews && index >= 0 && index < rows.size())
+            showPreview(rows[index], watcher->resultAt(index));
+    });
+    connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
+    // One worker reads them in turn, so one large photo at a time is in memory, as it was when
+    // the whole list was read at once.
+    watcher->setFuture(QtConcurrent::run([paths](QPromise<QImage> &promise) {
+        for (const QString &path : paths) {
+            if (promise.isCanceled())
+                return;
+            promise.addResult(BulkImportFiles::picturePreview(path));
+        }
+    }));
+}
+
+void BulkImportPanelVC::stopPreviews()
+{
+    if (!m_previews)
+        return;
+    // The worker finishes the photo in hand and reads no further; nothing comes back here.
+    m_previews->disconnect(this);
+    m_previews->cancel();
+    m_previews->deleteLater();
+    m_previews = nullptr;
+}
+
+void BulkImportPanelVC::showPreview(const BulkImportItemPtr &row, const QImage &picture)
+{
+    row->imageThumbnail = picture.isNull() ? BulkImportFiles::typeIcon(row->imagePath) : picture;
+    const int at = imageArray ? int(imageArray->indexOf(row)) : -1;
+    if (at < 0)
+        return;
+    // A row out of sight has no cell yet; its cell takes the preview when it is made.
+    if (auto *cell = qobject_cast<BulkCellView *>(mainTableView->viewAtColumn(0, at, false)))
+        cell->imageThumbnail->setImage(row->imageThumbnail);
 }
 
 // --- Mapping text --------------------------------------------------------------------------------
@@ -385,6 +437,9 @@ void BulkImportPanelVC::runImport()
         if (row->inventoryName.isEmpty())
             continue;
         BulkImportFiles::Job job = BulkImportFiles::makeJob(row, folder);
+        // A preview still being read: the icon stands in if the photo cannot be read for the thumbnail.
+        if (job.preview.isNull())
+            job.preview = BulkImportFiles::typeIcon(row->imagePath);
         job.itemGone = !row->inventoryID.isEmpty() && !m_store.getInventoryFromID(row->inventoryID);
         jobs.append(job);
     }

@@ -5,6 +5,8 @@
 // records the new items and documents on the main thread, saves once and posts
 // "BULKImporterImport" (object: the rows), on which the shell closes the panel.
 //
+// The rows of a folder show at once; their previews are read on a worker and fill in as they come.
+//
 // A copy that fails is not recorded; the panel then stays open with the count and the rows not
 // imported. A save that fails leaves the panel open with the message; importing again then only
 // retries the save.
@@ -12,6 +14,7 @@
 #include "ViewControllers/Inventory/BulkImportFiles.h"
 #include "Views/DXTableViewDelegate.h"
 
+#include <QFutureWatcher>
 #include <QList>
 #include <QMetaType>
 #include <QPointer>
@@ -78,6 +81,11 @@ private:
     void genericSelect_Selected(const QVariant &object);
     void genericSelect_Closed(const QVariant &object);
     void dropPicker();
+    // Reads the previews of `rows` on a worker, each shown as it comes; stopPreviews gives the
+    // reading up (a new folder, the panel closed).
+    void readPreviews(const QList<BulkImportItemPtr> &rows);
+    void stopPreviews();
+    void showPreview(const BulkImportItemPtr &row, const QImage &picture);
     QImage pictureOfItem(const QString &itemID, const QString &primaryDocumentID) const;
 
     struct Outcome
@@ -105,6 +113,7 @@ private:
     void showMessage(const QString &text);
 
     ZRData &m_store;
+    QPointer<QFutureWatcher<QImage>> m_previews; // the previews being read for the rows shown
     bool m_savePending = false;
     bool m_importRunning = false;
     int m_pendingNotCopied = 0;

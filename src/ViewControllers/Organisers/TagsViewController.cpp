@@ -1,6 +1,7 @@
 #include "ViewControllers/Organisers/TagsViewController.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Organisers/TagEditControl.h"
@@ -11,6 +12,8 @@
 
 #include <QResizeEvent>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +54,17 @@ TagsViewController::TagsViewController(ZRData &store, QWidget *parent)
     filterVC->ConfigPrefix = ConfigPrefix;
     filterVC->setParent(filterContainerView);
     loadFilters();
+    connect(filterVC, &ZRItemFilterBox::filtersRebuilt, this, &TagsViewController::takeRebuiltFilters);
+    // The box rebuilds its choices when it is shown. A tag chosen in it that goes while this
+    // screen shows (deleted here) is on no item any more: kept, it would hide every item of every
+    // tag behind a token of a tag that is gone, so the box lets it go at once.
+    ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) {
+        if (!filterVC->isViewLoaded())
+            return;
+        const QStringList chosen = ZRItemFilterBox::splitTagIDs(filterVC->filterTagID);
+        if (std::any_of(chosen.cbegin(), chosen.cend(), [this](const QString &ID) { return !this->store().getTagFromID(ID); }))
+            filterVC->setFilteringMenus();
+    });
 }
 
 // --- Tags -----------------------------------------------------------------------------------------
@@ -99,6 +113,24 @@ void TagsViewController::loadFilters()
     m_conditions.collectionID = read(ZRItemFilterKeys::filterCollectionID);
     m_conditions.tagIDs = read(ZRItemFilterKeys::filterTagID);
     m_conditions.packingID = read(ZRItemFilterKeys::filterPackingID);
+}
+
+void TagsViewController::takeRebuiltFilters()
+{
+    // The box offers only the records that exist: a stored choice of a location, category,
+    // collection or packing list deleted since shows as "all", and narrows nothing either.
+    zrtags::ItemConditions rebuilt = m_conditions;
+    rebuilt.locationID = filterVC->filterLocationID;
+    rebuilt.roomID = filterVC->filterRoomID;
+    rebuilt.collectionID = filterVC->filterCollectionID;
+    rebuilt.packingID = filterVC->filterPackingID;
+    rebuilt.tagIDs = filterVC->filterTagID;
+    if (rebuilt.locationID == m_conditions.locationID && rebuilt.roomID == m_conditions.roomID
+        && rebuilt.collectionID == m_conditions.collectionID && rebuilt.packingID == m_conditions.packingID
+        && rebuilt.tagIDs == m_conditions.tagIDs)
+        return;
+    m_conditions = rebuilt;
+    reloadData();
 }
 
 void TagsViewController::itemFilterFilterChanged(ItemFilterVC *)

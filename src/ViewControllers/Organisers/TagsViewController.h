@@ -42,6 +42,8 @@ protected:
 
 private:
     void layoutFilter();
+    // Takes the IDs the filter box kept when it rebuilt its choices from the settings.
+    void takeRebuiltFilters();
 
     zrtags::ItemConditions m_conditions;
     QRect m_itemsArea; // the item list's place before the filter takes its top

@@ -30,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 void writePicture(const QString &path, QSize size, QColor colour, const char *format)
@@ -141,6 +144,12 @@ struct Panel
                 return i;
         return -1;
     }
+    // Whether every row has its preview.
+    bool previewsRead() const
+    {
+        return vc.imageArray && std::all_of(vc.imageArray->cbegin(), vc.imageArray->cend(),
+                                            [](const BulkImportItemPtr &row) { return !row->imageThumbnail.isNull(); });
+    }
     BulkCellView *cell(int row) const
     {
         return qobject_cast<BulkCellView *>(vc.mainTableView->viewAtColumn(0, row, false));
@@ -175,6 +184,8 @@ private Q_SLOTS:
     void pictureTypeComesFromTheName();
     void scanListsPicturesOfNestedFoldersOnly();
     void cancelledFolderChoiceEmptiesTheList();
+    void previewsFillInWhileThePanelIsInUse();
+    void closingOrChangingFolderWhilePreviewsAreReadIsSafe();
     void typedNamesFollowTabAndPickedItemsTieRows();
     void movingOnPastTheRowsInSightLeavesTheLastNameAlone();
     void importMakesItemsDocumentsAndFiles();
@@ -218,6 +229,7 @@ void TestBulkImportPanel::scanListsPicturesOfNestedFoldersOnly()
     Panel panel(store.data);
     QVERIFY(!panel.vc.imageArray.has_value());
     panel.chooseFolder(photos.dir.path());
+    KAVLO_TRY_VERIFY(panel.previewsRead());
 
     QStringList paths;
     for (const auto &row : *panel.vc.imageArray) {
@@ -247,6 +259,85 @@ void TestBulkImportPanel::cancelledFolderChoiceEmptiesTheList()
     QVERIFY(panel.vc.imageArray.has_value());
     QVERIFY(panel.vc.imageArray->isEmpty());
     QCOMPARE(panel.vc.mainTableView->numberOfRows(), 0);
+}
+
+// The rows of a folder show at once, before any preview is read; the previews fill in later, in
+// the cells in sight too, while a name is being typed, which they leave alone.
+void TestBulkImportPanel::previewsFillInWhileThePanelIsInUse()
+{
+    QTemporaryDir photos;
+    for (int i = 0; i < 12; ++i)
+        writePicture(photos.path() + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), QSize(1200, 900),
+                     QColor(30, 140, 60), "JPG");
+    writeBytes(photos.path() + QStringLiteral("/p99.jpg"), QByteArray("not a picture at all"));
+    Store store;
+    Panel panel(store.data);
+    panel.chooseFolder(photos.path());
+
+    const QList<BulkImportItemPtr> rows = *panel.vc.imageArray;
+    QCOMPARE(rows.size(), 13);
+    QCOMPARE(panel.vc.mainTableView->numberOfRows(), 13);
+    for (const BulkImportItemPtr &row : rows)
+        QVERIFY2(row->imageThumbnail.isNull(), qPrintable(row->imagePath));
+    QVERIFY(!panel.cell(0)->imageThumbnail->hasImage());
+
+    // A name typed meanwhile, still being edited when the previews arrive.
+    const QRect rect = panel.vc.mainTableView->visualRect(panel.vc.mainTableView->model()->index(0, 0));
+    QTest::mouseClick(panel.vc.mainTableView->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.left() + 120, rect.center().y()));
+    KAVLO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel.cell(0)->mapTo.data()));
+    QTest::keyClicks(panel.cell(0)->mapTo, "Sofa");
+
+    KAVLO_TRY_VERIFY(panel.previewsRead());
+    for (const BulkImportItemPtr &row : rows)
+        QVERIFY(row->imageThumbnail.width() <= 80 && row->imageThumbnail.height() <= 80);
+    QCOMPARE(rows[0]->imageThumbnail.size(), QSize(80, 60));
+    const QColor green = rows[0]->imageThumbnail.pixelColor(3, 3);
+    QVERIFY2(green.green() > green.red() + 60, qPrintable(green.name()));
+    // The file that is no picture shows the icon that stands for it.
+    QCOMPARE(rows[12]->imageThumbnail, BulkImportFiles::rowPreview(rows[12]->imagePath));
+    QVERIFY(panel.cell(0)->imageThumbnail->hasImage());
+    QVERIFY(panel.cell(1)->imageThumbnail->hasImage());
+
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel.cell(0)->mapTo.data()));
+    QCOMPARE(panel.cell(0)->mapTo->text(), QStringLiteral("Sofa"));
+    QTest::keyClick(panel.cell(0)->mapTo, Qt::Key_Return);
+    QCOMPARE(rows[0]->inventoryName, QStringLiteral("Sofa"));
+}
+
+// A panel closed, or given another folder, while previews are still being read: the reading of
+// the old rows stops, and none of its previews lands anywhere.
+void TestBulkImportPanel::closingOrChangingFolderWhilePreviewsAreReadIsSafe()
+{
+    QTemporaryDir many;
+    for (int i = 0; i < 30; ++i)
+        writePicture(many.path() + QStringLiteral("/p%1.png").arg(i, 2, 10, QLatin1Char('0')), QSize(1600, 1200),
+                     Qt::darkRed, "PNG");
+    QTemporaryDir few;
+    for (int i = 0; i < 2; ++i)
+        writePicture(few.path() + QStringLiteral("/q%1.png").arg(i), QSize(200, 100), QColor(20, 60, 220), "PNG");
+    Store store;
+    {
+        auto closed = std::make_unique<Panel>(store.data);
+        closed->chooseFolder(many.path());
+        QCOMPARE(closed->vc.imageArray->size(), 30);
+    }
+
+    Panel panel(store.data);
+    panel.chooseFolder(many.path());
+    const QList<BulkImportItemPtr> oldRows = *panel.vc.imageArray;
+    panel.chooseFolder(few.path());
+    KAVLO_TRY_VERIFY(panel.previewsRead());
+    QVERIFY(kavlo::test::backgroundWorkDone(&panel.vc));
+    QCOMPARE(panel.vc.imageArray->size(), 2);
+    for (const BulkImportItemPtr &row : *panel.vc.imageArray) {
+        QCOMPARE(row->imageThumbnail.size(), QSize(80, 40));
+        const QColor blue = row->imageThumbnail.pixelColor(2, 2);
+        QVERIFY2(blue.blue() > blue.red() + 100, qPrintable(blue.name()));
+    }
+    // The old folder's rows were let go before any of their previews came.
+    QVERIFY(std::all_of(oldRows.cbegin(), oldRows.cend(),
+                        [](const BulkImportItemPtr &row) { return row->imageThumbnail.isNull(); }));
 }
 
 void TestBulkImportPanel::typedNamesFollowTabAndPickedItemsTieRows()

@@ -5,6 +5,7 @@
 #include "Model/ZRClock.h"
 #include "ReportFixture.h"
 #include "TestSupport.h"
+#include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
@@ -12,8 +13,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPdfDocument>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -62,6 +67,37 @@ QString writtenText(const ZRReportPrintView &report, const QString &name)
     for (int page = 0; page < document.pageCount(); ++page)
         text += pdfText(document, page);
     return text;
+}
+
+// The pages of a report as pictures (one unit per point): drawn one by one from its whole
+// layout, or in one pass as they are written into a PDF.
+QList<QImage> pagePictures(const ZRReportPrintView &report, bool inOnePass)
+{
+    const QSize size(qCeil(report.pageWidth()), report.pageHeight());
+    QList<QImage> pages;
+    QPainter painter;
+    const auto start = [&] {
+        if (painter.isActive())
+            painter.end();
+        pages.append(QImage(size, QImage::Format_RGB32));
+        pages.last().fill(Qt::white);
+        painter.begin(&pages.last());
+    };
+    start();
+    if (inOnePass) {
+        report.drawPages(painter, [&] {
+            start();
+            return true;
+        });
+    } else {
+        for (int page = 0; page < report.totalPages(); ++page) {
+            if (page > 0)
+                start();
+            report.drawPage(painter, page);
+        }
+    }
+    painter.end();
+    return pages;
 }
 
 } // namespace
@@ -327,6 +363,48 @@ private slots:
         }
     }
 
+    // A report laid out while its pages are drawn draws the very pages of its whole layout: every
+    // step on its page, pages without steps of their own included, the footers' count alike.
+    void pagesDrawnInOnePassAreThePagesLaidOutWhole()
+    {
+        ReportFixture data;
+        for (int i = 0; i < 90; ++i)
+            data.addItem(QStringLiteral("Lamp %1").arg(i), i % 3 ? data.home : data.cabin, data.office, i);
+        const QString photoPath = data.store->dataFolder() + QStringLiteral("/photo.png");
+        QImage photo(300, 200, QImage::Format_RGB32);
+        photo.fill(QColor(30, 120, 200));
+        QVERIFY(photo.save(photoPath));
+        const auto document =
+            data.store->insertNewInventoryDocument(QStringLiteral("Front"), {}, photoPath, {}, QDateTime());
+        document->itemID = data.camera->ID;
+        data.camera->PrimaryDocumentID = document->ID;
+
+        using Maker = std::function<std::unique_ptr<ZRReportPrintView>()>;
+        const Maker list = [&] {
+            return std::make_unique<ListReport>(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(),
+                                                columns(true, true, true, 0, true));
+        };
+        const Maker comprehensive = [&] {
+            ZRReportFilter filter;
+            filter.locationID = data.home->ID;
+            filter.locationName = data.home->name;
+            return std::make_unique<ComprehensiveReportPrintView>(
+                *data.store, ZRReportPaper::A4, reportTitles(QStringLiteral("Comprehensive Report")), filter,
+                ZRComprehensiveReportOptions());
+        };
+        for (const Maker &make : {list, comprehensive}) {
+            const auto whole = make();
+            const auto onePass = make();
+            const QList<QImage> expected = pagePictures(*whole, false);
+            QVERIFY(expected.size() > 3);
+            QCOMPARE(onePass->totalPages(), whole->totalPages());
+            const QList<QImage> drawn = pagePictures(*onePass, true);
+            QCOMPARE(drawn.size(), expected.size());
+            for (qsizetype page = 0; page < drawn.size(); ++page)
+                QVERIFY2(drawn[page] == expected[page], qPrintable(QStringLiteral("page %1").arg(page + 1)));
+        }
+    }
+
     void writeFailureLeavesTheOldFile()
     {
         ReportFixture data;
@@ -350,6 +428,55 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old report"));
         QCOMPARE(QDir(kavlo::test::privateHome().path()).entryList({"ItemListReport.pdf*"}, QDir::Files).size(), 1);
+    }
+
+    // A report whose file is written while its pages are still being drawn: the disk fills up
+    // after the first megabytes, and the failure names its cause and leaves the old file.
+    void writeFailureMidwayLeavesTheOldFile()
+    {
+        ReportStore data;
+        // A photo of noise, which no compression makes small: every page holds a copy of it.
+        const QString photoPath = data.store->dataFolder() + QStringLiteral("/noise.png");
+        QImage noise(600, 400, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, random.generate() | 0xff000000u);
+        QVERIFY(noise.save(photoPath));
+        for (int i = 0; i < 24; ++i) {
+            const auto item = data.addItem(QStringLiteral("Item %1").arg(i), nullptr, nullptr, 10);
+            const auto document =
+                data.store->insertNewInventoryDocument(QStringLiteral("Front"), {}, photoPath, {}, QDateTime());
+            document->itemID = item->ID;
+            item->PrimaryDocumentID = document->ID;
+        }
+        ComprehensiveReportPrintView report(*data.store, ZRReportPaper::Letter,
+                                            reportTitles(QStringLiteral("Comprehensive Report")), ZRReportFilter(),
+                                            ZRComprehensiveReportOptions());
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/ComprehensiveReport.pdf");
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old report");
+        }
+        std::optional<QString> failure;
+        {
+            FileSizeLimit limit(1536 * 1024);
+            failure = zrreport::writePdf(report, path, QStringLiteral("t"));
+        }
+        QVERIFY(failure.has_value());
+        QVERIFY2(failure->startsWith(QStringLiteral("File too large")), qPrintable(*failure));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old report"));
+        QCOMPARE(QDir(kavlo::test::privateHome().path()).entryList({"ComprehensiveReport.pdf*"}, QDir::Files).size(), 1);
+
+        // Without the limit the same report is whole, and far larger than the limit was.
+        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
+        QVERIFY(QFileInfo(path).size() > 3 * 1024 * 1024);
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        QCOMPARE(document.pageCount(), 25);
     }
 
     void saveCopy()

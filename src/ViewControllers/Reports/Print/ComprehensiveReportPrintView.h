@@ -64,6 +64,7 @@ public:
 protected:
     int countPages() const override;
     void layoutBody() override;
+    bool countsPagesExactly() const override { return true; }
 
 private:
     struct ItemData

@@ -84,6 +84,7 @@ protected:
         walkBody(walk);
         return walk.pageCount();
     }
+    bool countsPagesExactly() const override { return true; }
     void layoutBody() override
     {
         ZRReportBodyWalk walk(pageHeight());

@@ -278,11 +278,27 @@ QRectF ZRReportPrintView::fittedRect(const QSizeF &pictureSize, const QRectF &bo
 void ZRReportPrintView::prepare()
 {
     m_steps.clear();
+    m_pageStart.clear();
+    m_laidOut = false;
+    m_dryRunPages = countPages();
+    m_totalPages = m_dryRunPages;
+    if (!countsPagesExactly())
+        layOutWhole();
+}
+
+void ZRReportPrintView::layOut()
+{
     m_page = 1;
     m_y = 25;
     m_lastBodyPage = m_hasTitlePage ? 0 : -1;
-    m_dryRunPages = countPages();
     layoutBody();
+}
+
+void ZRReportPrintView::layOutWhole()
+{
+    m_steps.clear();
+    layOut();
+    m_laidOut = true;
     m_totalPages = std::max(m_dryRunPages, m_lastBodyPage + 1);
     // The steps are laid out page after page; note where each page begins.
     m_pageStart.fill(m_steps.size(), m_totalPages + 1);
@@ -290,6 +306,15 @@ void ZRReportPrintView::prepare()
         m_pageStart[m_steps[i].page] = i;
     for (int p = m_totalPages - 1; p >= 0; --p)
         m_pageStart[p] = std::min(m_pageStart[p], m_pageStart[p + 1]);
+}
+
+const QList<ZRReportPrintView::Step> &ZRReportPrintView::steps() const
+{
+    // Laying out changes only the running position and the steps, which stand for the body as
+    // the constructor left it; one thread draws a view at a time.
+    if (laidOutWhenDrawn())
+        const_cast<ZRReportPrintView *>(this)->layOutWhole();
+    return m_steps;
 }
 
 void ZRReportPrintView::newPage()
@@ -330,8 +355,11 @@ void ZRReportPrintView::setTitlePageNote(const QString &text)
 void ZRReportPrintView::noteStep(Step step)
 {
     step.page = m_page;
-    m_steps.append(std::move(step));
     m_lastBodyPage = std::max(m_lastBodyPage, m_page);
+    if (m_stepSink)
+        m_stepSink(std::move(step));
+    else
+        m_steps.append(std::move(step));
 }
 
 void ZRReportPrintView::text(double x, double y, double width, const QString &text, ZRReportStyle style)
@@ -405,12 +433,57 @@ void ZRReportPrintView::drawPage(QPainter &painter, int page) const
 {
     if (page < 0 || page >= m_totalPages)
         return;
+    const QList<Step> &all = steps();
+    const qsizetype end = m_pageStart.value(page + 1, all.size());
+    const qsizetype begin = m_pageStart.value(page, end);
+    drawPageSteps(painter, page, all.constData() + begin, all.constData() + end);
+}
+
+void ZRReportPrintView::drawPages(QPainter &painter, const std::function<bool()> &nextPage) const
+{
+    if (!laidOutWhenDrawn()) {
+        for (int page = 0; page < m_totalPages; ++page) {
+            if (page > 0 && !nextPage())
+                return;
+            drawPage(painter, page);
+        }
+        return;
+    }
+    // The body is laid out again, and each page drawn as soon as a step for a later page comes:
+    // the steps are placed page after page.
+    QList<Step> held;
+    int drawn = 0; // pages drawn
+    bool goOn = true;
+    const auto drawBefore = [&](int page) {
+        for (; goOn && drawn < page && drawn < m_totalPages; ++drawn) {
+            if (drawn > 0 && !nextPage()) {
+                goOn = false;
+                break;
+            }
+            // Steps of this page only; a report counted exactly places none beyond its pages.
+            drawPageSteps(painter, drawn, held.constData(), held.constData() + held.size());
+            held.clear();
+        }
+    };
+    auto *self = const_cast<ZRReportPrintView *>(this); // see steps()
+    self->m_stepSink = [&](Step &&step) {
+        Q_ASSERT(step.page >= drawn);
+        drawBefore(step.page);
+        if (goOn)
+            held.append(std::move(step));
+    };
+    self->layOut();
+    self->m_stepSink = nullptr;
+    drawBefore(m_totalPages);
+}
+
+void ZRReportPrintView::drawPageSteps(QPainter &painter, int page, const Step *begin, const Step *end) const
+{
     painter.save();
     if (page == 0 && m_hasTitlePage)
         drawTitleBlock(painter);
-    const qsizetype end = m_pageStart.value(page + 1, m_steps.size());
-    for (qsizetype i = m_pageStart.value(page, end); i < end; ++i)
-        drawStep(painter, m_steps[i]);
+    for (const Step *step = begin; step != end; ++step)
+        drawStep(painter, *step);
     drawPageContent(painter, page);
     drawFooter(painter, page);
     painter.restore();

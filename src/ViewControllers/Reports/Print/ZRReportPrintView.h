@@ -1,9 +1,11 @@
 #pragma once
 // The frame every report's pages share: the title page (titles, the applied filters, the
 // optional total), the footer of each page ("Page x of N") and the body's positions, breaks
-// and one-line texts. A report lays its body out once, as a list of drawing steps per page,
-// from copies it took of the data set when it was made; drawing a page then replays that
-// page's steps, so a report can be drawn on any thread and never reads the data set.
+// and one-line texts. A report lays its body out as a list of drawing steps per page, from
+// copies it took of the data set when it was made; drawing a page then replays that page's
+// steps, so a report can be drawn on any thread and never reads the data set. A report whose
+// dry run counts its pages exactly is laid out again as its pages are drawn, each page drawn as
+// soon as its steps are placed, so the steps of one page at a time are held, however many items.
 
 #include "Model/ZRReportPageModel.h"
 
@@ -16,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QFontMetricsF;
@@ -112,6 +115,9 @@ public:
     // Draws page `page` (0 the title page) with the painter's origin at the top left of the
     // printable area and one unit per point.
     void drawPage(QPainter &painter, int page) const;
+    // Draws every page in order, as drawPage does; `nextPage` is called before each page after
+    // the first and answers whether to go on (a disk that failed ends the drawing).
+    void drawPages(QPainter &painter, const std::function<bool()> &nextPage) const;
 
     // One drawing step of the body (tests read them to check the layout).
     struct Step
@@ -127,7 +133,8 @@ public:
         double lineWidth = 0;    // Rule: when set, in place of the body rules' hairline
         ZRReportParagraph paragraph; // Paragraph
     };
-    const QList<Step> &steps() const { return m_steps; }
+    // Every step of the body (a report laid out as it is drawn is laid out whole for this).
+    const QList<Step> &steps() const;
 
     // The listed items' total, which the title page shows when the report asks for it.
     double totalValue() const { return m_totalValue; }
@@ -172,6 +179,9 @@ protected:
     void setShowsTotal(bool shows) { m_showsTotal = shows; }
     virtual int countPages() const = 0;
     virtual void layoutBody() = 0;
+    // Whether countPages is exact, so the body can be laid out while its pages are drawn rather
+    // than held whole: its steps then go to the page's footer count as counted.
+    virtual bool countsPagesExactly() const { return false; }
     // What a report paints on a page itself, after its steps and before the footer.
     virtual void drawPageContent(QPainter &painter, int page) const
     {
@@ -225,7 +235,12 @@ private:
     void drawTitleBlock(QPainter &painter) const;
     void drawFooter(QPainter &painter, int page) const;
     void drawStep(QPainter &painter, const Step &step) const;
+    void drawPageSteps(QPainter &painter, int page, const Step *begin, const Step *end) const;
     void noteStep(Step step);
+    // Lays the body out from its start, each step kept in m_steps or handed to m_stepSink.
+    void layOut();
+    void layOutWhole();
+    bool laidOutWhenDrawn() const { return countsPagesExactly() && !m_laidOut; }
 
     ZRReportPaper m_paper;
     ZRReportPageGeometry m_geometry;
@@ -241,4 +256,6 @@ private:
     int m_lastBodyPage = 0;
     QList<Step> m_steps;
     QList<qsizetype> m_pageStart; // index of each page's first step
+    bool m_laidOut = false;       // whether m_steps holds the whole body
+    std::function<void(Step &&)> m_stepSink; // while drawn as laid out: takes each step
 };

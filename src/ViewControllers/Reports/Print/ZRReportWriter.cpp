@@ -4,7 +4,6 @@
 #include "Model/ZRWriteFailures.h"
 #include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -49,16 +48,58 @@ std::optional<QString> writeChunk(QSaveFile &file, const QString &path, const QB
     return zrwrite::causeFirst(zrwrite::failureText(file, path, errno), failure);
 }
 
+// Takes the PDF writer's bytes into `file` as they are made, so a report of many pages is never
+// held whole in memory. They are written in large pieces through writeChunk, so a failing disk is
+// seen by our own write, with its cause, rather than lost inside the PDF writer, which does not
+// look at what its writes return.
+class PdfSink : public QIODevice
+{
+public:
+    PdfSink(QSaveFile &file, const QString &path, const QString &failure)
+        : m_file(file), m_path(path), m_failure(failure)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    bool isSequential() const override { return true; }
+    // Writes what is held; the first failure, also an earlier one, is the answer.
+    std::optional<QString> flushPending()
+    {
+        if (!m_problem && !m_pending.isEmpty())
+            m_problem = writeChunk(m_file, m_path, m_pending, m_failure);
+        m_pending.clear();
+        return m_problem;
+    }
+    bool failed() const { return m_problem.has_value(); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_problem)
+            return -1;
+        m_pending.append(data, size);
+        if (m_pending.size() >= kPiece && flushPending())
+            return -1;
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kPiece = 1 << 20;
+    QSaveFile &m_file;
+    QString m_path;
+    QString m_failure;
+    QByteArray m_pending;
+    std::optional<QString> m_problem;
+};
+
 } // namespace
 
 std::optional<QString> writePdf(const ZRReportPrintView &view, const QString &path, const QString &title)
 {
-    // The pages are made in memory and then written in one go, so a failing disk is seen by
-    // our own write, with its cause, rather than somewhere inside the PDF writer.
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&pdf);
+    const QString failed = zrText("The report could not be written.");
+    return saveWhole(path, failed, [&](QSaveFile &file) -> std::optional<QString> {
+        PdfSink sink(file, path, failed);
+        QPdfWriter writer(&sink);
         writer.setResolution(72); // one unit per point
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Kavlo"));
@@ -67,16 +108,17 @@ std::optional<QString> writePdf(const ZRReportPrintView &view, const QString &pa
                                          QPageLayout::Point));
         QPainter painter;
         if (!painter.begin(&writer))
-            return zrText("The report could not be written.");
-        for (int page = 0; page < view.totalPages(); ++page) {
-            if (page > 0)
-                writer.newPage();
-            view.drawPage(painter, page);
-        }
+            return failed;
+        // A disk that refuses a piece ends the report there: the file is given up anyway.
+        view.drawPages(painter, [&] {
+            if (sink.failed())
+                return false;
+            writer.newPage();
+            return true;
+        });
         painter.end();
-    }
-    const QString failed = zrText("The report could not be written.");
-    return saveWhole(path, failed, [&](QSaveFile &file) { return writeChunk(file, path, pdf.data(), failed); });
+        return sink.flushPending();
+    });
 }
 
 std::optional<QString> saveCopy(const QString &source, const QString &destination)

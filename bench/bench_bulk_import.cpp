@@ -1,0 +1,95 @@
+// The bulk photo import panel choosing a folder of 200 camera-sized photos (12-megapixel JPEGs):
+// the time the window waits for the list (BM_ChooseFolder), and the time until every row shows its
+// preview, read on a worker meanwhile (BM_ChooseFolderAllPreviews).
+// Run with QT_QPA_PLATFORM=offscreen.
+
+#include "Model/ZRData.h"
+#include "ViewControllers/Inventory/BulkImportPanelVC.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr int kPhotos = 200;
+
+struct Photos
+{
+    Photos()
+    {
+        // One photo under 200 names (hard links: the reads cost what real photos cost).
+        QImage photo(4000, 3000, QImage::Format_RGB32);
+        photo.fill(QColor(90, 140, 200));
+        QPainter painter(&photo);
+        painter.setBrush(Qt::yellow);
+        painter.drawEllipse(QRect(1200, 800, 1600, 1400));
+        painter.end();
+        const QString first = folder.filePath(QStringLiteral("photo-0.jpg"));
+        photo.save(first, "JPEG", 85);
+        for (int i = 1; i < kPhotos; ++i)
+            std::filesystem::create_hard_link(first.toStdString(),
+                                              folder.filePath(QStringLiteral("photo-%1.jpg").arg(i)).toStdString());
+    }
+    QTemporaryDir folder;
+};
+
+Photos &photos()
+{
+    static Photos shared;
+    return shared;
+}
+
+bool previewsRead(const BulkImportPanelVC &panel)
+{
+    return panel.imageArray && std::all_of(panel.imageArray->cbegin(), panel.imageArray->cend(),
+                                           [](const BulkImportItemPtr &row) { return !row->imageThumbnail.isNull(); });
+}
+
+void BM_ChooseFolder(benchmark::State &state)
+{
+    QTemporaryDir data;
+    ZRData store(data.path());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto panel = std::make_unique<BulkImportPanelVC>(store);
+        state.ResumeTiming();
+        panel->loadImportFolder(photos().folder.path());
+        state.PauseTiming();
+        panel.reset(); // closed with its previews still being read
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChooseFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ChooseFolderAllPreviews(benchmark::State &state)
+{
+    QTemporaryDir data;
+    ZRData store(data.path());
+    for (auto _ : state) {
+        BulkImportPanelVC panel(store);
+        panel.loadImportFolder(photos().folder.path());
+        while (!previewsRead(panel))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+}
+BENCHMARK(BM_ChooseFolderAllPreviews)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
