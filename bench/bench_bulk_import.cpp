@@ -6,14 +6,13 @@
 #include "Model/ZRData.h"
 #include "ViewControllers/Inventory/BulkImportPanelVC.h"
 
+#include "BenchPhotos.h"
+
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -24,18 +23,7 @@ struct Photos
 {
     Photos()
     {
-        // One photo under 200 names (hard links: the reads cost what real photos cost).
-        QImage photo(4000, 3000, QImage::Format_RGB32);
-        photo.fill(QColor(90, 140, 200));
-        QPainter painter(&photo);
-        painter.setBrush(Qt::yellow);
-        painter.drawEllipse(QRect(1200, 800, 1600, 1400));
-        painter.end();
-        const QString first = folder.filePath(QStringLiteral("photo-0.jpg"));
-        photo.save(first, "JPEG", 85);
-        for (int i = 1; i < kPhotos; ++i)
-            std::filesystem::create_hard_link(first.toStdString(),
-                                              folder.filePath(QStringLiteral("photo-%1.jpg").arg(i)).toStdString());
+        writeLinkedPhotos(folder, kPhotos);
     }
     QTemporaryDir folder;
 };

@@ -5,16 +5,14 @@
 
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
 
+#include "BenchPhotos.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
 
 #include "ViewControllers/Inventory/BulkImportFiles.h"
 
@@ -27,19 +25,7 @@ struct Pictures
 {
     Pictures()
     {
-        // One camera-sized photo under 5,000 names (hard links: the reads cost what real photos
-        // cost, the disk holds one).
-        QImage photo(4000, 3000, QImage::Format_RGB32);
-        photo.fill(QColor(90, 140, 200));
-        QPainter painter(&photo);
-        painter.setBrush(Qt::yellow);
-        painter.drawEllipse(QRect(1200, 800, 1600, 1400));
-        painter.end();
-        const QString first = folder.filePath(QStringLiteral("photo-0.jpg"));
-        photo.save(first, "JPEG", 85);
-        for (int i = 1; i < kPhotos; ++i)
-            std::filesystem::create_hard_link(first.toStdString(),
-                                              folder.filePath(QStringLiteral("photo-%1.jpg").arg(i)).toStdString());
+        writeLinkedPhotos(folder, kPhotos);
         files = BulkImportFiles::imageFilesInFolder(folder.path());
     }
     QTemporaryDir folder;

@@ -56,6 +56,30 @@ QString pdfText(QPdfDocument &document, int page)
     return document.getAllText(page).text();
 }
 
+// Writes `report` over an old file named `name` while the disk fills up after `limit` bytes: the
+// failure names its cause first, and the old file stays as it was, with nothing left beside it.
+void checkAFullDiskLeavesTheOldFile(const ZRReportPrintView &report, const QString &name, rlim_t limit)
+{
+    const QString path = kavlo::test::privateHome().path() + QLatin1Char('/') + name;
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old report");
+    }
+    std::optional<QString> failure;
+    {
+        FileSizeLimit full(limit);
+        failure = zrreport::writePdf(report, path, QStringLiteral("t"));
+    }
+    QVERIFY(failure.has_value());
+    // The size limit stands in for a full disk; its cause is named first.
+    QVERIFY2(failure->startsWith(QStringLiteral("File too large")), qPrintable(*failure));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old report"));
+    QCOMPARE(QDir(kavlo::test::privateHome().path()).entryList({name + QLatin1Char('*')}, QDir::Files).size(), 1);
+}
+
 // The text of every page of the report written as the PDF file `name` (empty when it is not).
 QString writtenText(const ZRReportPrintView &report, const QString &name)
 {
@@ -409,25 +433,7 @@ private slots:
     {
         ReportFixture data;
         ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(), ZRListReportOptions());
-        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/ItemListReport.pdf");
-        {
-            QFile old(path);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("old report");
-        }
-        std::optional<QString> failure;
-        {
-            // A disk that fills up half-way through the file.
-            FileSizeLimit limit(2000);
-            failure = zrreport::writePdf(report, path, QStringLiteral("t"));
-        }
-        QVERIFY(failure.has_value());
-        // The size limit stands in for a full disk; its cause is named first.
-        QVERIFY2(failure->startsWith(QStringLiteral("File too large")), qPrintable(*failure));
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("old report"));
-        QCOMPARE(QDir(kavlo::test::privateHome().path()).entryList({"ItemListReport.pdf*"}, QDir::Files).size(), 1);
+        checkAFullDiskLeavesTheOldFile(report, QStringLiteral("ItemListReport.pdf"), 2000);
     }
 
     // A report whose file is written while its pages are still being drawn: the disk fills up
@@ -453,24 +459,11 @@ private slots:
         ComprehensiveReportPrintView report(*data.store, ZRReportPaper::Letter,
                                             reportTitles(QStringLiteral("Comprehensive Report")), ZRReportFilter(),
                                             ZRComprehensiveReportOptions());
-        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/ComprehensiveReport.pdf");
-        {
-            QFile old(path);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("old report");
-        }
-        std::optional<QString> failure;
-        {
-            FileSizeLimit limit(1536 * 1024);
-            failure = zrreport::writePdf(report, path, QStringLiteral("t"));
-        }
-        QVERIFY(failure.has_value());
-        QVERIFY2(failure->startsWith(QStringLiteral("File too large")), qPrintable(*failure));
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("old report"));
-        QCOMPARE(QDir(kavlo::test::privateHome().path()).entryList({"ComprehensiveReport.pdf*"}, QDir::Files).size(), 1);
+        checkAFullDiskLeavesTheOldFile(report, QStringLiteral("ComprehensiveReport.pdf"), 1536 * 1024);
+        if (QTest::currentTestFailed())
+            return;
 
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/ComprehensiveReport.pdf");
         // Without the limit the same report is whole, and far larger than the limit was.
         QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
         QVERIFY(QFileInfo(path).size() > 3 * 1024 * 1024);
