@@ -49,6 +49,16 @@ void writePicture(const QString &path, QSize size, QColor colour, const char *fo
     QVERIFY(image.save(path, format));
 }
 
+// `count` pictures named <prefix>00, <prefix>01 … in `folder`, in the file type `format` names.
+void writeNumberedPictures(const QString &folder, int count, QSize size, QColor colour, const char *format,
+                           const QString &prefix = QStringLiteral("p"))
+{
+    const QString suffix = QString::fromLatin1(format).toLower();
+    for (int i = 0; i < count; ++i)
+        writePicture(QStringLiteral("%1/%2%3.%4").arg(folder, prefix).arg(i, 2, 10, QLatin1Char('0')).arg(suffix),
+                     size, colour, format);
+}
+
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -266,9 +276,7 @@ void TestBulkImportPanel::cancelledFolderChoiceEmptiesTheList()
 void TestBulkImportPanel::previewsFillInWhileThePanelIsInUse()
 {
     QTemporaryDir photos;
-    for (int i = 0; i < 12; ++i)
-        writePicture(photos.path() + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), QSize(1200, 900),
-                     QColor(30, 140, 60), "JPG");
+    writeNumberedPictures(photos.path(), 12, QSize(1200, 900), QColor(30, 140, 60), "JPG");
     writeBytes(photos.path() + QStringLiteral("/p99.jpg"), QByteArray("not a picture at all"));
     Store store;
     Panel panel(store.data);
@@ -310,12 +318,9 @@ void TestBulkImportPanel::previewsFillInWhileThePanelIsInUse()
 void TestBulkImportPanel::closingOrChangingFolderWhilePreviewsAreReadIsSafe()
 {
     QTemporaryDir many;
-    for (int i = 0; i < 30; ++i)
-        writePicture(many.path() + QStringLiteral("/p%1.png").arg(i, 2, 10, QLatin1Char('0')), QSize(1600, 1200),
-                     Qt::darkRed, "PNG");
+    writeNumberedPictures(many.path(), 30, QSize(1600, 1200), Qt::darkRed, "PNG");
     QTemporaryDir few;
-    for (int i = 0; i < 2; ++i)
-        writePicture(few.path() + QStringLiteral("/q%1.png").arg(i), QSize(200, 100), QColor(20, 60, 220), "PNG");
+    writeNumberedPictures(few.path(), 2, QSize(200, 100), QColor(20, 60, 220), "PNG", QStringLiteral("q"));
     Store store;
     {
         auto closed = std::make_unique<Panel>(store.data);
@@ -412,9 +417,7 @@ void TestBulkImportPanel::typedNamesFollowTabAndPickedItemsTieRows()
 void TestBulkImportPanel::movingOnPastTheRowsInSightLeavesTheLastNameAlone()
 {
     QTemporaryDir photos;
-    for (int i = 0; i < 20; ++i)
-        writePicture(photos.path() + QStringLiteral("/p%1.png").arg(i, 2, 10, QLatin1Char('0')), QSize(40, 30),
-                     Qt::darkCyan, "PNG");
+    writeNumberedPictures(photos.path(), 20, QSize(40, 30), Qt::darkCyan, "PNG");
     Store store;
     Panel panel(store.data);
     panel.chooseFolder(photos.path());
