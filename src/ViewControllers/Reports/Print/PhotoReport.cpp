@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/Print/PhotoReport.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRReportPageModel.h"
 
 #include <QMutexLocker>
 
@@ -30,9 +31,10 @@ PhotoReport::PhotoReport(ZRData &store, ZRReportPaper paper, const ZRReportTitle
         if (const ZRM_Model *model = store.appData.get()) {
             QList<std::pair<ZRM_InventoryDocumentPtr, QV_InventoryItemPtr>> candidates;
             if (m_documentType == ZRPhotoDocumentChoice::OnePerItem) {
+                const zrreport::DocumentIndex documents(model);
                 for (const QV_InventoryItemPtr &item : model->assetscat)
                     if (item)
-                        if (auto document = store.getAnyOrMainDocumentForItemID(item->ID, item->PrimaryDocumentID))
+                        if (auto document = documents.anyOrMain(item->ID, item->PrimaryDocumentID))
                             candidates.append({document, item});
             } else {
                 for (const ZRM_InventoryDocumentPtr &document : model->documents)
