@@ -92,7 +92,13 @@ QList<QV_InventoryItemExPtr> filteredCopies(ZRData &store, const ZRReportFilter 
 
 double itemValue(const ZRM_Model *model, const QV_InventoryItem &item)
 {
-    return NewestValues(model).itemValue(item);
+    // One item's answer by a walk of the newest snapshot; a loop over items takes NewestValues.
+    if (model)
+        if (const ZRM_ZRLogPtr newest = model->currentLog())
+            for (const ZRM_CategoryLogPtr &entry : newest->assetLogs)
+                if (entry && entry->categoryID == item.ID)
+                    return entry->value.toDouble();
+    return item.purchasePrice.toDouble();
 }
 
 NewestValues::NewestValues(const ZRM_Model *model)
