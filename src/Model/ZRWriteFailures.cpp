@@ -88,7 +88,10 @@ QString failureText(const QFileDevice &file, const QString &path, int errorNumbe
 QString causeFirst(const QString &cause, const QString &what)
 {
     QString text = cause.trimmed();
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
+    // A system's own text may end without a full stop.
+    const bool ended = text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('!'))
+        || text.endsWith(QLatin1Char('?'));
+    if (!text.isEmpty() && !ended)
         text += QLatin1Char('.');
     return text.isEmpty() ? what : text + QLatin1Char(' ') + what;
 }

@@ -38,11 +38,7 @@ void saveBehindOverlay(QWidget *host, ZRData &store, std::function<void(const st
             ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
             if (!done)
                 return;
-            // A system's own text may end without a full stop.
-            const QString cause = failure->trimmed();
-            const bool ended = cause.endsWith(QLatin1Char('.')) || cause.endsWith(QLatin1Char('!'))
-                || cause.endsWith(QLatin1Char('?'));
-            done(cause + (ended ? QStringLiteral(" ") : QStringLiteral(". ")) + zrText("Nothing was deleted."));
+            done(zrwrite::causeFirst(*failure, zrText("Nothing was deleted.")));
         });
 }
 
