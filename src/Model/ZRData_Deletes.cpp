@@ -72,10 +72,10 @@ public:
 
     // Removes every element equal to `record`.
     template<class R>
-    void takeEqual(ZRRecordList<R> &list, const R &record)
+    QList<std::shared_ptr<R>> takeEqual(ZRRecordList<R> &list, const R &record)
     {
         const R value = record; // `record` may be one of the elements about to go
-        take(list, [&value](const R &element) { return element == value; });
+        return take(list, [&value](const R &element) { return element == value; });
     }
 
     // Keeps a value of `record` as it is now, before the delete changes it.
@@ -217,8 +217,7 @@ void ZRData::deleteEvent(const ZRM_EventPtr &event)
     if (!appData || !event)
         return;
     ZRDeleteSteps steps;
-    const ZRM_Event value = *event;
-    withdrawReminders(steps.take(appData->events, [&value](const ZRM_Event &element) { return element == value; }));
+    withdrawReminders(steps.takeEqual(appData->events, *event));
     keepDeleteUndo(std::move(steps).undo());
 }
 
