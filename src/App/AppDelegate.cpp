@@ -325,12 +325,9 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
 
 void AppDelegate::reopenFromAnotherStart()
 {
-    const bool visible = m_window->isVisible() && !m_window->isMinimized();
-    applicationShouldHandleReopen(visible);
     // Opening a running program brings it to the front; here no system does that for it, so a
-    // window that is only covered by others comes forward too.
-    if (visible)
-        bringWindowForward();
+    // window that is only covered by others comes forward too, as a closed or minimised one does.
+    bringWindowForward();
 }
 
 void AppDelegate::bringWindowForward()
