@@ -23,7 +23,6 @@
 
 namespace {
 
-
 // "Make / Model", or whichever of the two is there.
 QString makeAndModel(const QV_InventoryItem &item)
 {

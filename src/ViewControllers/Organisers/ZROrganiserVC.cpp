@@ -51,7 +51,6 @@ constexpr int kMasterRight = 405; // the connector's row bar starts here
 constexpr int kItemRowHeight = 67;
 constexpr int kMargin = 20;
 
-
 } // namespace
 
 QString ZROrganiserVC::thumbnailPathFor(const ZRData &store, const QV_InventoryItem &item)

@@ -3,6 +3,7 @@
 // count exactly the pages drawn.
 
 #include "ReportFixture.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "ViewControllers/Reports/Print/PhotoReport.h"
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
@@ -301,8 +302,7 @@ private slots:
         QCOMPARE(box.height(), 150.0);
         QVERIFY2(qAbs(box.width() - 75) < 1, qPrintable(QString::number(box.width())));
 
-        QImage page(report->geometry().paper.toSize(), QImage::Format_ARGB32);
-        page.fill(Qt::white);
+        QImage page = kavlo::test::filledImage(Qt::white, report->geometry().paper.toSize(), QImage::Format_ARGB32);
         {
             QPainter painter(&page);
             report->drawPage(painter, images.first().page);

@@ -4,6 +4,7 @@
 #include "FileSizeLimit.h"
 #include "Model/ZRClock.h"
 #include "ReportFixture.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
@@ -103,8 +104,7 @@ QList<QImage> pagePictures(const ZRReportPrintView &report, bool inOnePass)
     const auto start = [&] {
         if (painter.isActive())
             painter.end();
-        pages.append(QImage(size, QImage::Format_RGB32));
-        pages.last().fill(Qt::white);
+        pages.append(kavlo::test::filledImage(Qt::white, size));
         painter.begin(&pages.last());
     };
     start();

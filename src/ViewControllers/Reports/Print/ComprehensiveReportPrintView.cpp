@@ -4,7 +4,6 @@
 #include "Model/ZRItemDetailTexts.h"
 
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QMutexLocker>
 
 #include <algorithm>
