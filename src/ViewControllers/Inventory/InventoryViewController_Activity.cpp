@@ -176,6 +176,12 @@ void InventoryViewController::buildActivityCommands()
     // events tab drops them, or it goes on showing an event no longer in the data set.
     center.addObserver(ZRNotification::DashboardEventChange, this,
                        [this](const QVariant &) { reloadTabTable(eventsTable); });
+    // The same for a loan the dashboard marks returned: its row, and the item row's loan corner.
+    center.addObserver(ZRNotification::LoansUpdated, this, [this](const QVariant &) {
+        reloadTabTable(loanTable);
+        reloadItemTable();
+        disableLoanMenuCommands(true);
+    });
 }
 
 // --- Selected records ---------------------------------------------------------------------------

@@ -436,6 +436,31 @@ private Q_SLOTS:
         QCOMPARE(f.reread()->events.size(), 1);
     }
 
+    void aLoanReturnedOnTheDashboardShowsReturnedOnTheItemsScreen()
+    {
+        addLoan("Anna")->loanedToID = f.addContact("C-1", "Anna")->ID;
+        show();
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(2);
+        QTest::mouseClick(m_screen->loanHideReturned, Qt::LeftButton);
+        QCOMPARE(rowTexts(m_screen->loanTable), QStringList{"Anna"});
+        auto loanCorner = [this] {
+            auto *cell = qobject_cast<ZRCategoryCellView *>(m_screen->tableViewA->viewAtColumn(0, 0, true));
+            return cell ? cell->loanTagView.data() : nullptr;
+        };
+        KAVLO_TRY_VERIFY(loanCorner() && loanCorner()->isVisible());
+
+        std::unique_ptr<DashboardController2> dashboard;
+        f.show(dashboard, QSize(1300, 860));
+        dashboard->loansTable->selectRowAlone(0);
+        dashboard->markAsReturnedFromLoans();
+        QVERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
+        QVERIFY(f.model().loans.first()->returned);
+        // Returned loans are hidden here, and the item is no longer shown as loaned.
+        QCOMPARE(m_screen->loanTable->numberOfRows(), 0);
+        KAVLO_TRY_VERIFY(loanCorner() && !loanCorner()->isVisible());
+        QVERIFY(f.reread()->loans.first()->returned);
+    }
+
     void searchesAndTheirOptions()
     {
         addJournal("Filter", 12)->desc = "for the pump";
