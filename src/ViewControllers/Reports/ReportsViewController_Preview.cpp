@@ -307,7 +307,8 @@ void printPages(QPainter &painter, QPdfDocument &document, int from, int to, con
         if (turn)
             size.transpose();
         const QSize pixels = size.scaled(target.size(), Qt::KeepAspectRatio).toSize();
-        QImage image = document.render(page, turn ? pixels.transposed() : pixels);
+        const QSize picture = ReportsViewController::printPictureSize(pixels, painter.device()->logicalDpiX());
+        QImage image = document.render(page, turn ? picture.transposed() : picture);
         if (turn)
             image = image.transformed(QTransform().rotate(90));
         painter.drawImage(QRect(target.topLeft() + QPoint((target.width() - pixels.width()) / 2, 0), pixels), image);
@@ -315,6 +316,14 @@ void printPages(QPainter &painter, QPdfDocument &document, int from, int to, con
 }
 
 } // namespace
+
+QSize ReportsViewController::printPictureSize(const QSize &dots, int resolution)
+{
+    if (resolution <= kPrintDpi)
+        return dots;
+    const double scale = double(kPrintDpi) / resolution;
+    return QSize(std::max(1, qRound(dots.width() * scale)), std::max(1, qRound(dots.height() * scale)));
+}
 
 void ReportsViewController::printReport()
 {

@@ -549,6 +549,17 @@ private slots:
         QCOMPARE(printed.pageCount(), pages);
         QCOMPARE(printed.pagePointSize(pages - 1).toSize(), printer.pageLayout().fullRect(QPageLayout::Point).size().toSize());
         QVERIFY(shownMessage().isEmpty());
+        // The pages are pictures of no more than 300 dpi, however fine the printer.
+        QVERIFY(printer.resolution() > ReportsViewController::kPrintDpi);
+        QFile bytes(pdf);
+        QVERIFY(bytes.open(QIODevice::ReadOnly));
+        int widest = 0;
+        const QRegularExpression width(QStringLiteral("/Width (\\d+)"));
+        for (const auto &match : width.globalMatch(QString::fromLatin1(bytes.readAll())))
+            widest = std::max(widest, match.captured(1).toInt());
+        QVERIFY(widest > 0);
+        QVERIFY2(widest <= 595 * ReportsViewController::kPrintDpi / 72, qPrintable(QString::number(widest)));
+        bytes.close();
 
         // A disk that fills up half-way: the earlier print stays whole, and the button says why.
         QFile earlier(pdf);
@@ -564,6 +575,21 @@ private slots:
         QVERIFY2(shownMessage().contains(QStringLiteral("The report could not be printed.")), qPrintable(shownMessage()));
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), earlierBytes);
+    }
+
+    void aPrintedPageIsAPictureOfAtMostThePrintResolution()
+    {
+        struct Case
+        {
+            QSize dots;
+            int resolution;
+            QSize picture;
+        };
+        for (const Case &c : {Case{{9583, 13699}, 1200, {2396, 3425}}, Case{{4792, 6850}, 600, {2396, 3425}},
+                              Case{{2396, 3425}, 300, {2396, 3425}}, Case{{575, 822}, 72, {575, 822}},
+                              Case{{2, 3}, 1200, {1, 1}}}) {
+            QCOMPARE(ReportsViewController::printPictureSize(c.dots, c.resolution), c.picture);
+        }
     }
 
     void emailHandsTheReportToTheMailProgram()
