@@ -603,9 +603,10 @@ private Q_SLOTS:
             if (auto *alert = qobject_cast<SimpleAlertViewController *>(popover->contentViewController()))
                 messageShown = popover->isShown() && alert->alertCtl->text().endsWith(" Nothing was deleted.");
         QVERIFY(messageShown);
-        // The snapshot is back, shown, and kept by the next save.
+        // The snapshot is back, shown (the charts' oldest-first copy too), and kept by the next save.
         QCOMPARE(store().appData->zrLogArray.size(), 1);
         QCOMPARE(table->tableView->numberOfRows(), 1);
+        QCOMPARE(store().chartZrLogArray.size(), 1);
         QVERIFY(QDir(store().dataFilePath()).removeRecursively());
         QVERIFY(!store().saveData(false));
         QCOMPARE(savedLogs().size(), 1);
