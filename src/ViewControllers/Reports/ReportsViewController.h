@@ -82,6 +82,11 @@ public:
     // The e-mail command: xdg-email with the subject and the attachment where it is installed
     // (`xdgEmail` its path), else none and the mailto: address opens.
     static QStringList mailCommand(const QString &xdgEmail, const QString &subject, const QString &path);
+    // The size of the picture a report page is printed from, for a page that covers `dots` of a
+    // printer of `resolution` dots per inch: no finer than kPrintDpi, so a page is not drawn as
+    // a picture of a hundred million pixels for a printer or a PDF file of 1200 dpi.
+    static constexpr int kPrintDpi = 300;
+    static QSize printPictureSize(const QSize &dots, int resolution);
 
     // --- Actions (the screen's own controls send them) -------------------------------------
     void reportChanged(int reportID);

@@ -21,6 +21,7 @@
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -289,6 +290,41 @@ void ReportsViewController::showMessageAt(QWidget *anchor, const QString &text)
 
 // --- Print, save, e-mail --------------------------------------------------------------------------
 
+namespace {
+
+// Draws pages `from` to `to` - 1 of `document` into the painter's device, each turned to lie as
+// the paper does and fitted into its printable area. `nextPage` starts each further page; its
+// false ends the printing there.
+void printPages(QPainter &painter, QPdfDocument &document, int from, int to, const std::function<bool()> &nextPage)
+{
+    const QRect target = painter.viewport();
+    for (int page = from; page < to; ++page) {
+        if (page > from && !nextPage())
+            return;
+        QSizeF size = document.pagePointSize(page);
+        // A page that lies the other way round than the paper is turned to fit it.
+        const bool turn = (size.width() > size.height()) != (target.width() > target.height());
+        if (turn)
+            size.transpose();
+        const QSize pixels = size.scaled(target.size(), Qt::KeepAspectRatio).toSize();
+        const QSize picture = ReportsViewController::printPictureSize(pixels, painter.device()->logicalDpiX());
+        QImage image = document.render(page, turn ? picture.transposed() : picture);
+        if (turn)
+            image = image.transformed(QTransform().rotate(90));
+        painter.drawImage(QRect(target.topLeft() + QPoint((target.width() - pixels.width()) / 2, 0), pixels), image);
+    }
+}
+
+} // namespace
+
+QSize ReportsViewController::printPictureSize(const QSize &dots, int resolution)
+{
+    if (resolution <= kPrintDpi)
+        return dots;
+    const double scale = double(kPrintDpi) / resolution;
+    return QSize(std::max(1, qRound(dots.width() * scale)), std::max(1, qRound(dots.height() * scale)));
+}
+
 void ReportsViewController::printReport()
 {
     if (!m_showsReport)
@@ -298,29 +334,37 @@ void ReportsViewController::printReport()
     dialog.setWindowTitle(zrText("Print the report"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        showMessageAt(printButton, zrText("The report could not be printed."));
-        return;
-    }
+    const QString failed = zrText("The report could not be printed.");
     const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
     const int to = printer.toPage() > 0 ? std::min(printer.toPage(), m_document->pageCount()) : m_document->pageCount();
-    const QRect target = painter.viewport();
-    for (int page = from; page < to; ++page) {
-        if (page > from)
-            printer.newPage();
-        QSizeF size = m_document->pagePointSize(page);
-        // A page that lies the other way round than the paper is turned to fit it.
-        const bool turn = (size.width() > size.height()) != (target.width() > target.height());
-        if (turn)
-            size.transpose();
-        const QSize pixels = size.scaled(target.size(), Qt::KeepAspectRatio).toSize();
-        QImage image = m_document->render(page, turn ? pixels.transposed() : pixels);
-        if (turn)
-            image = image.transformed(QTransform().rotate(90));
-        painter.drawImage(QRect(target.topLeft() + QPoint((target.width() - pixels.width()) / 2, 0), pixels), image);
+    const auto draw = [this, from, to](QPainter &painter, const std::function<bool()> &nextPage) {
+        printPages(painter, *m_document, from, to, nextPage);
+    };
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (!file.isEmpty()) {
+        // The printer's own PDF output does not look at what its writes return, so a disk that
+        // fills up would leave a cut file that passes for printed: the file is made by the
+        // report writer instead, whole or not at all, with the printer's pages.
+        const auto failure = zrreport::writePdfPages(
+            file, failed,
+            [&printer](QPdfWriter &writer) {
+                writer.setPageLayout(printer.pageLayout());
+                writer.setResolution(printer.resolution());
+                writer.setTitle(printer.docName());
+            },
+            draw);
+        if (failure)
+            showMessageAt(printButton, *failure);
+        return;
     }
-    painter.end();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        showMessageAt(printButton, failed);
+        return;
+    }
+    draw(painter, [&printer] { return printer.newPage(); });
+    if (!painter.end())
+        showMessageAt(printButton, failed);
 }
 
 void ReportsViewController::savePdfToFileClick()

@@ -22,6 +22,7 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -94,6 +95,23 @@ class ReportsViewControllerTest : public QObject
         static const char *tiles[] = {"reportItemListBtn", "reportType2Btn", "reportType3Btn", "reportType4Btn",
                                       "reportType5Btn",    "reportType6Btn", "reportType7Btn"};
         QTest::mouseClick(child<ReportImageView>(tiles[int(kind) - 1]), Qt::LeftButton);
+    }
+
+    // Prints the shown report with the print dialog accepted at once, into the PDF file `pdf`.
+    void printToFile(const QString &pdf)
+    {
+        // The dialog takes the output file from the printer when it opens.
+        ZRPrintViewController::sharedPrinter().setOutputFileName(pdf);
+        QTimer accepter;
+        accepter.setInterval(20);
+        connect(&accepter, &QTimer::timeout, m_screen.get(), [pdf] {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                dialog->printer()->setOutputFileName(pdf);
+                dialog->accept();
+            }
+        });
+        accepter.start();
+        QTest::mouseClick(child<QToolButton>("printButton"), Qt::LeftButton);
     }
 
 private slots:
@@ -511,6 +529,67 @@ private slots:
         destination = m_data->root.path() + QStringLiteral("/missing/folder/r.pdf");
         QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
         KAVLO_TRY_VERIFY(!shownMessage().isEmpty());
+    }
+
+    void printingToAFileWritesEveryPageOrSaysWhyNot()
+    {
+        for (int i = 0; i < 60; ++i)
+            m_data->addItem(QStringLiteral("Item %1").arg(i), m_data->home, m_data->office, i);
+        QVERIFY(makeReport());
+        const int pages = screen().document()->pageCount();
+        QVERIFY(pages > 1);
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString before = printer.outputFileName();
+        const auto restore = qScopeGuard([&] { printer.setOutputFileName(before); });
+
+        const QString pdf = m_data->root.path() + QStringLiteral("/printed.pdf");
+        printToFile(pdf);
+        QPdfDocument printed;
+        QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
+        QCOMPARE(printed.pageCount(), pages);
+        QCOMPARE(printed.pagePointSize(pages - 1).toSize(), printer.pageLayout().fullRect(QPageLayout::Point).size().toSize());
+        QVERIFY(shownMessage().isEmpty());
+        // The pages are pictures of no more than 300 dpi, however fine the printer.
+        QVERIFY(printer.resolution() > ReportsViewController::kPrintDpi);
+        QFile bytes(pdf);
+        QVERIFY(bytes.open(QIODevice::ReadOnly));
+        int widest = 0;
+        const QRegularExpression width(QStringLiteral("/Width (\\d+)"));
+        for (const auto &match : width.globalMatch(QString::fromLatin1(bytes.readAll())))
+            widest = std::max(widest, match.captured(1).toInt());
+        QVERIFY(widest > 0);
+        QVERIFY2(widest <= 595 * ReportsViewController::kPrintDpi / 72, qPrintable(QString::number(widest)));
+        bytes.close();
+
+        // A disk that fills up half-way: the earlier print stays whole, and the button says why.
+        QFile earlier(pdf);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        const QByteArray earlierBytes = earlier.readAll();
+        earlier.close();
+        {
+            FileSizeLimit full(4096);
+            printToFile(pdf);
+        }
+        KAVLO_TRY_VERIFY(!shownMessage().isEmpty());
+        QVERIFY2(shownMessage().startsWith(QStringLiteral("File too large")), qPrintable(shownMessage()));
+        QVERIFY2(shownMessage().contains(QStringLiteral("The report could not be printed.")), qPrintable(shownMessage()));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), earlierBytes);
+    }
+
+    void aPrintedPageIsAPictureOfAtMostThePrintResolution()
+    {
+        struct Case
+        {
+            QSize dots;
+            int resolution;
+            QSize picture;
+        };
+        for (const Case &c : {Case{{9583, 13699}, 1200, {2396, 3425}}, Case{{4792, 6850}, 600, {2396, 3425}},
+                              Case{{2396, 3425}, 300, {2396, 3425}}, Case{{575, 822}, 72, {575, 822}},
+                              Case{{2, 3}, 1200, {1, 1}}}) {
+            QCOMPARE(ReportsViewController::printPictureSize(c.dots, c.resolution), c.picture);
+        }
     }
 
     void emailHandsTheReportToTheMailProgram()
