@@ -1,8 +1,8 @@
 // What the item-value pie shows: the filtered snapshot, the colour of each item, the label texts,
 // the slice detail texts, the settings it reads, and which slice lies under a point.
 
-#include "Model/ZRM_Model.h"
 #include "Model/ZRChartMath.h"
+#include "Model/ZRM_Model.h"
 #include "Model/ZRPieChartData.h"
 
 #include <gtest/gtest.h>
