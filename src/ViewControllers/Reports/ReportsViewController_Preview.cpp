@@ -332,6 +332,8 @@ void ReportsViewController::printReport()
     QPrinter &printer = ZRPrintViewController::sharedPrinter();
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(zrText("Print the report"));
+    // The report's pages, so the dialog offers a range of them.
+    dialog.setMinMax(1, m_document->pageCount());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString failed = zrText("The report could not be printed.");
