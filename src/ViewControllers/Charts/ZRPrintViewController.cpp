@@ -4,8 +4,8 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
-#include "Model/ZRWriteFailures.h"
 #include "ViewControllers/Charts/ZRChartStyle.h"
+#include "ViewControllers/Reports/Print/ZRReportWriter.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRSaveFeedback.h"
 
@@ -25,12 +25,11 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
 #include <QWindow>
-
-#include <cerrno>
 
 QPrinter &ZRPrintViewController::sharedPrinter()
 {
@@ -61,21 +60,17 @@ QRectF ZRPrintViewController::fittedRectangle(const QSizeF &viewSize, const QRec
     return QRectF(printRect.center() - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
-bool ZRPrintViewController::printView(QWidget *hostView, QPrinter &printer)
+namespace {
+
+// Draws `hostView` scaled to fit the area inside the margins of a page laid out by `layout`, on a
+// device of `resolution` dots per inch whose origin is the corner inside the margins.
+void drawFitted(QWidget *hostView, QPainter &painter, const QPageLayout &layout, int resolution)
 {
-    if (!hostView)
-        return false;
-    const QPageLayout layout = printer.pageLayout();
-    // The painter's origin is the corner inside the margins; one unit is a printer dot.
-    const QRectF pointsRect = printRectangle(layout.fullRect(QPageLayout::Point).size(),
-                                             layout.margins(QPageLayout::Point));
-    const double dotsPerPoint = printer.resolution() / 72.0;
-    const QRectF target = fittedRectangle(QSizeF(hostView->size()),
-                                          QRectF(0, 0, pointsRect.width() * dotsPerPoint,
-                                                 pointsRect.height() * dotsPerPoint));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
+    const QRectF pointsRect = ZRPrintViewController::printRectangle(layout.fullRect(QPageLayout::Point).size(),
+                                                                    layout.margins(QPageLayout::Point));
+    const double dotsPerPoint = resolution / 72.0;
+    const QRectF target = ZRPrintViewController::fittedRectangle(
+        QSizeF(hostView->size()), QRectF(0, 0, pointsRect.width() * dotsPerPoint, pointsRect.height() * dotsPerPoint));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(target.topLeft());
@@ -83,6 +78,18 @@ bool ZRPrintViewController::printView(QWidget *hostView, QPrinter &printer)
     painter.scale(scale, scale);
     // Rendered, not grabbed: the chart is drawn again at the printer's resolution.
     hostView->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+} // namespace
+
+bool ZRPrintViewController::printView(QWidget *hostView, QPrinter &printer)
+{
+    if (!hostView)
+        return false;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    drawFitted(hostView, painter, printer.pageLayout(), printer.resolution());
     return painter.end();
 }
 
@@ -97,16 +104,31 @@ void ZRPrintViewController::GenericPrint(QWidget *hostView, int topMargin, int b
     dialog.setObjectName(QStringLiteral("chartPrintDialog"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    errno = 0;
-    if (printView(hostView, printer))
-        return;
-    // Nothing was printed (no printer, or a file that cannot be written): said at the chart.
-    const int error = errno;
     const QString what = zrText("The chart could not be printed.");
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     static QPointer<KWTPopover> message;
-    zrsave::showMessage(message, hostView, hostView,
-                        file.isEmpty() ? what : zrwrite::causeFirst(zrwrite::failureText(file, error), what));
+    if (!file.isEmpty()) {
+        // The printer's own PDF output does not look at what its writes return, so a disk that
+        // fills up would leave a cut file that passes for printed: the file is made by the
+        // report writer instead, whole or not at all, with the printer's page.
+        const auto failure = zrreport::writePdfPages(
+            file, what,
+            [&printer](QPdfWriter &writer) {
+                writer.setPageLayout(printer.pageLayout());
+                writer.setResolution(printer.resolution());
+                writer.setTitle(printer.docName());
+            },
+            [&](QPainter &painter, const std::function<bool()> &) {
+                drawFitted(hostView, painter, printer.pageLayout(), printer.resolution());
+            });
+        if (failure)
+            zrsave::showMessage(message, hostView, hostView, *failure);
+        return;
+    }
+    if (printView(hostView, printer))
+        return;
+    // Nothing was printed (no printer): said at the chart.
+    zrsave::showMessage(message, hostView, hostView, what);
 }
 
 bool ZRPrintViewController::GenericChartToClipboard(QWidget *hostView)

@@ -1,5 +1,6 @@
 // Printing a chart on one page inside the margins, and copying its picture to the clipboard.
 
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
@@ -133,6 +134,32 @@ private Q_SLOTS:
         SimpleAlertViewController *alert = shownAlert();
         QVERIFY2(alert->alertCtl->text().contains(QStringLiteral("The chart could not be printed.")),
                  qPrintable(alert->alertCtl->text()));
+        alert->window()->close();
+
+        // A disk that fills up half-way: the earlier print stays whole, and the chart says why.
+        const QString earlier = dir.filePath(QStringLiteral("chart.pdf"));
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("earlier print") > 0);
+        file.close();
+        printer.setOutputFileName(earlier);
+        accepter.disconnect();
+        connect(&accepter, &QTimer::timeout, &chart, [earlier] {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                dialog->printer()->setOutputFileName(earlier);
+                dialog->accept();
+            }
+        });
+        accepter.start();
+        {
+            FileSizeLimit full(200);
+            ZRPrintViewController::GenericPrint(&chart, 40, 200, 10, 10, true);
+        }
+        accepter.stop();
+        KAVLO_TRY_VERIFY(shownAlert());
+        const QString said = shownAlert()->alertCtl->text().remove(QChar(0x200B));
+        QVERIFY2(said.startsWith(QStringLiteral("File too large")), qPrintable(said));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("earlier print"));
     }
 
     void copyPutsAPictureOfTheChartsSizeOnTheClipboard()

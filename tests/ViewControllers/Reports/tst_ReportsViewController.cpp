@@ -25,6 +25,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -575,6 +577,97 @@ private slots:
         QVERIFY2(shownMessage().contains(QStringLiteral("The report could not be printed.")), qPrintable(shownMessage()));
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), earlierBytes);
+    }
+
+    void aRangeOfPagesCanBePrinted()
+    {
+        for (int i = 0; i < 60; ++i)
+            m_data->addItem(QStringLiteral("Item %1").arg(i), m_data->home, m_data->office, i);
+        QVERIFY(makeReport());
+        const int pages = screen().document()->pageCount();
+        QVERIFY(pages >= 3);
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString before = printer.outputFileName();
+        const auto restore = qScopeGuard([&] {
+            printer.setOutputFileName(before);
+            printer.setPrintRange(QPrinter::AllPages);
+            printer.setFromTo(0, 0);
+        });
+        const QString pdf = m_data->root.path() + QStringLiteral("/pages.pdf");
+        printer.setOutputFileName(pdf);
+        int firstPage = 0, lastPage = 0;
+        QTimer accepter;
+        accepter.setInterval(20);
+        connect(&accepter, &QTimer::timeout, m_screen.get(), [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            accepter.stop();
+            firstPage = dialog->minPage();
+            lastPage = dialog->maxPage();
+            // As the user does it: "Pages from 2 to 3".
+            auto *range = dialog->findChild<QRadioButton *>(QStringLiteral("printRange"));
+            auto *from = dialog->findChild<QSpinBox *>(QStringLiteral("from"));
+            auto *to = dialog->findChild<QSpinBox *>(QStringLiteral("to"));
+            if (range && from && to && range->isEnabled()) {
+                range->setChecked(true);
+                to->setValue(3);
+                from->setValue(2);
+            }
+            dialog->accept();
+        });
+        accepter.start();
+        QTest::mouseClick(child<QToolButton>("printButton"), Qt::LeftButton);
+        QCOMPARE(firstPage, 1);
+        QCOMPARE(lastPage, pages);
+        QPdfDocument printed;
+        QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
+        QCOMPARE(printed.pageCount(), 2);
+    }
+
+    void copiesAndReverseOrderAreMadeHere()
+    {
+        // Pages 0 to 2; a PDF file (and a printer without copies of its own) takes them in order.
+        struct Case
+        {
+            int copies;
+            bool collate, reverse;
+            QList<int> pages;
+        };
+        for (const Case &c : {Case{1, false, false, {0, 1, 2}}, Case{1, true, true, {2, 1, 0}},
+                              Case{2, true, false, {0, 1, 2, 0, 1, 2}}, Case{2, false, false, {0, 0, 1, 1, 2, 2}},
+                              Case{2, true, true, {2, 1, 0, 2, 1, 0}}, Case{0, false, false, {0, 1, 2}}}) {
+            QCOMPARE(ReportsViewController::printedPageOrder(0, 3, c.copies, c.collate, c.reverse), c.pages);
+        }
+        QVERIFY(ReportsViewController::printedPageOrder(2, 2, 3, true, false).isEmpty());
+
+        // As the user asks it in the print dialog: two copies into a PDF file.
+        QVERIFY(makeReport());
+        const int pages = screen().document()->pageCount();
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString before = printer.outputFileName();
+        const auto restore = qScopeGuard([&] {
+            printer.setOutputFileName(before);
+            printer.setCopyCount(1);
+        });
+        const QString pdf = m_data->root.path() + QStringLiteral("/copies.pdf");
+        printer.setOutputFileName(pdf);
+        QTimer accepter;
+        accepter.setInterval(20);
+        connect(&accepter, &QTimer::timeout, m_screen.get(), [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            accepter.stop();
+            if (auto *copies = dialog->findChild<QSpinBox *>(QStringLiteral("copies")))
+                copies->setValue(2);
+            dialog->accept();
+        });
+        accepter.start();
+        QTest::mouseClick(child<QToolButton>("printButton"), Qt::LeftButton);
+        QPdfDocument printed;
+        QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
+        QCOMPARE(printed.pageCount(), 2 * pages);
     }
 
     void aPrintedPageIsAPictureOfAtMostThePrintResolution()

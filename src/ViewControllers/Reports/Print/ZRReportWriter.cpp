@@ -34,7 +34,7 @@ std::optional<QString> saveWhole(const QString &path, const QString &failure,
         return problem;
     }
     errno = 0;
-    if (!file.commit())
+    if (!zrwrite::commitWhole(file))
         return zrwrite::causeFirst(zrwrite::failureText(file, path, errno), failure);
     return std::nullopt;
 }
