@@ -80,6 +80,19 @@ void drawFitted(QWidget *hostView, QPainter &painter, const QPageLayout &layout,
     hostView->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
+// The chart on `copies` pages, `nextPage` starting each further one (its false ends there).
+void drawCopies(QWidget *hostView, QPainter &painter, const QPageLayout &layout, int resolution, int copies,
+                const std::function<bool()> &nextPage)
+{
+    for (int copy = 0; copy < std::max(1, copies); ++copy) {
+        if (copy > 0 && !nextPage())
+            return;
+        painter.save();
+        drawFitted(hostView, painter, layout, resolution);
+        painter.restore();
+    }
+}
+
 } // namespace
 
 bool ZRPrintViewController::printView(QWidget *hostView, QPrinter &printer)
@@ -89,7 +102,9 @@ bool ZRPrintViewController::printView(QWidget *hostView, QPrinter &printer)
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    drawFitted(hostView, painter, printer.pageLayout(), printer.resolution());
+    // The copies the print dialog asks for, where the printer does not make them itself.
+    drawCopies(hostView, painter, printer.pageLayout(), printer.resolution(),
+               printer.supportsMultipleCopies() ? 1 : printer.copyCount(), [&printer] { return printer.newPage(); });
     return painter.end();
 }
 
@@ -118,8 +133,10 @@ void ZRPrintViewController::GenericPrint(QWidget *hostView, int topMargin, int b
                 writer.setResolution(printer.resolution());
                 writer.setTitle(printer.docName());
             },
-            [&](QPainter &painter, const std::function<bool()> &) {
-                drawFitted(hostView, painter, printer.pageLayout(), printer.resolution());
+            [&](QPainter &painter, const std::function<bool()> &nextPage) {
+                // A PDF file makes no copies of its own.
+                drawCopies(hostView, painter, printer.pageLayout(), printer.resolution(), printer.copyCount(),
+                           nextPage);
             });
         if (failure)
             zrsave::showMessage(message, hostView, hostView, *failure);

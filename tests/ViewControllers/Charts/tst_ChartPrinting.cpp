@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -96,6 +97,43 @@ private Q_SLOTS:
         QVERIFY(!isRed(inside.right() + 3, inside.center().y()));
         QVERIFY(!isRed(inside.center().x(), inside.bottom() + 3)); // the 200-point bottom margin stays blank
         QVERIFY(!isRed(inside.center().x(), 20));
+    }
+
+    // The copies asked for in the print dialog, into a PDF file, which makes none of its own.
+    void eachCopyIsAPage()
+    {
+        QTemporaryDir dir;
+        Swatch chart;
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString before = printer.outputFileName();
+        const auto restore = qScopeGuard([&] {
+            printer.setOutputFileName(before);
+            printer.setCopyCount(1);
+        });
+        for (const auto &[copies, expected] : {std::pair{1, "Pages:\\s+1\\b"}, std::pair{3, "Pages:\\s+3\\b"}}) {
+            const QString pdf = dir.filePath(QStringLiteral("copies%1.pdf").arg(copies));
+            printer.setOutputFileName(pdf);
+            QTimer accepter;
+            accepter.setInterval(20);
+            connect(&accepter, &QTimer::timeout, &chart, [&accepter, copies = copies] {
+                auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                accepter.stop();
+                if (auto *spin = dialog->findChild<QSpinBox *>(QStringLiteral("copies")))
+                    spin->setValue(copies);
+                dialog->accept();
+            });
+            accepter.start();
+            ZRPrintViewController::GenericPrint(&chart, 40, 200, 10, 10, true);
+            QProcess info;
+            info.start(QStringLiteral("pdfinfo"), {pdf});
+            QVERIFY(info.waitForFinished(30000));
+            const QString text = QString::fromUtf8(info.readAllStandardOutput());
+            QVERIFY2(text.contains(QRegularExpression(QString::fromLatin1(expected))), qPrintable(text));
+        }
     }
 
     // A print that cannot be made (here: to a file in a folder that does not exist) says so at
