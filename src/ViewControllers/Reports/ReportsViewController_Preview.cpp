@@ -295,9 +295,9 @@ void ReportsViewController::showMessageAt(QWidget *anchor, const QString &text)
 namespace {
 
 // Draws the `pages` of `document` into the painter's device, one after the other, each turned to
-// lie as the paper does and fitted into its printable area. `nextPage` starts each further page;
-// its false ends the printing there.
-void printPages(QPainter &painter, QPdfDocument &document, const QList<int> &pages,
+// lie as the paper does and fitted into its printable area, in shades of grey when `grey`.
+// `nextPage` starts each further page; its false ends the printing there.
+void printPages(QPainter &painter, QPdfDocument &document, const QList<int> &pages, bool grey,
                 const std::function<bool()> &nextPage)
 {
     const QRect target = painter.viewport();
@@ -315,6 +315,8 @@ void printPages(QPainter &painter, QPdfDocument &document, const QList<int> &pag
         QImage image = document.render(page, turn ? picture.transposed() : picture);
         if (turn)
             image = image.transformed(QTransform().rotate(90));
+        if (grey)
+            image.convertTo(QImage::Format_Grayscale8);
         painter.drawImage(QRect(target.topLeft() + QPoint((target.width() - pixels.width()) / 2, 0), pixels), image);
     }
 }
@@ -369,8 +371,10 @@ void ReportsViewController::printReport()
     const int copies = file.isEmpty() && printer.supportsMultipleCopies() ? 1 : printer.copyCount();
     const QList<int> pages = printedPageOrder(from, to, copies, printer.collateCopies(),
                                               printer.pageOrder() == QPrinter::LastPageFirst);
-    const auto draw = [this, &pages](QPainter &painter, const std::function<bool()> &nextPage) {
-        printPages(painter, *m_document, pages, nextPage);
+    // The grayscale of the print dialog: a PDF file is made here, and a printer is given grey pages too.
+    const bool grey = printer.colorMode() == QPrinter::GrayScale;
+    const auto draw = [this, &pages, grey](QPainter &painter, const std::function<bool()> &nextPage) {
+        printPages(painter, *m_document, pages, grey, nextPage);
     };
     if (!file.isEmpty()) {
         // The printer's own PDF output does not look at what its writes return, so a disk that

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -133,6 +134,45 @@ private Q_SLOTS:
             QVERIFY(info.waitForFinished(30000));
             const QString text = QString::fromUtf8(info.readAllStandardOutput());
             QVERIFY2(text.contains(QRegularExpression(QString::fromLatin1(expected))), qPrintable(text));
+        }
+    }
+
+    // The grayscale the print dialog offers: the red chart prints grey.
+    void aGrayscalePrintHasNoColour()
+    {
+        QTemporaryDir dir;
+        Swatch chart;
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString before = printer.outputFileName();
+        const auto restore = qScopeGuard([&] {
+            printer.setOutputFileName(before);
+            printer.setColorMode(QPrinter::Color);
+        });
+        for (const QPrinter::ColorMode mode : {QPrinter::Color, QPrinter::GrayScale}) {
+            printer.setColorMode(mode);
+            const QString pdf = dir.filePath(QStringLiteral("mode%1.pdf").arg(int(mode)));
+            printer.setOutputFileName(pdf);
+            QTimer accepter;
+            accepter.setInterval(20);
+            connect(&accepter, &QTimer::timeout, &chart, [pdf] {
+                if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                    dialog->printer()->setOutputFileName(pdf);
+                    dialog->accept();
+                }
+            });
+            accepter.start();
+            ZRPrintViewController::GenericPrint(&chart, 40, 200, 10, 10, true);
+            accepter.stop();
+            QPdfDocument printed;
+            QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
+            const QImage page = printed.render(0, QSize(396, 306));
+            const QColor middle = page.pixelColor(page.width() / 2, page.height() / 3);
+            if (mode == QPrinter::Color)
+                QCOMPARE(middle, QColor(Qt::red));
+            else
+                QVERIFY2(middle.red() == middle.green() && middle.green() == middle.blue(), qPrintable(middle.name()));
         }
     }
 
