@@ -43,7 +43,10 @@ ContactsVC::ContactsVC(ZRData &store, QWidget *parent)
     : ZROrganiserListVC(store, contactTraits(), {&ZRM_Model::contacts, &QV_InventoryItem::heirID, &ZRData::deleteContact}, parent)
 {
     useEditor<EditContact>(&EditContact::setObjectRecord);
+    // A contact's items are those lent to it: they follow a loan saved, returned or deleted.
     ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::LoansUpdated, this,
+                                                      [this](const QVariant &) { refetchItems(); });
+    ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::LoanDeleted, this,
                                                       [this](const QVariant &) { refetchItems(); });
 }
 

@@ -13,7 +13,9 @@
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 #include "Views/ZRColoredRotationView.h"
 
+#include <QList>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -87,6 +89,11 @@ public:
     // a picture of a hundred million pixels for a printer or a PDF file of 1200 dpi.
     static constexpr int kPrintDpi = 300;
     static QSize printPictureSize(const QSize &dots, int resolution);
+    // The pages to print (the first is 0), in the order they go to the printer: `from` to `to` - 1,
+    // the last first when `reverse`, `copies` times over (one whole copy after the other when
+    // `collate`, else each page `copies` times before the next). The print dialog leaves the
+    // order, and the copies of a PDF file or of a printer that makes none itself, to the program.
+    static QList<int> printedPageOrder(int from, int to, int copies, bool collate, bool reverse);
 
     // --- Actions (the screen's own controls send them) -------------------------------------
     void reportChanged(int reportID);

@@ -33,6 +33,8 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kZoomStep = 1.25;
@@ -292,15 +294,17 @@ void ReportsViewController::showMessageAt(QWidget *anchor, const QString &text)
 
 namespace {
 
-// Draws pages `from` to `to` - 1 of `document` into the painter's device, each turned to lie as
-// the paper does and fitted into its printable area. `nextPage` starts each further page; its
-// false ends the printing there.
-void printPages(QPainter &painter, QPdfDocument &document, int from, int to, const std::function<bool()> &nextPage)
+// Draws the `pages` of `document` into the painter's device, one after the other, each turned to
+// lie as the paper does and fitted into its printable area, in shades of grey when `grey`.
+// `nextPage` starts each further page; its false ends the printing there.
+void printPages(QPainter &painter, QPdfDocument &document, const QList<int> &pages, bool grey,
+                const std::function<bool()> &nextPage)
 {
     const QRect target = painter.viewport();
-    for (int page = from; page < to; ++page) {
-        if (page > from && !nextPage())
+    for (qsizetype at = 0; at < pages.size(); ++at) {
+        if (at > 0 && !nextPage())
             return;
+        const int page = pages.at(at);
         QSizeF size = document.pagePointSize(page);
         // A page that lies the other way round than the paper is turned to fit it.
         const bool turn = (size.width() > size.height()) != (target.width() > target.height());
@@ -311,6 +315,8 @@ void printPages(QPainter &painter, QPdfDocument &document, int from, int to, con
         QImage image = document.render(page, turn ? picture.transposed() : picture);
         if (turn)
             image = image.transformed(QTransform().rotate(90));
+        if (grey)
+            image.convertTo(QImage::Format_Grayscale8);
         painter.drawImage(QRect(target.topLeft() + QPoint((target.width() - pixels.width()) / 2, 0), pixels), image);
     }
 }
@@ -323,6 +329,27 @@ QSize ReportsViewController::printPictureSize(const QSize &dots, int resolution)
         return dots;
     const double scale = double(kPrintDpi) / resolution;
     return QSize(std::max(1, qRound(dots.width() * scale)), std::max(1, qRound(dots.height() * scale)));
+}
+
+QList<int> ReportsViewController::printedPageOrder(int from, int to, int copies, bool collate, bool reverse)
+{
+    QList<int> once;
+    for (int page = from; page < to; ++page)
+        once.append(page);
+    if (reverse)
+        std::reverse(once.begin(), once.end());
+    const int times = std::max(1, copies);
+    QList<int> pages;
+    pages.reserve(once.size() * times);
+    if (collate) {
+        for (int copy = 0; copy < times; ++copy)
+            pages.append(once);
+    } else {
+        for (const int page : std::as_const(once))
+            for (int copy = 0; copy < times; ++copy)
+                pages.append(page);
+    }
+    return pages;
 }
 
 void ReportsViewController::printReport()
@@ -339,10 +366,16 @@ void ReportsViewController::printReport()
     const QString failed = zrText("The report could not be printed.");
     const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
     const int to = printer.toPage() > 0 ? std::min(printer.toPage(), m_document->pageCount()) : m_document->pageCount();
-    const auto draw = [this, from, to](QPainter &painter, const std::function<bool()> &nextPage) {
-        printPages(painter, *m_document, from, to, nextPage);
-    };
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    // A PDF file has no copies of its own; a printer may make them itself.
+    const int copies = file.isEmpty() && printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+    const QList<int> pages = printedPageOrder(from, to, copies, printer.collateCopies(),
+                                              printer.pageOrder() == QPrinter::LastPageFirst);
+    // The grayscale of the print dialog: a PDF file is made here, and a printer is given grey pages too.
+    const bool grey = printer.colorMode() == QPrinter::GrayScale;
+    const auto draw = [this, &pages, grey](QPainter &painter, const std::function<bool()> &nextPage) {
+        printPages(painter, *m_document, pages, grey, nextPage);
+    };
     if (!file.isEmpty()) {
         // The printer's own PDF output does not look at what its writes return, so a disk that
         // fills up would leave a cut file that passes for printed: the file is made by the

@@ -18,6 +18,7 @@
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Inventory/ZRItemTabsView.h"
+#include "ViewControllers/Organisers/ContactsVC.h"
 #include "Views/CustomizableTabView.h"
 #include "Views/EventsCellView.h"
 #include "Views/GenericSelectionVC.h"
@@ -459,6 +460,27 @@ private Q_SLOTS:
         QCOMPARE(m_screen->loanTable->numberOfRows(), 0);
         KAVLO_TRY_VERIFY(loanCorner() && !loanCorner()->isVisible());
         QVERIFY(f.reread()->loans.first()->returned);
+    }
+
+    void aLoanDeletedHereLeavesItsBorrowersList()
+    {
+        addLoan("Anna")->loanedToID = f.addContact("C-1", "Anna")->ID;
+        std::unique_ptr<ContactsVC> contacts;
+        f.show(contacts, QSize(1200, 760));
+        contacts->mainTableView->selectRowAlone(0);
+        QCOMPARE(rowTexts(contacts->itemsTableView), QStringList{"Boiler"});
+
+        show();
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(2);
+        m_screen->loanTable->selectRowAlone(0);
+        QTest::mouseClick(m_screen->deleteButtonL, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(m_screen->KWTAskDeleteLoanPopover()->isShown());
+        QTest::mouseClick(question(m_screen->KWTAskDeleteLoanPopover())->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QVERIFY(f.model().loans.isEmpty());
+        // Anna has nothing of ours any more.
+        QCOMPARE(rowTexts(contacts->itemsTableView), QStringList());
+        QVERIFY(f.reread()->loans.isEmpty());
     }
 
     void searchesAndTheirOptions()

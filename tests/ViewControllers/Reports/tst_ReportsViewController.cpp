@@ -625,6 +625,85 @@ private slots:
         QCOMPARE(printed.pageCount(), 2);
     }
 
+    void copiesAndReverseOrderAreMadeHere()
+    {
+        // Pages 0 to 2; a PDF file (and a printer without copies of its own) takes them in order.
+        struct Case
+        {
+            int copies;
+            bool collate, reverse;
+            QList<int> pages;
+        };
+        for (const Case &c : {Case{1, false, false, {0, 1, 2}}, Case{1, true, true, {2, 1, 0}},
+                              Case{2, true, false, {0, 1, 2, 0, 1, 2}}, Case{2, false, false, {0, 0, 1, 1, 2, 2}},
+                              Case{2, true, true, {2, 1, 0, 2, 1, 0}}, Case{0, false, false, {0, 1, 2}}}) {
+            QCOMPARE(ReportsViewController::printedPageOrder(0, 3, c.copies, c.collate, c.reverse), c.pages);
+        }
+        QVERIFY(ReportsViewController::printedPageOrder(2, 2, 3, true, false).isEmpty());
+
+        // As the user asks it in the print dialog: two copies into a PDF file.
+        QVERIFY(makeReport());
+        const int pages = screen().document()->pageCount();
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString before = printer.outputFileName();
+        const auto restore = qScopeGuard([&] {
+            printer.setOutputFileName(before);
+            printer.setCopyCount(1);
+        });
+        const QString pdf = m_data->root.path() + QStringLiteral("/copies.pdf");
+        printer.setOutputFileName(pdf);
+        QTimer accepter;
+        accepter.setInterval(20);
+        connect(&accepter, &QTimer::timeout, m_screen.get(), [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            accepter.stop();
+            if (auto *copies = dialog->findChild<QSpinBox *>(QStringLiteral("copies")))
+                copies->setValue(2);
+            dialog->accept();
+        });
+        accepter.start();
+        QTest::mouseClick(child<QToolButton>("printButton"), Qt::LeftButton);
+        QPdfDocument printed;
+        QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
+        QCOMPARE(printed.pageCount(), 2 * pages);
+    }
+
+    void aGrayscalePrintHasNoColour()
+    {
+        QVERIFY(makeReport());
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString before = printer.outputFileName();
+        const auto restore = qScopeGuard([&] {
+            printer.setOutputFileName(before);
+            printer.setColorMode(QPrinter::Color);
+        });
+        const auto colouredPixels = [](const QImage &page) {
+            int coloured = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x) {
+                    const QColor c = page.pixelColor(x, y);
+                    coloured += std::max({std::abs(c.red() - c.green()), std::abs(c.green() - c.blue()),
+                                          std::abs(c.red() - c.blue())}) > 24;
+                }
+            return coloured;
+        };
+        for (const QPrinter::ColorMode mode : {QPrinter::Color, QPrinter::GrayScale}) {
+            printer.setColorMode(mode);
+            const QString pdf = m_data->root.path() + QStringLiteral("/mode%1.pdf").arg(int(mode));
+            printToFile(pdf);
+            QPdfDocument printed;
+            QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
+            const int coloured = colouredPixels(printed.render(0, QSize(300, 424)));
+            // The title is orange in colour, grey in grayscale.
+            if (mode == QPrinter::Color)
+                QVERIFY(coloured > 0);
+            else
+                QCOMPARE(coloured, 0);
+        }
+    }
+
     void aPrintedPageIsAPictureOfAtMostThePrintResolution()
     {
         struct Case
