@@ -80,6 +80,39 @@ void drawFitted(QWidget *hostView, QPainter &painter, const QPageLayout &layout,
     hostView->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
+// As drawFitted, in shades of grey: the chart is drawn as a picture of at most 300 dpi on white,
+// which is turned grey.
+void drawFittedGrey(QWidget *hostView, QPainter &painter, const QPageLayout &layout, int resolution)
+{
+    const int dpi = std::min(resolution, 300);
+    const QSizeF area = ZRPrintViewController::printRectangle(layout.fullRect(QPageLayout::Point).size(),
+                                                              layout.margins(QPageLayout::Point))
+                            .size();
+    QImage picture((area * dpi / 72.0).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter onPicture(&picture);
+        drawFitted(hostView, onPicture, layout, dpi);
+    }
+    painter.drawImage(QRectF(QPointF(), area * resolution / 72.0), picture.convertToFormat(QImage::Format_Grayscale8));
+}
+
+// The chart on `copies` pages, `nextPage` starting each further one (its false ends there).
+void drawCopies(QWidget *hostView, QPainter &painter, const QPageLayout &layout, int resolution, int copies,
+                bool grey, const std::function<bool()> &nextPage)
+{
+    for (int copy = 0; copy < std::max(1, copies); ++copy) {
+        if (copy > 0 && !nextPage())
+            return;
+        painter.save();
+        if (grey)
+            drawFittedGrey(hostView, painter, layout, resolution);
+        else
+            drawFitted(hostView, painter, layout, resolution);
+        painter.restore();
+    }
+}
+
 } // namespace
 
 bool ZRPrintViewController::printView(QWidget *hostView, QPrinter &printer)
@@ -89,7 +122,11 @@ bool ZRPrintViewController::printView(QWidget *hostView, QPrinter &printer)
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    drawFitted(hostView, painter, printer.pageLayout(), printer.resolution());
+    // The copies the print dialog asks for, where the printer does not make them itself.
+    // The printer turns the page grey itself when asked.
+    drawCopies(hostView, painter, printer.pageLayout(), printer.resolution(),
+               printer.supportsMultipleCopies() ? 1 : printer.copyCount(), false,
+               [&printer] { return printer.newPage(); });
     return painter.end();
 }
 
@@ -118,8 +155,10 @@ void ZRPrintViewController::GenericPrint(QWidget *hostView, int topMargin, int b
                 writer.setResolution(printer.resolution());
                 writer.setTitle(printer.docName());
             },
-            [&](QPainter &painter, const std::function<bool()> &) {
-                drawFitted(hostView, painter, printer.pageLayout(), printer.resolution());
+            [&](QPainter &painter, const std::function<bool()> &nextPage) {
+                // A PDF file makes no copies of its own, nor turns anything grey.
+                drawCopies(hostView, painter, printer.pageLayout(), printer.resolution(), printer.copyCount(),
+                           printer.colorMode() == QPrinter::GrayScale, nextPage);
             });
         if (failure)
             zrsave::showMessage(message, hostView, hostView, *failure);

@@ -292,12 +292,21 @@ void ReportsViewController::showMessageAt(QWidget *anchor, const QString &text)
 
 // --- Print, save, e-mail --------------------------------------------------------------------------
 
+bool ReportsViewController::refuseFileOfTheDataSet(const QString &path, QWidget *anchor)
+{
+    if (!m_store.isFileOfTheDataSet(path))
+        return false;
+    showMessageAt(anchor, zrText("\"%1\" is a file of the data set; choose another name for the report.")
+                              .arg(QFileInfo(path).fileName()));
+    return true;
+}
+
 namespace {
 
 // Draws the `pages` of `document` into the painter's device, one after the other, each turned to
-// lie as the paper does and fitted into its printable area. `nextPage` starts each further page;
-// its false ends the printing there.
-void printPages(QPainter &painter, QPdfDocument &document, const QList<int> &pages,
+// lie as the paper does and fitted into its printable area, in shades of grey when `grey`.
+// `nextPage` starts each further page; its false ends the printing there.
+void printPages(QPainter &painter, QPdfDocument &document, const QList<int> &pages, bool grey,
                 const std::function<bool()> &nextPage)
 {
     const QRect target = painter.viewport();
@@ -315,6 +324,8 @@ void printPages(QPainter &painter, QPdfDocument &document, const QList<int> &pag
         QImage image = document.render(page, turn ? picture.transposed() : picture);
         if (turn)
             image = image.transformed(QTransform().rotate(90));
+        if (grey)
+            image.convertTo(QImage::Format_Grayscale8);
         painter.drawImage(QRect(target.topLeft() + QPoint((target.width() - pixels.width()) / 2, 0), pixels), image);
     }
 }
@@ -365,12 +376,16 @@ void ReportsViewController::printReport()
     const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
     const int to = printer.toPage() > 0 ? std::min(printer.toPage(), m_document->pageCount()) : m_document->pageCount();
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (!file.isEmpty() && refuseFileOfTheDataSet(file, printButton))
+        return;
     // A PDF file has no copies of its own; a printer may make them itself.
     const int copies = file.isEmpty() && printer.supportsMultipleCopies() ? 1 : printer.copyCount();
     const QList<int> pages = printedPageOrder(from, to, copies, printer.collateCopies(),
                                               printer.pageOrder() == QPrinter::LastPageFirst);
-    const auto draw = [this, &pages](QPainter &painter, const std::function<bool()> &nextPage) {
-        printPages(painter, *m_document, pages, nextPage);
+    // The grayscale of the print dialog: a PDF file is made here, and a printer is given grey pages too.
+    const bool grey = printer.colorMode() == QPrinter::GrayScale;
+    const auto draw = [this, &pages, grey](QPainter &painter, const std::function<bool()> &nextPage) {
+        printPages(painter, *m_document, pages, grey, nextPage);
     };
     if (!file.isEmpty()) {
         // The printer's own PDF output does not look at what its writes return, so a disk that
@@ -408,7 +423,7 @@ void ReportsViewController::savePdfToFileClick()
     const QString proposed = QFileInfo(source).fileName();
     const QString destination = saveFileChooser ? saveFileChooser(this, title, proposed)
                                                 : QFileDialog::getSaveFileName(nullptr, title, proposed);
-    if (destination.isEmpty())
+    if (destination.isEmpty() || refuseFileOfTheDataSet(destination, savePdfToFile))
         return;
     if (const auto failure = zrreport::saveCopy(source, destination))
         showMessageAt(savePdfToFile, *failure);

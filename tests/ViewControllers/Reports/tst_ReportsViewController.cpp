@@ -670,6 +670,40 @@ private slots:
         QCOMPARE(printed.pageCount(), 2 * pages);
     }
 
+    void aGrayscalePrintHasNoColour()
+    {
+        QVERIFY(makeReport());
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString before = printer.outputFileName();
+        const auto restore = qScopeGuard([&] {
+            printer.setOutputFileName(before);
+            printer.setColorMode(QPrinter::Color);
+        });
+        const auto colouredPixels = [](const QImage &page) {
+            int coloured = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x) {
+                    const QColor c = page.pixelColor(x, y);
+                    coloured += std::max({std::abs(c.red() - c.green()), std::abs(c.green() - c.blue()),
+                                          std::abs(c.red() - c.blue())}) > 24;
+                }
+            return coloured;
+        };
+        for (const QPrinter::ColorMode mode : {QPrinter::Color, QPrinter::GrayScale}) {
+            printer.setColorMode(mode);
+            const QString pdf = m_data->root.path() + QStringLiteral("/mode%1.pdf").arg(int(mode));
+            printToFile(pdf);
+            QPdfDocument printed;
+            QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
+            const int coloured = colouredPixels(printed.render(0, QSize(300, 424)));
+            // The title is orange in colour, grey in grayscale.
+            if (mode == QPrinter::Color)
+                QVERIFY(coloured > 0);
+            else
+                QCOMPARE(coloured, 0);
+        }
+    }
+
     void aPrintedPageIsAPictureOfAtMostThePrintResolution()
     {
         struct Case
@@ -683,6 +717,28 @@ private slots:
                               Case{{2, 3}, 1200, {1, 1}}}) {
             QCOMPARE(ReportsViewController::printPictureSize(c.dots, c.resolution), c.picture);
         }
+    }
+
+    // Saving or printing the report over the data file would put a PDF in its place: refused.
+    void aReportIsNeverWrittenOverAFileOfTheDataSet()
+    {
+        QVERIFY(!m_data->store->saveData(false).has_value());
+        const QString dataFile = m_data->store->dataFilePath();
+        QFile file(dataFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QVERIFY(makeReport());
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString earlier = printer.outputFileName();
+        const auto restore = qScopeGuard([&] { printer.setOutputFileName(earlier); });
+
+        ReportsViewController::saveFileChooser = [&](QWidget *, const QString &, const QString &) { return dataFile; };
+        QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
+        KAVLO_TRY_VERIFY(shownMessage().contains(QStringLiteral("is a file of the data set")));
+        printToFile(dataFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 
     void emailHandsTheReportToTheMailProgram()
