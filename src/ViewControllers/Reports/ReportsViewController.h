@@ -145,6 +145,9 @@ private:
     void zoomTo(double zoom);
     void finishReport(ZRReportKind kind, const std::optional<QString> &failure);
     void showMessageAt(QWidget *anchor, const QString &text);
+    // Whether `path` is a file of the data set (the data file, a document, a log), which a report
+    // must never replace; then says so at `anchor`.
+    bool refuseFileOfTheDataSet(const QString &path, QWidget *anchor);
 
     ZRData &m_store;
     int m_selectedReportID = 1;

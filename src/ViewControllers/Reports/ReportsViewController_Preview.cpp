@@ -292,6 +292,15 @@ void ReportsViewController::showMessageAt(QWidget *anchor, const QString &text)
 
 // --- Print, save, e-mail --------------------------------------------------------------------------
 
+bool ReportsViewController::refuseFileOfTheDataSet(const QString &path, QWidget *anchor)
+{
+    if (!m_store.isFileOfTheDataSet(path))
+        return false;
+    showMessageAt(anchor, zrText("\"%1\" is a file of the data set; choose another name for the report.")
+                              .arg(QFileInfo(path).fileName()));
+    return true;
+}
+
 namespace {
 
 // Draws the `pages` of `document` into the painter's device, one after the other, each turned to
@@ -367,6 +376,8 @@ void ReportsViewController::printReport()
     const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
     const int to = printer.toPage() > 0 ? std::min(printer.toPage(), m_document->pageCount()) : m_document->pageCount();
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (!file.isEmpty() && refuseFileOfTheDataSet(file, printButton))
+        return;
     // A PDF file has no copies of its own; a printer may make them itself.
     const int copies = file.isEmpty() && printer.supportsMultipleCopies() ? 1 : printer.copyCount();
     const QList<int> pages = printedPageOrder(from, to, copies, printer.collateCopies(),
@@ -412,7 +423,7 @@ void ReportsViewController::savePdfToFileClick()
     const QString proposed = QFileInfo(source).fileName();
     const QString destination = saveFileChooser ? saveFileChooser(this, title, proposed)
                                                 : QFileDialog::getSaveFileName(nullptr, title, proposed);
-    if (destination.isEmpty())
+    if (destination.isEmpty() || refuseFileOfTheDataSet(destination, savePdfToFile))
         return;
     if (const auto failure = zrreport::saveCopy(source, destination))
         showMessageAt(savePdfToFile, *failure);

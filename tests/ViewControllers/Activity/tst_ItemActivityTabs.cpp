@@ -19,6 +19,7 @@
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Inventory/ZRItemTabsView.h"
 #include "ViewControllers/Organisers/ContactsVC.h"
+#include "ViewControllers/Organisers/RoomsVC.h"
 #include "Views/CustomizableTabView.h"
 #include "Views/EventsCellView.h"
 #include "Views/GenericSelectionVC.h"
@@ -481,6 +482,33 @@ private Q_SLOTS:
         // Anna has nothing of ours any more.
         QCOMPARE(rowTexts(contacts->itemsTableView), QStringList());
         QVERIFY(f.reread()->loans.isEmpty());
+    }
+
+    void aLoanReturnedHereTakesTheLoanCornerOffTheCategoryList()
+    {
+        auto room = std::make_shared<ZRM_Rooms>();
+        room->ID = "ROOM-CELLAR";
+        room->name = "Cellar";
+        f.model().rooms.append(room);
+        f.model().assetscat.first()->roomID = room->ID; // the boiler
+        addLoan("Anna")->loanedToID = f.addContact("C-1", "Anna")->ID;
+        std::unique_ptr<RoomsVC> rooms;
+        f.show(rooms, QSize(1200, 760));
+        rooms->mainTableView->selectRowAlone(0);
+        QCOMPARE(rowTexts(rooms->itemsTableView), QStringList{"Boiler"});
+        auto loanCorner = [&rooms] {
+            auto *cell = qobject_cast<ZRCategoryCellView *>(rooms->itemsTableView->viewAtColumn(0, 0, true));
+            return cell ? cell->loanTagView.data() : nullptr;
+        };
+        KAVLO_TRY_VERIFY(loanCorner() && loanCorner()->isVisible());
+
+        show();
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(2);
+        m_screen->loanTable->selectRowAlone(0);
+        m_screen->loanReturnMenu->trigger();
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QVERIFY(f.model().loans.first()->returned);
+        KAVLO_TRY_VERIFY(loanCorner() && !loanCorner()->isVisible());
     }
 
     void searchesAndTheirOptions()

@@ -719,6 +719,28 @@ private slots:
         }
     }
 
+    // Saving or printing the report over the data file would put a PDF in its place: refused.
+    void aReportIsNeverWrittenOverAFileOfTheDataSet()
+    {
+        QVERIFY(!m_data->store->saveData(false).has_value());
+        const QString dataFile = m_data->store->dataFilePath();
+        QFile file(dataFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QVERIFY(makeReport());
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString earlier = printer.outputFileName();
+        const auto restore = qScopeGuard([&] { printer.setOutputFileName(earlier); });
+
+        ReportsViewController::saveFileChooser = [&](QWidget *, const QString &, const QString &) { return dataFile; };
+        QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
+        KAVLO_TRY_VERIFY(shownMessage().contains(QStringLiteral("is a file of the data set")));
+        printToFile(dataFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
     void emailHandsTheReportToTheMailProgram()
     {
         QCOMPARE(ReportsViewController::mailCommand(QStringLiteral("/usr/bin/xdg-email"),
