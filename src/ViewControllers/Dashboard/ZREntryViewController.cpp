@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString kDateCell = ZRDateCellView::cellIdentifier;
@@ -317,8 +319,10 @@ bool ZREntryViewController::takeEditedValue()
         showError(zrText("\"%1\" is not an amount of money: %2 keeps %3.")
                       .arg(cell->valueLabel->text(), entry.categoryName, toCurrencyString(entry.categoryValue)));
         cell->valueLabel->setText(toCurrencyString(entry.categoryValue));
+        m_valueRefused = true;
         return false;
     }
+    m_valueRefused = false;
     entry.prePopulated = zrsnapshot::keepsProposedLook(*typed, entry.categoryValue);
     entry.categoryValue = *typed;
     entry.foreignValue = ZRNumber();
@@ -375,6 +379,10 @@ void ZREntryViewController::saveButtonHandler()
         takeEditedValue();
         updateTotals();
     }
+    // A value just refused (typed, then Save pressed) is not saved over in silence: its message
+    // stays, and the next Save saves the value the row kept.
+    if (std::exchange(m_valueRefused, false))
+        return;
     noteLabel->setFocus(Qt::OtherFocusReason);
 
     int year = chosenYear();

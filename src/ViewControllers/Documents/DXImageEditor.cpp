@@ -1,6 +1,7 @@
 #include "ViewControllers/Documents/DXImageEditor.h"
 
 #include "Imaging/ZRImageScaling.h"
+#include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRText.h"
@@ -203,7 +204,7 @@ void ImageEditorAnimator::animateDismissalOfViewController(std::function<void()>
 
 // --- DXImageEditor --------------------------------------------------------------------------------------
 
-DXImageEditor::DXImageEditor(QWidget *owner) : QWidget(owner), m_owner(owner)
+DXImageEditor::DXImageEditor(ZRData &store, QWidget *owner) : QWidget(owner), m_store(store), m_owner(owner)
 {
     setObjectName(QStringLiteral("DXImageEditor"));
     setAttribute(Qt::WA_StyledBackground, false);
@@ -462,20 +463,18 @@ void DXImageEditor::saveButtonHandler()
 {
     if (!m_document || !IKV->hasImage())
         return;
+    // The document may have been deleted while its picture was edited (from the screen under the
+    // editor, or by the phone): its files went with it, and writing them again would leave files
+    // that no record names.
+    if (!m_store.getDocumentfromID(m_document->ID)) {
+        showSaveFailure(zrText("This document has been deleted; the changes cannot be saved."));
+        return;
+    }
     const QImage picture = IKV->image();
     const std::optional<QString> failure =
         ZRDocumentFiles::replaceImageFiles(picture, m_document->path, m_document->thumbnail);
     if (failure) {
-        qWarning("The edited picture could not be saved: %s", qPrintable(*failure));
-        auto *alert = new QMessageBox(QMessageBox::Critical, zrText("Error saving the file."),
-                                      zrText("Error saving the file."), QMessageBox::Ok, window());
-        alert->setObjectName(QStringLiteral("saveErrorAlert"));
-        alert->setInformativeText(
-            zrText("An error happened while trying to save your image! Your image changes have not been saved.")
-            + QStringLiteral("\n\n") + *failure);
-        alert->setWindowModality(Qt::WindowModal);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->open();
+        showSaveFailure(*failure);
         return;
     }
     ZRThumbnailCache::shared().invalidateDocument(*m_document);
@@ -486,6 +485,20 @@ void DXImageEditor::saveButtonHandler()
     m_imageChanged = false;
     showEmptyImage();
     dismissViewController();
+}
+
+void DXImageEditor::showSaveFailure(const QString &cause)
+{
+    qWarning("The edited picture could not be saved: %s", qPrintable(cause));
+    auto *alert = new QMessageBox(QMessageBox::Critical, zrText("Error saving the file."),
+                                  zrText("Error saving the file."), QMessageBox::Ok, window());
+    alert->setObjectName(QStringLiteral("saveErrorAlert"));
+    alert->setInformativeText(
+        zrText("An error happened while trying to save your image! Your image changes have not been saved.")
+        + QStringLiteral("\n\n") + cause);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
 }
 
 void DXImageEditor::closeButtonHandler()

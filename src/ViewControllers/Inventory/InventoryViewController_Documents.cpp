@@ -302,7 +302,7 @@ void InventoryViewController::editImageHandler()
     if (!document)
         return;
     if (!m_editImageVC)
-        m_editImageVC = new DXImageEditor(this);
+        m_editImageVC = new DXImageEditor(m_store, this);
     if (m_editImageVC->isPresented())
         return;
     m_editImageVC->setDocument(document);

@@ -258,6 +258,33 @@ private Q_SLOTS:
         QVERIFY(editor()->imageChanged());
     }
 
+    // The screen under the editor (or the phone) may delete the document while its picture is
+    // being edited: a save then must not bring back files no record names, nor claim success.
+    void aDocumentDeletedWhileEditedIsNotWrittenAgain()
+    {
+        const auto document = addDocument("Deleted meanwhile", "jpg", quarters(640, 480));
+        openEditorOn(document);
+        QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+        editor()->sliderCtl->setValue(90);
+        QVERIFY(editor()->imageChanged());
+        store().deleteInventoryDocument(document);
+        QVERIFY(!store().saveData(false));
+        QVERIFY(!QFile::exists(document->path));
+        const QStringList before = kavlo::test::fileNamesIn(store().dataFolder());
+        kavlo::test::PostRecorder posts;
+
+        QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+        auto *alert = m_screen->window()->findChild<QMessageBox *>(QStringLiteral("saveErrorAlert"));
+        QVERIFY(alert);
+        KAVLO_TRY_VERIFY(alert->isVisible());
+        QVERIFY2(alert->informativeText().contains("This document has been deleted"),
+                 qPrintable(alert->informativeText()));
+        alert->accept();
+        QCOMPARE(kavlo::test::fileNamesIn(store().dataFolder()), before);
+        QCOMPARE(posts.countOf(ZRNotification::DocRecordSave), 0);
+        QVERIFY(editor()->isPresented());
+    }
+
     void aBakedRotationStartsTheNextOneAfresh()
     {
         const auto document = addDocument("Top view", "png", quarters(400, 300));
