@@ -497,8 +497,7 @@ void DXImageEditor::saveButtonHandler()
         showSaveFailure(*failure);
         return;
     }
-    ZRThumbnailCache::shared().invalidate(m_document->path);
-    ZRThumbnailCache::shared().invalidate(m_document->thumbnail);
+    ZRThumbnailCache::shared().invalidateDocument(*m_document);
     ZRNotificationCenter::defaultCenter().post(ZRNotification::DocRecordSave);
     // A close question left open would answer for a later opening.
     if (m_askClosePopover->isShown())
