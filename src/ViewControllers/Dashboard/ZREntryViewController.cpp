@@ -349,10 +349,8 @@ void ZREntryViewController::categoryValueEditFinished(const QVariant &object, co
                          : userInfo.contains(ZRTableTextFieldKey::SHIFTTAB) ? row - 1
                                                                              : row;
         // Past the last row or before the first: stays there.
-        if (next != row) {
+        if (next != row)
             assetsTableView->startEditModeForRow(next);
-            zrLetGoOfRowLeftBehind(assetsTableView, row, next);
-        }
         return;
     }
     assetsTableView->reloadData();

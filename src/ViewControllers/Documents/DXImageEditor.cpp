@@ -303,6 +303,26 @@ void DXImageEditor::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
+bool DXImageEditor::focusNextPrevChild(bool next)
+{
+    if (!isPresented())
+        return QWidget::focusNextPrevChild(next);
+    // While the editor shows, Tab goes round its own controls: the screen under the backdrop is
+    // out of the keyboard's reach as it is out of the mouse's.
+    QList<QWidget *> controls;
+    for (QWidget *widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain())
+        if (isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled()
+            && widget->isVisibleTo(this))
+            controls.append(widget);
+    if (controls.isEmpty())
+        return true;
+    const qsizetype count = controls.size();
+    const qsizetype at = controls.indexOf(window()->focusWidget());
+    const qsizetype target = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    controls.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void DXImageEditor::presentFrom(QWidget *presenting, std::unique_ptr<ImageEditorAnimator> animator)
 {
     if (m_animator || !presenting || !animator)
@@ -477,8 +497,7 @@ void DXImageEditor::saveButtonHandler()
         showSaveFailure(*failure);
         return;
     }
-    ZRThumbnailCache::shared().invalidate(m_document->path);
-    ZRThumbnailCache::shared().invalidate(m_document->thumbnail);
+    ZRThumbnailCache::shared().invalidateDocument(*m_document);
     ZRNotificationCenter::defaultCenter().post(ZRNotification::DocRecordSave);
     // A close question left open would answer for a later opening.
     if (m_askClosePopover->isShown())

@@ -372,6 +372,32 @@ private Q_SLOTS:
         QVERIFY(editor()->imageChanged());
     }
 
+    // The backdrop keeps the mouse from the screen under the editor; Tab and Shift+Tab must not
+    // lead the keyboard there either (where Delete would ask to delete the item unseen).
+    void tabGoesRoundTheEditorsOwnControls()
+    {
+        const auto document = addDocument("Keys", "png", quarters(400, 300));
+        openEditorOn(document);
+        QWidget *window = m_screen->window();
+        const auto inEditor = [this](QWidget *widget) {
+            return widget && (widget == editor() || editor()->isAncestorOf(widget));
+        };
+        QVERIFY(inEditor(window->focusWidget()));
+        QSet<QWidget *> reached;
+        for (const Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
+            for (int press = 0; press < 12; ++press) {
+                QTest::keyClick(window->focusWidget(), Qt::Key_Tab, modifier);
+                QWidget *focused = window->focusWidget();
+                QVERIFY2(inEditor(focused), qPrintable(focused ? focused->objectName() : QStringLiteral("none")));
+                reached.insert(focused);
+            }
+        }
+        // Round its controls, not stuck on one.
+        QVERIFY(reached.contains(editor()->closeBtn));
+        QVERIFY(reached.contains(editor()->saveButton));
+        QVERIFY(reached.contains(editor()->cropButton));
+    }
+
     void closingAsksOnlyAfterAChange()
     {
         const auto document = addDocument("Back", "png", quarters(300, 200));
