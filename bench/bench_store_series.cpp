@@ -28,6 +28,16 @@ void BM_LookupLastItem(benchmark::State &state)
 }
 BENCHMARK(BM_LookupLastItem)->Arg(2000)->Arg(20000);
 
+// An ID no item has: an event or a document whose item was deleted.
+void BM_LookupMissingItem(benchmark::State &state)
+{
+    BenchStore bench(static_cast<int>(state.range(0)), 1);
+    const QString ID = QStringLiteral("no-such-item");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.store.getInventoryFromID(ID));
+}
+BENCHMARK(BM_LookupMissingItem)->Arg(2000)->Arg(20000);
+
 void BM_ItemSeries(benchmark::State &state)
 {
     BenchStore bench(static_cast<int>(state.range(0)), 36);

@@ -2,6 +2,7 @@
 
 #include "Model/ZRClock.h"
 #include "Model/ZRText.h"
+#include "Model/ZRWriteFailures.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -134,7 +135,7 @@ void ZRUserNotificationCenter::store() const
         return;
     }
     file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
-    if (!file.commit())
+    if (!zrwrite::commitWhole(file))
         qWarning("Could not keep the scheduled reminders in %s: %s", qPrintable(m_storePath),
                  qPrintable(file.errorString()));
 }

@@ -188,7 +188,7 @@ bool writeToFilePath(const QImage &image, const QString &path)
         return false;
     }
     errno = 0;
-    if (!file.commit()) {
+    if (!zrwrite::commitWhole(file)) {
         logWriteFailure(path, zrwrite::failureText(file, path, errno));
         return false;
     }

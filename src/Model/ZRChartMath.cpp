@@ -1,6 +1,7 @@
 #include "Model/ZRChartMath.h"
 
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRStringUtilities.h"
 
 #include <QLocale>
 
@@ -248,7 +249,7 @@ QString tagListText(const QString &names, int maximumLength)
 {
     if (names.size() <= maximumLength)
         return names;
-    return names.left(maximumLength) + QStringLiteral(" ...)");
+    return zrstring::leftWhole(names, maximumLength) + QStringLiteral(" ...)");
 }
 
 } // namespace zrchart

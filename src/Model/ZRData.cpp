@@ -242,7 +242,7 @@ std::optional<QString> ZRData::writeDataFile(const QByteArray &bytes, quint64 ge
         return reason;
     }
     errno = 0;
-    if (!file.commit())
+    if (!zrwrite::commitWhole(file))
         return zrwrite::failureText(file, path, errno);
     m_lastWrittenGeneration = generation;
     *written = true;

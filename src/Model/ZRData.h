@@ -100,9 +100,9 @@ public:
     // saves or posts: the caller saves and posts its own notifications.
 
     // By an index of the items' positions, checked against the list at each lookup: a found
-    // position must still hold an item of that ID, a list that was added to, removed from or
-    // replaced is indexed anew, and an ID the index lacks is looked for in the list itself. An
-    // item's ID never changes once it is in the list.
+    // position must still hold an item of that ID, and a list that was added to, removed from or
+    // replaced (its change stamp, size or storage moved) is indexed anew. An item's ID never
+    // changes once it is in the list.
     QV_InventoryItemPtr getInventoryFromID(const QString &ID) const;
     QString getInventoryItemNameFromID(const QString &ID) const;
     ZRM_RoomsPtr getRoomFromID(const QString &ID) const;
@@ -368,6 +368,7 @@ private:
         const ZRM_Model *model = nullptr;
         const void *items = nullptr; // the list's array, which any growth or shrinking replaces
         qsizetype size = -1;
+        quint64 stamp = 0; // the list's change stamp: a new one means an item may have come in
         QHash<QString, qsizetype> positions;
     };
     void indexItems(const ZRRecordList<QV_InventoryItem> &items) const;

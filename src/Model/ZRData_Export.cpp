@@ -102,7 +102,7 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString *erro
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly) || !zrwrite::writeAll(file, bytes.constData(), bytes.size())
-        || !file.commit()) {
+        || !zrwrite::commitWhole(file)) {
         if (error)
             *error = zrwrite::failureText(file, path, errno);
         return false;

@@ -35,6 +35,7 @@ void ZRData::indexItems(const ZRRecordList<QV_InventoryItem> &items) const
     m_itemIndex.model = appData.get();
     m_itemIndex.items = items.constData();
     m_itemIndex.size = items.size();
+    m_itemIndex.stamp = items.changeStamp();
     m_itemIndex.positions.clear();
     m_itemIndex.positions.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i)
@@ -50,26 +51,19 @@ QV_InventoryItemPtr ZRData::getInventoryFromID(const QString &ID) const
     const ZRRecordList<QV_InventoryItem> &items = appData->assetscat;
     QMutexLocker locker(&m_itemIndexMutex);
     if (m_itemIndex.model != appData.get() || m_itemIndex.items != items.constData()
-        || m_itemIndex.size != items.size())
+        || m_itemIndex.size != items.size() || m_itemIndex.stamp != items.changeStamp())
         indexItems(items);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto found = m_itemIndex.positions.constFind(ID);
+        // No item was put in since the index was made: an ID it lacks is in no item.
         if (found == m_itemIndex.positions.cend())
-            break;
+            return nullptr;
         const qsizetype position = found.value();
-        // Items moved in place (a sort, a drag) leave positions behind: index anew once.
+        // Items moved or removed through the plain list type (a sort, a drag) leave positions
+        // behind: index anew once.
         if (position < items.size() && items[position] && items[position]->ID == ID)
             return items[position];
         indexItems(items);
-    }
-    // An item removed and another added between two lookups leave the list as long as it was, in
-    // the same storage, which the index cannot tell from no change: an ID it lacks is looked for.
-    for (const auto &item : items) {
-        // As in the index, an item without an ID is no match (not even for an empty text).
-        if (item && !item->ID.isNull() && item->ID == ID) {
-            indexItems(items);
-            return item;
-        }
     }
     return nullptr;
 }

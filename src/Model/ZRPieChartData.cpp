@@ -2,6 +2,7 @@
 
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRM_Model.h"
+#include "Model/ZRStringUtilities.h"
 
 #include <QSettings>
 
@@ -218,7 +219,7 @@ QString categoryNameAbbrev(const QString &name, LabelKind kind)
     const qsizetype kept = alone ? 19 : 14;
     if (name.size() < limit)
         return name;
-    return name.left(kept) + QStringLiteral("...");
+    return zrstring::leftWhole(name, kept) + QStringLiteral("...");
 }
 
 QString amountPart(LabelKind kind, double value, double base)
@@ -253,7 +254,7 @@ QString labelText(const LabelSettings &settings, double value, double base, cons
 
 QString detailName(const QString &name)
 {
-    return name.size() > 30 ? name.left(30) + QStringLiteral(" ...") : name;
+    return name.size() > 30 ? zrstring::leftWhole(name, 30) + QStringLiteral(" ...") : name;
 }
 
 QString detailAmount(double value, double base)

@@ -188,6 +188,10 @@ std::optional<QString> writeSnapshot(ZRData &store, ZRM_ZRLogPtr &snapshot, int 
         liabilities = snapshot->liabilities.toDouble();
     } else {
         assets = totalOfNewSnapshot(model, rows);
+        // A data set read from a file without a snapshot list starts one with its first snapshot:
+        // the store keeps nothing in a list that is not there.
+        if (store.appData && store.appData->zrLogArray.isNull())
+            store.appData->zrLogArray.makePresent();
         snapshot = store.insertNewZRLog();
     }
 

@@ -1,5 +1,7 @@
 #include "Model/ZRStringUtilities.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 
 namespace zrstring {
@@ -29,6 +31,17 @@ QString substringFrom(const QString &text, qsizetype start, qsizetype end)
     start = std::clamp<qsizetype>(start, 0, text.size());
     end = std::clamp<qsizetype>(end, start, text.size());
     return text.mid(start, end - start);
+}
+
+QString leftWhole(const QString &text, qsizetype count)
+{
+    if (text.size() <= count)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(count);
+    if (!finder.isAtBoundary())
+        finder.toNextBoundary();
+    return text.left(finder.position() < 0 ? text.size() : finder.position());
 }
 
 QStringList splitOnChar(const QString &text, QChar separator)

@@ -15,6 +15,9 @@ QString stringByStrippingWhitespace(const QString &text);
 bool contains(const QString &text, const QString &part); // exact, case-sensitive
 // Characters [start, end); out-of-range indices are clamped to the text.
 QString substringFrom(const QString &text, qsizetype start, qsizetype end);
+// The first `count` UTF-16 units of `text`, widened to the end of the character the cut falls in:
+// never half of a surrogate pair or of a letter with its accents.
+QString leftWhole(const QString &text, qsizetype count);
 // Pieces between the separators; separators at either end give empty pieces, an empty text none.
 QStringList splitOnChar(const QString &text, QChar separator);
 

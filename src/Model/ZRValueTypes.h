@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
 #include <cmath>
 #include <concepts>
 #include <initializer_list>
@@ -70,15 +71,49 @@ struct ZRIsSharedPtr : std::false_type {};
 template<class T>
 struct ZRIsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
+namespace zrlist {
+// Gives `stamp` a new value from one counter for the whole process, so that no two list contents
+// ever share one.
+void restamp(std::atomic<quint64> &stamp);
+} // namespace zrlist
+
 // A list of the data file that can be absent (written as null) or present (an array, maybe empty).
 // The mutators that add elements create an absent list, as the first insert of a kind does.
+//
+// `changeStamp()` names the contents: every change that can put an element into the list (an
+// add, a replacement, a write through a mutable element or iterator, an assignment) draws a new
+// stamp, and a copy shares its source's. An index of the list may trust itself while the stamp,
+// the size and the storage stay; removals and reorders leave the stamp and show in those.
 template<class T>
 class ZRList : public QList<T>
 {
+    using Base = QList<T>;
+
 public:
     ZRList() = default;
-    ZRList(std::initializer_list<T> items) : QList<T>(items), m_null(false) {}
-    explicit ZRList(const QList<T> &items) : QList<T>(items), m_null(false) {}
+    ZRList(std::initializer_list<T> items) : Base(items), m_null(false) { restamp(); }
+    explicit ZRList(const QList<T> &items) : Base(items), m_null(false) { restamp(); }
+    ZRList(const ZRList &other) : Base(other), m_null(other.m_null), m_stamp(other.changeStamp()) {}
+    ZRList(ZRList &&other) noexcept
+        : Base(std::move(other)), m_null(other.m_null), m_stamp(other.changeStamp())
+    {
+        other.restamp();
+    }
+    ZRList &operator=(const ZRList &other)
+    {
+        Base::operator=(other);
+        m_null = other.m_null;
+        m_stamp.store(other.changeStamp(), std::memory_order_relaxed);
+        return *this;
+    }
+    ZRList &operator=(ZRList &&other) noexcept
+    {
+        Base::operator=(std::move(other));
+        m_null = other.m_null;
+        m_stamp.store(other.changeStamp(), std::memory_order_relaxed);
+        other.restamp();
+        return *this;
+    }
 
     static ZRList emptyList()
     {
@@ -87,10 +122,12 @@ public:
         return list;
     }
 
+    quint64 changeStamp() const { return m_stamp.load(std::memory_order_relaxed); }
+
     bool isNull() const { return m_null; }
     void setNull()
     {
-        QList<T>::clear();
+        Base::clear();
         m_null = true;
     }
     void makePresent() { m_null = false; }
@@ -98,22 +135,26 @@ public:
     void append(const T &value)
     {
         m_null = false;
-        QList<T>::append(value);
+        restamp();
+        Base::append(value);
     }
     void append(const QList<T> &values)
     {
         m_null = false;
-        QList<T>::append(values);
+        restamp();
+        Base::append(values);
     }
     void prepend(const T &value)
     {
         m_null = false;
-        QList<T>::prepend(value);
+        restamp();
+        Base::prepend(value);
     }
     void insert(qsizetype index, const T &value)
     {
         m_null = false;
-        QList<T>::insert(index, value);
+        restamp();
+        Base::insert(index, value);
     }
     void push_back(const T &value) { append(value); }
     ZRList &operator<<(const T &value)
@@ -121,6 +162,111 @@ public:
         append(value);
         return *this;
     }
+    ZRList &operator+=(const T &value)
+    {
+        append(value);
+        return *this;
+    }
+    template<class... Args>
+    T &emplaceBack(Args &&...args)
+    {
+        m_null = false;
+        restamp();
+        return Base::emplaceBack(std::forward<Args>(args)...);
+    }
+    template<class... Args>
+    T &emplace_back(Args &&...args)
+    {
+        return emplaceBack(std::forward<Args>(args)...);
+    }
+    template<class... Args>
+    typename Base::iterator emplace(qsizetype index, Args &&...args)
+    {
+        m_null = false;
+        restamp();
+        return Base::emplace(index, std::forward<Args>(args)...);
+    }
+    template<class... Args>
+    T &emplaceFront(Args &&...args)
+    {
+        m_null = false;
+        restamp();
+        return Base::emplaceFront(std::forward<Args>(args)...);
+    }
+    void push_front(const T &value) { prepend(value); }
+    ZRList &fill(const T &value, qsizetype size = -1)
+    {
+        restamp();
+        Base::fill(value, size);
+        return *this;
+    }
+    void replace(qsizetype index, const T &value)
+    {
+        restamp();
+        Base::replace(index, value);
+    }
+    void swap(ZRList &other) noexcept
+    {
+        Base::swap(other);
+        std::swap(m_null, other.m_null);
+        const quint64 mine = changeStamp();
+        m_stamp.store(other.changeStamp(), std::memory_order_relaxed);
+        other.m_stamp.store(mine, std::memory_order_relaxed);
+    }
+
+    // Mutable access may write an element: each hands-out draws a stamp.
+    T &operator[](qsizetype i)
+    {
+        restamp();
+        return Base::operator[](i);
+    }
+    const T &operator[](qsizetype i) const { return Base::operator[](i); }
+    T *data()
+    {
+        restamp();
+        return Base::data();
+    }
+    const T *data() const { return Base::data(); }
+    T &first()
+    {
+        restamp();
+        return Base::first();
+    }
+    const T &first() const { return Base::first(); }
+    T &last()
+    {
+        restamp();
+        return Base::last();
+    }
+    const T &last() const { return Base::last(); }
+    T &front() { return first(); }
+    const T &front() const { return Base::front(); }
+    T &back() { return last(); }
+    const T &back() const { return Base::back(); }
+    typename Base::iterator begin()
+    {
+        restamp();
+        return Base::begin();
+    }
+    typename Base::const_iterator begin() const { return Base::begin(); }
+    typename Base::iterator end()
+    {
+        restamp();
+        return Base::end();
+    }
+    typename Base::const_iterator end() const { return Base::end(); }
+    typename Base::reverse_iterator rbegin()
+    {
+        restamp();
+        return Base::rbegin();
+    }
+    typename Base::const_reverse_iterator rbegin() const { return Base::rbegin(); }
+    typename Base::reverse_iterator rend()
+    {
+        restamp();
+        return Base::rend();
+    }
+    typename Base::const_reverse_iterator rend() const { return Base::rend(); }
 
     // Record lists compare their records by value; an absent list equals only an absent list.
     friend bool operator==(const ZRList &a, const ZRList &b)
@@ -143,7 +289,10 @@ public:
     }
 
 private:
+    void restamp() { zrlist::restamp(m_stamp); }
+
     bool m_null = true;
+    std::atomic<quint64> m_stamp{0};
 };
 
 using ZRTextList = ZRList<QString>;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -106,6 +107,12 @@ bool writeAll(QIODevice &device, const char *data, qint64 size)
         done += n;
     }
     return true;
+}
+
+bool commitWhole(QSaveFile &file)
+{
+    // Not committed, the new file is dropped with the QSaveFile.
+    return file.flush() && file.commit();
 }
 
 std::optional<QString> saveData(ZRData &store)

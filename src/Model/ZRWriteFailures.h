@@ -9,6 +9,7 @@
 
 class QFileDevice;
 class QIODevice;
+class QSaveFile;
 class ZRData;
 
 namespace zrwrite {
@@ -28,6 +29,13 @@ QString causeFirst(const QString &cause, const QString &what);
 // Writes all `size` bytes. A short write (a disk filling up) is repeated, so that a failure
 // leaves the device's error and errno set to its cause instead of a bare short count.
 bool writeAll(QIODevice &device, const char *data, qint64 size);
+
+// Puts `file` in place of the old one only when all of it reached the disk. The last piece a
+// file holds in its buffer is written by QSaveFile::commit, which does not see the disk refuse
+// it: the cut file would replace the old one. So the buffer goes out first, and a refusal there
+// leaves the new file uncommitted (dropped with the QSaveFile), errno naming the cause as for
+// writeAll.
+bool commitWhole(QSaveFile &file);
 
 // Saves the data set (ZRData::saveData(false), so from any thread). Returns the failure as the
 // user reads it, never empty, or none when the file was written; an exception is a failure too,

@@ -147,7 +147,7 @@ bool ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_Invent
     const QString imagePath = folder + QLatin1Char('/') + photo.ID + QStringLiteral(".JPG");
     QSaveFile file(imagePath);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(photo.imageData.bytes) == photo.imageData.bytes.size()
-        && file.commit();
+        && zrwrite::commitWhole(file);
     if (!written) {
         // A photo without its file is not recorded, so nothing points at a missing file.
         m_log(QStringLiteral("       Error: %1 ").arg(imagePath));

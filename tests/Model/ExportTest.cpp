@@ -1,5 +1,6 @@
 // The CSV and JSON exports of the items, on a small data set.
 
+#include "FileSizeLimit.h"
 #include "LocalZone.h"
 #include "StoreFixture.h"
 
@@ -150,6 +151,32 @@ TEST_F(ExportFixture, ExportsReportAWriteFailureAndWriteNothing)
     EXPECT_FALSE(store->exportToJSON(path("missing/out.json"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path("missing")));
+}
+
+// A disk that fills up before the end of a small export (one the file holds in its buffer until
+// the end): the export fails with the cause, and an earlier export there stays whole.
+TEST_F(ExportFixture, AnExportCutShortByAFullDiskFailsAndKeepsTheEarlierFile)
+{
+    fillDataSet();
+    using Export = bool (ZRData::*)(const QString &, QString *);
+    for (Export write : {&ZRData::exportToCSV, &ZRData::exportToJSON}) {
+        const QString target = path("earlier.out");
+        {
+            QFile earlier(target);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier export");
+        }
+        QString error;
+        bool written = true;
+        {
+            FileSizeLimit full(100);
+            written = (store.get()->*write)(target, &error);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("File too large"))) << error.toStdString();
+        EXPECT_EQ(read(target), "earlier export");
+        EXPECT_EQ(QDir(m_root.path()).entryList({"earlier.out*"}, QDir::Files | QDir::Hidden).size(), 1);
+    }
 }
 
 // An export chosen over the data file or an item's photo would put the items' text in its place.

@@ -133,12 +133,14 @@ TEST_F(StoreLookups, ItemsByIDFollowEveryChangeOfTheList)
     for (int i = 0; i < 50; ++i)
         items.append(itemNamed(QStringLiteral("I%1").arg(i)));
     auto scan = [&](const QString &id) -> QV_InventoryItemPtr {
-        for (const auto &item : store->appData->assetscat)
+        for (const auto &item : std::as_const(store->appData->assetscat))
             if (item && item->ID == id)
                 return item;
         return nullptr;
     };
-    const QStringList probes = {"I0", "I7", "I49", "I50", "NEW", "i7", ""};
+    const QStringList probes = {"I0",      "I7",       "I49",      "I50",     "NEW",    "i7",
+                                "",        "AT-INDEX", "VIA-ITER", "REPLACE", "EMPLACE", "FIRST",
+                                "LAST",    "PUSHED"};
     auto expectAsScan = [&](const char *step) {
         for (const QString &id : probes)
             EXPECT_EQ(store->getInventoryFromID(id), scan(id)) << step << " " << id.toStdString();
@@ -156,6 +158,32 @@ TEST_F(StoreLookups, ItemsByIDFollowEveryChangeOfTheList)
     expectAsScan("inserted again");
     items.append(itemNamed("I7")); // a second of an ID: the first one counts
     expectAsScan("a repeated ID");
+
+    // An item put in place of another: same count, same storage, so only the list's change
+    // stamp tells.
+    const auto *storage = items.constData();
+    items[2] = itemNamed("AT-INDEX");
+    expectAsScan("written at an index");
+    *(items.begin() + 3) = itemNamed("VIA-ITER");
+    expectAsScan("written through an iterator");
+    items.replace(4, itemNamed("REPLACE"));
+    expectAsScan("replaced");
+    items.first() = itemNamed("FIRST");
+    items.last() = itemNamed("LAST");
+    expectAsScan("first and last written");
+    items.removeLast();
+    items.emplaceBack(itemNamed("EMPLACE"));
+    expectAsScan("removed, then emplaced");
+    items.removeAt(5);
+    items.push_back(itemNamed("PUSHED"));
+    expectAsScan("removed, then pushed");
+    EXPECT_EQ(items.constData(), storage);
+    // A copy taken earlier and assigned back: what it holds is what is found.
+    const ZRRecordList<QV_InventoryItem> before = items;
+    items[0] = itemNamed("I0");
+    expectAsScan("written after a copy");
+    items = before;
+    expectAsScan("the copy assigned back");
     auto replaced = std::make_shared<ZRM_Model>(model());
     replaced->assetscat = ZRRecordList<QV_InventoryItem>::emptyList();
     replaced->assetscat.append(itemNamed("I49"));

@@ -1,6 +1,7 @@
 // What the item-value pie shows: the filtered snapshot, the colour of each item, the label texts,
 // the slice detail texts, the settings it reads, and which slice lies under a point.
 
+#include "Model/ZRChartMath.h"
 #include "Model/ZRM_Model.h"
 #include "Model/ZRPieChartData.h"
 
@@ -196,6 +197,21 @@ TEST(PieChartData, NamesAreCutToFitTheirLabel)
     };
     for (const Case &c : cases)
         EXPECT_EQ(zrpie::categoryNameAbbrev(name.left(c.length), c.kind), c.expected) << c.length;
+}
+
+TEST(PieChartData, ShortenedNamesNeverCutACharacterInHalf)
+{
+    // The bicycle is two UTF-16 units; each cut falls between them.
+    const QString bike = QStringLiteral(u"\U0001F6B2");
+    const QString label = QStringLiteral("Old bicycles ") + bike + QStringLiteral(" and more"); // cut at 14
+    EXPECT_EQ(zrpie::categoryNameAbbrev(label, zrpie::LabelKind::Amount), QStringLiteral("Old bicycles ") + bike + "...");
+    EXPECT_EQ(zrpie::categoryNameAbbrev(QString(18, QLatin1Char('x')) + bike + QStringLiteral(" and more"),
+                                        zrpie::LabelKind::NoAmount),
+              QString(18, QLatin1Char('x')) + bike + "...");
+    EXPECT_EQ(zrpie::detailName(QString(29, QLatin1Char('x')) + bike + QStringLiteral(" bell")),
+              QString(29, QLatin1Char('x')) + bike + " ...");
+    EXPECT_EQ(zrchart::tagListText(QStringLiteral("(") + QString(38, QLatin1Char('x')) + bike + QStringLiteral(",Home)"), 40),
+              QStringLiteral("(") + QString(38, QLatin1Char('x')) + bike + QStringLiteral(" ...)"));
 }
 
 TEST(PieChartData, LabelsCarryAmountShareAndName)

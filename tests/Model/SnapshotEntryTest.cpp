@@ -6,6 +6,7 @@
 #include "SnapshotRecords.h"
 #include "StoreFixture.h"
 
+#include <QJsonArray>
 #include <QLocale>
 
 namespace {
@@ -147,6 +148,22 @@ TEST_F(SnapshotEntry, ANewSnapshotIsWrittenWithItsTotalsAndOneRecordPerRow)
     EXPECT_DOUBLE_EQ(recordOf(*written, a->ID)->value.toDouble(), 100);
     EXPECT_DOUBLE_EQ(recordOf(*written, b->ID)->value.toDouble(), 250);
     EXPECT_EQ(recordOf(*written, b->ID)->month.toInt(), 7);
+}
+
+TEST_F(SnapshotEntry, TheFirstSnapshotOfADataFileWithoutASnapshotListIsKept)
+{
+    // A data file that holds no "zr_logs" at all, as files made elsewhere may.
+    writeDataFile(R"({"version":"1","a_cat":[{"ID":"A","name":"Lamp","purchase_price":50,"track_values":1}]})");
+    ASSERT_FALSE(store->getApplicationData().has_value());
+    ASSERT_TRUE(model().zrLogArray.isNull());
+    ZRM_ZRLogPtr written;
+    ASSERT_FALSE(zrsnapshot::writeSnapshot(*store, written, 2024, 7, QString(),
+                                           zrsnapshot::proposedRows(&model(), nullptr, ZRClock::today()))
+                     .has_value());
+    ASSERT_EQ(model().zrLogArray.size(), 1);
+    EXPECT_EQ(model().zrLogArray.first(), written);
+    ASSERT_FALSE(store->saveData(false).has_value());
+    EXPECT_EQ(dataFileObject()["zr_logs"].toArray().size(), 1);
 }
 
 TEST_F(SnapshotEntry, APeriodHeldByAnotherSnapshotIsRefusedAndChangesNothing)

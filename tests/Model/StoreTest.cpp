@@ -228,6 +228,34 @@ TEST_F(StoreFixture, AFailedWriteReportsAndKeepsTheOldFileWhole)
     EXPECT_GT(readDataFile().size(), before.size());
 }
 
+// The same for a data file small enough for the file to hold it in its buffer until the end,
+// where the refusal of the disk was not seen and the cut file took the old one's place.
+TEST_F(StoreFixture, AFailedWriteOfASmallDataFileKeepsTheOldFileWhole)
+{
+    loadFresh();
+    ASSERT_FALSE(store->saveData(false).has_value());
+    const QByteArray before = readDataFile();
+    auto item = std::make_shared<QV_InventoryItem>();
+    item->ID = ZRData::GetUUID();
+    item->Name = QStringLiteral("Lamp");
+    store->appData->assetscat.append(item);
+
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = rlim_t(before.size() / 2);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto failure = store->saveData(false);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->isEmpty());
+    EXPECT_EQ(readDataFile(), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
 TEST_F(StoreFixture, AWriteIntoAMissingPlaceReportsTheError)
 {
     // The data folder is a file: nothing can be written, and the save says so.

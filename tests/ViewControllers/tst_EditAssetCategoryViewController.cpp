@@ -191,6 +191,7 @@ private Q_SLOTS:
     void weightUnitAndTagImages();
     void tagPickerSelectsInDataSetOrderAndToggles();
     void addTokenFromNamePopup();
+    void addTokenAddsTheChosenOfTwoSameNamedTags();
     void savingExistingItemPostsAfterTheWrite();
     void savingNewItemPostsOnlyNewRecord();
     void longTextsAreSavedWhole();
@@ -561,6 +562,34 @@ void TestEditAssetCategoryViewController::addTokenFromNamePopup()
     Shown untagged(sample.espresso);
     QCOMPARE(untagged.editor->tokenNamesPopup->count(), 0);
     QVERIFY(!untagged.editor->addTokenButton->isEnabled());
+}
+
+// Tag names need not be unique: each entry of the name pop-up adds its own tag, not the first
+// tag of that name.
+void TestEditAssetCategoryViewController::addTokenAddsTheChosenOfTwoSameNamedTags()
+{
+    Sample sample;
+    sample.data->tags.append(tag("T5", "Kitchen", "RED"));
+    Shown shown(sample.lamp);
+    auto *e = shown.editor;
+    QCOMPARE(e->tokenNamesPopup->itemText(4), QStringLiteral("Kitchen"));
+
+    choose(e->tokenNamesPopup, 4); // the second Kitchen
+    QTest::mouseClick(e->addTokenButton, Qt::LeftButton);
+    QCOMPARE(e->tokenField->objectValue(), QStringList{"Kitchen"});
+    QCOMPARE(e->tokenField->categoryTags().size(), 1);
+    QCOMPARE(e->tokenField->categoryTags().at(0)->ID, QStringLiteral("T5"));
+
+    // The first Kitchen is another tag: it is added beside the second; adding it again does nothing.
+    choose(e->tokenNamesPopup, 0);
+    QTest::mouseClick(e->addTokenButton, Qt::LeftButton);
+    QTest::mouseClick(e->addTokenButton, Qt::LeftButton);
+    QCOMPARE(e->tokenField->objectValue(), (QStringList{"Kitchen", "Kitchen"}));
+
+    kavlo::test::PostRecorder spy;
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
+    QCOMPARE(sample.lamp->tags, (ZRTextList{"T5", "T1"}));
 }
 
 void TestEditAssetCategoryViewController::savingExistingItemPostsAfterTheWrite()

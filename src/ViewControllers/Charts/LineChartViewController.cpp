@@ -758,8 +758,10 @@ void LineChartViewController::areaChartSettingChanged()
 
 void LineChartViewController::lineWidthSettingChanged()
 {
-    // An absent width counts as segment 1 here; the load-time default stays in m_lineWidth.
+    // An absent width counts as segment 1 here. The width is kept, so that the line drawn anew
+    // for another chart type keeps the one chosen.
     const double width = zrlinechart::lineWidthSetting(QSettings(), 2.0);
+    m_lineWidth = width;
     for (Plot plot : {Plot::Tarnel, Plot::Assets, Plot::Liabilities}) {
         QLineSeries *line = m_plots.value(int(plot)).line;
         QPen pen = line->pen();

@@ -4,8 +4,8 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
-#include "Model/ZRWriteFailures.h"
 #include "ViewControllers/Charts/ZRChartStyle.h"
+#include "ViewControllers/Reports/Print/ZRReportWriter.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRSaveFeedback.h"
 
@@ -25,12 +25,11 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
 #include <QWindow>
-
-#include <cerrno>
 
 QPrinter &ZRPrintViewController::sharedPrinter()
 {
@@ -61,21 +60,17 @@ QRectF ZRPrintViewController::fittedRectangle(const QSizeF &viewSize, const QRec
     return QRectF(printRect.center() - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
-bool ZRPrintViewController::printView(QWidget *hostView, QPrinter &printer)
+namespace {
+
+// Draws `hostView` scaled to fit the area inside the margins of a page laid out by `layout`, on a
+// device of `resolution` dots per inch whose origin is the corner inside the margins.
+void drawFitted(QWidget *hostView, QPainter &painter, const QPageLayout &layout, int resolution)
 {
-    if (!hostView)
-        return false;
-    const QPageLayout layout = printer.pageLayout();
-    // The painter's origin is the corner inside the margins; one unit is a printer dot.
-    const QRectF pointsRect = printRectangle(layout.fullRect(QPageLayout::Point).size(),
-                                             layout.margins(QPageLayout::Point));
-    const double dotsPerPoint = printer.resolution() / 72.0;
-    const QRectF target = fittedRectangle(QSizeF(hostView->size()),
-                                          QRectF(0, 0, pointsRect.width() * dotsPerPoint,
-                                                 pointsRect.height() * dotsPerPoint));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
+    const QRectF pointsRect = ZRPrintViewController::printRectangle(layout.fullRect(QPageLayout::Point).size(),
+                                                                    layout.margins(QPageLayout::Point));
+    const double dotsPerPoint = resolution / 72.0;
+    const QRectF target = ZRPrintViewController::fittedRectangle(
+        QSizeF(hostView->size()), QRectF(0, 0, pointsRect.width() * dotsPerPoint, pointsRect.height() * dotsPerPoint));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(target.topLeft());
@@ -83,6 +78,55 @@ bool ZRPrintViewController::printView(QWidget *hostView, QPrinter &printer)
     painter.scale(scale, scale);
     // Rendered, not grabbed: the chart is drawn again at the printer's resolution.
     hostView->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+// As drawFitted, in shades of grey: the chart is drawn as a picture of at most 300 dpi on white,
+// which is turned grey.
+void drawFittedGrey(QWidget *hostView, QPainter &painter, const QPageLayout &layout, int resolution)
+{
+    const int dpi = std::min(resolution, 300);
+    const QSizeF area = ZRPrintViewController::printRectangle(layout.fullRect(QPageLayout::Point).size(),
+                                                              layout.margins(QPageLayout::Point))
+                            .size();
+    QImage picture((area * dpi / 72.0).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter onPicture(&picture);
+        drawFitted(hostView, onPicture, layout, dpi);
+    }
+    painter.drawImage(QRectF(QPointF(), area * resolution / 72.0), picture.convertToFormat(QImage::Format_Grayscale8));
+}
+
+// The chart on `copies` pages, `nextPage` starting each further one (its false ends there).
+void drawCopies(QWidget *hostView, QPainter &painter, const QPageLayout &layout, int resolution, int copies,
+                bool grey, const std::function<bool()> &nextPage)
+{
+    for (int copy = 0; copy < std::max(1, copies); ++copy) {
+        if (copy > 0 && !nextPage())
+            return;
+        painter.save();
+        if (grey)
+            drawFittedGrey(hostView, painter, layout, resolution);
+        else
+            drawFitted(hostView, painter, layout, resolution);
+        painter.restore();
+    }
+}
+
+} // namespace
+
+bool ZRPrintViewController::printView(QWidget *hostView, QPrinter &printer)
+{
+    if (!hostView)
+        return false;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    // The copies the print dialog asks for, where the printer does not make them itself.
+    // The printer turns the page grey itself when asked.
+    drawCopies(hostView, painter, printer.pageLayout(), printer.resolution(),
+               printer.supportsMultipleCopies() ? 1 : printer.copyCount(), false,
+               [&printer] { return printer.newPage(); });
     return painter.end();
 }
 
@@ -97,16 +141,33 @@ void ZRPrintViewController::GenericPrint(QWidget *hostView, int topMargin, int b
     dialog.setObjectName(QStringLiteral("chartPrintDialog"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    errno = 0;
-    if (printView(hostView, printer))
-        return;
-    // Nothing was printed (no printer, or a file that cannot be written): said at the chart.
-    const int error = errno;
     const QString what = zrText("The chart could not be printed.");
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     static QPointer<KWTPopover> message;
-    zrsave::showMessage(message, hostView, hostView,
-                        file.isEmpty() ? what : zrwrite::causeFirst(zrwrite::failureText(file, error), what));
+    if (!file.isEmpty()) {
+        // The printer's own PDF output does not look at what its writes return, so a disk that
+        // fills up would leave a cut file that passes for printed: the file is made by the
+        // report writer instead, whole or not at all, with the printer's page.
+        const auto failure = zrreport::writePdfPages(
+            file, what,
+            [&printer](QPdfWriter &writer) {
+                writer.setPageLayout(printer.pageLayout());
+                writer.setResolution(printer.resolution());
+                writer.setTitle(printer.docName());
+            },
+            [&](QPainter &painter, const std::function<bool()> &nextPage) {
+                // A PDF file makes no copies of its own, nor turns anything grey.
+                drawCopies(hostView, painter, printer.pageLayout(), printer.resolution(), printer.copyCount(),
+                           printer.colorMode() == QPrinter::GrayScale, nextPage);
+            });
+        if (failure)
+            zrsave::showMessage(message, hostView, hostView, *failure);
+        return;
+    }
+    if (printView(hostView, printer))
+        return;
+    // Nothing was printed (no printer): said at the chart.
+    zrsave::showMessage(message, hostView, hostView, what);
 }
 
 bool ZRPrintViewController::GenericChartToClipboard(QWidget *hostView)

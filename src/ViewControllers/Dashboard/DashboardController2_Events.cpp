@@ -224,7 +224,12 @@ void DashboardController2::hideAckedHandler(bool hide)
 
 void DashboardController2::reloadEvents()
 {
-    if (KWTEditEventPopover && KWTEditEventPopover->isShown())
+    // The editor's own save closes it; a reload from elsewhere (a phone's sync, the hourly timer)
+    // leaves an editor still being filled in, or the change typed there is lost.
+    auto *editor = KWTEditEventPopover
+        ? qobject_cast<EditEventsCtl *>(KWTEditEventPopover->contentViewController())
+        : nullptr;
+    if (KWTEditEventPopover && KWTEditEventPopover->isShown() && (!editor || editor->hasSaved()))
         KWTEditEventPopover->close();
     eventsTable->reloadData();
     updateEventButtons();

@@ -379,8 +379,12 @@ void ZREntryViewController::saveButtonHandler()
     }
     noteLabel->setFocus(Qt::OtherFocusReason);
 
-    const int year = chosenYear();
+    int year = chosenYear();
     const int month = chosenMonth();
+    // A snapshot of a year the list does not hold (before its first or after its last year) keeps
+    // its own year while no other is chosen.
+    if (year == 0 && zrLogRecord)
+        year = int(zrLogRecord->year.toInt());
     if (year == 0 || month == 0) {
         showError(zrText("Please choose the month and year of the value record."));
         return;

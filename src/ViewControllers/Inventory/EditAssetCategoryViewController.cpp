@@ -361,14 +361,15 @@ void EditAssetCategoryViewController::fillMenus()
     ZRData &store = m_store;
     const ZRM_ModelPtr data = store.appData;
 
-    // Tag names.
+    // Tag names. Two tags may share a name: each entry carries its tag's ID, so the entry chosen
+    // adds its own tag.
     {
         const QSignalBlocker blocker(tokenNamesPopup);
         tokenNamesPopup->clear();
         if (data)
             for (const auto &tag : data->tags)
                 if (tag)
-                    tokenNamesPopup->addItem(tag->name);
+                    tokenNamesPopup->addItem(tag->name, tag->ID);
     }
     // Without a tag there is nothing to add.
     addTokenButton->setEnabled(tokenNamesPopup->count() > 0);
@@ -687,17 +688,28 @@ void EditAssetCategoryViewController::updateTagFieldValues()
 void EditAssetCategoryViewController::addTokenCLick()
 {
     const QString title = tokenNamesPopup->currentText();
+    const QString chosenID = tokenNamesPopup->currentData().toString();
     updateTagFieldValues();
-    if (title.isEmpty() || tokenFieldArray.contains(title))
+    if (title.isEmpty())
         return;
+    // The entry's own tag; when it has gone or been renamed since the menu was built, the first
+    // tag of that name (none: the token has no tag behind it and is not stored).
+    ZRM_TagsPtr chosen;
     if (const ZRM_ModelPtr data = m_store.appData) {
-        for (const auto &tag : data->tags) {
-            if (tag && tag->name == title) {
-                tokenObjectArray.append(tag);
-                break;
-            }
-        }
+        const auto byID = std::find_if(data->tags.cbegin(), data->tags.cend(), [&](const ZRM_TagsPtr &t) {
+            return t && t->ID == chosenID && t->name == title;
+        });
+        const auto byName = std::find_if(data->tags.cbegin(), data->tags.cend(),
+                                         [&title](const ZRM_TagsPtr &t) { return t && t->name == title; });
+        chosen = byID != data->tags.cend() ? *byID : byName != data->tags.cend() ? *byName : nullptr;
     }
+    const bool present = chosen ? std::any_of(tokenObjectArray.cbegin(), tokenObjectArray.cend(),
+                                              [&chosen](const ZRM_TagsPtr &t) { return t && t->ID == chosen->ID; })
+                                : tokenFieldArray.contains(title);
+    if (present)
+        return;
+    if (chosen)
+        tokenObjectArray.append(chosen);
     tokenFieldArray.append(title);
     showTokens();
 }

@@ -172,6 +172,16 @@ void InventoryViewController::buildActivityCommands()
     center.addObserver(ZRNotification::JournalDelete, this, [this](const QVariant &) { journalDeleteNotifHandler(); });
     center.addObserver(ZRNotification::LoanDeleteRequest, this, [this](const QVariant &) { loanDeleteNotifHandler(); });
     center.addObserver(ZRNotification::EventsDelete, this, [this](const QVariant &) { eventDeleteNotifHandler(); });
+    // The dashboard deletes events (announcing it with "DashboardEventChange" once saved): the
+    // events tab drops them, or it goes on showing an event no longer in the data set.
+    center.addObserver(ZRNotification::DashboardEventChange, this,
+                       [this](const QVariant &) { reloadTabTable(eventsTable); });
+    // The same for a loan the dashboard marks returned: its row, and the item row's loan corner.
+    center.addObserver(ZRNotification::LoansUpdated, this, [this](const QVariant &) {
+        reloadTabTable(loanTable);
+        reloadItemTable();
+        disableLoanMenuCommands(true);
+    });
 }
 
 // --- Selected records ---------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include "Imaging/ZRContactPhoto.h"
 #include "Model/ZRData.h"
-#include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRStoreMatching.h"
 #include "Model/ZRText.h"
@@ -43,8 +42,6 @@ ContactsVC::ContactsVC(ZRData &store, QWidget *parent)
     : ZROrganiserListVC(store, contactTraits(), {&ZRM_Model::contacts, &QV_InventoryItem::heirID, &ZRData::deleteContact}, parent)
 {
     useEditor<EditContact>(&EditContact::setObjectRecord);
-    ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::LoansUpdated, this,
-                                                      [this](const QVariant &) { refetchItems(); });
 }
 
 QList<ZROrganiserRecord> ContactsVC::orderedRecords()

@@ -70,6 +70,10 @@ ZROrganiserVC::ZROrganiserVC(ZRData &store, Traits traits, QWidget *parent)
     center.addObserver(m_traits.saveNotification, this, [this](const QVariant &) { objectSaved(); });
     center.addObserver(m_traits.deleteNotification, this, [this](const QVariant &) { objectDeleteNotifHandler(); });
     center.addObserver(ZRNotification::AssetCategorySave, this, [this](const QVariant &) { inventoryItemSaved(); });
+    // A loan saved, returned or deleted on another screen: the item rows' loan corner (and a
+    // contact's list of the items lent to it) follow.
+    center.addObserver(ZRNotification::LoansUpdated, this, [this](const QVariant &) { refetchItems(); });
+    center.addObserver(ZRNotification::LoanDeleted, this, [this](const QVariant &) { refetchItems(); });
     connect(&ZRThumbnailCache::shared(), &ZRThumbnailCache::thumbnailLoaded, this, [this](const QString &path) {
         zritemcell::showLateThumbnail(itemsTableView, path, &ZRCategoryCellView::thumbnailView);
     });

@@ -13,7 +13,9 @@
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 #include "Views/ZRColoredRotationView.h"
 
+#include <QList>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -82,6 +84,16 @@ public:
     // The e-mail command: xdg-email with the subject and the attachment where it is installed
     // (`xdgEmail` its path), else none and the mailto: address opens.
     static QStringList mailCommand(const QString &xdgEmail, const QString &subject, const QString &path);
+    // The size of the picture a report page is printed from, for a page that covers `dots` of a
+    // printer of `resolution` dots per inch: no finer than kPrintDpi, so a page is not drawn as
+    // a picture of a hundred million pixels for a printer or a PDF file of 1200 dpi.
+    static constexpr int kPrintDpi = 300;
+    static QSize printPictureSize(const QSize &dots, int resolution);
+    // The pages to print (the first is 0), in the order they go to the printer: `from` to `to` - 1,
+    // the last first when `reverse`, `copies` times over (one whole copy after the other when
+    // `collate`, else each page `copies` times before the next). The print dialog leaves the
+    // order, and the copies of a PDF file or of a printer that makes none itself, to the program.
+    static QList<int> printedPageOrder(int from, int to, int copies, bool collate, bool reverse);
 
     // --- Actions (the screen's own controls send them) -------------------------------------
     void reportChanged(int reportID);
@@ -133,6 +145,9 @@ private:
     void zoomTo(double zoom);
     void finishReport(ZRReportKind kind, const std::optional<QString> &failure);
     void showMessageAt(QWidget *anchor, const QString &text);
+    // Whether `path` is a file of the data set (the data file, a document, a log), which a report
+    // must never replace; then says so at `anchor`.
+    bool refuseFileOfTheDataSet(const QString &path, QWidget *anchor);
 
     ZRData &m_store;
     int m_selectedReportID = 1;

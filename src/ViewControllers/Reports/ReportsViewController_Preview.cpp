@@ -21,6 +21,7 @@
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -31,6 +32,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -292,6 +295,75 @@ void ReportsViewController::showMessageAt(QWidget *anchor, const QString &text)
 
 // --- Print, save, e-mail --------------------------------------------------------------------------
 
+bool ReportsViewController::refuseFileOfTheDataSet(const QString &path, QWidget *anchor)
+{
+    if (!m_store.isFileOfTheDataSet(path))
+        return false;
+    showMessageAt(anchor, zrText("\"%1\" is a file of the data set; choose another name for the report.")
+                              .arg(QFileInfo(path).fileName()));
+    return true;
+}
+
+namespace {
+
+// Draws the `pages` of `document` into the painter's device, one after the other, each turned to
+// lie as the paper does and fitted into its printable area, in shades of grey when `grey`.
+// `nextPage` starts each further page; its false ends the printing there.
+void printPages(QPainter &painter, QPdfDocument &document, const QList<int> &pages, bool grey,
+                const std::function<bool()> &nextPage)
+{
+    const QRect target = painter.viewport();
+    for (qsizetype at = 0; at < pages.size(); ++at) {
+        if (at > 0 && !nextPage())
+            return;
+        const int page = pages.at(at);
+        QSizeF size = document.pagePointSize(page);
+        // A page that lies the other way round than the paper is turned to fit it.
+        const bool turn = (size.width() > size.height()) != (target.width() > target.height());
+        if (turn)
+            size.transpose();
+        const QSize pixels = size.scaled(target.size(), Qt::KeepAspectRatio).toSize();
+        const QSize picture = ReportsViewController::printPictureSize(pixels, painter.device()->logicalDpiX());
+        QImage image = document.render(page, turn ? picture.transposed() : picture);
+        if (turn)
+            image = image.transformed(QTransform().rotate(90));
+        if (grey)
+            image.convertTo(QImage::Format_Grayscale8);
+        painter.drawImage(QRect(target.topLeft() + QPoint((target.width() - pixels.width()) / 2, 0), pixels), image);
+    }
+}
+
+} // namespace
+
+QSize ReportsViewController::printPictureSize(const QSize &dots, int resolution)
+{
+    if (resolution <= kPrintDpi)
+        return dots;
+    const double scale = double(kPrintDpi) / resolution;
+    return QSize(std::max(1, qRound(dots.width() * scale)), std::max(1, qRound(dots.height() * scale)));
+}
+
+QList<int> ReportsViewController::printedPageOrder(int from, int to, int copies, bool collate, bool reverse)
+{
+    QList<int> once;
+    for (int page = from; page < to; ++page)
+        once.append(page);
+    if (reverse)
+        std::reverse(once.begin(), once.end());
+    const int times = std::max(1, copies);
+    QList<int> pages;
+    pages.reserve(once.size() * times);
+    if (collate) {
+        for (int copy = 0; copy < times; ++copy)
+            pages.append(once);
+    } else {
+        for (const int page : std::as_const(once))
+            for (int copy = 0; copy < times; ++copy)
+                pages.append(page);
+    }
+    return pages;
+}
+
 void ReportsViewController::printReport()
 {
     if (!m_showsReport)
@@ -299,31 +371,49 @@ void ReportsViewController::printReport()
     QPrinter &printer = ZRPrintViewController::sharedPrinter();
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(zrText("Print the report"));
+    // The report's pages, so the dialog offers a range of them.
+    dialog.setMinMax(1, m_document->pageCount());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        showMessageAt(printButton, zrText("The report could not be printed."));
-        return;
-    }
+    const QString failed = zrText("The report could not be printed.");
     const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
     const int to = printer.toPage() > 0 ? std::min(printer.toPage(), m_document->pageCount()) : m_document->pageCount();
-    const QRect target = painter.viewport();
-    for (int page = from; page < to; ++page) {
-        if (page > from)
-            printer.newPage();
-        QSizeF size = m_document->pagePointSize(page);
-        // A page that lies the other way round than the paper is turned to fit it.
-        const bool turn = (size.width() > size.height()) != (target.width() > target.height());
-        if (turn)
-            size.transpose();
-        const QSize pixels = size.scaled(target.size(), Qt::KeepAspectRatio).toSize();
-        QImage image = m_document->render(page, turn ? pixels.transposed() : pixels);
-        if (turn)
-            image = image.transformed(QTransform().rotate(90));
-        painter.drawImage(QRect(target.topLeft() + QPoint((target.width() - pixels.width()) / 2, 0), pixels), image);
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (!file.isEmpty() && refuseFileOfTheDataSet(file, printButton))
+        return;
+    // A PDF file has no copies of its own; a printer may make them itself.
+    const int copies = file.isEmpty() && printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+    const QList<int> pages = printedPageOrder(from, to, copies, printer.collateCopies(),
+                                              printer.pageOrder() == QPrinter::LastPageFirst);
+    // The grayscale of the print dialog: a PDF file is made here, and a printer is given grey pages too.
+    const bool grey = printer.colorMode() == QPrinter::GrayScale;
+    const auto draw = [this, &pages, grey](QPainter &painter, const std::function<bool()> &nextPage) {
+        printPages(painter, *m_document, pages, grey, nextPage);
+    };
+    if (!file.isEmpty()) {
+        // The printer's own PDF output does not look at what its writes return, so a disk that
+        // fills up would leave a cut file that passes for printed: the file is made by the
+        // report writer instead, whole or not at all, with the printer's pages.
+        const auto failure = zrreport::writePdfPages(
+            file, failed,
+            [&printer](QPdfWriter &writer) {
+                writer.setPageLayout(printer.pageLayout());
+                writer.setResolution(printer.resolution());
+                writer.setTitle(printer.docName());
+            },
+            draw);
+        if (failure)
+            showMessageAt(printButton, *failure);
+        return;
     }
-    painter.end();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        showMessageAt(printButton, failed);
+        return;
+    }
+    draw(painter, [&printer] { return printer.newPage(); });
+    if (!painter.end())
+        showMessageAt(printButton, failed);
 }
 
 void ReportsViewController::savePdfToFileClick()
@@ -336,7 +426,7 @@ void ReportsViewController::savePdfToFileClick()
     const QString proposed = QFileInfo(source).fileName();
     const QString destination = saveFileChooser ? saveFileChooser(this, title, proposed)
                                                 : QFileDialog::getSaveFileName(nullptr, title, proposed);
-    if (destination.isEmpty())
+    if (destination.isEmpty() || refuseFileOfTheDataSet(destination, savePdfToFile))
         return;
     if (const auto failure = zrreport::saveCopy(source, destination))
         showMessageAt(savePdfToFile, *failure);

@@ -13,16 +13,20 @@
 #include "ViewControllers/Activity/EditJournalCtl.h"
 #include "ViewControllers/Activity/EditLoanCtl.h"
 #include "ViewControllers/Activity/ZRActivityEditor.h"
+#include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Inventory/ZRItemTabsView.h"
+#include "ViewControllers/Organisers/ContactsVC.h"
+#include "ViewControllers/Organisers/RoomsVC.h"
 #include "Views/CustomizableTabView.h"
 #include "Views/EventsCellView.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 
 #include <QAction>
@@ -409,6 +413,102 @@ private Q_SLOTS:
         emit m_screen->loanContextMenu->aboutToShow();
         QVERIFY(m_screen->loanEditMenu->isEnabled() && m_screen->loanDeleteMenu->isEnabled());
         QVERIFY(!m_screen->loanReturnMenu->isEnabled());
+    }
+
+    void anEventDeletedOnTheDashboardLeavesTheEventsTab()
+    {
+        f.addEvent("EV-A", "Flush", kNow.addDays(3));
+        f.addEvent("EV-B", "Service", kNow.addDays(9));
+        show();
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(3);
+        QCOMPARE(rowTexts(m_screen->eventsTable), QStringList({"Flush", "Service"}));
+
+        std::unique_ptr<DashboardController2> dashboard;
+        f.show(dashboard, QSize(1300, 860));
+        dashboard->eventsTable->selectRowAlone(0);
+        QCOMPARE(dashboard->getSelectedEvent(nullptr)->name, QStringLiteral("Flush"));
+        QTest::mouseClick(dashboard->deleteButtonE, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
+        QTest::mouseClick(question(dashboard->KWTAskDeleteEventPopover)->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
+        QCOMPARE(f.model().events.size(), 1);
+        // The deleted event is no row of its item's tab, with a live acknowledge button.
+        QCOMPARE(rowTexts(m_screen->eventsTable), QStringList{"Service"});
+        // (Read back last: reading a data set announces it to every screen.)
+        QCOMPARE(f.reread()->events.size(), 1);
+    }
+
+    void aLoanReturnedOnTheDashboardShowsReturnedOnTheItemsScreen()
+    {
+        addLoan("Anna")->loanedToID = f.addContact("C-1", "Anna")->ID;
+        show();
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(2);
+        QTest::mouseClick(m_screen->loanHideReturned, Qt::LeftButton);
+        QCOMPARE(rowTexts(m_screen->loanTable), QStringList{"Anna"});
+        auto loanCorner = [this] {
+            auto *cell = qobject_cast<ZRCategoryCellView *>(m_screen->tableViewA->viewAtColumn(0, 0, true));
+            return cell ? cell->loanTagView.data() : nullptr;
+        };
+        KAVLO_TRY_VERIFY(loanCorner() && loanCorner()->isVisible());
+
+        std::unique_ptr<DashboardController2> dashboard;
+        f.show(dashboard, QSize(1300, 860));
+        dashboard->loansTable->selectRowAlone(0);
+        dashboard->markAsReturnedFromLoans();
+        QVERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
+        QVERIFY(f.model().loans.first()->returned);
+        // Returned loans are hidden here, and the item is no longer shown as loaned.
+        QCOMPARE(m_screen->loanTable->numberOfRows(), 0);
+        KAVLO_TRY_VERIFY(loanCorner() && !loanCorner()->isVisible());
+        QVERIFY(f.reread()->loans.first()->returned);
+    }
+
+    void aLoanDeletedHereLeavesItsBorrowersList()
+    {
+        addLoan("Anna")->loanedToID = f.addContact("C-1", "Anna")->ID;
+        std::unique_ptr<ContactsVC> contacts;
+        f.show(contacts, QSize(1200, 760));
+        contacts->mainTableView->selectRowAlone(0);
+        QCOMPARE(rowTexts(contacts->itemsTableView), QStringList{"Boiler"});
+
+        show();
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(2);
+        m_screen->loanTable->selectRowAlone(0);
+        QTest::mouseClick(m_screen->deleteButtonL, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(m_screen->KWTAskDeleteLoanPopover()->isShown());
+        QTest::mouseClick(question(m_screen->KWTAskDeleteLoanPopover())->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QVERIFY(f.model().loans.isEmpty());
+        // Anna has nothing of ours any more.
+        QCOMPARE(rowTexts(contacts->itemsTableView), QStringList());
+        QVERIFY(f.reread()->loans.isEmpty());
+    }
+
+    void aLoanReturnedHereTakesTheLoanCornerOffTheCategoryList()
+    {
+        auto room = std::make_shared<ZRM_Rooms>();
+        room->ID = "ROOM-CELLAR";
+        room->name = "Cellar";
+        f.model().rooms.append(room);
+        f.model().assetscat.first()->roomID = room->ID; // the boiler
+        addLoan("Anna")->loanedToID = f.addContact("C-1", "Anna")->ID;
+        std::unique_ptr<RoomsVC> rooms;
+        f.show(rooms, QSize(1200, 760));
+        rooms->mainTableView->selectRowAlone(0);
+        QCOMPARE(rowTexts(rooms->itemsTableView), QStringList{"Boiler"});
+        auto loanCorner = [&rooms] {
+            auto *cell = qobject_cast<ZRCategoryCellView *>(rooms->itemsTableView->viewAtColumn(0, 0, true));
+            return cell ? cell->loanTagView.data() : nullptr;
+        };
+        KAVLO_TRY_VERIFY(loanCorner() && loanCorner()->isVisible());
+
+        show();
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(2);
+        m_screen->loanTable->selectRowAlone(0);
+        m_screen->loanReturnMenu->trigger();
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QVERIFY(f.model().loans.first()->returned);
+        KAVLO_TRY_VERIFY(loanCorner() && !loanCorner()->isVisible());
     }
 
     void searchesAndTheirOptions()

@@ -1,5 +1,6 @@
 // Printing a chart on one page inside the margins, and copying its picture to the clipboard.
 
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
@@ -11,9 +12,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -97,6 +100,82 @@ private Q_SLOTS:
         QVERIFY(!isRed(inside.center().x(), 20));
     }
 
+    // The copies asked for in the print dialog, into a PDF file, which makes none of its own.
+    void eachCopyIsAPage()
+    {
+        QTemporaryDir dir;
+        Swatch chart;
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString before = printer.outputFileName();
+        const auto restore = qScopeGuard([&] {
+            printer.setOutputFileName(before);
+            printer.setCopyCount(1);
+        });
+        for (const auto &[copies, expected] : {std::pair{1, "Pages:\\s+1\\b"}, std::pair{3, "Pages:\\s+3\\b"}}) {
+            const QString pdf = dir.filePath(QStringLiteral("copies%1.pdf").arg(copies));
+            printer.setOutputFileName(pdf);
+            QTimer accepter;
+            accepter.setInterval(20);
+            connect(&accepter, &QTimer::timeout, &chart, [&accepter, copies = copies] {
+                auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                accepter.stop();
+                if (auto *spin = dialog->findChild<QSpinBox *>(QStringLiteral("copies")))
+                    spin->setValue(copies);
+                dialog->accept();
+            });
+            accepter.start();
+            ZRPrintViewController::GenericPrint(&chart, 40, 200, 10, 10, true);
+            QProcess info;
+            info.start(QStringLiteral("pdfinfo"), {pdf});
+            QVERIFY(info.waitForFinished(30000));
+            const QString text = QString::fromUtf8(info.readAllStandardOutput());
+            QVERIFY2(text.contains(QRegularExpression(QString::fromLatin1(expected))), qPrintable(text));
+        }
+    }
+
+    // The grayscale the print dialog offers: the red chart prints grey.
+    void aGrayscalePrintHasNoColour()
+    {
+        QTemporaryDir dir;
+        Swatch chart;
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString before = printer.outputFileName();
+        const auto restore = qScopeGuard([&] {
+            printer.setOutputFileName(before);
+            printer.setColorMode(QPrinter::Color);
+        });
+        for (const QPrinter::ColorMode mode : {QPrinter::Color, QPrinter::GrayScale}) {
+            printer.setColorMode(mode);
+            const QString pdf = dir.filePath(QStringLiteral("mode%1.pdf").arg(int(mode)));
+            printer.setOutputFileName(pdf);
+            QTimer accepter;
+            accepter.setInterval(20);
+            connect(&accepter, &QTimer::timeout, &chart, [pdf] {
+                if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                    dialog->printer()->setOutputFileName(pdf);
+                    dialog->accept();
+                }
+            });
+            accepter.start();
+            ZRPrintViewController::GenericPrint(&chart, 40, 200, 10, 10, true);
+            accepter.stop();
+            QPdfDocument printed;
+            QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
+            const QImage page = printed.render(0, QSize(396, 306));
+            const QColor middle = page.pixelColor(page.width() / 2, page.height() / 3);
+            if (mode == QPrinter::Color)
+                QCOMPARE(middle, QColor(Qt::red));
+            else
+                QVERIFY2(middle.red() == middle.green() && middle.green() == middle.blue(), qPrintable(middle.name()));
+        }
+    }
+
     // A print that cannot be made (here: to a file in a folder that does not exist) says so at
     // the chart instead of passing for printed.
     void aPrintThatFailsSaysSo()
@@ -133,6 +212,32 @@ private Q_SLOTS:
         SimpleAlertViewController *alert = shownAlert();
         QVERIFY2(alert->alertCtl->text().contains(QStringLiteral("The chart could not be printed.")),
                  qPrintable(alert->alertCtl->text()));
+        alert->window()->close();
+
+        // A disk that fills up half-way: the earlier print stays whole, and the chart says why.
+        const QString earlier = dir.filePath(QStringLiteral("chart.pdf"));
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("earlier print") > 0);
+        file.close();
+        printer.setOutputFileName(earlier);
+        accepter.disconnect();
+        connect(&accepter, &QTimer::timeout, &chart, [earlier] {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                dialog->printer()->setOutputFileName(earlier);
+                dialog->accept();
+            }
+        });
+        accepter.start();
+        {
+            FileSizeLimit full(200);
+            ZRPrintViewController::GenericPrint(&chart, 40, 200, 10, 10, true);
+        }
+        accepter.stop();
+        KAVLO_TRY_VERIFY(shownAlert());
+        const QString said = shownAlert()->alertCtl->text().remove(QChar(0x200B));
+        QVERIFY2(said.startsWith(QStringLiteral("File too large")), qPrintable(said));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("earlier print"));
     }
 
     void copyPutsAPictureOfTheChartsSizeOnTheClipboard()

@@ -246,6 +246,15 @@ private Q_SLOTS:
         ZRNotificationCenter::postNotification(ZRNotification::LineWidth);
         QCOMPARE(line->pen().widthF(), 3.0);
         QCOMPARE(chart->lineSeries(Plot::Assets)->pen().widthF(), 3.0);
+        // The width chosen stays when the chart type changes and the line takes its new colour.
+        QSettings().setValue(QStringLiteral("zrLineWidth"), 0);
+        ZRNotificationCenter::postNotification(ZRNotification::LineWidth);
+        QCOMPARE(line->pen().widthF(), 1.0);
+        for (const int type : {2, 0}) {
+            QSettings().setValue(QStringLiteral("LnChartType"), type);
+            ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
+            QCOMPARE(line->pen().widthF(), 1.0);
+        }
 
         QVERIFY(chart->areaSeries(Plot::Tarnel)->brush().gradient());
         QSettings().setValue(QStringLiteral("zrShowArea"), false);

@@ -7,6 +7,7 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
 #include "ScreenFixture.h"
 #include "SnapshotRecords.h"
@@ -328,6 +329,32 @@ private Q_SLOTS:
         QVERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
         KAVLO_TRY_VERIFY(!dashboard->KWTEditEventPopover || !dashboard->KWTEditEventPopover->isShown());
         QCOMPARE(eventNames(*dashboard), QStringList({"Flush", "Annual service (Boiler)"}));
+    }
+
+    void anEventEditorBeingFilledInOutlastsReloadsFromElsewhere()
+    {
+        addEvent(QStringLiteral("Flush"), at(2024, 3, 4));
+        auto dashboard = makeDashboard();
+        dashboard->eventsTable->selectRowAlone(0);
+        QTest::mouseClick(dashboard->editButtonE, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(dashboard->KWTEditEventPopover && dashboard->KWTEditEventPopover->isShown());
+        QPointer<EditEventsCtl> editor =
+            qobject_cast<EditEventsCtl *>(dashboard->KWTEditEventPopover->contentViewController());
+        editor->categoryNameCtl->setText(QStringLiteral("Flush the radiators"));
+        bool closing = false;
+        dashboard->KWTEditEventPopover->willCloseBlock = [&closing](KWTPopover *) { closing = true; };
+        // A phone's sync, the hourly timer: the list reloads and the half-made change stays.
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
+        QCoreApplication::processEvents();
+        QVERIFY(!closing);
+        QVERIFY(editor && dashboard->KWTEditEventPopover && dashboard->KWTEditEventPopover->isShown());
+        QCOMPARE(editor->categoryNameCtl->text(), QStringLiteral("Flush the radiators"));
+
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
+        KAVLO_TRY_VERIFY(!dashboard->KWTEditEventPopover || !dashboard->KWTEditEventPopover->isShown());
+        QCOMPARE(eventNames(*dashboard), QStringList{"Flush the radiators"});
     }
 
     void deletingNeedsThisScreensConfirmationAndTakesTheReminder()

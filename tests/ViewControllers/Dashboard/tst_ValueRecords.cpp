@@ -461,6 +461,45 @@ private Q_SLOTS:
             QCOMPARE(record->month.toInt(), 5);
     }
 
+    void aSnapshotOfAYearNoLongerListedIsSavedInItsOwnYear_data()
+    {
+        // The list runs from 40 years before this year (2024) to 39 after: 1984 to 2063.
+        QTest::addColumn<int>("year");
+        QTest::newRow("made before the list's first year") << 1983;
+        QTest::newRow("far ahead") << 2099;
+    }
+
+    void aSnapshotOfAYearNoLongerListedIsSavedInItsOwnYear()
+    {
+        QFETCH(int, year);
+        const auto old = addSnapshot(year, 6, 1000, 0, {{m_camera, 950}, {m_lamp, 50}}, QStringLiteral("Old"));
+        Host host;
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        std::unique_ptr<KWTPopover> popover(openEditor(host, old));
+        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        QVERIFY(editor);
+        QCOMPARE(editor->yearTableView->selectedRow(), -1);
+        typeValue(editor, 1, QStringLiteral("80"), Qt::Key_Return);
+
+        QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        KAVLO_TRY_COMPARE(finished.size(), 1);
+        QVERIFY(!finished.at(0).at(0).value<std::optional<QString>>().has_value());
+        QCOMPARE(old->year.toInt(), year);
+        QCOMPARE(old->month.toInt(), 6);
+        QCOMPARE(old->assets.toDouble(), 1030.0);
+        QCOMPARE(savedLogs().first().toObject().value("year").toInt(), year);
+
+        // A year picked in the list still moves it.
+        std::unique_ptr<KWTPopover> again(openEditor(host, old));
+        editor = qobject_cast<ZREntryViewController *>(again->contentViewController());
+        editor->yearTableView->selectRowAlone(0);
+        QSignalSpy moved(editor, &ZREntryViewController::saveFinished);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        KAVLO_TRY_COMPARE(moved.size(), 1);
+        QCOMPARE(old->year.toInt(), 1984);
+    }
+
     // --- Tables ---------------------------------------------------------------------------------------
 
     void cellsShowNetValueMonthAndNote()
@@ -603,9 +642,10 @@ private Q_SLOTS:
             if (auto *alert = qobject_cast<SimpleAlertViewController *>(popover->contentViewController()))
                 messageShown = popover->isShown() && alert->alertCtl->text().endsWith(" Nothing was deleted.");
         QVERIFY(messageShown);
-        // The snapshot is back, shown, and kept by the next save.
+        // The snapshot is back, shown (the charts' oldest-first copy too), and kept by the next save.
         QCOMPARE(store().appData->zrLogArray.size(), 1);
         QCOMPARE(table->tableView->numberOfRows(), 1);
+        QCOMPARE(store().chartZrLogArray.size(), 1);
         QVERIFY(QDir(store().dataFilePath()).removeRecursively());
         QVERIFY(!store().saveData(false));
         QCOMPARE(savedLogs().size(), 1);

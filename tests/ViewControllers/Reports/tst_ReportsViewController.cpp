@@ -23,8 +23,11 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -95,6 +98,23 @@ class ReportsViewControllerTest : public QObject
         static const char *tiles[] = {"reportItemListBtn", "reportType2Btn", "reportType3Btn", "reportType4Btn",
                                       "reportType5Btn",    "reportType6Btn", "reportType7Btn"};
         QTest::mouseClick(child<ReportImageView>(tiles[int(kind) - 1]), Qt::LeftButton);
+    }
+
+    // Prints the shown report with the print dialog accepted at once, into the PDF file `pdf`.
+    void printToFile(const QString &pdf)
+    {
+        // The dialog takes the output file from the printer when it opens.
+        ZRPrintViewController::sharedPrinter().setOutputFileName(pdf);
+        QTimer accepter;
+        accepter.setInterval(20);
+        connect(&accepter, &QTimer::timeout, m_screen.get(), [pdf] {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                dialog->printer()->setOutputFileName(pdf);
+                dialog->accept();
+            }
+        });
+        accepter.start();
+        QTest::mouseClick(child<QToolButton>("printButton"), Qt::LeftButton);
     }
 
 private slots:
@@ -538,6 +558,214 @@ private slots:
         destination = m_data->root.path() + QStringLiteral("/missing/folder/r.pdf");
         QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
         KAVLO_TRY_VERIFY(!shownMessage().isEmpty());
+    }
+
+    void printingToAFileWritesEveryPageOrSaysWhyNot()
+    {
+        for (int i = 0; i < 60; ++i)
+            m_data->addItem(QStringLiteral("Item %1").arg(i), m_data->home, m_data->office, i);
+        QVERIFY(makeReport());
+        const int pages = screen().document()->pageCount();
+        QVERIFY(pages > 1);
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString before = printer.outputFileName();
+        const auto restore = qScopeGuard([&] { printer.setOutputFileName(before); });
+
+        const QString pdf = m_data->root.path() + QStringLiteral("/printed.pdf");
+        printToFile(pdf);
+        QPdfDocument printed;
+        QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
+        QCOMPARE(printed.pageCount(), pages);
+        QCOMPARE(printed.pagePointSize(pages - 1).toSize(), printer.pageLayout().fullRect(QPageLayout::Point).size().toSize());
+        QVERIFY(shownMessage().isEmpty());
+        // The pages are pictures of no more than 300 dpi, however fine the printer.
+        QVERIFY(printer.resolution() > ReportsViewController::kPrintDpi);
+        QFile bytes(pdf);
+        QVERIFY(bytes.open(QIODevice::ReadOnly));
+        int widest = 0;
+        const QRegularExpression width(QStringLiteral("/Width (\\d+)"));
+        for (const auto &match : width.globalMatch(QString::fromLatin1(bytes.readAll())))
+            widest = std::max(widest, match.captured(1).toInt());
+        QVERIFY(widest > 0);
+        QVERIFY2(widest <= 595 * ReportsViewController::kPrintDpi / 72, qPrintable(QString::number(widest)));
+        bytes.close();
+
+        // A disk that fills up half-way: the earlier print stays whole, and the button says why.
+        QFile earlier(pdf);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        const QByteArray earlierBytes = earlier.readAll();
+        earlier.close();
+        {
+            FileSizeLimit full(4096);
+            printToFile(pdf);
+        }
+        KAVLO_TRY_VERIFY(!shownMessage().isEmpty());
+        QVERIFY2(shownMessage().startsWith(QStringLiteral("File too large")), qPrintable(shownMessage()));
+        QVERIFY2(shownMessage().contains(QStringLiteral("The report could not be printed.")), qPrintable(shownMessage()));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), earlierBytes);
+    }
+
+    void aRangeOfPagesCanBePrinted()
+    {
+        for (int i = 0; i < 60; ++i)
+            m_data->addItem(QStringLiteral("Item %1").arg(i), m_data->home, m_data->office, i);
+        QVERIFY(makeReport());
+        const int pages = screen().document()->pageCount();
+        QVERIFY(pages >= 3);
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString before = printer.outputFileName();
+        const auto restore = qScopeGuard([&] {
+            printer.setOutputFileName(before);
+            printer.setPrintRange(QPrinter::AllPages);
+            printer.setFromTo(0, 0);
+        });
+        const QString pdf = m_data->root.path() + QStringLiteral("/pages.pdf");
+        printer.setOutputFileName(pdf);
+        int firstPage = 0, lastPage = 0;
+        QTimer accepter;
+        accepter.setInterval(20);
+        connect(&accepter, &QTimer::timeout, m_screen.get(), [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            accepter.stop();
+            firstPage = dialog->minPage();
+            lastPage = dialog->maxPage();
+            // As the user does it: "Pages from 2 to 3".
+            auto *range = dialog->findChild<QRadioButton *>(QStringLiteral("printRange"));
+            auto *from = dialog->findChild<QSpinBox *>(QStringLiteral("from"));
+            auto *to = dialog->findChild<QSpinBox *>(QStringLiteral("to"));
+            if (range && from && to && range->isEnabled()) {
+                range->setChecked(true);
+                to->setValue(3);
+                from->setValue(2);
+            }
+            dialog->accept();
+        });
+        accepter.start();
+        QTest::mouseClick(child<QToolButton>("printButton"), Qt::LeftButton);
+        QCOMPARE(firstPage, 1);
+        QCOMPARE(lastPage, pages);
+        QPdfDocument printed;
+        QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
+        QCOMPARE(printed.pageCount(), 2);
+    }
+
+    void copiesAndReverseOrderAreMadeHere()
+    {
+        // Pages 0 to 2; a PDF file (and a printer without copies of its own) takes them in order.
+        struct Case
+        {
+            int copies;
+            bool collate, reverse;
+            QList<int> pages;
+        };
+        for (const Case &c : {Case{1, false, false, {0, 1, 2}}, Case{1, true, true, {2, 1, 0}},
+                              Case{2, true, false, {0, 1, 2, 0, 1, 2}}, Case{2, false, false, {0, 0, 1, 1, 2, 2}},
+                              Case{2, true, true, {2, 1, 0, 2, 1, 0}}, Case{0, false, false, {0, 1, 2}}}) {
+            QCOMPARE(ReportsViewController::printedPageOrder(0, 3, c.copies, c.collate, c.reverse), c.pages);
+        }
+        QVERIFY(ReportsViewController::printedPageOrder(2, 2, 3, true, false).isEmpty());
+
+        // As the user asks it in the print dialog: two copies into a PDF file.
+        QVERIFY(makeReport());
+        const int pages = screen().document()->pageCount();
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString before = printer.outputFileName();
+        const auto restore = qScopeGuard([&] {
+            printer.setOutputFileName(before);
+            printer.setCopyCount(1);
+        });
+        const QString pdf = m_data->root.path() + QStringLiteral("/copies.pdf");
+        printer.setOutputFileName(pdf);
+        QTimer accepter;
+        accepter.setInterval(20);
+        connect(&accepter, &QTimer::timeout, m_screen.get(), [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            accepter.stop();
+            if (auto *copies = dialog->findChild<QSpinBox *>(QStringLiteral("copies")))
+                copies->setValue(2);
+            dialog->accept();
+        });
+        accepter.start();
+        QTest::mouseClick(child<QToolButton>("printButton"), Qt::LeftButton);
+        QPdfDocument printed;
+        QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
+        QCOMPARE(printed.pageCount(), 2 * pages);
+    }
+
+    void aGrayscalePrintHasNoColour()
+    {
+        QVERIFY(makeReport());
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString before = printer.outputFileName();
+        const auto restore = qScopeGuard([&] {
+            printer.setOutputFileName(before);
+            printer.setColorMode(QPrinter::Color);
+        });
+        const auto colouredPixels = [](const QImage &page) {
+            int coloured = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x) {
+                    const QColor c = page.pixelColor(x, y);
+                    coloured += std::max({std::abs(c.red() - c.green()), std::abs(c.green() - c.blue()),
+                                          std::abs(c.red() - c.blue())}) > 24;
+                }
+            return coloured;
+        };
+        for (const QPrinter::ColorMode mode : {QPrinter::Color, QPrinter::GrayScale}) {
+            printer.setColorMode(mode);
+            const QString pdf = m_data->root.path() + QStringLiteral("/mode%1.pdf").arg(int(mode));
+            printToFile(pdf);
+            QPdfDocument printed;
+            QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
+            const int coloured = colouredPixels(printed.render(0, QSize(300, 424)));
+            // The title is orange in colour, grey in grayscale.
+            if (mode == QPrinter::Color)
+                QVERIFY(coloured > 0);
+            else
+                QCOMPARE(coloured, 0);
+        }
+    }
+
+    void aPrintedPageIsAPictureOfAtMostThePrintResolution()
+    {
+        struct Case
+        {
+            QSize dots;
+            int resolution;
+            QSize picture;
+        };
+        for (const Case &c : {Case{{9583, 13699}, 1200, {2396, 3425}}, Case{{4792, 6850}, 600, {2396, 3425}},
+                              Case{{2396, 3425}, 300, {2396, 3425}}, Case{{575, 822}, 72, {575, 822}},
+                              Case{{2, 3}, 1200, {1, 1}}}) {
+            QCOMPARE(ReportsViewController::printPictureSize(c.dots, c.resolution), c.picture);
+        }
+    }
+
+    // Saving or printing the report over the data file would put a PDF in its place: refused.
+    void aReportIsNeverWrittenOverAFileOfTheDataSet()
+    {
+        QVERIFY(!m_data->store->saveData(false).has_value());
+        const QString dataFile = m_data->store->dataFilePath();
+        QFile file(dataFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QVERIFY(makeReport());
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const QString earlier = printer.outputFileName();
+        const auto restore = qScopeGuard([&] { printer.setOutputFileName(earlier); });
+
+        ReportsViewController::saveFileChooser = [&](QWidget *, const QString &, const QString &) { return dataFile; };
+        QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
+        KAVLO_TRY_VERIFY(shownMessage().contains(QStringLiteral("is a file of the data set")));
+        printToFile(dataFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 
     void emailHandsTheReportToTheMailProgram()

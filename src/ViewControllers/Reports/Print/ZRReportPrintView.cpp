@@ -3,6 +3,7 @@
 #include "Imaging/ZRImageScaling.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRStringUtilities.h"
 #include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
 #include <QFontMetricsF>
@@ -11,7 +12,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPen>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -169,13 +169,7 @@ QString ZRReportPrintView::oneLine(const QString &text)
 
 QString ZRReportPrintView::leftWhole(const QString &text, qsizetype count)
 {
-    if (text.size() <= count)
-        return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(count);
-    if (!finder.isAtBoundary())
-        finder.toNextBoundary();
-    return text.left(finder.position() < 0 ? text.size() : finder.position());
+    return zrstring::leftWhole(text, count);
 }
 
 QString ZRReportPrintView::formatDecimal(double number)

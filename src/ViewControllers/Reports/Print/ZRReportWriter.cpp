@@ -34,7 +34,7 @@ std::optional<QString> saveWhole(const QString &path, const QString &failure,
         return problem;
     }
     errno = 0;
-    if (!file.commit())
+    if (!zrwrite::commitWhole(file))
         return zrwrite::causeFirst(zrwrite::failureText(file, path, errno), failure);
     return std::nullopt;
 }
@@ -94,23 +94,20 @@ private:
 
 } // namespace
 
-std::optional<QString> writePdf(const ZRReportPrintView &view, const QString &path, const QString &title)
+std::optional<QString> writePdfPages(const QString &path, const QString &failure,
+                                     const std::function<void(QPdfWriter &)> &setUp,
+                                     const std::function<void(QPainter &, const std::function<bool()> &nextPage)> &draw)
 {
-    const QString failed = zrText("The report could not be written.");
-    return saveWhole(path, failed, [&](QSaveFile &file) -> std::optional<QString> {
-        PdfSink sink(file, path, failed);
+    return saveWhole(path, failure, [&](QSaveFile &file) -> std::optional<QString> {
+        PdfSink sink(file, path, failure);
         QPdfWriter writer(&sink);
-        writer.setResolution(72); // one unit per point
-        writer.setTitle(title);
         writer.setCreator(QStringLiteral("Kavlo"));
-        writer.setPageLayout(QPageLayout(QPageSize(view.geometry().paper, QPageSize::Point), QPageLayout::Portrait,
-                                         QMarginsF(kLeftMargin, kTopMargin, kRightMargin, kBottomMargin),
-                                         QPageLayout::Point));
+        setUp(writer);
         QPainter painter;
         if (!painter.begin(&writer))
-            return failed;
-        // A disk that refuses a piece ends the report there: the file is given up anyway.
-        view.drawPages(painter, [&] {
+            return failure;
+        // A disk that refuses a piece ends the drawing there: the file is given up anyway.
+        draw(painter, [&] {
             if (sink.failed())
                 return false;
             writer.newPage();
@@ -119,6 +116,20 @@ std::optional<QString> writePdf(const ZRReportPrintView &view, const QString &pa
         painter.end();
         return sink.flushPending();
     });
+}
+
+std::optional<QString> writePdf(const ZRReportPrintView &view, const QString &path, const QString &title)
+{
+    return writePdfPages(
+        path, zrText("The report could not be written."),
+        [&](QPdfWriter &writer) {
+            writer.setResolution(72); // one unit per point
+            writer.setTitle(title);
+            writer.setPageLayout(QPageLayout(QPageSize(view.geometry().paper, QPageSize::Point), QPageLayout::Portrait,
+                                             QMarginsF(kLeftMargin, kTopMargin, kRightMargin, kBottomMargin),
+                                             QPageLayout::Point));
+        },
+        [&](QPainter &painter, const std::function<bool()> &nextPage) { view.drawPages(painter, nextPage); });
 }
 
 std::optional<QString> saveCopy(const QString &source, const QString &destination)

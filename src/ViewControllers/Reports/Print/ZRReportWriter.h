@@ -5,8 +5,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class QPainter;
+class QPdfWriter;
 class ZRReportPrintView;
 
 namespace zrreport {
@@ -14,6 +17,14 @@ namespace zrreport {
 // Writes every page of `view` as a PDF at `path`, its pages of the view's paper with the report
 // margins, titled `title`. None on success, else the reason. Safe on a worker thread.
 std::optional<QString> writePdf(const ZRReportPrintView &view, const QString &path, const QString &title);
+
+// Writes the PDF that `draw` paints at `path`: `setUp` gives the writer its pages and resolution,
+// then `draw` paints the first page and calls `nextPage` before each further one; `nextPage`
+// answers false once the disk has refused a piece, and the drawing should end there. None on
+// success, else the reason, the disk's cause before `failure`.
+std::optional<QString> writePdfPages(const QString &path, const QString &failure,
+                                     const std::function<void(QPdfWriter &)> &setUp,
+                                     const std::function<void(QPainter &, const std::function<bool()> &nextPage)> &draw);
 
 // Copies the report at `source` to `destination`, replacing a file there. The same file (by any
 // path) is nothing to do. None on success, else the reason.
