@@ -49,7 +49,7 @@ ZRViewBasedTableView *newDateList(QWidget *parent, const char *name)
 
 ZREntryViewController::ZREntryViewController(ZRData &store, QWidget *parent)
     : QWidget(parent), m_store(store),
-      m_formatter(2, ZRCurrencyFormatter::parenthesesNegativeFormat),
+      m_formatter(zrsnapshot::kValueFractionDigits, ZRCurrencyFormatter::parenthesesNegativeFormat),
       m_thisYear(ZRClock::today().year()), m_unsaved(this, store)
 {
     setObjectName(QStringLiteral("ZREntryViewController"));
