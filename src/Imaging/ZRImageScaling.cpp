@@ -342,9 +342,12 @@ QSizeF pdfFirstPageSize(const QString &path)
     return document.pagePointSize(0);
 }
 
-QImage renderPdfFirstPage(const QString &path, const QSizeF &bound)
+QImage renderPdfFirstPage(const QString &path, const QSizeF &bound, bool *isPdf)
 {
-    if (!isPdfFile(path))
+    const bool pdf = isPdfFile(path);
+    if (isPdf)
+        *isPdf = pdf;
+    if (!pdf)
         return QImage();
     QPdfDocument document;
     if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
