@@ -206,8 +206,11 @@ void ReportsViewController::pdfPageChanged()
     if (!m_showsReport)
         return;
     const int page = currentPage();
-    const QString label = m_document->pageLabel(page);
-    pageNumberLabel->setText(label.isEmpty() ? QString::number(page + 1) : label);
+    // The page's label is its number: a report carries no page labels (the PDF writer writes
+    // none). QPdfDocument::pageLabel is not asked: it enters the PDF library without the lock that
+    // guards every other call, and the page view draws its pages meanwhile on a thread of its own;
+    // the two together broke the library's memory, which crashed at its next use.
+    pageNumberLabel->setText(QString::number(page + 1));
     pageUpButton->setEnabled(page > 0);
     pageDnButton->setEnabled(page + (m_twoUp ? 2 : 1) < m_document->pageCount());
 }

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPdfDocument>
+#include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPainter>
@@ -392,6 +393,32 @@ private slots:
             QVERIFY2(scroll->value() == shown, qPrintable(QStringLiteral("%1 after %2, page 3 at %3")
                                                               .arg(shown).arg(zoom).arg(scroll->value())));
         }
+    }
+
+    // The page view draws its pages on a thread of its own while the page number follows it (the
+    // view tells of the page shown at every scroll; here it tells over and over while the pages of
+    // each zoom are drawn). Making the report anew afterwards must find the PDF library whole: it
+    // used to stop on a double free inside the library.
+    void thePageNumberCanBeAskedWhileThePagesAreDrawn()
+    {
+        for (int i = 0; i < 150; ++i)
+            m_data->addItem(QStringLiteral("Item %1").arg(i), m_data->home, m_data->office, i);
+        QVERIFY(makeReport());
+        const int pages = screen().document()->pageCount();
+        QVERIFY(pages >= 6);
+        QPdfPageNavigator *navigator = child<QPdfView>("pdfView")->pageNavigator();
+        for (int round = 0; round < 20; ++round) {
+            for (const char *zoom : {"zoomOutBtn", "zoomOutBtn", "zoomOutBtn", "zoomInBtn", "zoomInBtn", "zoomInBtn"}) {
+                QTest::mouseClick(child<QToolButton>(zoom), Qt::LeftButton);
+                QCoreApplication::processEvents();
+                for (int step = 0; step < 300; ++step)
+                    Q_EMIT navigator->currentPageChanged(navigator->currentPage());
+            }
+        }
+        QCOMPARE(screen().scaleFactor(), 1.0);
+        QCOMPARE(child<QLabel>("pageNumberLabel")->text(), QString::number(screen().currentPage() + 1));
+        QVERIFY(makeReport());
+        QCOMPARE(screen().document()->pageCount(), pages);
     }
 
     // The pair gone to is the current one also where the view cannot scroll that far: every
