@@ -12,15 +12,11 @@ namespace {
 
 const QByteArray kReopen = QByteArrayLiteral("reopen\n");
 
-// Whether a running instance listens on the name.
-bool answers(const QString &key)
+// Connects `socket` to the running instance listening on `key`; false when none answers in time.
+bool connectToRunning(QLocalSocket &socket, const QString &key, int timeoutMs)
 {
-    QLocalSocket probe;
-    probe.connectToServer(key);
-    if (!probe.waitForConnected(1000))
-        return false;
-    probe.abort();
-    return true;
+    socket.connectToServer(key);
+    return socket.waitForConnected(timeoutMs);
 }
 
 } // namespace
@@ -38,8 +34,7 @@ QString ZRSingleInstance::defaultKey()
 bool ZRSingleInstance::askRunningInstanceToReopen(int timeoutMs)
 {
     QLocalSocket socket;
-    socket.connectToServer(m_key);
-    if (!socket.waitForConnected(timeoutMs))
+    if (!connectToRunning(socket, m_key, timeoutMs))
         return false;
     socket.write(kReopen);
     socket.waitForBytesWritten(timeoutMs);
@@ -58,8 +53,8 @@ bool ZRSingleInstance::listen()
     QLockFile guard(lockPath);
     if (!guard.tryLock(5000))
         qInfo("The start-up lock %s could not be taken; going on without it.", qPrintable(lockPath));
-    if (answers(m_key))
-        return false;
+    if (QLocalSocket probe; connectToRunning(probe, m_key, 1000))
+        return false; // the probe goes at once, closing its connection
     m_server = new QLocalServer(this);
     // Only this user may ask.
     m_server->setSocketOptions(QLocalServer::UserAccessOption);

@@ -131,6 +131,12 @@ QByteArray encoded(const QImage &image, const char *format, int quality)
     return bytes;
 }
 
+// Whether the file is a PDF document (by its content, else its name).
+bool isPdfFile(const QString &path)
+{
+    return QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"));
+}
+
 } // namespace
 
 QImage imageByScalingProportionallyToSize(const QImage &image, const QSizeF &size)
@@ -327,11 +333,6 @@ QImage readUpright(const QString &path)
     return readUprightWithin(path, QSize());
 }
 
-bool isPdfFile(const QString &path)
-{
-    return QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"));
-}
-
 QSizeF pdfFirstPageSize(const QString &path)
 {
     if (!isPdfFile(path))
@@ -342,9 +343,12 @@ QSizeF pdfFirstPageSize(const QString &path)
     return document.pagePointSize(0);
 }
 
-QImage renderPdfFirstPage(const QString &path, const QSizeF &bound)
+QImage renderPdfFirstPage(const QString &path, const QSizeF &bound, bool *isPdf)
 {
-    if (!isPdfFile(path))
+    const bool pdf = isPdfFile(path);
+    if (isPdf)
+        *isPdf = pdf;
+    if (!pdf)
         return QImage();
     QPdfDocument document;
     if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)

@@ -54,14 +54,22 @@ public:
     {
         QList<std::shared_ptr<R>> taken;
         std::vector<std::pair<qsizetype, std::shared_ptr<R>>> places;
-        for (qsizetype i = 0; i < list.size(); ++i)
-            if (list[i] && match(*list[i])) {
-                taken.append(list[i]);
-                places.emplace_back(i, list[i]);
+        // One pass: the records that stay move up over the places of those taken.
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const std::shared_ptr<R> record = std::as_const(list).at(i);
+            if (record && match(*record)) {
+                taken.append(record);
+                places.emplace_back(i, record);
+            } else {
+                if (kept != i)
+                    list[kept] = record;
+                ++kept;
             }
+        }
         if (taken.isEmpty())
             return taken;
-        list.removeIf([&match](const std::shared_ptr<R> &record) { return record && match(*record); });
+        list.resize(kept);
         // The list lives as long as its data set, which is the store's whenever this runs.
         m_steps.push_back([list = &list, places = std::move(places)] {
             for (const auto &[place, record] : places)

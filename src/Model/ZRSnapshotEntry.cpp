@@ -89,7 +89,9 @@ QList<EntryCategoryValue> proposedRows(const ZRM_Model *model, const ZRM_ZRLog *
             const QDateTime since = zrdate::dateWithYear(int(previous->year.toInt()), int(previous->month.toInt()));
             const int months = zrdate::monthsAfterDate(now, since);
             const double depreciation = months / 12.0 * rate * value;
-            value = std::max(0.0, value - depreciation);
+            // As the row shows it: the total is then the sum of the rows shown, to the cent.
+            const double scale = std::pow(10.0, kValueFractionDigits);
+            value = std::max(0.0, std::nearbyint((value - depreciation) * scale) / scale);
             prePopulated = wholeUnits(depreciation) == 0;
         }
         rows.append(EntryCategoryValue(item->Name, value, prePopulated, item->ID));

@@ -44,12 +44,15 @@ public:
 
 namespace zrsnapshot {
 
+// The fraction digits the editor shows a value with; a proposed value is a whole number of them.
+inline constexpr int kValueFractionDigits = 2;
+
 // The items that take part in value snapshots, in store order.
 QList<QV_InventoryItemPtr> trackedItems(const ZRM_Model *model);
 
 // Rows of a new snapshot: each tracked item's value in `previous` (else its purchase price),
 // lowered by its yearly depreciation for the whole months from `previous`'s month to `today`,
-// never below 0. Without a previous snapshot, the purchase prices. All pre-filled, unless the
+// never below 0, in whole cents as shown. Without a previous snapshot, the purchase prices. All pre-filled, unless the
 // depreciation took at least one whole unit off.
 QList<EntryCategoryValue> proposedRows(const ZRM_Model *model, const ZRM_ZRLog *previous, const QDate &today);
 

@@ -235,6 +235,17 @@ bool needsUtf8Flag(const QByteArray &name)
     return false;
 }
 
+// An archive being written is named "<archive>.<tag>.part", the tag a random number written in
+// this many lower-case hex digits; the writer makes such names and isTemporaryName() knows them.
+constexpr int kPartTagDigits = 8;
+constexpr QLatin1String kPartSuffix(".part");
+
+QString partName(const QString &path, quint32 tag)
+{
+    return path + QLatin1Char('.') + QString::number(tag, 16).rightJustified(kPartTagDigits, QLatin1Char('0'))
+           + kPartSuffix;
+}
+
 } // namespace
 
 // --- Writer ---------------------------------------------------------------------------------
@@ -287,8 +298,7 @@ struct ZRZipWriter::Private
     bool createTemporary()
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name = path + QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                          QLatin1Char('0'));
+            const QString name = partName(path, QRandomGenerator::global()->generate());
             const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd < 0) {
                 if (errno == EEXIST)
@@ -535,7 +545,9 @@ QString ZRZipWriter::temporaryPath() const
 
 bool ZRZipWriter::isTemporaryName(const QString &fileName)
 {
-    static const QRegularExpression name(QStringLiteral("^.+\\.[0-9a-f]{8}\\.part$"));
+    static const QRegularExpression name(QStringLiteral("^.+\\.[0-9a-f]{%1}%2$")
+                                             .arg(kPartTagDigits)
+                                             .arg(QRegularExpression::escape(kPartSuffix)));
     return name.match(fileName).hasMatch();
 }
 

@@ -26,24 +26,24 @@ bool zrFocusEditableCellField(QWidget *cellView)
 
 namespace {
 
+// After Tab, Return or Shift-Tab in a row's field, the editing moves to `row`. A row out of sight
+// takes no editing: the field left behind then lets go of the keyboard, or the keys typed next
+// would run on in the value just ended. Past either end of the table the field keeps it, so
+// typing there corrects that row.
 void startEditMode(ZRViewBasedTableView *table, int row)
 {
     if (row < 0 || row >= table->numberOfRows())
         return;
-    if (zrFocusEditableCellField(table->viewAtColumn(0, row, false)))
+    if (zrFocusEditableCellField(table->viewAtColumn(0, row, false))) {
         table->selectRowAlone(row);
+        return;
+    }
+    const int left = table->rowForView(QApplication::focusWidget());
+    if (left != -1 && left != row)
+        table->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace
-
-void zrLetGoOfRowLeftBehind(ZRViewBasedTableView *table, int from, int to)
-{
-    if (!table || to < 0 || to >= table->numberOfRows())
-        return;
-    QWidget *focus = QApplication::focusWidget();
-    if (focus && table->rowForView(focus) == from && from != to)
-        table->setFocus(Qt::OtherFocusReason);
-}
 
 // ---- HoverTableView ---------------------------------------------------------------------------
 

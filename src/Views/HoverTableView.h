@@ -52,19 +52,14 @@ public:
     explicit HoverEditTableView(QWidget *parent = nullptr);
 
     // Focuses the value field of `row` and selects that row alone; nothing for a row outside the
-    // table, a row out of sight (it has no cell view), or a cell without an editable field.
+    // table. A row out of sight (it has no cell view) or a cell without an editable field takes
+    // no editing, and a field of another row that has the keyboard lets go of it.
     void startEditModeForRow(int row);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
-
-// After Tab, Return or Shift-Tab in the field of row `from` asked startEditModeForRow for row
-// `to`: when `to` is a row out of sight, which takes no editing, the field left behind lets go of
-// the keyboard, or the keys typed next would run on in the value just ended. Past either end of
-// the table the field keeps it, so typing there corrects that row.
-void zrLetGoOfRowLeftBehind(ZRViewBasedTableView *table, int from, int to);
 
 // The same editing on a plain table: its own click report, no key, menu or separator behaviour.
 class HoverEditTableView2 : public ZRClickReportingView<ZRViewBasedTableView>

@@ -1,6 +1,7 @@
 #include "Views/ZRThumbnailCache.h"
 
 #include "Imaging/ZRImageScaling.h"
+#include "Model/ZRM_DocumentRecords.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -55,6 +56,12 @@ void ZRThumbnailCache::invalidateAll()
 void ZRThumbnailCache::invalidate(const QString &path)
 {
     m_cache.remove(path);
+}
+
+void ZRThumbnailCache::invalidateDocument(const ZRM_InventoryDocument &document)
+{
+    invalidate(document.path);
+    invalidate(document.thumbnail);
 }
 
 void ZRThumbnailCache::waitForDone()

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QThreadPool>
 
+class ZRM_InventoryDocument;
+
 class ZRThumbnailCache : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,9 @@ public:
     void invalidateAll();
     // Forgets one path (a file written anew under the same name).
     void invalidate(const QString &path);
+    // Forgets a document's file and its thumbnail, written anew under the names the list rows
+    // may hold pictures of (a replaced document, an edited picture).
+    void invalidateDocument(const ZRM_InventoryDocument &document);
 
     // Waits for the background reads (tests and shutdown).
     void waitForDone();

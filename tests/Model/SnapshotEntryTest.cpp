@@ -87,6 +87,22 @@ TEST_F(SnapshotEntry, ProposedValuesDepreciateByWholeMonthsAndNeverGoBelowZero)
     }
 }
 
+TEST_F(SnapshotEntry, ProposedValuesAreWholeCentsSoTheTotalIsTheSumOfTheRowsShown)
+{
+    // 1,000.05 less a twelfth of 10 %: 991.71625, shown as $991.72 in each of three rows. Kept
+    // unrounded, the total of the three would be shown as $2,975.15 under rows that add up to
+    // $2,975.16.
+    QList<QPair<QString, double>> values;
+    for (const char *name : {"A", "B", "C"})
+        values.append({item(QLatin1String(name), 900, true, 0.1)->ID, 1000.05});
+    const auto previous = snapshot(2024, 6, 3000.15, values);
+    const auto rows = zrsnapshot::proposedRows(&model(), previous.get(), ZRClock::today());
+    ASSERT_EQ(rows.size(), 3);
+    for (const EntryCategoryValue &row : rows)
+        EXPECT_DOUBLE_EQ(row.categoryValue, 991.72);
+    EXPECT_DOUBLE_EQ(zrsnapshot::totalOfNewSnapshot(&model(), rows), 3 * 991.72);
+}
+
 TEST_F(SnapshotEntry, WithoutAPreviousSnapshotTrackedItemsStartAtTheirPurchasePrice)
 {
     const auto a = item(QStringLiteral("A"), 100);

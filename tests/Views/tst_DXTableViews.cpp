@@ -303,11 +303,14 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(cell->mapTo->hasFocus());
         QCOMPARE(table.selectedRow(), 2);
 
-        table.startEditModeForRow(40);  // Tab on the last row: nothing
+        table.startEditModeForRow(40);  // Tab on the last row: the field keeps the keyboard
         table.startEditModeForRow(-1);
-        table.startEditModeForRow(35);  // out of sight: no view, no scrolling
-        QCOMPARE(table.selectedRow(), 2);
         QVERIFY(cell->mapTo->hasFocus());
+        // Out of sight: no view, no scrolling, and the field left behind lets go of the keyboard.
+        table.startEditModeForRow(35);
+        QCOMPARE(table.selectedRow(), 2);
+        QVERIFY(!cell->mapTo->hasFocus());
+        QVERIFY(table.hasFocus());
         QCOMPARE(table.verticalScrollBar()->value(), 0);
     }
 };

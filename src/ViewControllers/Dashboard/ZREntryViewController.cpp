@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString kDateCell = ZRDateCellView::cellIdentifier;
@@ -47,7 +49,7 @@ ZRViewBasedTableView *newDateList(QWidget *parent, const char *name)
 
 ZREntryViewController::ZREntryViewController(ZRData &store, QWidget *parent)
     : QWidget(parent), m_store(store),
-      m_formatter(2, ZRCurrencyFormatter::parenthesesNegativeFormat),
+      m_formatter(zrsnapshot::kValueFractionDigits, ZRCurrencyFormatter::parenthesesNegativeFormat),
       m_thisYear(ZRClock::today().year()), m_unsaved(this, store)
 {
     setObjectName(QStringLiteral("ZREntryViewController"));
@@ -317,8 +319,10 @@ bool ZREntryViewController::takeEditedValue()
         showError(zrText("\"%1\" is not an amount of money: %2 keeps %3.")
                       .arg(cell->valueLabel->text(), entry.categoryName, toCurrencyString(entry.categoryValue)));
         cell->valueLabel->setText(toCurrencyString(entry.categoryValue));
+        m_valueRefused = true;
         return false;
     }
+    m_valueRefused = false;
     entry.prePopulated = zrsnapshot::keepsProposedLook(*typed, entry.categoryValue);
     entry.categoryValue = *typed;
     entry.foreignValue = ZRNumber();
@@ -345,10 +349,8 @@ void ZREntryViewController::categoryValueEditFinished(const QVariant &object, co
                          : userInfo.contains(ZRTableTextFieldKey::SHIFTTAB) ? row - 1
                                                                              : row;
         // Past the last row or before the first: stays there.
-        if (next != row) {
+        if (next != row)
             assetsTableView->startEditModeForRow(next);
-            zrLetGoOfRowLeftBehind(assetsTableView, row, next);
-        }
         return;
     }
     assetsTableView->reloadData();
@@ -377,6 +379,10 @@ void ZREntryViewController::saveButtonHandler()
         takeEditedValue();
         updateTotals();
     }
+    // A value just refused (typed, then Save pressed) is not saved over in silence: its message
+    // stays, and the next Save saves the value the row kept.
+    if (std::exchange(m_valueRefused, false))
+        return;
     noteLabel->setFocus(Qt::OtherFocusReason);
 
     int year = chosenYear();

@@ -113,5 +113,7 @@ private:
     ZRCurrencyFormatter m_formatter;
     int m_thisYear;
     bool m_saving = false;
+    // A typed value was refused and its message not yet seen through a Save.
+    bool m_valueRefused = false;
     ZRUnsavedChange m_unsaved;
 };

@@ -1,6 +1,7 @@
 #include "ViewControllers/Documents/DXImageEditor.h"
 
 #include "Imaging/ZRImageScaling.h"
+#include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRText.h"
@@ -203,7 +204,7 @@ void ImageEditorAnimator::animateDismissalOfViewController(std::function<void()>
 
 // --- DXImageEditor --------------------------------------------------------------------------------------
 
-DXImageEditor::DXImageEditor(QWidget *owner) : QWidget(owner), m_owner(owner)
+DXImageEditor::DXImageEditor(ZRData &store, QWidget *owner) : QWidget(owner), m_store(store), m_owner(owner)
 {
     setObjectName(QStringLiteral("DXImageEditor"));
     setAttribute(Qt::WA_StyledBackground, false);
@@ -300,6 +301,26 @@ void DXImageEditor::paintEvent(QPaintEvent *)
 void DXImageEditor::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
+}
+
+bool DXImageEditor::focusNextPrevChild(bool next)
+{
+    if (!isPresented())
+        return QWidget::focusNextPrevChild(next);
+    // While the editor shows, Tab goes round its own controls: the screen under the backdrop is
+    // out of the keyboard's reach as it is out of the mouse's.
+    QList<QWidget *> controls;
+    for (QWidget *widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain())
+        if (isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled()
+            && widget->isVisibleTo(this))
+            controls.append(widget);
+    if (controls.isEmpty())
+        return true;
+    const qsizetype count = controls.size();
+    const qsizetype at = controls.indexOf(window()->focusWidget());
+    const qsizetype target = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    controls.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void DXImageEditor::presentFrom(QWidget *presenting, std::unique_ptr<ImageEditorAnimator> animator)
@@ -419,10 +440,16 @@ void DXImageEditor::cropConfirmAction()
 {
     m_imageChanged = true;
     if (m_isCropping) {
-        IKV->crop();
+        const bool cropped = IKV->crop();
         IKV->setToolMode(ZREditorImageView::ToolMode::None);
-        // The crop baked any rotation into the picture: nothing of it is left to apply.
-        resetModes();
+        if (cropped) {
+            // The crop baked any rotation into the picture: nothing of it is left to apply.
+            resetModes();
+        } else {
+            // A selection off the picture crops nothing, and a rotation under way stays.
+            m_isCropping = false;
+            showModeControls();
+        }
     } else if (m_isRotating) {
         m_isRotating = false;
         rotateFinalize();
@@ -462,24 +489,21 @@ void DXImageEditor::saveButtonHandler()
 {
     if (!m_document || !IKV->hasImage())
         return;
+    // The document may have been deleted while its picture was edited (from the screen under the
+    // editor, or by the phone): its files went with it, and writing them again would leave files
+    // that no record names.
+    if (!m_store.getDocumentfromID(m_document->ID)) {
+        showSaveFailure(zrText("This document has been deleted; the changes cannot be saved."));
+        return;
+    }
     const QImage picture = IKV->image();
     const std::optional<QString> failure =
         ZRDocumentFiles::replaceImageFiles(picture, m_document->path, m_document->thumbnail);
     if (failure) {
-        qWarning("The edited picture could not be saved: %s", qPrintable(*failure));
-        auto *alert = new QMessageBox(QMessageBox::Critical, zrText("Error saving the file."),
-                                      zrText("Error saving the file."), QMessageBox::Ok, window());
-        alert->setObjectName(QStringLiteral("saveErrorAlert"));
-        alert->setInformativeText(
-            zrText("An error happened while trying to save your image! Your image changes have not been saved.")
-            + QStringLiteral("\n\n") + *failure);
-        alert->setWindowModality(Qt::WindowModal);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->open();
+        showSaveFailure(*failure);
         return;
     }
-    ZRThumbnailCache::shared().invalidate(m_document->path);
-    ZRThumbnailCache::shared().invalidate(m_document->thumbnail);
+    ZRThumbnailCache::shared().invalidateDocument(*m_document);
     ZRNotificationCenter::defaultCenter().post(ZRNotification::DocRecordSave);
     // A close question left open would answer for a later opening.
     if (m_askClosePopover->isShown())
@@ -487,6 +511,20 @@ void DXImageEditor::saveButtonHandler()
     m_imageChanged = false;
     showEmptyImage();
     dismissViewController();
+}
+
+void DXImageEditor::showSaveFailure(const QString &cause)
+{
+    qWarning("The edited picture could not be saved: %s", qPrintable(cause));
+    auto *alert = new QMessageBox(QMessageBox::Critical, zrText("Error saving the file."),
+                                  zrText("Error saving the file."), QMessageBox::Ok, window());
+    alert->setObjectName(QStringLiteral("saveErrorAlert"));
+    alert->setInformativeText(
+        zrText("An error happened while trying to save your image! Your image changes have not been saved.")
+        + QStringLiteral("\n\n") + cause);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
 }
 
 void DXImageEditor::closeButtonHandler()

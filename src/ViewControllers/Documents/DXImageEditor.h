@@ -21,6 +21,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class QVariantAnimation;
+class ZRData;
 class ZREditorImageView;
 
 // The dimmed backdrop under the editor: black at half alpha, and it swallows the clicks that would
@@ -90,8 +91,9 @@ class DXImageEditor : public QWidget
     Q_OBJECT
 
 public:
-    // `owner` keeps the editor between presentations (it is hidden there).
-    explicit DXImageEditor(QWidget *owner = nullptr);
+    // `owner` keeps the editor between presentations (it is hidden there); `store` holds the
+    // documents it edits.
+    explicit DXImageEditor(ZRData &store, QWidget *owner = nullptr);
     ~DXImageEditor() override;
 
     ZRM_InventoryDocumentPtr document() const { return m_document; }
@@ -138,6 +140,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void applyRotation();
@@ -148,7 +151,9 @@ private:
     void showModeControls();
     void imageCloseConfirmed();
     void finishClosing();
+    void showSaveFailure(const QString &cause);
 
+    ZRData &m_store;
     ZRM_InventoryDocumentPtr m_document;
     QPointer<QWidget> m_owner;
     QPointer<KWTPopover> m_askClosePopover;

@@ -115,9 +115,9 @@ QImage DocumentFileHandler::contentPreview(const QString &path, const QSizeF &ma
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QImage();
-    if (ZRImage::isPdfFile(path))
-        return ZRImage::renderPdfFirstPage(path, maxSize);
-    return readPicture(path, maxSize);
+    bool isPdf = false;
+    const QImage page = ZRImage::renderPdfFirstPage(path, maxSize, &isPdf);
+    return isPdf ? page : readPicture(path, maxSize);
 }
 
 QImage DocumentFileHandler::iconForFile(const QString &path, const QSizeF &size)

@@ -357,9 +357,7 @@ void ZRDocumentFormVC::save()
         }
         if (pair) {
             pair->commit();
-            // Written anew under names the list rows may hold pictures of.
-            ZRThumbnailCache::shared().invalidate(document->path);
-            ZRThumbnailCache::shared().invalidate(document->thumbnail);
+            ZRThumbnailCache::shared().invalidateDocument(*document);
         }
         if (self)
             self->m_saving = false;

@@ -321,13 +321,10 @@ void BulkImportPanelVC::categoryValueEditFinished(const QVariant &object, const 
             item.inventoryName = text;
         }
     }
-    if (userInfo.contains(ZRTableTextFieldKey::TAB)) {
+    if (userInfo.contains(ZRTableTextFieldKey::TAB))
         mainTableView->startEditModeForRow(row + 1);
-        zrLetGoOfRowLeftBehind(mainTableView, row, row + 1);
-    } else if (userInfo.contains(ZRTableTextFieldKey::SHIFTTAB) && row >= 1) {
+    else if (userInfo.contains(ZRTableTextFieldKey::SHIFTTAB) && row >= 1)
         mainTableView->startEditModeForRow(row - 1);
-        zrLetGoOfRowLeftBehind(mainTableView, row, row - 1);
-    }
 }
 
 // --- Item picker ---------------------------------------------------------------------------------

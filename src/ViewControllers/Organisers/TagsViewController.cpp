@@ -1,7 +1,6 @@
 #include "ViewControllers/Organisers/TagsViewController.h"
 
 #include "Model/ZRData.h"
-#include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Organisers/TagEditControl.h"
@@ -11,6 +10,7 @@
 #include "Views/ZRMasterDetailBgView.h"
 
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QSettings>
 
 #include <algorithm>
@@ -55,16 +55,22 @@ TagsViewController::TagsViewController(ZRData &store, QWidget *parent)
     filterVC->setParent(filterContainerView);
     loadFilters();
     connect(filterVC, &ZRItemFilterBox::filtersRebuilt, this, &TagsViewController::takeRebuiltFilters);
-    // The box rebuilds its choices when it is shown. A tag chosen in it that goes while this
+}
+
+void TagsViewController::willReload()
+{
+    ZROrganiserListVC::willReload();
+    // The box rebuilds its choices when it is shown. A tag chosen in it that went while this
     // screen shows (deleted here) is on no item any more: kept, it would hide every item of every
-    // tag behind a token of a tag that is gone, so the box lets it go at once.
-    ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) {
-        if (!filterVC->isViewLoaded())
-            return;
-        const QStringList chosen = ZRItemFilterBox::splitTagIDs(filterVC->filterTagID);
-        if (std::any_of(chosen.cbegin(), chosen.cend(), [this](const QString &ID) { return !this->store().getTagFromID(ID); }))
-            filterVC->setFilteringMenus();
-    });
+    // tag behind a token of a tag that is gone, so the box lets it go before the lists are
+    // rebuilt, and the reload under way shows the items it lets through.
+    if (!filterVC || !filterVC->isViewLoaded())
+        return;
+    const QStringList chosen = ZRItemFilterBox::splitTagIDs(filterVC->filterTagID);
+    if (std::none_of(chosen.cbegin(), chosen.cend(), [this](const QString &ID) { return !store().getTagFromID(ID); }))
+        return;
+    const QScopedValueRollback reloading(m_reloading, true);
+    filterVC->setFilteringMenus();
 }
 
 // --- Tags -----------------------------------------------------------------------------------------
@@ -130,7 +136,8 @@ void TagsViewController::takeRebuiltFilters()
         && rebuilt.tagIDs == m_conditions.tagIDs)
         return;
     m_conditions = rebuilt;
-    reloadData();
+    if (!m_reloading)
+        reloadData();
 }
 
 void TagsViewController::itemFilterFilterChanged(ItemFilterVC *)

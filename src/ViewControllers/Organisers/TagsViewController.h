@@ -38,6 +38,7 @@ protected:
     QList<ZROrganiserRecord> orderedRecords() override;
     QList<QV_InventoryItemPtr> itemsOfRecord(const ZROrganiserRecord &record) const override;
     void fillMasterCell(QWidget *cell, const ZROrganiserRecord &record) override;
+    void willReload() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -46,5 +47,6 @@ private:
     void takeRebuiltFilters();
 
     zrtags::ItemConditions m_conditions;
+    bool m_reloading = false; // the box rebuilds its choices inside a reload, which shows them
     QRect m_itemsArea; // the item list's place before the filter takes its top
 };

@@ -240,6 +240,32 @@ private Q_SLOTS:
         QCOMPARE(store().appData->zrLogArray.size(), 2);
     }
 
+    void aValueThatIsNoMoneyTypedJustBeforeSaveStopsTheSaveOnce()
+    {
+        Host host;
+        std::unique_ptr<KWTPopover> popover;
+        ZREntryViewController *editor = openNewEditor(host, popover);
+        QVERIFY(editor);
+        // "12OO" with two letters O, left in the field as Save is pressed.
+        typeValue(editor, 1, QStringLiteral("12OO"), Qt::Key_unknown);
+        QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        // A save writes the snapshot into the store at once, before its file is written.
+        const bool saveBegun = !store().appData->zrLogArray.isEmpty();
+        if (saveBegun)
+            KAVLO_TRY_COMPARE(finished.size(), 1); // ended before the test fails
+        QVERIFY(!saveBegun);
+        QVERIFY(editor->errorLabel->isVisible());
+        QVERIFY(editor->errorLabel->text().contains(QStringLiteral("12OO")));
+        QVERIFY(popover->isShown());
+
+        // Seen and saved again: the row keeps the value it showed.
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        KAVLO_TRY_COMPARE(finished.size(), 1);
+        QCOMPARE(store().appData->zrLogArray.size(), 1);
+        QCOMPARE(editor->assetRecords[1].categoryValue, 50.0);
+    }
+
     void aFailedWriteIsShownInTheEditorAndPostsNothing()
     {
         Host host;

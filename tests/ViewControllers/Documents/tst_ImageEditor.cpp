@@ -258,6 +258,33 @@ private Q_SLOTS:
         QVERIFY(editor()->imageChanged());
     }
 
+    // The screen under the editor (or the phone) may delete the document while its picture is
+    // being edited: a save then must not bring back files no record names, nor claim success.
+    void aDocumentDeletedWhileEditedIsNotWrittenAgain()
+    {
+        const auto document = addDocument("Deleted meanwhile", "jpg", quarters(640, 480));
+        openEditorOn(document);
+        QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+        editor()->sliderCtl->setValue(90);
+        QVERIFY(editor()->imageChanged());
+        store().deleteInventoryDocument(document);
+        QVERIFY(!store().saveData(false));
+        QVERIFY(!QFile::exists(document->path));
+        const QStringList before = kavlo::test::fileNamesIn(store().dataFolder());
+        kavlo::test::PostRecorder posts;
+
+        QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+        auto *alert = m_screen->window()->findChild<QMessageBox *>(QStringLiteral("saveErrorAlert"));
+        QVERIFY(alert);
+        KAVLO_TRY_VERIFY(alert->isVisible());
+        QVERIFY2(alert->informativeText().contains("This document has been deleted"),
+                 qPrintable(alert->informativeText()));
+        alert->accept();
+        QCOMPARE(kavlo::test::fileNamesIn(store().dataFolder()), before);
+        QCOMPARE(posts.countOf(ZRNotification::DocRecordSave), 0);
+        QVERIFY(editor()->isPresented());
+    }
+
     void aBakedRotationStartsTheNextOneAfresh()
     {
         const auto document = addDocument("Top view", "png", quarters(400, 300));
@@ -343,6 +370,57 @@ private Q_SLOTS:
         QVERIFY2(std::abs(turned.width() - 300) <= 2 && std::abs(turned.height() - 400) <= 2,
                  qPrintable(QStringLiteral("%1 x %2").arg(turned.width()).arg(turned.height())));
         QVERIFY(editor()->imageChanged());
+    }
+
+    // A crop whose selection holds none of the picture (dragged off into the margin) crops
+    // nothing; it must not drop the rotation under way, which nothing has baked in.
+    void aCropOfNothingKeepsTheRotation()
+    {
+        const auto document = addDocument("Tall", "png", quarters(100, 600));
+        openEditorOn(document);
+        QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+        editor()->sliderCtl->setValue(30);
+        const double turned = editor()->IKV->rotationAngle();
+        QVERIFY(turned != 0);
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        ZREditorImageView *view = editor()->IKV;
+        const QRectF shown = view->displayedImageRect();
+        QVERIFY(shown.left() > 8);
+        view->cropMarker.selectedRect = QRectF(0, 0, shown.left() - 2, 20);
+        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+
+        QVERIFY(!editor()->isCropping());
+        QCOMPARE(view->imageSize(), QSize(100, 600));
+        QCOMPARE(view->rotationAngle(), turned);
+        QVERIFY(editor()->isRotating());
+        QCOMPARE(editor()->currentRotationAngle(), 30.0);
+        QVERIFY(editor()->sliderCtl->isVisible());
+    }
+
+    // The backdrop keeps the mouse from the screen under the editor; Tab and Shift+Tab must not
+    // lead the keyboard there either (where Delete would ask to delete the item unseen).
+    void tabGoesRoundTheEditorsOwnControls()
+    {
+        const auto document = addDocument("Keys", "png", quarters(400, 300));
+        openEditorOn(document);
+        QWidget *window = m_screen->window();
+        const auto inEditor = [this](QWidget *widget) {
+            return widget && (widget == editor() || editor()->isAncestorOf(widget));
+        };
+        QVERIFY(inEditor(window->focusWidget()));
+        QSet<QWidget *> reached;
+        for (const Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
+            for (int press = 0; press < 12; ++press) {
+                QTest::keyClick(window->focusWidget(), Qt::Key_Tab, modifier);
+                QWidget *focused = window->focusWidget();
+                QVERIFY2(inEditor(focused), qPrintable(focused ? focused->objectName() : QStringLiteral("none")));
+                reached.insert(focused);
+            }
+        }
+        // Round its controls, not stuck on one.
+        QVERIFY(reached.contains(editor()->closeBtn));
+        QVERIFY(reached.contains(editor()->saveButton));
+        QVERIFY(reached.contains(editor()->cropButton));
     }
 
     void closingAsksOnlyAfterAChange()
