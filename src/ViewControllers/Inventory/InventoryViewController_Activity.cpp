@@ -284,8 +284,7 @@ void InventoryViewController::reloadLoans()
 void InventoryViewController::reloadEvent()
 {
     // "EventsSave" also comes from the hourly timer: an editor still being filled in stays.
-    auto *editor = m_editEventPopover ? qobject_cast<EditEventsCtl *>(m_editEventPopover->contentViewController()) : nullptr;
-    if (!editor || editor->hasSaved())
+    if (!m_editEventPopover || EditEventsCtl::savedOrNone(m_editEventPopover->contentViewController()))
         KWTPopover::release(m_editEventPopover);
     reloadTabTable(eventsTable);
 }
