@@ -16,7 +16,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -128,16 +127,10 @@ void ZRUserNotificationCenter::store() const
     for (const ZRUserNotification &n : m_scheduled)
         array.append(toJson(n));
     QDir().mkpath(QFileInfo(m_storePath).absolutePath());
-    QSaveFile file(m_storePath);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QByteArray bytes = QJsonDocument(array).toJson(QJsonDocument::Compact);
+    if (const std::optional<QString> failure = zrwrite::writeWhole(m_storePath, bytes))
         qWarning("Could not keep the scheduled reminders in %s: %s", qPrintable(m_storePath),
-                 qPrintable(file.errorString()));
-        return;
-    }
-    file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
-    if (!zrwrite::commitWhole(file))
-        qWarning("Could not keep the scheduled reminders in %s: %s", qPrintable(m_storePath),
-                 qPrintable(file.errorString()));
+                 qPrintable(*failure));
 }
 
 void ZRUserNotificationCenter::armTimer()

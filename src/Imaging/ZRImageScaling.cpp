@@ -131,6 +131,12 @@ QByteArray encoded(const QImage &image, const char *format, int quality)
     return bytes;
 }
 
+// Whether the file is a PDF document (by its content, else its name).
+bool isPdfFile(const QString &path)
+{
+    return QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"));
+}
+
 } // namespace
 
 QImage imageByScalingProportionallyToSize(const QImage &image, const QSizeF &size)
@@ -325,11 +331,6 @@ QImage readUprightWithin(const QString &path, const QSize &bound)
 QImage readUpright(const QString &path)
 {
     return readUprightWithin(path, QSize());
-}
-
-bool isPdfFile(const QString &path)
-{
-    return QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"));
 }
 
 QSizeF pdfFirstPageSize(const QString &path)

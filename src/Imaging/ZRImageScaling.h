@@ -90,13 +90,11 @@ QImage readUprightWithin(const QString &path, const QSize &bound);
 // The picture of an image file, whole and upright; null when it cannot be read.
 QImage readUpright(const QString &path);
 
-// Whether the file is a PDF document (by its content, else its name).
-bool isPdfFile(const QString &path);
 // The size of a PDF file's first page, in points; invalid when the file is no readable PDF.
 QSizeF pdfFirstPageSize(const QString &path);
 // A PDF file's first page drawn on white paper, as large as fits within `bound` (enlarged when
 // smaller), proportions kept; null when the file is no readable PDF. `isPdf`, when given, tells
-// whether the file is a PDF at all (isPdfFile), so a caller with another reading for other files
+// whether the file is a PDF at all (by its content, else its name), so a caller with another reading for other files
 // need not ask again.
 QImage renderPdfFirstPage(const QString &path, const QSizeF &bound, bool *isPdf = nullptr);
 

@@ -9,14 +9,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUuid>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -231,19 +229,8 @@ std::optional<QString> ZRData::writeDataFile(const QByteArray &bytes, quint64 ge
     // Saves may finish out of order; a newer data set on disk is never replaced by an older one.
     if (generation <= m_lastWrittenGeneration)
         return std::nullopt;
-    const QString path = dataFilePath();
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return zrwrite::failureText(file, path, errno);
-    if (!zrwrite::writeAll(file, bytes.constData(), bytes.size())) {
-        const QString reason = zrwrite::failureText(file, path, errno);
-        file.cancelWriting();
-        return reason;
-    }
-    errno = 0;
-    if (!zrwrite::commitWhole(file))
-        return zrwrite::failureText(file, path, errno);
+    if (std::optional<QString> failure = zrwrite::writeWhole(dataFilePath(), bytes))
+        return failure;
     m_lastWrittenGeneration = generation;
     *written = true;
     return std::nullopt;

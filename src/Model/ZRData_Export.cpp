@@ -12,13 +12,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -99,15 +97,10 @@ QString withoutLineFeeds(QString text)
 
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly) || !zrwrite::writeAll(file, bytes.constData(), bytes.size())
-        || !zrwrite::commitWhole(file)) {
-        if (error)
-            *error = zrwrite::failureText(file, path, errno);
-        return false;
-    }
-    return true;
+    const std::optional<QString> failure = zrwrite::writeWhole(path, bytes);
+    if (failure && error)
+        *error = *failure;
+    return !failure;
 }
 
 // Whether a text is ASCII, and whether it holds a character that may call for quoting; eight

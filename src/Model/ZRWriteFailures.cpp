@@ -115,6 +115,16 @@ bool commitWhole(QSaveFile &file)
     return file.flush() && file.commit();
 }
 
+std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly) || !writeAll(file, bytes.constData(), bytes.size())
+        || !commitWhole(file))
+        return failureText(file, path, errno);
+    return std::nullopt;
+}
+
 std::optional<QString> saveData(ZRData &store)
 {
     std::optional<QString> failure;

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QByteArray;
 class QFileDevice;
 class QIODevice;
 class QSaveFile;
@@ -36,6 +37,10 @@ bool writeAll(QIODevice &device, const char *data, qint64 size);
 // leaves the new file uncommitted (dropped with the QSaveFile), errno naming the cause as for
 // writeAll.
 bool commitWhole(QSaveFile &file);
+
+// Writes `bytes` as the file at `path`, whole or not at all (an earlier file stays as it was).
+// Returns the failure as failureText words it, or none when the file is in place.
+std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes);
 
 // Saves the data set (ZRData::saveData(false), so from any thread). Returns the failure as the
 // user reads it, never empty, or none when the file was written; an exception is a failure too,

@@ -13,7 +13,6 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
-#include <QSaveFile>
 #include <QtConcurrent>
 
 #include <optional>
@@ -145,13 +144,10 @@ bool ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_Invent
     document->type = photo.type;
 
     const QString imagePath = folder + QLatin1Char('/') + photo.ID + QStringLiteral(".JPG");
-    QSaveFile file(imagePath);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(photo.imageData.bytes) == photo.imageData.bytes.size()
-        && zrwrite::commitWhole(file);
-    if (!written) {
+    if (const std::optional<QString> failure = zrwrite::writeWhole(imagePath, photo.imageData.bytes)) {
         // A photo without its file is not recorded, so nothing points at a missing file.
         m_log(QStringLiteral("       Error: %1 ").arg(imagePath));
-        m_log(QStringLiteral("       Error: %1 ").arg(file.errorString()));
+        m_log(QStringLiteral("       Error: %1 ").arg(*failure));
         return false;
     }
     document->path = imagePath;

@@ -1,5 +1,6 @@
 // The store: data folder, first start, load, save, load failure, snapshot order and IDs.
 
+#include "FileSizeLimit.h"
 #include "PostRecorder.h"
 #include "StoreFixture.h"
 
@@ -10,8 +11,6 @@
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <csignal>
-#include <sys/resource.h>
 
 TEST_F(StoreFixture, FirstStartCreatesTheFolderWritesNothingAndPostsOnce)
 {
@@ -207,15 +206,11 @@ TEST_F(StoreFixture, AFailedWriteReportsAndKeepsTheOldFileWhole)
         store->appData->assetscat.append(item);
     }
 
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = rlim_t(before.size() + 1024);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto failure = store->saveData(false);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    std::optional<QString> failure;
+    {
+        FileSizeLimit full(rlim_t(before.size() + 1024));
+        failure = store->saveData(false);
+    }
 
     ASSERT_TRUE(failure.has_value());
     EXPECT_FALSE(failure->isEmpty());
@@ -240,15 +235,11 @@ TEST_F(StoreFixture, AFailedWriteOfASmallDataFileKeepsTheOldFileWhole)
     item->Name = QStringLiteral("Lamp");
     store->appData->assetscat.append(item);
 
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = rlim_t(before.size() / 2);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto failure = store->saveData(false);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    std::optional<QString> failure;
+    {
+        FileSizeLimit full(rlim_t(before.size() / 2));
+        failure = store->saveData(false);
+    }
 
     ASSERT_TRUE(failure.has_value());
     EXPECT_FALSE(failure->isEmpty());

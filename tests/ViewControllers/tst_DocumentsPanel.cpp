@@ -18,11 +18,13 @@
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Inventory/ZRItemTabsView.h"
 #include "Views/DragDropImageView.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRThumbnailCache.h"
@@ -290,6 +292,32 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(!QFile::exists(path));
         QVERIFY(!QFile::exists(thumbnail));
         QVERIFY(storedDocument(document->ID).value("path").toString().isEmpty());
+    }
+
+    // The item's row shows the picture of its primary document; deleting only that document's
+    // file left the row showing the deleted picture.
+    void deletingThePrimaryDocumentsFileTakesItsPictureFromTheItemRow()
+    {
+        const auto document = addDocument("Saddle", QColor(200, 60, 40));
+        tabs()->reloadDocuments();
+        selectDocument(document);
+        const auto itemRow = [this] {
+            QCoreApplication::processEvents();
+            return qobject_cast<ZRCategoryCellView *>(m_screen->tableViewA->viewAtColumn(0, 0, true));
+        };
+        if (m_bike->PrimaryDocumentID != document->ID) {
+            QVERIFY(!panel()->mainDocumentCeckbox->isChecked());
+            QTest::mouseClick(panel()->mainDocumentCeckbox, Qt::LeftButton);
+            waitForSave();
+        }
+        QCOMPARE(m_bike->PrimaryDocumentID, document->ID);
+        KAVLO_TRY_VERIFY(itemRow() && itemRow()->thumbnailView->hasImage());
+
+        QTest::mouseClick(panel()->docImageDeleteButton, Qt::LeftButton);
+        confirm(m_screen->KWTAskDeleteFilePopover(), true);
+        waitForSave();
+        QVERIFY(document->thumbnail.isEmpty());
+        KAVLO_TRY_VERIFY(itemRow() && !itemRow()->thumbnailView->hasImage());
     }
 
     // A file deleted outside the program: Open and Show in Folder say so at their button

@@ -80,33 +80,40 @@ void drawFitted(QWidget *hostView, QPainter &painter, const QPageLayout &layout,
     hostView->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
-// As drawFitted, in shades of grey: the chart is drawn as a picture of at most 300 dpi on white,
-// which is turned grey.
-void drawFittedGrey(QWidget *hostView, QPainter &painter, const QPageLayout &layout, int resolution)
+// The area inside the margins of a page laid out by `layout`, in points.
+QSizeF printArea(const QPageLayout &layout)
 {
-    const int dpi = std::min(resolution, 300);
-    const QSizeF area = ZRPrintViewController::printRectangle(layout.fullRect(QPageLayout::Point).size(),
-                                                              layout.margins(QPageLayout::Point))
-                            .size();
-    QImage picture((area * dpi / 72.0).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    return ZRPrintViewController::printRectangle(layout.fullRect(QPageLayout::Point).size(),
+                                                 layout.margins(QPageLayout::Point))
+        .size();
+}
+
+// As drawFitted, in shades of grey: the chart as a picture of at most kPrintDpi on white, turned
+// grey, to be drawn over the area inside the margins.
+QImage greyPicture(QWidget *hostView, const QPageLayout &layout, int resolution)
+{
+    const int dpi = std::min(resolution, ZRPrintViewController::kPrintDpi);
+    QImage picture((printArea(layout) * dpi / 72.0).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     picture.fill(Qt::white);
     {
         QPainter onPicture(&picture);
         drawFitted(hostView, onPicture, layout, dpi);
     }
-    painter.drawImage(QRectF(QPointF(), area * resolution / 72.0), picture.convertToFormat(QImage::Format_Grayscale8));
+    return picture.convertToFormat(QImage::Format_Grayscale8);
 }
 
 // The chart on `copies` pages, `nextPage` starting each further one (its false ends there).
 void drawCopies(QWidget *hostView, QPainter &painter, const QPageLayout &layout, int resolution, int copies,
                 bool grey, const std::function<bool()> &nextPage)
 {
+    // Grey, the chart is drawn once as a picture that every copy shows.
+    const QImage picture = grey ? greyPicture(hostView, layout, resolution) : QImage();
     for (int copy = 0; copy < std::max(1, copies); ++copy) {
         if (copy > 0 && !nextPage())
             return;
         painter.save();
         if (grey)
-            drawFittedGrey(hostView, painter, layout, resolution);
+            painter.drawImage(QRectF(QPointF(), printArea(layout) * resolution / 72.0), picture);
         else
             drawFitted(hostView, painter, layout, resolution);
         painter.restore();
@@ -130,6 +137,20 @@ bool ZRPrintViewController::printView(QWidget *hostView, QPrinter &printer)
     return painter.end();
 }
 
+std::optional<QString> ZRPrintViewController::writePrinterPdf(
+    const QPrinter &printer, const QString &failure,
+    const std::function<void(QPainter &, const std::function<bool()> &nextPage)> &draw)
+{
+    return zrreport::writePdfPages(
+        printer.outputFileName(), failure,
+        [&printer](QPdfWriter &writer) {
+            writer.setPageLayout(printer.pageLayout());
+            writer.setResolution(printer.resolution());
+            writer.setTitle(printer.docName());
+        },
+        draw);
+}
+
 void ZRPrintViewController::GenericPrint(QWidget *hostView, int topMargin, int bottomMargin, int leftMargin,
                                          int rightMargin, std::optional<bool> inLandscape)
 {
@@ -145,17 +166,8 @@ void ZRPrintViewController::GenericPrint(QWidget *hostView, int topMargin, int b
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     static QPointer<KWTPopover> message;
     if (!file.isEmpty()) {
-        // The printer's own PDF output does not look at what its writes return, so a disk that
-        // fills up would leave a cut file that passes for printed: the file is made by the
-        // report writer instead, whole or not at all, with the printer's page.
-        const auto failure = zrreport::writePdfPages(
-            file, what,
-            [&printer](QPdfWriter &writer) {
-                writer.setPageLayout(printer.pageLayout());
-                writer.setResolution(printer.resolution());
-                writer.setTitle(printer.docName());
-            },
-            [&](QPainter &painter, const std::function<bool()> &nextPage) {
+        const auto failure = writePrinterPdf(
+            printer, what, [&](QPainter &painter, const std::function<bool()> &nextPage) {
                 // A PDF file makes no copies of its own, nor turns anything grey.
                 drawCopies(hostView, painter, printer.pageLayout(), printer.resolution(), printer.copyCount(),
                            printer.colorMode() == QPrinter::GrayScale, nextPage);

@@ -22,6 +22,7 @@ class QChart;
 class QChartView;
 class QLabel;
 class QLineSeries;
+class QPainter;
 class QPrinter;
 class QValueAxis;
 class QCategoryAxis;
@@ -55,6 +56,17 @@ public:
     static QRectF fittedRectangle(const QSizeF &viewSize, const QRectF &printRect);
     // Draws `hostView` on the prepared printer's one page; false when the printer cannot paint.
     static bool printView(QWidget *hostView, QPrinter &printer);
+    // The finest a page is printed as a picture: a page of a printer or PDF file of 1200 dpi is
+    // not drawn as a picture of a hundred million pixels.
+    static constexpr int kPrintDpi = 300;
+    // Writes what `draw` paints as the PDF file the print dialog chose for `printer`, with the
+    // printer's page, resolution and title. The printer's own PDF output does not look at what
+    // its writes return, so a disk that fills up would leave a cut file that passes for printed;
+    // this goes through the report writer instead, whole or not at all. None on success, else
+    // the reason, the disk's cause before `failure`.
+    static std::optional<QString> writePrinterPdf(
+        const QPrinter &printer, const QString &failure,
+        const std::function<void(QPainter &, const std::function<bool()> &nextPage)> &draw);
 
     // --- The printable chart page ------------------------------------------------------------
     explicit ZRPrintViewController(ZRData &store, QWidget *parent = nullptr);

@@ -440,10 +440,16 @@ void DXImageEditor::cropConfirmAction()
 {
     m_imageChanged = true;
     if (m_isCropping) {
-        IKV->crop();
+        const bool cropped = IKV->crop();
         IKV->setToolMode(ZREditorImageView::ToolMode::None);
-        // The crop baked any rotation into the picture: nothing of it is left to apply.
-        resetModes();
+        if (cropped) {
+            // The crop baked any rotation into the picture: nothing of it is left to apply.
+            resetModes();
+        } else {
+            // A selection off the picture crops nothing, and a rotation under way stays.
+            m_isCropping = false;
+            showModeControls();
+        }
     } else if (m_isRotating) {
         m_isRotating = false;
         rotateFinalize();

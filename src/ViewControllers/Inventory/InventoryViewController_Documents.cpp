@@ -405,6 +405,9 @@ void InventoryViewController::deleteDocumentFile(const ZRM_InventoryDocumentPtr 
     m_store.removeFileAfterSave(thumbnail);
     itemDetails->tabs->documentPanel->clearPreview();
     itemDetails->tabs->reloadDocuments();
+    // The item's row may show this document's picture (its primary document's, or its first).
+    reloadItemTable();
+    disableLoanMenuCommands(true);
     saveDocumentChange(itemDetails->tabs->documentPanel->docImageDeleteButton,
                        [this, document, path, thumbnail](bool saved) {
                            if (saved)
@@ -412,6 +415,8 @@ void InventoryViewController::deleteDocumentFile(const ZRM_InventoryDocumentPtr 
                            document->path = path;
                            document->thumbnail = thumbnail;
                            itemDetails->tabs->reloadDocuments();
+                           reloadItemTable();
+                           disableLoanMenuCommands(true);
                        });
 }
 

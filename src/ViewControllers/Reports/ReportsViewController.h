@@ -85,9 +85,7 @@ public:
     // (`xdgEmail` its path), else none and the mailto: address opens.
     static QStringList mailCommand(const QString &xdgEmail, const QString &subject, const QString &path);
     // The size of the picture a report page is printed from, for a page that covers `dots` of a
-    // printer of `resolution` dots per inch: no finer than kPrintDpi, so a page is not drawn as
-    // a picture of a hundred million pixels for a printer or a PDF file of 1200 dpi.
-    static constexpr int kPrintDpi = 300;
+    // printer of `resolution` dots per inch: no finer than ZRPrintViewController::kPrintDpi.
     static QSize printPictureSize(const QSize &dots, int resolution);
     // The pages to print (the first is 0), in the order they go to the printer: `from` to `to` - 1,
     // the last first when `reverse`, `copies` times over (one whole copy after the other when

@@ -21,7 +21,6 @@
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -34,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -206,8 +206,11 @@ void ReportsViewController::pdfPageChanged()
     if (!m_showsReport)
         return;
     const int page = currentPage();
-    const QString label = m_document->pageLabel(page);
-    pageNumberLabel->setText(label.isEmpty() ? QString::number(page + 1) : label);
+    // The page's label is its number: a report carries no page labels (the PDF writer writes
+    // none). QPdfDocument::pageLabel is not asked: it enters the PDF library without the lock that
+    // guards every other call, and the page view draws its pages meanwhile on a thread of its own;
+    // the two together broke the library's memory, which crashed at its next use.
+    pageNumberLabel->setText(QString::number(page + 1));
     pageUpButton->setEnabled(page > 0);
     pageDnButton->setEnabled(page + (m_twoUp ? 2 : 1) < m_document->pageCount());
 }
@@ -303,6 +306,26 @@ bool ReportsViewController::refuseFileOfTheDataSet(const QString &path, QWidget 
 
 namespace {
 
+// Page `page` of `document` as it is printed on a page of `target` dots of a device of `dpi`:
+// turned to lie as the paper does, fitted, in shades of grey when `grey`; with the size it
+// covers on the paper.
+std::pair<QImage, QSize> printedPicture(QPdfDocument &document, int page, const QSize &target, bool grey, int dpi)
+{
+    QSizeF size = document.pagePointSize(page);
+    // A page that lies the other way round than the paper is turned to fit it.
+    const bool turn = (size.width() > size.height()) != (target.width() > target.height());
+    if (turn)
+        size.transpose();
+    const QSize pixels = size.scaled(target, Qt::KeepAspectRatio).toSize();
+    const QSize picture = ReportsViewController::printPictureSize(pixels, dpi);
+    QImage image = document.render(page, turn ? picture.transposed() : picture);
+    if (turn)
+        image = image.transformed(QTransform().rotate(90));
+    if (grey)
+        image.convertTo(QImage::Format_Grayscale8);
+    return {image, pixels};
+}
+
 // Draws the `pages` of `document` into the painter's device, one after the other, each turned to
 // lie as the paper does and fitted into its printable area, in shades of grey when `grey`.
 // `nextPage` starts each further page; its false ends the printing there.
@@ -310,22 +333,19 @@ void printPages(QPainter &painter, QPdfDocument &document, const QList<int> &pag
                 const std::function<bool()> &nextPage)
 {
     const QRect target = painter.viewport();
+    // Copies not collated bring a page several times in a row: it is drawn from one picture.
+    int shownPage = -1;
+    QImage image;
+    QSize pixels;
     for (qsizetype at = 0; at < pages.size(); ++at) {
         if (at > 0 && !nextPage())
             return;
         const int page = pages.at(at);
-        QSizeF size = document.pagePointSize(page);
-        // A page that lies the other way round than the paper is turned to fit it.
-        const bool turn = (size.width() > size.height()) != (target.width() > target.height());
-        if (turn)
-            size.transpose();
-        const QSize pixels = size.scaled(target.size(), Qt::KeepAspectRatio).toSize();
-        const QSize picture = ReportsViewController::printPictureSize(pixels, painter.device()->logicalDpiX());
-        QImage image = document.render(page, turn ? picture.transposed() : picture);
-        if (turn)
-            image = image.transformed(QTransform().rotate(90));
-        if (grey)
-            image.convertTo(QImage::Format_Grayscale8);
+        if (page != shownPage) {
+            const int dpi = painter.device()->logicalDpiX();
+            std::tie(image, pixels) = printedPicture(document, page, target.size(), grey, dpi);
+            shownPage = page;
+        }
         painter.drawImage(QRect(target.topLeft() + QPoint((target.width() - pixels.width()) / 2, 0), pixels), image);
     }
 }
@@ -334,9 +354,9 @@ void printPages(QPainter &painter, QPdfDocument &document, const QList<int> &pag
 
 QSize ReportsViewController::printPictureSize(const QSize &dots, int resolution)
 {
-    if (resolution <= kPrintDpi)
+    if (resolution <= ZRPrintViewController::kPrintDpi)
         return dots;
-    const double scale = double(kPrintDpi) / resolution;
+    const double scale = double(ZRPrintViewController::kPrintDpi) / resolution;
     return QSize(std::max(1, qRound(dots.width() * scale)), std::max(1, qRound(dots.height() * scale)));
 }
 
@@ -388,18 +408,7 @@ void ReportsViewController::printReport()
         printPages(painter, *m_document, pages, grey, nextPage);
     };
     if (!file.isEmpty()) {
-        // The printer's own PDF output does not look at what its writes return, so a disk that
-        // fills up would leave a cut file that passes for printed: the file is made by the
-        // report writer instead, whole or not at all, with the printer's pages.
-        const auto failure = zrreport::writePdfPages(
-            file, failed,
-            [&printer](QPdfWriter &writer) {
-                writer.setPageLayout(printer.pageLayout());
-                writer.setResolution(printer.resolution());
-                writer.setTitle(printer.docName());
-            },
-            draw);
-        if (failure)
+        if (const auto failure = ZRPrintViewController::writePrinterPdf(printer, failed, draw))
             showMessageAt(printButton, *failure);
         return;
     }

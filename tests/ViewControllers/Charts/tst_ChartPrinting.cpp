@@ -1,6 +1,7 @@
 // Printing a chart on one page inside the margins, and copying its picture to the clipboard.
 
 #include "FileSizeLimit.h"
+#include "PrintDialogs.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
@@ -19,9 +20,17 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
+
+// Prints `chart` as its print command does, into the PDF file `pdf`, the print dialog accepted at
+// once after `adjust` has set it up.
+void printChart(QWidget &chart, const QString &pdf, const std::function<void(QPrintDialog &)> &adjust = {})
+{
+    printIntoFile(
+        ZRPrintViewController::sharedPrinter(), pdf,
+        [&chart] { ZRPrintViewController::GenericPrint(&chart, 40, 200, 10, 10, true); }, adjust);
+}
 
 // A stand-in chart: red inside a one-point blue frame, so the printed extent can be measured.
 class Swatch : public QWidget
@@ -107,28 +116,13 @@ private Q_SLOTS:
         Swatch chart;
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
-        QPrinter &printer = ZRPrintViewController::sharedPrinter();
-        const QString before = printer.outputFileName();
-        const auto restore = qScopeGuard([&] {
-            printer.setOutputFileName(before);
-            printer.setCopyCount(1);
-        });
+        const PrinterSettingsKept kept(ZRPrintViewController::sharedPrinter());
         for (const auto &[copies, expected] : {std::pair{1, "Pages:\\s+1\\b"}, std::pair{3, "Pages:\\s+3\\b"}}) {
             const QString pdf = dir.filePath(QStringLiteral("copies%1.pdf").arg(copies));
-            printer.setOutputFileName(pdf);
-            QTimer accepter;
-            accepter.setInterval(20);
-            connect(&accepter, &QTimer::timeout, &chart, [&accepter, copies = copies] {
-                auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-                if (!dialog)
-                    return;
-                accepter.stop();
-                if (auto *spin = dialog->findChild<QSpinBox *>(QStringLiteral("copies")))
+            printChart(chart, pdf, [copies = copies](QPrintDialog &dialog) {
+                if (auto *spin = dialog.findChild<QSpinBox *>(QStringLiteral("copies")))
                     spin->setValue(copies);
-                dialog->accept();
             });
-            accepter.start();
-            ZRPrintViewController::GenericPrint(&chart, 40, 200, 10, 10, true);
             QProcess info;
             info.start(QStringLiteral("pdfinfo"), {pdf});
             QVERIFY(info.waitForFinished(30000));
@@ -145,26 +139,11 @@ private Q_SLOTS:
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
         QPrinter &printer = ZRPrintViewController::sharedPrinter();
-        const QString before = printer.outputFileName();
-        const auto restore = qScopeGuard([&] {
-            printer.setOutputFileName(before);
-            printer.setColorMode(QPrinter::Color);
-        });
+        const PrinterSettingsKept kept(printer);
         for (const QPrinter::ColorMode mode : {QPrinter::Color, QPrinter::GrayScale}) {
             printer.setColorMode(mode);
             const QString pdf = dir.filePath(QStringLiteral("mode%1.pdf").arg(int(mode)));
-            printer.setOutputFileName(pdf);
-            QTimer accepter;
-            accepter.setInterval(20);
-            connect(&accepter, &QTimer::timeout, &chart, [pdf] {
-                if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
-                    dialog->printer()->setOutputFileName(pdf);
-                    dialog->accept();
-                }
-            });
-            accepter.start();
-            ZRPrintViewController::GenericPrint(&chart, 40, 200, 10, 10, true);
-            accepter.stop();
+            printChart(chart, pdf);
             QPdfDocument printed;
             QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
             const QImage page = printed.render(0, QSize(396, 306));
@@ -184,22 +163,9 @@ private Q_SLOTS:
         Swatch chart;
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
-        QPrinter &printer = ZRPrintViewController::sharedPrinter();
-        const QString before = printer.outputFileName();
-        const auto restore = qScopeGuard([&] { printer.setOutputFileName(before); });
+        const PrinterSettingsKept kept(ZRPrintViewController::sharedPrinter());
         const QString pdf = dir.filePath(QStringLiteral("no such folder/chart.pdf"));
-        printer.setOutputFileName(pdf);
-        QTimer accepter;
-        accepter.setInterval(20);
-        connect(&accepter, &QTimer::timeout, &chart, [pdf] {
-            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
-                dialog->printer()->setOutputFileName(pdf);
-                dialog->accept();
-            }
-        });
-        accepter.start();
-        ZRPrintViewController::GenericPrint(&chart, 40, 200, 10, 10, true);
-        accepter.stop();
+        printChart(chart, pdf);
         QVERIFY(!QFile::exists(pdf));
         const auto shownAlert = []() -> SimpleAlertViewController * {
             for (QWidget *window : QApplication::topLevelWidgets())
@@ -219,20 +185,10 @@ private Q_SLOTS:
         QFile file(earlier);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("earlier print") > 0);
         file.close();
-        printer.setOutputFileName(earlier);
-        accepter.disconnect();
-        connect(&accepter, &QTimer::timeout, &chart, [earlier] {
-            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
-                dialog->printer()->setOutputFileName(earlier);
-                dialog->accept();
-            }
-        });
-        accepter.start();
         {
             FileSizeLimit full(200);
-            ZRPrintViewController::GenericPrint(&chart, 40, 200, 10, 10, true);
+            printChart(chart, earlier);
         }
-        accepter.stop();
         KAVLO_TRY_VERIFY(shownAlert());
         const QString said = shownAlert()->alertCtl->text().remove(QChar(0x200B));
         QVERIFY2(said.startsWith(QStringLiteral("File too large")), qPrintable(said));

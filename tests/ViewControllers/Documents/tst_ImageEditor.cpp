@@ -372,6 +372,31 @@ private Q_SLOTS:
         QVERIFY(editor()->imageChanged());
     }
 
+    // A crop whose selection holds none of the picture (dragged off into the margin) crops
+    // nothing; it must not drop the rotation under way, which nothing has baked in.
+    void aCropOfNothingKeepsTheRotation()
+    {
+        const auto document = addDocument("Tall", "png", quarters(100, 600));
+        openEditorOn(document);
+        QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+        editor()->sliderCtl->setValue(30);
+        const double turned = editor()->IKV->rotationAngle();
+        QVERIFY(turned != 0);
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        ZREditorImageView *view = editor()->IKV;
+        const QRectF shown = view->displayedImageRect();
+        QVERIFY(shown.left() > 8);
+        view->cropMarker.selectedRect = QRectF(0, 0, shown.left() - 2, 20);
+        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+
+        QVERIFY(!editor()->isCropping());
+        QCOMPARE(view->imageSize(), QSize(100, 600));
+        QCOMPARE(view->rotationAngle(), turned);
+        QVERIFY(editor()->isRotating());
+        QCOMPARE(editor()->currentRotationAngle(), 30.0);
+        QVERIFY(editor()->sliderCtl->isVisible());
+    }
+
     // The backdrop keeps the mouse from the screen under the editor; Tab and Shift+Tab must not
     // lead the keyboard there either (where Delete would ask to delete the item unseen).
     void tabGoesRoundTheEditorsOwnControls()

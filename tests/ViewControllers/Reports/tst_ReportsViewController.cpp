@@ -3,6 +3,7 @@
 // preview's paging, display modes, zoom, save and e-mail.
 
 #include "FileSizeLimit.h"
+#include "PrintDialogs.h"
 #include "ReportFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPdfDocument>
+#include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPainter>
@@ -99,21 +101,13 @@ class ReportsViewControllerTest : public QObject
         QTest::mouseClick(child<ReportImageView>(tiles[int(kind) - 1]), Qt::LeftButton);
     }
 
-    // Prints the shown report with the print dialog accepted at once, into the PDF file `pdf`.
-    void printToFile(const QString &pdf)
+    // Prints the shown report with the print dialog accepted at once, into the PDF file `pdf`,
+    // after `adjust` has set the dialog up.
+    void printToFile(const QString &pdf, const std::function<void(QPrintDialog &)> &adjust = {})
     {
-        // The dialog takes the output file from the printer when it opens.
-        ZRPrintViewController::sharedPrinter().setOutputFileName(pdf);
-        QTimer accepter;
-        accepter.setInterval(20);
-        connect(&accepter, &QTimer::timeout, m_screen.get(), [pdf] {
-            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
-                dialog->printer()->setOutputFileName(pdf);
-                dialog->accept();
-            }
-        });
-        accepter.start();
-        QTest::mouseClick(child<QToolButton>("printButton"), Qt::LeftButton);
+        printIntoFile(
+            ZRPrintViewController::sharedPrinter(), pdf,
+            [this] { QTest::mouseClick(child<QToolButton>("printButton"), Qt::LeftButton); }, adjust);
     }
 
 private slots:
@@ -394,6 +388,32 @@ private slots:
         }
     }
 
+    // The page view draws its pages on a thread of its own while the page number follows it (the
+    // view tells of the page shown at every scroll; here it tells over and over while the pages of
+    // each zoom are drawn). Making the report anew afterwards must find the PDF library whole: it
+    // used to stop on a double free inside the library.
+    void thePageNumberCanBeAskedWhileThePagesAreDrawn()
+    {
+        for (int i = 0; i < 150; ++i)
+            m_data->addItem(QStringLiteral("Item %1").arg(i), m_data->home, m_data->office, i);
+        QVERIFY(makeReport());
+        const int pages = screen().document()->pageCount();
+        QVERIFY(pages >= 6);
+        QPdfPageNavigator *navigator = child<QPdfView>("pdfView")->pageNavigator();
+        for (int round = 0; round < 20; ++round) {
+            for (const char *zoom : {"zoomOutBtn", "zoomOutBtn", "zoomOutBtn", "zoomInBtn", "zoomInBtn", "zoomInBtn"}) {
+                QTest::mouseClick(child<QToolButton>(zoom), Qt::LeftButton);
+                QCoreApplication::processEvents();
+                for (int step = 0; step < 300; ++step)
+                    Q_EMIT navigator->currentPageChanged(navigator->currentPage());
+            }
+        }
+        QCOMPARE(screen().scaleFactor(), 1.0);
+        QCOMPARE(child<QLabel>("pageNumberLabel")->text(), QString::number(screen().currentPage() + 1));
+        QVERIFY(makeReport());
+        QCOMPARE(screen().document()->pageCount(), pages);
+    }
+
     // The pair gone to is the current one also where the view cannot scroll that far: every
     // page in sight, or the last pairs near the end; a scroll of the user's then decides.
     void theTwoUpViewKnowsThePairItWentTo()
@@ -459,8 +479,7 @@ private slots:
     void thePaperFollowsThePrintSettings()
     {
         QPrinter &printer = ZRPrintViewController::sharedPrinter();
-        const QPageLayout saved = printer.pageLayout();
-        const auto restore = qScopeGuard([&] { printer.setPageLayout(saved); });
+        const PrinterSettingsKept kept(printer);
         for (const auto &[size, expected] : {std::pair{QPageSize::A4, QSizeF(595, 842)},
                                              std::pair{QPageSize::Legal, QSizeF(612, 792)},
                                              std::pair{QPageSize::Letter, QSizeF(612, 792)}}) {
@@ -541,8 +560,7 @@ private slots:
         const int pages = screen().document()->pageCount();
         QVERIFY(pages > 1);
         QPrinter &printer = ZRPrintViewController::sharedPrinter();
-        const QString before = printer.outputFileName();
-        const auto restore = qScopeGuard([&] { printer.setOutputFileName(before); });
+        const PrinterSettingsKept kept(printer);
 
         const QString pdf = m_data->root.path() + QStringLiteral("/printed.pdf");
         printToFile(pdf);
@@ -552,7 +570,7 @@ private slots:
         QCOMPARE(printed.pagePointSize(pages - 1).toSize(), printer.pageLayout().fullRect(QPageLayout::Point).size().toSize());
         QVERIFY(shownMessage().isEmpty());
         // The pages are pictures of no more than 300 dpi, however fine the printer.
-        QVERIFY(printer.resolution() > ReportsViewController::kPrintDpi);
+        QVERIFY(printer.resolution() > ZRPrintViewController::kPrintDpi);
         QFile bytes(pdf);
         QVERIFY(bytes.open(QIODevice::ReadOnly));
         int widest = 0;
@@ -560,7 +578,7 @@ private slots:
         for (const auto &match : width.globalMatch(QString::fromLatin1(bytes.readAll())))
             widest = std::max(widest, match.captured(1).toInt());
         QVERIFY(widest > 0);
-        QVERIFY2(widest <= 595 * ReportsViewController::kPrintDpi / 72, qPrintable(QString::number(widest)));
+        QVERIFY2(widest <= 595 * ZRPrintViewController::kPrintDpi / 72, qPrintable(QString::number(widest)));
         bytes.close();
 
         // A disk that fills up half-way: the earlier print stays whole, and the button says why.
@@ -586,38 +604,22 @@ private slots:
         QVERIFY(makeReport());
         const int pages = screen().document()->pageCount();
         QVERIFY(pages >= 3);
-        QPrinter &printer = ZRPrintViewController::sharedPrinter();
-        const QString before = printer.outputFileName();
-        const auto restore = qScopeGuard([&] {
-            printer.setOutputFileName(before);
-            printer.setPrintRange(QPrinter::AllPages);
-            printer.setFromTo(0, 0);
-        });
+        const PrinterSettingsKept kept(ZRPrintViewController::sharedPrinter());
         const QString pdf = m_data->root.path() + QStringLiteral("/pages.pdf");
-        printer.setOutputFileName(pdf);
         int firstPage = 0, lastPage = 0;
-        QTimer accepter;
-        accepter.setInterval(20);
-        connect(&accepter, &QTimer::timeout, m_screen.get(), [&] {
-            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            accepter.stop();
-            firstPage = dialog->minPage();
-            lastPage = dialog->maxPage();
+        printToFile(pdf, [&](QPrintDialog &dialog) {
+            firstPage = dialog.minPage();
+            lastPage = dialog.maxPage();
             // As the user does it: "Pages from 2 to 3".
-            auto *range = dialog->findChild<QRadioButton *>(QStringLiteral("printRange"));
-            auto *from = dialog->findChild<QSpinBox *>(QStringLiteral("from"));
-            auto *to = dialog->findChild<QSpinBox *>(QStringLiteral("to"));
+            auto *range = dialog.findChild<QRadioButton *>(QStringLiteral("printRange"));
+            auto *from = dialog.findChild<QSpinBox *>(QStringLiteral("from"));
+            auto *to = dialog.findChild<QSpinBox *>(QStringLiteral("to"));
             if (range && from && to && range->isEnabled()) {
                 range->setChecked(true);
                 to->setValue(3);
                 from->setValue(2);
             }
-            dialog->accept();
         });
-        accepter.start();
-        QTest::mouseClick(child<QToolButton>("printButton"), Qt::LeftButton);
         QCOMPARE(firstPage, 1);
         QCOMPARE(lastPage, pages);
         QPdfDocument printed;
@@ -644,27 +646,12 @@ private slots:
         // As the user asks it in the print dialog: two copies into a PDF file.
         QVERIFY(makeReport());
         const int pages = screen().document()->pageCount();
-        QPrinter &printer = ZRPrintViewController::sharedPrinter();
-        const QString before = printer.outputFileName();
-        const auto restore = qScopeGuard([&] {
-            printer.setOutputFileName(before);
-            printer.setCopyCount(1);
-        });
+        const PrinterSettingsKept kept(ZRPrintViewController::sharedPrinter());
         const QString pdf = m_data->root.path() + QStringLiteral("/copies.pdf");
-        printer.setOutputFileName(pdf);
-        QTimer accepter;
-        accepter.setInterval(20);
-        connect(&accepter, &QTimer::timeout, m_screen.get(), [&] {
-            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            accepter.stop();
-            if (auto *copies = dialog->findChild<QSpinBox *>(QStringLiteral("copies")))
+        printToFile(pdf, [](QPrintDialog &dialog) {
+            if (auto *copies = dialog.findChild<QSpinBox *>(QStringLiteral("copies")))
                 copies->setValue(2);
-            dialog->accept();
         });
-        accepter.start();
-        QTest::mouseClick(child<QToolButton>("printButton"), Qt::LeftButton);
         QPdfDocument printed;
         QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
         QCOMPARE(printed.pageCount(), 2 * pages);
@@ -674,11 +661,7 @@ private slots:
     {
         QVERIFY(makeReport());
         QPrinter &printer = ZRPrintViewController::sharedPrinter();
-        const QString before = printer.outputFileName();
-        const auto restore = qScopeGuard([&] {
-            printer.setOutputFileName(before);
-            printer.setColorMode(QPrinter::Color);
-        });
+        const PrinterSettingsKept kept(printer);
         const auto colouredPixels = [](const QImage &page) {
             int coloured = 0;
             for (int y = 0; y < page.height(); ++y)
@@ -729,9 +712,7 @@ private slots:
         const QByteArray before = file.readAll();
         file.close();
         QVERIFY(makeReport());
-        QPrinter &printer = ZRPrintViewController::sharedPrinter();
-        const QString earlier = printer.outputFileName();
-        const auto restore = qScopeGuard([&] { printer.setOutputFileName(earlier); });
+        const PrinterSettingsKept kept(ZRPrintViewController::sharedPrinter());
 
         ReportsViewController::saveFileChooser = [&](QWidget *, const QString &, const QString &) { return dataFile; };
         QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);

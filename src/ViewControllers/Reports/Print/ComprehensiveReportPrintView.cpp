@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRItemDetailTexts.h"
+#include "Model/ZRStringUtilities.h"
 
 #include <QFontMetricsF>
 #include <QMutexLocker>
@@ -131,7 +132,7 @@ ComprehensiveReportPrintView::ComprehensiveReportPrintView(ZRData &store, ZRRepo
 QString ComprehensiveReportPrintView::customLabel(const QString &label)
 {
     constexpr qsizetype kMaxLength = 35;
-    return leftWhole(label, kMaxLength);
+    return zrstring::leftWhole(label, kMaxLength);
 }
 
 QList<PDFReportLineInfo> ComprehensiveReportPrintView::lineArray(qsizetype index) const

@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRStringUtilities.h"
 
 #include <QLocale>
 #include <QMutexLocker>
@@ -96,7 +97,7 @@ QString WarrantyReportPrintView::shownName(const QV_InventoryItem &item)
 {
     QString name = item.Name;
     if (name.size() >= 71)
-        name = QStringLiteral("%1 ...").arg(leftWhole(name, 70));
+        name = QStringLiteral("%1 ...").arg(zrstring::leftWhole(name, 70));
     // Read as a whole number; a huge real is held before the conversion.
     const double quantity = std::floor(std::min(item.quantity.toDouble(), 1e15));
     if (quantity >= 2)
@@ -108,6 +109,6 @@ QString WarrantyReportPrintView::warrantyText(const QV_InventoryItem &item)
 {
     QString text = QStringLiteral("%1-%2").arg(item.warrantyIssuer, item.warrantyContract);
     if (text.size() >= 141)
-        text = QStringLiteral("%1 ...").arg(leftWhole(text, 140));
+        text = QStringLiteral("%1 ...").arg(zrstring::leftWhole(text, 140));
     return text;
 }

@@ -167,11 +167,6 @@ QString ZRReportPrintView::oneLine(const QString &text)
     return line;
 }
 
-QString ZRReportPrintView::leftWhole(const QString &text, qsizetype count)
-{
-    return zrstring::leftWhole(text, count);
-}
-
 QString ZRReportPrintView::formatDecimal(double number)
 {
     QString text = QLocale().toString(number, 'f', 3);

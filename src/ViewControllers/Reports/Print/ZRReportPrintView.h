@@ -152,9 +152,6 @@ public:
     static QString formatMoney(double amount);
     // `text` for one line: each line break a blank, so the words on either side stay apart.
     static QString oneLine(const QString &text);
-    // The first `count` UTF-16 units of `text`, widened to the end of the character the cut
-    // falls in: never half of a surrogate pair or of a letter with its accents.
-    static QString leftWhole(const QString &text, qsizetype count);
     // Numbers in the locale's decimal style: group separators, at most three fraction digits.
     static QString formatDecimal(double number);
 

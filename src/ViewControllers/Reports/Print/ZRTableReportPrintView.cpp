@@ -1,5 +1,6 @@
 #include "ViewControllers/Reports/Print/ZRTableReportPrintView.h"
 
+#include "Model/ZRStringUtilities.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -107,7 +108,8 @@ QString ZRTableReportPrintView::cutSubtitle(const QString &text, const QFont &fo
     const double measured = metrics.horizontalAdvance(text);
     if (measured <= width || text.isEmpty())
         return text;
-    QString cut = leftWhole(text, static_cast<qsizetype>(std::floor(text.size() * width / measured)));
+    const auto kept = static_cast<qsizetype>(std::floor(text.size() * width / measured));
+    QString cut = zrstring::leftWhole(text, kept);
     // A parenthesis opened in the part kept would never be closed: cut before it.
     const qsizetype open = cut.lastIndexOf(QLatin1Char('('));
     if (open >= 0 && cut.indexOf(QLatin1Char(')'), open) < 0)
