@@ -137,7 +137,7 @@ std::optional<QString> refusedTarget(const ZRData &store, const QString &path)
 {
     if (!store.isFileOfTheDataSet(path))
         return std::nullopt;
-    return zrText("\"%1\" is a file of the data set; choose another name for the report.")
+    return zrText("\"%1\" is a file of the data set; choose another name for the PDF file.")
         .arg(QFileInfo(path).fileName());
 }
 
