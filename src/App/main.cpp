@@ -23,11 +23,9 @@ int main(int argc, char *argv[])
     // Closing the main window leaves the program running; the Quit command ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // A second start shows the running program's window instead.
+    // A second start shows the running program's window instead. listen() looks for a running
+    // one under a lock, so two starts at once never both become the running one.
     ZRSingleInstance instance;
-    if (instance.askRunningInstanceToReopen())
-        return 0;
-    // Started twice at once, the other start may have become the running one meanwhile.
     if (!instance.listen() && instance.askRunningInstanceToReopen())
         return 0;
 

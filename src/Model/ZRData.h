@@ -210,8 +210,9 @@ public:
     // failed save, takeBackUnsavedDeletes (main thread) takes back every delete no written copy
     // holds, last first: each removed record goes back to its place in its list, and the records
     // the cascade changed get their values back (the files waiting for removal stay, as records
-    // name them again). Returns whether it took anything back. A screen keeps its own part of a
-    // delete (a renumbering, a record it removed itself) with keepDeleteUndo, after the delete.
+    // name them again); the snapshots are sorted again, the charts' copy with them. Returns
+    // whether it took anything back. A screen keeps its own part of a delete (a renumbering, a
+    // record it removed itself) with keepDeleteUndo, after the delete.
     void keepDeleteUndo(std::function<void()> undo);
     bool takeBackUnsavedDeletes();
 

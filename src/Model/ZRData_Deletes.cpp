@@ -217,6 +217,10 @@ bool ZRData::takeBackUnsavedDeletes()
         entry->undo();
         tookBack = true;
     }
+    // The save made the charts' oldest-first copy without what it held back; a snapshot given
+    // back takes its place there again.
+    if (tookBack && appData)
+        sortZRArray(appData->zrLogArray);
     return tookBack;
 }
 

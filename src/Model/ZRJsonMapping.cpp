@@ -238,8 +238,8 @@ void Writer::putText(const char16_t *text, size_t length)
                 // A lone surrogate (pasted text can carry one) cannot be transcoded: write the
                 // text's repaired form instead, from the start.
                 m_sink.advance(begin);
-                const QString repaired =
-                    QString::fromUtf8(QString(reinterpret_cast<const QChar *>(text), qsizetype(length)).toUtf8());
+                const QByteArray utf8 = QString(reinterpret_cast<const QChar *>(text), qsizetype(length)).toUtf8();
+                const QString repaired = textFromUtf8(utf8.constData(), size_t(utf8.size()));
                 putText(reinterpret_cast<const char16_t *>(repaired.utf16()), size_t(repaired.size()));
                 return;
             }
@@ -256,6 +256,15 @@ void Writer::putText(const char16_t *text, size_t length)
     }
     *out++ = '"';
     m_sink.advance(out);
+}
+
+QString textFromUtf8(const char *utf8, size_t length)
+{
+    QString text = QString::fromUtf8(utf8, qsizetype(length));
+    // fromUtf8 drops one leading EF BB BF and nothing else: put that character back.
+    if (length >= 3 && std::memcmp(utf8, "\xEF\xBB\xBF", 3) == 0)
+        text.prepend(QChar(0xFEFF));
+    return text;
 }
 
 void writeText(Writer &w, const QString &text)
@@ -276,7 +285,7 @@ void Codec<QString>::read(QString &v, const rapidjson::Value &j)
     }
     const rapidjson::SizeType length = j.GetStringLength();
     // An empty text stays apart from an absent one.
-    v = length == 0 ? QStringLiteral("") : QString::fromUtf8(j.GetString(), qsizetype(length));
+    v = length == 0 ? QStringLiteral("") : textFromUtf8(j.GetString(), length);
 }
 
 void Codec<ZRNumber>::write(Writer &w, const ZRNumber &v)
@@ -367,7 +376,7 @@ void Codec<ZRTextList>::read(ZRTextList &v, const rapidjson::Value &j)
     v.reserve(j.Size());
     for (const auto &element : j.GetArray()) {
         if (element.IsString())
-            v.QList<QString>::append(QString::fromUtf8(element.GetString(), qsizetype(element.GetStringLength())));
+            v.QList<QString>::append(textFromUtf8(element.GetString(), element.GetStringLength()));
     }
 }
 
@@ -465,7 +474,7 @@ public:
                 entry.hash = uint32_t(hash >> 32);
                 entry.length = uint32_t(length);
                 std::memcpy(entry.text, text, length);
-                entry.value = QString::fromUtf8(text, qsizetype(length));
+                entry.value = textFromUtf8(text, length);
                 if (QArrayData *header = entry.value.data_ptr().d_ptr())
                     header->ref_.fetchAndAddRelaxed(kMargin);
                 m_slots[index] = found + 1;
@@ -663,7 +672,7 @@ QString SaxReader::text(const char *utf8, size_t length)
 {
     // Sharing equal texts through a table was tried: its lookups miss the cache and cost more
     // than the conversion they save.
-    return QString::fromUtf8(utf8, qsizetype(length));
+    return textFromUtf8(utf8, length);
 }
 
 QString SaxReader::id(const SaxField *field, const char *utf8, size_t length)
@@ -675,7 +684,7 @@ QString SaxReader::id(const SaxField *field, const char *utf8, size_t length)
     QString shared;
     if (m_caches->ids.find(utf8, length, m_caches->runs[run], shared))
         return shared;
-    return QString::fromUtf8(utf8, qsizetype(length));
+    return textFromUtf8(utf8, length);
 }
 
 QDateTime SaxReader::date(const char *text, size_t length)
@@ -898,7 +907,7 @@ bool SaxReader::Key(const char *text, rapidjson::SizeType length, bool)
     if (frame.kind == Frame::Record) {
         frame.field = frame.schema->find(text, length, frame.guess);
         if (m_rootListsRequired && m_stack.size() == 1)
-            m_rootKey = QString::fromUtf8(text, qsizetype(length));
+            m_rootKey = textFromUtf8(text, length);
     }
     return true;
 }

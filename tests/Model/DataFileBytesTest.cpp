@@ -110,3 +110,13 @@ TEST(DataFileWriter, ALoneSurrogateWritesTheRepairedText)
         EXPECT_EQ(sink.take().toStdString(), std::string(buffer.GetString(), buffer.GetSize()));
     }
 }
+
+// The repair keeps what opens the text: a leading U+FEFF is a character of the text here.
+TEST(DataFileWriter, ALoneSurrogateRepairKeepsALeadingZeroWidthNoBreakSpace)
+{
+    const QString text = QStringLiteral("\uFEFFcut ") + QChar(0xD83D);
+    zrjson::ByteSink sink;
+    zrjson::Writer writer(sink);
+    writer.String(reinterpret_cast<const char16_t *>(text.utf16()), rapidjson::SizeType(text.size()));
+    EXPECT_EQ(sink.take().toStdString(), "\"\xEF\xBB\xBF" "cut ?\"");
+}

@@ -157,6 +157,10 @@ const TextCase kOtherWritersTexts[] = {
     {"HighThenOtherEscape", R"(\ud83d\n)", QStringLiteral("\uFFFD\n")},
     {"Pair", R"(\ud83d\ude00 \uD83C\uDDF3)", QStringLiteral("😀 \U0001F1F3")},
     {"EscapedBackslashBeforeU", R"(\\ud83d)", QStringLiteral("\\ud83d")},
+    // U+FEFF opening a text is part of it, not a byte-order mark: as bytes or escaped.
+    {"LeadingZeroWidthNoBreakSpace", "\xEF\xBB\xBF" "Lamp", QStringLiteral("\uFEFFLamp")},
+    {"TwoLeadingZeroWidthNoBreakSpaces", "\xEF\xBB\xBF\xEF\xBB\xBF", QStringLiteral("\uFEFF\uFEFF")},
+    {"EscapedLeadingZeroWidthNoBreakSpace", R"(\ufeff\ud83d)", QStringLiteral("\uFEFF\uFFFD")},
 };
 
 TEST_F(Doors, TextsOtherProgramsWriteReadThroughEveryDoor)
@@ -186,6 +190,32 @@ TEST_F(Doors, TextsOtherProgramsWriteReadThroughEveryDoor)
     const auto failure = loadDataFile("\xEF\xBB\xBF{\"a_cat\":[}");
     ASSERT_TRUE(failure.has_value());
     EXPECT_TRUE(failure->contains(QStringLiteral("offset 13"))) << failure->toStdString();
+}
+
+// IDs and lists of IDs are read through a table of their own: a leading U+FEFF stays there too,
+// and tells an ID apart from the same ID without it.
+TEST_F(Doors, ALeadingZeroWidthNoBreakSpaceStaysInIdsAndTheirLists)
+{
+    const QByteArray items = "{\"a_cat\":[{\"ID\":\"\xEF\xBB\xBF" "A\",\"tags\":[\"\xEF\xBB\xBF" "t\",\"t\"]},"
+                             "{\"ID\":\"A\",\"tags\":[\"t\",\"\xEF\xBB\xBF" "t\"]}]}";
+    const auto expectKept = [this] {
+        ASSERT_EQ(store->appData->assetscat.size(), 2);
+        const auto &first = *store->appData->assetscat.at(0);
+        const auto &second = *store->appData->assetscat.at(1);
+        EXPECT_EQ(first.ID, QStringLiteral("\uFEFFA"));
+        EXPECT_EQ(first.tags, QStringList({QStringLiteral("\uFEFFt"), QStringLiteral("t")}));
+        EXPECT_EQ(second.ID, QStringLiteral("A"));
+        EXPECT_EQ(second.tags, QStringList({QStringLiteral("t"), QStringLiteral("\uFEFFt")}));
+    };
+    ASSERT_EQ(loadDataFile(items), std::nullopt);
+    expectKept();
+    ASSERT_EQ(restoreDataSet(items), std::nullopt);
+    expectKept();
+
+    BACKSYNC_InventoryItemPtr message;
+    ASSERT_EQ(decodeMessage("{\"ID\":\"\xEF\xBB\xBF" "A\",\"location_id\":\"\xEF\xBB\xBF" "L\"}", &message), std::nullopt);
+    EXPECT_EQ(message->ID, QStringLiteral("\uFEFFA"));
+    EXPECT_EQ(message->locationID, QStringLiteral("\uFEFFL"));
 }
 
 // --- Numbers -----------------------------------------------------------------------------------

@@ -52,6 +52,8 @@ const QList<QString> &awkwardTexts()
         QStringLiteral("  leading and trailing blanks  "),
         QStringLiteral("=SUM(A1:A2)"),
         QStringLiteral("separators \u2028 and \u2029, bom \uFEFF, nbsp\u00A0"),
+        QStringLiteral("\uFEFFzero-width no-break space first"),
+        QStringLiteral("\uFEFF\uFEFF"),
         QStringLiteral("outside the basic plane 𝄞 𠜎 𓂀"),
         QStringLiteral("中文 日本語 한국어 ไทย"),
         longText(),
@@ -640,7 +642,10 @@ TEST_P(RoundTrip, JsonExportIsValidJsonWithEveryItemsTexts)
     QString error;
     ASSERT_TRUE(store->exportToJSON(path, &error)) << error.toStdString();
     QJsonParseError parse;
-    const QJsonDocument document = QJsonDocument::fromJson(fileBytes(path), &parse);
+    // QJsonDocument drops a U+FEFF opening a text; as an escape (the same JSON) it keeps it.
+    QByteArray bytes = fileBytes(path);
+    bytes.replace("\xEF\xBB\xBF", "\\ufeff");
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
     ASSERT_EQ(parse.error, QJsonParseError::NoError) << parse.errorString().toStdString();
     const QJsonArray items = document.object()["items"].toArray();
     ASSERT_EQ(items.size(), model->assetscat.size());

@@ -135,6 +135,12 @@ QString EditEventsCtl::reminderItemName() const
     return itemID.isEmpty() ? QString() : m_store.getInventoryItemNameFromID(itemID);
 }
 
+bool EditEventsCtl::savedOrNone(QWidget *content)
+{
+    auto *events = qobject_cast<EditEventsCtl *>(content);
+    return !events || events->hasSaved();
+}
+
 void EditEventsCtl::setValues()
 {
     if (!inventoryItemName.isNull())

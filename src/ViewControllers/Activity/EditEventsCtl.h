@@ -33,9 +33,11 @@ public:
     ZRM_EventPtr objectRecord; // the event edited; none for a new one until Save makes it
     void setObjectRecord(const ZRM_EventPtr &event) { objectRecord = event; }
     // inventoryItemName is shown in the form and given to the reminder; when the opener gives
-    // none, the reminder names the event's item as the data set has it. hasSaved(): "EventsSave"
-    // also comes when the hourly timer moves a next date, so the openers close only an editor
-    // that has saved.
+    // none, the reminder names the event's item as the data set has it.
+
+    // "EventsSave" also comes when the hourly timer moves a next date, so the openers close only
+    // an editor that has saved: true when `content` is one, or is no event editor at all.
+    static bool savedOrNone(QWidget *content);
 
     // Fills the form from the event, or for a new one.
     void setValues();

@@ -82,8 +82,7 @@ QWidget *EventsVC::makeRecordEditor(const ZROrganiserRecord &record)
 
 bool EventsVC::editorHasSaved(QWidget *editor) const
 {
-    auto *events = qobject_cast<EditEventsCtl *>(editor);
-    return !events || events->hasSaved();
+    return EditEventsCtl::savedOrNone(editor);
 }
 
 void EventsVC::deleteRecord(const ZROrganiserRecord &record)

@@ -233,7 +233,7 @@ void AnnualViewController::closeChartInfoView()
 
 void AnnualViewController::printChart()
 {
-    ZRPrintViewController::GenericPrint(hostView, 40, 200, 10, 10, true);
+    ZRPrintViewController::GenericPrint(m_store, hostView, 40, 200, 10, 10, true);
 }
 
 bool AnnualViewController::copyChartToClipboard()

@@ -299,7 +299,7 @@ void BigPieChartViewController::filterButtonAction()
 
 void BigPieChartViewController::printChartA()
 {
-    ZRPrintViewController::GenericPrint(hostViewA, 40, 200, 10, 10, false);
+    ZRPrintViewController::GenericPrint(m_store, hostViewA, 40, 200, 10, 10, false);
 }
 
 bool BigPieChartViewController::copyChartToClipboardA()

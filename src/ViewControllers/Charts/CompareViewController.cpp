@@ -504,7 +504,7 @@ void CompareViewController::closeChartInfoView()
 void CompareViewController::printChart(int chart)
 {
     if (ZRBarChartView *host = chartView(chart))
-        ZRPrintViewController::GenericPrint(host, 40, 200, 10, 10, true);
+        ZRPrintViewController::GenericPrint(m_store, host, 40, 200, 10, 10, true);
 }
 
 bool CompareViewController::copyChartToClipboard(int chart)

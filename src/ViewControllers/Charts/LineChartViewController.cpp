@@ -959,7 +959,7 @@ void LineChartViewController::tagMenuButtonClick()
 
 void LineChartViewController::printChart()
 {
-    ZRPrintViewController::GenericPrint(hostView, 40, 200, 10, 10, true);
+    ZRPrintViewController::GenericPrint(m_store, hostView, 40, 200, 10, 10, true);
 }
 
 bool LineChartViewController::copyChartToClipboard()

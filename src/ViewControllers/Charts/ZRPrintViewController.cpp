@@ -151,8 +151,8 @@ std::optional<QString> ZRPrintViewController::writePrinterPdf(
         draw);
 }
 
-void ZRPrintViewController::GenericPrint(QWidget *hostView, int topMargin, int bottomMargin, int leftMargin,
-                                         int rightMargin, std::optional<bool> inLandscape)
+void ZRPrintViewController::GenericPrint(const ZRData &store, QWidget *hostView, int topMargin, int bottomMargin,
+                                         int leftMargin, int rightMargin, std::optional<bool> inLandscape)
 {
     if (!hostView)
         return;
@@ -166,6 +166,10 @@ void ZRPrintViewController::GenericPrint(QWidget *hostView, int topMargin, int b
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     static QPointer<KWTPopover> message;
     if (!file.isEmpty()) {
+        if (const auto refusal = zrreport::refusedTarget(store, file)) {
+            zrsave::showMessage(message, hostView, hostView, *refusal);
+            return;
+        }
         const auto failure = writePrinterPdf(
             printer, what, [&](QPainter &painter, const std::function<bool()> &nextPage) {
                 // A PDF file makes no copies of its own, nor turns anything grey.
@@ -470,7 +474,7 @@ void ZRPrintViewController::setPieChartImage(const QImage &pie, const QImage &li
 
 void ZRPrintViewController::printBtnHandler()
 {
-    GenericPrint(hostView, 50, 30, 0, 20, std::nullopt);
+    GenericPrint(*m_store, hostView, 50, 30, 0, 20, std::nullopt);
 }
 
 void ZRPrintViewController::closePressed()

@@ -35,9 +35,10 @@ class ZRPrintViewController : public QWidget
 
 public:
     // Prints `hostView` through the print dialog (modal); nothing when the dialog is cancelled.
-    // Without an orientation the dialog's own choice stands.
-    static void GenericPrint(QWidget *hostView, int topMargin, int bottomMargin, int leftMargin, int rightMargin,
-                             std::optional<bool> inLandscape);
+    // Without an orientation the dialog's own choice stands. A PDF file is never written over a
+    // file of `store`'s data set.
+    static void GenericPrint(const ZRData &store, QWidget *hostView, int topMargin, int bottomMargin, int leftMargin,
+                             int rightMargin, std::optional<bool> inLandscape);
     // Puts a picture of `hostView` at its on-screen size on the clipboard; whether it took it.
     static bool GenericChartToClipboard(QWidget *hostView);
     // The right-click menu of a chart's hosting view, at `pos` in it: "Print..." and "Copy".

@@ -226,10 +226,8 @@ void DashboardController2::reloadEvents()
 {
     // The editor's own save closes it; a reload from elsewhere (a phone's sync, the hourly timer)
     // leaves an editor still being filled in, or the change typed there is lost.
-    auto *editor = KWTEditEventPopover
-        ? qobject_cast<EditEventsCtl *>(KWTEditEventPopover->contentViewController())
-        : nullptr;
-    if (KWTEditEventPopover && KWTEditEventPopover->isShown() && (!editor || editor->hasSaved()))
+    if (KWTEditEventPopover && KWTEditEventPopover->isShown()
+        && EditEventsCtl::savedOrNone(KWTEditEventPopover->contentViewController()))
         KWTEditEventPopover->close();
     eventsTable->reloadData();
     updateEventButtons();

@@ -300,8 +300,6 @@ void ZRValueLogTable::zrrecordDelete()
         m_store.keepDeleteUndo([store = &m_store, snapshot, place] {
             auto &snapshots = store->appData->zrLogArray;
             snapshots.insert(std::min(place, snapshots.size()), snapshot);
-            // The charts' copy, made by the save without it, has it again.
-            store->sortZRArray(snapshots);
         });
     reloadData();
     QPointer<ZRValueLogTable> self(this);

@@ -7,6 +7,7 @@
 #include "Model/ZRItemDetailTexts.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRStoreMatching.h"
 #include "Model/ZRTagItems.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRItemEditorImages.h"
@@ -694,15 +695,9 @@ void EditAssetCategoryViewController::addTokenCLick()
         return;
     // The entry's own tag; when it has gone or been renamed since the menu was built, the first
     // tag of that name (none: the token has no tag behind it and is not stored).
-    ZRM_TagsPtr chosen;
-    if (const ZRM_ModelPtr data = m_store.appData) {
-        const auto byID = std::find_if(data->tags.cbegin(), data->tags.cend(), [&](const ZRM_TagsPtr &t) {
-            return t && t->ID == chosenID && t->name == title;
-        });
-        const auto byName = std::find_if(data->tags.cbegin(), data->tags.cend(),
-                                         [&title](const ZRM_TagsPtr &t) { return t && t->name == title; });
-        chosen = byID != data->tags.cend() ? *byID : byName != data->tags.cend() ? *byName : nullptr;
-    }
+    ZRM_TagsPtr chosen = m_store.getTagFromID(chosenID);
+    if (!chosen || chosen->name != title)
+        chosen = m_store.appData ? zrstore::firstWhere(m_store.appData->tags, &ZRM_Tags::name, title) : nullptr;
     const bool present = chosen ? std::any_of(tokenObjectArray.cbegin(), tokenObjectArray.cend(),
                                               [&chosen](const ZRM_TagsPtr &t) { return t && t->ID == chosen->ID; })
                                 : tokenFieldArray.contains(title);

@@ -421,7 +421,9 @@ private:
     // Journal, loan and event tabs.
     void buildActivityCommands();
     void reloadJournal();
+    // A saved loan's editor closes; reloadLoans shows the change (on "LoansUpdated").
     void reloadLoan();
+    void reloadLoans();
     void journalDeleteNotifHandler();
     void loanDeleteNotifHandler();
     void eventDeleteNotifHandler();

@@ -177,11 +177,8 @@ void InventoryViewController::buildActivityCommands()
     center.addObserver(ZRNotification::DashboardEventChange, this,
                        [this](const QVariant &) { reloadTabTable(eventsTable); });
     // The same for a loan the dashboard marks returned: its row, and the item row's loan corner.
-    center.addObserver(ZRNotification::LoansUpdated, this, [this](const QVariant &) {
-        reloadTabTable(loanTable);
-        reloadItemTable();
-        disableLoanMenuCommands(true);
-    });
+    // A loan saved here comes back this way too, after "LoanCategorySave" closed its editor.
+    center.addObserver(ZRNotification::LoansUpdated, this, [this](const QVariant &) { reloadLoans(); });
 }
 
 // --- Selected records ---------------------------------------------------------------------------
@@ -272,7 +269,12 @@ void InventoryViewController::reloadJournal()
 
 void InventoryViewController::reloadLoan()
 {
+    // The tab and the item rows follow on "LoansUpdated", which the editor posts next.
     KWTPopover::release(m_editLoanPopover);
+}
+
+void InventoryViewController::reloadLoans()
+{
     reloadTabTable(loanTable);
     // The loan corner of the item rows follows the item's loans.
     reloadItemTable();
@@ -282,8 +284,7 @@ void InventoryViewController::reloadLoan()
 void InventoryViewController::reloadEvent()
 {
     // "EventsSave" also comes from the hourly timer: an editor still being filled in stays.
-    auto *editor = m_editEventPopover ? qobject_cast<EditEventsCtl *>(m_editEventPopover->contentViewController()) : nullptr;
-    if (!editor || editor->hasSaved())
+    if (!m_editEventPopover || EditEventsCtl::savedOrNone(m_editEventPopover->contentViewController()))
         KWTPopover::release(m_editEventPopover);
     reloadTabTable(eventsTable);
 }
@@ -344,9 +345,7 @@ void InventoryViewController::loanDeleteNotifHandler()
     deleteLoanItem = nullptr;
     spdlog::info("DELETE loan {}", loan->name.toStdString());
     m_store.deleteLoan(loan);
-    reloadTabTable(loanTable);
-    reloadItemTable();
-    disableLoanMenuCommands(true);
+    reloadLoans();
     m_askDeleteLoanPopover->close();
     saveBehindOverlay(deleteButtonL, [] { ZRNotificationCenter::postNotification(ZRNotification::LoanDeleted); });
 }
@@ -365,9 +364,9 @@ void InventoryViewController::eventDeleteNotifHandler()
         QMutexLocker locker(&m_store.eventsLock());
         m_store.deleteEvent(event);
     }
-    reloadTabTable(eventsTable);
     m_askDeleteEventPopover->close();
     saveBehindOverlay(deleteButtonE, [] {});
+    // The events tab drops the row on this too, as for a delete on the dashboard.
     ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
 }
 
@@ -445,9 +444,7 @@ void InventoryViewController::returnLoanMenuHandler()
     loan->returned = true;
     // The row shows it at once (and leaves the list when returned loans are hidden), wherever
     // it is scrolled to.
-    reloadTabTable(loanTable);
-    reloadItemTable();
-    disableLoanMenuCommands(true);
+    reloadLoans();
     saveBehindOverlay(deleteButtonL, [loan] {
         ZRNotificationCenter::postNotification(ZRNotification::LoansUpdated, QVariant::fromValue(loan));
     });

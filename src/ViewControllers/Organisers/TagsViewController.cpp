@@ -10,8 +10,8 @@
 #include "Views/ZRMasterDetailBgView.h"
 
 #include <QResizeEvent>
-#include <QScopedValueRollback>
 #include <QSettings>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -69,8 +69,12 @@ void TagsViewController::willReload()
     const QStringList chosen = ZRItemFilterBox::splitTagIDs(filterVC->filterTagID);
     if (std::none_of(chosen.cbegin(), chosen.cend(), [this](const QString &ID) { return !store().getTagFromID(ID); }))
         return;
-    const QScopedValueRollback reloading(m_reloading, true);
-    filterVC->setFilteringMenus();
+    {
+        // The reload under way shows what the box now lets through: no second one.
+        const QSignalBlocker quiet(filterVC);
+        filterVC->setFilteringMenus();
+    }
+    takeFilterChoices();
 }
 
 // --- Tags -----------------------------------------------------------------------------------------
@@ -123,6 +127,12 @@ void TagsViewController::loadFilters()
 
 void TagsViewController::takeRebuiltFilters()
 {
+    if (takeFilterChoices())
+        reloadData();
+}
+
+bool TagsViewController::takeFilterChoices()
+{
     // The box offers only the records that exist: a stored choice of a location, category,
     // collection or packing list deleted since shows as "all", and narrows nothing either.
     zrtags::ItemConditions rebuilt = m_conditions;
@@ -134,10 +144,9 @@ void TagsViewController::takeRebuiltFilters()
     if (rebuilt.locationID == m_conditions.locationID && rebuilt.roomID == m_conditions.roomID
         && rebuilt.collectionID == m_conditions.collectionID && rebuilt.packingID == m_conditions.packingID
         && rebuilt.tagIDs == m_conditions.tagIDs)
-        return;
+        return false;
     m_conditions = rebuilt;
-    if (!m_reloading)
-        reloadData();
+    return true;
 }
 
 void TagsViewController::itemFilterFilterChanged(ItemFilterVC *)

@@ -43,10 +43,12 @@ protected:
 
 private:
     void layoutFilter();
-    // Takes the IDs the filter box kept when it rebuilt its choices from the settings.
+    // Takes the IDs the filter box kept when it rebuilt its choices from the settings, and shows
+    // what they let through.
     void takeRebuiltFilters();
+    // Takes the box's IDs; false when they narrow as before.
+    bool takeFilterChoices();
 
     zrtags::ItemConditions m_conditions;
-    bool m_reloading = false; // the box rebuilds its choices inside a reload, which shows them
     QRect m_itemsArea; // the item list's place before the filter takes its top
 };

@@ -297,11 +297,10 @@ void ReportsViewController::showMessageAt(QWidget *anchor, const QString &text)
 
 bool ReportsViewController::refuseFileOfTheDataSet(const QString &path, QWidget *anchor)
 {
-    if (!m_store.isFileOfTheDataSet(path))
-        return false;
-    showMessageAt(anchor, zrText("\"%1\" is a file of the data set; choose another name for the report.")
-                              .arg(QFileInfo(path).fileName()));
-    return true;
+    const auto refusal = zrreport::refusedTarget(m_store, path);
+    if (refusal)
+        showMessageAt(anchor, *refusal);
+    return refusal.has_value();
 }
 
 namespace {

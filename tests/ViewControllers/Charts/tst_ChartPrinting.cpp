@@ -1,6 +1,7 @@
 // Printing a chart on one page inside the margins, and copying its picture to the clipboard.
 
 #include "FileSizeLimit.h"
+#include "Model/ZRData.h"
 #include "PrintDialogs.h"
 #include "TestSupport.h"
 #include "TestWait.h"
@@ -9,7 +10,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -23,13 +26,24 @@
 
 namespace {
 
-// Prints `chart` as its print command does, into the PDF file `pdf`, the print dialog accepted at
-// once after `adjust` has set it up.
-void printChart(QWidget &chart, const QString &pdf, const std::function<void(QPrintDialog &)> &adjust = {})
+// Prints `chart` of `store` as its print command does, into the PDF file `pdf`, the print dialog
+// accepted at once after `adjust` has set it up.
+void printChart(const ZRData &store, QWidget &chart, const QString &pdf,
+                const std::function<void(QPrintDialog &)> &adjust = {})
 {
     printIntoFile(
         ZRPrintViewController::sharedPrinter(), pdf,
-        [&chart] { ZRPrintViewController::GenericPrint(&chart, 40, 200, 10, 10, true); }, adjust);
+        [&] { ZRPrintViewController::GenericPrint(store, &chart, 40, 200, 10, 10, true); }, adjust);
+}
+
+// The texts of the messages showing.
+QStringList shownMessages()
+{
+    QStringList texts;
+    for (QWidget *widget : QApplication::allWidgets())
+        if (auto *alert = qobject_cast<SimpleAlertViewController *>(widget); alert && alert->isVisible())
+            texts += alert->alertCtl->text().remove(QChar(0x200B));
+    return texts;
 }
 
 // A stand-in chart: red inside a one-point blue frame, so the printed extent can be measured.
@@ -52,7 +66,16 @@ class TestChartPrinting : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_root;
+    std::unique_ptr<ZRData> m_store;
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        m_store = std::make_unique<ZRData>(m_root.filePath(QStringLiteral("data")));
+        QVERIFY(!m_store->getApplicationData().has_value());
+    }
+
     void thePrintRectangleLiesInsideTheMargins()
     {
         // US Letter landscape with the charts' margins.
@@ -119,7 +142,7 @@ private Q_SLOTS:
         const PrinterSettingsKept kept(ZRPrintViewController::sharedPrinter());
         for (const auto &[copies, expected] : {std::pair{1, "Pages:\\s+1\\b"}, std::pair{3, "Pages:\\s+3\\b"}}) {
             const QString pdf = dir.filePath(QStringLiteral("copies%1.pdf").arg(copies));
-            printChart(chart, pdf, [copies = copies](QPrintDialog &dialog) {
+            printChart(*m_store, chart, pdf, [copies = copies](QPrintDialog &dialog) {
                 if (auto *spin = dialog.findChild<QSpinBox *>(QStringLiteral("copies")))
                     spin->setValue(copies);
             });
@@ -143,7 +166,7 @@ private Q_SLOTS:
         for (const QPrinter::ColorMode mode : {QPrinter::Color, QPrinter::GrayScale}) {
             printer.setColorMode(mode);
             const QString pdf = dir.filePath(QStringLiteral("mode%1.pdf").arg(int(mode)));
-            printChart(chart, pdf);
+            printChart(*m_store, chart, pdf);
             QPdfDocument printed;
             QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
             const QImage page = printed.render(0, QSize(396, 306));
@@ -165,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
         const PrinterSettingsKept kept(ZRPrintViewController::sharedPrinter());
         const QString pdf = dir.filePath(QStringLiteral("no such folder/chart.pdf"));
-        printChart(chart, pdf);
+        printChart(*m_store, chart, pdf);
         QVERIFY(!QFile::exists(pdf));
         const auto shownAlert = []() -> SimpleAlertViewController * {
             for (QWidget *window : QApplication::topLevelWidgets())
@@ -187,13 +210,43 @@ private Q_SLOTS:
         file.close();
         {
             FileSizeLimit full(200);
-            printChart(chart, earlier);
+            printChart(*m_store, chart, earlier);
         }
         KAVLO_TRY_VERIFY(shownAlert());
         const QString said = shownAlert()->alertCtl->text().remove(QChar(0x200B));
         QVERIFY2(said.startsWith(QStringLiteral("File too large")), qPrintable(said));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("earlier print"));
+    }
+
+    // A PDF printed over the data file, or a log of the data folder, would put itself in its
+    // place: refused, with the file's name, and the file stays as it was.
+    void aChartIsNeverPrintedOverAFileOfTheDataSet()
+    {
+        QVERIFY(!m_store->saveData(false).has_value());
+        const QString log = m_store->dataFolder() + QStringLiteral("/LOGS/kavlo.log");
+        QVERIFY(QDir().mkpath(QFileInfo(log).path()));
+        QFile logFile(log);
+        QVERIFY(logFile.open(QIODevice::WriteOnly) && logFile.write("a log line\n") > 0);
+        logFile.close();
+        Swatch chart;
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const PrinterSettingsKept kept(ZRPrintViewController::sharedPrinter());
+        for (const QString &target : {m_store->dataFilePath(), log}) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray before = file.readAll();
+            file.close();
+            const QString said = QStringLiteral("\"%1\" is a file of the data set").arg(QFileInfo(target).fileName());
+            printChart(*m_store, chart, target);
+            KAVLO_TRY_VERIFY(shownMessages().filter(said).size() == 1);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->findChild<SimpleAlertViewController *>())
+                    window->close();
+        }
     }
 
     void copyPutsAPictureOfTheChartsSizeOnTheClipboard()

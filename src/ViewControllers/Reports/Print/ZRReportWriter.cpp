@@ -1,5 +1,6 @@
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
 
+#include "Model/ZRData.h"
 #include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 #include "ViewControllers/Reports/Print/ZRReportPrintView.h"
@@ -130,6 +131,14 @@ std::optional<QString> writePdf(const ZRReportPrintView &view, const QString &pa
                                              QPageLayout::Point));
         },
         [&](QPainter &painter, const std::function<bool()> &nextPage) { view.drawPages(painter, nextPage); });
+}
+
+std::optional<QString> refusedTarget(const ZRData &store, const QString &path)
+{
+    if (!store.isFileOfTheDataSet(path))
+        return std::nullopt;
+    return zrText("\"%1\" is a file of the data set; choose another name for the report.")
+        .arg(QFileInfo(path).fileName());
 }
 
 std::optional<QString> saveCopy(const QString &source, const QString &destination)

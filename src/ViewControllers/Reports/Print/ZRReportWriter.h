@@ -10,6 +10,7 @@
 
 class QPainter;
 class QPdfWriter;
+class ZRData;
 class ZRReportPrintView;
 
 namespace zrreport {
@@ -25,6 +26,10 @@ std::optional<QString> writePdf(const ZRReportPrintView &view, const QString &pa
 std::optional<QString> writePdfPages(const QString &path, const QString &failure,
                                      const std::function<void(QPdfWriter &)> &setUp,
                                      const std::function<void(QPainter &, const std::function<bool()> &nextPage)> &draw);
+
+// Why no PDF may be written at `path`: it is a file of `store`'s data set (the data file, a
+// document's file or thumbnail, a log), which the PDF would replace. None when it may.
+std::optional<QString> refusedTarget(const ZRData &store, const QString &path);
 
 // Copies the report at `source` to `destination`, replacing a file there. The same file (by any
 // path) is nothing to do. None on success, else the reason.
