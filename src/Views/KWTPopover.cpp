@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QWindow>
@@ -182,6 +183,25 @@ void KWTPopoverWindow::resizeEvent(QResizeEvent *)
 {
     if (auto *background = findChild<KWTPopoverBackgroundView *>(QString(), Qt::FindDirectChildrenOnly))
         background->resize(size());
+}
+
+void KWTPopoverWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Only a Return or Enter the focused control let through reaches the window.
+    const bool plain = event->modifiers() == Qt::NoModifier
+        || (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        const QList<QPushButton *> buttons = findChildren<QPushButton *>();
+        for (QPushButton *button : buttons) {
+            if (!button->isDefault() || !button->isVisible() || button->window() != this)
+                continue;
+            if (button->isEnabled())
+                button->click();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // --- KWTPopoverClippingView ------------------------------------------------------------------

@@ -68,6 +68,9 @@ private:
 };
 
 // The popover's top-level window. It takes the keyboard focus only when allowed.
+// As in a dialog, a Return or Enter that the focused control leaves unhandled presses the
+// content's default button when that is shown and enabled. Controls that take Return themselves
+// (a multi-line text, a table's row editor, an open drop-down list) keep it.
 class KWTPopoverWindow : public QWidget
 {
     Q_OBJECT
@@ -81,6 +84,7 @@ public:
 protected:
     // The background is the window's content view and follows its size.
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPointer<KWTPopover> m_popover;

@@ -195,6 +195,7 @@ private Q_SLOTS:
     void savingExistingItemPostsAfterTheWrite();
     void savingNewItemPostsOnlyNewRecord();
     void longTextsAreSavedWhole();
+    void returnInAFieldSaves();
     void refusedInputChangesNothing();
     void failedWriteShowsStoreMessageAndPostsNothing();
     void itemDeletedWhileOpenIsNotSavedInto();
@@ -656,6 +657,21 @@ void TestEditAssetCategoryViewController::longTextsAreSavedWhole()
     QCOMPARE(sample.espresso->notes.size(), notes.size());
     QCOMPARE(sample.espresso->notes, notes);
     QCOMPARE(sample.espresso->desc, desc);
+}
+
+// Save is the editor's default button: Return in a field saves as a click on it does.
+void TestEditAssetCategoryViewController::returnInAFieldSaves()
+{
+    Sample sample;
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    retype(e->categoryNameCtl, QStringLiteral("Espresso machine II"));
+    kavlo::test::PostRecorder spy;
+    QTest::keyClick(e->categoryNameCtl, Qt::Key_Return);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
+    QVERIFY(kavlo::test::backgroundWorkDone(e));
+    QCOMPARE(spy.names(), (QStringList{"dataReFetched", "AssetCategorySave"}));
+    QCOMPARE(sample.espresso->Name, QStringLiteral("Espresso machine II"));
 }
 
 void TestEditAssetCategoryViewController::savingNewItemPostsOnlyNewRecord()

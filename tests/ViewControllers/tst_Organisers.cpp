@@ -227,6 +227,24 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::RoomsSave));
     }
 
+    // Save is the default button: Return in any of the editor's fields saves, once.
+    void returnInAnEditorFieldSavesOnce()
+    {
+        RoomsVC &rooms = show<RoomsVC>();
+        for (const QString &field : {QStringLiteral("name"), QStringLiteral("description")}) {
+            QTest::mouseClick(rooms.addButtonL, Qt::LeftButton);
+            ZRRecordEditor *editor = recordEditor();
+            QVERIFY(editor && rooms.editObjectPopover()->isShown());
+            editor->nameCtl->setText(field == "name" ? "Attic" : "Cellar");
+            PostRecorder posted;
+            QTest::keyClick(field == "name" ? editor->nameCtl : editor->descCtl, Qt::Key_Return);
+            KAVLO_TRY_VERIFY(!rooms.editObjectPopover());
+            QVERIFY(kavlo::test::backgroundWorkDone(&rooms));
+            QCOMPARE(posted.names(), QStringList({ZRNotification::dataReFetched, ZRNotification::RoomsSave}));
+        }
+        QCOMPARE(shownNames(), QStringList({"Attic", "Cellar"}));
+    }
+
     void collectionAndLocationEditorsWriteTheirRecords()
     {
         auto shelf = named<ZRMAssetLocation>("Shelf");

@@ -5,17 +5,22 @@
 #include "TestWait.h"
 #include "Views/KWTPopover.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QWindow>
 
@@ -102,6 +107,8 @@ private Q_SLOTS:
     void closingBehaviours_data();
     void closingBehaviours();
     void clickInMenuOfContentDoesNotClose();
+    void returnPressesTheDefaultButton_data();
+    void returnPressesTheDefaultButton();
     void contentSizeRestoredOnClose();
     void fadesInAndOut();
     void closeDuringFadeOutRunsBlocksOnce();
@@ -363,6 +370,89 @@ void TestKWTPopover::closingBehaviours()
     QCOMPARE(popover.isShown(), stillShown);
     QCOMPARE(closes, stillShown ? 0 : 1);
     QCOMPARE(popover.hasEventMonitor(), behavior != 0 && stillShown);
+}
+
+void TestKWTPopover::returnPressesTheDefaultButton_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("defaultButton"); // "shown", "disabled" or "hidden"
+    QTest::addColumn<bool>("pressed");
+
+    const int none = Qt::NoModifier;
+    QTest::newRow("line edit, Return") << "line" << int(Qt::Key_Return) << none << "shown" << true;
+    QTest::newRow("line edit, keypad Enter") << "line" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "shown" << true;
+    QTest::newRow("line edit, Ctrl-Return") << "line" << int(Qt::Key_Return) << int(Qt::ControlModifier) << "shown" << false;
+    QTest::newRow("spin box") << "spin" << int(Qt::Key_Return) << none << "shown" << true;
+    QTest::newRow("check box") << "check" << int(Qt::Key_Return) << none << "shown" << true;
+    QTest::newRow("closed drop-down") << "combo" << int(Qt::Key_Return) << none << "shown" << true;
+    QTest::newRow("another button") << "other" << int(Qt::Key_Return) << none << "shown" << true;
+    QTest::newRow("multi-line text keeps Return") << "text" << int(Qt::Key_Return) << none << "shown" << false;
+    QTest::newRow("open drop-down keeps Return") << "openCombo" << int(Qt::Key_Return) << none << "shown" << false;
+    QTest::newRow("default button disabled") << "line" << int(Qt::Key_Return) << none << "disabled" << false;
+    QTest::newRow("default button hidden") << "line" << int(Qt::Key_Return) << none << "hidden" << false;
+}
+
+void TestKWTPopover::returnPressesTheDefaultButton()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, defaultButton);
+    QFETCH(bool, pressed);
+
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    auto *form = new QWidget;
+    auto *line = new QLineEdit(form);
+    auto *text = new QPlainTextEdit(form);
+    auto *spin = new QSpinBox(form);
+    auto *check = new QCheckBox(QStringLiteral("Insured"), form);
+    auto *combo = new QComboBox(form);
+    combo->addItems({QStringLiteral("Attic"), QStringLiteral("Cellar")});
+    auto *other = new QPushButton(QStringLiteral("Cancel"), form);
+    auto *save = new QPushButton(QStringLiteral("Save"), form);
+    save->setDefault(true);
+    save->setEnabled(defaultButton != "disabled");
+    int row = 0;
+    for (QWidget *widget : std::initializer_list<QWidget *>{line, text, spin, check, combo, other, save})
+        widget->setGeometry(10, 10 + 40 * row++, 200, widget == text ? 36 : 28);
+    form->resize(220, 10 + 40 * row);
+    if (defaultButton == "hidden")
+        save->hide();
+
+    KWTPopover popover(form);
+    popover.setAnimates(false);
+    popover.setCanBecomeKey(true);
+    popover.setBehavior(KWTPopoverBehaviorTransient);
+    QSignalSpy saved(save, &QPushButton::clicked);
+    QSignalSpy cancelled(other, &QPushButton::clicked);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QVERIFY(QTest::qWaitForWindowActive(popover.popoverWindow()));
+
+    const QHash<QString, QWidget *> targets{{"line", line},   {"text", text},   {"spin", spin},     {"check", check},
+                                            {"combo", combo}, {"other", other}, {"openCombo", combo}};
+    QWidget *target = targets.value(focus);
+    QVERIFY(target);
+    target->setFocus();
+    KAVLO_TRY_COMPARE(QApplication::focusWidget(), target);
+    if (focus == "openCombo") {
+        combo->showPopup();
+        KAVLO_TRY_VERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        KAVLO_TRY_VERIFY(!combo->view()->isVisible());
+        QCOMPARE(combo->currentIndex(), 1); // the list took Return for its choice
+    } else {
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
+
+    QCOMPARE(saved.count(), pressed ? 1 : 0);
+    QCOMPARE(cancelled.count(), 0);
+    if (focus == "text")
+        QCOMPARE(text->toPlainText(), QStringLiteral("\n"));
+    QVERIFY(popover.isShown()); // the key itself closes nothing
 }
 
 void TestKWTPopover::clickInMenuOfContentDoesNotClose()

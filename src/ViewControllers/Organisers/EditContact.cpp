@@ -131,7 +131,6 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
 
     connect(saveButton, &QPushButton::clicked, this, &EditContact::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &EditContact::cancelButtonClick);
-    connect(categoryNameCtl, &QLineEdit::returnPressed, this, &EditContact::saveButtonClick);
     connect(deleteImageButton, &QPushButton::clicked, this, &EditContact::deleteImageClick);
     connect(photoCtl, &DXAvatarImageView::clickAction, this, [this] { imageClick(); });
     connect(photoCtl, &DXAvatarImageView::dropComplete, this, &EditContact::takeDroppedPhoto);

@@ -68,7 +68,6 @@ ZRRecordEditor::ZRRecordEditor(ZRData &store, const Kind &kind, QWidget *parent)
 
     connect(saveButton, &QPushButton::clicked, this, &ZRRecordEditor::saveButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &ZRRecordEditor::cancelButtonClick);
-    connect(nameCtl, &QLineEdit::returnPressed, this, &ZRRecordEditor::saveButtonClick);
     adjustSize();
 }
 
