@@ -8,6 +8,7 @@
 // links to them, so a run costs no second copy on disk.
 
 #include "BenchDataSet.h"
+#include "BenchMain.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -263,9 +264,5 @@ BENCHMARK(BM_RestoreOfThatBackup)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QCoreApplication>(argc, argv);
 }

@@ -1,11 +1,11 @@
 // The bulk photo import panel choosing a folder of 200 camera-sized photos (12-megapixel JPEGs):
 // the time the window waits for the list (BM_ChooseFolder), and the time until every row shows its
 // preview, read on a worker meanwhile (BM_ChooseFolderAllPreviews).
-// Run with QT_QPA_PLATFORM=offscreen.
 
 #include "Model/ZRData.h"
 #include "ViewControllers/Inventory/BulkImportPanelVC.h"
 
+#include "BenchMain.h"
 #include "BenchPhotos.h"
 
 #include <QApplication>
@@ -73,11 +73,5 @@ BENCHMARK(BM_ChooseFolderAllPreviews)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QApplication>(argc, argv);
 }

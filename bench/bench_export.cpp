@@ -4,6 +4,7 @@
 //   build/bench/bench_export
 
 #include "BenchDataSet.h"
+#include "BenchMain.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -85,10 +86,6 @@ BENCHMARK(BM_CsvExportAgainstLineByLine)->Arg(10000)->Arg(100000)->UseManualTime
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QCoreApplication>(
+        argc, argv, [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
 }

@@ -1,10 +1,10 @@
 // The document popover's Pictures grid over a folder of 5,000 photos: scrolling asks the model
 // for a page of tiles on the main thread, which must take far less than a frame (16 ms) because
 // nothing is decoded there; listing the folder and reading each thumbnail run on workers.
-// Run with QT_QPA_PLATFORM=offscreen.
 
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
 
+#include "BenchMain.h"
 #include "BenchPhotos.h"
 
 #include <QApplication>
@@ -78,9 +78,5 @@ BENCHMARK(BM_ReadThumbnail)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QApplication>(argc, argv);
 }

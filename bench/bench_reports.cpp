@@ -6,6 +6,7 @@
 // item's value from the newest snapshot (which holds one for each item) and its place.
 
 #include "BenchDataSet.h"
+#include "BenchMain.h"
 #include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
@@ -99,11 +100,5 @@ BENCHMARK(BM_SummaryReportPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillis
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QGuiApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // an item message that carries a phone-sized photo.
 
 #include "BenchDataSet.h"
+#include "BenchMain.h"
 #include "Model/ImportModel.h"
 #include "Sync/Formats/SYNC_Records.h"
 
@@ -42,8 +43,5 @@ BENCHMARK(BM_DecodeItemWithPhoto)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarksIn<QCoreApplication>(argc, argv);
 }
