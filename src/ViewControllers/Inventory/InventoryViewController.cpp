@@ -617,6 +617,12 @@ void InventoryViewController::reloadTabTable(HoverTableView *table)
         tabs->reloadEvents();
 }
 
+void InventoryViewController::reloadItemRows()
+{
+    reloadItemTable();
+    disableLoanMenuCommands(true);
+}
+
 void InventoryViewController::disableLoanMenuCommands(bool disable)
 {
     for (QAction *action : {loanEditMenu, loanDeleteMenu, loanReturnMenu})

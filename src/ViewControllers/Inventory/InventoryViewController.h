@@ -375,6 +375,9 @@ private:
     void flipSortDirection(bool &flag, const QString &key, QAbstractButton *control,
                            const std::function<void()> &reload, bool disablesLoanMenu);
     void reloadItemTable();
+    // The item rows again after a change to what they show (a picture, a loan corner, the order),
+    // with the loan commands off until a loan row is chosen again.
+    void reloadItemRows();
     // Hands the filter box's choices to the item rows; returns whether they changed.
     bool applyItemFilters();
     void reloadTabTable(HoverTableView *table);

@@ -277,8 +277,7 @@ void InventoryViewController::reloadLoans()
 {
     reloadTabTable(loanTable);
     // The loan corner of the item rows follows the item's loans.
-    reloadItemTable();
-    disableLoanMenuCommands(true);
+    reloadItemRows();
 }
 
 void InventoryViewController::reloadEvent()

@@ -285,8 +285,7 @@ void InventoryViewController::documentSavedNotifHandler()
     itemDetails->tabs->documentPanel->clearPreview();
     KWTPopover::release(m_importMediaPopover);
     itemDetails->tabs->reloadDocuments();
-    reloadItemTable();
-    disableLoanMenuCommands(true);
+    reloadItemRows();
 }
 
 // --- The image editor -----------------------------------------------------------------------------------
@@ -355,8 +354,7 @@ void InventoryViewController::documentDeleteNotifHandler()
     itemDetails->tabs->documentPanel->clearPreview();
     itemDetails->tabs->reloadDocuments();
     if (primaryChanged) {
-        reloadItemTable();
-        disableLoanMenuCommands(true);
+        reloadItemRows();
     }
     if (m_askDeleteDocumentPopover->isShown())
         m_askDeleteDocumentPopover->close();
@@ -406,8 +404,7 @@ void InventoryViewController::deleteDocumentFile(const ZRM_InventoryDocumentPtr 
     itemDetails->tabs->documentPanel->clearPreview();
     itemDetails->tabs->reloadDocuments();
     // The item's row may show this document's picture (its primary document's, or its first).
-    reloadItemTable();
-    disableLoanMenuCommands(true);
+    reloadItemRows();
     saveDocumentChange(itemDetails->tabs->documentPanel->docImageDeleteButton,
                        [this, document, path, thumbnail](bool saved) {
                            if (saved)
@@ -415,8 +412,7 @@ void InventoryViewController::deleteDocumentFile(const ZRM_InventoryDocumentPtr 
                            document->path = path;
                            document->thumbnail = thumbnail;
                            itemDetails->tabs->reloadDocuments();
-                           reloadItemTable();
-                           disableLoanMenuCommands(true);
+                           reloadItemRows();
                        });
 }
 
@@ -429,9 +425,8 @@ void InventoryViewController::mainDocumentChanged()
         return;
     QCheckBox *box = itemDetails->tabs->documentPanel->mainDocumentCeckbox;
     selectedInventoryItem->PrimaryDocumentID = box->isChecked() ? document->ID : QString();
-    reloadItemTable();
+    reloadItemRows();
     box->setEnabled(false);
-    disableLoanMenuCommands(true);
     saveDocumentChange(box, nullptr);
 }
 

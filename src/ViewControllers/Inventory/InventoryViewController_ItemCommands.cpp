@@ -151,8 +151,7 @@ void InventoryViewController::inventoryItemDeleteNotifHandler()
                     item->sortOrder = sortOrder;
             });
         }
-        reloadItemTable();
-        disableLoanMenuCommands(true);
+        reloadItemRows();
     }
     deleteInventoryItem = nullptr;
     if (m_askDeletePopover)

@@ -240,8 +240,7 @@ void InventoryViewController::addedNewInventoryItemNotifHandler(const QVariant &
         }
     }
 
-    reloadItemTable();
-    disableLoanMenuCommands(true);
+    reloadItemRows();
     // The row of the new item in the rows shown (a search may still narrow them).
     const int shownRow = m_itemRows.rowOfItemID(m_editedItemInventoryItemID);
     const int target = shownRow >= 0 ? shownRow : qMin(position, tableViewA->numberOfRows() - 1);
