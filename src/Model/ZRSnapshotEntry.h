@@ -52,8 +52,8 @@ QList<QV_InventoryItemPtr> trackedItems(const ZRM_Model *model);
 
 // Rows of a new snapshot: each tracked item's value in `previous` (else its purchase price),
 // lowered by its yearly depreciation for the whole months from `previous`'s month to `today`,
-// never below 0, in whole cents as shown. Without a previous snapshot, the purchase prices. All pre-filled, unless the
-// depreciation took at least one whole unit off.
+// never below 0, in whole cents as shown. Without a previous snapshot, the purchase prices. All
+// pre-filled, unless the depreciation took at least one whole unit off.
 QList<EntryCategoryValue> proposedRows(const ZRM_Model *model, const ZRM_ZRLog *previous, const QDate &today);
 
 // Rows of an existing snapshot: one per item tracked now, with the value the snapshot holds for
