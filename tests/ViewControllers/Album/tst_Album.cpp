@@ -437,6 +437,26 @@ private Q_SLOTS:
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
 
+    void dragCarriesOnlyAFileThatIsThere()
+    {
+        // A document whose file was deleted (no path) and one whose file is gone from the folder.
+        const auto withoutPath = addDocument(QStringLiteral("Without path"), m_item);
+        QFile::remove(withoutPath->path);
+        withoutPath->path.clear();
+        const auto gone = addDocument(QStringLiteral("Gone"), m_item);
+        QFile::remove(gone->path);
+        const auto there = addDocument(QStringLiteral("There"), m_item);
+        AlbumViewController &album = openAlbum();
+
+        QMimeData mime;
+        for (int item : {0, 1}) {
+            QVERIFY2(!album.writeItemsAtIndexPaths({{0, item}}, &mime), qPrintable(QString::number(item)));
+            QVERIFY(!mime.hasUrls());
+        }
+        QVERIFY(album.writeItemsAtIndexPaths({{0, 0}, {0, 1}, {0, 2}}, &mime));
+        QCOMPARE(mime.urls(), (QList<QUrl>{QUrl::fromLocalFile(there->path)}));
+    }
+
     void detailsAndItemPopoversToggleAndSaveRebuilds()
     {
         addDocument(QStringLiteral("Old name"), m_item);
