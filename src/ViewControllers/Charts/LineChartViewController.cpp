@@ -536,8 +536,12 @@ void LineChartViewController::configureAxes()
     const bool bars = m_displayStackChart && m_chartDisplayType == int(zrlinechart::ChartType::AllItems);
     const zrchart::ValueExtent extent = zrchart::lineValueExtent(m_dataArray, false, bars);
     const std::optional<zrchart::ValueAxis> axis = zrchart::lineValueAxis(extent.maximum, extent.minimum);
-    if (!axis)
-        return; // values too small for a step: the ranges stay
+    if (!axis) {
+        // Values too small for a step: no amount is labelled (none of the last chart's stays
+        // beside these values), and the ranges stay.
+        clearCategories(m_yAxis);
+        return;
+    }
     const ZRCurrencyFormatter formatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
     setValueLabels(m_yAxis, *axis, [&](double value) { return formatter.stringFromNumber(value); });
     xRangeFromScale();

@@ -216,6 +216,22 @@ private Q_SLOTS:
         QVERIFY(chart->yAxis()->categoriesLabels().isEmpty());
     }
 
+    void valuesTooSmallForAStepLeaveNoValueLabels()
+    {
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QVERIFY(!chart->yAxis()->categoriesLabels().isEmpty());
+        // No tag chosen: the tag chart sums nothing, 0 in every month. The amounts labelled for the
+        // all-items chart must not stay beside it.
+        QSettings().setValue(QStringLiteral("LnChartType"), 2);
+        store().selectedTagIDs.clear();
+        ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
+        QCOMPARE(points(*chart, Plot::Tarnel).first().y(), 0.0);
+        QCOMPARE(chart->yAxis()->categoriesLabels(), QStringList());
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(chart->yAxis()->categoriesLabels(), QStringList());
+    }
+
     void bothInstancesFollowTheStore()
     {
         auto section = shownChart();
