@@ -824,6 +824,10 @@ QPointF LineChartViewController::viewPositionOf(Plot plot, int index) const
 
 void LineChartViewController::chartClicked(const QPoint &viewPos)
 {
+    // Only what the plot area shows can be clicked: a month outside the time scale's window lies
+    // beside it, under the axes.
+    const QRectF shownArea =
+        hostView->mapFromScene(m_chart->mapToScene(m_chart->plotArea())).boundingRect().adjusted(-1, -1, 1, 1);
     // Symbols first, the top-most plot first.
     for (Plot plot : {Plot::Liabilities, Plot::Assets, Plot::Tarnel}) {
         if (!isPlotVisible(plot))
@@ -834,6 +838,8 @@ void LineChartViewController::chartClicked(const QPoint &viewPos)
             if (!zrlinechart::plotValue(plot, m_chartDisplayType, m_displayStackChart, m_dataArray.at(i)))
                 continue;
             const QPointF at = viewPositionOf(plot, i);
+            if (!shownArea.contains(at))
+                continue;
             const double distance = std::hypot(at.x() - viewPos.x(), at.y() - viewPos.y());
             if (distance <= bestDistance) {
                 best = i;
@@ -847,7 +853,7 @@ void LineChartViewController::chartClicked(const QPoint &viewPos)
     }
     const QPointF inChart = m_chart->mapFromScene(hostView->mapToScene(viewPos));
     for (Plot plot : {Plot::StackedLiabilities, Plot::StackedAssets}) {
-        if (!isPlotVisible(plot))
+        if (!isPlotVisible(plot) || !shownArea.contains(viewPos))
             continue;
         const QPointF value = m_chart->mapToValue(inChart, m_plots.value(int(plot)).area);
         const int index = zrlinechart::nearestIndex(m_dataArray, value.x());

@@ -404,6 +404,29 @@ private Q_SLOTS:
         QCOMPARE(chart->selectedIndex(), -1);
     }
 
+    void aMonthOutsideTheTimeScalesWindowCannotBeClicked()
+    {
+        // Twelve months in sight: March 2015 lies left of the plot area, under the amounts.
+        QSettings().setValue(QStringLiteral("dateRange"), 2);
+        QSettings().setValue(QStringLiteral("zrStackedChart"), true);
+        auto chart = shownChart();
+        QVERIFY(chart);
+        const QRectF area = chart->hostView->mapFromScene(chart->hostView->chart()->plotArea()).boundingRect();
+        const QPointF hidden = chart->viewPositionOf(Plot::Tarnel, 0);
+        QVERIFY(hidden.x() < area.left());
+        clickAt(*chart, hidden);
+        // Its assets bar, hidden as well.
+        clickAt(*chart, (chart->viewPositionOf(Plot::Goal, 0) + chart->viewPositionOf(Plot::StackedAssets, 0)) / 2);
+        QVERIFY(!chart->pointAnnotationPopover);
+        QCOMPARE(chart->selectedIndex(), -1);
+
+        // April, the first month in sight, is still there to click.
+        clickAt(*chart, chart->viewPositionOf(Plot::Tarnel, 1));
+        KAVLO_TRY_VERIFY(chart->pointAnnotationPopover && chart->pointAnnotationPopover->isShown());
+        QCOMPARE(chart->selectedIndex(), 1);
+        KWTPopover::release(chart->pointAnnotationPopover);
+    }
+
     void theSettingsPopoverStoresEachChoiceAndAnnouncesIt()
     {
         auto chart = shownChart();
