@@ -144,8 +144,10 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     layout->addLayout(buttons);
 }
 
-QImage ZRDocumentPanelView::previewOfFile(const QString &path, const QSize &size)
+QImage ZRDocumentPanelView::previewOfFile(const QString &path, const QSize &size, bool *isPicture)
 {
+    if (isPicture)
+        *isPicture = false;
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QImage();
     // Read no more pixels than the well can show on a dense screen: a large photo decodes fast
@@ -153,15 +155,18 @@ QImage ZRDocumentPanelView::previewOfFile(const QString &path, const QSize &size
     QImageReader reader(path);
     if (reader.canRead()) {
         const QImage picture = ZRImage::readUprightWithin(reader, size * 2);
-        if (!picture.isNull())
+        if (!picture.isNull()) {
+            if (isPicture)
+                *isPicture = true;
             return picture;
+        }
     }
     return DocumentFileHandler::getThumbnailFromFile2(path, QSizeF(size), false);
 }
 
 bool ZRDocumentPanelView::showPreviewOfFile(const QString &path)
 {
-    const QImage preview = previewOfFile(path, documentPreview->size());
+    const QImage preview = previewOfFile(path, documentPreview->size(), &m_previewIsPicture);
     documentPreview->setImage(preview);
     return !preview.isNull();
 }
@@ -169,6 +174,7 @@ bool ZRDocumentPanelView::showPreviewOfFile(const QString &path)
 void ZRDocumentPanelView::clearPreview()
 {
     documentPreview->clear();
+    m_previewIsPicture = false;
 }
 
 bool ZRDocumentPanelView::hasPreview() const

@@ -33,9 +33,12 @@ public:
     bool showPreviewOfFile(const QString &path);
     void clearPreview();
     bool hasPreview() const;
+    // Whether the last preview shown was the file read as a picture (not a page or an icon).
+    bool previewIsPicture() const { return m_previewIsPicture; }
 
     // The preview of a file for a view of `size` logical points; null when there is none.
-    static QImage previewOfFile(const QString &path, const QSize &size);
+    // `isPicture`, when given, tells whether it is the file read as a picture.
+    static QImage previewOfFile(const QString &path, const QSize &size, bool *isPicture = nullptr);
 
     QPointer<ZRImageView> documentPreview;
     QPointer<QLabel> quickLookLabel;
@@ -72,5 +75,6 @@ private:
     void showFailure(const QString &text);
 
     ZRM_InventoryDocumentPtr m_document;
+    bool m_previewIsPicture = false;
     QPointer<KWTPopover> m_messagePopover;
 };
