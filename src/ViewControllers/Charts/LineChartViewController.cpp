@@ -536,14 +536,15 @@ void LineChartViewController::configureAxes()
     const bool bars = m_displayStackChart && m_chartDisplayType == int(zrlinechart::ChartType::AllItems);
     const zrchart::ValueExtent extent = zrchart::lineValueExtent(m_dataArray, false, bars);
     const std::optional<zrchart::ValueAxis> axis = zrchart::lineValueAxis(extent.maximum, extent.minimum);
-    if (!axis) {
+    if (axis) {
+        const ZRCurrencyFormatter formatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
+        setValueLabels(m_yAxis, *axis, [&](double value) { return formatter.stringFromNumber(value); });
+    } else {
         // Values too small for a step: no amount is labelled (none of the last chart's stays
-        // beside these values), and the ranges stay.
+        // beside these values) and the value range fitted to them stays; the time scale still
+        // chooses the months in sight.
         clearCategories(m_yAxis);
-        return;
     }
-    const ZRCurrencyFormatter formatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
-    setValueLabels(m_yAxis, *axis, [&](double value) { return formatter.stringFromNumber(value); });
     xRangeFromScale();
 }
 

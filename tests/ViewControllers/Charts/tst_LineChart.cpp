@@ -216,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(chart->yAxis()->categoriesLabels().isEmpty());
     }
 
-    void valuesTooSmallForAStepLeaveNoValueLabels()
+    void valuesTooSmallForAStepLeaveNoValueLabelsButKeepTheTimeScale()
     {
         auto chart = shownChart();
         QVERIFY(chart);
@@ -230,6 +230,14 @@ private Q_SLOTS:
         QCOMPARE(chart->yAxis()->categoriesLabels(), QStringList());
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
         QCOMPARE(chart->yAxis()->categoriesLabels(), QStringList());
+
+        // The time scale still chooses the months in sight: twelve, ending at the newest.
+        chart->timeScaleCtl->setSelectedSegment(2);
+        chart->timeScaleChanged(2);
+        const double last = 2016 * 12 + 4;
+        QCOMPARE(chart->xStartLocation(), last - 12);
+        QCOMPARE(chart->xAxis()->max() - chart->xAxis()->min(), 12 * 1.03);
+        QVERIFY(chart->yAxis()->min() < 0 && chart->yAxis()->max() > 0);
     }
 
     void bothInstancesFollowTheStore()
