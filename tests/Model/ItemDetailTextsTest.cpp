@@ -139,7 +139,7 @@ TEST(ItemSelectionRules, DocumentButtonsAndImageEditing)
     EXPECT_FALSE(some.enabled.contains("docImageEditButton"));
     EXPECT_EQ(zritemselection::forDocumentWithFile().imageNames.value("docopenExternalButton"), "EyeN");
 
-    // Offered for a JPEG or PNG file read as a picture; not for one whose preview is an icon.
+    // Offered for a JPEG or PNG file that is a picture; not for another file so named.
     const struct { const char *path; bool picture; bool editable; } cases[] = {
         {"/data/A1.PNG", true, true}, {"/data/A1.jpg", true, true}, {"/data/A1.jpeg", true, false},
         {"/data/A1.pdf", false, false}, {"/data/png", true, false}, {"/data/A1.jpg", false, false},

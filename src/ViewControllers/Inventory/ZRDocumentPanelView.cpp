@@ -154,12 +154,12 @@ QImage ZRDocumentPanelView::previewOfFile(const QString &path, const QSize &size
     // at a fraction of its size.
     QImageReader reader(path);
     if (reader.canRead()) {
+        // Known from the header: a picture too large for the reader's limit is still one.
+        if (isPicture)
+            *isPicture = true;
         const QImage picture = ZRImage::readUprightWithin(reader, size * 2);
-        if (!picture.isNull()) {
-            if (isPicture)
-                *isPicture = true;
+        if (!picture.isNull())
             return picture;
-        }
     }
     return DocumentFileHandler::getThumbnailFromFile2(path, QSizeF(size), false);
 }

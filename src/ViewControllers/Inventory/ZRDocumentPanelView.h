@@ -33,11 +33,12 @@ public:
     bool showPreviewOfFile(const QString &path);
     void clearPreview();
     bool hasPreview() const;
-    // Whether the last preview shown was the file read as a picture (not a page or an icon).
+    // Whether the file of the last preview shown is a picture the image reader knows by its
+    // header (not a page, nor an icon of another kind of file).
     bool previewIsPicture() const { return m_previewIsPicture; }
 
     // The preview of a file for a view of `size` logical points; null when there is none.
-    // `isPicture`, when given, tells whether it is the file read as a picture.
+    // `isPicture`, when given, tells whether the file is a picture the image reader knows.
     static QImage previewOfFile(const QString &path, const QSize &size, bool *isPicture = nullptr);
 
     QPointer<ZRImageView> documentPreview;
