@@ -7,6 +7,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "UrlCatcher.h"
@@ -21,7 +22,6 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRSegmentedControl.h"
 
-#include <QBuffer>
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,24 +45,6 @@ QString savedPicture(const QString &path, const QColor &colour, const QSize &siz
     image.fill(colour);
     image.save(path, "JPG");
     return path;
-}
-
-// A JPEG picture of `stored` whose Exif orientation tag says how to turn it upright (3, 6, 8).
-bool savedWithOrientation(const QString &path, const QImage &stored, quint16 orientation)
-{
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (!stored.save(&buffer, "JPG") || !jpeg.startsWith("\xFF\xD8"))
-        return false;
-    // One big-endian IFD with the one tag 0x0112 (a SHORT), right after the start of image.
-    QByteArray exif("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01", 24);
-    exif.append(char(orientation >> 8)).append(char(orientation & 0xFF)).append(QByteArray(6, '\0'));
-    QByteArray segment("\xFF\xE1");
-    segment.append(char((exif.size() + 2) >> 8)).append(char((exif.size() + 2) & 0xFF)).append(exif);
-    jpeg.insert(2, segment);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size();
 }
 
 } // namespace
@@ -377,7 +359,7 @@ private Q_SLOTS:
         const QString path = m_root.path() + QStringLiteral("/turned-%1.jpg").arg(orientation);
         QImage stored(300, 200, QImage::Format_RGB32);
         stored.fill(Qt::darkGreen);
-        QVERIFY(savedWithOrientation(path, stored, quint16(orientation)));
+        QVERIFY(kavlo::test::writeTaggedJpeg(path, stored, quint16(orientation)));
 
         // Read on the main thread, and by the preview work: both give the upright size.
         AAPLImageFile direct(QUrl::fromLocalFile(path));
