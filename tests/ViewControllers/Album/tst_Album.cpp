@@ -21,6 +21,7 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRSegmentedControl.h"
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,6 +45,24 @@ QString savedPicture(const QString &path, const QColor &colour, const QSize &siz
     image.fill(colour);
     image.save(path, "JPG");
     return path;
+}
+
+// A JPEG picture of `stored` whose Exif orientation tag says how to turn it upright (3, 6, 8).
+bool savedWithOrientation(const QString &path, const QImage &stored, quint16 orientation)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!stored.save(&buffer, "JPG") || !jpeg.startsWith("\xFF\xD8"))
+        return false;
+    // One big-endian IFD with the one tag 0x0112 (a SHORT), right after the start of image.
+    QByteArray exif("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01", 24);
+    exif.append(char(orientation >> 8)).append(char(orientation & 0xFF)).append(QByteArray(6, '\0'));
+    QByteArray segment("\xFF\xE1");
+    segment.append(char((exif.size() + 2) >> 8)).append(char((exif.size() + 2) & 0xFF)).append(exif);
+    jpeg.insert(2, segment);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size();
 }
 
 } // namespace
@@ -341,6 +360,36 @@ private Q_SLOTS:
         QVERIFY(!none.createImageSource());
     }
 
+    void sizeIsThatOfThePictureAsShown_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("shown");
+        // A 300 × 200 picture stored with an orientation tag.
+        QTest::newRow("turned right (6)") << 6 << QSize(200, 300);
+        QTest::newRow("turned left (8)") << 8 << QSize(200, 300);
+        QTest::newRow("upside down (3)") << 3 << QSize(300, 200);
+    }
+
+    void sizeIsThatOfThePictureAsShown()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QSize, shown);
+        const QString path = m_root.path() + QStringLiteral("/turned-%1.jpg").arg(orientation);
+        QImage stored(300, 200, QImage::Format_RGB32);
+        stored.fill(Qt::darkGreen);
+        QVERIFY(savedWithOrientation(path, stored, quint16(orientation)));
+
+        // Read on the main thread, and by the preview work: both give the upright size.
+        AAPLImageFile direct(QUrl::fromLocalFile(path));
+        QCOMPARE(QSize(direct.pixelsWide(), direct.pixelsHigh()), shown);
+        QCOMPARE(direct.dimensionsDescription(), QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height()));
+        AAPLImageFile previewed(QUrl::fromLocalFile(path));
+        previewed.requestPreviewImage();
+        KAVLO_TRY_VERIFY(previewed.previewAttempted());
+        QCOMPARE(previewed.knownPixelSize(), shown);
+        QCOMPARE(previewed.previewImage().size(), shown.scaled(160, 160, Qt::KeepAspectRatio));
+    }
+
     // --- Actions --------------------------------------------------------------------------------
 
     void openRevealJumpAndDrag()
@@ -386,6 +435,26 @@ private Q_SLOTS:
         QVERIFY(opener.opened.isEmpty());
         QVERIFY(album.messagePopover && album.messagePopover->isShown());
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    void dragCarriesOnlyAFileThatIsThere()
+    {
+        // A document whose file was deleted (no path) and one whose file is gone from the folder.
+        const auto withoutPath = addDocument(QStringLiteral("Without path"), m_item);
+        QFile::remove(withoutPath->path);
+        withoutPath->path.clear();
+        const auto gone = addDocument(QStringLiteral("Gone"), m_item);
+        QFile::remove(gone->path);
+        const auto there = addDocument(QStringLiteral("There"), m_item);
+        AlbumViewController &album = openAlbum();
+
+        QMimeData mime;
+        for (int item : {0, 1}) {
+            QVERIFY2(!album.writeItemsAtIndexPaths({{0, item}}, &mime), qPrintable(QString::number(item)));
+            QVERIFY(!mime.hasUrls());
+        }
+        QVERIFY(album.writeItemsAtIndexPaths({{0, 0}, {0, 1}, {0, 2}}, &mime));
+        QCOMPARE(mime.urls(), (QList<QUrl>{QUrl::fromLocalFile(there->path)}));
     }
 
     void detailsAndItemPopoversToggleAndSaveRebuilds()
