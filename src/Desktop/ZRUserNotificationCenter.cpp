@@ -1,6 +1,7 @@
 #include "Desktop/ZRUserNotificationCenter.h"
 
 #include "Model/ZRClock.h"
+#include "Model/ZRJsonMapping.h"
 #include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 
@@ -50,18 +51,35 @@ QJsonObject toJson(const ZRUserNotification &n)
     };
 }
 
-ZRUserNotification fromJson(const QJsonObject &o)
+// Texts go through the data file's reader, which keeps a U+FEFF that opens a text.
+QString textOf(const rapidjson::Value &o, const char *key)
+{
+    QString text;
+    const auto member = o.FindMember(key);
+    if (member != o.MemberEnd())
+        zrjson::Codec<QString>::read(text, member->value);
+    return text;
+}
+
+QDateTime dateOf(const rapidjson::Value &o, const char *key)
+{
+    return QDateTime::fromString(textOf(o, key), Qt::ISODate);
+}
+
+ZRUserNotification fromJson(const rapidjson::Value &o)
 {
     ZRUserNotification n;
-    n.identifier = o.value(QStringLiteral("identifier")).toString();
-    n.title = o.value(QStringLiteral("title")).toString();
-    n.subtitle = o.value(QStringLiteral("subtitle")).toString();
-    n.informativeText = o.value(QStringLiteral("informativeText")).toString();
-    n.deliveryDate = QDateTime::fromString(o.value(QStringLiteral("deliveryDate")).toString(), Qt::ISODate);
-    n.deliveryRepeatMonths = o.value(QStringLiteral("deliveryRepeatMonths")).toInt();
-    n.soundName = o.value(QStringLiteral("soundName")).toString();
-    n.showsButtons = o.value(QStringLiteral("showsButtons")).toBool();
-    n.seriesStart = QDateTime::fromString(o.value(QStringLiteral("seriesStart")).toString(), Qt::ISODate);
+    n.identifier = textOf(o, "identifier");
+    n.title = textOf(o, "title");
+    n.subtitle = textOf(o, "subtitle");
+    n.informativeText = textOf(o, "informativeText");
+    n.deliveryDate = dateOf(o, "deliveryDate");
+    const auto months = o.FindMember("deliveryRepeatMonths");
+    n.deliveryRepeatMonths = months != o.MemberEnd() && months->value.IsInt() ? months->value.GetInt() : 0;
+    n.soundName = textOf(o, "soundName");
+    const auto buttons = o.FindMember("showsButtons");
+    n.showsButtons = buttons != o.MemberEnd() && buttons->value.IsBool() && buttons->value.GetBool();
+    n.seriesStart = dateOf(o, "seriesStart");
     if (!n.seriesStart.isValid())
         n.seriesStart = n.deliveryDate;
     return n;
@@ -113,9 +131,16 @@ void ZRUserNotificationCenter::load()
     QFile file(m_storePath);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QJsonArray array = QJsonDocument::fromJson(file.readAll()).array();
-    for (const QJsonValue &value : array) {
-        ZRUserNotification n = fromJson(value.toObject());
+    const QByteArray bytes = file.readAll();
+    // Iterative: no nesting in a damaged file can exhaust the stack.
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseIterativeFlag>(bytes.constData(), size_t(bytes.size()));
+    if (document.HasParseError() || !document.IsArray())
+        return;
+    for (const rapidjson::Value &value : document.GetArray()) {
+        if (!value.IsObject())
+            continue;
+        ZRUserNotification n = fromJson(value);
         if (!n.identifier.isEmpty() && n.deliveryDate.isValid())
             m_scheduled.append(n);
     }

@@ -226,11 +226,11 @@ ZRControlStates forDocumentWithFile()
     return states;
 }
 
-ZRControlStates forDocumentPreview(const QString &path)
+ZRControlStates forDocumentPreview(const QString &path, bool isPicture)
 {
     ZRControlStates states;
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const bool editable = suffix == QLatin1String("jpg") || suffix == QLatin1String("png");
+    const bool editable = isPicture && (suffix == QLatin1String("jpg") || suffix == QLatin1String("png"));
     states.visible.insert(QStringLiteral("quickLookLabel"), false);
     setAll(states.visible, {QStringLiteral("docImageEditButton"), QStringLiteral("docImageEditLabel")}, editable);
     return states;

@@ -83,7 +83,8 @@ ZRControlStates forTabRows(Tab tab, bool hasSelection);
 ZRControlStates forDocumentRows(bool anySelected);
 // A selected document with a file path: its file commands come on.
 ZRControlStates forDocumentWithFile();
-// After a preview was made: the image editing offer only for JPEG and PNG files.
-ZRControlStates forDocumentPreview(const QString &path);
+// After a preview was made: the image editing offer only for JPEG and PNG files that the image
+// reader knows as pictures (`isPicture`), so a file merely named so is not offered to the editor.
+ZRControlStates forDocumentPreview(const QString &path, bool isPicture);
 
 } // namespace zritemselection

@@ -125,6 +125,61 @@ private Q_SLOTS:
         QCOMPARE(shown, QStringList{"Service B"});
     }
 
+    void textsOpeningWithAZeroWidthNoBreakSpaceOutliveTheRun()
+    {
+        // U+FEFF opening a text is one of its characters, not a byte-order mark to drop.
+        const QString zwnbsp(QChar(0xFEFF));
+        ZRClock::setNow(QDateTime(QDate(2016, 1, 1), QTime(9, 0)));
+        ZRUserNotification kept = reminder(zwnbsp + "C", QDateTime(QDate(2016, 1, 2), QTime(8, 0)));
+        kept.title = zwnbsp + "Kavlo";
+        kept.subtitle = zwnbsp;
+        kept.informativeText = zwnbsp + zwnbsp + "Service 🔥";
+        kept.seriesStart = kept.deliveryDate;
+        {
+            ZRUserNotificationCenter center(storePath());
+            center.scheduleNotification(kept);
+        }
+        QFile store(storePath());
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        const QByteArray bytes = store.readAll();
+        store.close();
+        QVERIFY(bytes.contains("\"informativeText\":\"\xEF\xBB\xBF\xEF\xBB\xBFService "));
+
+        ZRUserNotificationCenter reopened(storePath());
+        QCOMPARE(reopened.scheduledNotifications(), QList<ZRUserNotification>{kept});
+        // Reading changes nothing in the store.
+        reopened.deliverDueNotifications();
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        QCOMPARE(store.readAll(), bytes);
+    }
+
+    void aDamagedStoreLoadsWhatItCan_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("loaded");
+        const QByteArray good = R"({"identifier":"G","deliveryDate":"2016-01-02T08:00:00"})";
+        QTest::newRow("not JSON") << QByteArray("{[") << QStringList{};
+        QTest::newRow("an object") << ("{\"a\":" + good + "}") << QStringList{};
+        QTest::newRow("deeply nested") << (QByteArray(200000, '[') + QByteArray(200000, ']')) << QStringList{};
+        QTest::newRow("odd elements") << ("[1,\"x\",null,[],{\"identifier\":7}," + good + "]") << QStringList{"G"};
+        QTest::newRow("no date") << QByteArray(R"([{"identifier":"N"}])") << QStringList{};
+    }
+
+    void aDamagedStoreLoadsWhatItCan()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, loaded);
+        QFile store(storePath());
+        QVERIFY(store.open(QIODevice::WriteOnly));
+        store.write(bytes);
+        store.close();
+        ZRUserNotificationCenter center(storePath());
+        QStringList ids;
+        for (const ZRUserNotification &n : center.scheduledNotifications())
+            ids << n.identifier;
+        QCOMPARE(ids, loaded);
+    }
+
     void withoutANotificationServiceNothingFails()
     {
         // The test process has no session bus: the desktop presenter returns quietly.

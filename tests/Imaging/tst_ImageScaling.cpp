@@ -1,6 +1,7 @@
 // Image scaling geometry, the rendered results, JPEG files and use from worker threads.
 
 #include "Imaging/ZRImageScaling.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 
 #include <QImageReader>
@@ -291,9 +292,7 @@ private Q_SLOTS:
         QFETCH(QSize, read);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("sideways.jpg"));
-        QImageWriter writer(path, "jpeg");
-        writer.setTransformation(QImageIOHandler::TransformationRotate90);
-        QVERIFY(writer.write(twoColours(400, 200).convertToFormat(QImage::Format_RGB32)));
+        QVERIFY(kavlo::test::writeTaggedJpeg(path, twoColours(400, 200), 6));
 
         QImageReader reader(path);
         QCOMPARE(ZRImage::uprightSize(reader), QSize(200, 400));

@@ -139,12 +139,13 @@ TEST(ItemSelectionRules, DocumentButtonsAndImageEditing)
     EXPECT_FALSE(some.enabled.contains("docImageEditButton"));
     EXPECT_EQ(zritemselection::forDocumentWithFile().imageNames.value("docopenExternalButton"), "EyeN");
 
-    const struct { const char *path; bool editable; } cases[] = {
-        {"/data/A1.PNG", true}, {"/data/A1.jpg", true}, {"/data/A1.jpeg", false},
-        {"/data/A1.pdf", false}, {"/data/png", false},
+    // Offered for a JPEG or PNG file that is a picture; not for another file so named.
+    const struct { const char *path; bool picture; bool editable; } cases[] = {
+        {"/data/A1.PNG", true, true}, {"/data/A1.jpg", true, true}, {"/data/A1.jpeg", true, false},
+        {"/data/A1.pdf", false, false}, {"/data/png", true, false}, {"/data/A1.jpg", false, false},
     };
     for (const auto &c : cases) {
-        const ZRControlStates states = zritemselection::forDocumentPreview(c.path);
+        const ZRControlStates states = zritemselection::forDocumentPreview(c.path, c.picture);
         EXPECT_EQ(states.visible.value("docImageEditButton"), c.editable) << c.path;
         EXPECT_EQ(states.visible.value("docImageEditLabel"), c.editable) << c.path;
         EXPECT_FALSE(states.visible.value("quickLookLabel", true));

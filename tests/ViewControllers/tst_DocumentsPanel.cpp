@@ -393,6 +393,38 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(storedDocument(primary->ID).isEmpty());
         QCOMPARE(storedPrimary(m_bike->ID), QString());
     }
+
+    void editImageIsOfferedOnlyForAPictureTheEditorCanRead()
+    {
+        // Each row after another, so the offer has to come and go both ways.
+        const struct {
+            const char *extension;
+            bool picture;
+            bool offered;
+        } cases[] = {
+            {"jpg", true, true},
+            {"jpg", false, false}, // a text file renamed: the editor could not read it
+            {"png", true, true},
+            {"png", false, false},
+            {"jpg", true, true},
+        };
+        for (const auto &c : cases) {
+            const QString label = QStringLiteral("%1 %2").arg(c.extension, c.picture ? "picture" : "text");
+            const auto document = addDocument(label, Qt::darkGreen);
+            document->path.replace(QRegularExpression("\\.jpg$"), QLatin1Char('.') + QLatin1String(c.extension));
+            if (c.picture) {
+                QVERIFY(kavlo::test::filledImage(Qt::darkGreen, QSize(400, 300)).save(document->path));
+            } else {
+                QFile file(document->path);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write("Receipt no. 4411, paid in cash\n");
+            }
+            selectDocument(document);
+            QVERIFY2(panel()->hasPreview(), qPrintable(label));
+            QCOMPARE(!panel()->docImageEditButton->isHidden(), c.offered);
+            QCOMPARE(!panel()->docImageEditLabel->isHidden(), c.offered);
+        }
+    }
 };
 
 KAVLO_TEST_MAIN(TestDocumentsPanel)

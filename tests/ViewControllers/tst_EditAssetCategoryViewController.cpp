@@ -192,6 +192,8 @@ private Q_SLOTS:
     void tagPickerSelectsInDataSetOrderAndToggles();
     void addTokenFromNamePopup();
     void addTokenAddsTheChosenOfTwoSameNamedTags();
+    void removingATokenRemovesOneOfTwoSameNamedTags_data();
+    void removingATokenRemovesOneOfTwoSameNamedTags();
     void savingExistingItemPostsAfterTheWrite();
     void savingNewItemPostsOnlyNewRecord();
     void longTextsAreSavedWhole();
@@ -591,6 +593,52 @@ void TestEditAssetCategoryViewController::addTokenAddsTheChosenOfTwoSameNamedTag
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
     KAVLO_TRY_COMPARE(spy.count(), 2);
     QCOMPARE(sample.lamp->tags, (ZRTextList{"T5", "T1"}));
+}
+
+// The token field holds names only: removing one of two same-named tokens must drop exactly
+// that one tag, also when a tag is added afterwards.
+void TestEditAssetCategoryViewController::removingATokenRemovesOneOfTwoSameNamedTags_data()
+{
+    QTest::addColumn<QList<int>>("removed"); // token positions, each in the field as it is then
+    QTest::addColumn<bool>("addVintage");
+    QTest::addColumn<ZRTextList>("stored");
+    QTest::newRow("the last") << QList<int>{2} << false << ZRTextList{"T1", "T2"};
+    QTest::newRow("the first") << QList<int>{0} << false << ZRTextList{"T2", "T5"};
+    QTest::newRow("the first, then one added") << QList<int>{0} << true << ZRTextList{"T2", "T5", "T4"};
+    QTest::newRow("both") << QList<int>{2, 0} << false << ZRTextList{"T2"};
+    QTest::newRow("the other name") << QList<int>{1} << true << ZRTextList{"T1", "T5", "T4"};
+}
+
+void TestEditAssetCategoryViewController::removingATokenRemovesOneOfTwoSameNamedTags()
+{
+    QFETCH(QList<int>, removed);
+    QFETCH(bool, addVintage);
+    QFETCH(ZRTextList, stored);
+    Sample sample;
+    sample.data->tags.append(tag("T5", "Kitchen", "RED"));
+    sample.lamp->tags = ZRTextList{"T1", "T2", "T5"};
+    Shown shown(sample.lamp);
+    auto *e = shown.editor;
+    QCOMPARE(e->tokenField->objectValue(), (QStringList{"Kitchen", "Insured", "Kitchen"}));
+
+    for (int index : removed) {
+        QTest::mouseClick(e->tokenField, Qt::LeftButton, {}, e->tokenField->tokenRect(index).center().toPoint());
+        if (e->KWTSelectionPopover) // the click on a token opens the picker; close it again
+            QTest::mouseClick(e->selectTagsBtn, Qt::LeftButton);
+        e->tokenField->setFocus();
+        QTest::keyClick(e->tokenField, Qt::Key_Backspace);
+    }
+    if (addVintage) {
+        QCOMPARE(e->tokenNamesPopup->itemText(3), QStringLiteral("Vintage"));
+        choose(e->tokenNamesPopup, 3);
+        QTest::mouseClick(e->addTokenButton, Qt::LeftButton);
+    }
+    QCOMPARE(e->tokenField->objectValue().size(), stored.size());
+
+    kavlo::test::PostRecorder spy;
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
+    QCOMPARE(sample.lamp->tags, stored);
 }
 
 void TestEditAssetCategoryViewController::savingExistingItemPostsAfterTheWrite()

@@ -473,6 +473,56 @@ private Q_SLOTS:
         QVERIFY(items.preselectedItemID().isNull());
     }
 
+    // "Show in Items" from another screen (the dashboard, an organiser, the album) while the
+    // item search or a filter hides that item: the list showed nothing of it, the details
+    // nothing at all. The search and the filters give way, so the item is shown and selected.
+    void preselectionOfAnItemHiddenBySearchOrFilterShowsIt_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("roomFilter");
+        QTest::newRow("search") << "ax" << QString();
+        QTest::newRow("filter") << QString() << "ROOM-1";
+        QTest::newRow("both") << "ax" << "ROOM-1";
+    }
+
+    void preselectionOfAnItemHiddenBySearchOrFilterShowsIt()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, roomFilter);
+        auto &model = *store().appData;
+        for (const char *ID : {"ROOM-1", "ROOM-2"}) {
+            auto room = std::make_shared<ZRM_Rooms>();
+            room->ID = QLatin1String(ID);
+            room->name = QLatin1String(ID);
+            model.rooms.append(room);
+        }
+        addItem("Ax", 0)->roomID = "ROOM-1";
+        auto bell = addItem("Bell", 1);
+        bell->roomID = "ROOM-2";
+        addItem("Cup", 2)->roomID = "ROOM-1";
+        if (!roomFilter.isEmpty())
+            QSettings().setValue("filterRoomID", roomFilter);
+
+        InventoryViewController &items = screen();
+        if (!search.isEmpty())
+            QTest::keyClicks(items.itemFilterBox->searchField, search);
+        QCoreApplication::processEvents();
+        QVERIFY(!shownNames().contains("Bell"));
+
+        items.hide();
+        items.setPreselectedItemID(bell->ID);
+        items.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(shownNames(), QStringList({"Ax", "Bell", "Cup"}));
+        QCOMPARE(items.itemFilterBox->searchField->text(), QString());
+        QVERIFY(!QSettings().contains("filterRoomID"));
+        const auto selected = items.tableViewA->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().row(), 1);
+        QCOMPARE(items.selectedInventoryItem, bell);
+        QCOMPARE(items.itemDetails->detailPanel->nameCtl->text(), QString("Bell"));
+    }
+
     // --- Item commands --------------------------------------------------------------------------
 
     void editTogglesAFreshEditorEachTime()

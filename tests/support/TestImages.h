@@ -1,9 +1,10 @@
 #pragma once
 // Pictures made in code, for the tests that store, scale and show images.
 
+#include <QBuffer>
 #include <QColor>
+#include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QSize>
 #include <QString>
 #include <QTransform>
@@ -32,13 +33,32 @@ inline bool colorNear(const QColor &actual, const QColor &expected, int toleranc
         && qAbs(actual.blue() - expected.blue()) <= tolerance;
 }
 
+// Writes `stored` as a JPEG file whose Exif orientation tag (1 to 8) says how to show it: 3 upside
+// down, 6 turned a quarter to the right, 8 a quarter to the left. (The image writer does not write
+// the tag: asked for a transformation it turns the pixels instead.)
+inline bool writeTaggedJpeg(const QString &path, const QImage &stored, quint16 orientation)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!stored.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPG") || !jpeg.startsWith("\xFF\xD8"))
+        return false;
+    // An Exif segment right after the start of image: one big-endian directory holding the one
+    // tag 0x0112, a SHORT.
+    QByteArray exif("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01", 24);
+    exif.append(char(orientation >> 8)).append(char(orientation & 0xFF)).append(QByteArray(6, '\0'));
+    QByteArray segment("\xFF\xE1");
+    segment.append(char((exif.size() + 2) >> 8)).append(char((exif.size() + 2) & 0xFF)).append(exif);
+    jpeg.insert(2, segment);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size();
+}
+
 // Writes `upright` as a phone stores a photo taken upright: a JPEG of the picture turned a
 // quarter to the left, tagged to be turned a quarter to the right when shown.
 inline bool writeTaggedSidewaysJpeg(const QString &path, const QImage &upright)
 {
-    QImageWriter writer(path, "jpeg");
-    writer.setTransformation(QImageIOHandler::TransformationRotate90);
-    return writer.write(upright.transformed(QTransform().rotate(-90)).convertToFormat(QImage::Format_RGB32));
+    return writeTaggedJpeg(path, upright.transformed(QTransform().rotate(-90)), 6);
 }
 
 #ifdef QT_WIDGETS_LIB

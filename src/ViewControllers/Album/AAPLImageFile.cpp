@@ -79,7 +79,8 @@ struct AAPLImageFile::Source
         if (!reader.canRead() || reader.format().isEmpty())
             return false; // not kept: the next request tries again
         format = reader.format();
-        size = reader.size();
+        // The size the preview shows: a photo turned by its orientation tag swaps its sides.
+        size = ZRImage::uprightSize(reader);
         made = true;
         return true;
     }

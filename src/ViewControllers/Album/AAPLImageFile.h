@@ -76,7 +76,8 @@ public:
     QString filenameWithoutExtension() const { return DocumentName; }
     // The type's description ("JPEG image"); null without a type.
     QString localizedTypeDescription() const;
-    // The pixel size of the first image; reads the file's properties on first use.
+    // The pixel size of the first image as shown, turned upright by its orientation tag; reads the
+    // file's properties on first use.
     int pixelsWide();
     int pixelsHigh();
     // "W x H" ("0 x 0" for a file that holds no image).

@@ -11,6 +11,7 @@
 #include "Views/ZRSegmentedControl.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -250,7 +251,9 @@ bool AlbumViewController::writeItemsAtIndexPaths(const QList<QPair<int, int>> &i
         return false;
     for (const auto &indexPath : indexPaths) {
         const DocumentViewItem *record = m_sections.itemAt(indexPath.first, indexPath.second);
-        if (!record)
+        // A document without its file has nothing to hand over: an empty or dead file name
+        // would reach the drop target.
+        if (!record || record->Path.isEmpty() || !QFileInfo(record->Path).isFile())
             continue;
         // Only the first document's file travels, however many slides are dragged.
         pasteboard->setUrls({QUrl::fromLocalFile(record->Path)});

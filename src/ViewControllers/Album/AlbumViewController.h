@@ -60,7 +60,7 @@ public:
     void searchSettingsChangeNotificationHandler();
     void searchAction(const QString &text);
     void filterButtonClick();
-    // A drag of slides carries the first resolving one's file.
+    // A drag of slides carries the file of the first one whose file is in the data folder.
     bool writeItemsAtIndexPaths(const QList<QPair<int, int>> &indexPaths, QMimeData *pasteboard) const;
 
     const ZRAlbumSections &sections() const { return m_sections; }

@@ -536,10 +536,15 @@ void LineChartViewController::configureAxes()
     const bool bars = m_displayStackChart && m_chartDisplayType == int(zrlinechart::ChartType::AllItems);
     const zrchart::ValueExtent extent = zrchart::lineValueExtent(m_dataArray, false, bars);
     const std::optional<zrchart::ValueAxis> axis = zrchart::lineValueAxis(extent.maximum, extent.minimum);
-    if (!axis)
-        return; // values too small for a step: the ranges stay
-    const ZRCurrencyFormatter formatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
-    setValueLabels(m_yAxis, *axis, [&](double value) { return formatter.stringFromNumber(value); });
+    if (axis) {
+        const ZRCurrencyFormatter formatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
+        setValueLabels(m_yAxis, *axis, [&](double value) { return formatter.stringFromNumber(value); });
+    } else {
+        // Values too small for a step: no amount is labelled (none of the last chart's stays
+        // beside these values) and the value range fitted to them stays; the time scale still
+        // chooses the months in sight.
+        clearCategories(m_yAxis);
+    }
     xRangeFromScale();
 }
 
@@ -820,6 +825,10 @@ QPointF LineChartViewController::viewPositionOf(Plot plot, int index) const
 
 void LineChartViewController::chartClicked(const QPoint &viewPos)
 {
+    // Only what the plot area shows can be clicked: a month outside the time scale's window lies
+    // beside it, under the axes.
+    const QRectF shownArea =
+        hostView->mapFromScene(m_chart->mapToScene(m_chart->plotArea())).boundingRect().adjusted(-1, -1, 1, 1);
     // Symbols first, the top-most plot first.
     for (Plot plot : {Plot::Liabilities, Plot::Assets, Plot::Tarnel}) {
         if (!isPlotVisible(plot))
@@ -830,6 +839,8 @@ void LineChartViewController::chartClicked(const QPoint &viewPos)
             if (!zrlinechart::plotValue(plot, m_chartDisplayType, m_displayStackChart, m_dataArray.at(i)))
                 continue;
             const QPointF at = viewPositionOf(plot, i);
+            if (!shownArea.contains(at))
+                continue;
             const double distance = std::hypot(at.x() - viewPos.x(), at.y() - viewPos.y());
             if (distance <= bestDistance) {
                 best = i;
@@ -843,7 +854,7 @@ void LineChartViewController::chartClicked(const QPoint &viewPos)
     }
     const QPointF inChart = m_chart->mapFromScene(hostView->mapToScene(viewPos));
     for (Plot plot : {Plot::StackedLiabilities, Plot::StackedAssets}) {
-        if (!isPlotVisible(plot))
+        if (!isPlotVisible(plot) || !shownArea.contains(viewPos))
             continue;
         const QPointF value = m_chart->mapToValue(inChart, m_plots.value(int(plot)).area);
         const int index = zrlinechart::nearestIndex(m_dataArray, value.x());

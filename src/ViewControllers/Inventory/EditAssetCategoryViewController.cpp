@@ -674,15 +674,20 @@ void EditAssetCategoryViewController::showTokens()
 
 void EditAssetCategoryViewController::updateTagFieldValues()
 {
-    if (tokenObjectArray.isEmpty())
-        return;
+    // The field only loses tokens, and it holds names alone: what it shows is what is left of
+    // tokenFieldArray, in order. Matching them by position drops exactly the removed tokens with
+    // their own tags, also where two tags have the same name.
     const QStringList shown = tokenField->objectValue();
-    for (qsizetype i = tokenObjectArray.size() - 1; i >= 0; --i) {
-        const ZRM_TagsPtr tag = tokenObjectArray.at(i);
-        if (!tag || shown.contains(tag->name))
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < tokenFieldArray.size();) {
+        if (next < shown.size() && shown.at(next) == tokenFieldArray.at(i)) {
+            ++next;
+            ++i;
             continue;
-        tokenObjectArray.removeAt(i);
-        tokenFieldArray.removeAll(tag ? tag->name : QString());
+        }
+        tokenFieldArray.removeAt(i);
+        if (i < tokenObjectArray.size())
+            tokenObjectArray.removeAt(i);
     }
 }
 
@@ -703,8 +708,8 @@ void EditAssetCategoryViewController::addTokenCLick()
                                 : tokenFieldArray.contains(title);
     if (present)
         return;
-    if (chosen)
-        tokenObjectArray.append(chosen);
+    // A token without a tag holds its place with none, so the two lists stay side by side.
+    tokenObjectArray.append(chosen);
     tokenFieldArray.append(title);
     showTokens();
 }

@@ -57,7 +57,7 @@ public:
     QCalendarWidget *calendarView() const;
 
     QStringList tokenFieldArray;              // tag names shown as tokens
-    ZRRecordList<ZRM_Tags> tokenObjectArray;  // the tags behind them, same order
+    ZRRecordList<ZRM_Tags> tokenObjectArray;  // the tags behind them, side by side (none: no tag)
 
     void setAssetRecord(const QV_InventoryItemPtr &item) { assetRecord = item; }
     // Fills the form from assetRecord (or for a new item). Openers call it before each showing.

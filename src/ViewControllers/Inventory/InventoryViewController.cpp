@@ -778,7 +778,15 @@ void InventoryViewController::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous() || m_preselectedItemID.isNull())
         return;
-    const int row = m_itemRows.rowOfItemID(m_preselectedItemID);
+    int row = m_itemRows.rowOfItemID(m_preselectedItemID);
+    // The item was asked for from another screen ("Show in Items"): a search or filter that
+    // hides it gives way, as the box's own clear controls would, or the screen shows nothing.
+    if (row < 0 && m_store.getInventoryFromID(m_preselectedItemID)) {
+        itemFilterBox->searchField->clear();
+        if (m_itemRows.rowOfItemID(m_preselectedItemID) < 0)
+            itemFilterBox->filterClearHandler();
+        row = m_itemRows.rowOfItemID(m_preselectedItemID);
+    }
     if (row >= 0) {
         tableViewA->selectRowAlone(row);
         tableViewA->scrollTo(tableViewA->model()->index(row, 0), QAbstractItemView::PositionAtCenter);

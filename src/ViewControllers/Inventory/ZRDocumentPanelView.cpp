@@ -144,14 +144,19 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     layout->addLayout(buttons);
 }
 
-QImage ZRDocumentPanelView::previewOfFile(const QString &path, const QSize &size)
+QImage ZRDocumentPanelView::previewOfFile(const QString &path, const QSize &size, bool *isPicture)
 {
+    if (isPicture)
+        *isPicture = false;
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QImage();
     // Read no more pixels than the well can show on a dense screen: a large photo decodes fast
     // at a fraction of its size.
     QImageReader reader(path);
     if (reader.canRead()) {
+        // Known from the header: a picture too large for the reader's limit is still one.
+        if (isPicture)
+            *isPicture = true;
         const QImage picture = ZRImage::readUprightWithin(reader, size * 2);
         if (!picture.isNull())
             return picture;
@@ -161,7 +166,7 @@ QImage ZRDocumentPanelView::previewOfFile(const QString &path, const QSize &size
 
 bool ZRDocumentPanelView::showPreviewOfFile(const QString &path)
 {
-    const QImage preview = previewOfFile(path, documentPreview->size());
+    const QImage preview = previewOfFile(path, documentPreview->size(), &m_previewIsPicture);
     documentPreview->setImage(preview);
     return !preview.isNull();
 }
@@ -169,6 +174,7 @@ bool ZRDocumentPanelView::showPreviewOfFile(const QString &path)
 void ZRDocumentPanelView::clearPreview()
 {
     documentPreview->clear();
+    m_previewIsPicture = false;
 }
 
 bool ZRDocumentPanelView::hasPreview() const

@@ -33,9 +33,13 @@ public:
     bool showPreviewOfFile(const QString &path);
     void clearPreview();
     bool hasPreview() const;
+    // Whether the file of the last preview shown is a picture the image reader knows by its
+    // header (not a page, nor an icon of another kind of file).
+    bool previewIsPicture() const { return m_previewIsPicture; }
 
     // The preview of a file for a view of `size` logical points; null when there is none.
-    static QImage previewOfFile(const QString &path, const QSize &size);
+    // `isPicture`, when given, tells whether the file is a picture the image reader knows.
+    static QImage previewOfFile(const QString &path, const QSize &size, bool *isPicture = nullptr);
 
     QPointer<ZRImageView> documentPreview;
     QPointer<QLabel> quickLookLabel;
@@ -72,5 +76,6 @@ private:
     void showFailure(const QString &text);
 
     ZRM_InventoryDocumentPtr m_document;
+    bool m_previewIsPicture = false;
     QPointer<KWTPopover> m_messagePopover;
 };

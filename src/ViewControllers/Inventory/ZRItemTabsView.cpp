@@ -269,7 +269,7 @@ void ZRItemTabsView::documentSelectionDidChange()
                 apply(withFile);
                 states.merge(withFile);
                 if (documentPanel->showPreviewOfFile(document->path)) {
-                    const ZRControlStates preview = zritemselection::forDocumentPreview(document->path);
+                    const ZRControlStates preview = zritemselection::forDocumentPreview(document->path, documentPanel->previewIsPicture());
                     apply(preview);
                     states.merge(preview);
                 }

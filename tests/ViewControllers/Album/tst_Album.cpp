@@ -7,6 +7,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "UrlCatcher.h"
@@ -341,6 +342,36 @@ private Q_SLOTS:
         QVERIFY(!none.createImageSource());
     }
 
+    void sizeIsThatOfThePictureAsShown_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("shown");
+        // A 300 × 200 picture stored with an orientation tag.
+        QTest::newRow("turned right (6)") << 6 << QSize(200, 300);
+        QTest::newRow("turned left (8)") << 8 << QSize(200, 300);
+        QTest::newRow("upside down (3)") << 3 << QSize(300, 200);
+    }
+
+    void sizeIsThatOfThePictureAsShown()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QSize, shown);
+        const QString path = m_root.path() + QStringLiteral("/turned-%1.jpg").arg(orientation);
+        QImage stored(300, 200, QImage::Format_RGB32);
+        stored.fill(Qt::darkGreen);
+        QVERIFY(kavlo::test::writeTaggedJpeg(path, stored, quint16(orientation)));
+
+        // Read on the main thread, and by the preview work: both give the upright size.
+        AAPLImageFile direct(QUrl::fromLocalFile(path));
+        QCOMPARE(QSize(direct.pixelsWide(), direct.pixelsHigh()), shown);
+        QCOMPARE(direct.dimensionsDescription(), QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height()));
+        AAPLImageFile previewed(QUrl::fromLocalFile(path));
+        previewed.requestPreviewImage();
+        KAVLO_TRY_VERIFY(previewed.previewAttempted());
+        QCOMPARE(previewed.knownPixelSize(), shown);
+        QCOMPARE(previewed.previewImage().size(), shown.scaled(160, 160, Qt::KeepAspectRatio));
+    }
+
     // --- Actions --------------------------------------------------------------------------------
 
     void openRevealJumpAndDrag()
@@ -386,6 +417,26 @@ private Q_SLOTS:
         QVERIFY(opener.opened.isEmpty());
         QVERIFY(album.messagePopover && album.messagePopover->isShown());
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    void dragCarriesOnlyAFileThatIsThere()
+    {
+        // A document whose file was deleted (no path) and one whose file is gone from the folder.
+        const auto withoutPath = addDocument(QStringLiteral("Without path"), m_item);
+        QFile::remove(withoutPath->path);
+        withoutPath->path.clear();
+        const auto gone = addDocument(QStringLiteral("Gone"), m_item);
+        QFile::remove(gone->path);
+        const auto there = addDocument(QStringLiteral("There"), m_item);
+        AlbumViewController &album = openAlbum();
+
+        QMimeData mime;
+        for (int item : {0, 1}) {
+            QVERIFY2(!album.writeItemsAtIndexPaths({{0, item}}, &mime), qPrintable(QString::number(item)));
+            QVERIFY(!mime.hasUrls());
+        }
+        QVERIFY(album.writeItemsAtIndexPaths({{0, 0}, {0, 1}, {0, 2}}, &mime));
+        QCOMPARE(mime.urls(), (QList<QUrl>{QUrl::fromLocalFile(there->path)}));
     }
 
     void detailsAndItemPopoversToggleAndSaveRebuilds()

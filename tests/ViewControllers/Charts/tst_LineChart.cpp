@@ -216,6 +216,30 @@ private Q_SLOTS:
         QVERIFY(chart->yAxis()->categoriesLabels().isEmpty());
     }
 
+    void valuesTooSmallForAStepLeaveNoValueLabelsButKeepTheTimeScale()
+    {
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QVERIFY(!chart->yAxis()->categoriesLabels().isEmpty());
+        // No tag chosen: the tag chart sums nothing, 0 in every month. The amounts labelled for the
+        // all-items chart must not stay beside it.
+        QSettings().setValue(QStringLiteral("LnChartType"), 2);
+        store().selectedTagIDs.clear();
+        ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
+        QCOMPARE(points(*chart, Plot::Tarnel).first().y(), 0.0);
+        QCOMPARE(chart->yAxis()->categoriesLabels(), QStringList());
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(chart->yAxis()->categoriesLabels(), QStringList());
+
+        // The time scale still chooses the months in sight: twelve, ending at the newest.
+        chart->timeScaleCtl->setSelectedSegment(2);
+        chart->timeScaleChanged(2);
+        const double last = 2016 * 12 + 4;
+        QCOMPARE(chart->xStartLocation(), last - 12);
+        QCOMPARE(chart->xAxis()->max() - chart->xAxis()->min(), 12 * 1.03);
+        QVERIFY(chart->yAxis()->min() < 0 && chart->yAxis()->max() > 0);
+    }
+
     void bothInstancesFollowTheStore()
     {
         auto section = shownChart();
@@ -386,6 +410,29 @@ private Q_SLOTS:
         clickAt(*chart, QPointF(top.x() - 40, top.y() - 40 > 40 ? 40 : top.y() - 40));
         KAVLO_TRY_VERIFY(!chart->pointAnnotationPopover);
         QCOMPARE(chart->selectedIndex(), -1);
+    }
+
+    void aMonthOutsideTheTimeScalesWindowCannotBeClicked()
+    {
+        // Twelve months in sight: March 2015 lies left of the plot area, under the amounts.
+        QSettings().setValue(QStringLiteral("dateRange"), 2);
+        QSettings().setValue(QStringLiteral("zrStackedChart"), true);
+        auto chart = shownChart();
+        QVERIFY(chart);
+        const QRectF area = chart->hostView->mapFromScene(chart->hostView->chart()->plotArea()).boundingRect();
+        const QPointF hidden = chart->viewPositionOf(Plot::Tarnel, 0);
+        QVERIFY(hidden.x() < area.left());
+        clickAt(*chart, hidden);
+        // Its assets bar, hidden as well.
+        clickAt(*chart, (chart->viewPositionOf(Plot::Goal, 0) + chart->viewPositionOf(Plot::StackedAssets, 0)) / 2);
+        QVERIFY(!chart->pointAnnotationPopover);
+        QCOMPARE(chart->selectedIndex(), -1);
+
+        // April, the first month in sight, is still there to click.
+        clickAt(*chart, chart->viewPositionOf(Plot::Tarnel, 1));
+        KAVLO_TRY_VERIFY(chart->pointAnnotationPopover && chart->pointAnnotationPopover->isShown());
+        QCOMPARE(chart->selectedIndex(), 1);
+        KWTPopover::release(chart->pointAnnotationPopover);
     }
 
     void theSettingsPopoverStoresEachChoiceAndAnnouncesIt()

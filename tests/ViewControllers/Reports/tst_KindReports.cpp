@@ -7,6 +7,7 @@
 #include "ViewControllers/Reports/Print/LoanReport.h"
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QtTest>
 
@@ -140,8 +141,9 @@ private slots:
         QVERIFY(report.steps().isEmpty());
     }
 
-    // Many entries: numbered across the pages, each date line on its entry's page, nothing in
-    // the footer band, and the page count the footers print is the one the body needs.
+    // Many entries: numbered across the pages (three-digit numbers whole in their column), each
+    // date line on its entry's page, nothing in the footer band, and the page count the footers
+    // print is the one the body needs.
     void entriesAcrossPages_data()
     {
         addPaperRows();
@@ -150,11 +152,12 @@ private slots:
     {
         QFETCH(int, paper);
         LoanFixture data;
-        const int count = 60;
+        const int count = 120;
         for (int i = 0; i < count; ++i)
             data.lend(data.camera, data.ann, kNow.addDays(-i), kNow.addDays(i));
         LoanReport report(*data.store, static_cast<ZRReportPaper>(paper), loanTitles(), {}, false);
         const int H = report.pageHeight();
+        const QFontMetricsF numberMetrics = ZRReportPrintView::metrics(ZRReportStyle::Item);
 
         int number = 0;
         int entryPage = -1;
@@ -165,6 +168,8 @@ private slots:
             if (step.box.x() == 25 && step.text != QLatin1String("#")) {
                 ++number;
                 QCOMPARE(step.text, QStringLiteral("%1.").arg(number));
+                // Drawn cut with an ellipsis ("1…") when wider than its box.
+                QVERIFY2(numberMetrics.horizontalAdvance(step.text) <= step.box.width(), qPrintable(step.text));
                 entryPage = step.page;
             } else if (step.box.x() == 55 && step.style == ZRReportStyle::Item && number > 0) {
                 QCOMPARE(step.page, entryPage); // the date line stays with its entry

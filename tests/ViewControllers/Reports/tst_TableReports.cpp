@@ -300,6 +300,22 @@ private slots:
             QVERIFY2(pages[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pageCount)), qPrintable(pages[p]));
     }
 
+    // A four-digit row number is printed whole, not cut with an ellipsis ("10…").
+    void rowNumbersOfThousandsAreWhole()
+    {
+        WarrantyFixture data;
+        for (int i = 0; i < 1000; ++i) {
+            auto item = data.addItem(QStringLiteral("Widget"), data.home, data.office, 2);
+            item->purchaseTS = zrdate::dateWithYear(2026, 1, 1);
+            item->warrantyTerm = 60;
+        }
+        const auto report = data.report(false, 0, true, {}, ZRTableReportColumns());
+        QVERIFY(report->rows().size() >= 1000);
+        const QString lastPage = pdfText(*report, QStringLiteral("thousand.pdf")).split(QStringLiteral("\n<page>\n")).last();
+        QVERIFY2(lastPage.contains(QRegularExpression(QStringLiteral("(^|\\s)1000(\\s|$)"))), qPrintable(lastPage));
+        QVERIFY2(!lastPage.contains(QStringLiteral("10\u2026")), qPrintable(lastPage));
+    }
+
     void emptyReportIsOnePage()
     {
         ReportFixture data; // no item has a warranty

@@ -8,6 +8,8 @@ namespace {
 
 constexpr int kLineStep = 23;    // itemH + itemSpacing
 constexpr int kFirstEntryY = 59; // (itemH + itemSpacing) * 1.5 + 25, cut to whole points
+// The entry number's box reaches to the item name, so "100." and on are not cut to "1…".
+constexpr double kNumberWidth = 30;
 
 // An entry is kept whole on one page: its name line and its date line below it.
 bool entryFits(int y, int pageHeight)
@@ -93,7 +95,7 @@ void LoanReport::layoutBody()
         if (!entryFits(bodyY(), H))
             newPage();
         ++number;
-        text(25, bodyY(), 20, QStringLiteral("%1.").arg(number), ZRReportStyle::Item);
+        text(25, bodyY(), kNumberWidth, QStringLiteral("%1.").arg(number), ZRReportStyle::Item);
         text(55, bodyY(), 300, record.ItemName, ZRReportStyle::RoomInfo);
         text(365, bodyY(), 180, record.ContactName, ZRReportStyle::Item);
         advance(kLineStep);

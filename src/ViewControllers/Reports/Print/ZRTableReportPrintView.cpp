@@ -288,7 +288,9 @@ void ZRTableReportPrintView::drawRow(QPainter &painter, qsizetype index) const
     const ZRReportTitles &t = titles();
     const double name = nameWidth();
 
-    baselineText(painter, kHeaderStartX, y, kRowNumberWidth, QString::number(index + 1), ZRReportStyle::ListRow, t);
+    // The number may use the spacing before the name too, so "1000" is not cut to "10…".
+    baselineText(painter, kHeaderStartX, y, kNameX - kHeaderStartX, QString::number(index + 1), ZRReportStyle::ListRow,
+                 t);
     boxedText(painter, QRectF(kNameX, y - 12, name, 2 * R), row.name, ZRReportStyle::ListRow, t);
     if (m_variant == Variant::Warranty) {
         // The line under the name may run under the next columns, but never off the page.
