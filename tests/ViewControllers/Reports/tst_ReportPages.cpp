@@ -349,6 +349,27 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("Applied filters")));
     }
 
+    // A subtitle too long for one line (a packing list's name) wraps, and what follows it moves
+    // down: nothing is printed over the rule under it or below it.
+    void longSubtitleStaysAboveTheRule()
+    {
+        ReportFixture data;
+        ListReport report(*data.store, ZRReportPaper::Letter,
+                          reportTitles(QStringLiteral("Summer holiday in Provence with the kids 2027")), {},
+                          columns(false, false, false, 0));
+        const QImage title = pagePictures(report, false).first();
+        // The rule runs across the page; the titles' box ends 16 points before its right end.
+        int ruleY = -1;
+        for (int y = 0; y < title.height() && ruleY < 0; ++y)
+            if (qGray(title.pixel(title.width() - 4, y)) < 230)
+                ruleY = y;
+        QVERIFY(ruleY > 0);
+        // No custom title, filter or total: the page is blank from under the rule to the footer.
+        for (int y = ruleY + 3; y < report.pageHeight() - 25; ++y)
+            for (int x = 0; x < title.width(); ++x)
+                QVERIFY2(qGray(title.pixel(x, y)) > 230, qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+    }
+
     // Any mix of groups: every line lies inside its page above the footer, and the page count is
     // the pages the lines fill.
     void pagesAgreeWithTheDryRun()

@@ -74,12 +74,14 @@ constexpr double kBodyRuleWidth = 0.1;
 constexpr double kTitleRuleWidth = 1.1;
 
 // The measured height of a text at its natural size: one line per line break; 0 when empty.
-double measuredHeight(const QString &text, const QFont &font, QPaintDevice *device)
+// With a width, the height of the text wrapped at word boundaries to that width, as it is drawn.
+double measuredHeight(const QString &text, const QFont &font, QPaintDevice *device, double width = 1e6)
 {
     if (text.isEmpty())
         return 0;
     const QFontMetricsF metrics(font, device);
-    return metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text).height();
+    return metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
+        .height();
 }
 
 } // namespace
@@ -548,7 +550,9 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
         painter.drawText(box, static_cast<int>(alignment(style) | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip), text);
     };
     const double titleHeight = measuredHeight(m_titles.mainTitle, font(ZRReportStyle::Title), device);
-    const double subtitleHeight = measuredHeight(m_titles.subTitle, font(ZRReportStyle::Subtitle), device);
+    // A subtitle too long for a line (a packing list's name) wraps: the rule and what follows
+    // stand below its last line.
+    const double subtitleHeight = measuredHeight(m_titles.subTitle, font(ZRReportStyle::Subtitle), device, W - 16);
     const double customTitleHeight = 2 * titleHeight;
     const QString filterTitle =
         m_filterNames.isNull() || !m_filterHeading ? QString() : QStringLiteral("Applied filters");
