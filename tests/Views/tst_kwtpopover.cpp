@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -107,6 +108,8 @@ private Q_SLOTS:
     void closingBehaviours_data();
     void closingBehaviours();
     void clickInMenuOfContentDoesNotClose();
+    void escapeTakenByAWindowOfItsOwnLeavesItOpen_data();
+    void escapeTakenByAWindowOfItsOwnLeavesItOpen();
     void returnPressesTheDefaultButton_data();
     void returnPressesTheDefaultButton();
     void contentSizeRestoredOnClose();
@@ -470,6 +473,65 @@ void TestKWTPopover::clickInMenuOfContentDoesNotClose()
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
     QTest::mouseClick(&menu, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(popover.isShown());
+}
+
+void TestKWTPopover::escapeTakenByAWindowOfItsOwnLeavesItOpen_data()
+{
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("drop-down list") << "combo";
+    QTest::newRow("menu") << "menu";
+    QTest::newRow("dialog") << "dialog";
+}
+
+void TestKWTPopover::escapeTakenByAWindowOfItsOwnLeavesItOpen()
+{
+    QFETCH(QString, opened);
+
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    auto *form = new QWidget;
+    auto *combo = new QComboBox(form);
+    combo->addItems({QStringLiteral("Attic"), QStringLiteral("Cellar")});
+    combo->setGeometry(10, 10, 200, 28);
+    form->resize(220, 60);
+    KWTPopover popover(form);
+    popover.setAnimates(false);
+    popover.setCanBecomeKey(true);
+    popover.setBehavior(KWTPopoverBehaviorTransient);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QVERIFY(QTest::qWaitForWindowActive(popover.popoverWindow()));
+    combo->setFocus();
+
+    // The press goes to the window opened from the content and closes it; the release then
+    // reaches the popover's focused control.
+    QWidget *pressed = nullptr;
+    std::unique_ptr<QMenu> menu;
+    std::unique_ptr<QDialog> dialog;
+    if (opened == "combo") {
+        combo->showPopup();
+        KAVLO_TRY_VERIFY(combo->view()->isVisible());
+        pressed = combo->view();
+    } else if (opened == "menu") {
+        menu = std::make_unique<QMenu>(form);
+        menu->addAction(QStringLiteral("Choice"));
+        menu->popup(popover.popoverWindow()->geometry().bottomLeft());
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        pressed = menu.get();
+    } else {
+        dialog = std::make_unique<QDialog>(form);
+        dialog->setModal(true);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        pressed = dialog.get();
+    }
+    QTest::keyPress(pressed, Qt::Key_Escape);
+    KAVLO_TRY_VERIFY(!pressed->isVisible());
+    QTest::keyRelease(combo, Qt::Key_Escape);
+    QVERIFY(popover.isShown());
+
+    // The next Escape is the popover's own.
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QVERIFY(!popover.isShown());
 }
 
 void TestKWTPopover::contentSizeRestoredOnClose()
