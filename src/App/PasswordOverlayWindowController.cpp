@@ -123,6 +123,8 @@ PasswordOverlayWindowController::PasswordOverlayWindowController(QWidget *parent
 
     hintLabel = new QLabel(this);
     hintLabel->setObjectName(QStringLiteral("hintLabel"));
+    // The hint is the user's own text: never read as markup.
+    hintLabel->setTextFormat(Qt::PlainText);
     hintLabel->setWordWrap(true);
     hintLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     hintLabel->setMinimumHeight(40);

@@ -46,7 +46,9 @@ ZRProgressOverlay::ZRProgressOverlay(QWidget *view, const QString &label)
     m_spinTimer->start();
 
     if (m_covered) {
-        m_previousFocus = QApplication::focusWidget();
+        // The covered window's own focus: the work may start while another window has the
+        // keyboard (the confirmation whose OK started it), and the keyboard comes back here.
+        m_previousFocus = m_covered->focusWidget();
         m_covered->installEventFilter(this);
         // Shortcuts reach their actions without passing the focus widget: stop them on the way.
         qApp->installEventFilter(this);

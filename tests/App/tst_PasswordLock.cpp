@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QtTest>
 
 using Kind = ZRLockPasswords::LockState::Kind;
@@ -210,6 +211,27 @@ private slots:
         screen.setFocusOnPasswordField();
         QVERIFY(screen.pwdEditCtl->text().isEmpty());
         QVERIFY(screen.hintLabel->isHidden());
+    }
+
+    // A hint is shown as the user typed it, also when it reads like markup.
+    void screenShowsTheHintAsTyped()
+    {
+        const QString hint = QStringLiteral("<small> key box & <b>lue door");
+        PasswordOverlayWindowController screen;
+        screen.setLockState({Kind::Password, QStringLiteral("Tulip"), hint, QString()});
+        screen.pwdEditCtl->setText(QStringLiteral("wrong"));
+        screen.unlockBtnPress();
+        screen.unlockBtnPress();
+        QVERIFY(!screen.hintLabel->isHidden());
+        const QLabel *label = screen.hintLabel;
+        const bool markup = label->textFormat() == Qt::RichText
+                            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        QTextDocument shown;
+        if (markup)
+            shown.setHtml(label->text());
+        else
+            shown.setPlainText(label->text());
+        QCOMPARE(shown.toPlainText(), QStringLiteral("Password hint: ") + hint);
     }
 
     void screenSaysWhyItCannotOpen()
