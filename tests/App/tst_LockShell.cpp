@@ -265,6 +265,10 @@ private slots:
         QLabel *line = delegate.passcodeOverlayWindowController()->hintLabel;
         QVERIFY(line->isVisible());
         QVERIFY(line->text().contains(QStringLiteral("the keyring is locked")));
+        // The screen, taller for the reason, still comes to rest in the middle of the window.
+        QWidget *screen = delegate.passcodeOverlayWindowController();
+        const QWidget *overlay = delegate.modalOverlay();
+        KAVLO_TRY_COMPARE(screen->geometry().center(), overlay->rect().center());
         type(QStringLiteral("Tulip"));
         QVERIFY(!delegate.initializedAfterPwd);
 
