@@ -123,3 +123,11 @@ inline ZRM_ModelPtr makeBenchModel(int itemCount, int snapshotCount, const QStri
     }
     return model;
 }
+
+// The value history the dashboard and the line chart are timed on: ten years of monthly snapshots
+// over 10,000 items, the snapshots in the order a load leaves them.
+inline void loadValueHistory(ZRData &store)
+{
+    store.appData = makeBenchModel(10000, 120, store.dataFolder());
+    store.sortZRArray(store.appData->zrLogArray);
+}

@@ -19,8 +19,10 @@
 
 namespace {
 
-void addEventsAndLoans(ZRData &store)
+// The dashboard's data set: the value history, with events, loans and warranties about to end.
+void loadDashboardData(ZRData &store)
 {
+    loadValueHistory(store);
     ZRM_Model &model = *store.appData;
     const QDateTime base = ZRClock::now();
     for (int i = 0; i < 300; ++i) {
@@ -57,9 +59,7 @@ struct BenchStore
 {
     BenchStore() : store(folder.path())
     {
-        store.appData = makeBenchModel(10000, 120, store.dataFolder());
-        store.sortZRArray(store.appData->zrLogArray);
-        addEventsAndLoans(store);
+        loadDashboardData(store);
     }
     QTemporaryDir folder;
     ZRData store;
@@ -126,9 +126,7 @@ BENCHMARK(BM_DashboardFirstShow)->Unit(benchmark::kMillisecond)->Iterations(10);
 int writeData(const QString &folder)
 {
     ZRData store(folder);
-    store.appData = makeBenchModel(10000, 120, store.dataFolder());
-    store.sortZRArray(store.appData->zrLogArray);
-    addEventsAndLoans(store);
+    loadDashboardData(store);
     if (const auto failure = store.saveData(false)) {
         qWarning("%s", qPrintable(*failure));
         return 1;

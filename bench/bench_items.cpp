@@ -134,19 +134,25 @@ BENCHMARK(BM_FirstKeystrokeRightAfterLoad)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
+// One keystroke a run: the search text grows by a character of `typed`, starting again at its
+// first character once it is whole, and the rows are rebuilt.
+void typeOverAndOver(benchmark::State &state, ZRItemRowSource &rows, const QString &typed)
+{
+    qsizetype length = 0;
+    for (auto _ : state) {
+        length = length % typed.size() + 1;
+        rows.incSearchText = typed.left(length);
+        benchmark::DoNotOptimize(rows.rebuild());
+    }
+}
+
 // Later keystrokes: the text grows by one character and the rows are rebuilt (an average over
 // many, with every text already folded).
 void BM_LaterKeystrokes(benchmark::State &state)
 {
     BenchItems bench;
     bench.rows.rebuild();
-    const QString typed = QStringLiteral("element 4");
-    qsizetype length = 0;
-    for (auto _ : state) {
-        length = length % typed.size() + 1;
-        bench.rows.incSearchText = typed.left(length);
-        benchmark::DoNotOptimize(bench.rows.rebuild());
-    }
+    typeOverAndOver(state, bench.rows, QStringLiteral("element 4"));
 }
 BENCHMARK(BM_LaterKeystrokes)->Unit(benchmark::kMillisecond);
 
@@ -157,13 +163,7 @@ void BM_SearchKeystrokeWithFilters(benchmark::State &state)
     bench.rows.filterTagID = bench.store.appData->tags[0]->ID + QLatin1Char(',') + bench.store.appData->tags[5]->ID;
     bench.rows.filterLocationID = bench.store.appData->locationsArray[0]->ID;
     bench.rows.rebuild();
-    const QString typed = QStringLiteral("LAMP");
-    qsizetype length = 0;
-    for (auto _ : state) {
-        length = length % typed.size() + 1;
-        bench.rows.incSearchText = typed.left(length);
-        benchmark::DoNotOptimize(bench.rows.rebuild());
-    }
+    typeOverAndOver(state, bench.rows, QStringLiteral("LAMP"));
 }
 BENCHMARK(BM_SearchKeystrokeWithFilters)->Unit(benchmark::kMillisecond);
 

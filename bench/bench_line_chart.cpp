@@ -13,8 +13,7 @@ struct BenchStore
 {
     BenchStore() : store(folder.path())
     {
-        store.appData = makeBenchModel(10000, 120, store.dataFolder());
-        store.sortZRArray(store.appData->zrLogArray);
+        loadValueHistory(store);
         store.selectedTagIDs = {store.appData->tags[0]->ID, store.appData->tags[1]->ID};
     }
     QTemporaryDir folder;

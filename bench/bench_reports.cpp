@@ -22,36 +22,56 @@
 
 namespace {
 
+// A data set of `items` items, each with one document, in a folder of its own, and the titles of
+// the report `kind` names ("Item List Report").
+struct ReportBench
+{
+    ReportBench(int items, const QString &kind) : store(folder.path()), kind(kind)
+    {
+        store.appData = makeBenchModel(items, 1, store.dataFolder());
+        titles.mainTitle = QStringLiteral("Kavlo Report");
+        titles.subTitle = kind;
+    }
+
+    // Where the PDF goes: the kind without its spaces (ItemListReport.pdf).
+    QString path() const { return folder.filePath(QString(kind).remove(QLatin1Char(' ')) + QStringLiteral(".pdf")); }
+
+    // Lays out and writes a `Report` of the whole data set on Letter paper once a run; the number
+    // of pages it had.
+    template<class Report, class... Options>
+    int writeEachRun(benchmark::State &state, const Options &...options)
+    {
+        int pages = 0;
+        for (auto _ : state) {
+            Report report(store, ZRReportPaper::Letter, titles, ZRReportFilter(), options...);
+            if (zrreport::writePdf(report, path(), QStringLiteral("Kavlo ") + kind))
+                state.SkipWithError("the report was not written");
+            pages = report.totalPages();
+        }
+        return pages;
+    }
+
+    QTemporaryDir folder;
+    ZRData store;
+    QString kind;
+    ZRReportTitles titles;
+};
+
 void BM_ItemListReportPdf(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    ZRData store(folder.path());
-    store.appData = makeBenchModel(static_cast<int>(state.range(0)), 1, store.dataFolder());
-    ZRReportTitles titles;
-    titles.mainTitle = QStringLiteral("Kavlo Report");
-    titles.subTitle = QStringLiteral("Item List Report");
+    ReportBench bench(static_cast<int>(state.range(0)), QStringLiteral("Item List Report"));
     ZRListReportOptions options;
     options.includeTotalValue = true;
     options.includeValue = true;
-    const QString path = folder.path() + QStringLiteral("/ItemListReport.pdf");
-    int pages = 0;
-    for (auto _ : state) {
-        ListReport report(store, ZRReportPaper::Letter, titles, ZRReportFilter(), options);
-        if (zrreport::writePdf(report, path, QStringLiteral("Kavlo Item List Report")))
-            state.SkipWithError("the report was not written");
-        pages = report.totalPages();
-    }
-    state.counters["pages"] = pages;
+    state.counters["pages"] = bench.writeEachRun<ListReport>(state, options);
 }
 BENCHMARK(BM_ItemListReportPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ComprehensiveReportPdf(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    ZRData store(folder.path());
-    store.appData = makeBenchModel(static_cast<int>(state.range(0)), 1, store.dataFolder());
+    ReportBench bench(static_cast<int>(state.range(0)), QStringLiteral("Comprehensive Report"));
     // One camera-sized photo shared by every item's main document.
-    const QString photo = folder.path() + QStringLiteral("/photo.jpg");
+    const QString photo = bench.folder.filePath(QStringLiteral("photo.jpg"));
     QImage picture(2400, 1600, QImage::Format_RGB32);
     QPainter painter(&picture);
     QLinearGradient gradient(0, 0, 2400, 1600);
@@ -60,39 +80,18 @@ void BM_ComprehensiveReportPdf(benchmark::State &state)
     painter.fillRect(picture.rect(), gradient);
     painter.end();
     picture.save(photo, "JPEG", 85);
-    for (const auto &document : store.appData->documents)
+    for (const auto &document : bench.store.appData->documents)
         document->path = photo;
-    ZRReportTitles titles;
-    titles.mainTitle = QStringLiteral("Kavlo Report");
-    titles.subTitle = QStringLiteral("Comprehensive Report");
-    const QString path = folder.path() + QStringLiteral("/ComprehensiveReport.pdf");
-    int pages = 0;
-    for (auto _ : state) {
-        ComprehensiveReportPrintView report(store, ZRReportPaper::Letter, titles, ZRReportFilter(),
-                                            ZRComprehensiveReportOptions{ZRReportSortByLocation, false, true, true});
-        if (zrreport::writePdf(report, path, QStringLiteral("Kavlo Comprehensive Report")))
-            state.SkipWithError("the report was not written");
-        pages = report.totalPages();
-    }
-    state.counters["pages"] = pages;
-    state.counters["MB"] = QFileInfo(path).size() / 1e6;
+    state.counters["pages"] = bench.writeEachRun<ComprehensiveReportPrintView>(
+        state, ZRComprehensiveReportOptions{ZRReportSortByLocation, false, true, true});
+    state.counters["MB"] = QFileInfo(bench.path()).size() / 1e6;
 }
 BENCHMARK(BM_ComprehensiveReportPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SummaryReportPdf(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    ZRData store(folder.path());
-    store.appData = makeBenchModel(static_cast<int>(state.range(0)), 1, store.dataFolder());
-    ZRReportTitles titles;
-    titles.mainTitle = QStringLiteral("Kavlo Report");
-    titles.subTitle = QStringLiteral("Summary Report");
-    const QString path = folder.path() + QStringLiteral("/SummaryReport.pdf");
-    for (auto _ : state) {
-        SummaryReportPrintView report(store, ZRReportPaper::Letter, titles, ZRReportFilter());
-        if (zrreport::writePdf(report, path, QStringLiteral("Kavlo Summary Report")))
-            state.SkipWithError("the report was not written");
-    }
+    ReportBench bench(static_cast<int>(state.range(0)), QStringLiteral("Summary Report"));
+    bench.writeEachRun<SummaryReportPrintView>(state);
 }
 BENCHMARK(BM_SummaryReportPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

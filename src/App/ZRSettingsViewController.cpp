@@ -5,6 +5,7 @@
 #include "App/ZRPlatformServices.h"
 #include "Model/ZRData.h"
 #include "Model/ZRItemDetailTexts.h"
+#include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
@@ -320,6 +321,8 @@ void ZRSettingsViewController::saveAction()
         [self, labelsUnsaved](const std::optional<QString> &failure) {
             if (failure)
                 spdlog::error("Saving the settings failed: {}", failure->toStdString());
+            else if (labelsUnsaved)
+                labelsSaved();
             if (!self)
                 return;
             self->m_saving = false;
@@ -356,13 +359,21 @@ void ZRSettingsViewController::saveLabelsLeftUnsaved()
     QPointer<QWidget> anchor = popoverWindow && popoverWindow->popover() ? popoverWindow->popover()->anchorView() : nullptr;
     QPointer<QWidget> host = anchor ? anchor->window() : nullptr;
     zrsave::saveBehindOverlay(host, m_store, [anchor, host](const std::optional<QString> &failure) {
-        if (!failure)
+        if (!failure) {
+            labelsSaved();
             return;
+        }
         spdlog::error("Saving the custom field labels failed: {}", failure->toStdString());
         static QPointer<KWTPopover> failureMessage;
         if (anchor || host)
             zrsave::showMessage(failureMessage, anchor, host, *failure);
     });
+}
+
+// The screens showing the labels or the weight unit (the item details) show them afresh.
+void ZRSettingsViewController::labelsSaved()
+{
+    ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
 }
 
 void ZRSettingsViewController::notifyOnUpdateClick()

@@ -73,6 +73,7 @@ protected:
 private:
     void labelEdited(QLineEdit *field, const QString &text);
     void saveLabelsLeftUnsaved();
+    static void labelsSaved();
     void setPasswordFieldsEnabled(bool enabled);
     void showMessage(const QString &text, const QColor &colour);
     void closePopover();

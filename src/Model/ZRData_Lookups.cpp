@@ -26,6 +26,19 @@ bool anyNamed(const ZRM_Model *model, ZRRecordList<R> ZRM_Model::*list, Field R:
     return model && firstWhere(model->*list, field, name) != nullptr;
 }
 
+// Whether a record of the list has `text` in `field` and belongs to the item `itemID`.
+template<class R>
+bool anyOfItem(const ZRM_Model *model, ZRRecordList<R> ZRM_Model::*list, QString R::*field, const QString &text,
+               const QString &itemID)
+{
+    if (!model)
+        return false;
+    for (const auto &record : model->*list)
+        if (record && sameText(record.get()->*field, text) && sameText(record->itemID, itemID))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // --- Lookups -------------------------------------------------------------------------------------
@@ -340,20 +353,10 @@ bool ZRData::haveAssetCategoryWithName(const QString &name) const
 
 bool ZRData::haveJournalWithName(const QString &name, const QString &inventoryID) const
 {
-    if (!appData)
-        return false;
-    for (const auto &entry : appData->journal)
-        if (entry && sameText(entry->name, name) && sameText(entry->itemID, inventoryID))
-            return true;
-    return false;
+    return anyOfItem(appData.get(), &ZRM_Model::journal, &ZRM_Journal::name, name, inventoryID);
 }
 
 bool ZRData::haveLoanWithUser(const QString &contactID, const QString &inventoryID) const
 {
-    if (!appData)
-        return false;
-    for (const auto &loan : appData->loans)
-        if (loan && sameText(loan->loanedToID, contactID) && sameText(loan->itemID, inventoryID))
-            return true;
-    return false;
+    return anyOfItem(appData.get(), &ZRM_Model::loans, &ZRM_Loan::loanedToID, contactID, inventoryID);
 }

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -118,6 +119,7 @@ GenericSelectionVC::GenericSelectionVC(const Variant &variant, QWidget *parent)
     mainTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mainTableView->setDelegate(this);
     mainTableView->setExtendedDelegate(this);
+    mainTableView->installEventFilter(this);
     mainScrollView = mainTableView;
 
     selectBtn = new QPushButton(zrText("Select"), this);
@@ -154,6 +156,23 @@ void GenericSelectionVC::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     mainTableView->setFocus();
+}
+
+bool GenericSelectionVC::eventFilter(QObject *watched, QEvent *event)
+{
+    // The keys choose as a click on the selected row does: Space, and in a single-select list
+    // Return too (a multi-select list leaves Return to its Select button).
+    if (watched == mainTableView && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const int row = mainTableView->selectedRow();
+        if (plain && row >= 0 && (key->key() == Qt::Key_Space || (enter && !multiSelect))) {
+            tableViewDidClickedRow(row);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void GenericSelectionVC::reloadData()

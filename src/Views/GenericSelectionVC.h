@@ -148,6 +148,7 @@ protected:
     };
     GenericSelectionVC(const Variant &variant, QWidget *parent);
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void post(const QString &name);

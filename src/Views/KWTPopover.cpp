@@ -625,9 +625,17 @@ void KWTPopover::finishClose()
     m_closing = false;
     m_putAway = false;
     stopFade();
+    // The keyboard goes back to the window the popover was shown from (an editor, for a picker
+    // shown from it), not to whatever window the window system picks, the screen behind it. A
+    // window shown for another counts as active with it, so its handle is asked directly.
+    QWindow *keys = m_window ? m_window->windowHandle() : nullptr;
+    QWidget *giveKeysTo = keys && QGuiApplication::focusWindow() == keys ? m_anchorWindow.data() : nullptr;
     if (m_window)
         m_window->hide();
     watchAnchorWindow(nullptr);
+    if (giveKeysTo && giveKeysTo->isVisible() && giveKeysTo->windowHandle()
+        && !(giveKeysTo->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+        giveKeysTo->windowHandle()->requestActivate();
     if (didCloseBlock)
         didCloseBlock(this);
     if (m_content)
@@ -698,6 +706,24 @@ bool KWTPopover::handleAnchorWindowEvent(QEvent *event)
     return false;
 }
 
+namespace {
+
+// Whether `receiver` lies in a window of its own that Escape closes: a pop-up or a modal window.
+bool takesEscapeItself(QObject *receiver)
+{
+    if (receiver->isWidgetType()) {
+        const QWidget *window = static_cast<QWidget *>(receiver)->window();
+        return window->windowType() == Qt::Popup || window->isModal();
+    }
+    if (receiver->isWindowType()) {
+        const auto *window = static_cast<QWindow *>(receiver);
+        return window->type() == Qt::Popup || window->modality() != Qt::NonModal;
+    }
+    return false;
+}
+
+} // namespace
+
 bool KWTPopover::handleMonitoredEvent(QObject *receiver, QEvent *event)
 {
     if (!m_window)
@@ -728,9 +754,20 @@ bool KWTPopover::handleMonitoredEvent(QObject *receiver, QEvent *event)
             close();
         return false;
     }
+    case QEvent::KeyPress: {
+        // An Escape pressed in a window that takes it for itself (an open drop-down list, a menu,
+        // the calendar, a dialog) closes that window alone; its release is not the popover's.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat())
+            m_escapePressed = !takesEscapeItself(receiver);
+        return false;
+    }
     case QEvent::KeyRelease: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (m_closeOnESCKey && key->key() == Qt::Key_Escape && isShown())
+        if (key->key() != Qt::Key_Escape || key->isAutoRepeat())
+            return false;
+        const bool pressed = std::exchange(m_escapePressed, false);
+        if (m_closeOnESCKey && pressed && isShown())
             close();
         return false;
     }

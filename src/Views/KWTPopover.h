@@ -231,4 +231,5 @@ private:
     bool m_closeOnESCKey = true;
     bool m_closing = false;
     bool m_putAway = false;
+    bool m_escapePressed = false; // the monitor saw the Escape whose release it waits for
 };

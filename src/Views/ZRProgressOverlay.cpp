@@ -46,7 +46,9 @@ ZRProgressOverlay::ZRProgressOverlay(QWidget *view, const QString &label)
     m_spinTimer->start();
 
     if (m_covered) {
-        m_previousFocus = QApplication::focusWidget();
+        // The covered window's own focus: the work may start while another window has the
+        // keyboard (the confirmation whose OK started it), and the keyboard comes back here.
+        m_previousFocus = m_covered->focusWidget();
         m_covered->installEventFilter(this);
         // Shortcuts reach their actions without passing the focus widget: stop them on the way.
         qApp->installEventFilter(this);
@@ -90,6 +92,10 @@ void ZRProgressOverlay::finish()
     qApp->removeEventFilter(this);
     if (m_covered)
         m_covered->removeEventFilter(this);
+    // A widget given the window's keyboard after the veil took it keeps it.
+    QWidget *given = m_covered ? m_covered->focusWidget() : nullptr;
+    if (given && given != this)
+        m_previousFocus = given;
     hide();
     if (m_previousFocus && m_previousFocus->isVisible())
         m_previousFocus->setFocus(Qt::OtherFocusReason);
@@ -141,11 +147,19 @@ bool ZRProgressOverlay::event(QEvent *event)
         event->accept();
         return true;
     case QEvent::FocusOut:
-        if (isVisible())
+        if (isVisible()) {
+            // A widget of the window given the keyboard meanwhile (the lock's password field,
+            // shown while a save ran) is where the keyboard goes when the work is over.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            QWidget *taker = QApplication::focusWidget();
+            if (taker && taker != this && taker->window() == m_covered && reason != Qt::TabFocusReason
+                && reason != Qt::BacktabFocusReason)
+                m_previousFocus = taker;
             QTimer::singleShot(0, this, [this] {
                 if (isVisible() && isActiveWindow() && !hasFocus())
                     setFocus(Qt::OtherFocusReason);
             });
+        }
         break;
     default:
         break;

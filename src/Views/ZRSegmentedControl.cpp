@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,7 +23,8 @@ constexpr qreal Corner = 3;
 ZRSegmentedControl::ZRSegmentedControl(QWidget *parent) : QWidget(parent)
 {
     setFont(zrdraw::sansFont(13));
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, not taken by a click: a click on a segment leaves the keyboard where it is.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 ZRSegmentedControl::ZRSegmentedControl(const QString &objectName, const QStringList &labels, QWidget *parent)
@@ -144,6 +146,42 @@ void ZRSegmentedControl::paintEvent(QPaintEvent *)
     painter.setPen(QPen(QColor(160, 160, 160), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(frame);
+
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), Corner, Corner);
+    }
+}
+
+void ZRSegmentedControl::keyPressEvent(QKeyEvent *event)
+{
+    // The arrow keys choose the segment beside the selected one, as a click on it would.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int step = !plain                          ? 0
+                     : event->key() == Qt::Key_Left  ? -1
+                     : event->key() == Qt::Key_Right ? 1
+                                                     : 0;
+    if (step == 0 || segmentCount() == 0)
+        return QWidget::keyPressEvent(event);
+    event->accept();
+    const int target = m_selected < 0 ? (step > 0 ? 0 : segmentCount() - 1) : m_selected + step;
+    if (target < 0 || target >= segmentCount())
+        return;
+    m_selected = target;
+    update();
+    emit activated(target);
+}
+
+void ZRSegmentedControl::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ZRSegmentedControl::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void ZRSegmentedControl::mousePressEvent(QMouseEvent *event)

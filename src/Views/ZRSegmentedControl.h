@@ -1,6 +1,7 @@
 #pragma once
 // A row of labelled segments, one selected at a time, in the flat "textured square" look:
-// the tab strip of CustomizableTabView. Segments are sized to fit their labels.
+// the tab strip of CustomizableTabView. Segments are sized to fit their labels. Tab reaches it and
+// the arrow keys choose a segment.
 
 #include <QStringList>
 #include <QWidget>
@@ -39,6 +40,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

@@ -8,13 +8,19 @@
 #include "App/ZRMainWindow.h"
 #include "App/ZRSettingsViewController.h"
 #include "Model/ZRData.h"
+#include "ScreenFixture.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRItemDetailPanel.h"
+#include "ViewControllers/Reports/ReportsViewController.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRProgressOverlay.h"
+#include "Views/ZRSegmentedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -400,6 +406,66 @@ private Q_SLOTS:
         QCOMPARE(m_store->appData->weightUnit, storedUnit); // showing the default stores nothing
         QCOMPARE(form->cCName->text(), QString("Insurer"));
         QCOMPARE(form->cAName->text(), QString("Custom A"));
+    }
+
+    // The item details on the Items screen follow a weight unit changed here once the popover
+    // has saved it, by Save or by closing; they kept showing the old unit until another item was
+    // chosen.
+    void itemDetailsFollowTheWeightUnit_data()
+    {
+        QTest::addColumn<bool>("bySave");
+        QTest::newRow("Save") << true;
+        QTest::newRow("closed") << false;
+    }
+
+    void itemDetailsFollowTheWeightUnit()
+    {
+        QFETCH(bool, bySave);
+        m_store->appData = std::make_shared<ZRM_Model>();
+        m_store->appData->assetscat.makePresent();
+        QDir().mkpath(m_store->dataFolder());
+        const QV_InventoryItemPtr item = m_store->insertNewAssetCategory("Kettlebell", "Cast iron");
+        item->weight = 12;
+        QVERIFY(!m_store->saveData(false));
+        InventoryViewController screen(*m_store);
+        QVERIFY(kavlo::test::showExposed(screen, QSize(1280, 820)));
+        KAVLO_TRY_COMPARE(screen.selectedInventoryItem, item);
+        auto *details = screen.findChild<ZRItemDetailPanel *>();
+        QVERIFY(details);
+        QCOMPARE(details->weightLabel->text(), QString("12 lb"));
+
+        ZRSettingsViewController *form = openForm();
+        form->weightUnit->selectAll();
+        QTest::keyClicks(form->weightUnit, "st");
+        if (bySave)
+            click(form->saveButton);
+        else
+            m_popover->close();
+        KAVLO_TRY_VERIFY(!m_popover->isShown());
+        KAVLO_TRY_COMPARE(readJson(dataFile()).value("weight_unit").toString(), QString("st"));
+        KAVLO_TRY_COMPARE(details->weightLabel->text(), QString("12 st"));
+    }
+
+    // The Reports screen's custom field choice names the fields by the labels given here; it kept
+    // the old names while it stayed on screen.
+    void reportsFollowTheFieldLabels()
+    {
+        m_store->appData = std::make_shared<ZRM_Model>();
+        m_store->appData->customB = "Replacement cost";
+        QDir().mkpath(m_store->dataFolder());
+        QVERIFY(!m_store->saveData(false));
+        ReportsViewController reports(*m_store);
+        QVERIFY(kavlo::test::showExposed(reports, QSize(1280, 820)));
+        auto *field = reports.findChild<ZRSegmentedControl *>("r1_customFieldSegment");
+        QVERIFY(field);
+        QCOMPARE(field->label(1), QString("B - Replacement cost"));
+
+        ZRSettingsViewController *form = openForm();
+        form->cBName->selectAll();
+        QTest::keyClicks(form->cBName, "Shelf");
+        m_popover->close();
+        KAVLO_TRY_COMPARE(readJson(dataFile()).value("custom_b").toString(), QString("Shelf"));
+        KAVLO_TRY_COMPARE(field->label(1), QString("B - Shelf"));
     }
 
     // A save that fails used to flash its message just before the popover closed.

@@ -11,6 +11,18 @@ namespace {
 
 const QByteArray kPngBytes = QByteArray::fromHex("89504e470d0a1a0a");
 
+// The card read without a fault, and the one person it holds into `person`.
+::testing::AssertionResult readsOnePerson(const QByteArray &card, zrvcard::Person &person)
+{
+    const zrvcard::ParseResult result = zrvcard::parse(card);
+    if (!result.ok())
+        return ::testing::AssertionFailure() << "not read: " << result.error.toStdString();
+    if (result.people.size() != 1)
+        return ::testing::AssertionFailure() << result.people.size() << " people read, not one";
+    person = result.people.first();
+    return ::testing::AssertionSuccess();
+}
+
 TEST(VCard, APersonGivesNamePhonesEmailAndTheHomeAddressOnly)
 {
     const QByteArray card = "BEGIN:VCARD\r\n"
@@ -26,10 +38,8 @@ TEST(VCard, APersonGivesNamePhonesEmailAndTheHomeAddressOnly)
                             "PHOTO;ENCODING=b;TYPE=PNG:iVBORw0K\r\n"
                             " Ggo=\r\n"
                             "END:VCARD\r\n";
-    const zrvcard::ParseResult result = zrvcard::parse(card);
-    ASSERT_TRUE(result.ok()) << result.error.toStdString();
-    ASSERT_EQ(result.people.size(), 1);
-    const zrvcard::Person &person = result.people.first();
+    zrvcard::Person person;
+    ASSERT_TRUE(readsOnePerson(card, person));
     EXPECT_EQ(person.photo, kPngBytes);
     const zrvcard::ContactFields fields = zrvcard::contactFields(person);
     EXPECT_EQ(fields.name, "Maja Lindqvist");
@@ -68,15 +78,14 @@ TEST(VCard, VersionsAndWhatAPersonMayLack)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        const zrvcard::ParseResult result = zrvcard::parse(c.card);
-        ASSERT_TRUE(result.ok()) << result.error.toStdString();
-        ASSERT_EQ(result.people.size(), 1);
-        const zrvcard::ContactFields fields = zrvcard::contactFields(result.people.first());
+        zrvcard::Person person;
+        ASSERT_TRUE(readsOnePerson(c.card, person));
+        const zrvcard::ContactFields fields = zrvcard::contactFields(person);
         EXPECT_EQ(fields.name.toStdString(), c.name.toStdString());
         EXPECT_EQ(fields.phone.toStdString(), c.phone.toStdString());
         EXPECT_EQ(fields.email.toStdString(), c.email.toStdString());
         EXPECT_EQ(fields.address.toStdString(), c.address.toStdString());
-        EXPECT_EQ(!result.people.first().photo.isEmpty(), c.photo);
+        EXPECT_EQ(!person.photo.isEmpty(), c.photo);
     }
 }
 
@@ -111,10 +120,9 @@ TEST(VCard, TextIsReadByItsCharacterSet)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        const zrvcard::ParseResult result = zrvcard::parse(c.card);
-        ASSERT_TRUE(result.ok()) << result.error.toStdString();
-        ASSERT_EQ(result.people.size(), 1);
-        const zrvcard::ContactFields fields = zrvcard::contactFields(result.people.first());
+        zrvcard::Person person;
+        ASSERT_TRUE(readsOnePerson(c.card, person));
+        const zrvcard::ContactFields fields = zrvcard::contactFields(person);
         EXPECT_EQ(fields.name.toStdString(), c.name.toStdString());
         EXPECT_EQ(fields.address.toStdString(), c.address.toStdString());
     }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void addingAnItemRebuildsAndKeepsTheSelection();
     void removingTheSelectedItemKeepsControlAndPagesInStep();
     void choosingASegmentTellsOnceButCodeSelectionDoesNot();
+    void theKeyboardReachesTheSegmentsAndChoosesWithArrows();
     void shownViewSizesTheControlToFit();
     void drawsTheBandLighterThanTheInsideOfTheBezel();
 
@@ -184,6 +186,47 @@ void CustomizableTabViewTest::choosingASegmentTellsOnceButCodeSelectionDoesNot()
     QTest::mouseRelease(control, Qt::LeftButton, {}, control->segmentRect(1).center().toPoint());
     QCOMPARE(told.size(), 1);
     QCOMPARE(view.indexOfSelectedTabViewItem(), 2);
+}
+
+// Without the keyboard reaching the strip, the pages after the first (an item's purchase and
+// details, the reports' choices) were out of reach without a mouse.
+void CustomizableTabViewTest::theKeyboardReachesTheSegmentsAndChoosesWithArrows()
+{
+    QWidget form;
+    auto *name = new QLineEdit(&form);
+    auto *view = new CustomizableTabView(&form);
+    view->setGeometry(0, 40, 600, 300);
+    QWidget *pages[] = {page("a"), page("b"), page("c")};
+    view->addTabViewItem(pages[0], "Alpha", "a");
+    view->addTabViewItem(pages[1], "Beta", "b");
+    view->addTabViewItem(pages[2], "Gamma", "c");
+    view->selectTabViewItemAtIndex(0);
+    form.resize(600, 340);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    name->setFocus();
+    QSignalSpy told(view, &CustomizableTabView::selectedTabChanged);
+
+    // A click chooses without taking the keyboard from the field.
+    ZRSegmentedControl *control = view->segmentedControl();
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(1).center().toPoint());
+    QCOMPARE(QApplication::focusWidget(), name);
+    view->selectTabViewItemAtIndex(0);
+    told.clear();
+
+    QTest::keyClick(name, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control);
+    QTest::keyClick(control, Qt::Key_Right);
+    QCOMPARE(view->selectedTabViewItem(), pages[1]);
+    QVERIFY(pages[1]->isVisible());
+    QTest::keyClick(control, Qt::Key_Right);
+    QTest::keyClick(control, Qt::Key_Right); // the last one stays
+    QCOMPARE(view->selectedTabViewItem(), pages[2]);
+    QTest::keyClick(control, Qt::Key_Left);
+    QCOMPARE(view->selectedTabViewItem(), pages[1]);
+    QCOMPARE(control->selectedSegment(), 1);
+    QCOMPARE(told.size(), 3);
+    QCOMPARE(told.last().at(0).toInt(), 1);
 }
 
 void CustomizableTabViewTest::shownViewSizesTheControlToFit()

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -118,6 +119,46 @@ private slots:
         KAVLO_TRY_VERIFY(done);
         QApplication::processEvents();
         QCOMPARE(QApplication::activeWindow(), &sheet);
+    }
+
+    // The keyboard goes back where it was in the covered window, also when the work was started
+    // from another window that had the keyboard then (a confirmation's OK in a popover): the
+    // user deleting with the keys goes on in the list, not on whatever control comes first.
+    void theCoveredWindowGetsItsFocusBack()
+    {
+        QMainWindow window;
+        auto *central = new QWidget;
+        auto *first = new QPushButton(QStringLiteral("Sort"), central);
+        auto *list = new QListWidget(central);
+        list->addItems({QStringLiteral("Lamp"), QStringLiteral("Vase")});
+        list->move(0, 40);
+        window.setCentralWidget(central);
+        window.resize(500, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setFocus();
+        KAVLO_TRY_COMPARE(QApplication::focusWidget(), list);
+
+        QWidget ask(nullptr, Qt::Tool);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &ask);
+        ask.show();
+        ask.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ask));
+        ok->setFocus();
+        KAVLO_TRY_COMPARE(QApplication::focusWidget(), ok);
+
+        QSemaphore release;
+        auto unblock = qScopeGuard([&] { release.release(); });
+        bool done = false;
+        ZRProgressOverlay::run(list, QStringLiteral("Saving ..."), [&] { release.acquire(); },
+                               [&](const std::optional<QString> &) { done = true; });
+        ask.hide(); // the confirmation goes while the work runs
+        unblock.dismiss();
+        release.release();
+        KAVLO_TRY_VERIFY(done);
+        KAVLO_TRY_COMPARE(QApplication::activeWindow(), &window);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(first);
     }
 
     // A save called from the work hands its writing to the main thread and waits for it: the

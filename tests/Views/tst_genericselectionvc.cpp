@@ -112,6 +112,7 @@ private Q_SLOTS:
     void ticksSurviveTheSearch();
     void singleSelectClickChooses();
     void multiSelectClickToggles();
+    void keysChooseTheSelectedRow();
     void selectAndCloseWithNothingTicked();
     void buttonsOfEachMode_data();
     void buttonsOfEachMode();
@@ -228,6 +229,38 @@ void TestGenericSelectionVC::multiSelectClickToggles()
 
     QVERIFY(posts.names().isEmpty());
     QVERIFY(picker.vc.selectedRecords.isEmpty());
+}
+
+// Without a mouse the rows could be moved through but none chosen or ticked.
+void TestGenericSelectionVC::keysChooseTheSelectedRow()
+{
+    const auto single = records({"Kitchen", "Garage", "Attic"});
+    {
+        Picker picker(single, false);
+        QVERIFY(QTest::qWaitForWindowActive(&picker.vc));
+        kavlo::test::PostRecorder posts;
+        QTest::keyClick(picker.vc.mainTableView, Qt::Key_Return); // no row selected: nothing
+        QVERIFY(posts.names().isEmpty());
+        picker.vc.mainTableView->selectRow(1);
+        QTest::keyClick(picker.vc.mainTableView, Qt::Key_Return);
+        QCOMPARE(posts.names(), QStringList{ZRNotification::GenericSelectSelected});
+        QCOMPARE(picker.vc.selectedRecords, QList<GenericSelectionRecordPtr>{single[1]});
+    }
+
+    const auto multi = records({"Kitchen", "Garage"});
+    Picker picker(multi, true);
+    QVERIFY(QTest::qWaitForWindowActive(&picker.vc));
+    kavlo::test::PostRecorder posts;
+    picker.vc.mainTableView->selectRow(1);
+    QTest::keyClick(picker.vc.mainTableView, Qt::Key_Space);
+    QVERIFY(picker.cell(1)->selectCtl->isChecked());
+    QVERIFY(multi[1]->isSelected);
+    QTest::keyClick(picker.vc.mainTableView, Qt::Key_Return); // the Select button's key, not a tick
+    QVERIFY(multi[1]->isSelected);
+    QTest::keyClick(picker.vc.mainTableView, Qt::Key_Space);
+    QVERIFY(!multi[1]->isSelected);
+    QVERIFY(!multi[0]->isSelected);
+    QVERIFY(posts.names().isEmpty());
 }
 
 void TestGenericSelectionVC::selectAndCloseWithNothingTicked()

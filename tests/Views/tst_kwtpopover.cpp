@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void nullRectAnchorsWholeView();
     void tooTallForTheScreenScrollsBesideItsAnchor();
     void takesKeyboardOnlyWhenAllowed();
+    void givesTheKeyboardBackToThePopoverItWasShownFrom();
     void blocksRunAroundShowAndClose();
     void closeFromWillCloseBlockRunsOnce();
     void showingAgainOnSameEdgeOnlyMoves();
@@ -107,6 +109,8 @@ private Q_SLOTS:
     void closingBehaviours_data();
     void closingBehaviours();
     void clickInMenuOfContentDoesNotClose();
+    void escapeTakenByAWindowOfItsOwnLeavesItOpen_data();
+    void escapeTakenByAWindowOfItsOwnLeavesItOpen();
     void returnPressesTheDefaultButton_data();
     void returnPressesTheDefaultButton();
     void contentSizeRestoredOnClose();
@@ -228,6 +232,38 @@ void TestKWTPopover::takesKeyboardOnlyWhenAllowed()
     KAVLO_TRY_COMPARE(QApplication::focusWidget(), field);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lamp"));
     QCOMPARE(field->text(), QStringLiteral("Lamp"));
+}
+
+// A picker shown from an editor hands the keyboard back to the editor when it closes, not to the
+// screen under the editor, where Delete would ask about the record hidden there.
+void TestKWTPopover::givesTheKeyboardBackToThePopoverItWasShownFrom()
+{
+    Host host;
+    host.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
+
+    QWidget *form = makeContent();
+    auto *pick = new QPushButton(QStringLiteral("Select tags"), form);
+    pick->setGeometry(20, 60, 120, 28);
+    KWTPopover editor(form);
+    editor.setAnimates(false);
+    editor.setCanBecomeKey(true);
+    editor.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QVERIFY(QTest::qWaitForWindowActive(editor.popoverWindow()));
+    auto *field = form->findChild<QLineEdit *>(QStringLiteral("field"));
+    field->setFocus();
+
+    // The window system gives a new window the keyboard and, when it goes, hands it to a window
+    // of its own choosing: here the screen's.
+    KWTPopover picker(makeContent(QSize(200, 120)));
+    picker.setAnimates(false);
+    picker.setCanBecomeKey(true);
+    picker.showRelativeToRect(QRectF(), pick, KWTPopoverEdgeBelow);
+    picker.popoverWindow()->windowHandle()->requestActivate();
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), picker.popoverWindow()->windowHandle());
+    picker.close();
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), editor.popoverWindow()->windowHandle());
+    QCOMPARE(QApplication::focusWidget(), field);
 }
 
 void TestKWTPopover::blocksRunAroundShowAndClose()
@@ -470,6 +506,65 @@ void TestKWTPopover::clickInMenuOfContentDoesNotClose()
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
     QTest::mouseClick(&menu, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(popover.isShown());
+}
+
+void TestKWTPopover::escapeTakenByAWindowOfItsOwnLeavesItOpen_data()
+{
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("drop-down list") << "combo";
+    QTest::newRow("menu") << "menu";
+    QTest::newRow("dialog") << "dialog";
+}
+
+void TestKWTPopover::escapeTakenByAWindowOfItsOwnLeavesItOpen()
+{
+    QFETCH(QString, opened);
+
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    auto *form = new QWidget;
+    auto *combo = new QComboBox(form);
+    combo->addItems({QStringLiteral("Attic"), QStringLiteral("Cellar")});
+    combo->setGeometry(10, 10, 200, 28);
+    form->resize(220, 60);
+    KWTPopover popover(form);
+    popover.setAnimates(false);
+    popover.setCanBecomeKey(true);
+    popover.setBehavior(KWTPopoverBehaviorTransient);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QVERIFY(QTest::qWaitForWindowActive(popover.popoverWindow()));
+    combo->setFocus();
+
+    // The press goes to the window opened from the content and closes it; the release then
+    // reaches the popover's focused control.
+    QWidget *pressed = nullptr;
+    std::unique_ptr<QMenu> menu;
+    std::unique_ptr<QDialog> dialog;
+    if (opened == "combo") {
+        combo->showPopup();
+        KAVLO_TRY_VERIFY(combo->view()->isVisible());
+        pressed = combo->view();
+    } else if (opened == "menu") {
+        menu = std::make_unique<QMenu>(form);
+        menu->addAction(QStringLiteral("Choice"));
+        menu->popup(popover.popoverWindow()->geometry().bottomLeft());
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        pressed = menu.get();
+    } else {
+        dialog = std::make_unique<QDialog>(form);
+        dialog->setModal(true);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        pressed = dialog.get();
+    }
+    QTest::keyPress(pressed, Qt::Key_Escape);
+    KAVLO_TRY_VERIFY(!pressed->isVisible());
+    QTest::keyRelease(combo, Qt::Key_Escape);
+    QVERIFY(popover.isShown());
+
+    // The next Escape is the popover's own.
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QVERIFY(!popover.isShown());
 }
 
 void TestKWTPopover::contentSizeRestoredOnClose()

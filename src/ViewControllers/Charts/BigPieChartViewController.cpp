@@ -160,6 +160,36 @@ void BigPieChartViewController::readNewestSnapshot()
     m_originalLogItem = any ? m_store.appData->zrLogArray.first() : nullptr;
 }
 
+// A category, collection, location or tag deleted since the filter was chosen no longer narrows
+// the pie: the filter popover shows "All" for it, and the pie shows what the popover says. Not
+// while the data set is loading or could not be read, when its records say nothing.
+void BigPieChartViewController::dropFilterOfGoneRecords()
+{
+    if (!m_filter.isOn() || m_store.loadInProgress() || m_store.loadFailure())
+        return;
+    zrpie::ItemFilter kept = m_filter;
+    {
+        QMutexLocker locker(&m_store.storeLock());
+        if (!m_store.appData)
+            return;
+        if (!kept.locationID.isEmpty() && !m_store.getLocationFromID(kept.locationID))
+            kept.locationID.clear();
+        if (!kept.roomID.isEmpty() && !m_store.getRoomFromID(kept.roomID))
+            kept.roomID.clear();
+        if (!kept.collectionID.isEmpty() && !m_store.getCollectionFromID(kept.collectionID))
+            kept.collectionID.clear();
+        if (!kept.tagID.isEmpty() && !m_store.getTagFromID(kept.tagID))
+            kept.tagID.clear();
+    }
+    if (kept == m_filter)
+        return;
+    m_filter = kept;
+    QSettings settings;
+    zrpie::writeFilter(settings, m_filter);
+    settings.sync();
+    setFilterButtonStatus(filterButton, m_filter.isOn());
+}
+
 void BigPieChartViewController::ApplyFilter()
 {
     {
@@ -221,6 +251,7 @@ void BigPieChartViewController::viewHasResized()
 void BigPieChartViewController::zrDataReFetchedHandler()
 {
     readNewestSnapshot();
+    dropFilterOfGoneRecords();
     if (m_originalLogItem)
         ApplyFilter();
     else

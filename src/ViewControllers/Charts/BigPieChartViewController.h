@@ -88,6 +88,7 @@ private:
     void setUpView();
     void registerObservers();
     void readNewestSnapshot();
+    void dropFilterOfGoneRecords();
 
     ZRData &m_store;
     ZRM_ZRLogPtr m_originalLogItem;

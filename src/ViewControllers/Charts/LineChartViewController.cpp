@@ -623,6 +623,7 @@ void LineChartViewController::zrDataReFetchedHandler()
 {
     m_wasRefetchCalled = true;
     closeChartInfoViewWithReloadData(true);
+    leaveChartOfGoneRecord();
     bool haveSnapshots = false;
     {
         QMutexLocker locker(&m_store.storeLock());
@@ -639,6 +640,48 @@ void LineChartViewController::zrDataReFetchedHandler()
     }
     requeryData(m_chartDisplayType);
     updateChartWithLogArray(m_tarnelLogArray, true, true);
+}
+
+// The item, collection or location the chart is about was deleted: its history is no one's any
+// more (a deleted collection's items even keep its ID), so the chart shows all items again, and
+// the stored choice goes with the record, for the chart menu to offer one that exists. Not while
+// the data set is loading or could not be read, when its records say nothing.
+void LineChartViewController::leaveChartOfGoneRecord()
+{
+    if (m_store.loadInProgress() || m_store.loadFailure())
+        return;
+    QString key;
+    {
+        QMutexLocker locker(&m_store.storeLock());
+        if (!m_store.appData)
+            return;
+        switch (zrlinechart::ChartType(m_chartDisplayType)) {
+        case zrlinechart::ChartType::OneItem:
+            if (m_store.getInventoryFromID(m_selectedAssetCategoryID))
+                return;
+            key = keys::assetCategory;
+            break;
+        case zrlinechart::ChartType::Collection:
+            if (m_store.getCollectionFromID(m_selectedCollectionID))
+                return;
+            key = keys::collection;
+            break;
+        case zrlinechart::ChartType::Location:
+            if (m_store.getLocationFromID(m_selectedLocationID))
+                return;
+            key = keys::location;
+            break;
+        default:
+            return;
+        }
+    }
+    {
+        QSettings settings;
+        settings.setValue(keys::chartType, int(zrlinechart::ChartType::AllItems));
+        settings.remove(key);
+        settings.sync();
+    }
+    lineChartSettingsChanged();
 }
 
 void LineChartViewController::requeryData(int chartType)

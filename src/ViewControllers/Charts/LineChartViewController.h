@@ -161,6 +161,7 @@ private:
     void stylePlot(Plot plot);
     void applyAreaFill(Plot plot);
     void applyVisibility(bool fade);
+    void leaveChartOfGoneRecord();
     void fadeIn(QAbstractSeries *series);
     // Hands every plot its values from the data array.
     void reloadGraph();

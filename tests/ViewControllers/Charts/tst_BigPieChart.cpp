@@ -273,6 +273,56 @@ private Q_SLOTS:
         QCOMPARE(pie->colorDictionaryA().keys(), QStringList{m_lamp});
     }
 
+    // A category, collection, location or tag deleted on its own screen no longer narrows the
+    // pie, whose filter popover then shows "All" for it: the pie went on showing only the items
+    // of a category that was gone (they keep its ID), or nothing at all for a deleted tag.
+    void filterOfADeletedRecordGoesWithIt_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("narrowed");
+        QTest::newRow("category") << "filterRoomID_PieChart" << 1;
+        QTest::newRow("collection") << "filterCollectionID_PieChart" << 1;
+        QTest::newRow("location") << "filterLocationID_PieChart" << 2;
+        QTest::newRow("tag") << "filterTagID_PieChart" << 1;
+    }
+
+    void filterOfADeletedRecordGoesWithIt()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, narrowed);
+        auto &data = *store().appData;
+        data.rooms = {named<ZRM_Rooms>(QStringLiteral("DEN"), QStringLiteral("Den"))};
+        data.collections = {named<ZRM_Collections>(QStringLiteral("ART"), QStringLiteral("Art"))};
+        const QV_InventoryItemPtr lamp = store().getInventoryFromID(m_lamp);
+        lamp->roomID = QStringLiteral("DEN");
+        lamp->collectionID = QStringLiteral("ART");
+        const QHash<QString, QString> chosen{{"filterRoomID_PieChart", "DEN"},
+                                             {"filterCollectionID_PieChart", "ART"},
+                                             {"filterLocationID_PieChart", "HALL"},
+                                             {"filterTagID_PieChart", "RED"}};
+        QSettings().setValue(key, chosen.value(key));
+        auto pie = shownPie();
+        QVERIFY(pie);
+        QVERIFY(filterButtonLooksOn(pie->filterButton));
+        QCOMPARE(pie->numberOfRecords(), narrowed);
+
+        // Deleted as its screen deletes it; the screen then posts "dataReFetched".
+        if (key == "filterRoomID_PieChart")
+            store().deleteRoom(store().getRoomFromID("DEN"));
+        else if (key == "filterCollectionID_PieChart")
+            store().deleteCollection(store().getCollectionFromID("ART"));
+        else if (key == "filterLocationID_PieChart")
+            store().deleteLocationRecord(store().getLocationFromID("HALL"));
+        else
+            store().deleteTagRecord(store().getTagFromID("RED"));
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+
+        QCOMPARE(pie->numberOfRecords(), 3); // as with no filter: the Chair's 0 makes no slice
+        QCOMPARE(pie->currentLogItem(), pie->originalLogItem());
+        QVERIFY(!filterButtonLooksOn(pie->filterButton));
+        QVERIFY(!QSettings().contains(key));
+    }
+
     void valueOfAGoneItemIsGreyWithoutFilterAndLeftOutWithOne()
     {
         store().appData->zrLogArray.first()->assetLogs.append(

@@ -178,6 +178,52 @@ private Q_SLOTS:
             QCOMPARE(chart->title(), QStringLiteral("Tags history: (Red)"));
     }
 
+    // The item, collection or location a chart shows, deleted on its own screen: the chart went on
+    // drawing the history of a record that was gone, under a title with no name (a deleted
+    // collection's items keep its ID, so its old total went on showing). It goes back to the value
+    // of all items, and the settings say so, so the chart menu offers a record that exists.
+    void aChartOfADeletedRecordGoesBackToAllItems_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("one item") << 1 << "LnChartAssetCategory";
+        QTest::newRow("collection") << 3 << "LnChartCollectionKey";
+        QTest::newRow("location") << 4 << "LnChartLocationKey";
+    }
+
+    void aChartOfADeletedRecordGoesBackToAllItems()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, key);
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QSettings settings;
+        settings.setValue(QStringLiteral("LnChartType"), type);
+        settings.setValue(QStringLiteral("LnChartAssetCategory"), lampID(1));
+        settings.setValue(QStringLiteral("LnChartCollectionKey"), QStringLiteral("COLL"));
+        settings.setValue(QStringLiteral("LnChartLocationKey"), QStringLiteral("LOC"));
+        ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
+        QVERIFY(chart->title() != QStringLiteral("Inventory value history"));
+
+        // Deleted as its screen deletes it; the screen then posts "dataReFetched".
+        if (type == 1)
+            store().deleteInventoryItem(store().appData->assetscat.at(1));
+        else if (type == 3)
+            store().deleteCollection(store().getCollectionFromID(QStringLiteral("COLL")));
+        else
+            store().deleteLocationRecord(store().getLocationFromID(QStringLiteral("LOC")));
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+
+        QCOMPARE(chart->title(), QStringLiteral("Inventory value history"));
+        QCOMPARE(QSettings().value(QStringLiteral("LnChartType")).toInt(), 0);
+        QVERIFY(!QSettings().contains(key));
+        QVERIFY(chart->isPlotVisible(Plot::Tarnel));
+        QVERIFY(chart->isPlotVisible(Plot::Goal));
+        QVERIFY(!chart->isPlotVisible(Plot::Assets));
+        QCOMPARE(chart->dataArray().size(), 14);
+        QCOMPARE(points(*chart, Plot::Tarnel).size(), 14);
+    }
+
     void stackedBarsAndTheGoalLineInTheAllItemsChart()
     {
         QSettings().setValue(QStringLiteral("zrStackedChart"), true);
