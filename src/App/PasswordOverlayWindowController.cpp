@@ -21,6 +21,9 @@
 
 namespace {
 
+// The screen's height without a hint; a hint makes it taller.
+constexpr int kLeastHeight = 270;
+
 QColor grey(int level)
 {
     return QColor(level, level, level);
@@ -82,7 +85,7 @@ PasswordOverlayWindowController::PasswordOverlayWindowController(QWidget *parent
 {
     setObjectName(QStringLiteral("PasswordOverlayWindowController"));
     setAttribute(Qt::WA_StyledBackground);
-    setFixedSize(380, 270);
+    setFixedSize(380, kLeastHeight);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(30, 20, 30, 20);
@@ -151,6 +154,7 @@ void PasswordOverlayWindowController::setFocusOnPasswordField()
     pwdEditCtl->clear();
     hintLabel->clear();
     hintLabel->hide();
+    fitHeight();
     pwdEditCtl->setFocus(Qt::OtherFocusReason);
 }
 
@@ -162,6 +166,16 @@ void PasswordOverlayWindowController::showHintLine(const QString &text, bool war
     font.setPointSizeF(13);
     hintLabel->setFont(font);
     hintLabel->show();
+    fitHeight();
+}
+
+// As tall as the wrapped hint needs, so that a long one is neither cut off nor pushes the field
+// over the lock picture.
+void PasswordOverlayWindowController::fitHeight()
+{
+    QLayout *box = layout();
+    const int needed = box->hasHeightForWidth() ? box->totalHeightForWidth(width()) : box->totalMinimumSize().height();
+    setFixedHeight(std::max(kLeastHeight, needed));
 }
 
 void PasswordOverlayWindowController::unlockBtnPress()

@@ -58,6 +58,7 @@ public:
 
 private:
     void showHintLine(const QString &text, bool warning);
+    void fitHeight();
 
     ZRPasswordLock m_lock;
     QPointer<QPropertyAnimation> m_animation;

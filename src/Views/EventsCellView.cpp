@@ -15,6 +15,7 @@ EventsCellView::EventsCellView(QWidget *parent) : ZRTitledCellView(parent)
     ackButton = new ZRImageButton(this);
     ackButton->setObjectName(QStringLiteral("ackButton"));
     ackButton->setFixedSize(18, 18);
+    ackButton->setFocusPolicy(Qt::NoFocus); // a row's button: the keyboard moves through the list
     // Repeating events hide the button; the marks beside it stay in their column.
     QSizePolicy keepPlace = ackButton->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);

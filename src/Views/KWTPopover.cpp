@@ -625,9 +625,17 @@ void KWTPopover::finishClose()
     m_closing = false;
     m_putAway = false;
     stopFade();
+    // The keyboard goes back to the window the popover was shown from (an editor, for a picker
+    // shown from it), not to whatever window the window system picks, the screen behind it. A
+    // window shown for another counts as active with it, so its handle is asked directly.
+    QWindow *keys = m_window ? m_window->windowHandle() : nullptr;
+    QWidget *giveKeysTo = keys && QGuiApplication::focusWindow() == keys ? m_anchorWindow.data() : nullptr;
     if (m_window)
         m_window->hide();
     watchAnchorWindow(nullptr);
+    if (giveKeysTo && giveKeysTo->isVisible() && giveKeysTo->windowHandle()
+        && !(giveKeysTo->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+        giveKeysTo->windowHandle()->requestActivate();
     if (didCloseBlock)
         didCloseBlock(this);
     if (m_content)

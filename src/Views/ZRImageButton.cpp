@@ -3,17 +3,22 @@
 #include "Views/ZRImages.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 
+#include <utility>
+
 ZRImageButton::ZRImageButton(QWidget *parent) : QAbstractButton(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space presses it; a click leaves the keyboard where it was.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::ArrowCursor);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (!m_actionOnMouseDown)
+        // A button that acts on mouse-down has acted already, unless the keyboard pressed it.
+        if (!m_actionOnMouseDown || !std::exchange(m_sentOnMouseDown, false))
             sendAction();
     });
 }
@@ -69,13 +74,27 @@ void ZRImageButton::paintEvent(QPaintEvent *)
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
 }
 
 void ZRImageButton::mousePressEvent(QMouseEvent *event)
 {
+    m_sentOnMouseDown = false;
     QAbstractButton::mousePressEvent(event);
-    if (m_actionOnMouseDown && event->button() == Qt::LeftButton && isEnabled())
+    if (m_actionOnMouseDown && event->button() == Qt::LeftButton && isEnabled()) {
+        m_sentOnMouseDown = true;
         sendAction();
+    }
+}
+
+void ZRImageButton::keyPressEvent(QKeyEvent *event)
+{
+    m_sentOnMouseDown = false;
+    QAbstractButton::keyPressEvent(event);
 }
 
 bool ZRImageButton::event(QEvent *event)

@@ -76,6 +76,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
@@ -90,6 +91,7 @@ private:
     QString m_activeNotKey;
     bool m_bordered = false;
     bool m_actionOnMouseDown = false;
+    bool m_sentOnMouseDown = false; // the press that ends in the coming click sent the action
     bool m_hovered = false;
     std::function<void()> m_action;
     QKeySequence m_keyEquivalent;

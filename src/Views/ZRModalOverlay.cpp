@@ -19,11 +19,14 @@ void ZRModalOverlay::setContentViewController(QWidget *content)
 {
     if (m_content == content)
         return;
-    if (m_content)
+    if (m_content) {
+        m_content->removeEventFilter(this);
         m_content->hide();
+    }
     m_content = content;
     if (m_content) {
         m_content->setParent(this);
+        m_content->installEventFilter(this);
         m_content->adjustSize();
         m_content->move(restingContentPos());
         m_content->show();
@@ -139,6 +142,17 @@ void ZRModalOverlay::resizeEvent(QResizeEvent *event)
 
 bool ZRModalOverlay::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_content) {
+        // Content that changes its size (a longer message on it) stays in the middle; content
+        // still moving in comes to rest there.
+        if (event->type() == QEvent::Resize) {
+            if (m_animation && m_animation->state() == QAbstractAnimation::Running)
+                m_animation->setEndValue(restingContentPos());
+            else
+                m_content->move(restingContentPos());
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (m_shown && (event->type() == QEvent::Resize || event->type() == QEvent::Move
                     || event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         followWindow();

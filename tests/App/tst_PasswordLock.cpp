@@ -234,6 +234,38 @@ private slots:
         QCOMPARE(shown.toPlainText(), QStringLiteral("Password hint: ") + hint);
     }
 
+    // A long hint, or the keyring's reason the lock cannot open, is shown whole: the screen grows
+    // for it instead of cutting it off and pushing the field over the lock picture.
+    void screenMakesRoomForALongHint()
+    {
+        const QString hint = QStringLiteral("The colour of the door of the house where we lived in 1999, then the "
+                                            "name of the street it stood in, then the year the garden wall was "
+                                            "built, all in small letters, without blanks between them");
+        PasswordOverlayWindowController screen;
+        screen.setLockState({Kind::Password, QStringLiteral("Tulip"), hint, QString()});
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        screen.setFocusOnPasswordField();
+        const int emptyHeight = screen.height();
+        screen.pwdEditCtl->setText(QStringLiteral("wrong"));
+        screen.unlockBtnPress();
+        screen.unlockBtnPress();
+        QVERIFY(screen.hintLabel->isVisible());
+        QCOMPARE(kavlo::test::cutTexts(&screen), QStringList());
+        QVERIFY(!screen.safeLockImage->geometry().intersects(screen.pwdEditCtl->geometry()));
+
+        // The next showing hides the hint and the screen has its first size again.
+        screen.setFocusOnPasswordField();
+        QCOMPARE(screen.height(), emptyHeight);
+
+        given(QStringLiteral("Tulip"), QString(), true);
+        keychain->readError = QStringLiteral("the keyring is locked: ") + hint;
+        screen.setLockState(ZRLockPasswords::readLockState());
+        QVERIFY(screen.hintLabel->isVisible());
+        QCOMPARE(kavlo::test::cutTexts(&screen), QStringList());
+        QVERIFY(!screen.safeLockImage->geometry().intersects(screen.pwdEditCtl->geometry()));
+    }
+
     void screenSaysWhyItCannotOpen()
     {
         PasswordOverlayWindowController screen;

@@ -369,6 +369,38 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Lamp", "Map", "stove"}));
     }
 
+    void theEditorKeepsItemChangesMadeOnTheScreenWhileItWasOpen()
+    {
+        addList("Camp", ids({"Tent", "stove", "Boots"}));
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        QTest::mouseClick(screen.editButtonL, Qt::LeftButton);
+        PackingEditControl *edit = editor();
+        QVERIFY(edit);
+        QCOMPARE(rowTexts(edit->itemsTableView), QStringList({"Boots", "stove", "Tent"}));
+
+        // On the screen, with the editor open: Tent removed, Map added.
+        clickRow(screen.itemsTableView, 2); // Tent
+        QTest::mouseClick(screen.removeItemsBtn, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
+        choose(contentOf<GenericSelectionVC>(screen.selectionPopover()), {"Map"});
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Boots", "Map", "stove"}));
+
+        // In the editor: Boots removed, Lamp added, a new name. Its save keeps both changes.
+        clickRow(edit->itemsTableView, 0); // Boots
+        QTest::mouseClick(edit->removeItemBtn, Qt::LeftButton);
+        QTest::mouseClick(edit->addItemsBtn, Qt::LeftButton);
+        choose(contentOf<GenericSelectionVC>(edit->selectionPopover()), {"Lamp"});
+        edit->nameCtl->setText("Camp 2");
+        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        KAVLO_TRY_VERIFY(!screen.editObjectPopover());
+        QCOMPARE(storedItemList("Camp 2"), ids({"stove", "Lamp", "Map"}));
+        QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Lamp", "Map", "stove"}));
+    }
+
     void theEditorChecksTheName_data()
     {
         QTest::addColumn<QString>("name");

@@ -6,6 +6,7 @@
 #include "Views/ZRImages.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QtTest>
 
 class ImageButtonTest : public QObject
@@ -96,6 +97,43 @@ private Q_SLOTS:
         QCOMPARE(sent, 2);
         QTest::mouseRelease(&button, Qt::LeftButton);
         QCOMPARE(sent, 2); // not twice
+    }
+
+    // Without the keyboard reaching them, the add, edit and delete buttons of the lists, the
+    // sections of the sidebar and the report kinds needed a mouse.
+    void tabReachesItAndSpacePressesIt()
+    {
+        QWidget window;
+        auto *field = new QLineEdit(&window);
+        auto *add = new ZRImageButton(&window);
+        auto *menu = new ZRImageButton(&window); // acts on mouse-down, as the title bar's do
+        menu->setSendsActionOnMouseDown(true);
+        add->setGeometry(0, 30, 23, 23);
+        menu->setGeometry(30, 30, 23, 23);
+        int added = 0;
+        int menus = 0;
+        add->setAction([&] { ++added; });
+        menu->setAction([&] { ++menus; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(added, 1);
+        QCOMPARE(QApplication::focusWidget(), field); // a click leaves the keyboard where it was
+
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), add);
+        QTest::keyClick(add, Qt::Key_Space);
+        QCOMPARE(added, 2);
+        QTest::keyClick(add, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), menu);
+        QTest::keyClick(menu, Qt::Key_Space);
+        QCOMPARE(menus, 1);
+        QTest::mouseClick(menu, Qt::LeftButton); // on mouse-down, once
+        QCOMPARE(menus, 2);
+        QTest::keyClick(menu, Qt::Key_Space);
+        QCOMPARE(menus, 3);
     }
 
     void keyEquivalentWorksOnlyWhileShown()

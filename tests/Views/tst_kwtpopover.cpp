@@ -101,6 +101,7 @@ private Q_SLOTS:
     void nullRectAnchorsWholeView();
     void tooTallForTheScreenScrollsBesideItsAnchor();
     void takesKeyboardOnlyWhenAllowed();
+    void givesTheKeyboardBackToThePopoverItWasShownFrom();
     void blocksRunAroundShowAndClose();
     void closeFromWillCloseBlockRunsOnce();
     void showingAgainOnSameEdgeOnlyMoves();
@@ -231,6 +232,38 @@ void TestKWTPopover::takesKeyboardOnlyWhenAllowed()
     KAVLO_TRY_COMPARE(QApplication::focusWidget(), field);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lamp"));
     QCOMPARE(field->text(), QStringLiteral("Lamp"));
+}
+
+// A picker shown from an editor hands the keyboard back to the editor when it closes, not to the
+// screen under the editor, where Delete would ask about the record hidden there.
+void TestKWTPopover::givesTheKeyboardBackToThePopoverItWasShownFrom()
+{
+    Host host;
+    host.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
+
+    QWidget *form = makeContent();
+    auto *pick = new QPushButton(QStringLiteral("Select tags"), form);
+    pick->setGeometry(20, 60, 120, 28);
+    KWTPopover editor(form);
+    editor.setAnimates(false);
+    editor.setCanBecomeKey(true);
+    editor.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QVERIFY(QTest::qWaitForWindowActive(editor.popoverWindow()));
+    auto *field = form->findChild<QLineEdit *>(QStringLiteral("field"));
+    field->setFocus();
+
+    // The window system gives a new window the keyboard and, when it goes, hands it to a window
+    // of its own choosing: here the screen's.
+    KWTPopover picker(makeContent(QSize(200, 120)));
+    picker.setAnimates(false);
+    picker.setCanBecomeKey(true);
+    picker.showRelativeToRect(QRectF(), pick, KWTPopoverEdgeBelow);
+    picker.popoverWindow()->windowHandle()->requestActivate();
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), picker.popoverWindow()->windowHandle());
+    picker.close();
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), editor.popoverWindow()->windowHandle());
+    QCOMPARE(QApplication::focusWidget(), field);
 }
 
 void TestKWTPopover::blocksRunAroundShowAndClose()
