@@ -126,13 +126,9 @@ bool ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_Invent
         return true;
     }
 
-    // Only a picture is written: other bytes under a photo's name would be a file nothing shows.
+    // A photo this computer cannot read (a kind it has no reader for) is still the user's photo:
+    // its bytes are kept as they came, only without a thumbnail.
     const QImage preview = zrsyncthumb::previewOfBytes(photo.imageData.bytes);
-    if (preview.isNull()) {
-        m_log(QStringLiteral("    [311] Skipped photo %1: its %2 bytes are not an image")
-                       .arg(photo.ID, QString::number(photo.imageData.bytes.size())));
-        return true;
-    }
 
     auto document = std::make_shared<ZRM_InventoryDocument>();
     document->ID = photo.ID;
@@ -153,7 +149,11 @@ bool ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_Invent
     document->path = imagePath;
 
     const QString thumbnailPath = folder + QLatin1Char('/') + photo.ID + QStringLiteral("_t.jpg");
-    if (ZRImage::writeToFilePath(ZRImage::thumbnailImage(preview), thumbnailPath))
+    if (preview.isNull())
+        m_log(QStringLiteral("    [311] Photo %1 kept without a thumbnail: its %2 bytes are no image this "
+                             "computer reads")
+                  .arg(photo.ID, QString::number(photo.imageData.bytes.size())));
+    else if (ZRImage::writeToFilePath(ZRImage::thumbnailImage(preview), thumbnailPath))
         document->thumbnail = thumbnailPath;
     else
         m_log(QStringLiteral("       Error: %1 ").arg(thumbnailPath));

@@ -92,6 +92,10 @@ void ZRProgressOverlay::finish()
     qApp->removeEventFilter(this);
     if (m_covered)
         m_covered->removeEventFilter(this);
+    // A widget given the window's keyboard after the veil took it keeps it.
+    QWidget *given = m_covered ? m_covered->focusWidget() : nullptr;
+    if (given && given != this)
+        m_previousFocus = given;
     hide();
     if (m_previousFocus && m_previousFocus->isVisible())
         m_previousFocus->setFocus(Qt::OtherFocusReason);
@@ -143,11 +147,19 @@ bool ZRProgressOverlay::event(QEvent *event)
         event->accept();
         return true;
     case QEvent::FocusOut:
-        if (isVisible())
+        if (isVisible()) {
+            // A widget of the window given the keyboard meanwhile (the lock's password field,
+            // shown while a save ran) is where the keyboard goes when the work is over.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            QWidget *taker = QApplication::focusWidget();
+            if (taker && taker != this && taker->window() == m_covered && reason != Qt::TabFocusReason
+                && reason != Qt::BacktabFocusReason)
+                m_previousFocus = taker;
             QTimer::singleShot(0, this, [this] {
                 if (isVisible() && isActiveWindow() && !hasFocus())
                     setFocus(Qt::OtherFocusReason);
             });
+        }
         break;
     default:
         break;

@@ -6,6 +6,7 @@
 #include "App/PasswordOverlayWindowController.h"
 #include "App/ZRLockPasswords.h"
 #include "App/ZRMainWindow.h"
+#include "App/ZRSettingsViewController.h"
 #include "App/ZRTitleBarView.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
@@ -17,6 +18,7 @@
 #include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRModalOverlay.h"
+#include "Views/ZRProgressOverlay.h"
 #include "Views/ZRUnsavedChange.h"
 
 #include <QAction>
@@ -178,6 +180,59 @@ private slots:
         for (ZRImageButton *button : delegate.titleBarButtons())
             QVERIFY(button->isVisible());
         QVERIFY(window->closeButtonQuits());
+    }
+
+    // The password field takes the keyboard when the lock comes up, also when a popover had it
+    // (the settings, closed by the click on the Lock button or put away by the lock): typing went
+    // nowhere until the field was clicked.
+    void passwordFieldTakesTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("popoverClosedFirst");
+        QTest::newRow("no popover") << false;
+        QTest::newRow("popover put away by the lock") << false;
+        QTest::newRow("popover closed by the click") << true;
+    }
+
+    void passwordFieldTakesTheKeyboard()
+    {
+        QFETCH(bool, popoverClosedFirst);
+        AppDelegate &delegate = launch();
+        ZRMainWindow *window = delegate.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        KAVLO_TRY_VERIFY(window->isActiveWindow());
+        // The window's keyboard was last on the main menu's button, in the title strip.
+        auto *menuButton = window->findChild<QWidget *>(QStringLiteral("mainMenuButton"));
+        QVERIFY(menuButton);
+        menuButton->setFocus();
+        if (QByteArray(QTest::currentDataTag()) != "no popover") {
+            delegate.showPreferences();
+            auto *form = [] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *found = top->findChild<ZRSettingsViewController *>(); found && found->isVisible())
+                        return found;
+                return static_cast<ZRSettingsViewController *>(nullptr);
+            }();
+            QVERIFY(form);
+            form->window()->activateWindow();
+            form->cAName->setFocus();
+            KAVLO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->cAName));
+            // A label typed: the popover saves it as it goes, behind a progress veil.
+            QTest::keyClicks(form->cAName, QStringLiteral(" worth"));
+            if (popoverClosedFirst) {
+                KWTPopover::closePopoverShowing(form);
+                KAVLO_TRY_VERIFY(!form->isVisible());
+            }
+        }
+
+        storePassword(QStringLiteral("Tulip"), QStringLiteral("a flower"));
+        QTest::mousePress(delegate.lockButton, Qt::LeftButton);
+        QTest::mouseRelease(delegate.lockButton, Qt::LeftButton);
+        QVERIFY(delegate.isLockShown());
+        QLineEdit *field = delegate.passcodeOverlayWindowController()->pwdEditCtl;
+        KAVLO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
+        KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(window));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
     }
 
     // Popovers are windows of their own, above the main window and its overlay: an editor left

@@ -14,11 +14,13 @@
 #include "TestWait.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemDetailPanel.h"
+#include "ViewControllers/Reports/ReportsViewController.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRProgressOverlay.h"
+#include "Views/ZRSegmentedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -442,6 +444,28 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(!m_popover->isShown());
         KAVLO_TRY_COMPARE(readJson(dataFile()).value("weight_unit").toString(), QString("st"));
         KAVLO_TRY_COMPARE(details->weightLabel->text(), QString("12 st"));
+    }
+
+    // The Reports screen's custom field choice names the fields by the labels given here; it kept
+    // the old names while it stayed on screen.
+    void reportsFollowTheFieldLabels()
+    {
+        m_store->appData = std::make_shared<ZRM_Model>();
+        m_store->appData->customB = "Replacement cost";
+        QDir().mkpath(m_store->dataFolder());
+        QVERIFY(!m_store->saveData(false));
+        ReportsViewController reports(*m_store);
+        QVERIFY(kavlo::test::showExposed(reports, QSize(1280, 820)));
+        auto *field = reports.findChild<ZRSegmentedControl *>("r1_customFieldSegment");
+        QVERIFY(field);
+        QCOMPARE(field->label(1), QString("B - Replacement cost"));
+
+        ZRSettingsViewController *form = openForm();
+        form->cBName->selectAll();
+        QTest::keyClicks(form->cBName, "Shelf");
+        m_popover->close();
+        KAVLO_TRY_COMPARE(readJson(dataFile()).value("custom_b").toString(), QString("Shelf"));
+        KAVLO_TRY_COMPARE(field->label(1), QString("B - Shelf"));
     }
 
     // A save that fails used to flash its message just before the popover closed.

@@ -458,8 +458,6 @@ private Q_SLOTS:
             photo(QString(250, QLatin1Char('L')), jpeg(10, 10)),
             photo(QStringLiteral("DUP"), jpeg(10, 10)),
             photo(QStringLiteral("NODATA"), QByteArray()),
-            photo(QStringLiteral("NOISE"), randomBytes(64 * 1024)),
-            photo(QStringLiteral("CUT"), jpeg(40, 40).left(200) + randomBytes(2000)),
             photo(QStringLiteral("GOOD"), jpeg(30, 20)),
             photo(QStringLiteral("GOOD"), jpeg(99, 99, Qt::red)),
             photo(QStringLiteral("LATER"), jpeg(20, 30)),
@@ -479,16 +477,47 @@ private Q_SLOTS:
         QCOMPARE(existing->itemID, QStringLiteral("SOMEONE"));
         QCOMPARE(QImage(path(QStringLiteral("GOOD.JPG"))).size(), QSize(30, 20)); // the first one kept
         QVERIFY(!QFileInfo::exists(m_root->path() + QStringLiteral("/escape.JPG")));
-        // Bytes that do not read as an image are not written at all.
-        for (const char *name : {"NOISE.JPG", "NOISE_t.jpg", "CUT.JPG", "CUT_t.jpg"})
-            QVERIFY2(!QFileInfo::exists(path(QLatin1String(name))), name);
-        QCOMPARE(log().filter(QStringLiteral("[311] Skipped photo NOISE: its 65536 bytes are not an image")).size(), 1);
-        QCOMPARE(log().filter(QStringLiteral("[311] Skipped photo CUT:")).size(), 1);
 
         QCOMPARE(log().filter(QStringLiteral("[305] Skipped a photo")).size(), 5);
         QCOMPARE(log().filter(QStringLiteral("[310] Error - no image data")).size(), 1);
         QVERIFY(!logHas(QStringLiteral("       Error: ")));
         QVERIFY(logHas(QStringLiteral("Saved item photo Photo GOOD-GOOD")));
+    }
+
+    void photosThisComputerCannotReadAreKeptWithoutAThumbnail()
+    {
+        // A kind of picture with no reader here (HEIC, say), or bytes cut short: the phone is told
+        // the item is kept, so its photos must be kept too, byte for byte.
+        const QByteArray unknownKind = QByteArrayLiteral("\0\0\0\x18" "ftypheic") + randomBytes(64 * 1024);
+        const QByteArray cut = jpeg(40, 40).left(200) + randomBytes(2000);
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(framed(itemMessage(QStringLiteral("U"), QStringLiteral("Unread"),
+                                      {photo(QStringLiteral("HEIC"), unknownKind), photo(QStringLiteral("CUT"), cut),
+                                       photo(QStringLiteral("GOOD"), jpeg(30, 20))})));
+        QVERIFY(phone.receiveAck());
+
+        const QV_InventoryItemPtr stored = item(QStringLiteral("U"));
+        QVERIFY(stored);
+        QCOMPARE(kavlo::test::textsOf(m_store->appData->documents, &ZRM_InventoryDocument::ID),
+                 QStringList({"HEIC", "CUT", "GOOD"}));
+        QCOMPARE(stored->PrimaryDocumentID, QStringLiteral("HEIC")); // the first photo stored
+        const std::pair<QString, QByteArray> unread[] = {{QStringLiteral("HEIC"), unknownKind},
+                                                         {QStringLiteral("CUT"), cut}};
+        for (const auto &[id, bytes] : unread) {
+            QFile file(path(id + QStringLiteral(".JPG")));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(id));
+            QCOMPARE(file.readAll(), bytes);
+            const ZRM_InventoryDocumentPtr document = m_store->getDocumentfromID(id);
+            QVERIFY(document);
+            QCOMPARE(document->path, file.fileName());
+            QVERIFY(document->thumbnail.isEmpty());
+            QVERIFY(!QFileInfo::exists(path(id + QStringLiteral("_t.jpg"))));
+        }
+        QVERIFY(!m_store->getDocumentfromID(QStringLiteral("GOOD"))->thumbnail.isEmpty());
+        QCOMPARE(log().filter(QStringLiteral("[311] Photo HEIC kept without a thumbnail: its 65548 bytes")).size(), 1);
+        QCOMPARE(log().filter(QStringLiteral("[311] Photo CUT kept without a thumbnail")).size(), 1);
+        QVERIFY(!logHas(QStringLiteral("       Error: ")));
     }
 
     void photoThatCannotBeWrittenLeavesTheItemUnacknowledged()

@@ -453,6 +453,55 @@ private Q_SLOTS:
         QVERIFY(kavlo::test::colorNear(edit->photoCtl->avImage().pixelColor(50, 50), Qt::darkCyan, 20));
     }
 
+    // The picture inside a vCard is read as a picture file is: upright by its orientation tag,
+    // and at a smaller size when it is too large to read whole.
+    void anAddressBookPhotoIsTakenUprightAndAtAnySize()
+    {
+        // Upright 200 x 300: red above, blue below; stored sideways with its tag, as a phone does.
+        QImage upright(200, 300, QImage::Format_RGB32);
+        upright.fill(Qt::red);
+        for (int y = 150; y < 300; ++y)
+            for (int x = 0; x < 200; ++x)
+                upright.setPixel(x, y, qRgb(0, 0, 255));
+        const QString sideways = m_folder->filePath("sideways.jpg");
+        QVERIFY(kavlo::test::writeTaggedSidewaysJpeg(sideways, upright));
+        const QString huge = m_folder->filePath("huge.jpg");
+        QVERIFY(kavlo::test::filledImage(Qt::darkCyan, QSize(2400, 2400)).save(huge, "JPEG"));
+        auto card = [](const QString &name, const QString &photoPath) {
+            QFile photo(photoPath);
+            if (!photo.open(QIODevice::ReadOnly))
+                return QByteArray();
+            return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name.toUtf8() + "\r\nPHOTO;ENCODING=b;TYPE=JPEG:"
+                   + photo.readAll().toBase64() + "\r\nEND:VCARD\r\n";
+        };
+        const QString book = writeFile("photos.vcf", card("Sideways", sideways) + card("Huge", huge));
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(8); // MB: the huge photo needs 23 read whole
+        const auto restoreLimit = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+
+        ContactsVC &contacts = show();
+        QTest::mouseClick(contacts.addButtonL, Qt::LeftButton);
+        EditContact *edit = editor();
+        QVERIFY(edit->loadAddressBook(book));
+        edit->contactsTableView->setCurrentRow(0);
+        edit->transferContactInfo();
+        QCOMPARE(edit->categoryNameCtl->text(), QString("Sideways"));
+        QImage shown = edit->photoCtl->avImage();
+        QCOMPARE(shown.size(), QSize(100, 100));
+        // Fitted whole, upright it stands in the middle, red above blue. Read sideways it would lie
+        // across the middle, red on the left and blue on the right, with nothing above or below.
+        QVERIFY2(kavlo::test::colorNear(shown.pixelColor(50, 10), Qt::red, 60), qPrintable(shown.pixelColor(50, 10).name()));
+        QVERIFY2(kavlo::test::colorNear(shown.pixelColor(50, 90), Qt::blue, 60), qPrintable(shown.pixelColor(50, 90).name()));
+
+        edit->contactsTableView->setCurrentRow(1);
+        edit->transferContactInfo();
+        QCOMPARE(edit->categoryNameCtl->text(), QString("Huge"));
+        shown = edit->photoCtl->avImage();
+        QCOMPARE(shown.size(), QSize(100, 100));
+        QVERIFY(kavlo::test::colorNear(shown.pixelColor(50, 50), Qt::darkCyan, 20));
+        edit->cancelButton->click();
+    }
+
     void theAddressBookFillsTheFormAndABrokenFileChangesNothing()
     {
         ContactsVC &contacts = show();

@@ -16,6 +16,7 @@
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/PackingEditControl.h"
 #include "ViewControllers/Organisers/PackingViewController.h"
+#include "ViewControllers/Organisers/TagsViewController.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -211,6 +212,36 @@ private Q_SLOTS:
         QCOMPARE(storedItemList("Camp"), ids({"Tent", "GONE-ID"}));
     }
 
+    // The Tags screen narrowed to a packing list follows items added to and removed from that
+    // list here.
+    void theTagsScreenFollowsItemsAddedAndRemovedHere()
+    {
+        auto fragile = std::make_shared<ZRM_Tags>();
+        fragile->ID = QStringLiteral("TAG-FRAGILE");
+        fragile->name = QStringLiteral("Fragile");
+        model().tags.append(fragile);
+        for (const QV_InventoryItemPtr &item : std::as_const(model().assetscat))
+            item->tags = ZRTextList({fragile->ID});
+        addList("Camp", ids({"Tent"}));
+        QSettings().setValue("TagsSearchfilterPackingID", "PL-CAMP");
+        TagsViewController tags(data());
+        QVERIFY(kavlo::test::showExposed(tags, QSize(1100, 640)));
+        clickRow(tags.mainTableView, 0);
+        QCOMPARE(rowTexts(tags.itemsTableView), QStringList({"Tent"}));
+
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
+        choose(contentOf<GenericSelectionVC>(screen.selectionPopover()), {"Map"});
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        KAVLO_TRY_COMPARE(rowTexts(tags.itemsTableView), QStringList({"Map", "Tent"}));
+
+        clickRow(screen.itemsTableView, 1); // Tent
+        QTest::mouseClick(screen.removeItemsBtn, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        KAVLO_TRY_COMPARE(rowTexts(tags.itemsTableView), QStringList({"Map"}));
+    }
+
     void afterARemovalNoRowLooksSelectedWhileTheItemCommandsAreOff()
     {
         addList("Camp", ids({"Lamp", "Tent", "Map", "Boots"}));
@@ -366,6 +397,38 @@ private Q_SLOTS:
         QCOMPARE(posted.names(), QStringList({ZRNotification::dataReFetched, ZRNotification::PListRecordSave}));
         KAVLO_TRY_VERIFY(!screen.editObjectPopover());
         QCOMPARE(storedItemList("Camp"), ids({"stove", "Lamp", "Map"}));
+        QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Lamp", "Map", "stove"}));
+    }
+
+    void theEditorKeepsItemChangesMadeOnTheScreenWhileItWasOpen()
+    {
+        addList("Camp", ids({"Tent", "stove", "Boots"}));
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        QTest::mouseClick(screen.editButtonL, Qt::LeftButton);
+        PackingEditControl *edit = editor();
+        QVERIFY(edit);
+        QCOMPARE(rowTexts(edit->itemsTableView), QStringList({"Boots", "stove", "Tent"}));
+
+        // On the screen, with the editor open: Tent removed, Map added.
+        clickRow(screen.itemsTableView, 2); // Tent
+        QTest::mouseClick(screen.removeItemsBtn, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
+        choose(contentOf<GenericSelectionVC>(screen.selectionPopover()), {"Map"});
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Boots", "Map", "stove"}));
+
+        // In the editor: Boots removed, Lamp added, a new name. Its save keeps both changes.
+        clickRow(edit->itemsTableView, 0); // Boots
+        QTest::mouseClick(edit->removeItemBtn, Qt::LeftButton);
+        QTest::mouseClick(edit->addItemsBtn, Qt::LeftButton);
+        choose(contentOf<GenericSelectionVC>(edit->selectionPopover()), {"Lamp"});
+        edit->nameCtl->setText("Camp 2");
+        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        KAVLO_TRY_VERIFY(!screen.editObjectPopover());
+        QCOMPARE(storedItemList("Camp 2"), ids({"stove", "Lamp", "Map"}));
         QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Lamp", "Map", "stove"}));
     }
 

@@ -11,6 +11,7 @@
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRImages.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -34,6 +35,16 @@ namespace {
 
 // The largest address book read whole: a vCard file of many people with photos stays far below.
 constexpr qint64 kMaxAddressBookBytes = 64 * 1024 * 1024;
+
+// A picture for the photo, from a file or an address book: upright by its orientation tag, as a
+// phone stores its photos. The photo is cut to a square of kSide, so a bound ten times that keeps
+// detail for any ordinary shape, and a large photo decodes small rather than past the image
+// reader's memory limit.
+QImage readPhoto(QImageReader &reader)
+{
+    constexpr int readSide = 10 * zrcontactphoto::kSide;
+    return ZRImage::readUprightWithin(reader, QSize(readSide, readSide));
+}
 
 } // namespace
 
@@ -268,11 +279,8 @@ void EditContact::imageClick()
 
 bool EditContact::takePhotoFromFile(const QString &path)
 {
-    // Upright by the picture's orientation tag, as a phone stores its photos. The photo is cut to
-    // a square of kSide, so a bound ten times that keeps detail for any ordinary shape, and a
-    // large photo decodes small rather than past the image reader's memory limit.
-    constexpr int readSide = 10 * zrcontactphoto::kSide;
-    const QImage image = ZRImage::readUprightWithin(path, QSize(readSide, readSide));
+    QImageReader reader(path);
+    const QImage image = readPhoto(reader);
     if (image.isNull())
         return false;
     takePhoto(image);
@@ -392,7 +400,14 @@ void EditContact::transferContactInfo()
     m_photoChanged = true;
     const zrvcard::ContactFields fields = zrvcard::contactFields(person);
     categoryNameCtl->setText(fields.name);
-    const QImage picture = person.photo.isEmpty() ? QImage() : QImage::fromData(person.photo);
+    QImage picture;
+    if (!person.photo.isEmpty()) {
+        QBuffer photo;
+        photo.setData(person.photo);
+        photo.open(QIODevice::ReadOnly);
+        QImageReader reader(&photo);
+        picture = readPhoto(reader);
+    }
     if (!picture.isNull())
         showPhoto(ZRImage::resizedToSize(picture, QSizeF(zrcontactphoto::kSide, zrcontactphoto::kSide), 1));
     addressCtl->setPlainText(fields.address);

@@ -94,15 +94,24 @@ void PackingEditControl::writeRecord(const QString &name, const QString &desc, c
     list.name = name;
     list.note = desc;
     // The table's order; IDs of items that are gone are not in the table and so leave the list.
+    // An item of the table taken off the list elsewhere since the table was filled stays off, and
+    // one put on it elsewhere since comes after the table's.
+    const QSet<QString> onListNow(list.itemList.cbegin(), list.itemList.cend());
     ZRTextList ids = ZRTextList::emptyList();
     for (const QV_InventoryItemPtr &item : std::as_const(itemsArray))
-        ids.append(item->ID);
+        if (!m_filledIDs.contains(item->ID) || onListNow.contains(item->ID))
+            ids.append(item->ID);
+    const ZRTextList before = list.itemList;
+    for (const QString &itemID : before)
+        if (!m_filledIDs.contains(itemID) && !ids.contains(itemID) && m_store.getInventoryFromID(itemID))
+            ids.append(itemID);
     list.itemList = ids;
 }
 
 void PackingEditControl::willFill()
 {
     itemsArray.clear();
+    m_filledIDs = QSet<QString>(packingRecord->itemList.cbegin(), packingRecord->itemList.cend());
     for (const QString &itemID : std::as_const(packingRecord->itemList))
         if (const QV_InventoryItemPtr item = m_store.getInventoryFromID(itemID))
             itemsArray.append(item);

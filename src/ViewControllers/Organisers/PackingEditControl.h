@@ -2,6 +2,8 @@
 // The packing-list editor: name, note and the items on the list. Items are added through a
 // multi-select item picker in a popover the editor owns, and removed from the editor's table; the
 // save writes the list's items in the table's order, so IDs of items that are gone leave it.
+// Items added to or removed from the list elsewhere (the packing-list screen) while the editor is
+// open keep that change: the editor writes only what was changed in it.
 
 #include "Model/QV_InventoryItem.h"
 #include "Model/ZRM_ActivityRecords.h"
@@ -10,6 +12,7 @@
 #include "Views/DXTableViewDelegate.h"
 
 #include <QList>
+#include <QSet>
 
 class HoverTableView;
 class KWTPopover;
@@ -58,4 +61,6 @@ private:
     void selectionChanged();
 
     ZRPackingItemPicker m_picker;
+    // The IDs on the list when the table was filled.
+    QSet<QString> m_filledIDs;
 };

@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/ReportsViewController.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "Model/ZRTagItems.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Reports/ReportImageView.h"
@@ -102,6 +103,15 @@ ReportsViewController::ReportsViewController(ZRData &store, QWidget *parent) : R
 
     reportChanged(m_selectedReportID);
     m_tiles.first()->setSelected();
+
+    // A data set changed while the screen shows (the field labels in the settings, a sync, a
+    // restore): its choices are made again, as when the screen is shown.
+    ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) {
+        if (!isVisible())
+            return;
+        setFilters();
+        setCustomFieldCaptions();
+    });
 }
 
 ReportsViewController::~ReportsViewController() = default;

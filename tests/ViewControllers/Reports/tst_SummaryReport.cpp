@@ -7,6 +7,7 @@
 #include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QtTest>
 
@@ -70,6 +71,32 @@ private slots:
         SummaryReportPrintView report(*data.store, ZRReportPaper::Letter, summaryTitles(), filter);
         QCOMPARE(bodyTexts(report),
                  (QStringList{"Shelf %2 (50%1 off) - 1 item(s)", "Room %1%2 - (1)", "$4", "$4"}));
+    }
+
+    // A name too long for its line is cut short, never the count after it.
+    void longNamesKeepTheirCounts()
+    {
+        ReportFixture data;
+        auto house = data.store->insertNewLocation(
+            QStringLiteral("Grandmother's farmhouse at the end of the long lane behind the old mill"), {}, {});
+        auto room = data.store->insertNewRoom(
+            QStringLiteral("Workshop in the barn, shelves along the north wall, and the loft above it"), {});
+        for (int i = 0; i < 12; ++i)
+            data.addItem(QStringLiteral("Tool"), house, room, 1);
+        ZRReportFilter filter;
+        filter.locationID = house->ID;
+        SummaryReportPrintView report(*data.store, ZRReportPaper::Letter, summaryTitles(), filter);
+        const QStringList texts = bodyTexts(report);
+        QCOMPARE(texts.size(), 4);
+        QVERIFY2(texts[0].startsWith(QStringLiteral("Grandmother's farmhouse")) && texts[0].endsWith(QStringLiteral("\u2026 - 12 item(s)")),
+                 qPrintable(texts[0]));
+        QVERIFY2(texts[1].startsWith(QStringLiteral("Workshop in the barn")) && texts[1].endsWith(QStringLiteral("\u2026 - (12)")),
+                 qPrintable(texts[1]));
+        // Each fits its box, so the drawing does not cut it again.
+        for (const auto &step : report.steps())
+            if (step.kind == ZRReportPrintView::Step::Text)
+                QVERIFY2(ZRReportPrintView::metrics(step.style).horizontalAdvance(step.text) <= step.box.width(),
+                         qPrintable(step.text));
     }
 
     void nothingListedIsTheTitlePageWithZero()

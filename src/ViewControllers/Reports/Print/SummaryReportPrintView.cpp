@@ -2,7 +2,10 @@
 
 #include "Model/ZRData.h"
 
+#include <QFontMetricsF>
 #include <QMutexLocker>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +56,15 @@ struct SummaryWalk
     }
     void afterTotal() { y += L::locationInfoH; }
 };
+
+// A name with its count after it ("Home - 3 item(s)") in one line of `width`: a name too long
+// for the line is cut with an ellipsis, so the count always shows whole.
+QString withCount(const QString &name, const QString &count, double width, ZRReportStyle style)
+{
+    const QFontMetricsF metrics = ZRReportPrintView::metrics(style);
+    const double room = std::max(0.0, width - metrics.horizontalAdvance(count));
+    return metrics.elidedText(ZRReportPrintView::oneLine(name), Qt::ElideRight, room) + count;
+}
 
 } // namespace
 
@@ -119,13 +131,16 @@ void SummaryReportPrintView::layoutBody()
             count += room.numberOfItems;
         const QString name = lKey == zrreport::kUndefinedKey ? QStringLiteral("(items with unspecified location)")
                                                              : location.locationName;
-        text(x0, bodyY(), nameW, QStringLiteral("%1 - %2 item(s)").arg(name, QString::number(count)), ZRReportStyle::LocationName);
+        text(x0, bodyY(), nameW,
+             withCount(name, QStringLiteral(" - %1 item(s)").arg(count), nameW, ZRReportStyle::LocationName),
+             ZRReportStyle::LocationName);
         rule(x0, bodyY() + 5, W - x0, bodyY() + 5);
         walk.afterTitle();
         sync();
         for (const auto &[rKey, room] : location.roomDictionary) {
             const QString roomName = rKey == zrreport::kUndefinedKey ? QStringLiteral("(not specified)") : room.roomName;
-            text(roomX, bodyY(), roomW, QStringLiteral("%1 - (%2)").arg(roomName, QString::number(room.numberOfItems)),
+            text(roomX, bodyY(), roomW,
+                 withCount(roomName, QStringLiteral(" - (%1)").arg(room.numberOfItems), roomW, ZRReportStyle::RoomInfo),
                  ZRReportStyle::RoomInfo);
             text(valueX, bodyY(), valueW, formatMoney(room.totalValue), ZRReportStyle::RoomValueInfo);
             walk.afterRow();
