@@ -226,6 +226,16 @@ void ZRUserNotificationCenter::deliverDueNotifications()
     for (qsizetype i = 0; i < m_scheduled.size();) {
         ZRUserNotification &n = m_scheduled[i];
         if (n.deliveryDate > now) {
+            // A series moved on by a clock that ran ahead comes back to its next date by the
+            // clock set right; one just given is not given again after a small step back.
+            if (n.deliveryRepeatMonths > 0) {
+                const QDateTime start = n.seriesStart.isValid() ? n.seriesStart : n.deliveryDate;
+                const QDateTime next = nextDeliveryAfter(start, n.deliveryRepeatMonths, now);
+                if (nextDeliveryAfter(start, n.deliveryRepeatMonths, next) < n.deliveryDate) {
+                    n.deliveryDate = next;
+                    changed = true;
+                }
+            }
             ++i;
             continue;
         }

@@ -69,7 +69,8 @@ public:
     void removeAllDeliveredNotifications() { m_delivered.clear(); }
 
     // Delivers every scheduled notification that is due by ZRClock::now(); repeating ones move to
-    // their next date after now. Runs on a timer; callable directly.
+    // their next date after now, and one that waits more than a step beyond that (the clock was
+    // set back) comes back to it. Runs on a timer; callable directly.
     void deliverDueNotifications();
 
     // How often due dates are checked (a reminder is at most this late); 30 seconds unless set.

@@ -75,6 +75,40 @@ private Q_SLOTS:
         QCOMPARE(center.scheduledNotifications().first().deliveryDate, QDateTime(QDate(2016, 6, 30), QTime(8, 0)));
     }
 
+    void repeatingRemindersFollowTheClockSetBack()
+    {
+        const QDateTime first(QDate(2016, 1, 31), QTime(8, 0));
+        ZRClock::setNow(first.addSecs(30));
+        ZRUserNotificationCenter center(storePath());
+        QStringList shown;
+        center.setPresenter([&](const ZRUserNotification &n) { shown << n.identifier; });
+        center.scheduleNotification(reminder("MONTHLY", first, 1));
+        center.deliverDueNotifications();
+        QCOMPARE(shown.size(), 1);
+
+        // Set back a little after a delivery: that reminder is not given twice.
+        ZRClock::setNow(first.addSecs(-120));
+        center.deliverDueNotifications();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(center.scheduledNotifications().first().deliveryDate, QDateTime(QDate(2016, 2, 29), QTime(8, 0)));
+
+        // A clock that ran years ahead moved the series on by years; set right again, the
+        // series comes at its next date by the clock, not years later.
+        ZRClock::setNow(QDateTime(QDate(2030, 6, 1), QTime(9, 0)));
+        center.deliverDueNotifications();
+        QCOMPARE(shown.size(), 2);
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 5), QTime(9, 0)));
+        center.deliverDueNotifications();
+        QCOMPARE(center.scheduledNotifications().first().deliveryDate, QDateTime(QDate(2016, 3, 31), QTime(8, 0)));
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 31), QTime(8, 0)));
+        center.deliverDueNotifications();
+        QCOMPARE(shown.size(), 3);
+
+        // The date it keeps is the one that outlives the run.
+        ZRUserNotificationCenter reopened(storePath());
+        QCOMPARE(reopened.scheduledNotifications().first().deliveryDate, QDateTime(QDate(2016, 4, 30), QTime(8, 0)));
+    }
+
     void nextDeliveryKeepsTheFirstDatesDay_data()
     {
         QTest::addColumn<QDateTime>("first");
