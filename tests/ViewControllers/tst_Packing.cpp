@@ -16,6 +16,7 @@
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/PackingEditControl.h"
 #include "ViewControllers/Organisers/PackingViewController.h"
+#include "ViewControllers/Organisers/TagsViewController.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -209,6 +210,36 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Tent"}));
         QVERIFY(kavlo::test::backgroundWorkDone(&screen));
         QCOMPARE(storedItemList("Camp"), ids({"Tent", "GONE-ID"}));
+    }
+
+    // The Tags screen narrowed to a packing list follows items added to and removed from that
+    // list here.
+    void theTagsScreenFollowsItemsAddedAndRemovedHere()
+    {
+        auto fragile = std::make_shared<ZRM_Tags>();
+        fragile->ID = QStringLiteral("TAG-FRAGILE");
+        fragile->name = QStringLiteral("Fragile");
+        model().tags.append(fragile);
+        for (const QV_InventoryItemPtr &item : std::as_const(model().assetscat))
+            item->tags = ZRTextList({fragile->ID});
+        addList("Camp", ids({"Tent"}));
+        QSettings().setValue("TagsSearchfilterPackingID", "PL-CAMP");
+        TagsViewController tags(data());
+        QVERIFY(kavlo::test::showExposed(tags, QSize(1100, 640)));
+        clickRow(tags.mainTableView, 0);
+        QCOMPARE(rowTexts(tags.itemsTableView), QStringList({"Tent"}));
+
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
+        choose(contentOf<GenericSelectionVC>(screen.selectionPopover()), {"Map"});
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        KAVLO_TRY_COMPARE(rowTexts(tags.itemsTableView), QStringList({"Map", "Tent"}));
+
+        clickRow(screen.itemsTableView, 1); // Tent
+        QTest::mouseClick(screen.removeItemsBtn, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        KAVLO_TRY_COMPARE(rowTexts(tags.itemsTableView), QStringList({"Map"}));
     }
 
     void afterARemovalNoRowLooksSelectedWhileTheItemCommandsAreOff()

@@ -34,6 +34,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -642,10 +643,11 @@ void LineChartViewController::zrDataReFetchedHandler()
     updateChartWithLogArray(m_tarnelLogArray, true, true);
 }
 
-// The item, collection or location the chart is about was deleted: its history is no one's any
-// more (a deleted collection's items even keep its ID), so the chart shows all items again, and
-// the stored choice goes with the record, for the chart menu to offer one that exists. Not while
-// the data set is loading or could not be read, when its records say nothing.
+// The item, collection or location the chart is about was deleted, or every tag it was about:
+// its history is no one's any more (a deleted collection's items even keep its ID), so the chart
+// shows all items again, and the stored choice goes with the records, for the chart menu to
+// offer ones that exist. A tag chart with no tag chosen is the user's own choice and stays. Not
+// while the data set is loading or could not be read, when its records say nothing.
 void LineChartViewController::leaveChartOfGoneRecord()
 {
     if (m_store.loadInProgress() || m_store.loadFailure())
@@ -670,6 +672,14 @@ void LineChartViewController::leaveChartOfGoneRecord()
             if (m_store.getLocationFromID(m_selectedLocationID))
                 return;
             key = keys::location;
+            break;
+        case zrlinechart::ChartType::Tags:
+            if (m_store.selectedTagIDs.isEmpty()
+                || std::any_of(m_store.selectedTagIDs.cbegin(), m_store.selectedTagIDs.cend(),
+                               [this](const QString &ID) { return m_store.getTagFromID(ID) != nullptr; }))
+                return;
+            m_store.selectedTagIDs.clear();
+            key = keys::tagFilter;
             break;
         default:
             return;

@@ -1,6 +1,7 @@
 #include "ViewControllers/Organisers/PackingViewController.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZROrganiserRows.h"
 #include "Model/ZRText.h"
@@ -38,6 +39,13 @@ ZROrganiserVC::Traits packingTraits()
     traits.detailLeft = 545;
     traits.offersValueHistory = true;
     return traits;
+}
+
+// After the items of a list changed and were saved: the screens that narrow their items to a
+// packing list (the Tags screen's filter) show the list as it is now.
+void announceItemsChanged()
+{
+    ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
 }
 
 } // namespace
@@ -186,7 +194,7 @@ void PackingViewController::itemsChosen(const QList<GenericSelectionRecordPtr> &
             ids.append(itemID);
     list->itemList = ids;
     reloadData();
-    saveAndReport(addItemsBtn, {});
+    saveAndReport(addItemsBtn, announceItemsChanged);
 }
 
 void PackingViewController::removeItemFromPackingListClick()
@@ -199,5 +207,5 @@ void PackingViewController::removeItemFromPackingListClick()
     ids.removeAll(item->ID);
     list->itemList = ids;
     reloadData();
-    saveAndReport(removeItemsBtn, {});
+    saveAndReport(removeItemsBtn, announceItemsChanged);
 }

@@ -189,6 +189,7 @@ private Q_SLOTS:
         QTest::newRow("one item") << 1 << "LnChartAssetCategory";
         QTest::newRow("collection") << 3 << "LnChartCollectionKey";
         QTest::newRow("location") << 4 << "LnChartLocationKey";
+        QTest::newRow("tags") << 2 << "ZRFilterIDArrayKey";
     }
 
     void aChartOfADeletedRecordGoesBackToAllItems()
@@ -202,11 +203,15 @@ private Q_SLOTS:
         settings.setValue(QStringLiteral("LnChartAssetCategory"), lampID(1));
         settings.setValue(QStringLiteral("LnChartCollectionKey"), QStringLiteral("COLL"));
         settings.setValue(QStringLiteral("LnChartLocationKey"), QStringLiteral("LOC"));
+        settings.setValue(QStringLiteral("ZRFilterIDArrayKey"), QStringList{QStringLiteral("TAG")});
+        store().selectedTagIDs = {QStringLiteral("TAG")};
         ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
         QVERIFY(chart->title() != QStringLiteral("Inventory value history"));
 
         // Deleted as its screen deletes it; the screen then posts "dataReFetched".
-        if (type == 1)
+        if (type == 2)
+            store().deleteTagRecord(store().getTagFromID(QStringLiteral("TAG")));
+        else if (type == 1)
             store().deleteInventoryItem(store().appData->assetscat.at(1));
         else if (type == 3)
             store().deleteCollection(store().getCollectionFromID(QStringLiteral("COLL")));
@@ -222,6 +227,30 @@ private Q_SLOTS:
         QVERIFY(!chart->isPlotVisible(Plot::Assets));
         QCOMPARE(chart->dataArray().size(), 14);
         QCOMPARE(points(*chart, Plot::Tarnel).size(), 14);
+        if (type == 2)
+            QVERIFY(store().selectedTagIDs.isEmpty());
+    }
+
+    // A tag chart keeps its tags that are left; with none chosen it stays a tag chart.
+    void aTagChartKeepsItsTagsThatAreLeft()
+    {
+        auto other = named<ZRM_Tags>(QStringLiteral("OTHER"), QStringLiteral("Blue"));
+        store().appData->tags.append(other);
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QSettings().setValue(QStringLiteral("LnChartType"), 2);
+        QSettings().setValue(QStringLiteral("ZRFilterIDArrayKey"), QStringList{QStringLiteral("TAG"), QStringLiteral("OTHER")});
+        store().selectedTagIDs = {QStringLiteral("TAG"), QStringLiteral("OTHER")};
+        ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
+        store().deleteTagRecord(other);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(QSettings().value(QStringLiteral("LnChartType")).toInt(), 2);
+        QCOMPARE(chart->title(), QStringLiteral("Tags history: (Red)"));
+
+        store().selectedTagIDs.clear();
+        QSettings().remove(QStringLiteral("ZRFilterIDArrayKey"));
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(QSettings().value(QStringLiteral("LnChartType")).toInt(), 2);
     }
 
     void stackedBarsAndTheGoalLineInTheAllItemsChart()
