@@ -2,6 +2,7 @@
 
 #include "Views/ZRImages.h"
 
+#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
@@ -106,6 +107,11 @@ void DXAvatarImageView::paintEvent(QPaintEvent *)
         painter.drawPath(border);
     }
     paintHighlight(painter);
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), radius, radius);
+    }
 }
 
 void DXAvatarImageView::mousePressEvent(QMouseEvent *event)
@@ -127,6 +133,17 @@ void DXAvatarImageView::mouseReleaseEvent(QMouseEvent *event)
     }
     if (rect().contains(event->position().toPoint()))
         Q_EMIT clickAction(this);
+}
+
+void DXAvatarImageView::keyPressEvent(QKeyEvent *event)
+{
+    const bool wantsClick = isSignalConnected(QMetaMethod::fromSignal(&DXAvatarImageView::clickAction));
+    if (wantsClick && event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Q_EMIT clickAction(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DXAvatarImageView::imageDropped(const QImage &image, const QString &path)

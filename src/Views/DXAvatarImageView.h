@@ -64,6 +64,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Space is a click for a view that takes clicks and the keyboard (a form's photo).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QImage m_image;

@@ -26,6 +26,7 @@
 #include "Views/ZRMasterDetailBgView.h"
 #include "Views/ZRThumbnailCache.h"
 
+#include <QFileDialog>
 #include <QCheckBox>
 #include <QImageReader>
 #include <QLabel>
@@ -234,6 +235,25 @@ private Q_SLOTS:
         edit->categoryNameCtl->setText("Bob");
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
+    }
+
+    // The photo was chosen only by a click on it; Tab now reaches it after the name and notes,
+    // and Space opens the choice of a photo.
+    void theKeyboardReachesThePhoto()
+    {
+        ContactsVC &contacts = show();
+        QTest::mouseClick(contacts.addButtonL, Qt::LeftButton);
+        EditContact *edit = editor();
+        QVERIFY(edit);
+        QWidget *window = edit->window();
+        KAVLO_TRY_COMPARE(window->focusWidget(), edit->categoryNameCtl);
+        edit->categoryDescCtl->setFocus();
+        QTest::keyClick(edit->categoryDescCtl, Qt::Key_Tab);
+        QCOMPARE(window->focusWidget(), edit->photoCtl);
+        QTest::keyClick(edit->photoCtl, Qt::Key_Space);
+        auto *dialog = edit->findChild<QFileDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->reject();
     }
 
     void aPhotoIsKeptAsTiffOf100By100InOneLine()

@@ -8,7 +8,9 @@
 #include "Views/HoverTableView.h"
 #include "Views/ZRBeep.h"
 
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStandardItemModel>
 
 class TestDXTableViews : public QObject
@@ -152,6 +154,36 @@ private Q_SLOTS:
         table.selectRowAlone(0);
         QTest::keyClick(&table, Qt::Key_Down);
         QCOMPARE(table.selectedRow(), 1);
+    }
+
+    // Tab leaves a list for the next control and Shift-Tab for the one before; the arrow keys
+    // move through the rows. Tab walking the rows kept the keyboard in the list for good.
+    void tabLeavesTheListAndKeepsItsSelection()
+    {
+        QWidget window;
+        auto *before = new QLineEdit(&window);
+        auto *table = new DXTableView(&window);
+        auto *after = new QPushButton(QStringLiteral("Edit"), &window);
+        table->setGeometry(0, 30, 300, 100);
+        after->move(0, 140);
+        ListDelegate delegate;
+        table->setRowHeight(20);
+        table->setDelegate(&delegate);
+        window.resize(320, 180);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        table->reloadData();
+        table->selectRowAlone(1);
+        table->setFocus();
+
+        QTest::keyClick(table, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        QCOMPARE(table->selectedRow(), 1);
+        QTest::keyClick(after, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), table);
+        QTest::keyClick(table, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), before);
+        QCOMPARE(table->selectedRow(), 1);
     }
 
     void outlineHandsDeleteToItsDelegateToo()

@@ -29,6 +29,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The largest address book read whole: a vCard file of many people with photos stays far below.
@@ -78,6 +80,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     categoryDescCtl = zrFormField(QStringLiteral("categoryDescCtl"), this, zrText("Notes"));
     names->addWidget(categoryNameCtl);
     names->addWidget(categoryDescCtl);
+    photoCtl->setFocusPolicy(Qt::TabFocus); // Space chooses a photo as a click does
     names->addStretch(1);
     top->addLayout(names, 1);
     form->addLayout(top);
@@ -159,6 +162,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
 void EditContact::setValues()
 {
     m_photoChanged = false;
+    m_startInName = true;
     if (objectRecord) {
         titleLabel->setText(zrText("Edit contact"));
         categoryNameCtl->setText(objectRecord->name);
@@ -235,6 +239,18 @@ void EditContact::cancelButtonClick()
         if (QWidget *popover = window(); popover && popover != this)
             popover->close();
     });
+}
+
+void EditContact::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window it is shown in made the keys' order its own: the photo and its Remove button
+    // come after the name and notes, and a form just filled opens with the keyboard in the name
+    // (shown again after the lock, the keyboard stays where it was).
+    QWidget::setTabOrder(categoryDescCtl, photoCtl);
+    QWidget::setTabOrder(photoCtl, deleteImageButton);
+    if (std::exchange(m_startInName, false))
+        categoryNameCtl->setFocus(Qt::OtherFocusReason);
 }
 
 void EditContact::hideEvent(QHideEvent *event)

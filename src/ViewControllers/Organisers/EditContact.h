@@ -86,6 +86,7 @@ public Q_SLOTS:
 protected:
     // Closed other than by Cancel: the same as Cancel.
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showError(const QString &text);
@@ -98,6 +99,7 @@ private:
     ZRUnsavedChange m_unsaved;
     // The user picked, dropped, removed or copied a photo: only then is the stored one replaced.
     bool m_photoChanged = false;
+    bool m_startInName = false; // set by setValues: the next showing puts the keyboard in the name
     QList<zrvcard::Person> m_addressBook;
     QList<zrvcard::Person> m_contactSearch;
 };
