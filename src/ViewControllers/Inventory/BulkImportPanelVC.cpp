@@ -542,6 +542,7 @@ void BulkImportPanelVC::finishImport(const Outcome &outcome, const QList<BulkImp
     for (const BulkImportItemPtr &row : rows)
         if (row->inventoryName.isEmpty() || m_notImported.contains(row))
             remaining.append(row);
+    const bool someImported = remaining.size() < rows.size();
     imageArray = remaining;
     m_notImported.clear();
     mainTableView->reloadData();
@@ -557,7 +558,8 @@ void BulkImportPanelVC::finishImport(const Outcome &outcome, const QList<BulkImp
         why << zrText("The items picked for %1 photos no longer exist, so those photos were not imported: "
                       "pick other items or type names.")
                    .arg(outcome.itemGone);
-    why << zrText("The other photos were imported.");
+    if (someImported)
+        why << zrText("The other photos were imported.");
     showMessage(why.join(QLatin1Char(' ')));
     ZRNotificationCenter::defaultCenter().post(ZRNotification::dataReFetched);
 }

@@ -202,6 +202,7 @@ private Q_SLOTS:
     void largePhotoGetsAWholeThumbnail();
     void palettedPicturesHaveTrueRowPreviews();
     void failedCopyIsSkippedCountedAndLeftToRetry();
+    void noPhotoCopiedClaimsNoneImported();
     void failedSaveIsRetriedAloneAndImportsNothingTwice();
     void aPhotoWhosePickedItemWasDeletedIsLeftAndSaidSo();
     void cancelPostsCloseAndSavesNothing();
@@ -644,6 +645,31 @@ void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
     QCOMPARE(store.data.appData->documents.size(), 2);
     QCOMPARE(store.documentsOf(chair->ID).size(), 1);
     QVERIFY(store.itemNamed("Stool"));
+}
+
+// When every named photo fails, nothing came in: the message must not speak of other photos
+// imported, and the data set is as it was.
+void TestBulkImportPanel::noPhotoCopiedClaimsNoneImported()
+{
+    PhotoFolder photos;
+    Store store;
+    Panel panel(store.data);
+    panel.chooseFolder(photos.dir.path());
+    panel.type(panel.rowOf(photos.path("rooms/stool.png")), "Stool");
+    panel.type(panel.rowOf(photos.path("armchair.jpg")), "Chair");
+    QVERIFY(QFile::remove(photos.path("rooms/stool.png")));
+    QVERIFY(QFile::remove(photos.path("armchair.jpg")));
+
+    kavlo::test::PostRecorder posts;
+    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+    KAVLO_TRY_VERIFY(!panel.vc.importIsRunning() && panel.vc.messageLabel->isVisible());
+    const QString message = panel.vc.messageLabel->text();
+    QVERIFY2(message.contains("2 photos could not be copied"), qPrintable(message));
+    QVERIFY2(!message.contains("other photos were imported"), qPrintable(message));
+    QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
+    QVERIFY(store.data.appData->documents.isEmpty());
+    QVERIFY(store.data.appData->assetscat.isEmpty());
+    QCOMPARE(panel.vc.imageArray->size(), 4);
 }
 
 void TestBulkImportPanel::failedSaveIsRetriedAloneAndImportsNothingTwice()

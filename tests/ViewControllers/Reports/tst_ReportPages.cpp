@@ -408,6 +408,45 @@ private slots:
         }
     }
 
+    // A location's or category's name never ends a page alone: its first item comes on the same
+    // page, wherever the page ends fall.
+    void categoryNameStaysWithItsFirstItem()
+    {
+        for (int lead = 0; lead < 30; ++lead) {
+            ReportFixture data;
+            data.store->appData->assetscat.clear();
+            const auto home = data.store->insertNewLocation(QStringLiteral("Home"), {}, {});
+            const auto first = data.store->insertNewRoom(QStringLiteral("A first"), {});
+            for (int i = 0; i < lead; ++i)
+                data.addItem(QStringLiteral("lead %1").arg(i), home, first, 1);
+            for (int r = 0; r < 40; ++r) {
+                const auto room = data.store->insertNewRoom(QStringLiteral("Room %1").arg(r, 2, 10, QLatin1Char('0')), {});
+                for (int i = 0; i < 2; ++i)
+                    data.addItem(QStringLiteral("item %1").arg(i), home, room, 1);
+            }
+            for (int l = 0; l < 20; ++l) {
+                const auto location = data.store->insertNewLocation(QStringLiteral("Place %1").arg(l, 2, 10, QLatin1Char('0')), {}, {});
+                data.addItem(QStringLiteral("one"), location, first, 1);
+            }
+            ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(),
+                              columns(false, false, false, 0));
+            const auto &steps = report.steps();
+            for (qsizetype i = 0; i < steps.size(); ++i) {
+                using Step = ZRReportPrintView::Step;
+                if (steps[i].kind != Step::Text
+                    || (steps[i].style != ZRReportStyle::RoomInfo && steps[i].style != ZRReportStyle::LocationName))
+                    continue;
+                qsizetype next = i + 1;
+                while (next < steps.size() && (steps[next].kind != Step::Text || steps[next].style != ZRReportStyle::Item))
+                    ++next;
+                QVERIFY(next < steps.size());
+                QVERIFY2(steps[next].page == steps[i].page,
+                         qPrintable(QStringLiteral("%1 ends page %2 (lead %3)").arg(steps[i].text).arg(steps[i].page).arg(lead)));
+            }
+            QCOMPARE(report.dryRunPages(), report.totalPages());
+        }
+    }
+
     // A report laid out while its pages are drawn draws the very pages of its whole layout: every
     // step on its page, pages without steps of their own included, the footers' count alike.
     void pagesDrawnInOnePassAreThePagesLaidOutWhole()

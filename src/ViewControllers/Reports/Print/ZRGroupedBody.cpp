@@ -14,8 +14,9 @@ void walkGroupedBody(ZRReportBodyWalk &walk, const ZRReportGroups &groups, doubl
 
     for (const auto &[lKey, location] : groups) {
         walk.advance(L::roomTableOffset);
-        // A header is kept with its first category line rather than left in the footer band.
-        walk.keepTogether(L::locationNameH + L::roomTableOffset);
+        // A header is kept with its first category line and that line's first item rather than
+        // left in the footer band.
+        walk.keepTogether(L::locationNameH + L::roomTableOffset + L::roomInfoH + L::roomInfoSpacing);
         const QString name =
             lKey == kUndefinedKey ? QStringLiteral("(items with unspecified location)") : location.locationName;
         walk.text(15, walk.y, 0.7 * W - 30, name, ZRReportStyle::LocationName);
@@ -23,6 +24,9 @@ void walkGroupedBody(ZRReportBodyWalk &walk, const ZRReportGroups &groups, doubl
         walk.advance(L::locationNameH + L::roomTableOffset);
         walk.breakIfNeeded();
         for (const auto &[rKey, room] : location.roomDictionary) {
+            // A category's name is kept with its first item rather than left to end a page.
+            if (!room.itemDictionary.isEmpty())
+                walk.keepTogether(L::roomInfoH + L::roomInfoSpacing);
             const QString roomName =
                 rKey == kUndefinedKey ? QStringLiteral("(category not specified)") : room.roomName;
             walk.text(20, walk.y, 0.9 * A, roomName, ZRReportStyle::RoomInfo);
