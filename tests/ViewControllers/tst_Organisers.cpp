@@ -372,6 +372,39 @@ private Q_SLOTS:
         QVERIFY(!collections.askDeletePopover()->isShown());
     }
 
+    // The record editor stays open beside the list: deleting its record closes it, so its Save
+    // cannot write into a record no list holds and report it done; another record's goes alone.
+    void deletingTheEditedRecordClosesItsEditor()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic") << named<ZRM_Rooms>("Bath") << named<ZRM_Rooms>("Cellar");
+        RoomsVC &rooms = show<RoomsVC>();
+        auto deleteRow = [&](int row) {
+            clickRow(rooms.mainTableView, row);
+            QTest::mouseClick(rooms.deleteButtonL, Qt::LeftButton);
+            PostRecorder posted;
+            QTest::mouseClick(question()->okButton, Qt::LeftButton);
+            KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+            KAVLO_TRY_VERIFY(!rooms.askDeletePopover()->isShown());
+        };
+        clickRow(rooms.mainTableView, 1);
+        QTest::mouseClick(rooms.editButtonL, Qt::LeftButton);
+        QVERIFY(recordEditor());
+        recordEditor()->nameCtl->setText("Loft");
+
+        deleteRow(2);
+        QCOMPARE(shownNames(), QStringList({"Attic", "Bath"}));
+        QVERIFY(rooms.editObjectPopover() && rooms.editObjectPopover()->isShown());
+        QCOMPARE(recordEditor()->nameCtl->text(), QString("Loft"));
+
+        deleteRow(1);
+        KAVLO_TRY_VERIFY(!rooms.editObjectPopover());
+        QCOMPARE(shownNames(), QStringList({"Attic"}));
+        const ZRM_ModelPtr saved = reread();
+        QVERIFY(saved);
+        QCOMPARE(saved->rooms.size(), 1);
+        QCOMPARE(saved->rooms.first()->name, QString("Attic"));
+    }
+
     void deletingALocationClearsItsItemsInTheDataFile()
     {
         model().locationsArray << named<ZRMAssetLocation>("Garage") << named<ZRMAssetLocation>("Loft");

@@ -603,6 +603,7 @@ void ZROrganiserVC::openRecordEditor(const ZROrganiserRecord &record, QWidget *a
     QWidget *editor = makeRecordEditor(record);
     if (!editor)
         return;
+    m_editedRecord = record;
     m_editObjectPopover = zrEditorPopover(editor, this);
     zrlisttable::showAtAnchorOrRow(m_editObjectPopover, anchor, mainTableView, row);
 }
@@ -643,6 +644,9 @@ void ZROrganiserVC::objectDeleteNotifHandler()
         return; // another screen's confirmation
     m_deleteItemObject.reset();
     deleteRecord(record);
+    // Its editor, still open, would save into a record no list holds and report it done.
+    if (m_editedRecord == record)
+        KWTPopover::release(m_editObjectPopover);
     reloadMaster();
     disableItemSelectionCommands(true);
     m_askDeletePopover->close();
