@@ -134,6 +134,25 @@ private Q_SLOTS:
         QCOMPARE(shownNames().size(), 3);
     }
 
+    // A location has an address beside its description: "All fields" finds it there too.
+    void allFieldsFindsALocationByItsAddress()
+    {
+        auto cabin = named<ZRMAssetLocation>("Cabin", "by the lake");
+        cabin->address = "12 Harbour Road";
+        auto flat = named<ZRMAssetLocation>("Flat", "harbour view");
+        flat->address = "3 Main Street";
+        model().locationsArray << cabin << flat << named<ZRMAssetLocation>("Loft");
+        LocationsViewController &locations = show<LocationsViewController>();
+        struct Case { QString text; bool allFields; QStringList shown; };
+        for (const Case &c : {Case{"harbour", false, {}}, Case{"harbour", true, {"Cabin", "Flat"}},
+                              Case{"main st", true, {"Flat"}}, Case{"lake", true, {"Cabin"}}}) {
+            if (locations.searchAllCheckbox->isChecked() != c.allFields)
+                locations.searchAllCheckbox->click();
+            locations.searchField->setText(c.text);
+            QCOMPARE(shownNames(), c.shown);
+        }
+    }
+
     void selectionShowsTheItemsAndTheConnectorFollowsTheRow()
     {
         for (int i = 0; i < 30; ++i)
