@@ -153,6 +153,19 @@ private Q_SLOTS:
         }
     }
 
+    // Tab from the list goes through the bar's buttons as they stand: Edit, Add, then Delete.
+    void tabFromTheListReachesTheBarButtonsLeftToRight()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic");
+        RoomsVC &rooms = show<RoomsVC>();
+        QList<QWidget *> reached;
+        for (QWidget *w = rooms.mainTableView->nextInFocusChain(); w != rooms.mainTableView && reached.size() < 3;
+             w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&rooms))
+                reached.append(w);
+        QCOMPARE(reached, (QList<QWidget *>{rooms.editButtonL, rooms.addButtonL, rooms.deleteButtonL}));
+    }
+
     void selectionShowsTheItemsAndTheConnectorFollowsTheRow()
     {
         for (int i = 0; i < 30; ++i)

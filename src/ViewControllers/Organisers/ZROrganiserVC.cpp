@@ -163,9 +163,10 @@ void ZROrganiserVC::buildViews()
     auto makeButton = [this](const char *name, const QString &stem, const QString &inactive, const QString &tip) {
         return zrcommandbar::makeButton(tableButtonsView, QLatin1String(name), stem, inactive, tip);
     };
-    deleteButtonL = makeButton("deleteButtonL", QStringLiteral("Delete"), QStringLiteral("DeleteI"), m_traits.deleteTip);
-    addButtonL = makeButton("addButtonL", QStringLiteral("Add"), QStringLiteral("AddI"), m_traits.addTip);
+    // Made in the order they stand, left to right, which Tab follows.
     editButtonL = makeButton("editButtonL", QStringLiteral("Edit"), QStringLiteral("EditI"), m_traits.editTip);
+    addButtonL = makeButton("addButtonL", QStringLiteral("Add"), QStringLiteral("AddI"), m_traits.addTip);
+    deleteButtonL = makeButton("deleteButtonL", QStringLiteral("Delete"), QStringLiteral("DeleteI"), m_traits.deleteTip);
     deleteButtonL->setEnabled(false);
     editButtonL->setEnabled(false);
     deleteButtonL->setAction([this] { deleteButtonHandler(deleteButtonL); });
