@@ -90,7 +90,7 @@ void DocumentFileHandler::cacheTheDocument(const QUrl &url, const QString &itemI
     const QString path = url.toLocalFile();
     thumbnail = getThumbnailFromFile2(path, thumbNailSize, false);
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
+    if (file.open(QIODevice::ReadOnly) && file.size() <= kLargestCachedFile)
         cachedFile = file.readAll();
     else
         cachedFile.reset();

@@ -162,6 +162,30 @@ private Q_SLOTS:
         QVERIFY(DocumentFileHandler::getThumbnailFromFile2(QString(), QSizeF(150, 210), false).isNull());
     }
 
+    // A film or a disk image chosen as a document is not read into memory (one larger than the
+    // memory left crashed the program, and a few gigabytes froze it while read); it still
+    // previews as its icon. The file is sparse, so it costs no disk.
+    void aHugeFileIsPreviewedButNotReadWhole()
+    {
+        const QString video = path(QStringLiteral("holiday film.mkv"));
+        QFile file(video);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(DocumentFileHandler::kLargestCachedFile + 1));
+        file.close();
+
+        DocumentFileHandler handler;
+        handler.cacheTheDocument(QUrl::fromLocalFile(video), QString());
+        QCOMPARE(handler.sourceFileURL, QUrl::fromLocalFile(video));
+        QCOMPARE(handler.thumbnail.size(), QSize(150, 210));
+        QVERIFY(!handler.cachedFile.has_value());
+
+        // One of the largest size kept is read whole.
+        QVERIFY(QFile::resize(video, DocumentFileHandler::kLargestCachedFile));
+        handler.cacheTheDocument(QUrl::fromLocalFile(video), QString());
+        QCOMPARE(handler.cachedFile.value_or(QByteArray()).size(), DocumentFileHandler::kLargestCachedFile);
+        QFile::remove(video);
+    }
+
     void iconModeFramesThePreview()
     {
         const QString png = path(QStringLiteral("frame.png"));
