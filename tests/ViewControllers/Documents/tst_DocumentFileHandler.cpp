@@ -186,6 +186,22 @@ private Q_SLOTS:
         QFile::remove(video);
     }
 
+    // The preview, which becomes the stored thumbnail, of a two-colour palette picture (a stamp,
+    // a drawing squeezed by a PNG tool) shows its colours, not noise.
+    void aTwoColourPictureKeepsItsColours()
+    {
+        const QString stamp = path(QStringLiteral("stamp.png"));
+        QVERIFY(kavlo::test::writeTwoColourPng(stamp, QSize(600, 400), QColor(220, 30, 30), Qt::white));
+        DocumentFileHandler handler;
+        handler.cacheTheDocument(QUrl::fromLocalFile(stamp), QString());
+        const QImage preview = handler.thumbnail;
+        QCOMPARE(preview.size(), QSize(150, 100));
+        QVERIFY2(kavlo::test::colorNear(preview.pixelColor(30, 50), QColor(220, 30, 30), 8),
+                 qPrintable(preview.pixelColor(30, 50).name()));
+        QVERIFY2(kavlo::test::colorNear(preview.pixelColor(120, 50), Qt::white, 8),
+                 qPrintable(preview.pixelColor(120, 50).name()));
+    }
+
     void iconModeFramesThePreview()
     {
         const QString png = path(QStringLiteral("frame.png"));
