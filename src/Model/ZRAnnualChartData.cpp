@@ -159,7 +159,7 @@ zrchart::ValueAxis valueAxis(double largest, double smallest)
     if (!std::isfinite(smallest))
         smallest = 0;
     const double fifth = std::trunc(largest / 5.0);
-    const double interval = fifth < 1e17 ? zrchart::leadingDigitStep(fifth) : 0;
+    const double interval = zrchart::leadingDigitStep(fifth);
     // Steps of 1 to 9 (largest values below 50) have no whole tenth: a fraction of one serves.
     const double tenth = interval >= 10 ? std::trunc(interval / 10) : interval / 10.0;
 

@@ -97,8 +97,10 @@ ZRRecordList<ZRM_Event> unacknowledgedEvents(const ZRRecordList<ZRM_Event> &even
 {
     ZRRecordList<ZRM_Event> shown;
     shown.makePresent();
+    // A repeating event offers no acknowledgement to take back: one acknowledged before it was
+    // made to repeat would otherwise stay hidden for good.
     for (const auto &event : events)
-        if (event && !event->acked)
+        if (event && (!event->acked || event->repeats))
             shown.append(event);
     return shown;
 }

@@ -48,7 +48,8 @@ QList<ExpireWarrantyClass> expiringWarranties(const ZRRecordList<QV_InventoryIte
 // date first, ties kept in their order). The store saves this order next.
 void sortEventsByNextDate(ZRRecordList<ZRM_Event> &events);
 
-// The events not acknowledged, in list order.
+// The events not acknowledged, in list order. Repeating events are always among them: they have
+// no acknowledge button.
 ZRRecordList<ZRM_Event> unacknowledgedEvents(const ZRRecordList<ZRM_Event> &events);
 
 // "Service (Boiler)" when the item is known and named, else the event's name alone.

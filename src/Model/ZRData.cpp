@@ -4,6 +4,7 @@
 #include "Model/ZRMainThread.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRRecordSchemas.h"
+#include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 
 #include <QCoreApplication>
@@ -90,6 +91,15 @@ void ZRData::setLoadFailure(const std::optional<QString> &failure)
 {
     QMutexLocker locker(&m_stateMutex);
     m_loadFailure = failure;
+}
+
+std::optional<QString> ZRData::notLoadedReason() const
+{
+    if (loadInProgress())
+        return QStringLiteral("The data file is still being loaded.");
+    if (const std::optional<QString> failure = loadFailure())
+        return zrText("The data file could not be read: %1").arg(*failure);
+    return std::nullopt;
 }
 
 std::optional<QString> ZRData::getApplicationData()
@@ -239,10 +249,8 @@ std::optional<QString> ZRData::writeDataFile(const QByteArray &bytes, quint64 ge
 std::optional<QString> ZRData::saveData(bool notify)
 {
     dataFolder();
-    if (loadInProgress())
-        return QStringLiteral("The data file is still being loaded.");
-    if (auto failure = loadFailure())
-        return failure;
+    if (auto reason = notLoadedReason())
+        return reason;
     if (!appData)
         return QStringLiteral("There is no data set to save.");
 

@@ -88,6 +88,9 @@ public:
 
     // The reason the data file could not be read, while that state lasts (every save refuses).
     std::optional<QString> loadFailure() const;
+    // Why the data set in memory does not stand for the data file (a load still running, or a
+    // data file that could not be read), so that saves, exports and backups refuse; none when it does.
+    std::optional<QString> notLoadedReason() const;
 
     // Saves, backups and restores take this for their whole run.
     QRecursiveMutex &storeLock() { return m_storeLock; }

@@ -212,6 +212,9 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
 {
     if (unreadableFiles)
         unreadableFiles->clear();
+    // A data set that is not the data file's would be restored from the backup as the inventory.
+    if (auto reason = notLoadedReason())
+        return reason;
     const QString folder = dataFolder();
     if (auto refusal = backupTargetRefusal(path, folder))
         return refusal;

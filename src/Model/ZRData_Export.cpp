@@ -392,21 +392,24 @@ bool ZRData::isFileOfTheDataSet(const QString &path) const
 
 namespace {
 
-bool refuseDataSetFile(const ZRData &store, const QString &path, QString *error)
+// Refused: an export while the data file is not loaded (it would list no items, yet read as the
+// inventory) and one over a file of the data set.
+bool refuseExport(const ZRData &store, const QString &path, QString *error)
 {
-    if (!store.isFileOfTheDataSet(path))
-        return false;
-    if (error)
-        *error = zrText("\"%1\" is a file of the data set; choose another name for the export.")
+    std::optional<QString> reason = store.notLoadedReason();
+    if (!reason && store.isFileOfTheDataSet(path))
+        reason = zrText("\"%1\" is a file of the data set; choose another name for the export.")
                      .arg(QFileInfo(path).fileName());
-    return true;
+    if (reason && error)
+        *error = *reason;
+    return reason.has_value();
 }
 
 } // namespace
 
 bool ZRData::exportToCSV(const QString &path, QString *error)
 {
-    if (refuseDataSetFile(*this, path, error))
+    if (refuseExport(*this, path, error))
         return false;
     QMutexLocker locker(&m_storeLock);
     const ZRM_Model empty;
@@ -531,7 +534,7 @@ QString ZRData::exportCategoryValues(const ZRM_ZRLogPtr &log) const
 
 bool ZRData::exportToJSON(const QString &path, QString *error)
 {
-    if (refuseDataSetFile(*this, path, error))
+    if (refuseExport(*this, path, error))
         return false;
     QByteArray bytes;
     {

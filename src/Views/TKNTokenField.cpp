@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -213,6 +214,12 @@ void TKNTokenField::paintEvent(QPaintEvent *)
         painter.setFont(cell.font);
         painter.drawText(rects.at(i), Qt::AlignCenter, cell.stringValue);
     }
+    // With the keyboard here and no token picked out, the whole field shows it.
+    if (hasFocus() && (m_selectedIndex < 0 || m_selectedIndex >= rects.size())) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 3, 3);
+    }
 }
 
 void TKNTokenField::clickedOnCell(int index)
@@ -242,8 +249,39 @@ void TKNTokenField::mousePressEvent(QMouseEvent *event)
     clickedOnCell(index);
 }
 
+void TKNTokenField::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TKNTokenField::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void TKNTokenField::keyPressEvent(QKeyEvent *event)
 {
+    // Without a mouse: the arrow keys pick out a token and Space presses it as a click does (the
+    // first one when none is picked out). Return is left to the window's default button.
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const int last = int(m_tokens.size()) - 1;
+    if (plain && last >= 0 && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        const bool current = m_selectedIndex >= 0 && m_selectedIndex <= last;
+        if (event->key() == Qt::Key_Left)
+            m_selectedIndex = current ? std::max(0, m_selectedIndex - 1) : last;
+        else
+            m_selectedIndex = current ? std::min(last, m_selectedIndex + 1) : 0;
+        update();
+        event->accept();
+        return;
+    }
+    if (plain && last >= 0 && event->key() == Qt::Key_Space) {
+        event->accept();
+        clickedOnCell(m_selectedIndex >= 0 && m_selectedIndex <= last ? m_selectedIndex : 0);
+        return;
+    }
     const bool removes = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
     if (removes && m_editable && m_selectedIndex >= 0 && m_selectedIndex < m_tokens.size()) {
         m_tokens.removeAt(m_selectedIndex);

@@ -2,7 +2,7 @@
 // Shows texts (an item's tag names) as tokens drawn in their tags' colours. The token the user
 // clicked last is drawn bold, with a thicker outline when it names a known tag, and each click on
 // a token is reported to the delegate. The selected token can be removed with Backspace or Delete
-// while the field is editable.
+// while the field is editable. The arrow keys pick out a token and Space presses it.
 
 #include "Model/ZRM_OrganiserRecords.h"
 #include "Model/ZRValueTypes.h"
@@ -101,6 +101,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void clickedOnCell(int index);

@@ -116,6 +116,13 @@ QString ZRCalendarPopup::timeText(const QTime &time)
 
 namespace {
 
+// The data file writes years 1 to 9999: a year typed before the first ("-0001" reads in the
+// four-digit form) would come back as no date at all.
+bool storable(const QDate &day)
+{
+    return day.isValid() && day.year() >= 1 && day.year() <= 9999;
+}
+
 // `text` read with `format`, a date format whose year has two digits. The year is widened before
 // the date is read: to the year of those last two digits nearest to today's that is at most 20
 // years ahead, so "98" is 1998 and a 29 February of "00" is one of 2000, which a year read as
@@ -191,7 +198,7 @@ std::optional<QDate> ZRCalendarPopup::readDate(const QString &text)
         }
         const QDate day = locale.toDate(trimmed, format);
         if (day.isValid())
-            return day;
+            return storable(day) ? std::optional<QDate>(day) : std::nullopt;
     }
     return std::nullopt;
 }

@@ -228,6 +228,8 @@ ZRCategoryCellView::ZRCategoryCellView(QWidget *parent) : ZRTitledCellView(paren
     tokenField = new TKNTokenField(this);
     tokenField->setObjectName(QStringLiteral("tokenField"));
     tokenField->setEditable(false);
+    // A click still picks a token out; Tab goes past the rows, which the arrow keys walk.
+    tokenField->setFocusPolicy(Qt::ClickFocus);
     valueField = zrcell::makeTrailing(this, "valueField", 13, QFont::DemiBold);
     loanTagView = zrcell::makeImage(this, "loanTagView", 16, 16);
 

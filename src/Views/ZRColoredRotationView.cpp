@@ -142,7 +142,9 @@ bool ZRColoredRotationView::event(QEvent *event)
         switch (gesture->gestureType()) {
         // Taken here: Qt offers a gesture no one accepted to the views around it as well.
         case Qt::RotateNativeGesture:
-            rotateWithEvent(gesture->value());
+            // Qt's step grows clockwise, as its pinch does (every platform plugin turns the
+            // system's step so); ours grows counter-clockwise.
+            rotateWithEvent(-gesture->value());
             event->accept();
             return true;
         case Qt::SwipeNativeGesture:

@@ -83,9 +83,12 @@ void ZRTextField::paintEvent(QPaintEvent *event)
             painter.setPen(QPen(ring, 2));
             painter.drawRect(box.adjusted(1, 1, -1, -1));
         } else {
-            painter.setPen(palette().color(QPalette::Text));
+            // An empty field names what it is for, as Qt's field does while being edited.
+            const bool placeholder = displayText().isEmpty() && !placeholderText().isEmpty();
+            painter.setPen(palette().color(placeholder ? QPalette::PlaceholderText : QPalette::Text));
             painter.setFont(font());
-            painter.drawText(QRectF(5, 0, width() - 5, height()), Qt::AlignLeft | Qt::AlignVCenter, displayText());
+            painter.drawText(QRectF(5, 0, width() - 5, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                             placeholder ? placeholderText() : displayText());
         }
     }
     if (editing)

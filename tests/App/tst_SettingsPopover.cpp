@@ -96,7 +96,7 @@ class SettingsPopoverTest : public QObject, protected ShellFixture
         QTest::mouseClick(control, Qt::LeftButton);
     }
 
-    // A store over a data file it cannot read, so that every save of it fails; the load's message.
+    // A store over a data file it cannot read, so that every save of it fails; the saves' message.
     std::optional<QString> useUnreadableDataFile(const QString &folder)
     {
         QDir().mkpath(folder);
@@ -106,7 +106,9 @@ class SettingsPopoverTest : public QObject, protected ShellFixture
         garbage.write("{ not json");
         garbage.close();
         m_store = std::make_unique<ZRData>(folder);
-        return m_store->getApplicationData();
+        if (!m_store->getApplicationData())
+            return std::nullopt;
+        return m_store->notLoadedReason();
     }
 
     static QColor textColour(QLabel *label) { return label->palette().color(QPalette::WindowText); }

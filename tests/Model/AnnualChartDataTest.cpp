@@ -195,6 +195,14 @@ TEST(AnnualChartData, ValueAxisLabelsAndRange)
     EXPECT_NEAR(below.high(), 0, 0.01);
     // Nothing at all: a range that has a length.
     EXPECT_GT(zrannual::valueAxis(-99999999.0, 0).length, 0);
+
+    // A top far beyond the 64-bit range is labelled like any other.
+    for (const auto &[largest, step] : {std::pair{1e18, 2e17}, std::pair{1e20, 2e19}, std::pair{3e300, 6e299}}) {
+        const zrchart::ValueAxis huge = zrannual::valueAxis(largest, 0);
+        EXPECT_EQ(huge.step, step) << largest;
+        EXPECT_EQ(huge.labels.size(), 5) << largest;
+        EXPECT_NEAR(huge.high(), 1.2 * largest, 1e-6 * largest) << largest;
+    }
 }
 
 TEST(AnnualChartData, SmallValuesEndTheLabels)

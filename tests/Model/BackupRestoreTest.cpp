@@ -503,6 +503,30 @@ TEST_F(BackupFixture, FailedBackupNamesTheCauseAndKeepsTheEarlierBackup)
     EXPECT_EQ(snapshot(outside(), folder), before);
 }
 
+// While the data file is being loaded, or could not be read, the data set in memory is empty: a
+// backup of it would restore as an empty inventory, and take the place of an earlier backup.
+TEST_F(BackupFixture, BackupRefusesADataSetNotLoadedFromTheDataFile)
+{
+    fillDataFolder();
+    ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
+    const QByteArray earlier = kavlo::test::fileBytes(archive());
+
+    store->setLoadInProgress(true);
+    const auto loading = store->backupToFilePath(archive());
+    store->setLoadInProgress(false);
+    ASSERT_TRUE(loading.has_value());
+    EXPECT_TRUE(loading->contains("being loaded")) << loading->toStdString();
+    EXPECT_EQ(kavlo::test::fileBytes(archive()), earlier);
+
+    writeFile(dataFile(), "{\"a_cat\":[{\"ID\":");
+    ZRData damaged(folder);
+    ASSERT_TRUE(damaged.getApplicationData().has_value());
+    const auto unreadable = damaged.backupToFilePath(archive());
+    ASSERT_TRUE(unreadable.has_value());
+    EXPECT_TRUE(unreadable->startsWith("The data file could not be read: ")) << unreadable->toStdString();
+    EXPECT_EQ(kavlo::test::fileBytes(archive()), earlier);
+}
+
 // One file that cannot be read costs that file, not the backup: every other file is in the
 // archive, and the caller learns which were left out.
 TEST_F(BackupFixture, UnreadableFilesAreLeftOutAndListed)

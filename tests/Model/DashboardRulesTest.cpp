@@ -195,6 +195,12 @@ TEST(DashboardEvents, HiddenAcknowledgedEventsAndTheirNameLooks)
     EXPECT_EQ(shown[0]->name, QStringLiteral("b"));
     EXPECT_EQ(shown[1]->name, QStringLiteral("d"));
 
+    // Acknowledged while it was one-time, then made to repeat: it has no acknowledge button any
+    // more to be taken back with, so hiding it would hide it for good.
+    events[2]->repeats = true;
+    EXPECT_EQ(kavlo::test::textsOf(zrdashboard::unacknowledgedEvents(events), &ZRM_Event::name),
+              QStringList({"b", "c", "d"}));
+
     using zrdashboard::EventNameTone;
     const QDateTime past = now.addDays(-1), future = now.addDays(1);
     EXPECT_EQ(zrdashboard::eventNameTone(true, past, now), EventNameTone::AckedPast);

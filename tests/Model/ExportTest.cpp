@@ -179,6 +179,35 @@ TEST_F(ExportFixture, AnExportCutShortByAFullDiskFailsAndKeepsTheEarlierFile)
     }
 }
 
+// While the data file is being loaded, or could not be read, the data set in memory holds no
+// items: its export would pass for the inventory and replace an earlier export.
+TEST_F(ExportFixture, ExportsRefuseADataSetNotLoadedFromTheDataFile)
+{
+    using Export = bool (ZRData::*)(const QString &, QString *);
+    for (Export write : {&ZRData::exportToCSV, &ZRData::exportToJSON}) {
+        const QString target = path("earlier.out");
+        {
+            QFile earlier(target);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier export");
+        }
+        store->setLoadInProgress(true);
+        QString error;
+        EXPECT_FALSE((store.get()->*write)(target, &error));
+        store->setLoadInProgress(false);
+        EXPECT_TRUE(error.contains("being loaded")) << error.toStdString();
+        EXPECT_EQ(read(target), "earlier export");
+
+        writeDataFile("{\"a_cat\":[{\"ID\":");
+        ZRData damaged(folder);
+        ASSERT_TRUE(damaged.getApplicationData().has_value());
+        error.clear();
+        EXPECT_FALSE((damaged.*write)(target, &error));
+        EXPECT_TRUE(error.startsWith("The data file could not be read: ")) << error.toStdString();
+        EXPECT_EQ(read(target), "earlier export");
+    }
+}
+
 // An export chosen over the data file or an item's photo would put the items' text in its place.
 TEST_F(ExportFixture, ExportsNeverReplaceAFileOfTheDataSet)
 {

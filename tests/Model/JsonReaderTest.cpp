@@ -103,7 +103,7 @@ TEST_F(Doors, DeepNestingIsRefusedAsUnreadableWithoutCrashing)
         EXPECT_TRUE(failure->contains(unreadable)) << failure->toStdString();
         EXPECT_TRUE(failure->contains(QStringLiteral("nested"))) << failure->toStdString();
         // A refused file is never overwritten.
-        EXPECT_EQ(store->saveData(false), failure);
+        EXPECT_EQ(store->saveData(false), QStringLiteral("The data file could not be read: ") + *failure);
     }
     // The restore: brackets with whitespace between them, which deflate too little for the
     // restore's packing-ratio check to refuse them first.

@@ -88,7 +88,7 @@ TEST_P(BrokenDataFile, LoadFailsAndEverySaveRefusesWithoutTouchingTheFile)
     store->appData->assetscat.append(std::make_shared<QV_InventoryItem>());
     const auto saveFailure = store->saveData(true);
     ASSERT_TRUE(saveFailure.has_value());
-    EXPECT_EQ(*saveFailure, *failure);
+    EXPECT_EQ(*saveFailure, QStringLiteral("The data file could not be read: ") + *failure);
     EXPECT_EQ(readDataFile(), GetParam().contents);
     EXPECT_EQ(spy.countOf("dataReFetched"), 0);
 }

@@ -54,8 +54,9 @@ private slots:
         else
             view = std::make_unique<ZRColoredRotationView_L>();
         kavlo::test::PostRecorder posts;
-        // The gesture arrives as Qt's native rotate event.
-        for (const double step : {5.0, -2.0}) {
+        // The gesture arrives as Qt's native rotate event, whose step grows clockwise (as a touch
+        // screen's pinch): a turn of 5 degrees to the left, then 2 to the right.
+        for (const double step : {-5.0, 2.0}) {
             QNativeGestureEvent event(Qt::RotateNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(),
                                       QPointF(), QPointF(), step, QPointF());
             QCoreApplication::sendEvent(view.get(), &event);

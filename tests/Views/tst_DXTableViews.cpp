@@ -186,6 +186,38 @@ private Q_SLOTS:
         QCOMPARE(table->selectedRow(), 1);
     }
 
+    // The item rows show their tags in token fields. Made after the screen's controls, they
+    // stood next in the Tab order, so Tab from the last control went into one row's tokens after
+    // another with nothing on screen showing where the keyboard was.
+    void tabGoesPastTheTokensOfTheRows()
+    {
+        QWidget window;
+        auto *before = new QLineEdit(&window);
+        auto *table = new DXTableView(&window);
+        auto *after = new QPushButton(QStringLiteral("Edit"), &window);
+        table->setGeometry(0, 30, 300, 100);
+        after->move(0, 140);
+        ListDelegate delegate;
+        delegate.identifier = ZRCategoryCellView::cellIdentifier;
+        table->setRowHeight(30);
+        table->setDelegate(&delegate);
+        window.resize(320, 180);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        table->reloadData();
+        for (int row = 0; row < delegate.rows; ++row) {
+            auto *cell = qobject_cast<ZRCategoryCellView *>(table->viewAtColumn(0, row, false));
+            QVERIFY(cell && cell->tokenField);
+            cell->tokenField->setObjectValue({QStringLiteral("Fragile")});
+        }
+        after->setFocus();
+
+        QTest::keyClick(after, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), before);
+        QTest::keyClick(before, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), after);
+    }
+
     void outlineHandsDeleteToItsDelegateToo()
     {
         DXOutlineView outline;

@@ -6,6 +6,7 @@
 #include "Views/TKNTokenField.h"
 #include "Views/ZRColorUtilities.h"
 
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -161,6 +162,56 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         QTest::keyClick(&field, Qt::Key_Backspace);  // nothing selected any more
         QCOMPARE(field.objectValue(), QStringList{"Kitchen"});
+    }
+
+    // Tab reached the field but no key acted on it, so the tag filter (whose one token opens the
+    // choice of tags) could not be used without a mouse, and nothing showed the keyboard there.
+    void theKeyboardPicksOutAndPressesTokens()
+    {
+        QWidget window;
+        auto *before = new QPushButton(QStringLiteral("Before"), &window);
+        auto *field = new TKNTokenField(&window);
+        field->setGeometry(0, 40, 300, 30);
+        Recorder recorder;
+        field->setDelegate(&recorder);
+        field->setObjectValue({"Kitchen", "Garage", "Attic"});
+        window.resize(320, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        const QImage unfocused = field->grab().toImage();
+
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(field->grab().toImage() != unfocused);  // the keyboard shows
+        QCOMPARE(field->selectedTokenIndex(), -1);
+
+        // Space with nothing picked out presses the first token.
+        QTest::keyClick(field, Qt::Key_Space);
+        QCOMPARE(recorder.selectedAtClick, QStringList{"Kitchen"});
+        QCOMPARE(field->selectedTokenName(), QStringLiteral("Kitchen"));
+
+        struct Step
+        {
+            Qt::Key key;
+            int index;
+        };
+        const Step steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 2}, {Qt::Key_Left, 1}};
+        for (const Step &step : steps) {
+            QTest::keyClick(field, step.key);
+            QCOMPARE(field->selectedTokenIndex(), step.index);
+        }
+        QCOMPARE(recorder.clicks.size(), 1);  // picking out is no press
+        QTest::keyClick(field, Qt::Key_Space);
+        QCOMPARE(recorder.selectedAtClick, QStringList({"Kitchen", "Garage"}));
+        QCOMPARE(QApplication::focusWidget(), field);
+
+        // What the arrows picked out is what Delete removes.
+        QTest::keyClick(field, Qt::Key_Right);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QCOMPARE(field->objectValue(), QStringList({"Kitchen", "Garage"}));
+        QTest::keyClick(field, Qt::Key_Left);  // from none picked out: the last
+        QCOMPARE(field->selectedTokenIndex(), 1);
     }
 
     void withoutALookupTokensAreNeutral()

@@ -248,6 +248,31 @@ private Q_SLOTS:
         QCOMPARE(field.text(), QStringLiteral("pasted"));
     }
 
+    // The value editor's note field is such a field with the placeholder "Note": while it was not
+    // being edited it drew its text alone, so an empty note showed a blank box saying nothing.
+    void anIdleEmptyFieldShowsItsPlaceholder()
+    {
+        QWidget window;
+        auto *keyboard = new QLineEdit(&window);
+        auto *plain = new ZRTextField(&window);
+        auto *named = new ZRTextField(&window);
+        named->setPlaceholderText(QStringLiteral("Note"));
+        plain->setGeometry(0, 0, 200, 24);
+        named->setGeometry(0, 30, 200, 24);
+        keyboard->setGeometry(0, 60, 200, 24);
+        window.resize(200, 90);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        keyboard->setFocus();
+        QVERIFY(!plain->isShowingEditor() && !named->isShowingEditor());
+        QVERIFY(named->grab().toImage() != plain->grab().toImage());
+
+        // Once there is text, the text shows, not the placeholder.
+        plain->setText(QStringLiteral("Bought"));
+        named->setText(QStringLiteral("Bought"));
+        QCOMPARE(named->grab().toImage(), plain->grab().toImage());
+    }
+
     void labelCellCentresItsTextVertically()
     {
         // One line 14 high in a cell 30 high: 8 above and 8 below.

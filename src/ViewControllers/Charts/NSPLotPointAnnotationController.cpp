@@ -8,6 +8,7 @@
 #include "Views/ZRImageButton.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 
@@ -15,6 +16,21 @@ namespace {
 
 constexpr int kWidth = 226;
 constexpr int kHeight = 60;
+constexpr int kAmountSize = 17;
+constexpr int kMonthSize = 12;
+constexpr int kSmallestSize = 7;
+
+// A text wider than its line takes a smaller font rather than losing its ends: a long amount (a
+// currency of many digits) or a long name would otherwise show cut on both sides.
+void fitText(QLabel *label, const QString &text, int pixelSize)
+{
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    while (font.pixelSize() > kSmallestSize && QFontMetrics(font).horizontalAdvance(text) > label->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+    label->setText(text);
+}
 
 } // namespace
 
@@ -33,8 +49,8 @@ NSPLotPointAnnotationController::NSPLotPointAnnotationController(QWidget *parent
         label->setGeometry(8, y, kWidth - 16, height);
         return label;
     };
-    amountCtl = line("amountCtl", 17, QFont::DemiBold, 6, 24);
-    monthCtl = line("monthCtl", 12, QFont::Light, 32, 18);
+    amountCtl = line("amountCtl", kAmountSize, QFont::DemiBold, 6, 24);
+    monthCtl = line("monthCtl", kMonthSize, QFont::Light, 32, 18);
     QPalette palette = monthCtl->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.4f, 0.4f, 0.4f));
     monthCtl->setPalette(palette);
@@ -107,11 +123,11 @@ void NSPLotPointAnnotationController::setValuesWithIntAmount(const QString &amou
 void NSPLotPointAnnotationController::setValuesWithAmount(const QString &amount, const QString &year,
                                                           const QString &month, const QColor &color)
 {
-    amountCtl->setText(amount);
+    fitText(amountCtl, amount, kAmountSize);
     QPalette palette = amountCtl->palette();
     palette.setColor(QPalette::WindowText, color);
     amountCtl->setPalette(palette);
-    monthCtl->setText(QStringLiteral("%1 %2").arg(month, year));
+    fitText(monthCtl, QStringLiteral("%1 %2").arg(month, year), kMonthSize);
 }
 
 void NSPLotPointAnnotationController::infoABoutButtonHandler()

@@ -126,6 +126,9 @@ private Q_SLOTS:
         QTest::newRow("spaces only") << "   " << "" << false << "" << "Event name cannot be empty!";
         QTest::newRow("no date") << "Service" << "soon" << false << "" << "is not a date";
         QTest::newRow("empty date") << "Service" << " " << false << "" << "is not a date";
+        // The four-digit year form reads a minus sign; the data file holds no year before 1.
+        QTest::newRow("year before the first") << "Service" << ZRCalendarPopup::dateText(QDate(-1, 6, 1)) << false
+                                               << "" << "is not a date";
         QTest::newRow("no time") << "Service" << "" << true << "noon" << "is not a time of day";
     }
 

@@ -1,6 +1,7 @@
 // The annual chart on a store of its own: yearly bars with trend years and a goal line, the
 // trend controls and their settings, the bar details, small values, and the store's refresh.
 
+#include "DefaultLocale.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
@@ -9,6 +10,7 @@
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "TextFit.h"
 #include "ViewControllers/Charts/AnnualViewController.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/ZRBarChartView.h"
@@ -208,6 +210,36 @@ private Q_SLOTS:
         const QPointF above = chart->hostView->viewPositionOf(0, chart->hostView->valueMax() * 0.95);
         QTest::mouseClick(chart->hostView->viewport(), Qt::LeftButton, {}, above.toPoint());
         KAVLO_TRY_VERIFY(!shownPopover(*chart));
+    }
+
+    void aLongAmountShowsWholeInThePopover_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<double>("net");
+        QTest::newRow("dollars") << QLocale(QLocale::English, QLocale::UnitedStates) << 1e15;
+        QTest::newRow("rupiah") << QLocale(QLocale::Indonesian, QLocale::Indonesia) << 45e12;
+    }
+
+    void aLongAmountShowsWholeInThePopover()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(double, net);
+        const kavlo::test::DefaultLocale shown(locale);
+        m_store->sortZRArray(QList<ZRM_ZRLogPtr>{makeSnapshot(2020, 11, net, 0)});
+        auto chart = shownChart();
+        QVERIFY(chart);
+
+        QTest::mouseClick(chart->hostView->viewport(), Qt::LeftButton, {}, barCentre(*chart, 0));
+        KWTPopover *popover = shownPopover(*chart);
+        QVERIFY(popover);
+        auto *content = qobject_cast<NSPLotPointAnnotationController *>(popover->contentViewController());
+        QCOMPARE(content->amountCtl->text(), ZRCurrencyFormatter::currencyFormattedString(net, false) + " ");
+        QCOMPARE(kavlo::test::cutTexts(content), QStringList());
+        // A name as long as the pie's details allow, on the second line.
+        content->setValuesWithAmount(content->amountCtl->text(), QString(), "Grandmother's Mahogany Wardrob ...",
+                                     Qt::black);
+        QCOMPARE(kavlo::test::cutTexts(content), QStringList());
+        chart->closeChartInfoView();
     }
 
     void theCopyButtonCopiesTheChart()

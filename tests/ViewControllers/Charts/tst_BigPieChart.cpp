@@ -430,9 +430,10 @@ private Q_SLOTS:
         // A gesture step of 90 degrees adds a quarter turn, over the chart as over the area around it.
         ZRNotificationCenter::postNotification(ZRNotification::PieRotation_A, 90.0);
         QCOMPARE(host->startAngle(), pi + pi / 2);
+        // A touchpad twist of 45 degrees to the right (Qt counts clockwise) turns the pie right.
         QNativeGestureEvent gesture(Qt::RotateNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
                                     host->centre(), host->mapTo(pie.get(), host->centre()),
-                                    host->mapToGlobal(host->centre()), -45.0, QPointF());
+                                    host->mapToGlobal(host->centre()), 45.0, QPointF());
         QCoreApplication::sendEvent(host, &gesture);
         QVERIFY2(std::abs(host->startAngle() - (pi + pi / 4)) < 1e-9, qPrintable(QString::number(host->startAngle())));
         // The slider sets the angle outright again; a step that is no number changes nothing.
