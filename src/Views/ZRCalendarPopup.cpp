@@ -123,6 +123,28 @@ bool storable(const QDate &day)
     return day.isValid() && day.year() >= 1 && day.year() <= 9999;
 }
 
+// `format` reading a day and a month typed with or without a leading zero: "dd" and "MM" read
+// two digits only, so 1.3.2027 was no date where the locale writes 01.03.2027.
+QString withOneOrTwoDigitDayAndMonth(const QString &format)
+{
+    QString relaxed;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        qsizetype j = i + 1;
+        if (c == QLatin1Char('\'')) { // a quoted literal, kept as it is
+            const qsizetype end = format.indexOf(QLatin1Char('\''), j);
+            j = end < 0 ? format.size() : end + 1;
+        } else {
+            while (j < format.size() && format.at(j) == c)
+                ++j;
+        }
+        const bool twoDigits = j - i == 2 && (c == QLatin1Char('d') || c == QLatin1Char('M'));
+        relaxed += twoDigits ? QString(c) : format.mid(i, j - i);
+        i = j;
+    }
+    return relaxed;
+}
+
 // `text` read with `format`, a date format whose year has two digits. The year is widened before
 // the date is read: to the year of those last two digits nearest to today's that is at most 20
 // years ahead, so "98" is 1998 and a 29 February of "00" is one of 2000, which a year read as
@@ -190,7 +212,8 @@ std::optional<QDate> ZRCalendarPopup::readDate(const QString &text)
     if (trimmed.isEmpty())
         return std::nullopt;
     const QLocale locale;
-    for (const QString &format : {dateFormat(), locale.dateFormat(QLocale::ShortFormat), QStringLiteral("yyyy-MM-dd")}) {
+    for (const QString &shown : {dateFormat(), locale.dateFormat(QLocale::ShortFormat), QStringLiteral("yyyy-MM-dd")}) {
+        const QString format = withOneOrTwoDigitDayAndMonth(shown);
         if (!format.contains(QLatin1String("yyyy"))) {
             if (const auto day = readDateWithTwoDigitYear(trimmed, format, locale))
                 return day;

@@ -3,6 +3,7 @@
 // state only (after a failed save, after a second save, after a change of texts alone).
 
 #include "ActivityFixture.h"
+#include "DefaultLocale.h"
 #include "LocalZone.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
@@ -162,6 +163,35 @@ private Q_SLOTS:
             QVERIFY(f.reminders->scheduledNotifications().isEmpty());
             f.model().events.clear();
         }
+    }
+
+    // The locale writes 01.03.2027; typed without the leading zeros it is the same day.
+    void datesTypedWithoutLeadingZeros_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("saved");
+        const QLocale german(QLocale::German, QLocale::Germany);   // dd.MM.yy
+        const QLocale british(QLocale::English, QLocale::UnitedKingdom); // dd/MM/yyyy
+        QTest::newRow("German, as shown") << german << "01.03.2027" << QDate(2027, 3, 1);
+        QTest::newRow("German, no zeros") << german << "1.3.2027" << QDate(2027, 3, 1);
+        QTest::newRow("German, two-digit year") << german << "29.3.27" << QDate(2027, 3, 29);
+        QTest::newRow("British, no zeros") << british << "1/3/2027" << QDate(2027, 3, 1);
+        QTest::newRow("ISO, no zeros") << british << "2027-3-1" << QDate(2027, 3, 1);
+    }
+
+    void datesTypedWithoutLeadingZeros()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, typed);
+        QFETCH(QDate, saved);
+        const kavlo::test::DefaultLocale shown(locale);
+        EditEventsCtl &editor = open(nullptr);
+        type(editor.categoryNameCtl, "Service");
+        type(editor.dateCtl, typed);
+        save(editor);
+        QVERIFY2(editor.errorLabel->isHidden(), qPrintable(editor.errorLabel->text()));
+        QCOMPARE(f.reread()->events.first()->date, QDateTime(saved, QTime(0, 0)));
     }
 
     void newEventIsStoredAsTypedAndAnnounced()
