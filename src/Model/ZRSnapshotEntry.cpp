@@ -91,7 +91,10 @@ QList<EntryCategoryValue> proposedRows(const ZRM_Model *model, const ZRM_ZRLog *
             const double depreciation = months / 12.0 * rate * value;
             // As the row shows it: the total is then the sum of the rows shown, to the cent.
             const double scale = std::pow(10.0, kValueFractionDigits);
-            value = std::max(0.0, std::nearbyint((value - depreciation) * scale) / scale);
+            // Values too large to scale have no cents to round.
+            const double unrounded = value - depreciation;
+            const double scaled = unrounded * scale;
+            value = std::max(0.0, std::isfinite(scaled) ? std::nearbyint(scaled) / scale : unrounded);
             prePopulated = wholeUnits(depreciation) == 0;
         }
         rows.append(EntryCategoryValue(item->Name, value, prePopulated, item->ID));
@@ -174,6 +177,11 @@ QString duplicatePeriodMessage()
     return zrText("ERROR: A total value record for this period already exists.");
 }
 
+QString totalTooLargeMessage()
+{
+    return zrText("ERROR: The total of these values is too large to be stored.");
+}
+
 std::optional<QString> writeSnapshot(ZRData &store, ZRM_ZRLogPtr &snapshot, int year, int month,
                                      const QString &note, const QList<EntryCategoryValue> &rows)
 {
@@ -190,6 +198,11 @@ std::optional<QString> writeSnapshot(ZRData &store, ZRM_ZRLogPtr &snapshot, int 
         liabilities = snapshot->liabilities.toDouble();
     } else {
         assets = totalOfNewSnapshot(model, rows);
+    }
+    // The data file holds no infinity: such a total would refuse every later save.
+    if (!std::isfinite(assets) || !std::isfinite(assets - liabilities))
+        return totalTooLargeMessage();
+    if (!snapshot) {
         // A data set read from a file without a snapshot list starts one with its first snapshot:
         // the store keeps nothing in a list that is not there.
         if (store.appData && store.appData->zrLogArray.isNull())

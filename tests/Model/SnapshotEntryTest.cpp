@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QLocale>
 
+#include <cmath>
+
 namespace {
 
 class SnapshotEntry : public StoreFixture
@@ -164,6 +166,39 @@ TEST_F(SnapshotEntry, ANewSnapshotIsWrittenWithItsTotalsAndOneRecordPerRow)
     EXPECT_DOUBLE_EQ(recordOf(*written, a->ID)->value.toDouble(), 100);
     EXPECT_DOUBLE_EQ(recordOf(*written, b->ID)->value.toDouble(), 250);
     EXPECT_EQ(recordOf(*written, b->ID)->month.toInt(), 7);
+}
+
+TEST_F(SnapshotEntry, HugeValuesNeverBecomeAnInfinityTheDataFileCannotHold)
+{
+    // JSON holds no infinity: a snapshot holding one would make every later save fail.
+    const auto worn = item(QStringLiteral("Worn"), 1.7e308, true, 0.1);
+    const auto may = snapshot(2024, 5, 1.7e308, {{worn->ID, 1.7e308}});
+    const auto proposed = zrsnapshot::proposedRows(&model(), may.get(), ZRClock::today());
+    ASSERT_EQ(proposed.size(), 1);
+    EXPECT_TRUE(std::isfinite(proposed.first().categoryValue));
+    EXPECT_LT(proposed.first().categoryValue, 1.7e308);
+    model().zrLogArray.removeAll(may);
+    model().assetscat.removeAll(worn);
+
+    // Each value can be stored, their sum cannot.
+    const auto a = item(QStringLiteral("A"), 1.7e308);
+    const auto b = item(QStringLiteral("B"), 1.7e308);
+    const auto rows = zrsnapshot::proposedRows(&model(), nullptr, ZRClock::today());
+
+    ZRM_ZRLogPtr fresh;
+    EXPECT_EQ(zrsnapshot::writeSnapshot(*store, fresh, 2024, 7, QString(), rows),
+              std::optional<QString>(zrsnapshot::totalTooLargeMessage()));
+    EXPECT_FALSE(fresh);
+    EXPECT_EQ(model().zrLogArray.size(), 0);
+
+    const auto june = snapshot(2024, 6, 1.7e308, {{a->ID, 1.7e308}});
+    ZRM_ZRLogPtr edited = june;
+    QList<EntryCategoryValue> grown = zrsnapshot::rowsOfSnapshot(&model(), *june);
+    grown.append(rows.last());
+    EXPECT_TRUE(zrsnapshot::writeSnapshot(*store, edited, 2024, 6, QString(), grown).has_value());
+    EXPECT_DOUBLE_EQ(june->assets.toDouble(), 1.7e308);
+    EXPECT_EQ(june->assetLogs.size(), 1);
+    EXPECT_FALSE(store->saveData(false).has_value());
 }
 
 TEST_F(SnapshotEntry, TheFirstSnapshotOfADataFileWithoutASnapshotListIsKept)
