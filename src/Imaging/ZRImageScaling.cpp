@@ -303,22 +303,39 @@ QSize uprightSize(QImageReader &reader)
     return size;
 }
 
+bool readsScaledFaithfully(QImageReader &reader)
+{
+    const QImage::Format format = reader.imageFormat();
+    return format != QImage::Format_Mono && format != QImage::Format_MonoLSB && format != QImage::Format_Indexed8;
+}
+
+QImage scaledInFullColour(const QImage &image, const QSize &size)
+{
+    if (image.isNull() || size.isEmpty())
+        return image;
+    QImage colours = image;
+    if (colours.format() != QImage::Format_ARGB32_Premultiplied && colours.format() != QImage::Format_RGB32)
+        colours.convertTo(colours.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return colours.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QImage readUprightWithin(QImageReader &reader, const QSize &bound)
 {
     const QSize size = uprightSize(reader);
     // The scaled size is that of the picture as stored, before the orientation turns it.
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const bool bounded = !bound.isEmpty();
-    if (bounded && size.isValid() && (size.width() > bound.width() || size.height() > bound.height())) {
+    if (bounded && size.isValid() && (size.width() > bound.width() || size.height() > bound.height())
+        && readsScaledFaithfully(reader)) {
         QSize scaled = size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
         if (turned)
             scaled.transpose();
         reader.setScaledSize(scaled);
     }
     QImage image = reader.read();
-    // Some formats ignore the scaled size; the bound holds all the same.
+    // Some formats ignore the scaled size, and some are read whole; the bound holds all the same.
     if (bounded && !image.isNull() && (image.width() > bound.width() || image.height() > bound.height()))
-        image = image.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image = scaledInFullColour(image, image.size().scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     return image;
 }
 

@@ -81,6 +81,15 @@ QImage flattenedOnWhite(const QImage &image);
 // upright from then on); invalid when the reader cannot tell.
 QSize uprightSize(QImageReader &reader);
 
+// Whether the reader's picture may be decoded at a smaller size. One of one bit or a palette per
+// pixel may not: the reader scales its colour indices, which draws noise or the wrong colours, so
+// it is read whole and scaled afterwards.
+bool readsScaledFaithfully(QImageReader &reader);
+
+// A picture read whole scaled to exactly `size`, as a reader decoding at that size gives it: in
+// full colour (with its transparency, if any), smoothly.
+QImage scaledInFullColour(const QImage &image, const QSize &size);
+
 // The reader's picture turned upright by its orientation tag and, when larger than `bound`, scaled
 // down to fit within it, proportions kept; decoded at the small size where the format allows, so a
 // large photo reads fast and in little memory. An empty bound reads it whole. Null when the

@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QWidget>
 
+#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QImageReader>
@@ -36,6 +37,26 @@ QString localImageFile(const QMimeData *mime)
         return QString();
     const QString path = url.toLocalFile();
     return QImageReader(path).canRead() ? path : QString();
+}
+
+// The start of a dragged-out file's name: the name given, as a file name the destination shows
+// and can hold. No folder separator and no leading dot (a hidden file), and short enough for the
+// file system's 255 bytes with the ending added, cut between letters.
+QString dragFileStem(const QString &name)
+{
+    constexpr qsizetype LongestStemBytes = 200;
+    QString stem = name;
+    stem.replace(QLatin1Char('/'), QLatin1Char('-'));
+    qsizetype dots = 0;
+    while (dots < stem.size() && stem.at(dots) == QLatin1Char('.'))
+        ++dots;
+    stem.remove(0, dots);
+    // Every letter takes a byte at least: the cut starts there, so a long text costs little.
+    if (stem.size() > LongestStemBytes)
+        stem.truncate(LongestStemBytes);
+    while (!stem.isEmpty() && (QFile::encodeName(stem).size() > LongestStemBytes || stem.back().isHighSurrogate()))
+        stem.chop(1);
+    return stem.trimmed().isEmpty() ? QStringLiteral("Picture") : stem;
 }
 
 } // namespace
@@ -110,9 +131,7 @@ QMimeData *dragOutMimeData(const QImage &image, const QString &baseName, std::un
     folder = std::make_unique<QTemporaryDir>();
     if (!folder->isValid())
         return mime;
-    QString stem = baseName.isEmpty() ? QStringLiteral("Picture") : baseName;
-    stem.replace(QLatin1Char('/'), QLatin1Char('-'));
-    QTemporaryFile file(folder->filePath(stem + QStringLiteral("-XXXXXX.png")));
+    QTemporaryFile file(folder->filePath(dragFileStem(baseName) + QStringLiteral("-XXXXXX.png")));
     file.setAutoRemove(false);
     if (file.open()) {
         QImageWriter writer(&file, "png");

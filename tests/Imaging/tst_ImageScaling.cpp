@@ -303,6 +303,23 @@ private Q_SLOTS:
         if (bound.isEmpty())
             QCOMPARE(ZRImage::readUpright(path).size(), read);
     }
+
+    // A picture of one bit a pixel with a palette of two colours (or any palette picture) read
+    // within a bound keeps its colours: decoded at the small size, its colour indices were scaled
+    // and came out as noise or the wrong colours.
+    void aPalettePictureReadWithinABoundKeepsItsColours()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("stamp.png"));
+        QVERIFY(kavlo::test::writeTwoColourPng(path, QSize(600, 400), QColor(220, 30, 30), QColor(255, 255, 255)));
+        QImageReader reader(path);
+        QVERIFY(!ZRImage::readsScaledFaithfully(reader));
+
+        const QImage image = ZRImage::readUprightWithin(path, QSize(150, 150));
+        QCOMPARE(image.size(), QSize(150, 100));
+        QVERIFY2(kavlo::test::colorNear(at(image, 30, 50), QColor(220, 30, 30), 8), qPrintable(at(image, 30, 50).name()));
+        QVERIFY2(kavlo::test::colorNear(at(image, 120, 50), Qt::white, 8), qPrintable(at(image, 120, 50).name()));
+    }
 };
 
 KAVLO_TEST_GUILESS_MAIN(tst_ImageScaling)

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void leavingDragClearsHighlight();
     void dragOutCarriesPngFile();
     void theTwinShowsTheDropAndDragsItOut();
+    void dragOutNamesAreFilesTheDestinationShows_data();
+    void dragOutNamesAreFilesTheDestinationShows();
 };
 
 void TestDXAvatarImageView::setAVImage_data()
@@ -344,6 +346,39 @@ void TestDXAvatarImageView::theTwinShowsTheDropAndDragsItOut()
     QVERIFY2(QFileInfo(file).fileName().startsWith(QStringLiteral("Receipt-")), qPrintable(file));
     QCOMPARE(QImageReader(file).format(), QByteArray("png"));
     QCOMPARE(QImageReader(file).size(), QSize(30, 20));
+}
+
+// The dragged-out file is named after the document, as far as a file name can be: one too long
+// for the file system (255 bytes) made no file at all, so the drop put nothing in the folder, and
+// one with a leading dot came out hidden there.
+void TestDXAvatarImageView::dragOutNamesAreFilesTheDestinationShows_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("startsWith");
+    QTest::newRow("plain") << QStringLiteral("Receipt") << QStringLiteral("Receipt-");
+    QTest::newRow("spaces and quotes") << QStringLiteral("Sofa \"old\" 2") << QStringLiteral("Sofa \"old\" 2-");
+    QTest::newRow("long, not Latin") << QString(130, QChar(0x0416)) << QString(50, QChar(0x0416));
+    QTest::newRow("long, four bytes a letter") << QString::fromUtf8("😀").repeated(80) << QString::fromUtf8("😀").repeated(20);
+    QTest::newRow("a leading dot") << QStringLiteral(".hidden") << QStringLiteral("hidden-");
+    QTest::newRow("a path") << QStringLiteral("../../etc/passwd") << QStringLiteral("-..-etc-passwd-");
+    QTest::newRow("dots only") << QStringLiteral("...") << QStringLiteral("Picture-");
+}
+
+void TestDXAvatarImageView::dragOutNamesAreFilesTheDestinationShows()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, startsWith);
+    DragDropImageView view;
+    view.setImage(kavlo::test::filledImage(Qt::red, QSize(8, 8)));
+    view.setDragFileBaseName(name);
+    std::unique_ptr<QMimeData> out(view.dragOutMimeData());
+    QVERIFY(out);
+    QCOMPARE(out->urls().size(), 1);
+    const QString file = out->urls().constFirst().toLocalFile();
+    QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+    QVERIFY2(QFileInfo(file).fileName().startsWith(startsWith), qPrintable(QFileInfo(file).fileName()));
+    QVERIFY(QFile::encodeName(QFileInfo(file).fileName()).size() <= 255);
+    QCOMPARE(QImageReader(file).format(), QByteArray("png"));
 }
 
 KAVLO_TEST_MAIN(TestDXAvatarImageView)

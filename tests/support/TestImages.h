@@ -61,6 +61,18 @@ inline bool writeTaggedSidewaysJpeg(const QString &path, const QImage &upright)
     return writeTaggedJpeg(path, upright.transformed(QTransform().rotate(-90)), 6);
 }
 
+// Writes a PNG of one bit a pixel and a palette of two colours, as tools that squeeze a
+// two-colour drawing or a stamped scan write it: `left` on the left half, `right` on the right.
+inline bool writeTwoColourPng(const QString &path, const QSize &size, const QColor &left, const QColor &right)
+{
+    QImage image(size, QImage::Format_Mono);
+    image.setColorTable({left.rgb(), right.rgb()});
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, x < size.width() / 2 ? 0 : 1);
+    return image.save(path, "PNG");
+}
+
 #ifdef QT_WIDGETS_LIB
 // `widget` as it draws itself, in 32-bit RGB, for looking at its pixels.
 inline QImage grabbedRgb(QWidget &widget)

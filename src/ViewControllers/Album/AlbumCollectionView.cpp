@@ -10,6 +10,7 @@
 #include <QDrag>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -155,6 +156,53 @@ QPair<int, int> AlbumLayout::sectionsIn(int top, int bottom) const
     const auto first = std::upper_bound(m_tops.begin(), m_tops.end() - 1, top) - m_tops.begin() - 1;
     const auto last = std::lower_bound(m_tops.begin(), m_tops.end() - 1, bottom) - m_tops.begin() - 1;
     return {int(std::max<qsizetype>(0, first)), int(std::min<qsizetype>(sectionCount() - 1, last))};
+}
+
+QPair<int, int> AlbumLayout::slideBeside(int section, int item, Qt::Key arrow) const
+{
+    QList<int> filled; // the sections with slides, in order
+    for (int s = 0; s < sectionCount(); ++s)
+        if (m_counts.at(s) > 0)
+            filled.append(s);
+    if (filled.isEmpty())
+        return {-1, -1};
+    const qsizetype at = filled.indexOf(section);
+    if (at < 0 || item < 0 || item >= m_counts.at(section))
+        return {filled.constFirst(), 0};
+    const int count = m_counts.at(section);
+    switch (arrow) {
+    case Qt::Key_Left:
+        if (item > 0)
+            return {section, item - 1};
+        return at > 0 ? QPair<int, int>(filled.at(at - 1), m_counts.at(filled.at(at - 1)) - 1) : QPair<int, int>(section, item);
+    case Qt::Key_Right:
+        if (item + 1 < count)
+            return {section, item + 1};
+        return at + 1 < filled.size() ? QPair<int, int>(filled.at(at + 1), 0) : QPair<int, int>(section, item);
+    case Qt::Key_Up: {
+        if (item >= m_columns)
+            return {section, item - m_columns};
+        if (at == 0)
+            return {section, item};
+        const int above = filled.at(at - 1);
+        const int aboveCount = m_counts.at(above);
+        const int lastRowStart = (aboveCount - 1) / m_columns * m_columns;
+        return {above, std::min(aboveCount - 1, lastRowStart + item)};
+    }
+    case Qt::Key_Down: {
+        if (item + m_columns < count)
+            return {section, item + m_columns};
+        const int column = item % m_columns;
+        if (item / m_columns < (count - 1) / m_columns)
+            return {section, count - 1}; // the last row is short: its last slide
+        if (at + 1 >= filled.size())
+            return {section, item};
+        const int below = filled.at(at + 1);
+        return {below, std::min(m_counts.at(below) - 1, column)};
+    }
+    default:
+        return {section, item};
+    }
 }
 
 void AlbumLayout::forEachItemIn(int top, int bottom, const std::function<void(int, int, const QRect &)> &visit) const
@@ -703,6 +751,56 @@ void AlbumCollectionView::mouseDoubleClickEvent(QMouseEvent *event)
     }
     // A quick second click on a button is a second click, not an open.
     mousePressEvent(event);
+}
+
+void AlbumCollectionView::scrollToSlide(int section, int item)
+{
+    const QRect rect = m_layout.itemRect(section, item);
+    if (rect.isNull())
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int height = viewport()->height();
+    if (rect.top() - m_layout.spacing < bar->value())
+        bar->setValue(rect.top() - m_layout.spacing);
+    else if (rect.bottom() + m_layout.spacing >= bar->value() + height)
+        bar->setValue(rect.bottom() + m_layout.spacing - height + 1);
+}
+
+void AlbumCollectionView::keyPressEvent(QKeyEvent *event)
+{
+    const QPair<int, int> selected =
+        m_sections && !m_selectedDocumentID.isNull() ? m_sections->indexOfDocument(m_selectedDocumentID) : qMakePair(-1, -1);
+    const auto act = [&](AlbumSlideAction action) {
+        event->accept();
+        if (selected.first < 0)
+            return;
+        scrollToSlide(selected.first, selected.second);
+        Q_EMIT actionTriggered(selected.first, selected.second, action);
+    };
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        event->accept();
+        const auto [section, item] = m_layout.slideBeside(selected.first, selected.second, Qt::Key(event->key()));
+        if (const DocumentViewItem *record = m_sections ? m_sections->itemAt(section, item) : nullptr) {
+            selectDocument(record->DocumentID);
+            scrollToSlide(section, item);
+        }
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        act(AlbumSlideAction::Open);
+        return;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        act(AlbumSlideAction::Delete);
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
 }
 
 void AlbumCollectionView::leaveEvent(QEvent *event)

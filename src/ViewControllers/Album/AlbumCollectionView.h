@@ -45,6 +45,12 @@ public:
     void forEachItemIn(int top, int bottom, const std::function<void(int section, int item, const QRect &)> &visit) const;
     // The sections whose area meets the band.
     QPair<int, int> sectionsIn(int top, int bottom) const;
+    // Where an arrow key leads from the slide (section, item): Left and Right to the slide before
+    // and after it in reading order, Up and Down to the one above and below in its column (into
+    // the next section's nearest row, the last slide of a shorter row). From no slide (-1, -1),
+    // any arrow leads to the first; past the first or last slide it stays; (-1, -1) when there
+    // is no slide at all.
+    QPair<int, int> slideBeside(int section, int item, Qt::Key arrow) const;
 
 private:
     int sectionTop(int section) const { return m_tops.at(section); }
@@ -131,6 +137,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    // The keyboard reaches the slides as the mouse does: the arrow keys select one, Return opens
+    // its document (as a double click does) and Delete asks to delete it (as its button does).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct Hit
@@ -146,6 +155,7 @@ private:
     QString keyFor(const DocumentViewItem &record) const;
     void evictImageFiles();
     void setPressed(const Hit &hit);
+    void scrollToSlide(int section, int item);
 
     const ZRAlbumSections *m_sections = nullptr;
     AlbumLayout m_layout;

@@ -26,14 +26,18 @@ QImage readPicture(const QString &path, const QSizeF &maxSize)
     if (!reader.canRead())
         return QImage();
     const QSize size = ZRImage::uprightSize(reader);
+    QSize fitted;
     if (size.isValid() && !maxSize.isEmpty()) {
-        // Orientation tags turn the stored size; the fitted size must follow.
-        QSize scaled = ZRImageGeometry::fittedSize(size, maxSize, false);
+        fitted = ZRImageGeometry::fittedSize(size, maxSize, false);
+        // Orientation tags turn the stored size; the size the reader decodes at must follow.
+        QSize scaled = fitted;
         if (reader.transformation() & QImageIOHandler::TransformationRotate90)
             scaled.transpose();
-        reader.setScaledSize(scaled);
+        if (ZRImage::readsScaledFaithfully(reader))
+            reader.setScaledSize(scaled);
     }
-    return reader.read();
+    const QImage image = reader.read();
+    return fitted.isValid() && image.size() != fitted ? ZRImage::scaledInFullColour(image, fitted) : image;
 }
 
 // A plain page with a folded corner and the file's extension, for types the theme has no icon for.
@@ -90,7 +94,7 @@ void DocumentFileHandler::cacheTheDocument(const QUrl &url, const QString &itemI
     const QString path = url.toLocalFile();
     thumbnail = getThumbnailFromFile2(path, thumbNailSize, false);
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
+    if (file.open(QIODevice::ReadOnly) && file.size() <= kLargestCachedFile)
         cachedFile = file.readAll();
     else
         cachedFile.reset();

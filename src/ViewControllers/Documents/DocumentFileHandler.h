@@ -26,8 +26,12 @@ public:
     QSizeF thumbNailSize;
     // The file last given to cacheTheDocument (empty after a call with an empty URL).
     QUrl sourceFileURL;
-    // The whole contents of the file last cached; none when it could not be read.
+    // The whole contents of the file last cached; none when it could not be read or is larger
+    // than kLargestCachedFile.
     std::optional<QByteArray> cachedFile;
+    // A film or disk image chosen as a document is not held in memory: reading it whole froze
+    // the program for as long, and one larger than the memory left crashed it.
+    static constexpr qint64 kLargestCachedFile = qint64(64) << 20;
     // The preview last made by cacheTheDocument or createThumbnail.
     QImage thumbnail;
     // Kept for the callers; the handler neither sets nor reads them.

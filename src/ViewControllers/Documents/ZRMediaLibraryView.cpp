@@ -182,11 +182,14 @@ ZRMediaLibraryView::ZRMediaLibraryView(QWidget *parent) : QWidget(parent), m_mod
     imageBrowserView->setLayoutMode(QListView::Batched);
     imageBrowserView->setBatchSize(200);
     imageBrowserView->setModel(m_model);
-    connect(imageBrowserView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    Q_EMIT picked(current.data(ZRMediaLibraryModel::PathRole).toString());
-            });
+    // A picture is picked when it is selected (a click, the arrow keys), not when the keyboard
+    // merely enters the grid: that makes the first picture current without selecting it, and
+    // must not replace the file chosen before.
+    connect(imageBrowserView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList selected = imageBrowserView->selectionModel()->selectedIndexes();
+        if (!selected.isEmpty())
+            Q_EMIT picked(selected.constFirst().data(ZRMediaLibraryModel::PathRole).toString());
+    });
 
     emptyLabel = new QLabel(imageBrowserView->viewport());
     emptyLabel->setObjectName(QStringLiteral("emptyLabel"));

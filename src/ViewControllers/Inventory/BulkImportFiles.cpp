@@ -81,12 +81,8 @@ QImage picturePreview(const QString &path)
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    // A picture of one bit or a palette per pixel is scaled as indices by the reader, which draws
-    // noise: it is read whole and made full colour before it is scaled.
-    const QImage::Format format = reader.imageFormat();
-    const bool paletted = format == QImage::Format_Mono || format == QImage::Format_MonoLSB
-                          || format == QImage::Format_Indexed8;
-    if (!paletted && size.isValid() && (size.width() > kPreviewSize.width() || size.height() > kPreviewSize.height()))
+    if (ZRImage::readsScaledFaithfully(reader) && size.isValid()
+        && (size.width() > kPreviewSize.width() || size.height() > kPreviewSize.height()))
         reader.setScaledSize(size.scaled(kPreviewSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     QImage image = reader.read();
     if (!image.isNull()) {

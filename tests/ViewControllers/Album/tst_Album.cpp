@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QThreadPool>
@@ -172,6 +173,45 @@ private Q_SLOTS:
         QCOMPARE(layout.columns(), 1);
         QVERIFY(layout.headerRect(0).isNull());
         QCOMPARE(layout.itemRect(0, 0).top(), layout.spacing);
+    }
+
+    // The arrow keys' way through the grid: three columns, sections of 7, 0 and 2 slides.
+    void arrowKeysLeadFromSlideToSlide_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("toSection");
+        QTest::addColumn<int>("toItem");
+        QTest::newRow("none selected: the first") << -1 << -1 << int(Qt::Key_Down) << 0 << 0;
+        QTest::newRow("right in a row") << 0 << 0 << int(Qt::Key_Right) << 0 << 1;
+        QTest::newRow("right off a row's end") << 0 << 2 << int(Qt::Key_Right) << 0 << 3;
+        QTest::newRow("right past a section, the empty one skipped") << 0 << 6 << int(Qt::Key_Right) << 2 << 0;
+        QTest::newRow("left back over it") << 2 << 0 << int(Qt::Key_Left) << 0 << 6;
+        QTest::newRow("left at the first stays") << 0 << 0 << int(Qt::Key_Left) << 0 << 0;
+        QTest::newRow("right at the last stays") << 2 << 1 << int(Qt::Key_Right) << 2 << 1;
+        QTest::newRow("down in its column") << 0 << 1 << int(Qt::Key_Down) << 0 << 4;
+        QTest::newRow("down onto a short row: its last") << 0 << 5 << int(Qt::Key_Down) << 0 << 6;
+        QTest::newRow("down out of the last row") << 0 << 6 << int(Qt::Key_Down) << 2 << 0;
+        QTest::newRow("up into the last row above") << 2 << 1 << int(Qt::Key_Up) << 0 << 6;
+        QTest::newRow("up in its column") << 0 << 4 << int(Qt::Key_Up) << 0 << 1;
+        QTest::newRow("up at the top stays") << 0 << 1 << int(Qt::Key_Up) << 0 << 1;
+        QTest::newRow("down at the bottom stays") << 2 << 1 << int(Qt::Key_Down) << 2 << 1;
+    }
+
+    void arrowKeysLeadFromSlideToSlide()
+    {
+        QFETCH(int, section);
+        QFETCH(int, item);
+        QFETCH(int, key);
+        AlbumLayout layout;
+        layout.setup(700, {7, 0, 2}, true);
+        QCOMPARE(layout.columns(), 3);
+        QTEST(layout.slideBeside(section, item, Qt::Key(key)).first, "toSection");
+        QTEST(layout.slideBeside(section, item, Qt::Key(key)).second, "toItem");
+
+        layout.setup(700, {0}, false);
+        QCOMPARE(layout.slideBeside(section, item, Qt::Key(key)), qMakePair(-1, -1));
     }
 
     void carrierBorderAndShape()
@@ -417,6 +457,44 @@ private Q_SLOTS:
         QVERIFY(opener.opened.isEmpty());
         QVERIFY(album.messagePopover && album.messagePopover->isShown());
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    // Without a mouse: Tab reaches the grid, the arrow keys select a slide (scrolled into view),
+    // Return opens its document and Delete asks to delete it.
+    void theKeyboardSelectsOpensAndDeletes()
+    {
+        QList<ZRM_InventoryDocumentPtr> documents;
+        for (int i = 0; i < 20; ++i)
+            documents << addDocument(QStringLiteral("Photo %1").arg(i), m_item);
+        UrlCatcher opener;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+        const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        AlbumViewController &album = openAlbum();
+        album.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&album));
+        QVERIFY(view().focusPolicy() & Qt::TabFocus);
+        view().setFocus(Qt::TabFocusReason);
+        const int columns = view().layout().columns();
+
+        QTest::keyClick(&view(), Qt::Key_Right);
+        QCOMPARE(view().selectedDocumentID(), documents.at(0)->ID);
+        QTest::keyClick(&view(), Qt::Key_Right);
+        QCOMPARE(view().selectedDocumentID(), documents.at(1)->ID);
+        for (int row = 0; row < 3; ++row)
+            QTest::keyClick(&view(), Qt::Key_Down);
+        const int shown = 1 + 3 * columns;
+        QCOMPARE(view().selectedDocumentID(), documents.at(shown)->ID);
+        QVERIFY(view().viewport()->rect().contains(view().slideRect(0, shown)));
+
+        QTest::keyClick(&view(), Qt::Key_Return);
+        QCOMPARE(opener.opened, (QList<QUrl>{QUrl::fromLocalFile(documents.at(shown)->path)}));
+
+        QTest::keyClick(&view(), Qt::Key_Delete);
+        KWTPopover *ask = album.slideAt(0, shown)->KWTAskDeleteDocumentPopover();
+        QVERIFY(ask && ask->isShown());
+        ask->close();
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+        QVERIFY(m_store->getDocumentfromID(documents.at(shown)->ID));
     }
 
     void dragCarriesOnlyAFileThatIsThere()

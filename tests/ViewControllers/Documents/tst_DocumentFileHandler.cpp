@@ -162,6 +162,46 @@ private Q_SLOTS:
         QVERIFY(DocumentFileHandler::getThumbnailFromFile2(QString(), QSizeF(150, 210), false).isNull());
     }
 
+    // A film or a disk image chosen as a document is not read into memory (one larger than the
+    // memory left crashed the program, and a few gigabytes froze it while read); it still
+    // previews as its icon. The file is sparse, so it costs no disk.
+    void aHugeFileIsPreviewedButNotReadWhole()
+    {
+        const QString video = path(QStringLiteral("holiday film.mkv"));
+        QFile file(video);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(DocumentFileHandler::kLargestCachedFile + 1));
+        file.close();
+
+        DocumentFileHandler handler;
+        handler.cacheTheDocument(QUrl::fromLocalFile(video), QString());
+        QCOMPARE(handler.sourceFileURL, QUrl::fromLocalFile(video));
+        QCOMPARE(handler.thumbnail.size(), QSize(150, 210));
+        QVERIFY(!handler.cachedFile.has_value());
+
+        // One of the largest size kept is read whole.
+        QVERIFY(QFile::resize(video, DocumentFileHandler::kLargestCachedFile));
+        handler.cacheTheDocument(QUrl::fromLocalFile(video), QString());
+        QCOMPARE(handler.cachedFile.value_or(QByteArray()).size(), DocumentFileHandler::kLargestCachedFile);
+        QFile::remove(video);
+    }
+
+    // The preview, which becomes the stored thumbnail, of a two-colour palette picture (a stamp,
+    // a drawing squeezed by a PNG tool) shows its colours, not noise.
+    void aTwoColourPictureKeepsItsColours()
+    {
+        const QString stamp = path(QStringLiteral("stamp.png"));
+        QVERIFY(kavlo::test::writeTwoColourPng(stamp, QSize(600, 400), QColor(220, 30, 30), Qt::white));
+        DocumentFileHandler handler;
+        handler.cacheTheDocument(QUrl::fromLocalFile(stamp), QString());
+        const QImage preview = handler.thumbnail;
+        QCOMPARE(preview.size(), QSize(150, 100));
+        QVERIFY2(kavlo::test::colorNear(preview.pixelColor(30, 50), QColor(220, 30, 30), 8),
+                 qPrintable(preview.pixelColor(30, 50).name()));
+        QVERIFY2(kavlo::test::colorNear(preview.pixelColor(120, 50), Qt::white, 8),
+                 qPrintable(preview.pixelColor(120, 50).name()));
+    }
+
     void iconModeFramesThePreview()
     {
         const QString png = path(QStringLiteral("frame.png"));

@@ -553,6 +553,37 @@ private Q_SLOTS:
         QCOMPARE(QImageReader(document->thumbnail).size(), QSize(229, 280));
         QDir(pictures).removeRecursively();
     }
+
+    // The keyboard passing through the Pictures grid picks nothing: the grid's first picture
+    // would otherwise take the place of the file handed in, chosen or dropped. Space or an arrow
+    // key picks one.
+    void tabbingThroughThePicturesKeepsTheChosenFile()
+    {
+        const QString pictures = ZRMediaLibraryView::picturesFolder();
+        QDir(pictures).removeRecursively();
+        QDir().mkpath(pictures);
+        const auto cleanUp = qScopeGuard([&] { QDir(pictures).removeRecursively(); });
+        for (int i = 0; i < 3; ++i)
+            kavlo::test::filledImage(Qt::green, QSize(40, 30)).save(QStringLiteral("%1/p%2.png").arg(pictures).arg(i));
+        const QString replacement = source("scan.pdf", QByteArray("%PDF-1.4 not much of a scan"));
+        auto document = documentWithFiles("txt", "old");
+        auto form = open(document, QUrl::fromLocalFile(replacement), QImage(), true);
+        auto *browser = static_cast<ImageBrowserVC &>(*form).mediaBrowser.data();
+        KAVLO_TRY_COMPARE(browser->model()->rowCount(), 3);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+
+        form->tagNameCtl->setFocus(Qt::OtherFocusReason);
+        for (int tabs = 0; tabs < 20 && !browser->imageBrowserView->hasFocus(); ++tabs)
+            QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+        QVERIFY(browser->imageBrowserView->hasFocus());
+        QCOMPARE(form->sourceFilePath(), replacement);
+        QVERIFY(form->sourceImage().isNull());
+
+        QTest::keyClick(browser->imageBrowserView, Qt::Key_Space);
+        QVERIFY(!form->sourceImage().isNull());
+        QVERIFY(form->sourceFilePath().isEmpty());
+    }
 };
 
 KAVLO_TEST_MAIN(TestDocumentPopover)
