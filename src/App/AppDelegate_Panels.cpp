@@ -22,6 +22,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRSaveFeedback.h"
 #include "Views/ZRSegmentedControl.h"
 #include "Views/ZRSlideShowView.h"
 #include "Views/ZRTrackedHyperlinkView.h"
@@ -62,11 +63,18 @@ KWTPopover *makeTransientPopover(QWidget *content, QObject *owner)
     return popover;
 }
 
-// Opens a mailto: address with the desktop's mail program, or logs why it could not.
-void openMail(const QUrl &url)
+// Opens a mailto: address with the desktop's mail program. Without one the command would do
+// nothing at all, so a message at the window's menu button says so and where to write instead.
+void openMail(const QUrl &url, ZRMainWindow *window)
 {
-    if (!QDesktopServices::openUrl(url))
-        spdlog::warn("No mail program took the address {}", url.toString().toStdString());
+    if (QDesktopServices::openUrl(url))
+        return;
+    spdlog::warn("No mail program took the address {}", url.toString().toStdString());
+    static QPointer<KWTPopover> message;
+    if (window)
+        zrsave::showMessage(message, window->mainMenuButton(), window,
+                            zrText("No mail program could open the e-mail. Please write to %1.")
+                                .arg(ZRAppLinks::supportAddresses().join(QStringLiteral(", "))));
 }
 
 } // namespace
@@ -165,7 +173,7 @@ void AppDelegate::sendFeedbackMenuCommand()
 {
     const QString version = ZRSupportMail::shortVersionString();
     const QString subject = version.isEmpty() ? QString() : QStringLiteral("Kavlo %1 feedback").arg(version);
-    openMail(ZRSupportMail::mailtoUrl(ZRAppLinks::supportAddresses(), subject, QString()));
+    openMail(ZRSupportMail::mailtoUrl(ZRAppLinks::supportAddresses(), subject, QString()), m_window);
 }
 
 // --- Settings -----------------------------------------------------------------------------------
@@ -356,14 +364,16 @@ void AppDelegate::reportingAnIssue()
     const ZRDiagnostics diagnostics = ZRDiagnostics::current(m_window ? m_window->screen() : nullptr);
     openMail(ZRSupportMail::mailtoUrl(ZRAppLinks::supportAddresses(),
                                       ZRSupportMail::issueReportSubject(ZRSupportMail::shortVersionString()),
-                                      ZRSupportMail::issueReportBody(diagnostics)));
+                                      ZRSupportMail::issueReportBody(diagnostics)),
+             m_window);
 }
 
 void AppDelegate::featureRequest()
 {
     openMail(ZRSupportMail::mailtoUrl(ZRAppLinks::supportAddresses(),
                                       ZRSupportMail::featureRequestSubject(ZRSupportMail::shortVersionString()),
-                                      QString()));
+                                      QString()),
+             m_window);
 }
 
 void AppDelegate::helpButtonHandler()

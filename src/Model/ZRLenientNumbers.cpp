@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace zrnumbers {
 
@@ -12,6 +13,8 @@ constexpr QChar kMinusSign(0x2212);
 constexpr QChar kNoBreakSpace(0x00A0);
 constexpr QChar kNarrowNoBreakSpace(0x202F);
 constexpr QChar kRightSingleQuote(0x2019);
+constexpr QChar kYenSign(0x00A5);
+constexpr QChar kFullWidthYenSign(0xFFE5);
 
 bool isBlank(QChar c)
 {
@@ -145,6 +148,12 @@ std::optional<double> parseMoney(const QString &text, const QLocale &locale, con
     if (localeSigns)
         signs << locale.currencySymbol(QLocale::CurrencySymbol) << locale.currencySymbol(QLocale::CurrencyIsoCode);
     signs.removeAll(QString());
+    // The yen (and yuan) sign comes in two widths, and a keyboard gives either.
+    for (qsizetype i = 0, count = signs.size(); i < count; ++i) {
+        for (const auto &[from, to] : {std::pair{kYenSign, kFullWidthYenSign}, std::pair{kFullWidthYenSign, kYenSign}})
+            if (signs.at(i).contains(from))
+                signs << QString(signs.at(i)).replace(from, to);
+    }
     // Longer signs first, so "HK$" goes whole before "$" would leave "HK" behind.
     std::sort(signs.begin(), signs.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
 

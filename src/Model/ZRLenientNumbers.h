@@ -25,8 +25,9 @@ std::optional<qint64> parseWholeNumber(const QString &text, const QLocale &local
 // An amount of money: a number as parseNumber reads it, with at most one currency sign before
 // or after it ("$1,234.50", "1.234,50 €", "USD 20"), negative with a minus sign or in
 // parentheses ("($1,234.50)"). The signs read are the locale's symbol and code (unless
-// `localeSigns` is false: an amount of another money) and the given `currencySigns`; any other
-// currency sign makes the text unreadable (none), as does empty text.
+// `localeSigns` is false: an amount of another money) and the given `currencySigns`, a yen sign
+// among them in either width ("¥" or "￥"); any other currency sign makes the text unreadable
+// (none), as does empty text.
 std::optional<double> parseMoney(const QString &text, const QLocale &locale,
                                  const QStringList &currencySigns = QStringList(), bool localeSigns = true);
 

@@ -11,6 +11,8 @@ QLabel *wrappedLabel(QWidget *parent, const QString &objectName, Qt::TextInterac
 {
     auto *label = new QLabel(parent);
     label->setObjectName(objectName);
+    // Names and messages show as written, also when they read like markup.
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFixedWidth(kWidth - 2 * kMargin);
     label->setTextInteractionFlags(flags);

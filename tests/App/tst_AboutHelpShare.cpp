@@ -33,6 +33,7 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -197,6 +198,38 @@ private Q_SLOTS:
             QCOMPARE(url.path(), QString("a@example.org,b@example.org"));
             QVERIFY(!QUrlQuery(url).hasQueryItem("subject"));
         }
+    }
+
+    // With no mail program to take the e-mail, Report an Issue, Feature request and Send Feedback
+    // did nothing at all; each now says so and names the address to write to.
+    void withoutAMailProgramTheCommandsSayWhereToWrite()
+    {
+        AppDelegate &delegate = launch();
+        QSettings().setValue(ZRAppLinks::kSupportAddressesKey, "help@example.org");
+        // A handler without the method named refuses every address, as a desktop without a mail
+        // program does, and launches nothing.
+        QDesktopServices::setUrlHandler("mailto", &m_catcher, "noSuchMethod");
+        const auto restore = qScopeGuard([this] { QDesktopServices::setUrlHandler("mailto", &m_catcher, "open"); });
+        const auto shownAlert = []() -> SimpleAlertViewController * {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->isVisible())
+                    if (auto *alert = window->findChild<SimpleAlertViewController *>())
+                        return alert;
+            return nullptr;
+        };
+        const std::function<void()> commands[] = {[&delegate] { delegate.reportAnIssue(); },
+                                                  [&delegate] { delegate.featureRequest(); },
+                                                  [&delegate] { delegate.sendFeedbackMenuCommand(); }};
+        for (const auto &command : commands) {
+            KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+            command();
+            SimpleAlertViewController *alert = shownAlert();
+            QVERIFY(alert);
+            QCOMPARE(alert->alertCtl->text().remove(QChar(0x200B)),
+                     QString("No mail program could open the e-mail. Please write to help@example.org."));
+            KWTPopover::closePopoverShowing(alert);
+        }
+        QVERIFY(m_catcher.opened.isEmpty());
     }
 
     void helpButtonToggles()

@@ -4,6 +4,7 @@
 #include "App/PasswordOverlayWindowController.h"
 #include "App/ZRLockPasswords.h"
 #include "App/ZRPasswordLock.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "TextFit.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTextDocument>
 #include <QtTest>
 
 using Kind = ZRLockPasswords::LockState::Kind;
@@ -223,15 +223,7 @@ private slots:
         screen.unlockBtnPress();
         screen.unlockBtnPress();
         QVERIFY(!screen.hintLabel->isHidden());
-        const QLabel *label = screen.hintLabel;
-        const bool markup = label->textFormat() == Qt::RichText
-                            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-        QTextDocument shown;
-        if (markup)
-            shown.setHtml(label->text());
-        else
-            shown.setPlainText(label->text());
-        QCOMPARE(shown.toPlainText(), QStringLiteral("Password hint: ") + hint);
+        QCOMPARE(kavlo::test::shownText(screen.hintLabel), QStringLiteral("Password hint: ") + hint);
     }
 
     // A long hint, or the keyring's reason the lock cannot open, is shown whole: the screen grows

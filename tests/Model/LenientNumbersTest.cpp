@@ -172,6 +172,32 @@ TEST(LenientNumbers, ForeignCurrencySignsAreReadOnlyWhenGiven)
     EXPECT_DOUBLE_EQ(zrnumbers::parseMoney(QString::fromUtf8("7 €"), german).value_or(0), 7.0);
 }
 
+// The yen and the yuan are written with "¥" or with its full-width form "￥", as the keyboard
+// gives; the locale names one of them (Japanese "￥", Chinese "¥"), and the other was refused as
+// no amount of money.
+TEST(LenientNumbers, TheYenSignReadsInEitherWidth)
+{
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const MoneyCase cases[] = {
+        {japanese, "¥1,200", 1200.0},
+        {japanese, "￥1,200", 1200.0},
+        {japanese, "(¥1,200)", -1200.0},
+        {chinese, "￥88.50", 88.5},
+        {chinese, "¥88.50", 88.5},
+        {english, "¥1,200", std::nullopt}, // yen are no dollars
+        {english, "￥1,200", std::nullopt},
+    };
+    for (const MoneyCase &c : cases) {
+        const auto read = zrnumbers::parseMoney(QString::fromUtf8(c.text), c.locale);
+        EXPECT_EQ(read, c.expected) << c.text << " in " << c.locale.name().toStdString();
+    }
+    // A price in yen on an English desktop, the currency table naming "¥".
+    EXPECT_EQ(zrnumbers::parseMoney(QString::fromUtf8("￥900"), english, {QStringLiteral("JPY"), QString::fromUtf8("¥")},
+                                    false),
+              900.0);
+}
+
 TEST(LenientNumbers, PercentagesAndWholeNumbers)
 {
     struct Case

@@ -134,6 +134,38 @@ private Q_SLOTS:
         QCOMPARE(shownNames().size(), 3);
     }
 
+    // A location has an address beside its description: "All fields" finds it there too.
+    void allFieldsFindsALocationByItsAddress()
+    {
+        auto cabin = named<ZRMAssetLocation>("Cabin", "by the lake");
+        cabin->address = "12 Harbour Road";
+        auto flat = named<ZRMAssetLocation>("Flat", "harbour view");
+        flat->address = "3 Main Street";
+        model().locationsArray << cabin << flat << named<ZRMAssetLocation>("Loft");
+        LocationsViewController &locations = show<LocationsViewController>();
+        struct Case { QString text; bool allFields; QStringList shown; };
+        for (const Case &c : {Case{"harbour", false, {}}, Case{"harbour", true, {"Cabin", "Flat"}},
+                              Case{"main st", true, {"Flat"}}, Case{"lake", true, {"Cabin"}}}) {
+            if (locations.searchAllCheckbox->isChecked() != c.allFields)
+                locations.searchAllCheckbox->click();
+            locations.searchField->setText(c.text);
+            QCOMPARE(shownNames(), c.shown);
+        }
+    }
+
+    // Tab from the list goes through the bar's buttons as they stand: Edit, Add, then Delete.
+    void tabFromTheListReachesTheBarButtonsLeftToRight()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic");
+        RoomsVC &rooms = show<RoomsVC>();
+        QList<QWidget *> reached;
+        for (QWidget *w = rooms.mainTableView->nextInFocusChain(); w != rooms.mainTableView && reached.size() < 3;
+             w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&rooms))
+                reached.append(w);
+        QCOMPARE(reached, (QList<QWidget *>{rooms.editButtonL, rooms.addButtonL, rooms.deleteButtonL}));
+    }
+
     void selectionShowsTheItemsAndTheConnectorFollowsTheRow()
     {
         for (int i = 0; i < 30; ++i)
@@ -370,6 +402,39 @@ private Q_SLOTS:
         // The Delete key in the item list deletes nothing.
         collections.deleteSelectionFromTableView(collections.itemsTableView);
         QVERIFY(!collections.askDeletePopover()->isShown());
+    }
+
+    // The record editor stays open beside the list: deleting its record closes it, so its Save
+    // cannot write into a record no list holds and report it done; another record's goes alone.
+    void deletingTheEditedRecordClosesItsEditor()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic") << named<ZRM_Rooms>("Bath") << named<ZRM_Rooms>("Cellar");
+        RoomsVC &rooms = show<RoomsVC>();
+        auto deleteRow = [&](int row) {
+            clickRow(rooms.mainTableView, row);
+            QTest::mouseClick(rooms.deleteButtonL, Qt::LeftButton);
+            PostRecorder posted;
+            QTest::mouseClick(question()->okButton, Qt::LeftButton);
+            KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+            KAVLO_TRY_VERIFY(!rooms.askDeletePopover()->isShown());
+        };
+        clickRow(rooms.mainTableView, 1);
+        QTest::mouseClick(rooms.editButtonL, Qt::LeftButton);
+        QVERIFY(recordEditor());
+        recordEditor()->nameCtl->setText("Loft");
+
+        deleteRow(2);
+        QCOMPARE(shownNames(), QStringList({"Attic", "Bath"}));
+        QVERIFY(rooms.editObjectPopover() && rooms.editObjectPopover()->isShown());
+        QCOMPARE(recordEditor()->nameCtl->text(), QString("Loft"));
+
+        deleteRow(1);
+        KAVLO_TRY_VERIFY(!rooms.editObjectPopover());
+        QCOMPARE(shownNames(), QStringList({"Attic"}));
+        const ZRM_ModelPtr saved = reread();
+        QVERIFY(saved);
+        QCOMPARE(saved->rooms.size(), 1);
+        QCOMPARE(saved->rooms.first()->name, QString("Attic"));
     }
 
     void deletingALocationClearsItsItemsInTheDataFile()

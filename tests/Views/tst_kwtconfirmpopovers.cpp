@@ -3,6 +3,7 @@
 #include "AnchorHost.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 #include "UrlCatcher.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void recordTextsCopiedWhenFirstLoaded();
     void fileAndDocumentConfirmation();
     void longNameGrowsPopover();
+    void namesAndMessagesShowAsWritten();
     void messagePopovers();
     void manualOffer();
 };
@@ -288,6 +290,27 @@ void TestKWTConfirmPopovers::longNameGrowsPopover()
         QDir().mkpath(folder);
         shot.save(folder + QStringLiteral("/confirm-composed.png"));
     }
+}
+
+// A record's name, or a message naming a file, that reads like markup ("Desk <small> lamp") lost
+// those words or took their style, so a confirmation did not name what it was about to delete.
+void TestKWTConfirmPopovers::namesAndMessagesShowAsWritten()
+{
+    const QString name = QStringLiteral("Desk <small> lamp & <b>lue shelf");
+    for (const Member &member : members()) {
+        if (!member.nameField)
+            continue;
+        std::unique_ptr<KWTConfirmPopoverVC> vc(member.make());
+        auto *label = vc->findChild<QLabel *>(QLatin1String(member.nameField));
+        QVERIFY2(label, member.row);
+        label->setText(name);
+        QVERIFY2(kavlo::test::shownText(label) == name, member.row);
+    }
+
+    SimpleAlertViewController alert;
+    const QString failure = QStringLiteral("The file <i>nvoice.pdf could not be read.");
+    alert.alertCtl->setText(failure);
+    QCOMPARE(kavlo::test::shownText(alert.alertCtl), failure);
 }
 
 void TestKWTConfirmPopovers::messagePopovers()
