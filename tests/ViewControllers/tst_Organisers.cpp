@@ -13,6 +13,7 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/CollectionsVC.h"
@@ -435,6 +436,35 @@ private Q_SLOTS:
         QVERIFY(saved);
         QCOMPARE(saved->rooms.size(), 1);
         QCOMPARE(saved->rooms.first()->name, QString("Attic"));
+    }
+
+    // The item editor opened from the item list stays open beside it: a Save after the item's
+    // location was deleted must not give the item the gone location back.
+    void anItemEditorOpenAcrossTheDeleteDoesNotBringTheLocationBack()
+    {
+        model().locationsArray << named<ZRMAssetLocation>("Garage");
+        auto drill = addItem("drill", 80);
+        drill->locationID = "ID-GARAGE";
+        LocationsViewController &locations = show<LocationsViewController>();
+        clickRow(locations.mainTableView, 0);
+        clickRow(locations.itemsTableView, 0);
+        locations.editItemMenu->trigger();
+        auto *itemEditor = kavlo::test::contentOf<EditAssetCategoryViewController>(locations.editItemPopover());
+        QVERIFY(itemEditor);
+
+        QTest::mouseClick(locations.deleteButtonL, Qt::LeftButton);
+        PostRecorder posted;
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+        QVERIFY(drill->locationID.isEmpty());
+
+        posted.clear();
+        QTest::mouseClick(itemEditor->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::AssetCategorySave));
+        QVERIFY(drill->locationID.isEmpty());
+        const ZRM_ModelPtr saved = reread();
+        QVERIFY(saved);
+        QVERIFY(saved->assetscat.first()->locationID.isEmpty());
     }
 
     void deletingALocationClearsItsItemsInTheDataFile()
