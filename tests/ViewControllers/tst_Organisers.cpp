@@ -631,6 +631,28 @@ private Q_SLOTS:
         QVERIFY(posted.names().contains(ZRNotification::JumpToItem));
     }
 
+    // The item list rebuilt on its own (its sort toggle, a loan changed elsewhere) lets go of the
+    // item row: the item commands must not stay on with no item to act on.
+    void itemCommandsGoOffWhenTheItemListLetsGoOfItsRow()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic");
+        for (const char *name : {"box", "lamp"})
+            addItem(name)->roomID = "ID-ATTIC";
+        RoomsVC &rooms = show<RoomsVC>();
+        clickRow(rooms.mainTableView, 0);
+        const QList<std::pair<const char *, std::function<void()>>> rebuilds{
+            {"sort toggle", [&] { QTest::mouseClick(rooms.itemsSortOrderButton, Qt::LeftButton); }},
+            {"loan saved", [] { ZRNotificationCenter::postNotification(ZRNotification::LoansUpdated); }},
+            {"loan deleted", [] { ZRNotificationCenter::postNotification(ZRNotification::LoanDeleted); }}};
+        for (const auto &[what, rebuild] : rebuilds) {
+            clickRow(rooms.itemsTableView, 1);
+            QVERIFY2(rooms.jumpItemMenu->isEnabled() && rooms.editItemMenu->isEnabled(), what);
+            rebuild();
+            QVERIFY2(!rooms.selectedInventoryItem(), what);
+            QVERIFY2(!rooms.jumpItemMenu->isEnabled() && !rooms.editItemMenu->isEnabled(), what);
+        }
+    }
+
     void itemPicturesComeFromThePrimaryDocumentOnly()
     {
         model().collections << named<ZRM_Collections>("Coins");
