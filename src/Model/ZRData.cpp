@@ -111,8 +111,15 @@ ZRData::DecodedData ZRData::decodeDataFile(std::atomic<int> *progress) const
 {
     DecodedData decoded;
     const QString path = dataFilePath();
-    if (!QFileInfo::exists(path)) {
-        decoded.noFile = true;
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        // A link to a file that is not there (a drive or a synced folder not yet mounted) is no
+        // fresh start: the inventory is elsewhere, and a data set saved here would hide it.
+        if (file.isSymLink())
+            decoded.failure = zrText("The data file is a link to \"%1\", which cannot be found.")
+                                  .arg(QDir::toNativeSeparators(file.symLinkTarget()));
+        else
+            decoded.noFile = true;
         return decoded;
     }
     ImportModel reader;

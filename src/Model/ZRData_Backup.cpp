@@ -129,11 +129,13 @@ bool existsOrLinks(const QString &path)
 }
 
 // Copies the data file to a new name beside it ("appdatafile-unreadable-<date and time>.json");
-// true with no copy made when there is no file.
-bool keepUnreadableDataFile(const QString &dataFile, QString *kept, QString *failure)
+// true with no copy made when there is no file. A link to a file not there is itself moved to
+// that name (`*moved`), so the new data file takes its place instead of being written through it.
+bool keepUnreadableDataFile(const QString &dataFile, QString *kept, bool *moved, QString *failure)
 {
     const QFileInfo info(dataFile);
-    if (!info.exists())
+    *moved = !info.exists() && info.isSymLink();
+    if (!info.exists() && !*moved)
         return true;
     const QString stem = info.absolutePath() + QStringLiteral("/") + info.completeBaseName()
         + QStringLiteral("-unreadable-") + ZRClock::now().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
@@ -143,13 +145,15 @@ bool keepUnreadableDataFile(const QString &dataFile, QString *kept, QString *fai
             continue;
         QFile source(dataFile);
         errno = 0;
-        if (source.copy(name)) {
+        int errorNumber = 0;
+        if (*moved ? renameOver(dataFile, name, &errorNumber) : source.copy(name)) {
             *kept = name;
             return true;
         }
-        *failure = zrwrite::causeFirst(zrwrite::failureText(source, name, errno),
-                                       zrText("The data file that could not be read cannot be kept beside the restored one."));
-        QFile::remove(name);
+        const QString cause = *moved ? zrwrite::failureText(name, errorNumber) : zrwrite::failureText(source, name, errno);
+        *failure = zrwrite::causeFirst(cause, zrText("The data file that could not be read cannot be kept beside the restored one."));
+        if (!*moved)
+            QFile::remove(name);
         return false;
     }
     *failure = zrText("The data file that could not be read cannot be kept beside the restored one.");
@@ -489,9 +493,10 @@ std::optional<QString> ZRData::StagedRestore::apply(ZRData &store)
     // A data file that could not be read may still be mended by hand: the restored data set
     // does not take its place before it is kept beside it.
     QString keptUnreadable;
+    bool movedUnreadable = false;
     if (previousFailure) {
         QString failure;
-        if (!keepUnreadableDataFile(store.dataFilePath(), &keptUnreadable, &failure)) {
+        if (!keepUnreadableDataFile(store.dataFilePath(), &keptUnreadable, &movedUnreadable, &failure)) {
             rollBack();
             return failure;
         }
@@ -502,7 +507,9 @@ std::optional<QString> ZRData::StagedRestore::apply(ZRData &store)
         store.appData = previousData;
         store.chartZrLogArray = previousChart;
         store.setLoadFailure(previousFailure);
-        if (!keptUnreadable.isEmpty())
+        if (movedUnreadable)
+            renameOver(keptUnreadable, store.dataFilePath());
+        else if (!keptUnreadable.isEmpty())
             QFile::remove(keptUnreadable);
         rollBack();
         return failure;

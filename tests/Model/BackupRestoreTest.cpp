@@ -676,6 +676,26 @@ TEST_F(BackupFixture, SampleDataKeepsAnUnreadableDataFile)
     EXPECT_EQ(QDir(folder).entryList({"appdatafile-unreadable-*"}, QDir::Files).size(), 2);
 }
 
+// A data file that is a link to a file not there (a drive not mounted) is kept as that link, and
+// the sample data come in as a data file of their own instead of being written through it.
+TEST_F(BackupFixture, SampleDataKeepsALinkToAMissingDataFile)
+{
+    ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7)));
+    const QString target = m_root.path() + "/drive/appdatafile.json";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::link(target, dataFile()));
+    ZRData linked(folder);
+    ASSERT_TRUE(linked.getApplicationData().has_value());
+    ASSERT_EQ(linked.getTrialApplicationData(), std::nullopt);
+    EXPECT_FALSE(linked.loadFailure().has_value());
+    EXPECT_FALSE(QFileInfo(dataFile()).isSymLink());
+    EXPECT_FALSE(readDataFile().isEmpty());
+    const QFileInfo kept(folder + "/appdatafile-unreadable-2026-12-15_09-05-07.json");
+    EXPECT_TRUE(kept.isSymLink());
+    EXPECT_EQ(kept.symLinkTarget(), target);
+    EXPECT_FALSE(QFileInfo::exists(m_root.path() + "/drive"));
+}
+
 TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
 {
     fillDataFolder();

@@ -40,6 +40,31 @@ TEST_F(StoreFixture, AnUnreadableFileDecodedOnAWorkerBecomesTheLoadFailure)
     EXPECT_EQ(store->loadFailure(), failure);
 }
 
+// A data file that is a link to a file not there (a drive not mounted yet) is not a fresh start:
+// an empty data set saved there would hide the inventory, and the link is kept for the next start.
+TEST_F(StoreFixture, ADataFileLinkedToAMissingFileIsALoadFailureNotAFreshStart)
+{
+    QDir().mkpath(folder);
+    const QString drive = m_root.path() + "/drive";
+    const QString target = drive + "/appdatafile.json";
+    ASSERT_TRUE(QFile::link(target, dataFile()));
+    const auto failure = store->adoptDecodedData(store->decodeDataFile());
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->contains(target)) << failure->toStdString();
+    QDir().mkpath(drive);
+    EXPECT_TRUE(store->saveData(false).has_value());
+    EXPECT_TRUE(QFileInfo(dataFile()).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    // Once the file is there, the link is read as the data file.
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"version":"1","a_cat":[{"ID":"A"}]})");
+    file.close();
+    EXPECT_FALSE(store->adoptDecodedData(store->decodeDataFile()).has_value());
+    EXPECT_EQ(store->appData->assetscat.size(), 1);
+}
+
 // A data file whose items are not a list (written by a later version, or by hand) is not read as
 // a data set without items, which the next save would write over it: it is a load failure, and
 // the file stays as it is.

@@ -289,6 +289,35 @@ private Q_SLOTS:
         QVERIFY(logHas(QStringLiteral("       Saved item photo Photo P1-P1")));
     }
 
+    // Texts in other scripts, and a photo ID that names its files in one, are read back whole from
+    // the data file the sync saved.
+    void nonLatinTextsAndPhotoIdsSurviveTheDataFile()
+    {
+        const QString id = QString::fromUtf8("ИД-茶釜");
+        const QString name = QString::fromUtf8("Самовар «Ё» 日本の茶釜 🫖 e\u0301");
+        const QString photoId = QString::fromUtf8("фото-🫖");
+        BACKSYNC_InventoryPhotoPtr picture = photo(photoId, jpeg(40, 30));
+        picture->name = name;
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(framed(itemMessage(id, name, {picture})));
+        QVERIFY(phone.receiveAck());
+
+        ZRData reread(m_folder);
+        QVERIFY(!reread.getApplicationData().has_value());
+        const QV_InventoryItemPtr stored = reread.getInventoryFromID(id);
+        QVERIFY(stored);
+        QCOMPARE(stored->Name, name);
+        QCOMPARE(stored->PrimaryDocumentID, photoId);
+        const ZRM_InventoryDocumentPtr document = reread.getDocumentfromID(photoId);
+        QVERIFY(document);
+        QCOMPARE(document->name, name);
+        QCOMPARE(document->path, path(photoId + QStringLiteral(".JPG")));
+        QCOMPARE(QImage(document->path).size(), QSize(40, 30));
+        QCOMPARE(document->thumbnail, path(photoId + QStringLiteral("_t.jpg")));
+        QVERIFY(!QImage(document->thumbnail).isNull());
+    }
+
     void framingGathersAnItemHoweverItIsSplit_data()
     {
         QTest::addColumn<QList<int>>("cuts");   // offsets where the phone pauses between writes
@@ -326,6 +355,27 @@ private Q_SLOTS:
         QVERIFY(phone.waitClosed());
         QCOMPARE(item(QStringLiteral("A"))->Name, QStringLiteral("First"));
         QCOMPARE(item(QStringLiteral("B"))->Name, QStringLiteral("Second"));
+    }
+
+    // A slow or fragmented network: the command, each header and each item arrive a byte at a time.
+    void wholeExchangeSentOneByteAtATime()
+    {
+        Phone phone;
+        QVERIFY(phone.connectTo(port()));
+        QVERIFY(phone.receivePacket());
+        const QByteArray all = le64(QVBonjourServer::bjCmdSendNew)
+            + framed(itemMessage(QStringLiteral("B1"), QStringLiteral("First"), {photo(QStringLiteral("BP"), jpeg(20, 20))}))
+            + framed(itemMessage(QStringLiteral("B2"), QStringLiteral("Second"))) + le64(0);
+        for (char byte : all) {
+            phone.send(QByteArray(1, byte));
+            QCoreApplication::processEvents();
+        }
+        for (int ack = 0; ack < 3; ++ack)
+            QVERIFY2(phone.receiveAck(), qPrintable(QString::number(ack)));
+        QVERIFY(phone.waitClosed());
+        QCOMPARE(item(QStringLiteral("B1"))->Name, QStringLiteral("First"));
+        QCOMPARE(item(QStringLiteral("B2"))->Name, QStringLiteral("Second"));
+        QCOMPARE(document(QStringLiteral("BP"))->itemID, QStringLiteral("B1"));
     }
 
     void headersThatEndTheExchange_data()

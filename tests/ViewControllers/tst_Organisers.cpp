@@ -13,6 +13,7 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/CollectionsVC.h"
@@ -132,6 +133,38 @@ private Q_SLOTS:
         QCOMPARE(shownNames(), QStringList({"Attic", "Garage", "Église"}));
         rooms.searchField->clear();
         QCOMPARE(shownNames().size(), 3);
+    }
+
+    // A location has an address beside its description: "All fields" finds it there too.
+    void allFieldsFindsALocationByItsAddress()
+    {
+        auto cabin = named<ZRMAssetLocation>("Cabin", "by the lake");
+        cabin->address = "12 Harbour Road";
+        auto flat = named<ZRMAssetLocation>("Flat", "harbour view");
+        flat->address = "3 Main Street";
+        model().locationsArray << cabin << flat << named<ZRMAssetLocation>("Loft");
+        LocationsViewController &locations = show<LocationsViewController>();
+        struct Case { QString text; bool allFields; QStringList shown; };
+        for (const Case &c : {Case{"harbour", false, {}}, Case{"harbour", true, {"Cabin", "Flat"}},
+                              Case{"main st", true, {"Flat"}}, Case{"lake", true, {"Cabin"}}}) {
+            if (locations.searchAllCheckbox->isChecked() != c.allFields)
+                locations.searchAllCheckbox->click();
+            locations.searchField->setText(c.text);
+            QCOMPARE(shownNames(), c.shown);
+        }
+    }
+
+    // Tab from the list goes through the bar's buttons as they stand: Edit, Add, then Delete.
+    void tabFromTheListReachesTheBarButtonsLeftToRight()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic");
+        RoomsVC &rooms = show<RoomsVC>();
+        QList<QWidget *> reached;
+        for (QWidget *w = rooms.mainTableView->nextInFocusChain(); w != rooms.mainTableView && reached.size() < 3;
+             w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&rooms))
+                reached.append(w);
+        QCOMPARE(reached, (QList<QWidget *>{rooms.editButtonL, rooms.addButtonL, rooms.deleteButtonL}));
     }
 
     void selectionShowsTheItemsAndTheConnectorFollowsTheRow()
@@ -372,6 +405,68 @@ private Q_SLOTS:
         QVERIFY(!collections.askDeletePopover()->isShown());
     }
 
+    // The record editor stays open beside the list: deleting its record closes it, so its Save
+    // cannot write into a record no list holds and report it done; another record's goes alone.
+    void deletingTheEditedRecordClosesItsEditor()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic") << named<ZRM_Rooms>("Bath") << named<ZRM_Rooms>("Cellar");
+        RoomsVC &rooms = show<RoomsVC>();
+        auto deleteRow = [&](int row) {
+            clickRow(rooms.mainTableView, row);
+            QTest::mouseClick(rooms.deleteButtonL, Qt::LeftButton);
+            PostRecorder posted;
+            QTest::mouseClick(question()->okButton, Qt::LeftButton);
+            KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+            KAVLO_TRY_VERIFY(!rooms.askDeletePopover()->isShown());
+        };
+        clickRow(rooms.mainTableView, 1);
+        QTest::mouseClick(rooms.editButtonL, Qt::LeftButton);
+        QVERIFY(recordEditor());
+        recordEditor()->nameCtl->setText("Loft");
+
+        deleteRow(2);
+        QCOMPARE(shownNames(), QStringList({"Attic", "Bath"}));
+        QVERIFY(rooms.editObjectPopover() && rooms.editObjectPopover()->isShown());
+        QCOMPARE(recordEditor()->nameCtl->text(), QString("Loft"));
+
+        deleteRow(1);
+        KAVLO_TRY_VERIFY(!rooms.editObjectPopover());
+        QCOMPARE(shownNames(), QStringList({"Attic"}));
+        const ZRM_ModelPtr saved = reread();
+        QVERIFY(saved);
+        QCOMPARE(saved->rooms.size(), 1);
+        QCOMPARE(saved->rooms.first()->name, QString("Attic"));
+    }
+
+    // The item editor opened from the item list stays open beside it: a Save after the item's
+    // location was deleted must not give the item the gone location back.
+    void anItemEditorOpenAcrossTheDeleteDoesNotBringTheLocationBack()
+    {
+        model().locationsArray << named<ZRMAssetLocation>("Garage");
+        auto drill = addItem("drill", 80);
+        drill->locationID = "ID-GARAGE";
+        LocationsViewController &locations = show<LocationsViewController>();
+        clickRow(locations.mainTableView, 0);
+        clickRow(locations.itemsTableView, 0);
+        locations.editItemMenu->trigger();
+        auto *itemEditor = kavlo::test::contentOf<EditAssetCategoryViewController>(locations.editItemPopover());
+        QVERIFY(itemEditor);
+
+        QTest::mouseClick(locations.deleteButtonL, Qt::LeftButton);
+        PostRecorder posted;
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+        QVERIFY(drill->locationID.isEmpty());
+
+        posted.clear();
+        QTest::mouseClick(itemEditor->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::AssetCategorySave));
+        QVERIFY(drill->locationID.isEmpty());
+        const ZRM_ModelPtr saved = reread();
+        QVERIFY(saved);
+        QVERIFY(saved->assetscat.first()->locationID.isEmpty());
+    }
+
     void deletingALocationClearsItsItemsInTheDataFile()
     {
         model().locationsArray << named<ZRMAssetLocation>("Garage") << named<ZRMAssetLocation>("Loft");
@@ -534,6 +629,28 @@ private Q_SLOTS:
         const QRect rect = rooms.itemsTableView->visualRect(rooms.itemsTableView->model()->index(0, 0));
         QTest::mouseDClick(rooms.itemsTableView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, rect.center().y()));
         QVERIFY(posted.names().contains(ZRNotification::JumpToItem));
+    }
+
+    // The item list rebuilt on its own (its sort toggle, a loan changed elsewhere) lets go of the
+    // item row: the item commands must not stay on with no item to act on.
+    void itemCommandsGoOffWhenTheItemListLetsGoOfItsRow()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic");
+        for (const char *name : {"box", "lamp"})
+            addItem(name)->roomID = "ID-ATTIC";
+        RoomsVC &rooms = show<RoomsVC>();
+        clickRow(rooms.mainTableView, 0);
+        const QList<std::pair<const char *, std::function<void()>>> rebuilds{
+            {"sort toggle", [&] { QTest::mouseClick(rooms.itemsSortOrderButton, Qt::LeftButton); }},
+            {"loan saved", [] { ZRNotificationCenter::postNotification(ZRNotification::LoansUpdated); }},
+            {"loan deleted", [] { ZRNotificationCenter::postNotification(ZRNotification::LoanDeleted); }}};
+        for (const auto &[what, rebuild] : rebuilds) {
+            clickRow(rooms.itemsTableView, 1);
+            QVERIFY2(rooms.jumpItemMenu->isEnabled() && rooms.editItemMenu->isEnabled(), what);
+            rebuild();
+            QVERIFY2(!rooms.selectedInventoryItem(), what);
+            QVERIFY2(!rooms.jumpItemMenu->isEnabled() && !rooms.editItemMenu->isEnabled(), what);
+        }
     }
 
     void itemPicturesComeFromThePrimaryDocumentOnly()

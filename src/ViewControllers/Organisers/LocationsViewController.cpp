@@ -7,6 +7,8 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRMasterDetailBgView.h"
 
+#include <QStringList>
+
 namespace {
 
 ZROrganiserVC::Traits locationTraits()
@@ -36,4 +38,10 @@ LocationsViewController::LocationsViewController(ZRData &store, QWidget *parent)
     useEditor<LocEditControl>(&LocEditControl::setLocationRecord);
     setCanSort(true);
     setCanReorder(false);
+}
+
+QString LocationsViewController::recordSearchText(const ZROrganiserRecord &record) const
+{
+    const RecordPtr location = recordOf(record);
+    return QStringList({location->desc, location->address}).join(QLatin1Char('\n'));
 }

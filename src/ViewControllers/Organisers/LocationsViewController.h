@@ -13,4 +13,8 @@ class LocationsViewController : public ZROrganiserListVC<ZRMAssetLocation>
 
 public:
     explicit LocationsViewController(ZRData &store, QWidget *parent = nullptr);
+
+protected:
+    // "All fields" looks at the description and the address.
+    QString recordSearchText(const ZROrganiserRecord &record) const override;
 };

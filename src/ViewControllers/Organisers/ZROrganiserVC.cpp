@@ -163,9 +163,10 @@ void ZROrganiserVC::buildViews()
     auto makeButton = [this](const char *name, const QString &stem, const QString &inactive, const QString &tip) {
         return zrcommandbar::makeButton(tableButtonsView, QLatin1String(name), stem, inactive, tip);
     };
-    deleteButtonL = makeButton("deleteButtonL", QStringLiteral("Delete"), QStringLiteral("DeleteI"), m_traits.deleteTip);
-    addButtonL = makeButton("addButtonL", QStringLiteral("Add"), QStringLiteral("AddI"), m_traits.addTip);
+    // Made in the order they stand, left to right, which Tab follows.
     editButtonL = makeButton("editButtonL", QStringLiteral("Edit"), QStringLiteral("EditI"), m_traits.editTip);
+    addButtonL = makeButton("addButtonL", QStringLiteral("Add"), QStringLiteral("AddI"), m_traits.addTip);
+    deleteButtonL = makeButton("deleteButtonL", QStringLiteral("Delete"), QStringLiteral("DeleteI"), m_traits.deleteTip);
     deleteButtonL->setEnabled(false);
     editButtonL->setEnabled(false);
     deleteButtonL->setAction([this] { deleteButtonHandler(deleteButtonL); });
@@ -454,8 +455,12 @@ void ZROrganiserVC::refetchItems()
 {
     m_shownRecord = selectedRecord();
     m_linkedItems = m_shownRecord ? itemsOfRecord(m_shownRecord) : QList<QV_InventoryItemPtr>();
-    const QSignalBlocker blocker(itemsTableView->selectionModel());
-    itemsTableView->reloadData();
+    {
+        const QSignalBlocker blocker(itemsTableView->selectionModel());
+        itemsTableView->reloadData();
+    }
+    // The reload let go of the item row quietly: the item commands go off with it.
+    disableItemSelectionCommands(true);
 }
 
 ZROrganiserRecord ZROrganiserVC::selectedRecord(int *row) const
@@ -603,6 +608,7 @@ void ZROrganiserVC::openRecordEditor(const ZROrganiserRecord &record, QWidget *a
     QWidget *editor = makeRecordEditor(record);
     if (!editor)
         return;
+    m_editedRecord = record;
     m_editObjectPopover = zrEditorPopover(editor, this);
     zrlisttable::showAtAnchorOrRow(m_editObjectPopover, anchor, mainTableView, row);
 }
@@ -643,6 +649,9 @@ void ZROrganiserVC::objectDeleteNotifHandler()
         return; // another screen's confirmation
     m_deleteItemObject.reset();
     deleteRecord(record);
+    // Its editor, still open, would save into a record no list holds and report it done.
+    if (m_editedRecord == record)
+        KWTPopover::release(m_editObjectPopover);
     reloadMaster();
     disableItemSelectionCommands(true);
     m_askDeletePopover->close();

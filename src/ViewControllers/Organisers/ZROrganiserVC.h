@@ -263,6 +263,7 @@ private:
     QList<QV_InventoryItemPtr> m_linkedItems;
     ZROrganiserRecord m_deleteItemObject;
     ZROrganiserRecord m_shownRecord; // the record whose items the detail list shows
+    ZROrganiserRecord m_editedRecord; // the record of the record editor last opened; none: a new one
 
     ZRMasterDetailBgView *m_background = nullptr;
     QWidget *m_masterColumn = nullptr;
