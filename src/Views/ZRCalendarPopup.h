@@ -41,8 +41,9 @@ public:
     static QString dateText(const QDate &day);
     static QString timeText(const QTime &time);
     // The field's text read back: the locale's short form, its long year form, or ISO
-    // (2024-03-31), a day or month with or without its leading zero; blanks around it are ignored. None for anything else, empty text included,
-    // and for a year the data file cannot hold (before 1 or after 9999).
+    // (2024-03-31), a day or month with or without its leading zero; blanks around it are
+    // ignored. None for anything else, empty text included, and for a year the data file cannot
+    // hold (before 1 or after 9999).
     static std::optional<QDate> readDate(const QString &text);
     // The locale's short time, or 24-hour "H:mm"; none for anything else.
     static std::optional<QTime> readTime(const QString &text);

@@ -13,6 +13,7 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/CollectionsVC.h"
@@ -437,6 +438,35 @@ private Q_SLOTS:
         QCOMPARE(saved->rooms.first()->name, QString("Attic"));
     }
 
+    // The item editor opened from the item list stays open beside it: a Save after the item's
+    // location was deleted must not give the item the gone location back.
+    void anItemEditorOpenAcrossTheDeleteDoesNotBringTheLocationBack()
+    {
+        model().locationsArray << named<ZRMAssetLocation>("Garage");
+        auto drill = addItem("drill", 80);
+        drill->locationID = "ID-GARAGE";
+        LocationsViewController &locations = show<LocationsViewController>();
+        clickRow(locations.mainTableView, 0);
+        clickRow(locations.itemsTableView, 0);
+        locations.editItemMenu->trigger();
+        auto *itemEditor = kavlo::test::contentOf<EditAssetCategoryViewController>(locations.editItemPopover());
+        QVERIFY(itemEditor);
+
+        QTest::mouseClick(locations.deleteButtonL, Qt::LeftButton);
+        PostRecorder posted;
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+        QVERIFY(drill->locationID.isEmpty());
+
+        posted.clear();
+        QTest::mouseClick(itemEditor->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::AssetCategorySave));
+        QVERIFY(drill->locationID.isEmpty());
+        const ZRM_ModelPtr saved = reread();
+        QVERIFY(saved);
+        QVERIFY(saved->assetscat.first()->locationID.isEmpty());
+    }
+
     void deletingALocationClearsItsItemsInTheDataFile()
     {
         model().locationsArray << named<ZRMAssetLocation>("Garage") << named<ZRMAssetLocation>("Loft");
@@ -599,6 +629,28 @@ private Q_SLOTS:
         const QRect rect = rooms.itemsTableView->visualRect(rooms.itemsTableView->model()->index(0, 0));
         QTest::mouseDClick(rooms.itemsTableView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, rect.center().y()));
         QVERIFY(posted.names().contains(ZRNotification::JumpToItem));
+    }
+
+    // The item list rebuilt on its own (its sort toggle, a loan changed elsewhere) lets go of the
+    // item row: the item commands must not stay on with no item to act on.
+    void itemCommandsGoOffWhenTheItemListLetsGoOfItsRow()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic");
+        for (const char *name : {"box", "lamp"})
+            addItem(name)->roomID = "ID-ATTIC";
+        RoomsVC &rooms = show<RoomsVC>();
+        clickRow(rooms.mainTableView, 0);
+        const QList<std::pair<const char *, std::function<void()>>> rebuilds{
+            {"sort toggle", [&] { QTest::mouseClick(rooms.itemsSortOrderButton, Qt::LeftButton); }},
+            {"loan saved", [] { ZRNotificationCenter::postNotification(ZRNotification::LoansUpdated); }},
+            {"loan deleted", [] { ZRNotificationCenter::postNotification(ZRNotification::LoanDeleted); }}};
+        for (const auto &[what, rebuild] : rebuilds) {
+            clickRow(rooms.itemsTableView, 1);
+            QVERIFY2(rooms.jumpItemMenu->isEnabled() && rooms.editItemMenu->isEnabled(), what);
+            rebuild();
+            QVERIFY2(!rooms.selectedInventoryItem(), what);
+            QVERIFY2(!rooms.jumpItemMenu->isEnabled() && !rooms.editItemMenu->isEnabled(), what);
+        }
     }
 
     void itemPicturesComeFromThePrimaryDocumentOnly()

@@ -121,6 +121,11 @@ void ImageBrowserVC::imageBrowserSelectionDidChange(const QString &path)
     choosePicture(picture, path);
 }
 
+void ImageBrowserVC::dropTaken()
+{
+    mediaBrowser->imageBrowserView->clearSelection();
+}
+
 void ImageBrowserVC::showEvent(QShowEvent *event)
 {
     ZRDocumentFormVC::showEvent(event);

@@ -37,6 +37,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The grid lets go of the picture picked before, so a click on it picks it again.
+    void dropTaken() override;
 
 private:
     void selectSourceButton(MediaSource source);

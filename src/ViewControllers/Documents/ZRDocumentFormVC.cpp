@@ -216,6 +216,7 @@ void ZRDocumentFormVC::dropComplete(const QString &path)
         m_source = Source{shown.isNull() ? SourceKind::None : SourceKind::Picture, QString(), shown};
     m_preview = shown;
     dropLabel->setVisible(shown.isNull());
+    dropTaken();
 }
 
 void ZRDocumentFormVC::calendarButtonClick()

@@ -100,6 +100,8 @@ protected:
     // Sources chosen inside the popover.
     void chooseFile(const QString &path);
     void choosePicture(const QImage &picture, const QString &path);
+    // A drop was taken as the source, in place of the one chosen before.
+    virtual void dropTaken() {}
 
     ZRData &m_store;
 

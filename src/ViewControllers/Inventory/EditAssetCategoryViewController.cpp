@@ -850,12 +850,15 @@ void EditAssetCategoryViewController::saveButtonClick()
     form.purchasedFrom = purchasedFrom->text();
     form.customC = cField->text();
     form.customD = dField->text();
-    form.locationID = newLocRow ? newLocRow->ID : QString();
-    form.roomID = newRoomRow ? newRoomRow->ID : QString();
-    form.heirID = newHeirRow ? newHeirRow->ID : QString();
-    form.collectionID = newCollectionRow ? newCollectionRow->ID : QString();
+    // A choice deleted while the editor stayed open (on the organiser screen beside it) is no
+    // choice: its ID would name nothing, and a location's deletion had just cleared it.
+    form.locationID = newLocRow && store.getLocationFromID(newLocRow->ID) ? newLocRow->ID : QString();
+    form.roomID = newRoomRow && store.getRoomFromID(newRoomRow->ID) ? newRoomRow->ID : QString();
+    form.heirID = newHeirRow && store.getHeirFromID(newHeirRow->ID) ? newHeirRow->ID : QString();
+    form.collectionID =
+        newCollectionRow && store.getCollectionFromID(newCollectionRow->ID) ? newCollectionRow->ID : QString();
     for (const auto &tag : tokenObjectArray)
-        if (tag)
+        if (tag && store.getTagFromID(tag->ID))
             form.tagIDs << tag->ID;
     for (const auto &document : assignedDocuments)
         if (document)

@@ -455,8 +455,12 @@ void ZROrganiserVC::refetchItems()
 {
     m_shownRecord = selectedRecord();
     m_linkedItems = m_shownRecord ? itemsOfRecord(m_shownRecord) : QList<QV_InventoryItemPtr>();
-    const QSignalBlocker blocker(itemsTableView->selectionModel());
-    itemsTableView->reloadData();
+    {
+        const QSignalBlocker blocker(itemsTableView->selectionModel());
+        itemsTableView->reloadData();
+    }
+    // The reload let go of the item row quietly: the item commands go off with it.
+    disableItemSelectionCommands(true);
 }
 
 ZROrganiserRecord ZROrganiserVC::selectedRecord(int *row) const

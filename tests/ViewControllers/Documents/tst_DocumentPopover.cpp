@@ -556,8 +556,8 @@ private Q_SLOTS:
 
     // The keyboard passing through the Pictures grid picks nothing: the grid's first picture
     // would otherwise take the place of the file handed in, chosen or dropped. Space or an arrow
-    // key picks one.
-    void tabbingThroughThePicturesKeepsTheChosenFile()
+    // key picks one, and a click picks it again after a drop took its place.
+    void theGridPicksOnlyAPictureTheUserSelects()
     {
         const QString pictures = ZRMediaLibraryView::picturesFolder();
         QDir(pictures).removeRecursively();
@@ -583,6 +583,18 @@ private Q_SLOTS:
         QTest::keyClick(browser->imageBrowserView, Qt::Key_Space);
         QVERIFY(!form->sourceImage().isNull());
         QVERIFY(form->sourceFilePath().isEmpty());
+
+        // A file dropped in its place, then the picture clicked again: the picture is picked
+        // again (the grid kept it selected, so the click did nothing).
+        dropFile(form->imageView, replacement);
+        QCOMPARE(form->sourceFilePath(), replacement);
+        const QModelIndex first = browser->model()->index(0);
+        QTest::mouseClick(browser->imageBrowserView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          browser->imageBrowserView->visualRect(first).center());
+        QVERIFY(!form->sourceImage().isNull());
+        QVERIFY(form->sourceFilePath().isEmpty());
+        QVERIFY(save(*form));
+        QCOMPARE(QImageReader(document->path).format(), QByteArray("png"));
     }
 };
 
