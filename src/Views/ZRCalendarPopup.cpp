@@ -1,6 +1,7 @@
 #include "Views/ZRCalendarPopup.h"
 
 #include "Model/ZRClock.h"
+#include "Model/ZRText.h"
 #include "Views/ZRColorUtilities.h"
 
 #include <QCalendarWidget>
@@ -224,6 +225,12 @@ std::optional<QDate> ZRCalendarPopup::readDate(const QString &text)
             return storable(day) ? std::optional<QDate>(day) : std::nullopt;
     }
     return std::nullopt;
+}
+
+QString ZRCalendarPopup::notADateMessage(const QString &text)
+{
+    return zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
+        .arg(text, dateText(ZRClock::today()));
 }
 
 std::optional<QTime> ZRCalendarPopup::readTime(const QString &text)

@@ -45,6 +45,8 @@ public:
     // ignored. None for anything else, empty text included, and for a year the data file cannot
     // hold (before 1 or after 9999).
     static std::optional<QDate> readDate(const QString &text);
+    // What a field says of a typed text readDate cannot read.
+    static QString notADateMessage(const QString &text);
     // The locale's short time, or 24-hour "H:mm"; none for anything else.
     static std::optional<QTime> readTime(const QString &text);
 

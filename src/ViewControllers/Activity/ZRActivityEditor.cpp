@@ -1,6 +1,5 @@
 #include "ViewControllers/Activity/ZRActivityEditor.h"
 
-#include "Model/ZRClock.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZRActivityForm.h"
 #include "Views/KWTPopover.h"
@@ -59,8 +58,7 @@ std::optional<QDate> ZRActivityEditor::readDay(QLineEdit *field)
     const QString text = field->text().trimmed();
     const std::optional<QDate> day = ZRCalendarPopup::readDate(text);
     if (!day)
-        showError(zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
-                      .arg(text, ZRCalendarPopup::dateText(ZRClock::today())));
+        showError(ZRCalendarPopup::notADateMessage(text));
     return day;
 }
 

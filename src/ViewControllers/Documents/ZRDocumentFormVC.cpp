@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -247,13 +246,12 @@ void ZRDocumentFormVC::save()
     if (dateText == m_shownDateText.trimmed()) {
         date = m_shownDate;
     } else if (!dateText.isEmpty()) {
-        const QDate day = QLocale().toDate(dateText, ZRCalendarPopup::dateFormat());
-        if (!day.isValid()) {
-            showError(zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
-                          .arg(dateText, ZRCalendarPopup::dateText(ZRClock::today())));
+        const std::optional<QDate> day = ZRCalendarPopup::readDate(dateText);
+        if (!day) {
+            showError(ZRCalendarPopup::notADateMessage(dateText));
             return;
         }
-        date = zrdate::localDateTime(day); // the day's first moment, also where its midnight is skipped
+        date = zrdate::localDateTime(*day); // the day's first moment, also where its midnight is skipped
     }
 
     ZRData &store = m_store;

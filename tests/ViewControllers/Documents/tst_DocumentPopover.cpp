@@ -203,6 +203,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("blank name") << "   " << "6/15/2024" << "A document name cannot be empty!";
         QTest::newRow("no date") << "Receipt" << "15 Juni" << "\"15 Juni\" is not a date";
+        // The data file holds years 1 to 9999: such a day would come back as no date at all.
+        QTest::newRow("year before the first") << "Receipt" << "1/1/-0001" << "\"1/1/-0001\" is not a date";
     }
     void refusedInputChangesNothing()
     {
