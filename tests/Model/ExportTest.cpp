@@ -25,6 +25,14 @@ protected:
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
+    // An export made before at `target`: what a failed export must leave whole.
+    static void writeEarlierExport(const QString &target)
+    {
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        ASSERT_EQ(earlier.write("earlier export"), 14);
+    }
+
     // Three items: one with every field, one with awkward texts and broken references, one empty.
     void fillDataSet()
     {
@@ -161,11 +169,7 @@ TEST_F(ExportFixture, AnExportCutShortByAFullDiskFailsAndKeepsTheEarlierFile)
     using Export = bool (ZRData::*)(const QString &, QString *);
     for (Export write : {&ZRData::exportToCSV, &ZRData::exportToJSON}) {
         const QString target = path("earlier.out");
-        {
-            QFile earlier(target);
-            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-            earlier.write("earlier export");
-        }
+        ASSERT_NO_FATAL_FAILURE(writeEarlierExport(target));
         QString error;
         bool written = true;
         {
@@ -186,11 +190,7 @@ TEST_F(ExportFixture, ExportsRefuseADataSetNotLoadedFromTheDataFile)
     using Export = bool (ZRData::*)(const QString &, QString *);
     for (Export write : {&ZRData::exportToCSV, &ZRData::exportToJSON}) {
         const QString target = path("earlier.out");
-        {
-            QFile earlier(target);
-            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-            earlier.write("earlier export");
-        }
+        ASSERT_NO_FATAL_FAILURE(writeEarlierExport(target));
         store->setLoadInProgress(true);
         QString error;
         EXPECT_FALSE((store.get()->*write)(target, &error));

@@ -13,6 +13,35 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 
+// A list between a line edit and a button, in one shown window: where Tab and Shift-Tab lead.
+struct ListBetweenTwoControls
+{
+    QWidget window;
+    QLineEdit *before = new QLineEdit(&window);
+    DXTableView *table = new DXTableView(&window);
+    QPushButton *after = new QPushButton(QStringLiteral("Edit"), &window);
+    ListDelegate delegate;
+
+    explicit ListBetweenTwoControls(const QString &cellIdentifier = QString(), int rowHeight = 20)
+    {
+        table->setGeometry(0, 30, 300, 100);
+        after->move(0, 140);
+        if (!cellIdentifier.isEmpty())
+            delegate.identifier = cellIdentifier;
+        table->setRowHeight(rowHeight);
+        table->setDelegate(&delegate);
+        window.resize(320, 180);
+    }
+    bool show()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        table->reloadData();
+        return true;
+    }
+};
+
 class TestDXTableViews : public QObject
 {
     Q_OBJECT
@@ -160,19 +189,11 @@ private Q_SLOTS:
     // move through the rows. Tab walking the rows kept the keyboard in the list for good.
     void tabLeavesTheListAndKeepsItsSelection()
     {
-        QWidget window;
-        auto *before = new QLineEdit(&window);
-        auto *table = new DXTableView(&window);
-        auto *after = new QPushButton(QStringLiteral("Edit"), &window);
-        table->setGeometry(0, 30, 300, 100);
-        after->move(0, 140);
-        ListDelegate delegate;
-        table->setRowHeight(20);
-        table->setDelegate(&delegate);
-        window.resize(320, 180);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        table->reloadData();
+        ListBetweenTwoControls list;
+        QVERIFY(list.show());
+        auto *before = list.before;
+        auto *table = list.table;
+        auto *after = list.after;
         table->selectRowAlone(1);
         table->setFocus();
 
@@ -191,21 +212,12 @@ private Q_SLOTS:
     // another with nothing on screen showing where the keyboard was.
     void tabGoesPastTheTokensOfTheRows()
     {
-        QWidget window;
-        auto *before = new QLineEdit(&window);
-        auto *table = new DXTableView(&window);
-        auto *after = new QPushButton(QStringLiteral("Edit"), &window);
-        table->setGeometry(0, 30, 300, 100);
-        after->move(0, 140);
-        ListDelegate delegate;
-        delegate.identifier = ZRCategoryCellView::cellIdentifier;
-        table->setRowHeight(30);
-        table->setDelegate(&delegate);
-        window.resize(320, 180);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        table->reloadData();
-        for (int row = 0; row < delegate.rows; ++row) {
+        ListBetweenTwoControls list(ZRCategoryCellView::cellIdentifier, 30);
+        QVERIFY(list.show());
+        auto *before = list.before;
+        auto *table = list.table;
+        auto *after = list.after;
+        for (int row = 0; row < list.delegate.rows; ++row) {
             auto *cell = qobject_cast<ZRCategoryCellView *>(table->viewAtColumn(0, row, false));
             QVERIFY(cell && cell->tokenField);
             cell->tokenField->setObjectValue({QStringLiteral("Fragile")});

@@ -46,6 +46,14 @@ QWidget *makeContent(QSize size = QSize(300, 200))
     return content;
 }
 
+// Shows `popover` below `anchor` as an editor does: at once, and taking the keyboard.
+void showAsEditor(KWTPopover &popover, QWidget *anchor)
+{
+    popover.setAnimates(false);
+    popover.setCanBecomeKey(true);
+    popover.showRelativeToRect(QRectF(), anchor, KWTPopoverEdgeBelow);
+}
+
 // Records the blocks in the order they run.
 void recordBlocks(KWTPopover &popover, QStringList &log)
 {
@@ -223,9 +231,7 @@ void TestKWTPopover::takesKeyboardOnlyWhenAllowed()
 
     QWidget *form = makeContent();
     KWTPopover editor(form);
-    editor.setAnimates(false);
-    editor.setCanBecomeKey(true);
-    editor.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    showAsEditor(editor, host.anchor);
     QVERIFY(QTest::qWaitForWindowActive(editor.popoverWindow()));
     auto *field = form->findChild<QLineEdit *>(QStringLiteral("field"));
     field->setFocus();
@@ -246,9 +252,7 @@ void TestKWTPopover::givesTheKeyboardBackToThePopoverItWasShownFrom()
     auto *pick = new QPushButton(QStringLiteral("Select tags"), form);
     pick->setGeometry(20, 60, 120, 28);
     KWTPopover editor(form);
-    editor.setAnimates(false);
-    editor.setCanBecomeKey(true);
-    editor.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    showAsEditor(editor, host.anchor);
     QVERIFY(QTest::qWaitForWindowActive(editor.popoverWindow()));
     auto *field = form->findChild<QLineEdit *>(QStringLiteral("field"));
     field->setFocus();
@@ -256,9 +260,7 @@ void TestKWTPopover::givesTheKeyboardBackToThePopoverItWasShownFrom()
     // The window system gives a new window the keyboard and, when it goes, hands it to a window
     // of its own choosing: here the screen's.
     KWTPopover picker(makeContent(QSize(200, 120)));
-    picker.setAnimates(false);
-    picker.setCanBecomeKey(true);
-    picker.showRelativeToRect(QRectF(), pick, KWTPopoverEdgeBelow);
+    showAsEditor(picker, pick);
     picker.popoverWindow()->windowHandle()->requestActivate();
     KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), picker.popoverWindow()->windowHandle());
     picker.close();

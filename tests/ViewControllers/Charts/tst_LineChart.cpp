@@ -78,6 +78,20 @@ class TestLineChart : public kavlo::test::ScreenTest
 
     QString lampID(int index) { return store().appData->assetscat.at(index)->ID; }
 
+    // A chart of the given type, of the fixture's records: the second of the two lamps (chosen by
+    // its ID), collection COLL, location LOC, or tag TAG.
+    void chooseChartOfTheFixture(int type)
+    {
+        QSettings settings;
+        settings.setValue(QStringLiteral("LnChartType"), type);
+        settings.setValue(QStringLiteral("LnChartAssetCategory"), lampID(1));
+        settings.setValue(QStringLiteral("LnChartCollectionKey"), QStringLiteral("COLL"));
+        settings.setValue(QStringLiteral("LnChartLocationKey"), QStringLiteral("LOC"));
+        settings.setValue(QStringLiteral("ZRFilterIDArrayKey"), QStringList{QStringLiteral("TAG")});
+        store().selectedTagIDs = {QStringLiteral("TAG")};
+        ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
+    }
+
     static QList<QPointF> points(LineChartViewController &chart, Plot plot)
     {
         return chart.lineSeries(plot)->points();
@@ -140,15 +154,8 @@ private Q_SLOTS:
         QCOMPARE(chart->title(), QStringLiteral("Inventory value history"));
         QCOMPARE(points(*chart, Plot::Tarnel).size(), 14);
 
+        chooseChartOfTheFixture(type);
         QSettings settings;
-        settings.setValue(QStringLiteral("LnChartType"), type);
-        // The second of the two lamps: chosen by its ID.
-        settings.setValue(QStringLiteral("LnChartAssetCategory"), lampID(1));
-        settings.setValue(QStringLiteral("LnChartCollectionKey"), QStringLiteral("COLL"));
-        settings.setValue(QStringLiteral("LnChartLocationKey"), QStringLiteral("LOC"));
-        settings.setValue(QStringLiteral("ZRFilterIDArrayKey"), QStringList{QStringLiteral("TAG")});
-        store().selectedTagIDs = {QStringLiteral("TAG")};
-        ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
 
         QCOMPARE(chart->title(), title);
         QCOMPARE(chart->dataArray().size(), 14);
@@ -198,14 +205,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         auto chart = shownChart();
         QVERIFY(chart);
-        QSettings settings;
-        settings.setValue(QStringLiteral("LnChartType"), type);
-        settings.setValue(QStringLiteral("LnChartAssetCategory"), lampID(1));
-        settings.setValue(QStringLiteral("LnChartCollectionKey"), QStringLiteral("COLL"));
-        settings.setValue(QStringLiteral("LnChartLocationKey"), QStringLiteral("LOC"));
-        settings.setValue(QStringLiteral("ZRFilterIDArrayKey"), QStringList{QStringLiteral("TAG")});
-        store().selectedTagIDs = {QStringLiteral("TAG")};
-        ZRNotificationCenter::postNotification(ZRNotification::LineChartSettingsChange);
+        chooseChartOfTheFixture(type);
         QVERIFY(chart->title() != QStringLiteral("Inventory value history"));
 
         // Deleted as its screen deletes it; the screen then posts "dataReFetched".
