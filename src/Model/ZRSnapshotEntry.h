@@ -89,8 +89,9 @@ QString totalTooLargeMessage();
 
 // Writes the form into the store: a new snapshot appended when `snapshot` is null (and set to
 // it), else the given one changed in place. Refuses (none changed, the message returned) when
-// another snapshot holds the period or the total is too large to store. Records of items no longer listed but still in the data
-// set are kept; records of items that are gone are dropped. Saves nothing.
+// another snapshot holds the period or the total is too large to store. Records of items no
+// longer listed but still in the data set are kept; records of items that are gone are dropped.
+// Saves nothing.
 std::optional<QString> writeSnapshot(ZRData &store, ZRM_ZRLogPtr &snapshot, int year, int month,
                                      const QString &note, const QList<EntryCategoryValue> &rows);
 

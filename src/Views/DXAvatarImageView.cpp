@@ -1,6 +1,7 @@
 #include "Views/DXAvatarImageView.h"
 
 #include "Views/ZRImages.h"
+#include "Views/ZRViewDrawing.h"
 
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -107,11 +108,8 @@ void DXAvatarImageView::paintEvent(QPaintEvent *)
         painter.drawPath(border);
     }
     paintHighlight(painter);
-    if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), radius, radius);
-    }
+    if (hasFocus())
+        zrdraw::drawFocusFrame(painter, *this, bounds, radius);
 }
 
 void DXAvatarImageView::mousePressEvent(QMouseEvent *event)

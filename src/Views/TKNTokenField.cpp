@@ -1,6 +1,7 @@
 #include "Views/TKNTokenField.h"
 
 #include "Views/ZRColorUtilities.h"
+#include "Views/ZRViewDrawing.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -215,11 +216,8 @@ void TKNTokenField::paintEvent(QPaintEvent *)
         painter.drawText(rects.at(i), Qt::AlignCenter, cell.stringValue);
     }
     // With the keyboard here and no token picked out, the whole field shows it.
-    if (hasFocus() && (m_selectedIndex < 0 || m_selectedIndex >= rects.size())) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 3, 3);
-    }
+    if (hasFocus() && (m_selectedIndex < 0 || m_selectedIndex >= rects.size()))
+        zrdraw::drawFocusFrame(painter, *this, rect(), 3, 1.5);
 }
 
 void TKNTokenField::clickedOnCell(int index)
@@ -247,18 +245,6 @@ void TKNTokenField::mousePressEvent(QMouseEvent *event)
     }
     event->accept();
     clickedOnCell(index);
-}
-
-void TKNTokenField::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void TKNTokenField::focusOutEvent(QFocusEvent *event)
-{
-    QWidget::focusOutEvent(event);
-    update();
 }
 
 void TKNTokenField::keyPressEvent(QKeyEvent *event)

@@ -1,6 +1,7 @@
 #include "Views/ZRImageButton.h"
 
 #include "Views/ZRImages.h"
+#include "Views/ZRViewDrawing.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -74,11 +75,8 @@ void ZRImageButton::paintEvent(QPaintEvent *)
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
-    }
+    if (hasFocus())
+        zrdraw::drawFocusFrame(painter, *this, rect(), 3);
 }
 
 void ZRImageButton::mousePressEvent(QMouseEvent *event)

@@ -147,10 +147,8 @@ void ZRSegmentedControl::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(frame);
 
-    if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), Corner, Corner);
-    }
+    if (hasFocus())
+        zrdraw::drawFocusFrame(painter, *this, rect(), Corner);
 }
 
 void ZRSegmentedControl::keyPressEvent(QKeyEvent *event)
@@ -170,18 +168,6 @@ void ZRSegmentedControl::keyPressEvent(QKeyEvent *event)
     m_selected = target;
     update();
     emit activated(target);
-}
-
-void ZRSegmentedControl::focusInEvent(QFocusEvent *event)
-{
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void ZRSegmentedControl::focusOutEvent(QFocusEvent *event)
-{
-    update();
-    QWidget::focusOutEvent(event);
 }
 
 void ZRSegmentedControl::mousePressEvent(QMouseEvent *event)

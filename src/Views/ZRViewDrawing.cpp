@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QWidget>
 #include <QtMath>
 
 #include <algorithm>
@@ -162,6 +163,17 @@ void drawShadow(QPainter &painter, const QPainterPath &path, const QColor &shado
     if (blurRadius > 0)
         boxBlur(image, boxRadius, 3);
     painter.drawImage(area.topLeft() + offset, image);
+}
+
+void drawFocusFrame(QPainter &painter, const QWidget &widget, const QRectF &bounds, qreal radius, qreal width)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(widget.palette().color(QPalette::Highlight), width));
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = width / 2;
+    painter.drawRoundedRect(bounds.adjusted(half, half, -half, -half), radius, radius);
+    painter.restore();
 }
 
 QFont sansFont(qreal pointSize, QFont::Weight weight)

@@ -11,6 +11,7 @@
 #include <QRectF>
 
 class QPainter;
+class QWidget;
 
 namespace zrdraw {
 
@@ -33,6 +34,10 @@ inline QRectF flippedRect(const QRectF &rect, qreal height)
 // `offset` (widget coordinates, y down), under whatever is painted next.
 void drawShadow(QPainter &painter, const QPainterPath &path, const QColor &shadowColor,
                 qreal blurRadius, const QPointF &offset);
+
+// The frame that shows a custom-painted control has the keyboard: the palette's highlight,
+// `width` wide, drawn just inside `bounds` with corners of `radius`. Leaves the painter as it was.
+void drawFocusFrame(QPainter &painter, const QWidget &widget, const QRectF &bounds, qreal radius, qreal width = 2);
 
 // The desktop's default sans-serif at a size in points (one point = one logical pixel).
 QFont sansFont(qreal pointSize, QFont::Weight weight = QFont::Normal);

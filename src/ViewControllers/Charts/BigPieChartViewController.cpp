@@ -165,7 +165,7 @@ void BigPieChartViewController::readNewestSnapshot()
 // while the data set is loading or could not be read, when its records say nothing.
 void BigPieChartViewController::dropFilterOfGoneRecords()
 {
-    if (!m_filter.isOn() || m_store.loadInProgress() || m_store.loadFailure())
+    if (!m_filter.isOn() || m_store.notLoadedReason())
         return;
     zrpie::ItemFilter kept = m_filter;
     {

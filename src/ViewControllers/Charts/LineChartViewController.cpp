@@ -650,7 +650,7 @@ void LineChartViewController::zrDataReFetchedHandler()
 // while the data set is loading or could not be read, when its records say nothing.
 void LineChartViewController::leaveChartOfGoneRecord()
 {
-    if (m_store.loadInProgress() || m_store.loadFailure())
+    if (m_store.notLoadedReason())
         return;
     QString key;
     {
