@@ -432,6 +432,24 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Lamp", "Map", "stove"}));
     }
 
+    void theEditorIsWalkedWithTabInTheOrderItShows()
+    {
+        addList("Camp", ids({"Tent", "stove"}));
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        QTest::mouseClick(screen.editButtonL, Qt::LeftButton);
+        PackingEditControl *edit = editor();
+        QVERIFY(edit);
+        // From the name down: the note, the items and their buttons, then Cancel and Save.
+        QList<QWidget *> reached{edit->nameCtl};
+        for (QWidget *w = edit->nameCtl->nextInFocusChain(); w != edit->nameCtl && reached.size() < 7;
+             w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(edit) && edit->isAncestorOf(w))
+                reached.append(w);
+        QCOMPARE(reached, (QList<QWidget *>{edit->nameCtl, edit->descCtl, edit->itemsTableView, edit->addItemsBtn,
+                                            edit->removeItemBtn, edit->cancelButton, edit->saveButton}));
+    }
+
     void theEditorChecksTheName_data()
     {
         QTest::addColumn<QString>("name");

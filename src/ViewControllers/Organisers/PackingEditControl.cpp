@@ -73,6 +73,12 @@ PackingEditControl::PackingEditControl(ZRData &store, QWidget *parent)
     root->insertWidget(at, itemsTableView, 1);
     root->insertLayout(at + 1, itemButtons);
     setMinimumHeight(440);
+    // Tab walks the form top down: the footer was made before the items that stand above it.
+    QWidget::setTabOrder(descCtl, itemsTableView);
+    QWidget::setTabOrder(itemsTableView, addItemsBtn);
+    QWidget::setTabOrder(addItemsBtn, removeItemBtn);
+    QWidget::setTabOrder(removeItemBtn, cancelButton);
+    QWidget::setTabOrder(cancelButton, saveButton);
 
     connect(addItemsBtn, &QPushButton::clicked, this, [this] { addItemsClick(addItemsBtn); });
     connect(removeItemBtn, &QPushButton::clicked, this, [this] { removetemsClick(); });
