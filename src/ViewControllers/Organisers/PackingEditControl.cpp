@@ -112,6 +112,11 @@ void PackingEditControl::writeRecord(const QString &name, const QString &desc, c
         if (!m_filledIDs.contains(itemID) && !ids.contains(itemID) && m_store.getInventoryFromID(itemID))
             ids.append(itemID);
     list.itemList = ids;
+    // The list now follows the table: a save tried again after a failed one starts from here, so
+    // an item taken off the table meanwhile is not taken for one put on the list elsewhere.
+    m_filledIDs.clear();
+    for (const QV_InventoryItemPtr &item : std::as_const(itemsArray))
+        m_filledIDs.insert(item->ID);
 }
 
 void PackingEditControl::willFill()
