@@ -1089,6 +1089,32 @@ private Q_SLOTS:
         QCOMPARE(items.itemDetails->tabs->selectedInventoryItem(), cell);
     }
 
+    // An item saved by an editor of another screen (the Tags or Locations screen) becomes the
+    // selected one here too; its row, the details and the tabs must all follow it. The tabs alone
+    // took it, so the row and the details showed one item while a document or entry added in
+    // the tabs went to another.
+    void anItemSavedOnAnotherScreenIsShownWholeOrNotAtAll()
+    {
+        auto ax = addItem("Ax", 1);
+        addItem("Bell", 2);
+        auto cup = addItem("Cup", 3);
+        InventoryViewController &items = screen();
+        clickRow(0);
+        QCOMPARE(items.selectedInventoryItem, ax);
+
+        cup->Name = "Cup and saucer";
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        ZRNotificationCenter::postNotification(ZRNotification::AssetCategorySave, QVariant::fromValue(cup));
+        QCoreApplication::processEvents();
+
+        const auto selectedRows = items.tableViewA->selectionModel()->selectedRows();
+        QCOMPARE(selectedRows.size(), 1);
+        const QV_InventoryItemPtr rowItem = items.getInventoryItemInRow(selectedRows.first().row());
+        QCOMPARE(items.selectedInventoryItem, rowItem);
+        QCOMPARE(items.itemDetails->detailPanel->nameCtl->text(), rowItem->Name);
+        QCOMPARE(items.itemDetails->tabs->selectedInventoryItem(), rowItem);
+    }
+
     // The screen waits for a saved item's row to select it again; when that item is gone before
     // its row came (deleted elsewhere, Delete All), the screen must not go on showing it.
     void aSavedItemThatIsGoneIsNotShownOn_data()
