@@ -184,6 +184,13 @@ void InventoryViewController::zrDataReFetchedHandler()
 {
     // Pictures may have been written anew under their old names: check them as rows come back.
     ZRThumbnailCache::shared().invalidateAll();
+    // The records the filter box offers may have gone (a restore, Delete All): a choice of one
+    // that went no longer narrows the list. The reload below shows what the box lets through.
+    {
+        const QSignalBlocker quiet(itemFilterBox);
+        itemFilterBox->refreshFilteringMenus();
+    }
+    applyItemFilters();
     reloadData();
 }
 

@@ -330,6 +330,19 @@ void ZRItemFilterBox::setTokens(const ZRRecordList<ZRM_Tags> &tags)
 
 void ZRItemFilterBox::setFilteringMenus()
 {
+    if (rebuildFilteringMenus())
+        showFilterBox(true, false);
+    Q_EMIT filtersRebuilt();
+}
+
+void ZRItemFilterBox::refreshFilteringMenus()
+{
+    rebuildFilteringMenus();
+    Q_EMIT filtersRebuilt();
+}
+
+bool ZRItemFilterBox::rebuildFilteringMenus()
+{
     readStoredFilters();
     bool active = false;
     const ZRM_Model empty;
@@ -368,13 +381,8 @@ void ZRItemFilterBox::setFilteringMenus()
     filterCollectionID = idOf(filterCollectionRow);
     filterLocationID = idOf(filterLocationRow);
 
-    if (active) {
-        filterClearBtn->show();
-        showFilterBox(true, false);
-    } else {
-        filterClearBtn->hide();
-    }
-    Q_EMIT filtersRebuilt();
+    filterClearBtn->setVisible(active);
+    return active;
 }
 
 void ZRItemFilterBox::setClearButtonVisibility()
