@@ -1196,6 +1196,44 @@ private Q_SLOTS:
         QVERIFY(items.hasSelectedRecordA);
     }
 
+    // The item editor opened from the bar's Edit button and the value history open at the
+    // selected item's row: scrolled out of sight, that row is brought back, or the popover stood
+    // apart from the list with its arrow pointing at nothing.
+    void popoversAtTheSelectedRowBringItIntoView()
+    {
+        installFakeEditor();
+        for (int i = 0; i < 40; ++i)
+            addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), i + 1);
+        m_screen = std::make_unique<InventoryViewController>(store());
+        m_screen->resize(1100, 500);
+        m_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+        InventoryViewController &items = *m_screen;
+        auto *table = items.tableViewA;
+        clickRow(2);
+        auto pointsAtTheRow = [&](KWTPopover *popover) {
+            const QRect shown = table->visualRect(table->model()->index(2, 0));
+            const QRectF onScreen(QPointF(table->viewport()->mapToGlobal(shown.topLeft())), QSizeF(shown.size()));
+            return table->viewport()->rect().contains(shown)
+                && popover->backgroundView()->screenOriginRect() == onScreen;
+        };
+
+        table->scrollToBottom();
+        QCoreApplication::processEvents();
+        QVERIFY(!table->viewport()->rect().intersects(table->visualRect(table->model()->index(2, 0))));
+        items.categoryEditClickHandler(items.editButtonA);
+        QVERIFY(items.KWTEditCategoryPopover() && items.KWTEditCategoryPopover()->isShown());
+        QVERIFY(pointsAtTheRow(items.KWTEditCategoryPopover()));
+        items.KWTEditCategoryPopover()->close();
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+
+        table->scrollToBottom();
+        QCoreApplication::processEvents();
+        items.showAssetLogs();
+        QVERIFY(items.categoryLogPopover() && items.categoryLogPopover()->isShown());
+        QVERIFY(pointsAtTheRow(items.categoryLogPopover()));
+    }
+
     void anItemDeletedElsewhereIsNoLongerActedOn()
     {
         addItem("Ax", 1);
