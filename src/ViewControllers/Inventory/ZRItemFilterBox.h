@@ -95,6 +95,8 @@ public:
     // The same rebuild for records changed under the box (a restore, Delete All): a choice of a
     // record that went is dropped; the box stays open or closed as it is.
     void refreshFilteringMenus();
+    // Whether a choice of the box names a record the data set no longer holds.
+    bool choosesGoneRecord() const;
     // Writes the five IDs (a null ID removes its key) and synchronises the settings.
     void storeFilters();
     // Takes the four single IDs from the chosen records, and shows the clear button while any
