@@ -3,6 +3,7 @@
 // (and a failed save that keeps the popover open), the switches, and the Settings button.
 
 #include "App/AppDelegate.h"
+#include "App/PasswordOverlayWindowController.h"
 #include "App/ZRKeychain.h"
 #include "App/ZRLockPasswords.h"
 #include "App/ZRMainWindow.h"
@@ -272,6 +273,38 @@ private Q_SLOTS:
         QCOMPARE(form->errorCtl->text(), QString("The secret store is locked."));
         QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), QString("old"));
         QVERIFY(ZRLockPasswords::readLockState().locks());
+    }
+
+    // Whatever password the form takes, pasted whole into the lock screen, opens it: a long one
+    // (a passphrase from a password manager) as well as one in other scripts.
+    void everyPasswordTheFormStoresOpensTheLock_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("other scripts") << QString("ключ 鍵 🔑 مفتاح");
+        QTest::newRow("longer than a line edit holds") << QString("Passphrase ").repeated(4000);
+        QTest::newRow("long in letters of two units") << QString("🔑").repeated(20000);
+    }
+    void everyPasswordTheFormStoresOpensTheLock()
+    {
+        QFETCH(QString, password);
+        ZRSettingsViewController *form = openForm();
+        click(form->pwdCheck);
+        form->passwordCtl->insert(password);
+        form->password2Ctl->insert(password);
+        form->hintCtl->insert("the long one");
+        click(form->saveButton);
+        QCOMPARE(form->errorCtl->text(), QString("Password information saved successfully."));
+        QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), password);
+        KAVLO_TRY_VERIFY(!m_popover->isShown());
+
+        PasswordOverlayWindowController screen;
+        screen.setLockState(ZRLockPasswords::readLockState());
+        QList<bool> told;
+        screen.completion = [&](bool right) { told << right; };
+        screen.setFocusOnPasswordField();
+        screen.pwdEditCtl->insert(password);
+        screen.unlockBtnPress();
+        KAVLO_TRY_COMPARE(told, QList<bool>{true});
     }
 
     // A desktop without a secret store: every keyring call fails. With no lock ever set, Save
