@@ -11,8 +11,10 @@
 #include "Model/ZRData.h"
 #include "ScreenFixture.h"
 #include "ShellFixture.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemDetailPanel.h"
 #include "ViewControllers/Reports/ReportsViewController.h"
@@ -501,6 +503,31 @@ private Q_SLOTS:
         m_popover->close();
         KAVLO_TRY_COMPARE(readJson(dataFile()).value("custom_b").toString(), QString("Shelf"));
         KAVLO_TRY_COMPARE(field->label(1), QString("B - Shelf"));
+    }
+
+    // The item editor names the custom fields and the weight unit as they were typed here, also
+    // when they read like markup; "<u>Insured</u> value" showed as an underlined "Insured value".
+    void itemEditorShowsTheLabelsAsTyped()
+    {
+        m_store->appData = std::make_shared<ZRM_Model>();
+        m_store->appData->assetscat.makePresent();
+        QDir().mkpath(m_store->dataFolder());
+        const QV_InventoryItemPtr item = m_store->insertNewAssetCategory("Kettlebell", "Cast iron");
+        const QString label = "<u>Insured</u> value";
+        const QString unit = "<small>st";
+        ZRSettingsViewController *form = openForm();
+        form->cAName->selectAll();
+        QTest::keyClicks(form->cAName, label);
+        form->weightUnit->selectAll();
+        QTest::keyClicks(form->weightUnit, unit);
+        m_popover->close();
+        KAVLO_TRY_COMPARE(readJson(dataFile()).value("weight_unit").toString(), unit);
+
+        EditAssetCategoryViewController editor(*m_store);
+        editor.setAssetRecord(item);
+        editor.setValues();
+        QCOMPARE(kavlo::test::shownText(editor.aFieldName), label);
+        QCOMPARE(kavlo::test::shownText(editor.weightUnitLabel), unit);
     }
 
     // A save that fails used to flash its message just before the popover closed.
