@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -223,9 +224,17 @@ void ZRTableReportPrintView::drawPageContent(QPainter &painter, int page) const
             drawRow(painter, i);
     if (m_totalPosition && m_totalPosition->page == page) {
         const double yt = m_totalPosition->y;
-        baselineText(painter, totalLabelX(), yt, kThirdWidth, QStringLiteral("Total value:"), ZRReportStyle::ListTotal,
-                     titles());
-        baselineText(painter, valueColumnX(), yt, kValueWidth, totalText(), ZRReportStyle::ListTotal, titles());
+        // An amount too wide for the value column (many digits, a currency written with letters)
+        // reaches left over the label's free part, and the label ends before it, so neither is cut.
+        const QString label = QStringLiteral("Total value:");
+        const QString amount = totalText();
+        const QFontMetricsF metrics(font(ZRReportStyle::ListTotal), painter.device());
+        const double columnEnd = valueColumnX() + kValueWidth;
+        const double room = columnEnd - kHeaderStartX - std::ceil(metrics.horizontalAdvance(label)) - kColumnSpacing;
+        const double amountWidth = std::min(std::max(kValueWidth, std::ceil(metrics.horizontalAdvance(amount))), room);
+        const double labelEnd = std::min(totalLabelX() + kThirdWidth, columnEnd - amountWidth - kColumnSpacing);
+        baselineText(painter, labelEnd - kThirdWidth, yt, kThirdWidth, label, ZRReportStyle::ListTotal, titles());
+        baselineText(painter, columnEnd - amountWidth, yt, amountWidth, amount, ZRReportStyle::ListTotal, titles());
     }
 }
 
