@@ -286,6 +286,7 @@ void EditAssetCategoryViewController::buildForm()
     weight = zrFormField(QStringLiteral("weight"), details);
     weightUnitLabel = new QLabel(details);
     weightUnitLabel->setObjectName(QStringLiteral("weightUnitLabel"));
+    weightUnitLabel->setTextFormat(Qt::PlainText); // the unit as typed in the settings
     materialType = zrFormField(QStringLiteral("materialType"), details);
     condition = zrFormField(QStringLiteral("condition"), details);
     make = zrFormField(QStringLiteral("make"), details);
