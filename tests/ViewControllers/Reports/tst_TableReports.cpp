@@ -202,6 +202,42 @@ private slots:
                  qPrintable(text));
     }
 
+    // A total wider than the value column (twelve digits of dollars; as many as rupiah or dong
+    // reach with nine) is printed whole, and "Total value:" still stands clear before it, with
+    // every column choice.
+    void longTotalIsWholeBesideItsLabel_data()
+    {
+        QTest::addColumn<ZRTableReportColumns>("columns");
+        QTest::newRow("all") << allColumns();
+        QTest::newRow("no third column") << ZRTableReportColumns{false, false, false, true};
+    }
+    void longTotalIsWholeBesideItsLabel()
+    {
+        QFETCH(ZRTableReportColumns, columns);
+        WarrantyFixture data;
+        data.camera->purchasePrice = 123456789012.0;
+        data.lens->purchasePrice = 0;
+        data.radio->purchasePrice = 0;
+        const auto report = data.report(false, 0, true, {}, columns);
+        const QString amount = QStringLiteral("$123,456,789,012");
+        QCOMPARE(report->totalText(), amount);
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/long-total.pdf");
+        QVERIFY(!zrreport::writePdf(*report, path, QStringLiteral("long total")));
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        const QString text = document.getAllText(0).text();
+        QVERIFY2(text.contains(amount) && !text.contains(QChar(0x2026)), qPrintable(text));
+        const auto boxOf = [&](const QString &part) {
+            return document.getSelectionAtIndex(0, static_cast<int>(text.indexOf(part)), static_cast<int>(part.size()))
+                .boundingRectangle();
+        };
+        const QRectF label = boxOf(QStringLiteral("Total value:"));
+        const QRectF total = boxOf(amount);
+        QVERIFY2(label.right() < total.left(), qPrintable(QStringLiteral("%1 %2").arg(label.right()).arg(total.left())));
+        QVERIFY(label.left() >= 0);
+        QVERIFY(total.right() <= document.pagePointSize(0).width());
+    }
+
     // The table's one-line cells keep the words of a text with a line break apart.
     void lineBreaksInCellsKeepTheWordsApart()
     {

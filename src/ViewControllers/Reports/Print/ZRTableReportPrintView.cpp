@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,7 +47,7 @@ void baselineText(QPainter &painter, double x, double y, double width, const QSt
 {
     if (text.isEmpty() || width <= 0)
         return;
-    const QFont font = ZRReportPrintView::font(style);
+    const QFont font = ZRReportPrintView::font(style, text);
     painter.setFont(font);
     painter.setPen(ZRReportPrintView::color(style, titles));
     const QFontMetricsF metrics(font, painter.device());
@@ -63,7 +64,7 @@ void boxedText(QPainter &painter, const QRectF &box, const QString &text, ZRRepo
 {
     const int visible = std::max(1, static_cast<int>(box.height() / ZRReportPrintView::metrics(style).height()));
     const ZRReportParagraph paragraph = ZRReportPrintView::wrapParagraph(text, style, box.width(), visible);
-    painter.setFont(ZRReportPrintView::font(style));
+    painter.setFont(ZRReportPrintView::font(style, text));
     painter.setPen(ZRReportPrintView::color(style, titles));
     for (qsizetype i = 0; i < paragraph.lines.size(); ++i)
         painter.drawText(QPointF(box.x(), box.y() + paragraph.ascent + i * paragraph.lineHeight), paragraph.lines[i]);
@@ -77,7 +78,7 @@ void clippedText(QPainter &painter, const QRectF &box, const QString &text, ZRRe
         return;
     painter.save();
     painter.setClipRect(box);
-    painter.setFont(ZRReportPrintView::font(style));
+    painter.setFont(ZRReportPrintView::font(style, text));
     painter.setPen(ZRReportPrintView::color(style, titles));
     painter.drawText(box, static_cast<int>(ZRReportPrintView::alignment(style) | Qt::AlignTop | Qt::TextWordWrap),
                      text);
@@ -223,9 +224,19 @@ void ZRTableReportPrintView::drawPageContent(QPainter &painter, int page) const
             drawRow(painter, i);
     if (m_totalPosition && m_totalPosition->page == page) {
         const double yt = m_totalPosition->y;
-        baselineText(painter, totalLabelX(), yt, kThirdWidth, QStringLiteral("Total value:"), ZRReportStyle::ListTotal,
-                     titles());
-        baselineText(painter, valueColumnX(), yt, kValueWidth, totalText(), ZRReportStyle::ListTotal, titles());
+        // An amount too wide for the value column (many digits, a currency written with letters)
+        // reaches left over the label's free part, and the label ends before it, so neither is cut.
+        const QString label = QStringLiteral("Total value:");
+        const QString amount = totalText();
+        const auto widthOf = [&](const QString &text) {
+            return std::ceil(QFontMetricsF(font(ZRReportStyle::ListTotal, text), painter.device()).horizontalAdvance(text));
+        };
+        const double columnEnd = valueColumnX() + kValueWidth;
+        const double room = columnEnd - kHeaderStartX - widthOf(label) - kColumnSpacing;
+        const double amountWidth = std::min(std::max(kValueWidth, widthOf(amount)), room);
+        const double labelEnd = std::min(totalLabelX() + kThirdWidth, columnEnd - amountWidth - kColumnSpacing);
+        baselineText(painter, labelEnd - kThirdWidth, yt, kThirdWidth, label, ZRReportStyle::ListTotal, titles());
+        baselineText(painter, columnEnd - amountWidth, yt, amountWidth, amount, ZRReportStyle::ListTotal, titles());
     }
 }
 
