@@ -349,6 +349,41 @@ private Q_SLOTS:
             QCOMPARE(editor->assetRecords.at(row).categoryValue, before.at(row).categoryValue);
     }
 
+    // Without a mouse: Tab from the buttons into a row's field, a value typed there and Tab again
+    // take the value into that row and move on to the next one.
+    void aValueTypedInARowReachedWithTabIsTaken()
+    {
+        addShelves(4);
+        Host host;
+        std::unique_ptr<KWTPopover> popover;
+        ZREntryViewController *editor = openNewEditor(host, popover);
+        QVERIFY(editor);
+        const QList<EntryCategoryValue> before = editor->assetRecords;
+        editor->saveButton->setFocus(Qt::OtherFocusReason);
+        KAVLO_TRY_VERIFY(editor->saveButton->hasFocus());
+        QLineEdit *field = nullptr;
+        for (int presses = 0; presses < 4 && !field; ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            if (field && editor->assetsTableView->rowForView(field) < 0)
+                field = nullptr;
+        }
+        QVERIFY2(field, "Tab reaches no row's value field");
+        const int row = editor->assetsTableView->rowForView(field);
+        QVERIFY(row + 1 < editor->assetRecords.size());
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("777"));
+        QTest::keyClick(field, Qt::Key_Tab);
+
+        QCOMPARE(editor->assetRecords.at(row).categoryValue, 777.0);
+        auto *next = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(next);
+        QCOMPARE(editor->assetsTableView->rowForView(next), row + 1);
+        for (int other = 0; other < editor->assetRecords.size(); ++other)
+            if (other != row)
+                QCOMPARE(editor->assetRecords.at(other).categoryValue, before.at(other).categoryValue);
+    }
+
     // Return in the last row (and Shift-Tab in the first) stays in that row: typing again there
     // corrects that row's value, and no field of another row takes the keys.
     void returnInTheLastRowStaysInIt()
