@@ -410,6 +410,28 @@ private Q_SLOTS:
             QCOMPARE(editor->assetRecords.at(row).categoryValue, before.at(row).categoryValue);
     }
 
+    // Tab in the last row goes on to the note, so the keyboard gets from the values to Save; Return
+    // there (above) stays in the row.
+    void tabInTheLastRowGoesOnToTheNoteAndSave()
+    {
+        Host host;
+        std::unique_ptr<KWTPopover> popover;
+        ZREntryViewController *editor = openNewEditor(host, popover);
+        QVERIFY(editor);
+        const int last = int(editor->assetRecords.size()) - 1;
+        typeValue(editor, last, QStringLiteral("75"), Qt::Key_Tab);
+        QCOMPARE(editor->assetRecords.at(last).categoryValue, 75.0);
+        KAVLO_TRY_VERIFY(editor->noteLabel->hasFocus());
+
+        QTest::keyClicks(editor->noteLabel, QStringLiteral("By keyboard"));
+        QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
+        QTest::keyClick(editor->noteLabel, Qt::Key_Return);
+        KAVLO_TRY_COMPARE(finished.size(), 1);
+        const QJsonObject saved = savedLogs().at(0).toObject();
+        QCOMPARE(saved.value("note").toString(), QStringLiteral("By keyboard"));
+        QCOMPARE(saved.value("assets").toDouble(), 1300.0 + 75 + 40);
+    }
+
     // Tab from the last row in sight: the next row, out of sight, takes no editing, and the value
     // just typed must not take the keys typed next ("1,000" then "955" is not 1,000,955).
     void tabPastTheRowsInSightLeavesTheValueAlone()
