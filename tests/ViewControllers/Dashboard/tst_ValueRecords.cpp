@@ -655,6 +655,23 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(!table->KWTCategoryWarningPopover || !table->KWTCategoryWarningPopover->isShown());
     }
 
+    // Tab from the table goes through the bar's buttons as they stand: Edit, Add, then Delete.
+    void tabFromTheTableReachesTheBarButtonsLeftToRight()
+    {
+        for (const ZRValueLogTableTraits &traits : {ZRValueLogTableTraits::dashboard, ZRValueLogTableTraits::valueLogScreen}) {
+            Host host;
+            auto *table = shownTable(host, traits, QRect(20, 20, 600, 400));
+            QVERIFY(table);
+            QVERIFY(table->editButton->x() < table->addButton->x() && table->addButton->x() < table->deleteButton->x());
+            QList<QWidget *> reached;
+            for (QWidget *w = table->tableView->nextInFocusChain(); w != table->tableView && reached.size() < 3;
+                 w = w->nextInFocusChain())
+                if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(table))
+                    reached.append(w);
+            QCOMPARE(reached, (QList<QWidget *>{table->editButton, table->addButton, table->deleteButton}));
+        }
+    }
+
     void deleteAsksAndOnlyTheConfirmedSnapshotGoes()
     {
         addSnapshot(2024, 5, 100, 0, {});
