@@ -202,6 +202,20 @@ void ZRData::adoptLoadedModel(ZRM_ModelPtr model)
         item->tags.makePresent();
         item->documentList.makePresent();
     }
+    // A record read without an ID (a file written by hand or by another program) could be named
+    // by no other record: a tag, room or document chosen for it, or its editor looking for it
+    // again, would find nothing. It gets the ID it would have had from the start.
+    auto giveIDs = [](const auto &...lists) {
+        auto give = [](const auto &list) {
+            for (const auto &record : list)
+                if (record->ID.isNull())
+                    record->ID = GetUUID();
+        };
+        (give(lists), ...);
+    };
+    giveIDs(model->assetscat, model->tags, model->rooms, model->collections, model->locationsArray,
+            model->documentsArray, model->journal, model->events, model->documents, model->contacts, model->loans,
+            model->trips, model->packing);
     model->locationsArray.makePresent();
     model->documentsArray.makePresent();
     // Files waiting for the old data set's save are no business of the new one.

@@ -26,6 +26,8 @@ inline QLabel *zrFormTitle(QWidget *parent)
 inline QLabel *zrFormCaption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    // A caption can be the user's own words (a custom field's label): never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }

@@ -2,6 +2,8 @@
 
 #include <QStyleOptionFrame>
 
+#include <limits>
+
 QRectF ZR_VerticallyCenteredTextFieldCell::drawingRectForBounds(const QRectF &standardRect, qreal cellHeight) const
 {
     QRectF rect = standardRect;
@@ -18,6 +20,9 @@ QRectF ZR_VerticallyCenteredTextFieldCell::drawingRectForBounds(const QRectF &st
 ZR_SecureTextField::ZR_SecureTextField(QWidget *parent) : QLineEdit(parent)
 {
     setEchoMode(QLineEdit::Password);
+    // Any password the settings store must fit whole: cut at the line edit's own limit (32767
+    // characters), a long one pasted here would never match.
+    setMaxLength(std::numeric_limits<int>::max());
     // Qt's field centres its text vertically itself, as the centring cell does.
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     customize();

@@ -3,6 +3,7 @@
 // (and a failed save that keeps the popover open), the switches, and the Settings button.
 
 #include "App/AppDelegate.h"
+#include "App/PasswordOverlayWindowController.h"
 #include "App/ZRKeychain.h"
 #include "App/ZRLockPasswords.h"
 #include "App/ZRMainWindow.h"
@@ -10,8 +11,10 @@
 #include "Model/ZRData.h"
 #include "ScreenFixture.h"
 #include "ShellFixture.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemDetailPanel.h"
 #include "ViewControllers/Reports/ReportsViewController.h"
@@ -274,6 +277,38 @@ private Q_SLOTS:
         QVERIFY(ZRLockPasswords::readLockState().locks());
     }
 
+    // Whatever password the form takes, pasted whole into the lock screen, opens it: a long one
+    // (a passphrase from a password manager) as well as one in other scripts.
+    void everyPasswordTheFormStoresOpensTheLock_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("other scripts") << QString("ключ 鍵 🔑 مفتاح");
+        QTest::newRow("longer than a line edit holds") << QString("Passphrase ").repeated(4000);
+        QTest::newRow("long in letters of two units") << QString("🔑").repeated(20000);
+    }
+    void everyPasswordTheFormStoresOpensTheLock()
+    {
+        QFETCH(QString, password);
+        ZRSettingsViewController *form = openForm();
+        click(form->pwdCheck);
+        form->passwordCtl->insert(password);
+        form->password2Ctl->insert(password);
+        form->hintCtl->insert("the long one");
+        click(form->saveButton);
+        QCOMPARE(form->errorCtl->text(), QString("Password information saved successfully."));
+        QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), password);
+        KAVLO_TRY_VERIFY(!m_popover->isShown());
+
+        PasswordOverlayWindowController screen;
+        screen.setLockState(ZRLockPasswords::readLockState());
+        QList<bool> told;
+        screen.completion = [&](bool right) { told << right; };
+        screen.setFocusOnPasswordField();
+        screen.pwdEditCtl->insert(password);
+        screen.unlockBtnPress();
+        KAVLO_TRY_COMPARE(told, QList<bool>{true});
+    }
+
     // A desktop without a secret store: every keyring call fails. With no lock ever set, Save
     // leaves the keyring alone and the labels reach the data file.
     void withoutAKeyringTheLabelsStillSave()
@@ -468,6 +503,31 @@ private Q_SLOTS:
         m_popover->close();
         KAVLO_TRY_COMPARE(readJson(dataFile()).value("custom_b").toString(), QString("Shelf"));
         KAVLO_TRY_COMPARE(field->label(1), QString("B - Shelf"));
+    }
+
+    // The item editor names the custom fields and the weight unit as they were typed here, also
+    // when they read like markup; "<u>Insured</u> value" showed as an underlined "Insured value".
+    void itemEditorShowsTheLabelsAsTyped()
+    {
+        m_store->appData = std::make_shared<ZRM_Model>();
+        m_store->appData->assetscat.makePresent();
+        QDir().mkpath(m_store->dataFolder());
+        const QV_InventoryItemPtr item = m_store->insertNewAssetCategory("Kettlebell", "Cast iron");
+        const QString label = "<u>Insured</u> value";
+        const QString unit = "<small>st";
+        ZRSettingsViewController *form = openForm();
+        form->cAName->selectAll();
+        QTest::keyClicks(form->cAName, label);
+        form->weightUnit->selectAll();
+        QTest::keyClicks(form->weightUnit, unit);
+        m_popover->close();
+        KAVLO_TRY_COMPARE(readJson(dataFile()).value("weight_unit").toString(), unit);
+
+        EditAssetCategoryViewController editor(*m_store);
+        editor.setAssetRecord(item);
+        editor.setValues();
+        QCOMPARE(kavlo::test::shownText(editor.aFieldName), label);
+        QCOMPARE(kavlo::test::shownText(editor.weightUnitLabel), unit);
     }
 
     // A save that fails used to flash its message just before the popover closed.

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -166,6 +167,53 @@ TEST_F(StoreFixture, DocumentPathsAlreadyInThisDataFolderAreKeptAndLookAlikesReR
         EXPECT_EQ(docs[i]->path, cases[i].loaded) << cases[i].stored.toStdString();
         EXPECT_EQ(docs[i]->thumbnail, cases[i].loaded) << cases[i].stored.toStdString();
     }
+}
+
+// A data file written by hand or by another program may leave a record's ID out. No other record
+// could name it then: a tag given to an item, a room chosen for it, an item's journal entry or
+// document would each be saved naming nothing, and an editor could not find its record again.
+TEST_F(StoreFixture, RecordsReadWithoutAnIdAreGivenOneAndOthersKeepTheirs)
+{
+    writeDataFile(R"({"a_cat":[{"name":"No ID"},{"ID":null,"name":"Null ID"},{"ID":"","name":"Empty ID"},
+        {"ID":"I1","name":"Kept"}],"tags":[{"name":"t"}],"rooms":[{"name":"r"}],"collections":[{"name":"c"}],
+        "locations":[{"name":"l"}],"documents":[{"name":"legacy"}],"journal":[{"name":"j"}],"events":[{"name":"e"}],
+        "documentsarray":[{"name":"d"}],"contacts":[{"name":"p"}],"loans":[{"name":"o"}],"trips":[{"name":"x"}],
+        "packing":[{"name":"k"}],"zr_logs":[]})");
+    ASSERT_FALSE(store->getApplicationData().has_value());
+    const ZRM_Model &data = *store->appData;
+    QStringList given;
+    auto collect = [&given](const auto &list) {
+        ASSERT_FALSE(list.isEmpty());
+        given << list.first()->ID;
+    };
+    collect(data.tags);
+    collect(data.rooms);
+    collect(data.collections);
+    collect(data.locationsArray);
+    collect(data.documentsArray);
+    collect(data.journal);
+    collect(data.events);
+    collect(data.documents);
+    collect(data.contacts);
+    collect(data.loans);
+    collect(data.trips);
+    collect(data.packing);
+    ASSERT_EQ(data.assetscat.size(), 4);
+    given << data.assetscat[0]->ID << data.assetscat[1]->ID;
+    const QRegularExpression uuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    for (const QString &ID : std::as_const(given))
+        EXPECT_TRUE(uuid.match(ID).hasMatch()) << ID.toStdString();
+    EXPECT_EQ(QSet<QString>(given.cbegin(), given.cend()).size(), given.size());
+    // An ID that is there, even an empty one, is the record's own.
+    EXPECT_EQ(data.assetscat[2]->ID, "");
+    EXPECT_EQ(data.assetscat[3]->ID, "I1");
+    EXPECT_EQ(store->getInventoryFromID(data.assetscat[0]->ID), data.assetscat[0]);
+
+    ASSERT_FALSE(store->saveData(false).has_value());
+    ZRData reread(folder);
+    ASSERT_FALSE(reread.getApplicationData().has_value());
+    EXPECT_EQ(reread.appData->assetscat[1]->ID, data.assetscat[1]->ID);
+    EXPECT_EQ(reread.appData->tags[0]->ID, data.tags[0]->ID);
 }
 
 TEST_F(StoreFixture, SnapshotsAreSortedNewestFirstAndChartOldestFirst)

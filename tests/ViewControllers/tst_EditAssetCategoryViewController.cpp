@@ -201,6 +201,8 @@ private Q_SLOTS:
     void refusedInputChangesNothing();
     void failedWriteShowsStoreMessageAndPostsNothing();
     void itemDeletedWhileOpenIsNotSavedInto();
+    void itemOfASharedOrMissingIdIsSavedIntoItself_data();
+    void itemOfASharedOrMissingIdIsSavedIntoItself();
     void cancelClosesThePopover();
     void givingUpAfterAFailedWriteTakesTheChangeBack();
     void itemsScreenOpensTheEditorAndClosesItAfterSave();
@@ -870,6 +872,34 @@ void TestEditAssetCategoryViewController::itemDeletedWhileOpenIsNotSavedInto()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("Reading lamp"));
     }
+}
+
+// A data file written by hand or by another program may give two items one ID, or an item none:
+// Save must still write into the item the editor shows, not into another or nowhere.
+void TestEditAssetCategoryViewController::itemOfASharedOrMissingIdIsSavedIntoItself_data()
+{
+    QTest::addColumn<QString>("espressoID");
+    QTest::newRow("the lamp's ID") << QString();
+    QTest::newRow("no ID") << QStringLiteral("none");
+}
+
+void TestEditAssetCategoryViewController::itemOfASharedOrMissingIdIsSavedIntoItself()
+{
+    QFETCH(QString, espressoID);
+    Sample sample;
+    sample.espresso->ID = espressoID.isEmpty() ? sample.lamp->ID : QString();
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    retype(e->categoryNameCtl, QStringLiteral("Espresso machine II"));
+    kavlo::test::PostRecorder spy;
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    QVERIFY(kavlo::test::backgroundWorkDone(e));
+    QVERIFY2(e->errorLabel->isHidden(), qPrintable(e->errorLabel->text()));
+    QCOMPARE(sample.espresso->Name, QStringLiteral("Espresso machine II"));
+    QCOMPARE(sample.lamp->Name, QStringLiteral("Lamp"));
+    QCOMPARE(sample.lamp->desc, QStringLiteral("Desk lamp"));
+    QCOMPARE(ZRData::shared().appData->assetscat.size(), 2);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
 }
 
 void TestEditAssetCategoryViewController::cancelClosesThePopover()

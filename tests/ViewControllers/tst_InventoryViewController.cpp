@@ -1089,6 +1089,32 @@ private Q_SLOTS:
         QCOMPARE(items.itemDetails->tabs->selectedInventoryItem(), cell);
     }
 
+    // An item saved by an editor of another screen (the Tags or Locations screen) becomes the
+    // selected one here too; its row, the details and the tabs must all follow it. The tabs alone
+    // took it, so the row and the details showed one item while a document or entry added in
+    // the tabs went to another.
+    void anItemSavedOnAnotherScreenIsShownWholeOrNotAtAll()
+    {
+        auto ax = addItem("Ax", 1);
+        addItem("Bell", 2);
+        auto cup = addItem("Cup", 3);
+        InventoryViewController &items = screen();
+        clickRow(0);
+        QCOMPARE(items.selectedInventoryItem, ax);
+
+        cup->Name = "Cup and saucer";
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        ZRNotificationCenter::postNotification(ZRNotification::AssetCategorySave, QVariant::fromValue(cup));
+        QCoreApplication::processEvents();
+
+        const auto selectedRows = items.tableViewA->selectionModel()->selectedRows();
+        QCOMPARE(selectedRows.size(), 1);
+        const QV_InventoryItemPtr rowItem = items.getInventoryItemInRow(selectedRows.first().row());
+        QCOMPARE(items.selectedInventoryItem, rowItem);
+        QCOMPARE(items.itemDetails->detailPanel->nameCtl->text(), rowItem->Name);
+        QCOMPARE(items.itemDetails->tabs->selectedInventoryItem(), rowItem);
+    }
+
     // The screen waits for a saved item's row to select it again; when that item is gone before
     // its row came (deleted elsewhere, Delete All), the screen must not go on showing it.
     void aSavedItemThatIsGoneIsNotShownOn_data()
@@ -1168,6 +1194,44 @@ private Q_SLOTS:
         QCOMPARE(selectedRow(), 37);
         QCOMPARE(items.selectedInventoryItem, chosen);
         QVERIFY(items.hasSelectedRecordA);
+    }
+
+    // The item editor opened from the bar's Edit button and the value history open at the
+    // selected item's row: scrolled out of sight, that row is brought back, or the popover stood
+    // apart from the list with its arrow pointing at nothing.
+    void popoversAtTheSelectedRowBringItIntoView()
+    {
+        installFakeEditor();
+        for (int i = 0; i < 40; ++i)
+            addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), i + 1);
+        m_screen = std::make_unique<InventoryViewController>(store());
+        m_screen->resize(1100, 500);
+        m_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+        InventoryViewController &items = *m_screen;
+        auto *table = items.tableViewA;
+        clickRow(2);
+        auto pointsAtTheRow = [&](KWTPopover *popover) {
+            const QRect shown = table->visualRect(table->model()->index(2, 0));
+            const QRectF onScreen(QPointF(table->viewport()->mapToGlobal(shown.topLeft())), QSizeF(shown.size()));
+            return table->viewport()->rect().contains(shown)
+                && popover->backgroundView()->screenOriginRect() == onScreen;
+        };
+
+        table->scrollToBottom();
+        QCoreApplication::processEvents();
+        QVERIFY(!table->viewport()->rect().intersects(table->visualRect(table->model()->index(2, 0))));
+        items.categoryEditClickHandler(items.editButtonA);
+        QVERIFY(items.KWTEditCategoryPopover() && items.KWTEditCategoryPopover()->isShown());
+        QVERIFY(pointsAtTheRow(items.KWTEditCategoryPopover()));
+        items.KWTEditCategoryPopover()->close();
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+
+        table->scrollToBottom();
+        QCoreApplication::processEvents();
+        items.showAssetLogs();
+        QVERIFY(items.categoryLogPopover() && items.categoryLogPopover()->isShown());
+        QVERIFY(pointsAtTheRow(items.categoryLogPopover()));
     }
 
     void anItemDeletedElsewhereIsNoLongerActedOn()

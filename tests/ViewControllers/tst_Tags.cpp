@@ -249,6 +249,33 @@ private Q_SLOTS:
         }
     }
 
+    // The same for a record that goes while the screen shows (a restore, Delete All): the box
+    // went on showing it chosen and narrowing the items by it, and offered it in its pop-up.
+    void aChosenRecordThatGoesWhileShownNarrowsNothing()
+    {
+        const auto fragile = addTag("Fragile");
+        auto kitchen = std::make_shared<ZRM_Rooms>();
+        kitchen->ID = "ROOM-KITCHEN";
+        kitchen->name = "Kitchen";
+        model().rooms.append(kitchen);
+        addItem("vase", {fragile->ID})->roomID = kitchen->ID;
+        addItem("bowl", {fragile->ID});
+        TagsViewController &tags = show();
+        selectTag("Fragile");
+        tags.filterVC->showFilterBox(true, false);
+        QTest::keyClick(tags.filterVC->roomNamesPopup, Qt::Key_Down);
+        QCOMPARE(tags.filterVC->roomNamesPopup->currentText(), QStringLiteral("Kitchen"));
+        QCOMPARE(shownItems(), QStringList({"vase"}));
+
+        model().rooms.clear();
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCoreApplication::processEvents();
+        selectTag("Fragile");
+        QCOMPARE(tags.filterVC->roomNamesPopup->count(), 1);
+        QCOMPARE(shownItems(), QStringList({"bowl", "vase"}));
+        QVERIFY(!tags.filtersOn());
+    }
+
     void withoutAStoredFilterTheBoxStaysClosedAndItemsWithoutTagsNeverPassATagFilter()
     {
         const auto fragile = addTag("Fragile");

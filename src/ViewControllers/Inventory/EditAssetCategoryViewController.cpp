@@ -286,6 +286,7 @@ void EditAssetCategoryViewController::buildForm()
     weight = zrFormField(QStringLiteral("weight"), details);
     weightUnitLabel = new QLabel(details);
     weightUnitLabel->setObjectName(QStringLiteral("weightUnitLabel"));
+    weightUnitLabel->setTextFormat(Qt::PlainText); // the unit as typed in the settings
     materialType = zrFormField(QStringLiteral("materialType"), details);
     condition = zrFormField(QStringLiteral("condition"), details);
     make = zrFormField(QStringLiteral("make"), details);
@@ -813,9 +814,11 @@ void EditAssetCategoryViewController::saveButtonClick()
     ZRData &store = m_store;
     // The item may have gone while the form stayed open (deleted from a list, by a phone's sync):
     // a save into the lost record would report success and keep nothing. A data set read anew
-    // holds the item as a new record of the same ID, which takes the form.
+    // holds the item as a new record of the same ID, which takes the form. The item itself comes
+    // first: a data file may give two items one ID, or an item none.
     if (assetRecord) {
-        const QV_InventoryItemPtr current = store.getInventoryFromID(assetRecord->ID);
+        const bool stillThere = store.appData && store.appData->assetscat.contains(assetRecord);
+        const QV_InventoryItemPtr current = stillThere ? assetRecord : store.getInventoryFromID(assetRecord->ID);
         if (!current) {
             showError(zrText("ERROR: This item has been deleted; the changes cannot be saved."));
             return;

@@ -21,6 +21,7 @@
 #include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRListTable.h"
 #include "Views/ZRMenuAction.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRPickerOutcomes.h"
@@ -838,6 +839,5 @@ void InventoryViewController::showAssetLogs()
     if (KWTPopover::toggleOff(m_categoryLogPopover))
         return;
     m_categoryLogPopover = ZRCategoryLogsController::newLogsPopover(m_store, item, this);
-    m_categoryLogPopover->showRelativeToRect(tableViewA->visualRect(tableViewA->model()->index(row, 0)),
-                                             tableViewA->viewport(), 3);
+    zrlisttable::showAtAnchorOrRow(m_categoryLogPopover, nullptr, tableViewA, row);
 }

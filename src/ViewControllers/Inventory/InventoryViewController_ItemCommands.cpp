@@ -13,6 +13,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRListTable.h"
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
 #include "Views/ZRSaveFeedback.h"
@@ -76,10 +77,7 @@ void InventoryViewController::inventoryItemEditHandler(QWidget *sender, bool isD
     KWTPopover *popover = makeItemEditorPopover(item);
     if (!popover)
         return;
-    if (!isDoubleClick && fromView && sender)
-        popover->showRelativeToRect(QRectF(sender->rect()), sender, kMaxYEdge);
-    else
-        popover->showRelativeToRect(QRectF(anchorRectForRow(row)), tableViewA->viewport(), kMaxYEdge);
+    zrlisttable::showAtAnchorOrRow(popover, !isDoubleClick && fromView ? sender : nullptr, tableViewA, row);
 }
 
 void InventoryViewController::inventoryItemDoubleClickHandler(QObject *sender)

@@ -184,6 +184,13 @@ void InventoryViewController::zrDataReFetchedHandler()
 {
     // Pictures may have been written anew under their old names: check them as rows come back.
     ZRThumbnailCache::shared().invalidateAll();
+    // The records the filter box offers may have gone (a restore, Delete All): a choice of one
+    // that went no longer narrows the list. The reload below shows what the box lets through.
+    {
+        const QSignalBlocker quiet(itemFilterBox);
+        itemFilterBox->refreshFilteringMenus();
+    }
+    applyItemFilters();
     reloadData();
 }
 
@@ -205,11 +212,15 @@ void InventoryViewController::reloadAssetCategory(const QVariant &object)
     takeSavedItem(object);
     // A change that took the item out of the list shown (a search or a filter no longer finds
     // it): the row the list selected in its place is what the details and the tabs show.
-    if (!selectedInventoryItem || m_itemRows.rowOfItemID(selectedInventoryItem->ID) < 0) {
+    const int row = selectedInventoryItem ? m_itemRows.rowOfItemID(selectedInventoryItem->ID) : -1;
+    if (row < 0) {
         itemTableSelectionDidChange();
         disableLoanMenuCommands(true);
         return;
     }
+    // Saved by another screen's editor, the item may not be the one whose row is selected: its
+    // row is, so the row, the details and the tabs show the same item.
+    tableViewA->selectRowAlone(row);
     reloadTabTable(documentListTable);
     reloadTabTable(eventsTable);
     reloadTabTable(journalTable);

@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRStoreMatching.h"
 #include "Model/ZRTagItems.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRTagPicker.h"
@@ -330,6 +331,32 @@ void ZRItemFilterBox::setTokens(const ZRRecordList<ZRM_Tags> &tags)
 
 void ZRItemFilterBox::setFilteringMenus()
 {
+    if (rebuildFilteringMenus())
+        showFilterBox(true, false);
+    Q_EMIT filtersRebuilt();
+}
+
+void ZRItemFilterBox::refreshFilteringMenus()
+{
+    rebuildFilteringMenus();
+    Q_EMIT filtersRebuilt();
+}
+
+bool ZRItemFilterBox::choosesGoneRecord() const
+{
+    const auto gone = [](const QString &ID, const auto &record) { return !ID.isEmpty() && !record; };
+    const QStringList tagIDs = splitTagIDs(filterTagID);
+    return gone(filterLocationID, m_store.getLocationFromID(filterLocationID))
+        || gone(filterRoomID, m_store.getRoomFromID(filterRoomID))
+        || gone(filterCollectionID, m_store.getCollectionFromID(filterCollectionID))
+        || gone(filterPackingID, m_store.appData ? zrstore::firstWhere(m_store.appData->packing, &ZRM_PackingList::ID,
+                                                                       filterPackingID)
+                                                 : nullptr)
+        || std::any_of(tagIDs.cbegin(), tagIDs.cend(), [this](const QString &ID) { return !m_store.getTagFromID(ID); });
+}
+
+bool ZRItemFilterBox::rebuildFilteringMenus()
+{
     readStoredFilters();
     bool active = false;
     const ZRM_Model empty;
@@ -368,13 +395,8 @@ void ZRItemFilterBox::setFilteringMenus()
     filterCollectionID = idOf(filterCollectionRow);
     filterLocationID = idOf(filterLocationRow);
 
-    if (active) {
-        filterClearBtn->show();
-        showFilterBox(true, false);
-    } else {
-        filterClearBtn->hide();
-    }
-    Q_EMIT filtersRebuilt();
+    filterClearBtn->setVisible(active);
+    return active;
 }
 
 void ZRItemFilterBox::setClearButtonVisibility()

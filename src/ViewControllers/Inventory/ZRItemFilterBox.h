@@ -92,6 +92,11 @@ public:
     // Rebuilds the pop-ups and tokens from the stored IDs and the store's records, and opens the
     // box when a stored filter applies.
     void setFilteringMenus();
+    // The same rebuild for records changed under the box (a restore, Delete All): a choice of a
+    // record that went is dropped; the box stays open or closed as it is.
+    void refreshFilteringMenus();
+    // Whether a choice of the box names a record the data set no longer holds.
+    bool choosesGoneRecord() const;
     // Writes the five IDs (a null ID removes its key) and synchronises the settings.
     void storeFilters();
     // Takes the four single IDs from the chosen records, and shows the clear button while any
@@ -150,6 +155,8 @@ protected:
 
 private:
     void buildControls();
+    // The rebuild of both; returns whether a stored filter applies, and shows Clear then.
+    bool rebuildFilteringMenus();
     void genericSelect_Selected(const QVariant &object);
     void genericSelect_Closed(const QVariant &object);
     void dropTagPicker();

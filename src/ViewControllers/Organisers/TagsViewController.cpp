@@ -60,14 +60,12 @@ TagsViewController::TagsViewController(ZRData &store, QWidget *parent)
 void TagsViewController::willReload()
 {
     ZROrganiserListVC::willReload();
-    // The box rebuilds its choices when it is shown. A tag chosen in it that went while this
-    // screen shows (deleted here) is on no item any more: kept, it would hide every item of every
-    // tag behind a token of a tag that is gone, so the box lets it go before the lists are
-    // rebuilt, and the reload under way shows the items it lets through.
-    if (!filterVC || !filterVC->isViewLoaded())
-        return;
-    const QStringList chosen = ZRItemFilterBox::splitTagIDs(filterVC->filterTagID);
-    if (std::none_of(chosen.cbegin(), chosen.cend(), [this](const QString &ID) { return !store().getTagFromID(ID); }))
+    // The box rebuilds its choices when it is shown. A record chosen in it that went while this
+    // screen shows (a tag deleted here, a location gone with a restore) is on no item any more:
+    // kept, it would hide every item of every tag behind a choice of a record that is gone, so
+    // the box lets it go before the lists are rebuilt, and the reload under way shows the items
+    // it lets through.
+    if (!filterVC || !filterVC->isViewLoaded() || !filterVC->choosesGoneRecord())
         return;
     {
         // The reload under way shows what the box now lets through: no second one.

@@ -8,6 +8,7 @@
 #include "LocalZone.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Activity/EditJournalCtl.h"
@@ -20,6 +21,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -376,6 +378,29 @@ private Q_SLOTS:
         QCOMPARE(editor.photoCtl->avImage().isNull(), true);
         save(editor);
         QCOMPARE(f.reread()->loans.first()->loanedToID, QStringLiteral("C-3"));
+    }
+
+    void borrowerNamesWithAmpersandsShowWhole()
+    {
+        // Stored on a loan, and picked from the contacts.
+        addContact("C-1", "Tom & Jerry");
+        addContact("C-2", "Smith &Sons");
+        const ZRM_LoanPtr loan = addLoan();
+        loan->name = "Tom & Jerry";
+        EditLoanCtl &editor = openLoan(loan);
+        QCOMPARE(kavlo::test::shownText(editor.nameButton), QStringLiteral("Tom & Jerry"));
+        // No key of the name became a shortcut that would open the picker.
+        QVERIFY(QKeySequence::mnemonic(editor.nameButton->text()).isEmpty());
+        QTest::mouseClick(editor.nameButton, Qt::LeftButton);
+        GenericSelectionVC *picker = nullptr;
+        KAVLO_TRY_VERIFY(picker = pickerOf(editor));
+        picker->tableViewDidClickedRow(0);
+        KAVLO_TRY_VERIFY(!editor.KWTSelectContactPopover());
+        QCOMPARE(kavlo::test::shownText(editor.nameButton), QStringLiteral("Smith &Sons"));
+        QVERIFY(QKeySequence::mnemonic(editor.nameButton->text()).isEmpty());
+        // The name saved is the contact's own.
+        save(editor);
+        QCOMPARE(f.reread()->loans.first()->name, QStringLiteral("Smith &Sons"));
     }
 };
 

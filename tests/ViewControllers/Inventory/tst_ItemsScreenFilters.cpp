@@ -217,6 +217,33 @@ private Q_SLOTS:
         QVERIFY(!box().isFilterBoxOn);
     }
 
+    // A restore or Delete All while the screen shows replaces the records its pop-ups offer: a
+    // choice of a record that went kept narrowing the list to nothing under its old name, and the
+    // pop-ups went on offering the gone records.
+    void aReplacedDataSetTakesTheChoicesOfGoneRecordsAway()
+    {
+        chooseDown(box().locNamesPopup); // Attic
+        chooseDown(box().roomNamesPopup); // Kitchen
+        QCOMPARE(shownNames(), QStringList({"Chair", "Lamp"}));
+        box().showFilterBox(false, false); // closed, the list stays narrowed
+
+        auto &locations = ZRData::shared().appData->locationsArray;
+        locations.removeAt(0); // Attic
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(shownNames(), QStringList({"Chair", "Lamp"})); // still in the Kitchen
+        QCOMPARE(entries(box().locNamesPopup), QStringList({" - All Locations -", "Garage"}));
+        QCOMPARE(box().locNamesPopup->currentIndex(), 0);
+        QCOMPARE(box().roomNamesPopup->currentText(), QStringLiteral("Kitchen"));
+        QVERIFY(!box().isFilterBoxOn);
+        QVERIFY(box().filterClearBtn->isVisible());
+
+        ZRData::shared().appData->rooms.clear();
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(shownNames().size(), 5);
+        QCOMPARE(entries(box().roomNamesPopup), QStringList({" - All Categories -"}));
+        QVERIFY(box().filterClearBtn->isHidden());
+    }
+
     void filterPopoverNarrowsTheList()
     {
         QTest::mouseClick(box().filterButton, Qt::LeftButton);
