@@ -1,6 +1,8 @@
 // Backup of a data folder with 200 distinct phone-size photos (12 MP JPEGs of about 3 MB) and the
-// 10,000-item data set, against `zip -9 -j` of the same files followed by the same fsync, in the
-// same run. Both sides read warm files; CPU time counts every thread of the backup and the zip
+// 10,000-item data set, against zip of the same files followed by the same fsync, in the same run.
+// zip does what the backup does with each file: the photos are stored as they are (`zip -0`; with
+// -9, zip deflates JPEGs for the last 3 %, which the backup does not try), the rest deflated at
+// `-9`. Both sides read warm files; CPU time counts every thread of the backup and the zip
 // process. "ratio" is the backup's CPU time divided by zip's (below 1 the backup is cheaper);
 // the minimum of the iterations is taken on each side.
 //   build/bench/bench_backup --benchmark_filter=Backup
@@ -169,17 +171,27 @@ struct Run
     double wall = -1;
 };
 
-// zip -9 of the same files, then the same fsync the backup does before its rename.
+// zip of the same files, deflated at -9 but for the photos, which are stored (the backup's rule:
+// see the header), then the same fsync the backup does before its rename.
 Run zipRun(const QString &zip, const QString &archive, const QStringList &files)
 {
     QFile::remove(archive);
-    QProcess process;
+    QStringList photos, others;
+    for (const QString &file : files)
+        (file.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ? photos : others) << file;
     const double childrenBefore = cpuSeconds(RUSAGE_CHILDREN);
     const double selfBefore = cpuSeconds(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
-    process.start(zip, QStringList{QStringLiteral("-9"), QStringLiteral("-j"), QStringLiteral("-q"), archive} + files);
-    if (!process.waitForFinished(-1) || process.exitCode() != 0 || !fsyncFile(archive))
+    for (const auto &[level, part] : {std::pair{QStringLiteral("-9"), others}, std::pair{QStringLiteral("-0"), photos}}) {
+        if (part.isEmpty())
+            continue;
+        QProcess process;
+        process.start(zip, QStringList{level, QStringLiteral("-j"), QStringLiteral("-q"), archive} + part);
+        if (!process.waitForFinished(-1) || process.exitCode() != 0)
+            return {};
+    }
+    if (!fsyncFile(archive))
         return {};
     Run run;
     run.wall = double(timer.nsecsElapsed()) / 1e9;

@@ -44,6 +44,17 @@ void deleteFileInDataFolder(const QString &folder, const QString &dataFile, cons
     QFile::remove(target);
 }
 
+// Whether a record of `list` other than `record` (or an equal copy, which goes with it) holds its
+// ID. A data file written by hand or by another program may give two records one ID: what names
+// that ID then still names the other, and must stay when one of them is deleted.
+template<class R>
+bool anotherHoldsTheID(const ZRRecordList<R> &list, const R &record)
+{
+    return std::any_of(list.cbegin(), list.cend(), [&record](const std::shared_ptr<R> &other) {
+        return other && sameText(other->ID, record.ID) && !(*other == record);
+    });
+}
+
 // The steps of one delete, each with how to take it back.
 class ZRDeleteSteps
 {
@@ -283,7 +294,7 @@ void ZRData::deleteTagRecord(const ZRM_TagsPtr &tag)
     if (!appData || !tag)
         return;
     ZRDeleteSteps steps;
-    if (!tag->ID.isNull()) {
+    if (!tag->ID.isNull() && !anotherHoldsTheID(appData->tags, *tag)) {
         auto isTag = [&tag](const QString &ID) { return sameText(ID, tag->ID); };
         for (const auto &item : appData->assetscat)
             if (item && std::any_of(item->tags.cbegin(), item->tags.cend(), isTag)) {
@@ -300,7 +311,7 @@ void ZRData::deletePackingRecord(const ZRM_PackingListPtr &packingList)
     if (!appData || !packingList)
         return;
     ZRDeleteSteps steps;
-    if (!packingList->ID.isNull()) {
+    if (!packingList->ID.isNull() && !anotherHoldsTheID(appData->packing, *packingList)) {
         auto isList = [&packingList](const QString &ID) { return sameText(ID, packingList->ID); };
         for (const auto &trip : appData->trips)
             if (trip && std::any_of(trip->packingList.cbegin(), trip->packingList.cend(), isList)) {
@@ -317,8 +328,9 @@ void ZRData::deleteLocationRecord(const ZRMAssetLocationPtr &location)
     if (!appData || !location)
         return;
     ZRDeleteSteps steps;
+    const bool referenced = !anotherHoldsTheID(appData->locationsArray, *location);
     for (const auto &item : appData->assetscat)
-        if (item && sameText(item->locationID, location->ID)) {
+        if (referenced && item && sameText(item->locationID, location->ID)) {
             steps.keep(item, &QV_InventoryItem::locationID);
             item->locationID = QString();
         }
@@ -342,7 +354,7 @@ void ZRData::deleteDocumentRecord(const ZRM_CategoryDocumentPtr &document)
     if (!appData || !document)
         return;
     ZRDeleteSteps steps;
-    if (!document->ID.isNull()) {
+    if (!document->ID.isNull() && !anotherHoldsTheID(appData->documentsArray, *document)) {
         auto isDocument = [&document](const QString &ID) { return sameText(ID, document->ID); };
         for (const auto &item : appData->assetscat)
             if (item && std::any_of(item->documentList.cbegin(), item->documentList.cend(), isDocument)) {
@@ -360,6 +372,11 @@ void ZRData::deleteInventoryItem(const QV_InventoryItemPtr &item)
         return;
     const QString itemID = item->ID;
     ZRDeleteSteps steps;
+    if (anotherHoldsTheID(appData->assetscat, *item)) {
+        steps.takeEqual(appData->assetscat, *item);
+        keepDeleteUndo(std::move(steps).undo());
+        return;
+    }
 
     // Every snapshot loses the item's value from its totals, so the history stays consistent.
     for (const auto &log : appData->zrLogArray) {

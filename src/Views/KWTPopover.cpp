@@ -167,6 +167,37 @@ void KWTPopoverBackgroundView::resizeEvent(QResizeEvent *)
 
 // --- KWTPopoverWindow ------------------------------------------------------------------------
 
+namespace {
+
+// The content's shown default button, or null.
+QPushButton *defaultButtonOf(const QWidget *window)
+{
+    const QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button->isDefault() && button->isVisible() && button->window() == window)
+            return button;
+    }
+    return nullptr;
+}
+
+// As a dialog does: where the keyboard would first land on a push button other than the default
+// one (Cancel, before OK), it starts on the default one, so Return at once still means OK. A
+// control the content gave the keyboard to itself keeps it.
+void focusDefaultButtonFirst(QWidget *window)
+{
+    if (window->focusWidget())
+        return;
+    QWidget *first = window->nextInFocusChain();
+    while (first != window
+           && !(first->isVisibleTo(window) && first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
+        first = first->nextInFocusChain();
+    QPushButton *defaultButton = defaultButtonOf(window);
+    if (defaultButton && defaultButton->isEnabled() && first != defaultButton && qobject_cast<QPushButton *>(first))
+        defaultButton->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+} // namespace
+
 KWTPopoverWindow::KWTPopoverWindow(KWTPopover *popover, bool canBeKey)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | (canBeKey ? Qt::WindowFlags() : Qt::WindowDoesNotAcceptFocus))
     , m_popover(popover)
@@ -191,10 +222,15 @@ void KWTPopoverWindow::keyPressEvent(QKeyEvent *event)
     const bool plain = event->modifiers() == Qt::NoModifier
         || (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        const QList<QPushButton *> buttons = findChildren<QPushButton *>();
-        for (QPushButton *button : buttons) {
-            if (!button->isDefault() || !button->isVisible() || button->window() != this)
-                continue;
+        // As in a dialog, a push button with the keyboard (Cancel, reached with Tab) takes Return
+        // for itself; only another control's Return presses the default button.
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        if (focused && focused->isVisible() && focused->isEnabled() && focused->window() == this) {
+            focused->click();
+            event->accept();
+            return;
+        }
+        if (QPushButton *button = defaultButtonOf(this)) {
             if (button->isEnabled())
                 button->click();
             event->accept();
@@ -467,6 +503,7 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
     watchAnchorWindow(anchorWindow);
     window->show();
     if (m_canBecomeKey) {
+        focusDefaultButtonFirst(window);
         window->raise();
         window->activateWindow();
     }

@@ -137,8 +137,12 @@ QList<QRectF> TKNTokenField::layoutTokens(qreal width) const
     qreal x = kMargin;
     qreal y = kMargin;
     qreal lineHeight = 0;
+    // A token longer than the field is shortened to its width (its name elided when drawn), so
+    // its rounded end stays in sight rather than running off the field's edge.
+    const qreal room = std::max(width - 2 * kMargin, 2 * kPadX);
     for (const QString &token : m_tokens) {
-        const QSizeF size = tokenSize(tokenFieldCell(token));
+        QSizeF size = tokenSize(tokenFieldCell(token));
+        size.setWidth(std::min(size.width(), room));
         if (x > kMargin && x + size.width() > width - kMargin) {
             x = kMargin;
             y += lineHeight + kSpacing;
@@ -213,7 +217,9 @@ void TKNTokenField::paintEvent(QPaintEvent *)
         }
         painter.setPen(cell.textColor);
         painter.setFont(cell.font);
-        painter.drawText(rects.at(i), Qt::AlignCenter, cell.stringValue);
+        const QString text = QFontMetricsF(cell.font).elidedText(cell.stringValue, Qt::ElideRight,
+                                                                  rects.at(i).width() - 2 * kPadX);
+        painter.drawText(rects.at(i), Qt::AlignCenter, text);
     }
     // With the keyboard here and no token picked out, the whole field shows it.
     if (hasFocus() && (m_selectedIndex < 0 || m_selectedIndex >= rects.size()))

@@ -587,6 +587,69 @@ TEST_F(StoreDeletes, AnItemLeavesTheSnapshotsTotalsAndTakesItsRecordsAndFiles)
     EXPECT_EQ(packing->itemList, ZRTextList({"A", "B"})); // packing-list queries skip it
 }
 
+// A data file written by hand or by another program may give two records one ID. Deleting one of
+// them must leave what names that ID: it still names the other, whose photos, events and values
+// (or whose place on the items) would otherwise go with its twin.
+TEST_F(StoreDeletes, ARecordSharingItsIdLeavesWhatTheOtherStillNames)
+{
+    model().assetscat = {item("A", "First"), item("A", "Second")};
+    model().zrLogArray = {snapshot(2024, 3, 1000, 900, {value("A", 100)})};
+    model().events = {ofItem<ZRM_Event>("E", "A")};
+    auto document = ofItem<ZRM_InventoryDocument>("D", "A");
+    document->path = touch(inFolder("D.jpg"));
+    document->thumbnail = touch(inFolder("D_t.jpg"));
+    model().documents = {document};
+    model().tags = {withID<ZRM_Tags>("T"), withID<ZRM_Tags>("T")};
+    model().tags[1]->name = "Other";
+    model().locationsArray = {withID<ZRMAssetLocation>("L"), withID<ZRMAssetLocation>("L")};
+    model().locationsArray[1]->name = "Other";
+    model().packing = {withID<ZRM_PackingList>("P"), withID<ZRM_PackingList>("P")};
+    model().packing[1]->name = "Other";
+    model().documentsArray = {withID<ZRM_CategoryDocument>("C"), withID<ZRM_CategoryDocument>("C")};
+    model().documentsArray[1]->name = "Other";
+    auto trip = withID<ZRM_Trip>("R");
+    trip->packingList = {"P"};
+    model().trips = {trip};
+    const auto first = model().assetscat[0];
+    first->tags = {"T"};
+    first->locationID = "L";
+    first->documentList = {"C"};
+
+    store->deleteInventoryItem(model().assetscat[1]);
+    store->deleteTagRecord(model().tags[1]);
+    store->deleteLocationRecord(model().locationsArray[1]);
+    store->deletePackingRecord(model().packing[1]);
+    store->deleteDocumentRecord(model().documentsArray[1]);
+    ASSERT_FALSE(store->saveData(false).has_value());
+
+    ASSERT_EQ(model().assetscat.size(), 1);
+    EXPECT_EQ(model().assetscat[0], first);
+    EXPECT_EQ(IDs(model().events), QStringList({"E"}));
+    EXPECT_TRUE(withdrawn.isEmpty());
+    EXPECT_EQ(IDs(model().documents), QStringList({"D"}));
+    EXPECT_TRUE(QFileInfo::exists(inFolder("D.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(inFolder("D_t.jpg")));
+    ASSERT_EQ(model().zrLogArray[0]->assetLogs.size(), 1);
+    EXPECT_DOUBLE_EQ(model().zrLogArray[0]->assets.toDouble(), 1000);
+    EXPECT_EQ(first->tags, ZRTextList({"T"}));
+    EXPECT_EQ(first->locationID, "L");
+    EXPECT_EQ(first->documentList, ZRTextList({"C"}));
+    EXPECT_EQ(trip->packingList, ZRTextList({"P"}));
+    for (const QStringList &left : {kavlo::test::textsOf(model().tags, &ZRM_Tags::name),
+                                    kavlo::test::textsOf(model().locationsArray, &ZRMAssetLocation::name),
+                                    kavlo::test::textsOf(model().packing, &ZRM_PackingList::name),
+                                    kavlo::test::textsOf(model().documentsArray, &ZRM_CategoryDocument::name)})
+        EXPECT_EQ(left, QStringList({QString()}));
+
+    // Once the last record of the ID goes, so does what names it.
+    store->deleteTagRecord(model().tags[0]);
+    store->deleteInventoryItem(first);
+    EXPECT_TRUE(model().events.isEmpty());
+    EXPECT_TRUE(model().documents.isEmpty());
+    EXPECT_TRUE(model().zrLogArray[0]->assetLogs.isEmpty());
+    EXPECT_TRUE(first->tags.isEmpty());
+}
+
 TEST_F(StoreDeletes, AnItemWithoutRecordsOrSnapshotsGoesAlone)
 {
     model().assetscat.append(item("A"));

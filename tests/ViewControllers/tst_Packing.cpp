@@ -432,6 +432,58 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Lamp", "Map", "stove"}));
     }
 
+    void theEditorsSaveAfterAFailedOneWritesTheTableAsItIsThen()
+    {
+        addList("Camp", ids({"Tent", "Boots"}));
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        QTest::mouseClick(screen.editButtonL, Qt::LeftButton);
+        PackingEditControl *edit = editor();
+        QVERIFY(edit);
+        QTest::mouseClick(edit->addItemsBtn, Qt::LeftButton);
+        choose(contentOf<GenericSelectionVC>(edit->selectionPopover()), {"Map"});
+        QCOMPARE(rowTexts(edit->itemsTableView), QStringList({"Boots", "Tent", "Map"}));
+
+        // The save fails. Then Lamp is put on the list on the screen, Map and Boots are taken off
+        // in the editor, and the editor's next save works: it keeps both changes.
+        QDir().mkpath(data().dataFilePath());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QVERIFY(!edit->errorLabel->isHidden());
+        QDir(data().dataFilePath()).removeRecursively();
+        QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
+        choose(contentOf<GenericSelectionVC>(screen.selectionPopover()), {"Lamp"});
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        clickRow(edit->itemsTableView, 0); // Boots
+        clickRow(edit->itemsTableView, 2, Qt::ControlModifier); // Map
+        QTest::mouseClick(edit->removeItemBtn, Qt::LeftButton);
+        QCOMPARE(rowTexts(edit->itemsTableView), QStringList({"Tent"}));
+        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        KAVLO_TRY_VERIFY(!screen.editObjectPopover());
+        QCOMPARE(storedItemList("Camp"), ids({"Tent", "Lamp"}));
+        QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Lamp", "Tent"}));
+    }
+
+    void theEditorIsWalkedWithTabInTheOrderItShows()
+    {
+        addList("Camp", ids({"Tent", "stove"}));
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        QTest::mouseClick(screen.editButtonL, Qt::LeftButton);
+        PackingEditControl *edit = editor();
+        QVERIFY(edit);
+        // From the name down: the note, the items and their buttons, then Cancel and Save.
+        QList<QWidget *> reached{edit->nameCtl};
+        for (QWidget *w = edit->nameCtl->nextInFocusChain(); w != edit->nameCtl && reached.size() < 7;
+             w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(edit) && edit->isAncestorOf(w))
+                reached.append(w);
+        QCOMPARE(reached, (QList<QWidget *>{edit->nameCtl, edit->descCtl, edit->itemsTableView, edit->addItemsBtn,
+                                            edit->removeItemBtn, edit->cancelButton, edit->saveButton}));
+    }
+
     void theEditorChecksTheName_data()
     {
         QTest::addColumn<QString>("name");

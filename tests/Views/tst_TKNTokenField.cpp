@@ -2,6 +2,7 @@
 // (with a thick outline for a known tag) and reaches the delegate, and a delegate's own cells
 // bypass the colouring.
 
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "Views/TKNTokenField.h"
 #include "Views/ZRColorUtilities.h"
@@ -212,6 +213,32 @@ private Q_SLOTS:
         QCOMPARE(field->objectValue(), QStringList({"Kitchen", "Garage"}));
         QTest::keyClick(field, Qt::Key_Left);  // from none picked out: the last
         QCOMPARE(field->selectedTokenIndex(), 1);
+    }
+
+    // A tag name longer than the field ran off its edge: the token's end and the rest of the
+    // name were cut away with no sign that anything was missing.
+    void aTokenLongerThanTheFieldIsShortenedToIt()
+    {
+        const QString longName = QStringLiteral("Insured under the household contents policy with accidental cover");
+        TKNTokenField field;
+        field.setCategoryTags(ZRRecordList<ZRM_Tags>{tag(longName, "BLUE"), tag("Kitchen", "RED")});
+        field.setObjectValue({"Kitchen", longName, "Attic"});
+        field.resize(200, field.heightForWidth(200));
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+
+        const QRectF inside = QRectF(field.rect());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(inside.contains(field.tokenRect(i)), qPrintable(QString::number(i)));
+        QCOMPARE(field.tokenRect(1).width(), 200.0 - 4);  // the whole width between the margins
+
+        // Its end is drawn: the outline's colour stands at the token's right end.
+        const QRectF token = field.tokenRect(1);
+        const QImage shot = field.grab().toImage();
+        const QPoint end(int(token.right()) - 1, int(token.center().y()));
+        QVERIFY(kavlo::test::colorNear(shot.pixelColor(end), kColours.value("BLUE_LINE"), 60));
+        clickToken(field, 1);
+        QCOMPARE(field.selectedTokenName(), longName);
     }
 
     void withoutALookupTokensAreNeutral()

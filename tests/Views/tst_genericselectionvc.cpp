@@ -3,6 +3,7 @@
 #include "AnchorHost.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 #include "Views/DXAvatarImageView.h"
 #include "Views/GenericSelectionVC.h"
@@ -305,6 +306,15 @@ void TestGenericSelectionVC::rowTexts()
     QCOMPARE(picker.cell(0)->nameField->text(), QStringLiteral("Lamp"));
     QCOMPARE(picker.cell(0)->descField->text(), QStringLiteral("Living room"));
     QCOMPARE(picker.cell(1)->descField->text(), QString("")); // no subtitle: an empty line
+
+    // Names and subtitles are shown as written, also when they read like markup.
+    Picker markup({record(QStringLiteral("<b>Bob</b> & Co"), QStringLiteral("<i>bob</i>@example.org")),
+                   record(QStringLiteral("Desk <small> lamp"), QStringLiteral("a < b &amp; c"))},
+                  false);
+    for (int row = 0; row < 2; ++row) {
+        QCOMPARE(kavlo::test::shownText(markup.cell(row)->nameField), markup.vc.selectionRecords.at(row)->name);
+        QCOMPARE(kavlo::test::shownText(markup.cell(row)->descField), markup.vc.selectionRecords.at(row)->subtitle);
+    }
 }
 
 void TestGenericSelectionVC::avatars()

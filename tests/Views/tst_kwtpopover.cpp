@@ -121,6 +121,8 @@ private Q_SLOTS:
     void escapeTakenByAWindowOfItsOwnLeavesItOpen();
     void returnPressesTheDefaultButton_data();
     void returnPressesTheDefaultButton();
+    void keyboardStartsOnTheDefaultButtonOfAQuestion_data();
+    void keyboardStartsOnTheDefaultButtonOfAQuestion();
     void contentSizeRestoredOnClose();
     void fadesInAndOut();
     void closeDuringFadeOutRunsBlocksOnce();
@@ -425,7 +427,10 @@ void TestKWTPopover::returnPressesTheDefaultButton_data()
     QTest::newRow("spin box") << "spin" << int(Qt::Key_Return) << none << "shown" << true;
     QTest::newRow("check box") << "check" << int(Qt::Key_Return) << none << "shown" << true;
     QTest::newRow("closed drop-down") << "combo" << int(Qt::Key_Return) << none << "shown" << true;
-    QTest::newRow("another button") << "other" << int(Qt::Key_Return) << none << "shown" << true;
+    QTest::newRow("another button presses itself") << "other" << int(Qt::Key_Return) << none << "shown" << false;
+    QTest::newRow("another button, keypad Enter") << "other" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "shown"
+                                                   << false;
+    QTest::newRow("the default button itself") << "save" << int(Qt::Key_Return) << none << "shown" << true;
     QTest::newRow("multi-line text keeps Return") << "text" << int(Qt::Key_Return) << none << "shown" << false;
     QTest::newRow("open drop-down keeps Return") << "openCombo" << int(Qt::Key_Return) << none << "shown" << false;
     QTest::newRow("default button disabled") << "line" << int(Qt::Key_Return) << none << "disabled" << false;
@@ -470,7 +475,8 @@ void TestKWTPopover::returnPressesTheDefaultButton()
     QVERIFY(QTest::qWaitForWindowActive(popover.popoverWindow()));
 
     const QHash<QString, QWidget *> targets{{"line", line},   {"text", text},   {"spin", spin},     {"check", check},
-                                            {"combo", combo}, {"other", other}, {"openCombo", combo}};
+                                            {"combo", combo}, {"other", other}, {"openCombo", combo},
+                                            {"save", save}};
     QWidget *target = targets.value(focus);
     QVERIFY(target);
     target->setFocus();
@@ -487,10 +493,59 @@ void TestKWTPopover::returnPressesTheDefaultButton()
     }
 
     QCOMPARE(saved.count(), pressed ? 1 : 0);
-    QCOMPARE(cancelled.count(), 0);
+    // Return on a button reached with Tab presses that button, as in a dialog.
+    QCOMPARE(cancelled.count(), focus == "other" ? 1 : 0);
     if (focus == "text")
         QCOMPARE(text->toPlainText(), QStringLiteral("\n"));
     QVERIFY(popover.isShown()); // the key itself closes nothing
+}
+
+void TestKWTPopover::keyboardStartsOnTheDefaultButtonOfAQuestion_data()
+{
+    QTest::addColumn<bool>("withField");  // a field before the buttons
+    QTest::addColumn<int>("tabs");        // Tab presses before Return
+    QTest::addColumn<QString>("pressed"); // the button Return presses
+
+    QTest::newRow("question, at once") << false << 0 << "OK";
+    QTest::newRow("question, Tab to Cancel") << false << 1 << "Cancel";
+    QTest::newRow("question, Tab round to OK") << false << 2 << "OK";
+    QTest::newRow("form, in its field") << true << 0 << "OK";
+    QTest::newRow("form, Tab to Cancel") << true << 1 << "Cancel";
+}
+
+// A question's Cancel comes before its OK, as in a dialog; the keyboard starts on OK (Return at
+// once still confirms), and Return on the button Tab went to presses that button, never OK.
+void TestKWTPopover::keyboardStartsOnTheDefaultButtonOfAQuestion()
+{
+    QFETCH(bool, withField);
+    QFETCH(int, tabs);
+    QFETCH(QString, pressed);
+
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    auto *question = new QWidget;
+    auto *field = withField ? new QLineEdit(question) : nullptr;
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), question);
+    auto *ok = new QPushButton(QStringLiteral("OK"), question);
+    ok->setDefault(true);
+    if (field)
+        field->setGeometry(10, 10, 180, 24);
+    cancel->setGeometry(10, 50, 80, 28);
+    ok->setGeometry(100, 50, 80, 28);
+    question->resize(200, 90);
+    QStringList clicks;
+    for (QPushButton *button : {cancel, ok})
+        connect(button, &QPushButton::clicked, question, [&clicks, button] { clicks << button->text(); });
+
+    KWTPopover popover(question);
+    showAsEditor(popover, host.anchor);
+    QVERIFY(QTest::qWaitForWindowActive(popover.popoverWindow()));
+    KAVLO_TRY_COMPARE(QApplication::focusWidget(), field ? static_cast<QWidget *>(field) : ok);
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    QCOMPARE(clicks, QStringList{pressed});
 }
 
 void TestKWTPopover::clickInMenuOfContentDoesNotClose()

@@ -161,7 +161,9 @@ void EditLoanCtl::setBorrowerName(const QString &name)
     m_borrowerName = name;
     // With no one chosen yet the button says what a click does.
     const bool none = name.trimmed().isEmpty();
-    nameButton->setText(none ? zrText("Choose the borrower ...") : name);
+    // A button takes "&" for the mark of a shortcut key: the name's own are doubled to show.
+    nameButton->setText(none ? zrText("Choose the borrower ...")
+                             : QString(name).replace(QLatin1Char('&'), QLatin1String("&&")));
     nameButton->setProperty("placeholder", none);
     QPalette palette = nameButton->palette();
     palette.setColor(QPalette::ButtonText, none ? QColor(0x8a, 0x8a, 0x8a) : QColor(0x2a, 0x2a, 0x2a));

@@ -73,6 +73,12 @@ PackingEditControl::PackingEditControl(ZRData &store, QWidget *parent)
     root->insertWidget(at, itemsTableView, 1);
     root->insertLayout(at + 1, itemButtons);
     setMinimumHeight(440);
+    // Tab walks the form top down: the footer was made before the items that stand above it.
+    QWidget::setTabOrder(descCtl, itemsTableView);
+    QWidget::setTabOrder(itemsTableView, addItemsBtn);
+    QWidget::setTabOrder(addItemsBtn, removeItemBtn);
+    QWidget::setTabOrder(removeItemBtn, cancelButton);
+    QWidget::setTabOrder(cancelButton, saveButton);
 
     connect(addItemsBtn, &QPushButton::clicked, this, [this] { addItemsClick(addItemsBtn); });
     connect(removeItemBtn, &QPushButton::clicked, this, [this] { removetemsClick(); });
@@ -106,6 +112,11 @@ void PackingEditControl::writeRecord(const QString &name, const QString &desc, c
         if (!m_filledIDs.contains(itemID) && !ids.contains(itemID) && m_store.getInventoryFromID(itemID))
             ids.append(itemID);
     list.itemList = ids;
+    // The list now follows the table: a save tried again after a failed one starts from here, so
+    // an item taken off the table meanwhile is not taken for one put on the list elsewhere.
+    m_filledIDs.clear();
+    for (const QV_InventoryItemPtr &item : std::as_const(itemsArray))
+        m_filledIDs.insert(item->ID);
 }
 
 void PackingEditControl::willFill()

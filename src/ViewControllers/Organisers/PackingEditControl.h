@@ -61,6 +61,6 @@ private:
     void selectionChanged();
 
     ZRPackingItemPicker m_picker;
-    // The IDs on the list when the table was filled.
+    // The IDs on the list when the table was filled, or in the table when a save last wrote it.
     QSet<QString> m_filledIDs;
 };

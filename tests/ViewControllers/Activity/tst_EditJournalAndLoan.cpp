@@ -8,6 +8,7 @@
 #include "LocalZone.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Activity/EditJournalCtl.h"
@@ -20,6 +21,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +33,16 @@ namespace {
 using kavlo::test::PostRecorder;
 
 using kavlo::test::kNow;
+
+// The controls Tab reaches in `editor`, starting at `first`, in order.
+QList<QWidget *> tabWalk(QWidget *editor, QWidget *first)
+{
+    QList<QWidget *> reached{first};
+    for (QWidget *w = first->nextInFocusChain(); w != first; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(editor) && editor->isAncestorOf(w))
+            reached.append(w);
+    return reached;
+}
 
 GenericSelectionVC *pickerOf(EditLoanCtl &editor)
 {
@@ -244,6 +256,22 @@ private Q_SLOTS:
         QCOMPARE(file->loans.first()->returnDate, oneAm);
     }
 
+    void tabWalksEachEditorTopDown()
+    {
+        // A calendar button comes right after its date field.
+        EditJournalCtl &journal = openJournal(nullptr);
+        QCOMPARE(tabWalk(&journal, journal.categoryNameCtl),
+                 (QList<QWidget *>{journal.categoryNameCtl, journal.categoryDescCtl, journal.dateCtl,
+                                   journal.dateEditButton, journal.amountCtl, journal.cancelButton,
+                                   journal.saveButton}));
+        EditLoanCtl &loan = openLoan(nullptr);
+        QCOMPARE(tabWalk(&loan, loan.nameButton),
+                 (QList<QWidget *>{loan.nameButton, loan.deleteImageButton, loan.categoryDescCtl, loan.dateCtl,
+                                   loan.dateEditButton, loan.returnByCheck, loan.returnByDateCtl,
+                                   loan.returnDateCalendarIcon, loan.itemReturnedCtl, loan.cancelButton,
+                                   loan.saveButton}));
+    }
+
     // --- Loan ------------------------------------------------------------------------------------
 
     void loanFormOfAnExistingLoan()
@@ -376,6 +404,29 @@ private Q_SLOTS:
         QCOMPARE(editor.photoCtl->avImage().isNull(), true);
         save(editor);
         QCOMPARE(f.reread()->loans.first()->loanedToID, QStringLiteral("C-3"));
+    }
+
+    void borrowerNamesWithAmpersandsShowWhole()
+    {
+        // Stored on a loan, and picked from the contacts.
+        addContact("C-1", "Tom & Jerry");
+        addContact("C-2", "Smith &Sons");
+        const ZRM_LoanPtr loan = addLoan();
+        loan->name = "Tom & Jerry";
+        EditLoanCtl &editor = openLoan(loan);
+        QCOMPARE(kavlo::test::shownText(editor.nameButton), QStringLiteral("Tom & Jerry"));
+        // No key of the name became a shortcut that would open the picker.
+        QVERIFY(QKeySequence::mnemonic(editor.nameButton->text()).isEmpty());
+        QTest::mouseClick(editor.nameButton, Qt::LeftButton);
+        GenericSelectionVC *picker = nullptr;
+        KAVLO_TRY_VERIFY(picker = pickerOf(editor));
+        picker->tableViewDidClickedRow(0);
+        KAVLO_TRY_VERIFY(!editor.KWTSelectContactPopover());
+        QCOMPARE(kavlo::test::shownText(editor.nameButton), QStringLiteral("Smith &Sons"));
+        QVERIFY(QKeySequence::mnemonic(editor.nameButton->text()).isEmpty());
+        // The name saved is the contact's own.
+        save(editor);
+        QCOMPARE(f.reread()->loans.first()->name, QStringLiteral("Smith &Sons"));
     }
 };
 

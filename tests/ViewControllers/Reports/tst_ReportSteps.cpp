@@ -33,6 +33,7 @@ public:
     using ZRReportPrintView::breakUnlessFits;
     using ZRReportPrintView::image;
     using ZRReportPrintView::paragraph;
+    using ZRReportPrintView::text;
 
 protected:
     int countPages() const override { return 2; }
@@ -166,6 +167,45 @@ private slots:
                 if (page.pixel(x, y) != qRgb(255, 255, 255))
                     right = std::max(right, x);
         QVERIFY2(right >= 236 && right <= 241, qPrintable(QString::number(right)));
+    }
+
+    // Text in a script that needs shaping prints as any program shows it: Arabic letters in their
+    // joined forms, and a bracket of right-to-left text mirrored ("(1)", not ")1(").
+    void rightToLeftTextIsShaped_data()
+    {
+        QTest::addColumn<bool>("asParagraph");
+        QTest::newRow("one-line text") << false;
+        QTest::newRow("paragraph") << true;
+    }
+    void rightToLeftTextIsShaped()
+    {
+        QFETCH(bool, asParagraph);
+        const QString name = QStringLiteral("\u063A\u0631\u0641\u0629 \u0627\u0644\u0645\u0639\u064A\u0634\u0629 - (1)");
+        const ZRReportStyle style = asParagraph ? ZRReportStyle::Column : ZRReportStyle::Item;
+        StepReport report([&](StepReport &r) {
+            if (asParagraph)
+                r.paragraph(QRectF(40, 100, 400, 0), name, style, 1);
+            else
+                r.text(40, 120, 400, name, style);
+        });
+        const QImage page = render(report, 1);
+
+        QImage expected(page.size(), page.format());
+        expected.setDotsPerMeterX(page.dotsPerMeterX());
+        expected.setDotsPerMeterY(page.dotsPerMeterY());
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            QFont shaped = ZRReportPrintView::font(style);
+            shaped.setStyleStrategy(QFont::PreferDefault);
+            painter.setFont(shaped);
+            painter.setPen(ZRReportPrintView::color(style, ZRReportTitles()));
+            const double baseline = asParagraph ? 100 + ZRReportPrintView::metrics(style).ascent() : 120;
+            painter.drawText(QPointF(40, baseline), name);
+        }
+        const QRect line(0, 90, page.width(), 50);
+        QVERIFY(inkRows(page, line).first >= 0);
+        QVERIFY(page.copy(line) == expected.copy(line));
     }
 
     void paragraphWithoutText()

@@ -84,6 +84,25 @@ double measuredHeight(const QString &text, const QFont &font, QPaintDevice *devi
         .height();
 }
 
+// Whether a text's glyphs must be shaped to read right: a script whose letters join or change
+// form, or one written right to left, whose brackets the shaping mirrors.
+bool needsShaping(const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::script(c)) {
+        case QChar::Script_Common:
+        case QChar::Script_Inherited:
+        case QChar::Script_Latin:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+            continue;
+        default:
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ZRReportPrintView::ZRReportPrintView(ZRReportPaper paper, const ZRReportTitles &titles, const ZRReportFilter &filter)
@@ -105,6 +124,14 @@ QFont ZRReportPrintView::font(ZRReportStyle style)
     font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPointSizeF(row.size);
     font.setWeight(row.face == Face::Bold ? QFont::Bold : row.face == Face::Thin ? QFont::Light : QFont::Normal);
+    return font;
+}
+
+QFont ZRReportPrintView::font(ZRReportStyle style, const QString &text)
+{
+    QFont font = ZRReportPrintView::font(style);
+    if (needsShaping(text))
+        font.setStyleStrategy(QFont::PreferDefault);
     return font;
 }
 
@@ -204,7 +231,7 @@ QFontMetricsF ZRReportPrintView::metrics(ZRReportStyle style)
 ZRReportParagraph ZRReportPrintView::wrapParagraph(const QString &text, ZRReportStyle style, double width,
                                                    int maxLines, double lineSpacing)
 {
-    const QFont font = ZRReportPrintView::font(style);
+    const QFont font = ZRReportPrintView::font(style, text);
     const QFontMetricsF metrics(font, measuringDevice());
     ZRReportParagraph result;
     result.lineHeight = metrics.height() + lineSpacing;
@@ -502,7 +529,7 @@ void ZRReportPrintView::drawStep(QPainter &painter, const Step &step) const
         return;
     }
     case Step::Paragraph: {
-        QFont font = ZRReportPrintView::font(step.style);
+        QFont font = ZRReportPrintView::font(step.style, step.text);
         painter.setPen(color(step.style, m_titles));
         const ZRReportParagraph &paragraph = step.paragraph;
         for (qsizetype i = 0; i < paragraph.lines.size(); ++i) {
@@ -524,7 +551,7 @@ void ZRReportPrintView::drawStep(QPainter &painter, const Step &step) const
     case Step::Text:
         break;
     }
-    const QFont font = ZRReportPrintView::font(step.style);
+    const QFont font = ZRReportPrintView::font(step.style, step.text);
     painter.setFont(font);
     painter.setPen(color(step.style, m_titles));
     const QFontMetricsF metrics(font, painter.device());
@@ -545,7 +572,7 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     const auto boxed = [&](const QRectF &box, const QString &text, ZRReportStyle style) {
         if (text.isEmpty())
             return;
-        painter.setFont(font(style));
+        painter.setFont(font(style, text));
         painter.setPen(color(style, m_titles));
         painter.drawText(box, static_cast<int>(alignment(style) | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip), text);
     };
@@ -580,7 +607,7 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
 void ZRReportPrintView::drawFooter(QPainter &painter, int page) const
 {
     const QRectF box(0, m_geometry.height - 19, m_geometry.width, 20);
-    painter.setFont(font(ZRReportStyle::Footer));
+    painter.setFont(font(ZRReportStyle::Footer, m_footerDate));
     painter.setPen(Qt::black);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, m_footerDate);
     painter.drawText(box, Qt::AlignRight | Qt::AlignTop,

@@ -143,6 +143,9 @@ public:
     virtual std::optional<QString> titlePageTotal() const;
 
     static QFont font(ZRReportStyle style);
+    // The style's font for drawing `text`: shaped when its script needs it (Arabic's joined
+    // letters, the mirrored brackets of right-to-left text), else unshaped as font(style).
+    static QFont font(ZRReportStyle style, const QString &text);
     static QColor color(ZRReportStyle style, const ZRReportTitles &titles);
     static Qt::Alignment alignment(ZRReportStyle style);
 
