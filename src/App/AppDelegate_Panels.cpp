@@ -26,6 +26,7 @@
 #include "Views/ZRSegmentedControl.h"
 #include "Views/ZRSlideShowView.h"
 #include "Views/ZRTrackedHyperlinkView.h"
+#include "Views/ZRWorkspace.h"
 
 #include <spdlog/spdlog.h>
 
@@ -75,6 +76,16 @@ void openMail(const QUrl &url, ZRMainWindow *window)
         zrsave::showMessage(message, window->mainMenuButton(), window,
                             zrText("No mail program could open the e-mail. Please write to %1.")
                                 .arg(ZRAppLinks::supportAddresses().join(QStringLiteral(", "))));
+}
+
+// Opens a web address in the browser. Without one, a message at `anchor` says so and names it.
+void openWebPage(const QUrl &url, QWidget *anchor, ZRMainWindow *window)
+{
+    if (const auto failure = ZRWorkspace::openWebAddress(url)) {
+        spdlog::warn("No web browser took the address {}", url.toString().toStdString());
+        static QPointer<KWTPopover> message;
+        zrsave::showMessage(message, anchor, window, *failure);
+    }
 }
 
 } // namespace
@@ -255,6 +266,12 @@ void AppDelegate::infoABoutButtonHandler()
         connect(sheet->closeButton, &QPushButton::clicked, this, &AppDelegate::closeAboutSheet);
         connect(sheet->aboutTabSelection, &ZRSegmentedControl::activated, this,
                 &AppDelegate::aboutTabSelectionChanged);
+        QList<ZRTrackedHyperlinkView *> links = sheet->components;
+        links << sheet->dunmereHyperlink << sheet->privacyPolicyHyperlink;
+        for (ZRTrackedHyperlinkView *link : links)
+            connect(link, &QLabel::linkActivated, this, [this, link](const QString &address) {
+                openWebPage(QUrl(address), link, m_window);
+            });
     }
     AboutWindow *sheet = m_aboutSheet;
     sheet->aboutTabSelection->show();
@@ -274,7 +291,8 @@ void AppDelegate::setHyperlinkWithTextField(QLabel *field)
         return;
     field->setTextFormat(Qt::RichText);
     field->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    field->setOpenExternalLinks(true);
+    // The sheet opens its links itself, so that a desktop without a browser is told.
+    field->setOpenExternalLinks(false);
     QString link;
     if (m_aboutSheet) {
         if (field == m_aboutSheet->dunmereHyperlink) {
@@ -387,7 +405,7 @@ void AppDelegate::helpButtonHandler()
 
 void AppDelegate::helpClick()
 {
-    QDesktopServices::openUrl(ZRAppLinks::productWebPage());
+    openWebPage(ZRAppLinks::productWebPage(), m_window ? m_window->mainMenuButton() : nullptr, m_window);
 }
 
 // --- Communication log --------------------------------------------------------------------------

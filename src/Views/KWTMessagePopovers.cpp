@@ -3,11 +3,13 @@
 #include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
 #include "Views/KWTPopoverContent.h"
+#include "Views/ZRSaveFeedback.h"
+#include "Views/ZRWorkspace.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -94,8 +96,15 @@ QUrl AskManualDownload::userManualUrl()
 
 void AskManualDownload::yesClick()
 {
-    QDesktopServices::openUrl(userManualUrl());
+    // Without a browser the message goes to the button the question was asked from.
+    const auto *window = qobject_cast<KWTPopoverWindow *>(this->window());
+    QPointer<QWidget> anchor = window && window->popover() ? window->popover()->anchorView() : nullptr;
+    const QUrl manual = userManualUrl();
     KWTPopover::closePopoverShowing(this);
+    if (const auto failure = ZRWorkspace::openWebAddress(manual)) {
+        static QPointer<KWTPopover> message;
+        zrsave::showMessage(message, anchor, anchor ? anchor->window() : nullptr, *failure);
+    }
 }
 
 void AskManualDownload::cancelClick()

@@ -3,12 +3,14 @@
 #include "Views/ZRViewDrawing.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -18,6 +20,12 @@ constexpr qreal MinimumSegment = 28;
 constexpr qreal Border = 1;
 constexpr int NaturalHeight = 24;
 constexpr qreal Corner = 3;
+
+// The width a segment's label may take, shortened to fit.
+qreal labelRoom(const QRectF &segment)
+{
+    return qMax<qreal>(0, segment.width() - 4);
+}
 } // namespace
 
 ZRSegmentedControl::ZRSegmentedControl(QWidget *parent) : QWidget(parent)
@@ -138,7 +146,7 @@ void ZRSegmentedControl::paintEvent(QPaintEvent *)
             painter.drawLine(QPointF(std::round(r.left()) + 0.5, 0), QPointF(std::round(r.left()) + 0.5, height()));
         }
         painter.setPen(isEnabled() ? QColor(40, 40, 40) : QColor(150, 150, 150));
-        const QString text = metrics.elidedText(m_labels[i], Qt::ElideRight, qMax<qreal>(0, r.width() - 4));
+        const QString text = metrics.elidedText(m_labels[i], Qt::ElideRight, labelRoom(r));
         painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
     }
     painter.restore();
@@ -189,6 +197,22 @@ void ZRSegmentedControl::mouseReleaseEvent(QMouseEvent *event)
         emit activated(pressed);
     }
     update();
+}
+
+bool ZRSegmentedControl::event(QEvent *event)
+{
+    // Squeezed by its neighbours, a segment shows its label cut to an ellipsis or to nothing;
+    // the pointer on it then reads the whole label.
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int segment = segmentAt(help->pos());
+        const QRectF r = segment >= 0 ? segmentRect(segment) : QRectF();
+        if (segment >= 0 && QFontMetricsF(font()).horizontalAdvance(m_labels[segment]) > labelRoom(r)) {
+            QToolTip::showText(help->globalPos(), m_labels[segment], this, r.toAlignedRect());
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void ZRSegmentedControl::changeEvent(QEvent *event)

@@ -42,6 +42,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // A segment too narrow for its label names it in a tooltip.
+    bool event(QEvent *event) override;
 
 private:
     QList<qreal> naturalSegmentWidths() const;

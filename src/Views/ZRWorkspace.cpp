@@ -60,4 +60,11 @@ std::optional<QString> revealDocumentFile(const QString &path)
     return actOnDocumentFile(path, revealFile, zrText("The file manager could not show %1."));
 }
 
+std::optional<QString> openWebAddress(const QUrl &url)
+{
+    if (QDesktopServices::openUrl(url))
+        return std::nullopt;
+    return zrText("No web browser could open %1.").arg(url.toString());
+}
+
 } // namespace ZRWorkspace

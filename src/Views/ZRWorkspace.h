@@ -1,9 +1,12 @@
 #pragma once
-// Opening a file with its default application and showing it, selected, in the file manager.
+// Opening a file with its default application and showing it, selected, in the file manager;
+// opening a web address in the browser.
 
 #include <QString>
 
 #include <optional>
+
+class QUrl;
 
 namespace ZRWorkspace {
 
@@ -18,5 +21,9 @@ bool revealFile(const QString &path);
 // the file is missing (deleted outside the program), or the desktop would not take it.
 std::optional<QString> openDocumentFile(const QString &path);
 std::optional<QString> revealDocumentFile(const QString &path);
+
+// Opens the address in the desktop's web browser, or says why not, as the user reads it: with
+// no browser to take it, the command would otherwise do nothing at all.
+std::optional<QString> openWebAddress(const QUrl &url);
 
 } // namespace ZRWorkspace

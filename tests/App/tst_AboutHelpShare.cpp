@@ -232,6 +232,46 @@ private Q_SLOTS:
         QVERIFY(m_catcher.opened.isEmpty());
     }
 
+    // With no browser to take a web address, the Kavlo Web Page command, Yes in the help popover
+    // and the links of the about sheet did nothing at all; each now says so and names the address.
+    void withoutABrowserTheWebLinksSaySo()
+    {
+        AppDelegate &delegate = launch();
+        QSettings().setValue(AskManualDownload::kUserManualURLKey, "https://example.org/manual.pdf");
+        // As for the mail program above: a handler that takes nothing, as a desktop without a browser.
+        QDesktopServices::setUrlHandler("https", &m_catcher, "noSuchMethod");
+        const auto restore = qScopeGuard([this] { QDesktopServices::setUrlHandler("https", &m_catcher, "open"); });
+        const auto shownAlertText = []() -> QString {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->isVisible())
+                    if (auto *alert = window->findChild<SimpleAlertViewController *>()) {
+                        const QString text = alert->alertCtl->text().remove(QChar(0x200B));
+                        KWTPopover::closePopoverShowing(alert);
+                        return text;
+                    }
+            return QString();
+        };
+
+        delegate.helpClick();
+        QCOMPARE(shownAlertText(),
+                 QString("No web browser could open %1.").arg(ZRAppLinks::productWebPage().toString()));
+
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+        delegate.helpButtonHandler();
+        auto *ask = qobject_cast<AskManualDownload *>(delegate.manualPopover()->contentViewController());
+        QTest::mouseClick(ask->yesButton, Qt::LeftButton);
+        QCOMPARE(shownAlertText(), QString("No web browser could open https://example.org/manual.pdf."));
+
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+        delegate.infoABoutButtonHandler();
+        AboutWindow *sheet = delegate.aboutSheet();
+        const QUrl page = ZRAppLinks::acknowledgedComponents().at(2).projectPage;
+        Q_EMIT sheet->components.at(2)->linkActivated(page.toString());
+        QCOMPARE(shownAlertText(), QString("No web browser could open %1.").arg(page.toString()));
+        QVERIFY(m_catcher.opened.isEmpty());
+        delegate.closeAboutSheet();
+    }
+
     void helpButtonToggles()
     {
         AppDelegate &delegate = launch();
@@ -275,7 +315,8 @@ private Q_SLOTS:
         for (int i = 0; i < 9; ++i) {
             QCOMPARE(sheet->components.at(i)->objectName(), QString("components_%1").arg(i + 1));
             QVERIFY(sheet->components.at(i)->text().contains(components.at(i).projectPage.toString()));
-            QVERIFY(sheet->components.at(i)->openExternalLinks());
+            Q_EMIT sheet->components.at(i)->linkActivated(components.at(i).projectPage.toString());
+            QCOMPARE(m_catcher.opened.value(i), components.at(i).projectPage);
         }
         // A field that is none of the links gets nothing.
         QLabel other("old text");

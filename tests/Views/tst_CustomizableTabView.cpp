@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QToolTip>
 #include <QtTest>
 
 class CustomizableTabViewTest : public QObject
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void choosingASegmentTellsOnceButCodeSelectionDoesNot();
     void theKeyboardReachesTheSegmentsAndChoosesWithArrows();
     void shownViewSizesTheControlToFit();
+    void aSqueezedSegmentNamesItsLabelInATooltip();
     void drawsTheBandLighterThanTheInsideOfTheBezel();
 
 private:
@@ -264,6 +266,31 @@ void CustomizableTabViewTest::drawsTheBandLighterThanTheInsideOfTheBezel()
     // The inner shadow falls along the top-left edges, down and to the right of the band.
     QVERIFY(image.pixelColor(10, 100).red() < 200);
     QVERIFY(image.pixelColor(286, 100).red() >= 220); // little along the bottom-right ones
+}
+
+// Squeezed by its neighbours (the dashboard's pie bar), the control showed "…", "A…", "P…": no
+// way to tell which segment shows names, amounts or percentages.
+void CustomizableTabViewTest::aSqueezedSegmentNamesItsLabelInATooltip()
+{
+    ZRSegmentedControl control(QStringLiteral("amounts"), {QStringLiteral("Name"), QStringLiteral("Amount"),
+                                                           QStringLiteral("Percent")});
+    auto tooltipAt = [&control](int segment) {
+        QToolTip::hideText();
+        const QPoint at = control.segmentRect(segment).center().toPoint();
+        QHelpEvent help(QEvent::ToolTip, at, control.mapToGlobal(at));
+        QApplication::sendEvent(&control, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    control.resize(control.naturalSize());
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    QCOMPARE(tooltipAt(1), QString()); // the label shows whole: nothing to add
+
+    control.resize(60, control.naturalSize().height());
+    const QStringList expected{QStringLiteral("Name"), QStringLiteral("Amount"), QStringLiteral("Percent")};
+    for (int segment = 0; segment < 3; ++segment)
+        QCOMPARE(tooltipAt(segment), expected.at(segment));
+    QToolTip::hideText();
 }
 
 KAVLO_TEST_MAIN(CustomizableTabViewTest)

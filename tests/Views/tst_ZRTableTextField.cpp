@@ -62,8 +62,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QStringList>("userInfoKeys");
-        QTest::newRow("Return") << int(Qt::Key_Return) << 0 << QStringList{"TAB"};
-        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QStringList{"TAB"};
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0 << QStringList{"RETURN", "TAB"};
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QStringList{"RETURN", "TAB"};
         QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << QStringList{"TAB"};
         QTest::newRow("Shift-Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << QStringList{"SHIFTTAB"};
         QTest::newRow("Shift with Tab") << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << QStringList{"SHIFTTAB"};

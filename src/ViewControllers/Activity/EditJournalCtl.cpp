@@ -24,9 +24,10 @@ EditJournalCtl::EditJournalCtl(ZRData &store, QWidget *parent)
     categoryNameCtl = zrFormField(QStringLiteral("categoryNameCtl"), this, zrText("Entry"));
     categoryDescCtl = zrFormField(QStringLiteral("categoryDescCtl"), this, zrText("Description"));
     dateCtl = zrFormField(QStringLiteral("dateCtl"), this, ZRCalendarPopup::dateFormat());
+    // Made in the order Tab takes: the calendar button beside its date, then the amount.
+    dateEditButton = zractivityform::makeCalendarButton(this, "dateEditButton");
     amountCtl = zrFormField(QStringLiteral("amountCtl"), this, toCurrencyString(0));
     amountCtl->setAlignment(Qt::AlignRight);
-    dateEditButton = zractivityform::makeCalendarButton(this, "dateEditButton");
     auto *grid = zractivityform::makeGrid();
     zrAddFormRow(grid, 0, 0, zrText("Name:"), categoryNameCtl, 2);
     zrAddFormRow(grid, 1, 0, zrText("Description:"), categoryDescCtl, 2);

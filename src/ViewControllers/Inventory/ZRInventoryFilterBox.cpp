@@ -46,6 +46,8 @@ ZRInventoryFilterBox::ZRInventoryFilterBox(ZRData &store, QWidget *parent) : ZRI
     filterButton->setObjectName(QStringLiteral("filterButton"));
     filterButton->setToolTip(zrText("Filter items"));
     connect(filterButton, &QPushButton::clicked, this, &ZRInventoryFilterBox::filterBtnHandler);
+    // Made after the box's controls, it takes its place in the keyboard's order beside the search.
+    setTabOrder(searchField, filterButton);
     layOut();
 
     ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::ItemFilterChangeEvent, this,

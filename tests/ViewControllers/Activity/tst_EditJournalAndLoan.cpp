@@ -34,6 +34,16 @@ using kavlo::test::PostRecorder;
 
 using kavlo::test::kNow;
 
+// The controls Tab reaches in `editor`, starting at `first`, in order.
+QList<QWidget *> tabWalk(QWidget *editor, QWidget *first)
+{
+    QList<QWidget *> reached{first};
+    for (QWidget *w = first->nextInFocusChain(); w != first; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(editor) && editor->isAncestorOf(w))
+            reached.append(w);
+    return reached;
+}
+
 GenericSelectionVC *pickerOf(EditLoanCtl &editor)
 {
     return kavlo::test::contentOf<GenericSelectionVC>(editor.KWTSelectContactPopover());
@@ -244,6 +254,22 @@ private Q_SLOTS:
         QCOMPARE(file->journal.first()->date, oneAm);
         QCOMPARE(file->loans.first()->loanDate, oneAm);
         QCOMPARE(file->loans.first()->returnDate, oneAm);
+    }
+
+    void tabWalksEachEditorTopDown()
+    {
+        // A calendar button comes right after its date field.
+        EditJournalCtl &journal = openJournal(nullptr);
+        QCOMPARE(tabWalk(&journal, journal.categoryNameCtl),
+                 (QList<QWidget *>{journal.categoryNameCtl, journal.categoryDescCtl, journal.dateCtl,
+                                   journal.dateEditButton, journal.amountCtl, journal.cancelButton,
+                                   journal.saveButton}));
+        EditLoanCtl &loan = openLoan(nullptr);
+        QCOMPARE(tabWalk(&loan, loan.nameButton),
+                 (QList<QWidget *>{loan.nameButton, loan.deleteImageButton, loan.categoryDescCtl, loan.dateCtl,
+                                   loan.dateEditButton, loan.returnByCheck, loan.returnByDateCtl,
+                                   loan.returnDateCalendarIcon, loan.itemReturnedCtl, loan.cancelButton,
+                                   loan.saveButton}));
     }
 
     // --- Loan ------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "Views/DXHoverButton.h"
 #include "Views/KWTPopover.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -242,6 +243,28 @@ private Q_SLOTS:
         QCOMPARE(shownNames().size(), 5);
         QCOMPARE(entries(box().roomNamesPopup), QStringList({" - All Categories -"}));
         QVERIFY(box().filterClearBtn->isHidden());
+    }
+
+    // Tab goes through the header's filter controls as they stand, then into the open box; the
+    // Filter button beside the search field came only after the whole box.
+    void theKeyboardMeetsTheFilterControlsInTheirOrder()
+    {
+        QSettings settings;
+        settings.setValue("filterLocationID", "ATTIC");
+        settings.sync();
+        InventoryViewController &items = screen();
+        items.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&items));
+        QVERIFY(box().isFilterBoxOn);
+        box().searchField->setFocus();
+        const QList<QWidget *> order{box().filterButton, box().filterOnOffbtn, box().filterClearBtn,
+                                     box().locNamesPopup};
+        for (QWidget *next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), box().filterClearBtn);
     }
 
     void filterPopoverNarrowsTheList()

@@ -41,6 +41,7 @@ struct LoanFixture : ReportFixture
                      const std::optional<QDateTime> &due = std::nullopt)
     {
         auto loan = store->insertNewLoan({}, {}, loanDate, item->ID, {});
+        loan->name = to ? to->name : QString();
         loan->loanedToID = to ? to->ID : QStringLiteral("no-such-contact");
         if (due) {
             loan->returnDateSet = true;
@@ -106,7 +107,9 @@ private slots:
         data.store->deleteContact(data.ann);
         LoanReport report(*data.store, ZRReportPaper::Letter, loanTitles(), {}, false);
         QCOMPARE(itemNames(report), (QStringList{"Camera", "Desk"}));
-        QCOMPARE(report.records().at(0).ContactName, QString());
+        // Under the name the loan keeps of its borrower, as the screens show it.
+        QCOMPARE(report.records().at(0).ContactName, QStringLiteral("Ann"));
+        QCOMPARE(report.records().at(0).ContactInfo, QString());
         QCOMPARE(report.records().at(1).ContactName, QStringLiteral("Bob"));
         QCOMPARE(report.totalPages(), 2);
     }

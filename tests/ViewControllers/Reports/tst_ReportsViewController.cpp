@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
+#include "ViewControllers/Reports/Print/ZRReportKinds.h"
 #include "ViewControllers/Reports/ReportImageView.h"
 #include "ViewControllers/Reports/ReportsViewController.h"
 #include "ViewControllers/Reports/ZRReportFiles.h"
@@ -520,6 +521,35 @@ private slots:
         QVERIFY(!screen().showsReport());
         QVERIFY(!QFileInfo::exists(ReportsViewController::reportFilePath(ZRReportKind::ItemList)));
         QVERIFY(!enabled("printButton"));
+    }
+
+    // While the data file is being loaded, or after it could not be read, the data set holds none
+    // of the inventory: no report is made of it (it would pass for the inventory's), the button
+    // says why, and the report shown before stays.
+    void noReportOfADataSetNotReadFromTheDataFile()
+    {
+        QVERIFY(makeReport());
+        const QString path = ReportsViewController::reportFilePath(ZRReportKind::ItemList);
+        const QByteArray before = kavlo::test::fileBytes(path);
+        QVERIFY(!before.isEmpty());
+        m_data->store->setLoadInProgress(true);
+        QVERIFY(makeReport());
+        m_data->store->setLoadInProgress(false);
+        KAVLO_TRY_VERIFY(shownMessage().contains(QStringLiteral("being loaded")));
+        QCOMPARE(kavlo::test::fileBytes(path), before);
+        QVERIFY(screen().showsReport());
+
+        // A data file that could not be read: make_report and the screen share the refusal.
+        QFile damaged(m_data->store->dataFilePath());
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("{\"a_cat\":[{\"ID\":");
+        damaged.close();
+        ZRData unread(QFileInfo(damaged.fileName()).absolutePath());
+        QVERIFY(unread.getApplicationData().has_value());
+        QString error;
+        ZRReportRequest request;
+        QVERIFY(!zrreport::makePrintView(unread, request, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("The data file could not be read: ")), qPrintable(error));
     }
 
     void savingCopiesTheReportElsewhere()

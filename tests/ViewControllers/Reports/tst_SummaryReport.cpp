@@ -99,6 +99,27 @@ private slots:
                          qPrintable(step.text));
     }
 
+    // An Arabic name is measured as it is drawn (shaped), so its cut leaves the count whole.
+    void longArabicNamesKeepTheirCounts()
+    {
+        ReportFixture data;
+        const QString word = QStringLiteral("\u0627\u0644\u0645\u0639\u064A\u0634\u0629 ");
+        auto house = data.store->insertNewLocation(word.repeated(12), {}, {});
+        for (int i = 0; i < 3; ++i)
+            data.addItem(QStringLiteral("Tool"), house, data.office, 1);
+        ZRReportFilter filter;
+        filter.locationID = house->ID;
+        SummaryReportPrintView report(*data.store, ZRReportPaper::Letter, summaryTitles(), filter);
+        const QStringList texts = bodyTexts(report);
+        QVERIFY2(texts.value(0).endsWith(QStringLiteral("\u2026 - 3 item(s)")), qPrintable(texts.value(0)));
+        for (const auto &step : report.steps())
+            if (step.kind == ZRReportPrintView::Step::Text) {
+                const QFontMetricsF drawn(ZRReportPrintView::font(step.style, step.text),
+                                          ZRReportPrintView::measuringDevice());
+                QVERIFY2(drawn.horizontalAdvance(step.text) <= step.box.width(), qPrintable(step.text));
+            }
+    }
+
     void nothingListedIsTheTitlePageWithZero()
     {
         ReportFixture data;

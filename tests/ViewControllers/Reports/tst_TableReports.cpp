@@ -11,6 +11,8 @@
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QtTest>
 
@@ -236,6 +238,67 @@ private slots:
         QVERIFY2(label.right() < total.left(), qPrintable(QStringLiteral("%1 %2").arg(label.right()).arg(total.left())));
         QVERIFY(label.left() >= 0);
         QVERIFY(total.right() <= document.pagePointSize(0).width());
+    }
+
+    // A custom title too long for its corner shows in whole lines above the filter line that runs
+    // under it, or without a filter above the rule: never over them, nor a line cut in half.
+    void longCustomTitleStaysAboveTheFilterLineAndTheRule_data()
+    {
+        QTest::addColumn<bool>("filtered");
+        QTest::newRow("long filter line") << true;
+        QTest::newRow("no filter") << false;
+    }
+    void longCustomTitleStaysAboveTheFilterLineAndTheRule()
+    {
+        QFETCH(bool, filtered);
+        WarrantyFixture data;
+        data.home->name = QStringLiteral("Holiday house by the lake, with the boat shed and the garden");
+        ZRReportFilter filter;
+        if (filtered) {
+            filter.locationID = data.home->ID;
+            filter.locationName = data.home->name;
+        }
+        const auto page = [&](const QString &customTitle) {
+            ZRWarrantyReportOptions options;
+            options.columns = allColumns();
+            const WarrantyReportPrintView report(*data.store, ZRReportPaper::Letter,
+                                                 reportTitles(QStringLiteral("Warranty Report"), customTitle), filter,
+                                                 options);
+            QImage image(QSize(int(report.pageWidth()), report.pageHeight()), QImage::Format_RGB32);
+            image.setDotsPerMeterX(qRound(72 / 0.0254));
+            image.setDotsPerMeterY(qRound(72 / 0.0254));
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            report.drawPage(painter, 0);
+            return image;
+        };
+        const QImage without = page(QString());
+        const QImage with = page(QStringLiteral("Every appliance of the kitchen, the laundry and the workshop, with the "
+                                                "receipts kept in the blue folder, for the renewal of the home insurance "
+                                                "policy next spring and for the claim after the storm"));
+        const int W = without.width();
+        const auto inked = [](const QImage &image, int y, int x0, int x1) {
+            int count = 0;
+            for (int x = x0; x < x1; ++x)
+                count += image.pixel(x, y) != qRgb(255, 255, 255);
+            return count;
+        };
+        int rule = 0; // the title rule: the first row inked across the page
+        while (rule < without.height() && inked(without, rule, 0, W) < W * 9 / 10)
+            ++rule;
+        QVERIFY(rule < 150);
+        // What lies under the custom title's corner: the filter line's first inked row there, or the rule.
+        int under = 0;
+        while (under < rule && inked(without, under, W / 2 + 8, W) == 0)
+            ++under;
+        QCOMPARE(under < rule, filtered);
+        int lowest = -1; // the custom title's lowest row of ink
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < W; ++x)
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    lowest = y;
+        QVERIFY(lowest > 20); // more than a line of it shows
+        QVERIFY2(lowest < under, qPrintable(QStringLiteral("%1 >= %2").arg(lowest).arg(under)));
     }
 
     // The table's one-line cells keep the words of a text with a line break apart.

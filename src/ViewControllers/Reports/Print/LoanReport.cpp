@@ -33,13 +33,15 @@ LoanReport::LoanReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles 
             LoanReportRecord record;
             record.ItemName = item->Name;
             // Deleting a contact leaves its loans in place: such a loan is still out, so it is
-            // listed with an empty borrower rather than left out.
+            // listed under the borrower's name as the loan keeps it, as the screens show it.
             if (const ZRM_ContactPtr contact = store.getHeirFromID(loan->loanedToID)) {
                 record.ContactName = contact->name;
                 if (!contact->email.isEmpty() && !contact->phone.isEmpty())
                     record.ContactInfo = contact->email + QLatin1Char(' ') + contact->phone;
                 else
                     record.ContactInfo = !contact->email.isEmpty() ? contact->email : contact->phone;
+            } else {
+                record.ContactName = loan->name;
             }
             record.LoanDate = loan->loanDate;
             record.ReturnDate = loan->returnDate;

@@ -335,6 +335,13 @@ std::unique_ptr<ZRReportPrintView> makePrintView(ZRData &store, const ZRReportRe
             *error = zrText("This report cannot be made yet.");
         return nullptr;
     }
+    // While the data file is loading, or when it could not be read, the data set holds none of
+    // the inventory: its report would list nothing, yet pass for the inventory's.
+    if (const std::optional<QString> reason = store.notLoadedReason()) {
+        if (error)
+            *error = *reason;
+        return nullptr;
+    }
     return info->make(store, request, titlesFor(store, request));
 }
 

@@ -93,7 +93,7 @@ bool setOption(ZRReportRequest &request, const ZRReportOption &option, const QSt
 ZRReportTitles titlesFor(ZRData &store, const ZRReportRequest &request);
 
 // The request's print view, made from the data set; null with `error` set when the kind makes
-// nothing yet.
+// nothing yet, or the data set is not the data file's (still loading, or unreadable).
 std::unique_ptr<ZRReportPrintView> makePrintView(ZRData &store, const ZRReportRequest &request, QString *error);
 
 // "Kavlo Report - Packing List".

@@ -58,16 +58,23 @@ void baselineText(QPainter &painter, double x, double y, double width, const QSt
 }
 
 // Text laid out from the box's top, wrapped at word boundaries, in as many lines as the box
-// holds (at least one); the last one ends in an ellipsis when text is left over.
+// holds (at least one), each aligned as the style says; the last one ends in an ellipsis when
+// text is left over.
 void boxedText(QPainter &painter, const QRectF &box, const QString &text, ZRReportStyle style,
                const ZRReportTitles &titles)
 {
     const int visible = std::max(1, static_cast<int>(box.height() / ZRReportPrintView::metrics(style).height()));
     const ZRReportParagraph paragraph = ZRReportPrintView::wrapParagraph(text, style, box.width(), visible);
-    painter.setFont(ZRReportPrintView::font(style, text));
+    const QFont font = ZRReportPrintView::font(style, text);
+    painter.setFont(font);
     painter.setPen(ZRReportPrintView::color(style, titles));
-    for (qsizetype i = 0; i < paragraph.lines.size(); ++i)
-        painter.drawText(QPointF(box.x(), box.y() + paragraph.ascent + i * paragraph.lineHeight), paragraph.lines[i]);
+    const QFontMetricsF metrics(font, painter.device());
+    const bool right = ZRReportPrintView::alignment(style) & Qt::AlignRight;
+    for (qsizetype i = 0; i < paragraph.lines.size(); ++i) {
+        const QString &line = paragraph.lines[i];
+        const double x = right ? box.right() - metrics.horizontalAdvance(line) : box.x();
+        painter.drawText(QPointF(x, box.y() + paragraph.ascent + i * paragraph.lineHeight), line);
+    }
 }
 
 // Furniture text: wrapped at the box's width and clipped at its edges.
@@ -249,18 +256,24 @@ void ZRTableReportPrintView::drawFurniture(QPainter &painter, int page) const
     if (page == 0) {
         clippedText(painter, QRectF(0, b + 8, W / 2 - 8, m_titleHeight), t.mainTitle, ZRReportStyle::ListTitle, t);
         const int y1 = whole(b + m_titleHeight + 8);
+        // The custom title shows in whole lines that end above what lies under it (the filter
+        // line where that reaches under it, else the rule), so a long title never runs into them.
+        const auto customTitle = [&](double top, double bottom, ZRReportStyle style) {
+            boxedText(painter, QRectF(W / 2 + 8, top, W / 2 - 16, std::min(3 * m_titleHeight, bottom - top)),
+                      t.customTitle, style, t);
+        };
         if (m_variant == Variant::Warranty) {
-            clippedText(painter, QRectF(W / 2 + 8, b + 11, W / 2 - 16, 3 * m_titleHeight), t.customTitle,
-                        ZRReportStyle::ListCustomTitle, t);
-            clippedText(painter, QRectF(0, y1, W, m_subtitleHeight), m_shownSubtitle, ZRReportStyle::ListSubtitle, t);
             const int y2 = whole(y1 + m_subtitleHeight);
+            const QFontMetricsF filterMetrics(font(ZRReportStyle::TableRow, m_filterLine), painter.device());
+            const bool filterUnder = filterMetrics.horizontalAdvance(m_filterLine) > W / 2 + 8;
+            customTitle(b + 11, filterUnder ? y2 - 5 : y2 + 15, ZRReportStyle::ListCustomTitle);
+            clippedText(painter, QRectF(0, y1, W, m_subtitleHeight), m_shownSubtitle, ZRReportStyle::ListSubtitle, t);
             clippedText(painter, QRectF(0, y2 - 5, W, m_filterHeight), m_filterLine, ZRReportStyle::TableRow, t);
             stroke(painter, 0, y2 + 16, W, y2 + 16, 0.6, 1.1);
         } else {
-            clippedText(painter, QRectF(W / 2 + 8, b + 16, W / 2 - 16, 3 * m_titleHeight), t.customTitle,
-                        ZRReportStyle::ListCustomTitleRegular, t);
-            clippedText(painter, QRectF(0, y1, W, m_subtitleHeight), m_shownSubtitle, ZRReportStyle::ListSubtitle, t);
             const int y2 = whole(y1 + m_subtitleHeight + 24);
+            customTitle(b + 16, y2 - 9, ZRReportStyle::ListCustomTitleRegular);
+            clippedText(painter, QRectF(0, y1, W, m_subtitleHeight), m_shownSubtitle, ZRReportStyle::ListSubtitle, t);
             stroke(painter, 0, y2 - 8, W, y2 - 8, 0.6, 1.1);
         }
     }
