@@ -205,7 +205,11 @@ ZRControlStates forDocumentRows(bool anySelected)
     setAll(states.enabled, {QStringLiteral("deleteButtonD"), QStringLiteral("editButtonD"),
                             QStringLiteral("mainDocumentCeckbox")},
            anySelected);
-    if (!anySelected) {
+    // The image editing offer waits for the preview to show the file is a picture: a document
+    // whose file is gone must not keep the offer of the one selected before.
+    if (anySelected) {
+        setAll(states.visible, {QStringLiteral("docImageEditButton"), QStringLiteral("docImageEditLabel")}, false);
+    } else {
         setAll(states.enabled, {QStringLiteral("docImageEditButton"), QStringLiteral("docReplaceFromCameraButton"),
                                 QStringLiteral("docReplaceFromFileButton")},
                false);

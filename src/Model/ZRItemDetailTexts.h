@@ -79,7 +79,8 @@ enum class Tab { Journal, Events, Loans };
 // loans the loan menu items.
 ZRControlStates forTabRows(Tab tab, bool hasSelection);
 
-// The documents tab. Before the preview: what any selected row turns on (or no row off).
+// The documents tab. Before the preview: what any selected row turns on (or no row off); a
+// selected row hides the image editing offer until the preview brings it.
 ZRControlStates forDocumentRows(bool anySelected);
 // A selected document with a file path: its file commands come on.
 ZRControlStates forDocumentWithFile();

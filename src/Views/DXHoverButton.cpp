@@ -1,5 +1,7 @@
 #include "Views/DXHoverButton.h"
 
+#include "Views/ZRViewDrawing.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -34,9 +36,12 @@ void DXHoverButton::showEvent(QShowEvent *event)
 void DXHoverButton::paintEvent(QPaintEvent *event)
 {
     QPushButton::paintEvent(event);
+    QPainter painter(this);
+    // The style frames only a button with a face; a flat one shows the keyboard's place itself.
+    if (isFlat() && hasFocus())
+        zrdraw::drawFocusFrame(painter, *this, rect(), 5);
     if (!m_hovered || m_lineWidth <= 0 || !m_lineColor.isValid())
         return;
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(m_lineColor, static_cast<qreal>(m_lineWidth)));
     painter.setBrush(Qt::NoBrush);

@@ -2,6 +2,7 @@
 
 #include "Views/ZRBeep.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 
 bool DX_performKeyPressFromKeyDown(QAbstractItemView *view, QObject *delegate, bool hasSelectedRow,
@@ -48,6 +49,18 @@ void DXTableView::keyPressEvent(QKeyEvent *event)
     if (DX_performKeyPressFromKeyDown(this, delegate(), selectedRow() != -1, event)) {
         event->accept();
         return;
+    }
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        const int row = selectedRow();
+        QWidget *cell = row >= 0 ? viewAtColumn(0, row, false) : nullptr;
+        const auto buttons = cell ? cell->findChildren<QAbstractButton *>() : QList<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            if (button->property(kPressedBySpace).toBool() && button->isVisibleTo(cell) && button->isEnabled()) {
+                button->click();
+                event->accept();
+                return;
+            }
+        }
     }
     ZRViewBasedTableView::keyPressEvent(event);
 }

@@ -21,6 +21,10 @@ class DXTableView : public ZRViewBasedTableView
 public:
     explicit DXTableView(QWidget *parent = nullptr);
 
+    // A cell's button with this property set is pressed by Space on its selected row: the
+    // keyboard stays on the list, so a row's own button is reached through it.
+    static constexpr const char *kPressedBySpace = "dxPressedBySpace";
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 };

@@ -1,5 +1,6 @@
 #include "Views/EventsCellView.h"
 
+#include "Views/DXTableView.h"
 #include "Views/ZRCellParts.h"
 
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@ EventsCellView::EventsCellView(QWidget *parent) : ZRTitledCellView(parent)
     ackButton->setObjectName(QStringLiteral("ackButton"));
     ackButton->setFixedSize(18, 18);
     ackButton->setFocusPolicy(Qt::NoFocus); // a row's button: the keyboard moves through the list
+    ackButton->setProperty(DXTableView::kPressedBySpace, true);
     // Repeating events hide the button; the marks beside it stay in their column.
     QSizePolicy keepPlace = ackButton->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);

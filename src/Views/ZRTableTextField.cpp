@@ -85,6 +85,8 @@ void ZRTableTextField::textDidEndEditing(ZRTextMovement movement)
     QVariantMap userInfo;
     if (movement == ZRTextMovement::Return || movement == ZRTextMovement::Tab)
         userInfo.insert(ZRTableTextFieldKey::TAB, ZRTableTextFieldKey::TAB);
+    if (movement == ZRTextMovement::Return)
+        userInfo.insert(ZRTableTextFieldKey::RETURN, ZRTableTextFieldKey::RETURN);
     else if (movement == ZRTextMovement::Backtab)
         userInfo.insert(ZRTableTextFieldKey::SHIFTTAB, ZRTableTextFieldKey::SHIFTTAB);
     ZRNotificationCenter::defaultCenter().post(ZRNotification::CategoryValueEditFinished,

@@ -15,6 +15,8 @@ namespace ZRTableTextFieldKey {
 // User-info keys; each value is the same text as its key, observers test only for presence.
 inline const QString TAB = QStringLiteral("TAB");
 inline const QString SHIFTTAB = QStringLiteral("SHIFTTAB");
+// Beside TAB when Return ended the edit: Return stays in the table where Tab goes on past it.
+inline const QString RETURN = QStringLiteral("RETURN");
 inline const QString OBJ = QStringLiteral("OBJ");
 } // namespace ZRTableTextFieldKey
 
@@ -47,8 +49,8 @@ private:
     bool m_editing = false;
 };
 
-// Posts "CategoryValueEditFinished": {"TAB"} after Return or Tab, {"SHIFTTAB"} after Shift-Tab,
-// no user info after anything else (a click elsewhere, Escape).
+// Posts "CategoryValueEditFinished": {"TAB"} after Tab, {"TAB", "RETURN"} after Return, {"SHIFTTAB"}
+// after Shift-Tab, no user info after anything else (a click elsewhere, Escape).
 class ZRTableTextField : public ZRTableCellTextField
 {
     Q_OBJECT

@@ -137,6 +137,9 @@ TEST(ItemSelectionRules, DocumentButtonsAndImageEditing)
     const ZRControlStates some = zritemselection::forDocumentRows(true);
     EXPECT_TRUE(some.enabled.value("mainDocumentCeckbox"));
     EXPECT_FALSE(some.enabled.contains("docImageEditButton"));
+    // Its offer to edit the picture waits for the preview, which brings it for a picture only.
+    EXPECT_FALSE(some.visible.value("docImageEditButton", true));
+    EXPECT_FALSE(some.visible.value("docImageEditLabel", true));
     EXPECT_EQ(zritemselection::forDocumentWithFile().imageNames.value("docopenExternalButton"), "EyeN");
 
     // Offered for a JPEG or PNG file that is a picture; not for another file so named.

@@ -396,32 +396,49 @@ private Q_SLOTS:
 
     void editImageIsOfferedOnlyForAPictureTheEditorCanRead()
     {
-        // Each row after another, so the offer has to come and go both ways.
+        // Each row after another, so the offer has to come and go both ways. A document whose
+        // file is gone (deleted with the panel's delete-file button, or outside the program)
+        // kept the offer of the picture selected before it.
+        enum class File { Picture, Text, Missing, None };
         const struct {
             const char *extension;
-            bool picture;
+            File file;
             bool offered;
         } cases[] = {
-            {"jpg", true, true},
-            {"jpg", false, false}, // a text file renamed: the editor could not read it
-            {"png", true, true},
-            {"png", false, false},
-            {"jpg", true, true},
+            {"jpg", File::Picture, true},
+            {"jpg", File::Text, false}, // a text file renamed: the editor could not read it
+            {"png", File::Picture, true},
+            {"png", File::Text, false},
+            {"jpg", File::Picture, true},
+            {"jpg", File::Missing, false},
+            {"png", File::Picture, true},
+            {"jpg", File::None, false},
         };
         for (const auto &c : cases) {
-            const QString label = QStringLiteral("%1 %2").arg(c.extension, c.picture ? "picture" : "text");
+            const QString label = QStringLiteral("%1 %2").arg(c.extension).arg(int(c.file));
             const auto document = addDocument(label, Qt::darkGreen);
             document->path.replace(QRegularExpression("\\.jpg$"), QLatin1Char('.') + QLatin1String(c.extension));
-            if (c.picture) {
+            switch (c.file) {
+            case File::Picture:
                 QVERIFY(kavlo::test::filledImage(Qt::darkGreen, QSize(400, 300)).save(document->path));
-            } else {
+                break;
+            case File::Text: {
                 QFile file(document->path);
                 QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 file.write("Receipt no. 4411, paid in cash\n");
+                break;
+            }
+            case File::Missing:
+                QFile::remove(document->path);
+                break;
+            case File::None:
+                QFile::remove(document->path);
+                document->path.clear();
+                break;
             }
             selectDocument(document);
-            QVERIFY2(panel()->hasPreview(), qPrintable(label));
-            QCOMPARE(!panel()->docImageEditButton->isHidden(), c.offered);
+            QCOMPARE(panel()->hasPreview(), c.file == File::Picture || c.file == File::Text);
+            QVERIFY2(!panel()->docImageEditButton->isHidden() == c.offered, qPrintable(label));
             QCOMPARE(!panel()->docImageEditLabel->isHidden(), c.offered);
         }
     }

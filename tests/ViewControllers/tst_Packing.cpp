@@ -466,6 +466,43 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Lamp", "Tent"}));
     }
 
+    void givingUpAfterAFailedSaveKeepsWhatTheScreenChangedMeanwhile()
+    {
+        addList("Camp", ids({"Tent", "Boots"}));
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        QTest::mouseClick(screen.editButtonL, Qt::LeftButton);
+        PackingEditControl *edit = editor();
+        QVERIFY(edit);
+        // In the editor: Boots off, Map on, a new name; the save fails.
+        clickRow(edit->itemsTableView, 0); // Boots
+        QTest::mouseClick(edit->removeItemBtn, Qt::LeftButton);
+        QTest::mouseClick(edit->addItemsBtn, Qt::LeftButton);
+        choose(contentOf<GenericSelectionVC>(edit->selectionPopover()), {"Map"});
+        edit->nameCtl->setText("Camp 2");
+        QDir().mkpath(data().dataFilePath());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QVERIFY(!edit->errorLabel->isHidden());
+        QDir(data().dataFilePath()).removeRecursively();
+
+        // On the screen, Lamp is put on the list and saved; then the editor is given up.
+        QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
+        choose(contentOf<GenericSelectionVC>(screen.selectionPopover()), {"Lamp"});
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QTest::mouseClick(edit->cancelButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        KAVLO_TRY_VERIFY(!screen.editObjectPopover() || !screen.editObjectPopover()->isShown());
+
+        // The editor's change is gone, the screen's stays: in memory and in the data file.
+        const ZRM_PackingListPtr list = model().packing.first();
+        QCOMPARE(list->name, QStringLiteral("Camp"));
+        QCOMPARE(QStringList(list->itemList), ids({"Lamp", "Tent", "Boots"}));
+        QCOMPARE(storedItemList("Camp"), ids({"Lamp", "Tent", "Boots"}));
+        QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Boots", "Lamp", "Tent"}));
+    }
+
     void theEditorIsWalkedWithTabInTheOrderItShows()
     {
         addList("Camp", ids({"Tent", "stove"}));

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void roundedBoxKeepsItsContentBelowTheTitle();
 
     void hoverButtonOutlinesOnlyWhileEnabledAndHovered();
+    void flatHoverButtonShowsItHasTheKeyboard();
     void hyperlinkShowsThePointingHandInTheActiveWindow();
     void windowButtonPressNeverReachesTheAreaBelow();
 };
@@ -286,6 +288,31 @@ void ButtonsAndBoxesTest::roundedBoxKeepsItsContentBelowTheTitle()
     box.setDrawsTitle(false);
     layout->activate();
     QVERIFY(content->geometry().top() < box.titlePathRect().bottom());
+}
+
+// A flat button (the Items screen's filter on/off button) drew nothing when Tab reached it, so
+// the keyboard's place could not be seen; the framed ones show the style's own focus frame.
+void ButtonsAndBoxesTest::flatHoverButtonShowsItHasTheKeyboard()
+{
+    QWidget window;
+    window.resize(200, 80);
+    auto *field = new QLineEdit(&window);
+    field->setGeometry(0, 0, 100, 20);
+    auto *button = new DXHoverButton(&window);
+    button->setFlat(true);
+    button->setGeometry(20, 30, 28, 26);
+    QPixmap icon(20, 20);
+    icon.fill(Qt::darkGray);
+    button->setIcon(QIcon(icon));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QCoreApplication::processEvents();
+    const QImage without = button->grab().toImage();
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QCoreApplication::processEvents();
+    QVERIFY(button->grab().toImage() != without);
 }
 
 void ButtonsAndBoxesTest::hoverButtonOutlinesOnlyWhileEnabledAndHovered()

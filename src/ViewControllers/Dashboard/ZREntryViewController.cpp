@@ -348,7 +348,12 @@ void ZREntryViewController::categoryValueEditFinished(const QVariant &object, co
         const int next = userInfo.contains(ZRTableTextFieldKey::TAB)        ? row + 1
                          : userInfo.contains(ZRTableTextFieldKey::SHIFTTAB) ? row - 1
                                                                              : row;
-        // Past the last row or before the first: stays there.
+        // Tab past the last row goes on to the note, the way to Save; Return there, and Shift-Tab
+        // before the first row, stay.
+        if (next >= assetsTableView->numberOfRows() && !userInfo.contains(ZRTableTextFieldKey::RETURN)) {
+            noteLabel->setFocus(Qt::TabFocusReason);
+            return;
+        }
         if (next != row)
             assetsTableView->startEditModeForRow(next);
         return;

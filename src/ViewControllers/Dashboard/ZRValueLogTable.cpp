@@ -92,10 +92,11 @@ void ZRValueLogTable::setUpView()
     auto make = [this](const char *name, const QString &stem, const QString &inactive, const char *tip) {
         return zrcommandbar::makeButton(buttonView, QLatin1String(name), stem, inactive, zrText(tip));
     };
+    // Made in the order they stand, left to right, which Tab follows.
+    editButton = make("editButton", QStringLiteral("Edit"), QStringLiteral("EditI"), "Edit selected Tarnel record");
+    addButton = make("addButton", QStringLiteral("Add"), QStringLiteral("AddI"), "Add a new Tarnel record");
     deleteButton = make("deleteButton", QStringLiteral("Delete"), QStringLiteral("DeleteI"),
                         "Delete selected Tarnel record");
-    addButton = make("addButton", QStringLiteral("Add"), QStringLiteral("AddI"), "Add a new Tarnel record");
-    editButton = make("editButton", QStringLiteral("Edit"), QStringLiteral("EditI"), "Edit selected Tarnel record");
     deleteButton->setAction([this] { deleteNewRecordClickHandler(deleteButton); });
     addButton->setAction([this] { addNewRecordClickHandler(addButton); });
     editButton->setAction([this] { rowEditClickHandler(editButton); });

@@ -19,6 +19,38 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// Giving up the editor's change takes back what it wrote: the name and the note as they were.
+void restoreNameAndNote(ZRM_PackingList &list, const ZRM_PackingList &kept)
+{
+    list.name = kept.name;
+    list.note = kept.note;
+}
+
+// The items `now` on a list with the editor's change from `before` to `written` taken back (what
+// it put on goes, what it took off comes back) and a change made elsewhere since (the Packing
+// List screen adds and removes items while the editor stays open) kept.
+ZRTextList itemsWithChangeTakenBack(const ZRTextList &before, const ZRTextList &written, const ZRTextList &now)
+{
+    const QSet<QString> wasOn(before.cbegin(), before.cend());
+    const QSet<QString> wroteOn(written.cbegin(), written.cend());
+    const QSet<QString> isOn(now.cbegin(), now.cend());
+    ZRTextList items = ZRTextList::emptyList();
+    // Put on elsewhere since: first, where the screen puts the items it adds.
+    for (const QString &itemID : now)
+        if (!wasOn.contains(itemID) && !wroteOn.contains(itemID))
+            items.append(itemID);
+    // Those on the list before, in their order, but for those taken off elsewhere since.
+    for (const QString &itemID : before)
+        if (isOn.contains(itemID) || !wroteOn.contains(itemID))
+            items.append(itemID);
+    if (items.isEmpty() && before.isNull())
+        return ZRTextList();
+    return items;
+}
+
+} // namespace
 
 const ZRRecordEditor::Kind &PackingEditControl::packingKind()
 {
@@ -95,8 +127,10 @@ bool PackingEditControl::nameTaken(const QString &name) const
 
 void PackingEditControl::writeRecord(const QString &name, const QString &desc, const QString &)
 {
-    ZRM_PackingList &list = m_unsaved.recordForSave(packingRecord, &ZRM_Model::packing,
-                                                    [&] { return m_store.insertNewPackingList(name, desc); });
+    const bool existed = packingRecord != nullptr;
+    ZRM_PackingList &list = m_unsaved.recordForSave(
+        packingRecord, &ZRM_Model::packing, [&] { return m_store.insertNewPackingList(name, desc); },
+        &restoreNameAndNote);
     list.name = name;
     list.note = desc;
     // The table's order; IDs of items that are gone are not in the table and so leave the list.
@@ -112,6 +146,10 @@ void PackingEditControl::writeRecord(const QString &name, const QString &desc, c
         if (!m_filledIDs.contains(itemID) && !ids.contains(itemID) && m_store.getInventoryFromID(itemID))
             ids.append(itemID);
     list.itemList = ids;
+    if (existed)
+        m_unsaved.keep([record = packingRecord, before, ids] {
+            record->itemList = itemsWithChangeTakenBack(before, ids, record->itemList);
+        });
     // The list now follows the table: a save tried again after a failed one starts from here, so
     // an item taken off the table meanwhile is not taken for one put on the list elsewhere.
     m_filledIDs.clear();

@@ -3,7 +3,8 @@
 // multi-select item picker in a popover the editor owns, and removed from the editor's table; the
 // save writes the list's items in the table's order, so IDs of items that are gone leave it.
 // Items added to or removed from the list elsewhere (the packing-list screen) while the editor is
-// open keep that change: the editor writes only what was changed in it.
+// open keep that change: the editor writes only what was changed in it, and giving up after a
+// failed save takes back only that.
 
 #include "Model/QV_InventoryItem.h"
 #include "Model/ZRM_ActivityRecords.h"

@@ -298,6 +298,32 @@ private Q_SLOTS:
         dashboard->KWTAskDeleteEventPopover->close();
     }
 
+    // Without a mouse: Space on the selected row presses its acknowledge button; a repeating
+    // event, which has none, is left as it is.
+    void spaceAcknowledgesTheSelectedEvent()
+    {
+        addEvent(QStringLiteral("Once"), at(2024, 3, 5));
+        auto repeating = addEvent(QStringLiteral("Monthly"), at(2024, 3, 6));
+        repeating->repeats = true;
+        repeating->repeatPeriod = 0;
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        QCOMPARE(eventNames(*dashboard), QStringList({"Once", "Monthly"}));
+        const ZRM_EventPtr once = store().appData->events.at(0);
+
+        dashboard->eventsTable->setFocus(Qt::TabFocusReason);
+        dashboard->eventsTable->selectRowAlone(0);
+        QTest::keyClick(dashboard->eventsTable, Qt::Key_Space);
+        QVERIFY(once->acked);
+        QVERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
+        QCOMPARE(flag(savedFile().value("events").toArray().at(0).toObject().value("acked")), true);
+
+        dashboard->eventsTable->selectRowAlone(1);
+        QTest::keyClick(dashboard->eventsTable, Qt::Key_Space);
+        QVERIFY(!repeating->acked);
+        QCOMPARE(dashboard->eventsTable->selectedRow(), 1);
+    }
+
     void theEventEditorTogglesAndItsSaveClosesIt()
     {
         auto boiler = addItem(QStringLiteral("Boiler"), 10);

@@ -349,6 +349,41 @@ private Q_SLOTS:
             QCOMPARE(editor->assetRecords.at(row).categoryValue, before.at(row).categoryValue);
     }
 
+    // Without a mouse: Tab from the buttons into a row's field, a value typed there and Tab again
+    // take the value into that row and move on to the next one.
+    void aValueTypedInARowReachedWithTabIsTaken()
+    {
+        addShelves(4);
+        Host host;
+        std::unique_ptr<KWTPopover> popover;
+        ZREntryViewController *editor = openNewEditor(host, popover);
+        QVERIFY(editor);
+        const QList<EntryCategoryValue> before = editor->assetRecords;
+        editor->saveButton->setFocus(Qt::OtherFocusReason);
+        KAVLO_TRY_VERIFY(editor->saveButton->hasFocus());
+        QLineEdit *field = nullptr;
+        for (int presses = 0; presses < 4 && !field; ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            if (field && editor->assetsTableView->rowForView(field) < 0)
+                field = nullptr;
+        }
+        QVERIFY2(field, "Tab reaches no row's value field");
+        const int row = editor->assetsTableView->rowForView(field);
+        QVERIFY(row + 1 < editor->assetRecords.size());
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("777"));
+        QTest::keyClick(field, Qt::Key_Tab);
+
+        QCOMPARE(editor->assetRecords.at(row).categoryValue, 777.0);
+        auto *next = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(next);
+        QCOMPARE(editor->assetsTableView->rowForView(next), row + 1);
+        for (int other = 0; other < editor->assetRecords.size(); ++other)
+            if (other != row)
+                QCOMPARE(editor->assetRecords.at(other).categoryValue, before.at(other).categoryValue);
+    }
+
     // Return in the last row (and Shift-Tab in the first) stays in that row: typing again there
     // corrects that row's value, and no field of another row takes the keys.
     void returnInTheLastRowStaysInIt()
@@ -373,6 +408,28 @@ private Q_SLOTS:
         }
         for (int row = 1; row < last; ++row)
             QCOMPARE(editor->assetRecords.at(row).categoryValue, before.at(row).categoryValue);
+    }
+
+    // Tab in the last row goes on to the note, so the keyboard gets from the values to Save; Return
+    // there (above) stays in the row.
+    void tabInTheLastRowGoesOnToTheNoteAndSave()
+    {
+        Host host;
+        std::unique_ptr<KWTPopover> popover;
+        ZREntryViewController *editor = openNewEditor(host, popover);
+        QVERIFY(editor);
+        const int last = int(editor->assetRecords.size()) - 1;
+        typeValue(editor, last, QStringLiteral("75"), Qt::Key_Tab);
+        QCOMPARE(editor->assetRecords.at(last).categoryValue, 75.0);
+        KAVLO_TRY_VERIFY(editor->noteLabel->hasFocus());
+
+        QTest::keyClicks(editor->noteLabel, QStringLiteral("By keyboard"));
+        QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
+        QTest::keyClick(editor->noteLabel, Qt::Key_Return);
+        KAVLO_TRY_COMPARE(finished.size(), 1);
+        const QJsonObject saved = savedLogs().at(0).toObject();
+        QCOMPARE(saved.value("note").toString(), QStringLiteral("By keyboard"));
+        QCOMPARE(saved.value("assets").toDouble(), 1300.0 + 75 + 40);
     }
 
     // Tab from the last row in sight: the next row, out of sight, takes no editing, and the value
@@ -596,6 +653,23 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<NoCategoriesWarningViewController *>(table->KWTCategoryWarningPopover->contentViewController()));
         QTest::mouseClick(table->addButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!table->KWTCategoryWarningPopover || !table->KWTCategoryWarningPopover->isShown());
+    }
+
+    // Tab from the table goes through the bar's buttons as they stand: Edit, Add, then Delete.
+    void tabFromTheTableReachesTheBarButtonsLeftToRight()
+    {
+        for (const ZRValueLogTableTraits &traits : {ZRValueLogTableTraits::dashboard, ZRValueLogTableTraits::valueLogScreen}) {
+            Host host;
+            auto *table = shownTable(host, traits, QRect(20, 20, 600, 400));
+            QVERIFY(table);
+            QVERIFY(table->editButton->x() < table->addButton->x() && table->addButton->x() < table->deleteButton->x());
+            QList<QWidget *> reached;
+            for (QWidget *w = table->tableView->nextInFocusChain(); w != table->tableView && reached.size() < 3;
+                 w = w->nextInFocusChain())
+                if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(table))
+                    reached.append(w);
+            QCOMPARE(reached, (QList<QWidget *>{table->editButton, table->addButton, table->deleteButton}));
+        }
     }
 
     void deleteAsksAndOnlyTheConfirmedSnapshotGoes()

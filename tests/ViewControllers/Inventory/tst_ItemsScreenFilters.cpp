@@ -17,6 +17,7 @@
 #include "Views/DXHoverButton.h"
 #include "Views/KWTPopover.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -242,6 +243,57 @@ private Q_SLOTS:
         QCOMPARE(shownNames().size(), 5);
         QCOMPARE(entries(box().roomNamesPopup), QStringList({" - All Categories -"}));
         QVERIFY(box().filterClearBtn->isHidden());
+    }
+
+    // Tab goes through the header's filter controls as they stand, then into the open box; the
+    // Filter button beside the search field came only after the whole box.
+    void theKeyboardMeetsTheFilterControlsInTheirOrder()
+    {
+        QSettings settings;
+        settings.setValue("filterLocationID", "ATTIC");
+        settings.sync();
+        InventoryViewController &items = screen();
+        items.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&items));
+        QVERIFY(box().isFilterBoxOn);
+        box().searchField->setFocus();
+        const QList<QWidget *> order{box().filterButton, box().filterOnOffbtn, box().filterClearBtn,
+                                     box().locNamesPopup};
+        for (QWidget *next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), box().filterClearBtn);
+    }
+
+    // A closed box keeps its room at 0 high and transparent: the keyboard must not go into its
+    // unseen pop-ups, where an arrow key changed a filter nobody could see.
+    void aClosedBoxTakesNoKeyboard()
+    {
+        QSettings settings;
+        settings.setValue("filterLocationID", "ATTIC");
+        settings.sync();
+        InventoryViewController &items = screen();
+        items.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&items));
+        QVERIFY(box().isFilterBoxOn);
+        QTest::mouseClick(box().filterOnOffbtn, Qt::LeftButton);
+        finishAnimations(box());
+        QVERIFY(!box().isFilterBoxOn);
+        box().filterClearBtn->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!box().filterBox->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(shownNames(), QStringList({"Chair", "Lamp", "Shelf"}));
+        QCOMPARE(box().locNamesPopup->currentText(), QStringLiteral("Attic"));
+
+        // Opened again, it takes the keyboard as before.
+        QTest::mouseClick(box().filterOnOffbtn, Qt::LeftButton);
+        finishAnimations(box());
+        box().filterClearBtn->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box().locNamesPopup);
     }
 
     void filterPopoverNarrowsTheList()
