@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QMenu>
 
+#include <utility>
+
 ZRLockPasswords::LockState AppDelegate::lockState() const
 {
     return ZRLockPasswords::readLockState();
@@ -25,6 +27,8 @@ void AppDelegate::showPwdWindow()
     const ZRLockPasswords::LockState state = lockState();
     if (!state.locks())
         return;
+    if (!pwdWinDisplayed)
+        m_keyboardBeforeLock = QApplication::focusWidget();
     setLockedChrome(true);
     // From the first lock of a run on, the close button quits, also once unlocked.
     m_window->setCloseButtonQuits(true);
@@ -42,6 +46,12 @@ void AppDelegate::showPwdWindow()
         self->m_modalOverlay->closeOverlay();
         if (!self->initializedAfterPwd)
             self->initAfterPwdCompleted();
+        // The keyboard goes back where it was, not to the first control the overlay leaves it to.
+        if (QWidget *keyboard = std::exchange(self->m_keyboardBeforeLock, nullptr);
+            keyboard && keyboard->isVisible() && keyboard->isEnabled()) {
+            keyboard->activateWindow();
+            keyboard->setFocus(Qt::OtherFocusReason);
+        }
     };
 }
 

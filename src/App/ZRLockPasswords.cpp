@@ -113,14 +113,16 @@ std::optional<QString> ZRLockPasswords::setPasswordHint(const QString &hint)
 std::optional<QString> ZRLockPasswords::setPasswordAndHint(const QString &password, const QString &hint)
 {
     const ZRKeychainRead previous = keychain().readPassword(kPasswordAccount);
+    // A lock in force that cannot be read could not be put back should the hint fail below.
+    if (previous.status == ZRKeychainRead::Status::Error && passwordStoredSetting()) {
+        qWarning("The lock password was left as it is, since it could not be read: %s", qPrintable(previous.error));
+        return previous.error;
+    }
     if (auto failure = setPassword(password))
         return failure;
     if (auto failure = setPasswordHint(hint)) {
         // A new password beside the old hint, reported as not stored, would lock the user out.
-        if (previous.status == ZRKeychainRead::Status::Found)
-            setPassword(previous.value);
-        else if (previous.status == ZRKeychainRead::Status::NoEntry)
-            setPassword(QString(""));
+        setPassword(previous.status == ZRKeychainRead::Status::Found ? previous.value : QString(""));
         return failure;
     }
     return std::nullopt;

@@ -49,7 +49,8 @@ public:
     // Write the typed text, an empty one removing the lock. None on success, else the reason.
     static std::optional<QString> setPassword(const QString &password);
     static std::optional<QString> setPasswordHint(const QString &hint);
-    // Both, or neither: when the hint cannot be written the password goes back to what it was.
+    // Both, or neither: when the hint cannot be written the password goes back to what it was,
+    // and a stored password the keychain cannot read now is not replaced at all.
     static std::optional<QString> setPasswordAndHint(const QString &password, const QString &hint);
 
     static bool passwordStoredSetting();

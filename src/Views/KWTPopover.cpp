@@ -222,10 +222,11 @@ void KWTPopoverWindow::keyPressEvent(QKeyEvent *event)
     const bool plain = event->modifiers() == Qt::NoModifier
         || (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        // As in a dialog, a push button with the keyboard (Cancel, reached with Tab) takes Return
-        // for itself; only another control's Return presses the default button.
+        // A push button the user went to with Tab (Cancel) is the one meant; one that only took
+        // the keyboard with a click (Select tags, File ...) leaves Return to the default button.
         auto *focused = qobject_cast<QPushButton *>(focusWidget());
-        if (focused && focused->isVisible() && focused->isEnabled() && focused->window() == this) {
+        if (focused && focused == m_tabbedTo && focused->isVisible() && focused->isEnabled()
+            && focused->window() == this) {
             focused->click();
             event->accept();
             return;
@@ -238,6 +239,13 @@ void KWTPopoverWindow::keyPressEvent(QKeyEvent *event)
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+bool KWTPopoverWindow::focusNextPrevChild(bool next)
+{
+    const bool moved = QWidget::focusNextPrevChild(next);
+    m_tabbedTo = focusWidget();
+    return moved;
 }
 
 // --- KWTPopoverClippingView ------------------------------------------------------------------

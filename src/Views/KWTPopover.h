@@ -69,8 +69,9 @@ private:
 
 // The popover's top-level window. It takes the keyboard focus only when allowed.
 // As in a dialog, a Return or Enter that the focused control leaves unhandled presses the
-// content's default button when that is shown and enabled. Controls that take Return themselves
-// (a multi-line text, a table's row editor, an open drop-down list) keep it.
+// content's default button when that is shown and enabled, except on a push button the keyboard
+// went to with Tab (Cancel), which presses itself. Controls that take Return themselves (a
+// multi-line text, a table's row editor, an open drop-down list) keep it.
 class KWTPopoverWindow : public QWidget
 {
     Q_OBJECT
@@ -85,9 +86,12 @@ protected:
     // The background is the window's content view and follows its size.
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Tab and Shift-Tab inside the window: remembers the control they went to.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QPointer<KWTPopover> m_popover;
+    QPointer<QWidget> m_tabbedTo; // the control Tab or Shift-Tab went to last
     bool m_canBeKey;
 };
 

@@ -235,6 +235,33 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
     }
 
+    // After the right password the keyboard is where it was before the lock; it went to the
+    // sidebar's first button, where the next blank typed opened the Dashboard (and closed an
+    // item editor left open, with its unsaved typing).
+    void unlockGivesTheKeyboardBack()
+    {
+        AppDelegate &delegate = launch();
+        ZRMainWindow *window = delegate.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        KAVLO_TRY_VERIFY(window->isActiveWindow());
+        auto *field = new QLineEdit(delegate.currentView());
+        field->show();
+        field->setFocus();
+        KAVLO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
+
+        storePassword(QStringLiteral("Tulip"), QStringLiteral("a flower"));
+        QTest::mousePress(delegate.lockButton, Qt::LeftButton);
+        QTest::mouseRelease(delegate.lockButton, Qt::LeftButton);
+        KAVLO_TRY_COMPARE(QApplication::focusWidget(),
+                          static_cast<QWidget *>(delegate.passcodeOverlayWindowController()->pwdEditCtl));
+        type(QStringLiteral("Tulip"));
+        KAVLO_TRY_VERIFY(!delegate.pwdWinDisplayed);
+        KAVLO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a name"));
+        QCOMPARE(field->text(), QStringLiteral("a name"));
+    }
+
     // Popovers are windows of their own, above the main window and its overlay: an editor left
     // open (or the photo import panel) would stay readable and usable behind the user's back.
     void theLockPutsOpenPopoversAwayAndGivesThemBackAsTheyWere()

@@ -309,6 +309,32 @@ private Q_SLOTS:
         KAVLO_TRY_COMPARE(told, QList<bool>{true});
     }
 
+    // The same while the keyring cannot give the password in force back (it is locked for
+    // reading): there would be nothing to put back when the hint fails, so nothing is changed.
+    void aLockTheKeyringCannotReadIsNotChangedHalfway()
+    {
+        storePassword("old", "old hint");
+        m_keychain->readError = QString("The keyring is locked.");
+        m_keychain->writeError = QString("The secret store is locked.");
+        m_keychain->writeErrorAccount = ZRLockPasswords::kHintAccount;
+        ZRSettingsViewController *form = openForm();
+        QVERIFY(form->pwdCheck->isChecked());
+        form->passwordCtl->setText("new");
+        form->password2Ctl->setText("new");
+        form->hintCtl->setText("new hint");
+        click(form->saveButton);
+        QCOMPARE(form->errorCtl->text(), QString("The keyring is locked."));
+        QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
+        QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), QString("old"));
+
+        // Switched off: the lock is not taken away behind a message that it failed.
+        click(form->pwdCheck);
+        click(form->saveButton);
+        QCOMPARE(form->errorCtl->text(), QString("The keyring is locked."));
+        QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), QString("old"));
+        QVERIFY(m_popover->isShown());
+    }
+
     // A desktop without a secret store: every keyring call fails. With no lock ever set, Save
     // leaves the keyring alone and the labels reach the data file.
     void withoutAKeyringTheLabelsStillSave()

@@ -427,9 +427,10 @@ void TestKWTPopover::returnPressesTheDefaultButton_data()
     QTest::newRow("spin box") << "spin" << int(Qt::Key_Return) << none << "shown" << true;
     QTest::newRow("check box") << "check" << int(Qt::Key_Return) << none << "shown" << true;
     QTest::newRow("closed drop-down") << "combo" << int(Qt::Key_Return) << none << "shown" << true;
-    QTest::newRow("another button presses itself") << "other" << int(Qt::Key_Return) << none << "shown" << false;
-    QTest::newRow("another button, keypad Enter") << "other" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "shown"
-                                                   << false;
+    QTest::newRow("another button, not tabbed to") << "other" << int(Qt::Key_Return) << none << "shown" << true;
+    QTest::newRow("another button, tabbed to") << "tabbedOther" << int(Qt::Key_Return) << none << "shown" << false;
+    QTest::newRow("another button tabbed to, keypad Enter") << "tabbedOther" << int(Qt::Key_Enter)
+                                                            << int(Qt::KeypadModifier) << "shown" << false;
     QTest::newRow("the default button itself") << "save" << int(Qt::Key_Return) << none << "shown" << true;
     QTest::newRow("multi-line text keeps Return") << "text" << int(Qt::Key_Return) << none << "shown" << false;
     QTest::newRow("open drop-down keeps Return") << "openCombo" << int(Qt::Key_Return) << none << "shown" << false;
@@ -476,11 +477,16 @@ void TestKWTPopover::returnPressesTheDefaultButton()
 
     const QHash<QString, QWidget *> targets{{"line", line},   {"text", text},   {"spin", spin},     {"check", check},
                                             {"combo", combo}, {"other", other}, {"openCombo", combo},
-                                            {"save", save}};
+                                            {"save", save},   {"tabbedOther", combo}};
     QWidget *target = targets.value(focus);
     QVERIFY(target);
     target->setFocus();
     KAVLO_TRY_COMPARE(QApplication::focusWidget(), target);
+    if (focus == "tabbedOther") { // from the drop-down before it
+        QTest::keyClick(target, Qt::Key_Tab);
+        target = other;
+        QCOMPARE(QApplication::focusWidget(), target);
+    }
     if (focus == "openCombo") {
         combo->showPopup();
         KAVLO_TRY_VERIFY(combo->view()->isVisible());
@@ -494,7 +500,7 @@ void TestKWTPopover::returnPressesTheDefaultButton()
 
     QCOMPARE(saved.count(), pressed ? 1 : 0);
     // Return on a button reached with Tab presses that button, as in a dialog.
-    QCOMPARE(cancelled.count(), focus == "other" ? 1 : 0);
+    QCOMPARE(cancelled.count(), focus == "tabbedOther" ? 1 : 0);
     if (focus == "text")
         QCOMPARE(text->toPlainText(), QStringLiteral("\n"));
     QVERIFY(popover.isShown()); // the key itself closes nothing
@@ -503,7 +509,7 @@ void TestKWTPopover::returnPressesTheDefaultButton()
 void TestKWTPopover::keyboardStartsOnTheDefaultButtonOfAQuestion_data()
 {
     QTest::addColumn<bool>("withField");  // a field before the buttons
-    QTest::addColumn<int>("tabs");        // Tab presses before Return
+    QTest::addColumn<int>("tabs");        // Tab presses before Return; -1: Cancel takes the keyboard with a click
     QTest::addColumn<QString>("pressed"); // the button Return presses
 
     QTest::newRow("question, at once") << false << 0 << "OK";
@@ -511,6 +517,7 @@ void TestKWTPopover::keyboardStartsOnTheDefaultButtonOfAQuestion_data()
     QTest::newRow("question, Tab round to OK") << false << 2 << "OK";
     QTest::newRow("form, in its field") << true << 0 << "OK";
     QTest::newRow("form, Tab to Cancel") << true << 1 << "Cancel";
+    QTest::newRow("form, Cancel clicked into") << true << -1 << "OK";
 }
 
 // A question's Cancel comes before its OK, as in a dialog; the keyboard starts on OK (Return at
@@ -543,6 +550,10 @@ void TestKWTPopover::keyboardStartsOnTheDefaultButtonOfAQuestion()
     KAVLO_TRY_COMPARE(QApplication::focusWidget(), field ? static_cast<QWidget *>(field) : ok);
     for (int i = 0; i < tabs; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (tabs < 0) { // a button pressed with the mouse, as "Select tags" is, keeps the keyboard after
+        cancel->setFocus(Qt::MouseFocusReason);
+        KAVLO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cancel));
+    }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
     QCOMPARE(clicks, QStringList{pressed});

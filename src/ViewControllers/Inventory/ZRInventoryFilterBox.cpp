@@ -99,6 +99,10 @@ void ZRInventoryFilterBox::showFilterBox(bool open, bool animate)
     isFilterBoxOn = open;
     setOnOffImage(open);
     const ZRSpring box = ZRSpring::withSpeed(60, 0);
+    // Closed, the box stays 0 high and transparent: its controls then take no keyboard, where an
+    // arrow key would change a filter nobody sees.
+    if (open)
+        filterBox->setEnabled(true);
     if (!animate) {
         for (const char *key : {"fade", "filtersBoxAnimate1", "filtersBoxAnimate2", "itemsTableAnimate1",
                                 "itemsTableAnimate2"})
@@ -107,6 +111,7 @@ void ZRInventoryFilterBox::showFilterBox(bool open, bool animate)
         filterBoxOpacity()->setOpacity(open ? 1.0 : 0.0);
         setItemsTableTop(open ? kTableTopOpen : kTableTopClosed);
         setFilterHeight(open ? kOpenHeight : 0);
+        filterBox->setEnabled(open);
     } else if (open) {
         filterBox->show();
         springTableTop(kTableTopOpen, QStringLiteral("itemsTableAnimate1"));
@@ -115,6 +120,11 @@ void ZRInventoryFilterBox::showFilterBox(bool open, bool animate)
     } else {
         // The box stays, transparent and 0 high.
         springHeight(0, box, QStringLiteral("filtersBoxAnimate2"), false);
+        if (QAbstractAnimation *closing = animationForKey(QStringLiteral("filtersBoxAnimate2")))
+            connect(closing, &QAbstractAnimation::finished, filterBox, [this] {
+                if (!isFilterBoxOn)
+                    filterBox->setEnabled(false);
+            });
         fade(1.0, 0.0);
         springTableTop(kTableTopClosed, QStringLiteral("itemsTableAnimate2"));
     }

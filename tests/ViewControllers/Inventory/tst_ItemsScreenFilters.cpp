@@ -267,6 +267,35 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), box().filterClearBtn);
     }
 
+    // A closed box keeps its room at 0 high and transparent: the keyboard must not go into its
+    // unseen pop-ups, where an arrow key changed a filter nobody could see.
+    void aClosedBoxTakesNoKeyboard()
+    {
+        QSettings settings;
+        settings.setValue("filterLocationID", "ATTIC");
+        settings.sync();
+        InventoryViewController &items = screen();
+        items.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&items));
+        QVERIFY(box().isFilterBoxOn);
+        QTest::mouseClick(box().filterOnOffbtn, Qt::LeftButton);
+        finishAnimations(box());
+        QVERIFY(!box().isFilterBoxOn);
+        box().filterClearBtn->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!box().filterBox->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(shownNames(), QStringList({"Chair", "Lamp", "Shelf"}));
+        QCOMPARE(box().locNamesPopup->currentText(), QStringLiteral("Attic"));
+
+        // Opened again, it takes the keyboard as before.
+        QTest::mouseClick(box().filterOnOffbtn, Qt::LeftButton);
+        finishAnimations(box());
+        box().filterClearBtn->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box().locNamesPopup);
+    }
+
     void filterPopoverNarrowsTheList()
     {
         QTest::mouseClick(box().filterButton, Qt::LeftButton);
