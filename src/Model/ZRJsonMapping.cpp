@@ -1,6 +1,7 @@
 #include "Model/ZRJsonMapping.h"
 
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRStringUtilities.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
@@ -260,6 +261,22 @@ void Writer::putText(const char16_t *text, size_t length)
 
 QString textFromUtf8(const char *utf8, size_t length)
 {
+    // Most texts are ASCII, which reads the quickest as the Latin-1 it also is.
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, utf8 + i, 8);
+        high |= word;
+    }
+    for (; i < length; ++i)
+        high |= uint8_t(utf8[i]);
+    if (Q_LIKELY(!(high & 0x8080808080808080ull)))
+        return QString::fromLatin1(utf8, qsizetype(length));
+    // Bytes that are not UTF-8 were written by an older Windows program or editor: read as
+    // replacement characters, the letters would be gone at the next save.
+    if (!QByteArrayView(utf8, qsizetype(length)).isValidUtf8())
+        return zrstring::fromWindowsWestern(QByteArrayView(utf8, qsizetype(length)));
     QString text = QString::fromUtf8(utf8, qsizetype(length));
     // fromUtf8 drops one leading EF BB BF and nothing else: put that character back.
     if (length >= 3 && std::memcmp(utf8, "\xEF\xBB\xBF", 3) == 0)

@@ -108,7 +108,8 @@ inline QDateTime parseDate(const QString &text)
 void writeText(Writer &w, const QString &text);
 
 // A text value's UTF-8 bytes as a QString. A U+FEFF opening the text is one of its characters,
-// not a byte-order mark: it is kept (QString::fromUtf8 alone would drop it).
+// not a byte-order mark: it is kept (QString::fromUtf8 alone would drop it). Bytes that are not
+// UTF-8 are read in the Windows Western set.
 QString textFromUtf8(const char *utf8, size_t length);
 
 template<class R>

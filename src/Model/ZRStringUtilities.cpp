@@ -1,5 +1,6 @@
 #include "Model/ZRStringUtilities.h"
 
+#include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -57,6 +58,12 @@ QString hyperlinkFromString(const QString &text, const QUrl &url)
     const QString href = url.toString(QUrl::FullyEncoded).toHtmlEscaped();
     return QStringLiteral("<a href=\"%1\" style=\"color: blue; text-decoration: underline;\">%2</a>")
         .arg(href, text.toHtmlEscaped());
+}
+
+QString fromWindowsWestern(QByteArrayView bytes)
+{
+    QStringDecoder western("windows-1252");
+    return western.isValid() ? QString(western(bytes)) : QString::fromLatin1(bytes);
 }
 
 } // namespace zrstring

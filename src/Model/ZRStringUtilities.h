@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers shared by the screens and reports.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -20,6 +21,10 @@ QString substringFrom(const QString &text, qsizetype start, qsizetype end);
 QString leftWhole(const QString &text, qsizetype count);
 // Pieces between the separators; separators at either end give empty pieces, an empty text none.
 QStringList splitOnChar(const QString &text, QChar separator);
+
+// Bytes of the Windows Western set (Latin-1 with more letters), which older Windows programs and
+// editors wrote where UTF-8 belongs: the reading of text that is not UTF-8.
+QString fromWindowsWestern(QByteArrayView bytes);
 
 // Rich text (for QLabel and the like) showing `text` as a blue, underlined link to `url`.
 QString hyperlinkFromString(const QString &text, const QUrl &url);

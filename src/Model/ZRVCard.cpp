@@ -1,4 +1,5 @@
 #include "Model/ZRVCard.h"
+#include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 
 #include <QCoreApplication>
@@ -119,8 +120,7 @@ QString decodeText(const QByteArray &bytes, const QString &charset)
     const QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    QStringDecoder western("windows-1252");
-    return western.isValid() ? QString(western(bytes)) : QString::fromLatin1(bytes);
+    return zrstring::fromWindowsWestern(bytes);
 }
 
 struct Property

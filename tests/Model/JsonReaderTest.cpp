@@ -161,6 +161,11 @@ const TextCase kOtherWritersTexts[] = {
     {"LeadingZeroWidthNoBreakSpace", "\xEF\xBB\xBF" "Lamp", QStringLiteral("\uFEFFLamp")},
     {"TwoLeadingZeroWidthNoBreakSpaces", "\xEF\xBB\xBF\xEF\xBB\xBF", QStringLiteral("\uFEFF\uFEFF")},
     {"EscapedLeadingZeroWidthNoBreakSpace", R"(\ufeff\ud83d)", QStringLiteral("\uFEFF\uFFFD")},
+    // A text that is not UTF-8 at all was written in the Windows Western set (a file edited in an
+    // older Windows editor): its letters read as written there, not as replacement characters
+    // that the next save would keep for good.
+    {"WindowsWesternLetters", "Caf\xE9 \x93" "Bl\xFC" "e\x94 \x80" "5 \xFF", QStringLiteral("Café “Blüe” €5 ÿ")},
+    {"ReplacementCharacterWrittenAsUtf8", "a\xEF\xBF\xBD" "b", QStringLiteral("a\uFFFDb")},
 };
 
 TEST_F(Doors, TextsOtherProgramsWriteReadThroughEveryDoor)
