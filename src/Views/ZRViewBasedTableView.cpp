@@ -505,11 +505,13 @@ bool ZRViewBasedTableView::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusIn: {
         // A cell's field reached with Tab is the row being worked on, as a click into it makes
-        // it: those who take the field's value find its row by the selection.
+        // it: those who take the field's value find its row by the selection. A list that takes
+        // no selection (a column of check boxes) stays without one.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         const int row = rowForView(widget);
         if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && row >= 0
-            && selectionModel() && !selectionModel()->isRowSelected(row, rootIndex()))
+            && selectionMode() != QAbstractItemView::NoSelection && selectionModel()
+            && !selectionModel()->isRowSelected(row, rootIndex()))
             selectRowAlone(row);
         break;
     }

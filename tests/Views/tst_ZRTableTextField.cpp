@@ -182,6 +182,28 @@ private Q_SLOTS:
         QCOMPARE(list.cell(1)->valueLabel->selectedText(), list.cell(1)->valueLabel->text());
     }
 
+    // A cell's control reached with Tab selects its row, as a click does, so a value typed there
+    // is taken into that row; a list that takes no selection (check boxes) is left without one.
+    void aCellControlReachedWithTabSelectsItsRow()
+    {
+        ValueList values;
+        QCOMPARE(values.table->selectedRow(), -1);
+        values.cell(2)->valueLabel->setFocus(Qt::TabFocusReason);
+        KAVLO_TRY_VERIFY(values.cell(2)->valueLabel->hasFocus());
+        QCOMPARE(values.table->selectedRow(), 2);
+        values.cell(1)->valueLabel->setFocus(Qt::BacktabFocusReason);
+        KAVLO_TRY_VERIFY(values.cell(1)->valueLabel->hasFocus());
+        QCOMPARE(values.table->selectedRow(), 1);
+
+        ValueList ticks(ZRTagSelectionCellView::cellIdentifier);
+        ticks.table->setSelectionMode(QAbstractItemView::NoSelection);
+        auto *tagCell = qobject_cast<ZRTagSelectionCellView *>(ticks.table->viewAtColumn(0, 1, false));
+        QVERIFY(tagCell);
+        tagCell->tagCheckBox->setFocus(Qt::TabFocusReason);
+        KAVLO_TRY_VERIFY(tagCell->tagCheckBox->hasFocus());
+        QCOMPARE(ticks.table->selectedRow(), -1);
+    }
+
     void lengthLimitRefusesThe257thCharacter()
     {
         QLineEdit field;
