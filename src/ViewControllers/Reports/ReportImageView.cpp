@@ -1,7 +1,9 @@
 #include "ViewControllers/Reports/ReportImageView.h"
 
 #include "Views/ZRImages.h"
+#include "Views/ZRViewDrawing.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,6 +12,8 @@ ReportImageView::ReportImageView(qint64 reportID, const QString &imageStem, QWid
 {
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
+    // Tab reaches it; a click leaves the keyboard where it was, as with the image buttons.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void ReportImageView::resetImage()
@@ -39,6 +43,18 @@ void ReportImageView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
+    choose();
+}
+
+void ReportImageView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Space || event->isAutoRepeat())
+        return QWidget::keyPressEvent(event);
+    choose();
+}
+
+void ReportImageView::choose()
+{
     show(selectImage());
     Q_EMIT reportChanged(static_cast<int>(m_reportID));
 }
@@ -48,4 +64,6 @@ void ReportImageView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QPixmap pixmap = ZRImages::pixmap(m_shown, size(), devicePixelRatioF());
     painter.drawPixmap(rect(), pixmap);
+    if (hasFocus())
+        zrdraw::drawFocusFrame(painter, *this, rect(), 3);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A report tile of the Reports screen: a picture that shows its normal image at rest, its press
-// image while held and its select image once chosen; releasing it chooses its kind.
+// image while held and its select image once chosen; releasing it chooses its kind, as Space does
+// when Tab has brought the keyboard to it.
 
 #include <QString>
 #include <QWidget>
@@ -32,9 +33,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void show(const QString &image);
+    void choose();
 
     qint64 m_reportID;
     QString m_stem;

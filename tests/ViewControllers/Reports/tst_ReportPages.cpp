@@ -328,6 +328,22 @@ private slots:
             QVERIFY2(text.contains(QLatin1String(present)), qPrintable(QString::fromLatin1(present) + " in " + text));
     }
 
+    // A tab inside such a text (pasted from a spreadsheet) is a blank too: as a tab it pushed the
+    // words after it out of their column, cut off behind an ellipsis.
+    void tabsInOneLineTextsKeepTheWordsInTheirColumn()
+    {
+        ReportFixture data;
+        data.camera->Name = QStringLiteral("Lamp\tIKEA\tRanarp\tblack\tsteel\t2019\tcorner");
+        data.camera->serialNumber = QStringLiteral("SN\t7");
+        data.home->name = QStringLiteral("Home\tbase");
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(),
+                          columns(true, false, false, 0));
+        const QString text = writtenText(report, QStringLiteral("tabs.pdf"));
+        for (const char *present : {"Lamp IKEA Ranarp black steel 2019 corner", "SN 7", "Home base"})
+            QVERIFY2(text.contains(QLatin1String(present)), qPrintable(QString::fromLatin1(present) + " in " + text));
+        QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
+    }
+
     void emptyReportIsTheTitlePageAlone()
     {
         ReportFixture data;

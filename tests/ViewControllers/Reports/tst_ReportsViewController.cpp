@@ -244,6 +244,32 @@ private slots:
         QVERIFY(enabled("printButton"));
     }
 
+    // Without a mouse every report kind can be chosen: Tab reaches the tiles, which stand before
+    // the filters, and Space chooses the one with the keyboard; a click still leaves it where it was.
+    void theTilesAreChosenWithTheKeyboard()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        auto *location = child<QComboBox>("locNamesPopup");
+        location->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(location, Qt::Key_Backtab);
+        auto *loans = child<ReportImageView>("reportType7Btn");
+        QCOMPARE(QApplication::focusWidget(), loans);
+        QTest::keyClick(loans, Qt::Key_Space);
+        QCOMPARE(screen().selectedReportID(), 7);
+        QCOMPARE(child<QTabWidget>("reportParamsTabView")->currentIndex(), 6);
+        QCOMPARE(loans->shownImage(), QStringLiteral("ReportLoanS"));
+        QTest::keyClick(loans, Qt::Key_Backtab);
+        auto *packing = child<ReportImageView>("reportType6Btn");
+        QCOMPARE(QApplication::focusWidget(), packing);
+        QTest::keyClick(packing, Qt::Key_Space);
+        QCOMPARE(screen().selectedReportID(), 6);
+        QCOMPARE(loans->shownImage(), QStringLiteral("ReportLoanN"));
+
+        choose(ZRReportKind::Summary);
+        QCOMPARE(QApplication::focusWidget(), packing);
+        QCOMPARE(screen().selectedReportID(), 4);
+    }
+
     // The comprehensive tile with its own sort, order and check boxes: a page per item after
     // the title page, the greatest location first, and no total when it is unticked.
     void theComprehensiveTileMakesAPagePerItem()

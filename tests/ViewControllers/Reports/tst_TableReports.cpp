@@ -301,6 +301,76 @@ private slots:
         QVERIFY2(lowest < under, qPrintable(QStringLiteral("%1 >= %2").arg(lowest).arg(under)));
     }
 
+    // The filter line stands under the subtitle, clear of its descenders ("y" of "warranty"), and
+    // above the rule.
+    void filterLineStandsBetweenTheSubtitleAndTheRule()
+    {
+        WarrantyFixture data;
+        ZRReportFilter filter;
+        filter.locationID = data.home->ID;
+        filter.locationName = QStringLiteral("Home (Hyde Park, upper floor)");
+        const auto page = [&](const ZRReportFilter &shown) {
+            ZRWarrantyReportOptions options;
+            options.columns = allColumns();
+            const WarrantyReportPrintView report(*data.store, ZRReportPaper::Letter,
+                                                 reportTitles(QStringLiteral("Warranty Report")), shown, options);
+            QImage image(QSize(int(report.pageWidth()), report.pageHeight()), QImage::Format_RGB32);
+            image.setDotsPerMeterX(qRound(72 / 0.0254));
+            image.setDotsPerMeterY(qRound(72 / 0.0254));
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            report.drawPage(painter, 0);
+            return image;
+        };
+        const QImage without = page(ZRReportFilter());
+        const QImage with = page(filter);
+        const int W = without.width();
+        const auto inked = [&](const QImage &image, int y) {
+            int count = 0;
+            for (int x = 0; x < W; ++x)
+                count += image.pixel(x, y) != qRgb(255, 255, 255);
+            return count;
+        };
+        int rule = 0; // the first row inked across the page
+        while (rule < without.height() && inked(without, rule) < W * 9 / 10)
+            ++rule;
+        int subtitleBottom = rule - 1; // the subtitle's lowest inked row
+        while (subtitleBottom > 0 && inked(without, subtitleBottom) == 0)
+            --subtitleBottom;
+        int first = -1, last = -1; // the filter line's rows (the rows of the table below differ too)
+        for (int y = 0; y < rule + 10; ++y)
+            for (int x = 0; x < W; ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) {
+                    if (first < 0)
+                        first = y;
+                    last = y;
+                    break;
+                }
+        QVERIFY(first >= 0);
+        QVERIFY2(first > subtitleBottom, qPrintable(QStringLiteral("%1 <= %2").arg(first).arg(subtitleBottom)));
+        QVERIFY2(last < rule, qPrintable(QStringLiteral("%1 >= %2").arg(last).arg(rule)));
+    }
+
+    // A filter line too long for the page (a long location name, then the tag) ends with an
+    // ellipsis, so it does not read as the whole of the filters with the tag left out.
+    void longFilterLineShowsItIsCut()
+    {
+        WarrantyFixture data;
+        ZRReportFilter filter;
+        filter.locationID = data.home->ID;
+        filter.locationName = QStringLiteral("Holiday house by the lake with the boat shed, the garden and the "
+                                             "workshop in the barn across the road");
+        filter.tagID = data.insured->ID;
+        filter.tagName = data.insured->name;
+        ZRWarrantyReportOptions options;
+        options.columns = allColumns();
+        const WarrantyReportPrintView report(*data.store, ZRReportPaper::Letter,
+                                             reportTitles(QStringLiteral("Warranty Report")), filter, options);
+        const QString firstPage = pdfText(report, QStringLiteral("long-filter.pdf")).split(QStringLiteral("\n<page>\n")).first();
+        QVERIFY2(firstPage.contains(QStringLiteral("(Holiday house by the lake")), qPrintable(firstPage));
+        QVERIFY2(firstPage.contains(QChar(0x2026)), qPrintable(firstPage));
+    }
+
     // The table's one-line cells keep the words of a text with a line break apart.
     void lineBreaksInCellsKeepTheWordsApart()
     {

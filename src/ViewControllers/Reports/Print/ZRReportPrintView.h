@@ -153,7 +153,8 @@ public:
     static QString formatDate(const QDate &date);
     // Money as the reports write it: whole units of the currency, negatives in parentheses.
     static QString formatMoney(double amount);
-    // `text` for one line: each line break a blank, so the words on either side stay apart.
+    // `text` for one line: each line break a blank, so the words on either side stay apart, and
+    // each tab a blank, so the words after it stay in the text's column.
     static QString oneLine(const QString &text);
     // Numbers in the locale's decimal style: group separators, at most three fraction digits.
     static QString formatDecimal(double number);

@@ -264,11 +264,14 @@ void ZRTableReportPrintView::drawFurniture(QPainter &painter, int page) const
         };
         if (m_variant == Variant::Warranty) {
             const int y2 = whole(y1 + m_subtitleHeight);
+            // The filter line starts where the subtitle's descenders end, and ends above the rule.
+            const double filterTop = std::ceil(y1 + m_subtitleHeight);
             const QFontMetricsF filterMetrics(font(ZRReportStyle::TableRow, m_filterLine), painter.device());
             const bool filterUnder = filterMetrics.horizontalAdvance(m_filterLine) > W / 2 + 8;
-            customTitle(b + 11, filterUnder ? y2 - 5 : y2 + 15, ZRReportStyle::ListCustomTitle);
+            customTitle(b + 11, filterUnder ? filterTop : y2 + 15, ZRReportStyle::ListCustomTitle);
             clippedText(painter, QRectF(0, y1, W, m_subtitleHeight), m_shownSubtitle, ZRReportStyle::ListSubtitle, t);
-            clippedText(painter, QRectF(0, y2 - 5, W, m_filterHeight), m_filterLine, ZRReportStyle::TableRow, t);
+            // One line, which a filter line too long for it ends with an ellipsis.
+            boxedText(painter, QRectF(0, filterTop, W, m_filterHeight), m_filterLine, ZRReportStyle::TableRow, t);
             stroke(painter, 0, y2 + 16, W, y2 + 16, 0.6, 1.1);
         } else {
             const int y2 = whole(y1 + m_subtitleHeight + 24);
