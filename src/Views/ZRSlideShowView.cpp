@@ -1,5 +1,7 @@
 #include "Views/ZRSlideShowView.h"
 
+#include "Views/ZRViewDrawing.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -105,6 +107,13 @@ void ZRSlideShowView::paintEvent(QPaintEvent *)
         painter.setPen(Qt::NoPen);
         painter.setBrush(current ? QColor(0xf5, 0xa6, 0x23) : QColor(0xc8, 0xcc, 0xd0));
         painter.drawEllipse(dot);
+    }
+    // The arrow keys page through the dots: with the keyboard here, a frame goes round them.
+    if (hasFocus()) {
+        const QRectF dots = dotRect(0, count, strip.width(), strip.height())
+                                .united(dotRect(count - 1, count, strip.width(), strip.height()))
+                                .translated(strip.topLeft());
+        zrdraw::drawFocusFrame(painter, *this, dots.adjusted(-7, -5, 7, 5), 7);
     }
 }
 

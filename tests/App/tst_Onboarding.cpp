@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -194,6 +195,29 @@ private Q_SLOTS:
         const QRectF last = ZRSlideShowView::dotRect(4, 5, 300, 22);
         QCOMPARE(first.center().x() + last.center().x(), 300.0);
         QCOMPARE(last.center().x() - first.center().x(), 64.0);
+    }
+
+    // The slide show takes the keyboard (the arrow keys page it), and has it first when the sheet
+    // opens, but nothing showed that: the keyboard seemed to be nowhere until Tab moved it on.
+    void slideShowShowsItHasTheKeyboard()
+    {
+        QWidget window;
+        window.resize(320, 260);
+        auto *field = new QLineEdit(&window);
+        field->setGeometry(0, 0, 100, 20);
+        auto *show = new ZRSlideShowView(&window);
+        show->setGeometry(0, 30, 300, 200);
+        for (int i = 0; i < 3; ++i)
+            show->addSlide(new QLabel(QString::number(i)));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        QCoreApplication::processEvents();
+        const QImage without = show->grab().toImage();
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), show);
+        QCoreApplication::processEvents();
+        QVERIFY(show->grab().toImage() != without);
     }
 
     void screenshot()

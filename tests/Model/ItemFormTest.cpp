@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <limits>
 #include <optional>
 
 namespace {
@@ -93,6 +94,24 @@ TEST_F(ItemForm, NewItemComesFirstWithEmptyDefaults)
     EXPECT_EQ(store->appData->assetscat.size(), 3);
     EXPECT_EQ(first->sortOrder, 1);
     EXPECT_EQ(item->sortOrder, 0);
+}
+
+// A data file may hold an order as large as an integer goes (a huge number read as the largest):
+// that item stays last when a new one comes first, instead of wrapping round to the front.
+TEST_F(ItemForm, AnItemAtTheLargestOrderStaysLastAndTheUndoGivesEveryOrderBack)
+{
+    constexpr int largest = std::numeric_limits<int>::max();
+    auto last = addItem("Last", largest);
+    auto next = addItem("Next to last", largest - 1);
+
+    QV_InventoryItemPtr created;
+    const zritemform::StoredItemForm added = zritemform::storeItemFormUndoably(*store, created, emptyForm("Lamp"));
+    EXPECT_EQ(created->sortOrder, 0);
+    EXPECT_EQ(last->sortOrder, largest);
+    EXPECT_EQ(next->sortOrder, largest);
+    added.undo();
+    EXPECT_EQ(last->sortOrder, largest);
+    EXPECT_EQ(next->sortOrder, largest - 1);
 }
 
 TEST_F(ItemForm, ExistingItemKeepsItsPlaceIdentityAndPrimaryDocument)
