@@ -351,6 +351,26 @@ private slots:
         QVERIFY2(last < rule, qPrintable(QStringLiteral("%1 >= %2").arg(last).arg(rule)));
     }
 
+    // A filter line too long for the page (a long location name, then the tag) ends with an
+    // ellipsis, so it does not read as the whole of the filters with the tag left out.
+    void longFilterLineShowsItIsCut()
+    {
+        WarrantyFixture data;
+        ZRReportFilter filter;
+        filter.locationID = data.home->ID;
+        filter.locationName = QStringLiteral("Holiday house by the lake with the boat shed, the garden and the "
+                                             "workshop in the barn across the road");
+        filter.tagID = data.insured->ID;
+        filter.tagName = data.insured->name;
+        ZRWarrantyReportOptions options;
+        options.columns = allColumns();
+        const WarrantyReportPrintView report(*data.store, ZRReportPaper::Letter,
+                                             reportTitles(QStringLiteral("Warranty Report")), filter, options);
+        const QString firstPage = pdfText(report, QStringLiteral("long-filter.pdf")).split(QStringLiteral("\n<page>\n")).first();
+        QVERIFY2(firstPage.contains(QStringLiteral("(Holiday house by the lake")), qPrintable(firstPage));
+        QVERIFY2(firstPage.contains(QChar(0x2026)), qPrintable(firstPage));
+    }
+
     // The table's one-line cells keep the words of a text with a line break apart.
     void lineBreaksInCellsKeepTheWordsApart()
     {

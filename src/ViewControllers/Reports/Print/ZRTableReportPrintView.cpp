@@ -270,7 +270,8 @@ void ZRTableReportPrintView::drawFurniture(QPainter &painter, int page) const
             const bool filterUnder = filterMetrics.horizontalAdvance(m_filterLine) > W / 2 + 8;
             customTitle(b + 11, filterUnder ? filterTop : y2 + 15, ZRReportStyle::ListCustomTitle);
             clippedText(painter, QRectF(0, y1, W, m_subtitleHeight), m_shownSubtitle, ZRReportStyle::ListSubtitle, t);
-            clippedText(painter, QRectF(0, filterTop, W, m_filterHeight), m_filterLine, ZRReportStyle::TableRow, t);
+            // One line, which a filter line too long for it ends with an ellipsis.
+            boxedText(painter, QRectF(0, filterTop, W, m_filterHeight), m_filterLine, ZRReportStyle::TableRow, t);
             stroke(painter, 0, y2 + 16, W, y2 + 16, 0.6, 1.1);
         } else {
             const int y2 = whole(y1 + m_subtitleHeight + 24);
