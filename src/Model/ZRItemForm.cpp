@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZROrganiserRows.h"
 #include "Model/ZRText.h"
 
 #include <QCoreApplication>
@@ -15,13 +16,6 @@
 namespace zritemform {
 
 namespace {
-
-// A new item comes first and the others move down one place, but for an item already at the
-// largest order an integer holds (a huge number in a data file): it stays last.
-bool movesDown(const QV_InventoryItemPtr &item)
-{
-    return item && item->sortOrder < std::numeric_limits<int>::max();
-}
 
 using Field = ZRItemFormNumberTexts::Field;
 
@@ -184,7 +178,7 @@ bool storeItemForm(ZRData &store, QV_InventoryItemPtr &item, const ZRItemForm &f
         item->sortOrder = -1;
         if (store.appData)
             for (const auto &other : store.appData->assetscat)
-                if (movesDown(other))
+                if (zrorganiser::movesDownForANewFirst(other))
                     ++other->sortOrder;
         item->sortOrder = 0;
         created = true;
@@ -292,7 +286,7 @@ StoredItemForm storeItemFormUndoably(ZRData &store, QV_InventoryItemPtr &item, c
     const bool listWasAbsent = !store.appData || store.appData->assetscat.isNull();
     if (store.appData)
         for (const auto &other : store.appData->assetscat)
-            if (movesDown(other))
+            if (zrorganiser::movesDownForANewFirst(other))
                 movedDown.push_back(other);
     stored.created = storeItemForm(store, item, form);
     stored.undo = [store = &store, created = item, movedDown, listWasAbsent] {

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace zrorganiser {
@@ -27,6 +28,14 @@ void sortByName(QList<std::shared_ptr<R>> &records, bool ascending, QString R::*
         const int order = QString::compare(left, right, Qt::CaseInsensitive);
         return ascending ? order < 0 : order > 0;
     });
+}
+
+// Whether `record` moves down one place for a new record that comes first: not when it is already
+// at the largest order an integer holds (a huge number in a data file), where it stays last.
+template<class R>
+bool movesDownForANewFirst(const std::shared_ptr<R> &record)
+{
+    return record && record->sortOrder < std::numeric_limits<int>::max();
 }
 
 // 0, 1, 2 ... in the present order.

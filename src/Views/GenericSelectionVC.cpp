@@ -4,6 +4,7 @@
 #include "Model/ZRText.h"
 #include "Views/DXAvatarImageView.h"
 #include "Views/HoverTableView.h"
+#include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
 
 #include <QCheckBox>
@@ -52,16 +53,15 @@ GenericSelCellView::GenericSelCellView(QWidget *parent)
     // A press on the picture selects the row; nothing is dragged in or out of a picker.
     photoField->setAllowDrag(false);
     photoField->setAllowDrop(false);
-    // Names and subtitles are the user's own texts: shown as written, never as markup.
-    nameField = new QLabel(this);
+    // Names and subtitles are the user's own texts: shown as written, never as markup, and cut
+    // with an ellipsis where the row ends.
+    nameField = new ZRCellLabel(this);
     nameField->setObjectName(QStringLiteral("nameField"));
-    nameField->setTextFormat(Qt::PlainText);
     QFont nameFont = nameField->font();
     nameFont.setBold(true);
     nameField->setFont(nameFont);
-    descField = new QLabel(this);
+    descField = new ZRCellLabel(this);
     descField->setObjectName(QStringLiteral("descField"));
-    descField->setTextFormat(Qt::PlainText);
     QFont descFont = descField->font();
     descFont.setPointSizeF(descFont.pointSizeF() * 0.9);
     descField->setFont(descFont);

@@ -41,6 +41,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -319,6 +320,26 @@ private Q_SLOTS:
         for (const auto &collection : model().collections)
             orders.insert(collection->name, collection->sortOrder);
         QCOMPARE(orders, (QHash<QString, int>{{"Comics", 0}, {"Coins", 1}, {"Stamps", 2}}));
+    }
+
+    // An order as large as an integer goes (a huge number in a data file) stays last when a new
+    // collection comes first, instead of wrapping round to the front.
+    void aCollectionAtTheLargestOrderStaysLastWhenANewOneComesFirst()
+    {
+        constexpr int largest = std::numeric_limits<int>::max();
+        model().collections << named<ZRM_Collections>("Coins") << named<ZRM_Collections>("Stamps");
+        model().collections[0]->sortOrder = 0;
+        model().collections[1]->sortOrder = largest;
+        CollectionsVC &collections = show<CollectionsVC>(true, true);
+        QTest::mouseClick(collections.addButtonL, Qt::LeftButton);
+        recordEditor()->nameCtl->setText("Comics");
+        PostRecorder posted;
+        QTest::mouseClick(recordEditor()->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::CollectionsSave));
+        QHash<QString, int> orders;
+        for (const auto &collection : model().collections)
+            orders.insert(collection->name, collection->sortOrder);
+        QCOMPARE(orders, (QHash<QString, int>{{"Comics", 0}, {"Coins", 1}, {"Stamps", largest}}));
     }
 
     void aFailedEditorSaveIsShownInTheEditorAndClaimsNothing()

@@ -217,9 +217,13 @@ void EditLoanCtl::imageClick()
     spring->setEndValue(rest);
     spring->setEasingCurve(QEasingCurve::OutBack);
     QPointer<EditLoanCtl> self(this);
-    connect(spring, &QPropertyAnimation::finished, this, [self] {
-        if (self)
-            QMetaObject::invokeMethod(self, [self] { if (self) self->selectBorrower(self->photoCtl); }, Qt::QueuedConnection);
+    // Closed while the photo sprang back, the editor opens no picker of its own.
+    const auto stillOpen = [self] { return self && self->isVisible(); };
+    connect(spring, &QPropertyAnimation::finished, this, [self, stillOpen] {
+        if (stillOpen())
+            QMetaObject::invokeMethod(
+                self, [self, stillOpen] { if (stillOpen()) self->selectBorrower(self->photoCtl); },
+                Qt::QueuedConnection);
     });
     spring->start(QAbstractAnimation::DeleteWhenStopped);
 }

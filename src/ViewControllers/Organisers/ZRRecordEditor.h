@@ -12,6 +12,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRM_OrganiserRecords.h"
+#include "Model/ZROrganiserRows.h"
 #include "Views/ZRUnsavedChange.h"
 
 #include <QList>
@@ -141,7 +142,7 @@ protected:
                 RecordPtr made = (m_store.*m_calls.insertNew)(name, desc);
                 if (CanReorder && m_store.appData) {
                     for (const RecordPtr &other : m_store.appData.get()->*m_calls.list)
-                        if (other)
+                        if (zrorganiser::movesDownForANewFirst(other))
                             other->sortOrder += 1;
                     made->sortOrder = 0;
                     closeGapWhenTakenBack(made);

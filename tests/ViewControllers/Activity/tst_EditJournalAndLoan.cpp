@@ -16,6 +16,7 @@
 #include "Views/DXAvatarImageView.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRAnimation.h"
 #include "Views/ZRCalendarPopup.h"
 #include "Views/ZRImages.h"
 
@@ -404,6 +405,21 @@ private Q_SLOTS:
         QCOMPARE(editor.photoCtl->avImage().isNull(), true);
         save(editor);
         QCOMPARE(f.reread()->loans.first()->loanedToID, QStringLiteral("C-3"));
+    }
+
+    void closingWhileThePhotoSpringsOpensNoPicker()
+    {
+        addContact("C-1", "Anna");
+        EditLoanCtl &editor = openLoan(nullptr);
+        // The picker follows the photo's spring, once it is back: closed meanwhile, no picker.
+        QTest::mouseClick(editor.nameButton, Qt::LeftButton);
+        editor.hide();
+        QTest::qWait(ZRAnimation::durationMs(280) + 200);
+        QVERIFY(!editor.KWTSelectContactPopover());
+        // Open, it comes as ever.
+        editor.show();
+        QTest::mouseClick(editor.nameButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(editor.KWTSelectContactPopover() && editor.KWTSelectContactPopover()->isShown());
     }
 
     void borrowerNamesWithAmpersandsShowWhole()
