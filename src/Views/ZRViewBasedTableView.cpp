@@ -228,6 +228,19 @@ int ZRViewBasedTableView::selectedRow() const
     return last;
 }
 
+QModelIndex ZRViewBasedTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const int rows = numberOfRows();
+    if (selectedRow() < 0 && rows > 0 && (cursorAction == MoveDown || cursorAction == MoveUp)) {
+        const QModelIndex end = model()->index(cursorAction == MoveDown ? 0 : rows - 1, 0, rootIndex());
+        // The table moves the selection only to another current row; the unseen one is chosen here.
+        if (end.row() == currentIndex().row())
+            selectRowAlone(end.row());
+        return end;
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
 void ZRViewBasedTableView::selectRowAlone(int row)
 {
     if (!model() || !selectionModel() || row < 0 || row >= numberOfRows())

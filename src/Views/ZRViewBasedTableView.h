@@ -92,6 +92,9 @@ Q_SIGNALS:
     void hoveredRowChanged(int row);
 
 protected:
+    // With no row selected nothing shows where the keyboard stands: Down picks the first row and
+    // Up the last, not the row after or before an unseen current one.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void paintEvent(QPaintEvent *event) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;

@@ -185,6 +185,32 @@ private Q_SLOTS:
         QCOMPARE(table.selectedRow(), 1);
     }
 
+    // In a list with no row selected (a picker as it opens), Down chose the second row: the
+    // first was the unseen current one, so the keyboard skipped it.
+    void theFirstArrowKeyPicksAnEndRow()
+    {
+        struct Case
+        {
+            Qt::Key key;
+            int current; // the row the keyboard stands on unseen, unselected; -1: none
+            int selectedBefore;
+            int selectedAfter;
+        };
+        const Case cases[] = {{Qt::Key_Down, 0, -1, 0}, {Qt::Key_Down, -1, -1, 0}, {Qt::Key_Up, 0, -1, 2},
+                              {Qt::Key_Up, 2, -1, 2},   {Qt::Key_Down, 0, 0, 1},   {Qt::Key_Up, 2, 2, 1}};
+        for (const Case &c : cases) {
+            DXTableView table;
+            PlainDelegate delegate;
+            showTable(table, &delegate);
+            table.setFocus();
+            table.selectionModel()->setCurrentIndex(table.model()->index(c.current, 0), QItemSelectionModel::NoUpdate);
+            if (c.selectedBefore >= 0)
+                table.selectRowAlone(c.selectedBefore);
+            QTest::keyClick(&table, c.key);
+            QCOMPARE(table.selectedRow(), c.selectedAfter);
+        }
+    }
+
     // Tab leaves a list for the next control and Shift-Tab for the one before; the arrow keys
     // move through the rows. Tab walking the rows kept the keyboard in the list for good.
     void tabLeavesTheListAndKeepsItsSelection()
