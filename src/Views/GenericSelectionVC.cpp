@@ -2,8 +2,10 @@
 
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
+#include "Model/ZRTextSearch.h"
 #include "Views/DXAvatarImageView.h"
 #include "Views/HoverTableView.h"
+#include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
 
 #include <QCheckBox>
@@ -22,19 +24,6 @@ const QString CellIdentifier = QStringLiteral("GenericSelectCell");
 
 const QColor AvatarBorder = QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.5f);
 
-// Canonical decomposition without the combining marks, case-folded: "ÁBC" -> "abc".
-QString foldForSearch(const QString &text)
-{
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString folded;
-    folded.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        if (c.category() != QChar::Mark_NonSpacing)
-            folded.append(c);
-    }
-    return folded.toCaseFolded();
-}
-
 } // namespace
 
 // --- GenericSelCellView ----------------------------------------------------------------------
@@ -52,16 +41,15 @@ GenericSelCellView::GenericSelCellView(QWidget *parent)
     // A press on the picture selects the row; nothing is dragged in or out of a picker.
     photoField->setAllowDrag(false);
     photoField->setAllowDrop(false);
-    // Names and subtitles are the user's own texts: shown as written, never as markup.
-    nameField = new QLabel(this);
+    // Names and subtitles are the user's own texts: shown as written, never as markup, and cut
+    // with an ellipsis where the row ends.
+    nameField = new ZRCellLabel(this);
     nameField->setObjectName(QStringLiteral("nameField"));
-    nameField->setTextFormat(Qt::PlainText);
     QFont nameFont = nameField->font();
     nameFont.setBold(true);
     nameField->setFont(nameFont);
-    descField = new QLabel(this);
+    descField = new ZRCellLabel(this);
     descField->setObjectName(QStringLiteral("descField"));
-    descField->setTextFormat(Qt::PlainText);
     QFont descFont = descField->font();
     descFont.setPointSizeF(descFont.pointSizeF() * 0.9);
     descField->setFont(descFont);
@@ -189,7 +177,7 @@ void GenericSelectionVC::reloadData()
 
 bool GenericSelectionVC::nameMatches(const QString &name, const QString &search)
 {
-    return foldForSearch(name).contains(foldForSearch(search));
+    return zrsearch::containsIgnoringCaseAndDiacritics(name, search);
 }
 
 int GenericSelectionVC::numberOfRowsInTableView(ZRViewBasedTableView *table)
@@ -201,9 +189,9 @@ int GenericSelectionVC::numberOfRowsInTableView(ZRViewBasedTableView *table)
         return int(selectionRecords.size());
     }
     QList<GenericSelectionRecordPtr> filtered;
-    const QString search = foldForSearch(m_searchText);
+    const QString search = zrsearch::foldForSearch(m_searchText);
     for (const GenericSelectionRecordPtr &record : std::as_const(selectionRecords)) {
-        if (record && foldForSearch(record->name).contains(search))
+        if (record && zrsearch::foldForSearch(record->name).contains(search))
             filtered.append(record);
     }
     m_filtered = filtered;

@@ -118,6 +118,7 @@ private Q_SLOTS:
     void buttonsOfEachMode_data();
     void buttonsOfEachMode();
     void rowTexts();
+    void aLongNameEndsInAnEllipsisWithinItsRow();
     void avatars();
     void reusedCellShowsNewRecord();
     void longListMakesCellsForVisibleRowsOnly();
@@ -315,6 +316,38 @@ void TestGenericSelectionVC::rowTexts()
         QCOMPARE(kavlo::test::shownText(markup.cell(row)->nameField), markup.vc.selectionRecords.at(row)->name);
         QCOMPARE(kavlo::test::shownText(markup.cell(row)->descField), markup.vc.selectionRecords.at(row)->subtitle);
     }
+}
+
+// A tag or item name longer than the row was cut off mid-letter at the row's edge, with nothing to
+// tell it went on (and the picker's rows were laid out wider than the list).
+void TestGenericSelectionVC::aLongNameEndsInAnEllipsisWithinItsRow()
+{
+    const QString longName =
+        QStringLiteral("Insured under the household contents policy with the extended accidental damage cover");
+    Picker picker({record(longName, longName), record(QStringLiteral("Fragile"))}, true);
+    QVERIFY(QTest::qWaitForWindowExposed(&picker.vc));
+    GenericSelCellView *cell = picker.cell(0);
+    QVERIFY(cell);
+    for (QLabel *field : {cell->nameField, cell->descField}) {
+        QVERIFY2(field->geometry().right() < cell->width(), qPrintable(field->objectName()));
+        QCOMPARE(field->text(), longName); // only its drawing is cut
+    }
+    // The name as drawn: an ellipsis where it is cut, no letter beyond the label's room.
+    const QFontMetrics metrics(cell->nameField->font());
+    const QString shown = metrics.elidedText(longName, Qt::ElideRight, cell->nameField->contentsRect().width());
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QImage drawn(cell->nameField->size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    cell->nameField->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage expected(drawn.size(), QImage::Format_ARGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.setFont(cell->nameField->font());
+        painter.setPen(cell->nameField->palette().color(cell->nameField->foregroundRole()));
+        painter.drawText(cell->nameField->contentsRect(), int(cell->nameField->alignment()), shown);
+    }
+    QCOMPARE(drawn, expected);
 }
 
 void TestGenericSelectionVC::avatars()
