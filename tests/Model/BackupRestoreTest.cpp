@@ -154,6 +154,41 @@ QByteArray withZip64CentralFields(QByteArray archive)
     return archive;
 }
 
+// The central directory states `size` as both sizes of entry `name`, in a zip64 field as for a
+// file of more than 4 GB; the entry's own bytes stay as they are.
+QByteArray withZip64StatedSizes(QByteArray archive, const QByteArray &name, quint64 size)
+{
+    auto get = [&archive](qsizetype at, int width) {
+        quint64 value = 0;
+        for (int i = width - 1; i >= 0; --i)
+            value = value << 8 | quint8(archive[at + i]);
+        return value;
+    };
+    auto put = [&archive](qsizetype at, quint64 value, int width) {
+        for (int i = 0; i < width; ++i)
+            archive[at + i] = char((value >> (8 * i)) & 0xff);
+    };
+    for (qsizetype at = 0; (at = archive.indexOf("PK\x01\x02", at)) >= 0; at += 4) {
+        const qsizetype nameLength = qsizetype(get(at + 28, 2));
+        if (archive.mid(at + 46, nameLength) != name)
+            continue;
+        const qsizetype fieldAt = at + 46 + nameLength + qsizetype(get(at + 30, 2));
+        QByteArray zip64(20, '\0');
+        zip64[0] = 1; // the zip64 field: uncompressed and compressed size
+        zip64[2] = 16;
+        archive.insert(fieldAt, zip64);
+        put(fieldAt + 4, size, 8);
+        put(fieldAt + 12, size, 8);
+        put(at + 20, 0xFFFFFFFFu, 4);
+        put(at + 24, 0xFFFFFFFFu, 4);
+        put(at + 30, get(at + 30, 2) + 20, 2);
+        const qsizetype end = archive.lastIndexOf("PK\x05\x06");
+        put(end + 12, get(end + 12, 4) + 20, 4);
+        return archive;
+    }
+    return {};
+}
+
 // The compression method the headers state for entry `name`.
 QByteArray withMethod(const QByteArray &archive, const QByteArray &name, quint16 method)
 {
@@ -811,7 +846,7 @@ TEST_F(BackupFixture, RestoreWritesNoLogFileButKeepsADocumentOfThatKind)
 namespace {
 
 enum class Damage { None, NotAZip, Truncated, CorruptEntry, HugeStatedSize, InflatedStatedSize, FileInflatedStatedSize, SmallStatedSize,
-                    DataSetInLzma, PhotoInDeflate64 };
+                    DataSetInLzma, PhotoInDeflate64, FilmOfNineGigabytes };
 
 struct FailureCase
 {
@@ -872,6 +907,8 @@ TEST_P(RestoreFailure, LeavesDataFolderAndDataSetAsTheyWere)
             bytes = withMethod(bytes, "appdata.json", 14);
         if (c.damage == Damage::PhotoInDeflate64)
             bytes = withMethod(bytes, "DOC-1.jpg", 9);
+        if (c.damage == Damage::FilmOfNineGigabytes)
+            bytes = withZip64StatedSizes(bytes, "film.mp4", quint64(9) << 30);
         ASSERT_FALSE(bytes.isEmpty());
         writeFile(path, bytes);
     }
@@ -924,6 +961,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"appdata.json\" is packed with a method (LZMA) that Kavlo cannot unpack"},
         FailureCase{"PhotoInAnotherMethod", {{"appdata.json", validJson()}, {"new.jpg", "new"}, {"DOC-1.jpg", "photo"}},
                     Damage::PhotoInDeflate64, "\"DOC-1.jpg\" is packed with a method (Deflate64) that Kavlo cannot unpack"},
+        // A film of 9 GB kept as a document is no reason to turn the backup away: the entry is
+        // read (and found here to lack the bytes its size states), not refused for its size.
+        FailureCase{"FilmOfNineGigabytesStated", {{"appdata.json", validJson()}, {"film.mp4", "frames"}},
+                    Damage::FilmOfNineGigabytes, "\"film.mp4\" of the archive is damaged"},
         FailureCase{"MissingSubfolder",
                     {{"appdata.json", validJson()}, {"new.jpg", "new"}, {"photos/x.jpg", "x"}}, Damage::None,
                     "photos"},
