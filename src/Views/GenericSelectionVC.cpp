@@ -2,6 +2,7 @@
 
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
+#include "Model/ZRTextSearch.h"
 #include "Views/DXAvatarImageView.h"
 #include "Views/HoverTableView.h"
 #include "Views/ZRCellViews.h"
@@ -22,19 +23,6 @@ namespace {
 const QString CellIdentifier = QStringLiteral("GenericSelectCell");
 
 const QColor AvatarBorder = QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.5f);
-
-// Canonical decomposition without the combining marks, case-folded: "ÁBC" -> "abc".
-QString foldForSearch(const QString &text)
-{
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString folded;
-    folded.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        if (c.category() != QChar::Mark_NonSpacing)
-            folded.append(c);
-    }
-    return folded.toCaseFolded();
-}
 
 } // namespace
 
@@ -189,7 +177,7 @@ void GenericSelectionVC::reloadData()
 
 bool GenericSelectionVC::nameMatches(const QString &name, const QString &search)
 {
-    return foldForSearch(name).contains(foldForSearch(search));
+    return zrsearch::containsIgnoringCaseAndDiacritics(name, search);
 }
 
 int GenericSelectionVC::numberOfRowsInTableView(ZRViewBasedTableView *table)
@@ -201,9 +189,9 @@ int GenericSelectionVC::numberOfRowsInTableView(ZRViewBasedTableView *table)
         return int(selectionRecords.size());
     }
     QList<GenericSelectionRecordPtr> filtered;
-    const QString search = foldForSearch(m_searchText);
+    const QString search = zrsearch::foldForSearch(m_searchText);
     for (const GenericSelectionRecordPtr &record : std::as_const(selectionRecords)) {
-        if (record && foldForSearch(record->name).contains(search))
+        if (record && zrsearch::foldForSearch(record->name).contains(search))
             filtered.append(record);
     }
     m_filtered = filtered;

@@ -66,8 +66,11 @@ QColor TKNTokenField::tagColor(const QString &colourName)
 
 void TKNTokenField::setObjectValue(const QStringList &tokens)
 {
+    // The token picked out stays so only where the same token still stands: Delete must never
+    // take the one that moved into its place.
+    const QString picked = m_tokens.value(m_selectedIndex);
     m_tokens = tokens;
-    if (m_selectedIndex >= m_tokens.size())
+    if (m_selectedIndex >= m_tokens.size() || m_tokens.value(m_selectedIndex) != picked)
         m_selectedIndex = -1;
     updateGeometry();
     update();

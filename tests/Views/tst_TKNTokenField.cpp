@@ -165,6 +165,30 @@ private Q_SLOTS:
         QCOMPARE(field.objectValue(), QStringList{"Kitchen"});
     }
 
+    // After the tags changed under it (ticked off in the tag picker), the position picked out
+    // before held another tag, and Delete removed that one, not the tag that was picked.
+    void deleteNeverTakesATokenThatMovedIntoThePickedPlace()
+    {
+        TKNTokenField field;
+        field.resize(300, 30);
+        field.setObjectValue({"Kitchen", "Garage", "Attic"});
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        clickToken(field, 2); // Attic
+        QCOMPARE(field.selectedTokenIndex(), 2);
+
+        field.setObjectValue({"Kitchen", "Attic", "Cellar"}); // Garage gone: Cellar where Attic was
+        QCOMPARE(field.selectedTokenIndex(), -1);
+        QTest::keyClick(&field, Qt::Key_Delete);
+        QCOMPARE(field.objectValue(), QStringList({"Kitchen", "Attic", "Cellar"}));
+
+        clickToken(field, 1); // Attic again
+        field.setObjectValue({"Kitchen", "Attic", "Cellar", "Loft"}); // a tag added after it
+        QCOMPARE(field.selectedTokenIndex(), 1);
+        QTest::keyClick(&field, Qt::Key_Delete);
+        QCOMPARE(field.objectValue(), QStringList({"Kitchen", "Cellar", "Loft"}));
+    }
+
     // Tab reached the field but no key acted on it, so the tag filter (whose one token opens the
     // choice of tags) could not be used without a mouse, and nothing showed the keyboard there.
     void theKeyboardPicksOutAndPressesTokens()

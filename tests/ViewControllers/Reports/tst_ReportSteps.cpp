@@ -98,6 +98,9 @@ private slots:
             << QStringLiteral("one\ntwo\r\nthree\n") << 200.0 << -1 << QStringList{"one", "two", "three"} << false;
         QTest::newRow("cut at two lines, the rest joined into the last")
             << QStringLiteral("one\ntwo\nthree") << 200.0 << 2 << QStringList{"one", "two three"} << true;
+        QTest::newRow("tabs as blanks, not columns")
+            << QStringLiteral("Oak\tdesk\twith\tthree\tdrawers") << 200.0 << 2
+            << QStringList{"Oak desk with three drawers"} << false;
         QTest::newRow("long text, no limit") << kLorem << 180.0 << -1 << QStringList() << false;
         QTest::newRow("long text, two lines") << kLorem << 180.0 << 2 << QStringList() << true;
         QTest::newRow("long text, four lines") << kLorem << 180.0 << 4 << QStringList() << true;

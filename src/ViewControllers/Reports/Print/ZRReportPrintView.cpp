@@ -246,6 +246,8 @@ ZRReportParagraph ZRReportPrintView::wrapParagraph(const QString &text, ZRReport
     flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
     flat.replace(QLatin1Char('\r'), QChar::LineSeparator);
     flat.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
+    // A tab is a blank, as in one-line texts: as a tab it would set the words in wide columns.
+    flat.replace(QLatin1Char('\t'), QLatin1Char(' '));
     while (flat.endsWith(QChar::LineSeparator) || flat.endsWith(QLatin1Char(' ')))
         flat.chop(1);
 

@@ -164,7 +164,7 @@ public:
     static QFontMetricsF metrics(ZRReportStyle style);
     static QPaintDevice *measuringDevice();
     // Wraps `text` at word boundaries (anywhere inside a word too long for a line) to `width`;
-    // a line break in the text starts a new line. At most `maxLines` lines (negative: no limit);
+    // a line break in the text starts a new line, and a tab is a blank. At most `maxLines` lines (negative: no limit);
     // when text is left over the last line shows as much of the rest as fits, with an ellipsis.
     // `lineSpacing` is added under every line.
     static ZRReportParagraph wrapParagraph(const QString &text, ZRReportStyle style, double width, int maxLines,
