@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <future>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -60,10 +61,12 @@ QStringList restoreWorkingFolders(const QString &folder)
     return found;
 }
 
-// What an archive may make us hold or unpack: the data set is parsed in memory, files are
-// streamed to disk. Far above any real data set or photo, far below what a forged header claims.
+// What an archive may make us hold: the data set is parsed in memory. Far above any real data set,
+// far below what a forged header claims. Files are streamed to disk, of any size a document may
+// have (a long film): what a forged entry can unpack is bounded by the reader's inflation limit
+// and the archive's size, and a full disk ends the restore with nothing changed.
 constexpr qint64 kMaxDataSetBytes = qint64(1) << 30;
-constexpr qint64 kMaxFileBytes = qint64(8) << 30;
+constexpr qint64 kMaxFileBytes = std::numeric_limits<qint64>::max();
 
 // Entries never written into the data folder: the data set itself, the data file (the restored
 // data set is saved over it instead), the Finder's litter, and names that would leave the folder.

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
 
@@ -727,6 +728,59 @@ bool inflatesTooFar(const ZRZipReader::Entry &entry)
     return entry.compressedSize < leastIn;
 }
 
+quint64 littleEndian(const QByteArray &bytes, qsizetype at, int width)
+{
+    quint64 value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = value << 8 | quint8(bytes[at + i]);
+    return value;
+}
+
+// An entry's sizes and its local header's place, read from its central header at `headerAt`.
+// minizip 1.1 on 64-bit Linux leaves the zip64 field unread, where a file of 4 GB or more keeps
+// its sizes and an entry lying 4 GB or more into the archive (any past some thousand photos) its
+// place: every such entry would read as damaged.
+bool readCentralHeader(QIODevice &file, quint64 headerAt, quint64 &size, quint64 &compressedSize, quint64 &localAt)
+{
+    constexpr quint64 kInZip64 = 0xFFFFFFFFu;
+    if (!file.seek(qint64(headerAt)))
+        return false;
+    const QByteArray header = file.read(46);
+    if (header.size() != 46 || !header.startsWith("PK\x01\x02"))
+        return false;
+    compressedSize = littleEndian(header, 20, 4);
+    size = littleEndian(header, 24, 4);
+    localAt = littleEndian(header, 42, 4);
+    if (compressedSize != kInZip64 && size != kInZip64 && localAt != kInZip64)
+        return true;
+    const qint64 extraLength = qint64(littleEndian(header, 30, 2));
+    if (!file.seek(qint64(headerAt) + 46 + qint64(littleEndian(header, 28, 2))))
+        return false;
+    const QByteArray extra = file.read(extraLength);
+    if (extra.size() != extraLength)
+        return false;
+    for (qsizetype at = 0; at + 4 <= extra.size();) {
+        const qsizetype length = qsizetype(littleEndian(extra, at + 2, 2));
+        if (at + 4 + length > extra.size())
+            return false;
+        if (littleEndian(extra, at, 2) == 1) {
+            // Only the fields the header marks are there, in this order.
+            qsizetype field = at + 4;
+            for (quint64 *value : {&size, &compressedSize, &localAt}) {
+                if (*value != kInZip64)
+                    continue;
+                if (field + 8 > at + 4 + length)
+                    return false;
+                *value = littleEndian(extra, field, 8);
+                field += 8;
+            }
+            return true;
+        }
+        at += 4 + length;
+    }
+    return false;
+}
+
 } // namespace
 
 struct ZRZipReader::Private
@@ -735,7 +789,8 @@ struct ZRZipReader::Private
     IoStream io;
     unzFile unz = nullptr;
     QList<Entry> entries;
-    QList<unz64_file_pos> positions;
+    QList<quint64> localHeaders;
+    QList<quint32> checksums;
     QList<bool> encrypted;
     QList<quint16> methods;
 
@@ -795,14 +850,16 @@ bool ZRZipReader::open(const QString &path, QString *error)
             return damaged();
         Entry entry;
         entry.name = QString::fromUtf8(name.constData(), qsizetype(qMin<uLong>(info.size_filename, 65535)));
-        entry.size = info.uncompressed_size;
-        entry.compressedSize = info.compressed_size;
+        quint64 localAt = 0;
+        if (!readCentralHeader(d->file, position.pos_in_zip_directory, entry.size, entry.compressedSize, localAt))
+            return damaged();
         entry.isDirectory = entry.name.endsWith(QLatin1Char('/'));
         const tm_unz &date = info.tmu_date;
         entry.modified = QDateTime(QDate(int(date.tm_year), int(date.tm_mon) + 1, int(date.tm_mday)),
                                    QTime(int(date.tm_hour), int(date.tm_min), int(date.tm_sec)));
         d->entries.append(entry);
-        d->positions.append(position);
+        d->localHeaders.append(localAt);
+        d->checksums.append(quint32(info.crc));
         d->encrypted.append((info.flag & 1) != 0);
         d->methods.append(quint16(info.compression_method));
         rc = unzGoToNextFile(d->unz);
@@ -863,36 +920,79 @@ bool ZRZipReader::extract(int index, QIODevice *out, qint64 maxSize, QString *er
                          "no backup holds such an entry.")
                           .arg(entry.name, QString::number(kMaxInflation), QString::number(entry.size),
                                QString::number(entry.compressedSize)));
-    unz64_file_pos position = d->positions.at(index);
-    if (unzGoToFilePos64(d->unz, &position) != UNZ_OK || unzOpenCurrentFile(d->unz) != UNZ_OK)
+    // The entry's bytes follow its local header, read here rather than by minizip (see
+    // readCentralHeader), with the sizes and checksum of the central directory.
+    QFile &file = d->file;
+    const qint64 localAt = qint64(d->localHeaders.at(index));
+    const QByteArray local = localAt >= 0 && file.seek(localAt) ? file.read(30) : QByteArray();
+    if (local.size() != 30 || !local.startsWith("PK\x03\x04")
+        || !file.seek(localAt + 30 + qint64(littleEndian(local, 26, 2)) + qint64(littleEndian(local, 28, 2))))
         return damaged();
 
-    QByteArray buffer(kReadChunk, Qt::Uninitialized);
     quint64 total = 0;
-    for (;;) {
-        const int n = unzReadCurrentFile(d->unz, buffer.data(), unsigned(buffer.size()));
-        if (n < 0) {
-            unzCloseCurrentFile(d->unz);
-            return damaged();
-        }
-        if (n == 0)
-            break;
-        total += quint64(n);
+    uLong checksum = crc32(0, nullptr, 0);
+    QString writeFailure;
+    // Takes unpacked bytes; false when they run past the stated size or cannot be written.
+    auto take = [&](const char *bytes, qint64 count) {
+        total += quint64(count);
         // The stated size is what the entry may hold; a stream that runs past it is not trusted.
-        if (total > entry.size) {
-            unzCloseCurrentFile(d->unz);
-            return damaged();
-        }
+        if (total > entry.size)
+            return false;
+        checksum = crc32(checksum, reinterpret_cast<const Bytef *>(bytes), uInt(count));
         errno = 0;
-        if (!zrwrite::writeAll(*out, buffer.constData(), n)) {
+        if (!zrwrite::writeAll(*out, bytes, count)) {
             const int errorNumber = errno;
-            unzCloseCurrentFile(d->unz);
-            const auto *file = qobject_cast<const QFileDevice *>(out);
-            const QString reason = file ? zrwrite::failureText(*file, file->fileName(), errorNumber) : out->errorString();
-            return failed(zrwrite::causeFirst(reason, zrText("\"%1\" could not be written.").arg(entry.name)));
+            const auto *written = qobject_cast<const QFileDevice *>(out);
+            const QString reason = written ? zrwrite::failureText(*written, written->fileName(), errorNumber) : out->errorString();
+            writeFailure = zrwrite::causeFirst(reason, zrText("\"%1\" could not be written.").arg(entry.name));
+            return false;
+        }
+        return true;
+    };
+    auto failedTaking = [&] { return writeFailure.isEmpty() ? damaged() : failed(writeFailure); };
+
+    QByteArray input(kReadChunk, Qt::Uninitialized);
+    quint64 remaining = entry.compressedSize;
+    auto readInput = [&]() -> qint64 {
+        const qint64 n = remaining == 0 ? 0 : file.read(input.data(), qint64(qMin<quint64>(remaining, quint64(input.size()))));
+        if (n > 0)
+            remaining -= quint64(n);
+        return n;
+    };
+    if (d->methods.at(index) == 0) {
+        while (remaining > 0) {
+            const qint64 n = readInput();
+            if (n <= 0)
+                return damaged();
+            if (!take(input.constData(), n))
+                return failedTaking();
+        }
+    } else {
+        z_stream stream{};
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+            return damaged();
+        const auto end = qScopeGuard([&stream] { inflateEnd(&stream); });
+        QByteArray output(kReadChunk, Qt::Uninitialized);
+        int rc = Z_OK;
+        while (rc != Z_STREAM_END) {
+            if (stream.avail_in == 0) {
+                const qint64 n = readInput();
+                if (n <= 0)
+                    return damaged();
+                stream.next_in = reinterpret_cast<Bytef *>(input.data());
+                stream.avail_in = uInt(n);
+            }
+            stream.next_out = reinterpret_cast<Bytef *>(output.data());
+            stream.avail_out = uInt(output.size());
+            rc = inflate(&stream, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END)
+                return damaged();
+            const qint64 produced = output.size() - qint64(stream.avail_out);
+            if (produced > 0 && !take(output.constData(), produced))
+                return failedTaking();
         }
     }
-    if (unzCloseCurrentFile(d->unz) != UNZ_OK || total != entry.size)
+    if (total != entry.size || quint32(checksum) != d->checksums.at(index))
         return damaged();
     return true;
 }

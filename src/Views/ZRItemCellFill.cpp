@@ -7,6 +7,7 @@
 #include "Views/DXAvatarImageView.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRPlainToolTip.h"
 #include "Views/ZRThumbnailCache.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ void fillLoanThumbnailAndTags(ZRCategoryCellView *cell, const ZRData &store, con
                                                          cell->devicePixelRatioF()));
             const ZRM_ContactPtr borrower = store.getHeirFromID(borrowerID);
             cell->loanTagView->setToolTip(
-                borrower ? zrText("Item loaned to %1").arg(borrower->name) : QString());
+                borrower ? zrPlainToolTip(zrText("Item loaned to %1").arg(borrower->name)) : QString());
             cell->loanTagView->show();
         } else {
             cell->loanTagView->clear();

@@ -120,6 +120,75 @@ QByteArray withStatedSize(const QByteArray &archive, const QByteArray &name, qui
     return withHeaderField(archive, name, 22, 24, size, 4);
 }
 
+// Each central header states its sizes and its local header's place in a zip64 field, as it does
+// for a file of 4 GB or more, or one lying 4 GB or more into a larger archive.
+QByteArray withZip64CentralFields(QByteArray archive)
+{
+    auto get = [&archive](qsizetype at, int width) {
+        quint64 value = 0;
+        for (int i = width - 1; i >= 0; --i)
+            value = value << 8 | quint8(archive[at + i]);
+        return value;
+    };
+    auto put = [&archive](qsizetype at, quint64 value, int width) {
+        for (int i = 0; i < width; ++i)
+            archive[at + i] = char((value >> (8 * i)) & 0xff);
+    };
+    int added = 0;
+    for (qsizetype at = 0; (at = archive.indexOf("PK\x01\x02", at)) >= 0; at += 4) {
+        const qsizetype fieldAt = at + 46 + qsizetype(get(at + 28, 2)) + qsizetype(get(at + 30, 2));
+        QByteArray zip64(28, '\0');
+        zip64[0] = 1; // the zip64 field: uncompressed size, compressed size, local header's place
+        zip64[2] = 24;
+        archive.insert(fieldAt, zip64);
+        put(fieldAt + 4, get(at + 24, 4), 8);
+        put(fieldAt + 12, get(at + 20, 4), 8);
+        put(fieldAt + 20, get(at + 42, 4), 8);
+        for (int field : {20, 24, 42})
+            put(at + field, 0xFFFFFFFFu, 4);
+        put(at + 30, get(at + 30, 2) + 28, 2);
+        added += 28;
+    }
+    const qsizetype end = archive.lastIndexOf("PK\x05\x06");
+    put(end + 12, get(end + 12, 4) + quint64(added), 4);
+    return archive;
+}
+
+// The central directory states `size` as both sizes of entry `name`, in a zip64 field as for a
+// file of more than 4 GB; the entry's own bytes stay as they are.
+QByteArray withZip64StatedSizes(QByteArray archive, const QByteArray &name, quint64 size)
+{
+    auto get = [&archive](qsizetype at, int width) {
+        quint64 value = 0;
+        for (int i = width - 1; i >= 0; --i)
+            value = value << 8 | quint8(archive[at + i]);
+        return value;
+    };
+    auto put = [&archive](qsizetype at, quint64 value, int width) {
+        for (int i = 0; i < width; ++i)
+            archive[at + i] = char((value >> (8 * i)) & 0xff);
+    };
+    for (qsizetype at = 0; (at = archive.indexOf("PK\x01\x02", at)) >= 0; at += 4) {
+        const qsizetype nameLength = qsizetype(get(at + 28, 2));
+        if (archive.mid(at + 46, nameLength) != name)
+            continue;
+        const qsizetype fieldAt = at + 46 + nameLength + qsizetype(get(at + 30, 2));
+        QByteArray zip64(20, '\0');
+        zip64[0] = 1; // the zip64 field: uncompressed and compressed size
+        zip64[2] = 16;
+        archive.insert(fieldAt, zip64);
+        put(fieldAt + 4, size, 8);
+        put(fieldAt + 12, size, 8);
+        put(at + 20, 0xFFFFFFFFu, 4);
+        put(at + 24, 0xFFFFFFFFu, 4);
+        put(at + 30, get(at + 30, 2) + 20, 2);
+        const qsizetype end = archive.lastIndexOf("PK\x05\x06");
+        put(end + 12, get(end + 12, 4) + 20, 4);
+        return archive;
+    }
+    return {};
+}
+
 // The compression method the headers state for entry `name`.
 QByteArray withMethod(const QByteArray &archive, const QByteArray &name, quint16 method)
 {
@@ -654,6 +723,23 @@ TEST_F(BackupFixture, RestoreIntoAnEmptyFolderGivesBackTheDataSetAndFiles)
     EXPECT_EQ(QDir(otherFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 5);
 }
 
+// A backup of more than 4 GB (some thousand photos) lists its later entries, and any file of 4 GB
+// or more, through zip64 fields of the central directory: they must be read from there.
+TEST_F(BackupFixture, EntriesListedThroughZip64FieldsRestore)
+{
+    fillDataFolder();
+    const QString path = m_root.path() + "/zip64.zip";
+    makeArchive(path, {{"appdata.json", zrjson::toJson(*sampleModel("/elsewhere/kavlo"))},
+                       {"DOC-1.jpg", "the photo"},
+                       {"notes.txt", QByteArray(100000, 'n')}});
+    writeFile(path, withZip64CentralFields(kavlo::test::fileBytes(path)));
+
+    ASSERT_EQ(store->restoreFromFilePath(path), std::nullopt);
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "the photo");
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/notes.txt"), QByteArray(100000, 'n'));
+    EXPECT_EQ(store->appData->documents.first()->path, folder + "/DOC-1.jpg");
+}
+
 // The sample data offered beside the message that the data file could not be read must not
 // take that file away either; a second unreadable file gets a name of its own.
 TEST_F(BackupFixture, SampleDataKeepsAnUnreadableDataFile)
@@ -760,7 +846,7 @@ TEST_F(BackupFixture, RestoreWritesNoLogFileButKeepsADocumentOfThatKind)
 namespace {
 
 enum class Damage { None, NotAZip, Truncated, CorruptEntry, HugeStatedSize, InflatedStatedSize, FileInflatedStatedSize, SmallStatedSize,
-                    DataSetInLzma, PhotoInDeflate64 };
+                    DataSetInLzma, PhotoInDeflate64, FilmOfNineGigabytes };
 
 struct FailureCase
 {
@@ -821,6 +907,8 @@ TEST_P(RestoreFailure, LeavesDataFolderAndDataSetAsTheyWere)
             bytes = withMethod(bytes, "appdata.json", 14);
         if (c.damage == Damage::PhotoInDeflate64)
             bytes = withMethod(bytes, "DOC-1.jpg", 9);
+        if (c.damage == Damage::FilmOfNineGigabytes)
+            bytes = withZip64StatedSizes(bytes, "film.mp4", quint64(9) << 30);
         ASSERT_FALSE(bytes.isEmpty());
         writeFile(path, bytes);
     }
@@ -873,6 +961,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"appdata.json\" is packed with a method (LZMA) that Kavlo cannot unpack"},
         FailureCase{"PhotoInAnotherMethod", {{"appdata.json", validJson()}, {"new.jpg", "new"}, {"DOC-1.jpg", "photo"}},
                     Damage::PhotoInDeflate64, "\"DOC-1.jpg\" is packed with a method (Deflate64) that Kavlo cannot unpack"},
+        // A film of 9 GB kept as a document is no reason to turn the backup away: the entry is
+        // read (and found here to lack the bytes its size states), not refused for its size.
+        FailureCase{"FilmOfNineGigabytesStated", {{"appdata.json", validJson()}, {"film.mp4", "frames"}},
+                    Damage::FilmOfNineGigabytes, "\"film.mp4\" of the archive is damaged"},
         FailureCase{"MissingSubfolder",
                     {{"appdata.json", validJson()}, {"new.jpg", "new"}, {"photos/x.jpg", "x"}}, Damage::None,
                     "photos"},

@@ -6,6 +6,7 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 #include "UrlCatcher.h"
 #include "ViewControllers/Inventory/ZRControlStatesApply.h"
@@ -592,6 +593,32 @@ private Q_SLOTS:
         QCOMPARE(m_view->detailPanel->nameCtl->text(), QStringLiteral("Road bike (race)"));
         QCOMPARE(tabs()->journalTable->model()->rowCount(), 3);
         QVERIFY(!screenControl<QAction>("loanEditMenu")->isEnabled());
+    }
+
+    // A tooltip repeats the user's text as written, though Qt would read it as markup.
+    void tooltipsShowTheUsersTextAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a tag in the middle") << QStringLiteral("Desk <small> lamp");
+        QTest::newRow("a tag at the start") << QStringLiteral("<b>Bob</b> Berg");
+        QTest::newRow("an ampersand and a tag") << QStringLiteral("Tom & Jerry <i>box set");
+        QTest::newRow("plain") << QStringLiteral("Shimano 105");
+    }
+
+    void tooltipsShowTheUsersTextAsWritten()
+    {
+        QFETCH(QString, text);
+        const auto item = m_store->insertNewAssetCategory(QStringLiteral("Shelf"), text);
+        item->make = text;
+        m_store->insertNewJournal(QStringLiteral("Paint"), text, zrdate::dateWithYear(2024, 6, 1), item->ID, 5);
+        m_view->setSelectedItems({item});
+        ZRItemDetailPanel *panel = m_view->detailPanel;
+        QCOMPARE(kavlo::test::shownToolTip(panel->descriptionCtl), text);
+        QCOMPARE(kavlo::test::shownToolTip(panel->makeCtl), text);
+        selectTab(ZRItemTab::Journal);
+        auto *cell = qobject_cast<ZRJournalCellView *>(tabs()->journalTable->viewAtColumn(0, 0, false));
+        QVERIFY(cell);
+        QCOMPARE(kavlo::test::shownToolTip(cell->descField), text);
     }
 
     // Going through many items keeps the document rows' pictures within a bound: every picture

@@ -72,7 +72,7 @@ protected:
     void tearDownScreen()
     {
         m_screen.reset();
-        m_data.reset();
+        kavlo::test::closeStore(m_data);
         m_folder.reset();
         ZRThumbnailCache::shared().waitForDone();
         KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());

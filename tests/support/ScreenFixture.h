@@ -3,6 +3,7 @@
 // under test shown in a window of its own, and the texts its lists show.
 
 #include "Model/ZRData.h"
+#include "Model/ZRMainThread.h"
 #include "TestSupport.h"
 #include "Views/ZRViewBasedTableView.h"
 
@@ -27,6 +28,16 @@ inline bool openStore(std::unique_ptr<ZRData> &store, const QString &folder)
 {
     store = std::make_unique<ZRData>(folder);
     return !store->getApplicationData().has_value();
+}
+
+// Ends `store` (or what holds it) as the program does at quit: a save still running behind a
+// progress overlay calls back into the store, so it finishes first.
+template<class Store>
+void closeStore(std::unique_ptr<Store> &store)
+{
+    zrthread::finishWorkers(30000);
+    zrthread::resumeAnsweringWorkers();
+    store.reset();
 }
 
 // The data set as the data file in `folder` holds it now; none when it cannot be read.

@@ -4,6 +4,7 @@
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
 #include "Views/EventsCellView.h"
 #include "Views/ZRCellViews.h"
+#include "Views/ZRPlainToolTip.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void zrFillEventCell(EventsCellView *cell, const ZRM_EventPtr &event)
     setText(cell->nameField, event->name);
     cell->descField->setText(event->desc);
     if (!event->desc.isNull())
-        cell->descField->setToolTip(event->desc);
+        cell->descField->setToolTip(zrPlainToolTip(event->desc));
     if (!event->nextDate.isValid())
         return;
     setText(cell->monthField, zrtabtexts::monthText(event->nextDate));

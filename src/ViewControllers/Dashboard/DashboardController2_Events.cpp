@@ -19,6 +19,7 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
+#include "Views/ZRPlainToolTip.h"
 #include "Views/ZRRowActionButtons.h"
 #include "Views/ZRSaveFeedback.h"
 
@@ -160,7 +161,7 @@ QWidget *DashboardController2::fillEventCell(int row)
     }
     if (!event->desc.isEmpty()) {
         cell->descField->setText(event->desc);
-        cell->descField->setToolTip(event->desc);
+        cell->descField->setToolTip(zrPlainToolTip(event->desc));
     }
     if (!event->nextDate.isValid())
         return cell;

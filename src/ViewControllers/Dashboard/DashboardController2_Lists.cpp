@@ -17,6 +17,7 @@
 #include "Views/ZRItemCellFill.h"
 #include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
+#include "Views/ZRPlainToolTip.h"
 #include "Views/ZRSaveFeedback.h"
 
 #include <QCheckBox>
@@ -222,7 +223,7 @@ QWidget *DashboardController2::fillLoanCell(int row)
 
     if (const QV_InventoryItemPtr item = m_store.getInventoryFromID(loan->itemID)) {
         cell->nameField->setText(item->Name);
-        cell->nameField->setToolTip(item->desc);
+        cell->nameField->setToolTip(zrPlainToolTip(item->desc));
         zritemcell::showThumbnail(cell, cell->itemImageView, zritemcell::thumbnailPath(m_store, *item));
     }
     if (!loan->name.isEmpty())

@@ -15,6 +15,7 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
+#include "Views/ZRPlainToolTip.h"
 #include "Views/ZRSaveFeedback.h"
 
 #include <QCoreApplication>
@@ -209,7 +210,7 @@ QWidget *ZRValueLogTable::viewForTableColumn(ZRViewBasedTableView *table, int co
     }
     // A reused cell must not keep another snapshot's note.
     cell->commentField->setText(snapshot->note);
-    cell->commentField->setToolTip(m_traits.noteAsToolTip ? snapshot->note : QString());
+    cell->commentField->setToolTip(m_traits.noteAsToolTip ? zrPlainToolTip(snapshot->note) : QString());
     // The row commands live in the bar, the menu and the keys; the cell's own buttons have none.
     cell->editButton->hide();
     cell->deleteButton->hide();

@@ -3,6 +3,7 @@
 #include "Imaging/ZRImageScaling.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/BulkImportFiles.h"
+#include "Views/ZRPlainToolTip.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,7 +111,7 @@ QVariant ZRMediaLibraryModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return QFileInfo(path).fileName();
     case Qt::ToolTipRole:
-        return QDir::toNativeSeparators(path);
+        return zrPlainToolTip(QDir::toNativeSeparators(path));
     case PathRole:
         return path;
     case ThumbnailLoadedRole:

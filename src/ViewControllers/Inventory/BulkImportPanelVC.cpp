@@ -12,6 +12,7 @@
 #include "Views/ZRImageView.h"
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
+#include "Views/ZRPlainToolTip.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRTableTextField.h"
 
@@ -199,7 +200,7 @@ QWidget *BulkImportPanelVC::viewForTableColumn(ZRViewBasedTableView *table, int 
         cell->imageThumbnail->setImage(item->imageThumbnail);
     else
         cell->imageThumbnail->clear();
-    cell->imageThumbnail->setToolTip(QFileInfo(item->imagePath).fileName());
+    cell->imageThumbnail->setToolTip(zrPlainToolTip(QFileInfo(item->imagePath).fileName()));
     cell->mapTo->setText(item->inventoryName);
     cell->mapTo->setPlaceholderText(zrText("Item name"));
     // A reused cell is connected once.

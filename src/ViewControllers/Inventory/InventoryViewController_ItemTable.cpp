@@ -16,6 +16,7 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRItemCellFill.h"
+#include "Views/ZRPlainToolTip.h"
 #include "Views/ZRThumbnailCache.h"
 
 #include <QLocale>
@@ -112,7 +113,7 @@ void InventoryViewController::fillItemCell(QWidget *view, const QV_InventoryItem
         cell->nameField->setText(item->Name);
     if (cell->descField) {
         cell->descField->setText(makeAndModel(*item));
-        cell->descField->setToolTip(item->desc);
+        cell->descField->setToolTip(zrPlainToolTip(item->desc));
     }
     if (cell->valueField) {
         if (sortInventoryBy != ZRItemRowSource::SortByPurchaseDate)

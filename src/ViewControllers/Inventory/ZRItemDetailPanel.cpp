@@ -7,6 +7,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRPlainToolTip.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -51,7 +52,7 @@ ZRCellLabel *valueField(const char *name, QWidget *parent)
 void setValue(QLabel *field, const QString &text)
 {
     field->setText(text);
-    field->setToolTip(text);
+    field->setToolTip(zrPlainToolTip(text));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Views/ZRImages.h"
 #include "Views/ZRItemCellFill.h"
 #include "Views/ZRListTable.h"
+#include "Views/ZRPlainToolTip.h"
 #include "Views/ZRTableSelection.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,7 @@ void setDescription(QLabel *field, const QString &text)
     field->setToolTip(QString());
     field->setText(text);
     if (!text.isNull())
-        field->setToolTip(text);
+        field->setToolTip(zrPlainToolTip(text));
 }
 
 void setDateParts(QLabel *month, QLabel *day, QLabel *year, const QDateTime &date)

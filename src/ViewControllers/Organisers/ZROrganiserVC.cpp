@@ -21,6 +21,7 @@
 #include "Views/ZRListTable.h"
 #include "Views/ZRMasterDetailBgView.h"
 #include "Views/ZRNoiseGradientView.h"
+#include "Views/ZRPlainToolTip.h"
 #include "Views/ZRRowActionButtons.h"
 #include "Views/ZRSaveFeedback.h"
 #include "Views/ZRThumbnailCache.h"
@@ -425,7 +426,7 @@ void ZROrganiserVC::fillMasterCell(QWidget *cell, const ZROrganiserRecord &recor
         name->setText(recordName(record));
     if (auto *desc = cell->findChild<ZRCellLabel *>(QStringLiteral("descField"))) {
         desc->setText(recordDesc(record));
-        desc->setToolTip(recordDesc(record));
+        desc->setToolTip(zrPlainToolTip(recordDesc(record)));
     }
 }
 
@@ -444,7 +445,7 @@ void ZROrganiserVC::fillItemCell(QWidget *view, const QV_InventoryItemPtr &item)
         cell->nameField->setText(item->Name);
     if (cell->descField) {
         cell->descField->setText(item->desc);
-        cell->descField->setToolTip(item->desc);
+        cell->descField->setToolTip(zrPlainToolTip(item->desc));
     }
     if (cell->valueField)
         cell->valueField->clear();

@@ -7,6 +7,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
+#include "ScreenFixture.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
@@ -139,7 +140,7 @@ private Q_SLOTS:
         AAPLImageFile::previewLoadingOperationQueue()->waitForDone();
         QCoreApplication::processEvents();
         KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
-        m_store.reset();
+        kavlo::test::closeStore(m_store);
     }
 
     // --- Geometry -----------------------------------------------------------------------------

@@ -136,7 +136,7 @@ private Q_SLOTS:
     void cleanup()
     {
         QVERIFY(kavlo::test::backgroundWorkDone(QApplication::activeWindow()));
-        m_store.reset();
+        kavlo::test::closeStore(m_store);
         ZRClock::reset();
     }
 

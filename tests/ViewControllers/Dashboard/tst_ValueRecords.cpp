@@ -160,7 +160,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        m_store.reset();
+        kavlo::test::closeStore(m_store);
         ZRClock::reset();
     }
 

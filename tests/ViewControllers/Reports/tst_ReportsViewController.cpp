@@ -5,6 +5,7 @@
 #include "FileSizeLimit.h"
 #include "PrintDialogs.h"
 #include "ReportFixture.h"
+#include "ScreenFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
@@ -124,7 +125,7 @@ private slots:
     void cleanup()
     {
         m_screen.reset();
-        m_data.reset();
+        kavlo::test::closeStore(m_data);
         ReportsViewController::saveFileChooser = nullptr;
         ReportsViewController::startDetached = nullptr;
     }
