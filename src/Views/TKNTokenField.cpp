@@ -1,14 +1,17 @@
 #include "Views/TKNTokenField.h"
 
 #include "Views/ZRColorUtilities.h"
+#include "Views/ZRPlainToolTip.h"
 #include "Views/ZRViewDrawing.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -196,6 +199,25 @@ int TKNTokenField::heightForWidth(int width) const
     for (const QRectF &r : rects)
         bottom = qMax(bottom, r.bottom());
     return int(std::ceil(bottom + kMargin));
+}
+
+bool TKNTokenField::event(QEvent *event)
+{
+    // A token shortened to the field's width shows the start of its name only; the pointer on it
+    // reads the whole name.
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int index = tokenAt(help->pos());
+        if (index >= 0) {
+            const TKNTokenAttachmentCell cell = tokenFieldCell(m_tokens.at(index));
+            const QRectF token = tokenRect(index);
+            if (tokenSize(cell).width() > token.width()) {
+                QToolTip::showText(help->globalPos(), zrPlainToolTip(cell.stringValue), this, token.toAlignedRect());
+                return true;
+            }
+        }
+    }
+    return QWidget::event(event);
 }
 
 void TKNTokenField::paintEvent(QPaintEvent *)

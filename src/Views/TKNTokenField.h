@@ -98,6 +98,8 @@ Q_SIGNALS:
     void objectValueChanged();
 
 protected:
+    // A token too narrow for its name names it in a tooltip.
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -8,6 +8,7 @@
 #include "Views/ZRColorUtilities.h"
 
 #include <QPushButton>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -263,6 +264,18 @@ private Q_SLOTS:
         QVERIFY(kavlo::test::colorNear(shot.pixelColor(end), kColours.value("BLUE_LINE"), 60));
         clickToken(field, 1);
         QCOMPARE(field.selectedTokenName(), longName);
+
+        // The pointer on it reads the whole name; a token shown whole has nothing to add.
+        auto tooltipAt = [&field](int index) {
+            QToolTip::hideText();
+            const QPoint at = field.tokenRect(index).center().toPoint();
+            QHelpEvent help(QEvent::ToolTip, at, field.mapToGlobal(at));
+            QApplication::sendEvent(&field, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tooltipAt(0), QString());
+        QCOMPARE(tooltipAt(1), longName);
+        QToolTip::hideText();
     }
 
     void withoutALookupTokensAreNeutral()
