@@ -92,6 +92,21 @@ QByteArray entryBytes(const QString &archive, const QString &name)
     return {};
 }
 
+// The little-endian number of `width` bytes at `at` in a zip archive's bytes.
+quint64 littleEndianAt(const QByteArray &bytes, qsizetype at, int width)
+{
+    quint64 value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = value << 8 | quint8(bytes[at + i]);
+    return value;
+}
+
+void putLittleEndian(QByteArray &bytes, qsizetype at, quint64 value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xff);
+}
+
 // Rewrites a little-endian field of `width` bytes that both the local and the central header
 // hold for entry `name`, at the given offsets from each header's start.
 QByteArray withHeaderField(QByteArray archive, const QByteArray &name, int localAt, int centralAt, quint32 value,
@@ -124,16 +139,8 @@ QByteArray withStatedSize(const QByteArray &archive, const QByteArray &name, qui
 // for a file of 4 GB or more, or one lying 4 GB or more into a larger archive.
 QByteArray withZip64CentralFields(QByteArray archive)
 {
-    auto get = [&archive](qsizetype at, int width) {
-        quint64 value = 0;
-        for (int i = width - 1; i >= 0; --i)
-            value = value << 8 | quint8(archive[at + i]);
-        return value;
-    };
-    auto put = [&archive](qsizetype at, quint64 value, int width) {
-        for (int i = 0; i < width; ++i)
-            archive[at + i] = char((value >> (8 * i)) & 0xff);
-    };
+    auto get = [&archive](qsizetype at, int width) { return littleEndianAt(archive, at, width); };
+    auto put = [&archive](qsizetype at, quint64 value, int width) { putLittleEndian(archive, at, value, width); };
     int added = 0;
     for (qsizetype at = 0; (at = archive.indexOf("PK\x01\x02", at)) >= 0; at += 4) {
         const qsizetype fieldAt = at + 46 + qsizetype(get(at + 28, 2)) + qsizetype(get(at + 30, 2));
@@ -158,16 +165,8 @@ QByteArray withZip64CentralFields(QByteArray archive)
 // file of more than 4 GB; the entry's own bytes stay as they are.
 QByteArray withZip64StatedSizes(QByteArray archive, const QByteArray &name, quint64 size)
 {
-    auto get = [&archive](qsizetype at, int width) {
-        quint64 value = 0;
-        for (int i = width - 1; i >= 0; --i)
-            value = value << 8 | quint8(archive[at + i]);
-        return value;
-    };
-    auto put = [&archive](qsizetype at, quint64 value, int width) {
-        for (int i = 0; i < width; ++i)
-            archive[at + i] = char((value >> (8 * i)) & 0xff);
-    };
+    auto get = [&archive](qsizetype at, int width) { return littleEndianAt(archive, at, width); };
+    auto put = [&archive](qsizetype at, quint64 value, int width) { putLittleEndian(archive, at, value, width); };
     for (qsizetype at = 0; (at = archive.indexOf("PK\x01\x02", at)) >= 0; at += 4) {
         const qsizetype nameLength = qsizetype(get(at + 28, 2));
         if (archive.mid(at + 46, nameLength) != name)

@@ -97,6 +97,15 @@ class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture
 
     QStringList shownNames() { return kavlo::test::textsOf(screen().itemRows().rows(), &QV_InventoryItem::Name); }
 
+    // "Item 00" to "Item 39" in a screen too short to show them all; false when it never showed.
+    bool showFortyItemsInAShortScreen()
+    {
+        for (int i = 0; i < 40; ++i)
+            addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), i + 1);
+        m_screen = std::make_unique<InventoryViewController>(store());
+        return kavlo::test::showExposed(*m_screen, QSize(1100, 500));
+    }
+
     void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         auto *table = screen().tableViewA;
@@ -1155,12 +1164,7 @@ private Q_SLOTS:
     // again after a reload: an item out of view must keep its row all the same.
     void aSelectedItemOutOfViewStaysSelectedAcrossReloads()
     {
-        for (int i = 0; i < 40; ++i)
-            addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), i + 1);
-        m_screen = std::make_unique<InventoryViewController>(store());
-        m_screen->resize(1100, 500);
-        m_screen->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+        QVERIFY(showFortyItemsInAShortScreen());
         InventoryViewController &items = *m_screen;
         auto *table = items.tableViewA;
         clickRow(2);
@@ -1202,12 +1206,7 @@ private Q_SLOTS:
     void popoversAtTheSelectedRowBringItIntoView()
     {
         installFakeEditor();
-        for (int i = 0; i < 40; ++i)
-            addItem(QString("Item %1").arg(i, 2, 10, QChar('0')), i + 1);
-        m_screen = std::make_unique<InventoryViewController>(store());
-        m_screen->resize(1100, 500);
-        m_screen->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+        QVERIFY(showFortyItemsInAShortScreen());
         InventoryViewController &items = *m_screen;
         auto *table = items.tableViewA;
         clickRow(2);

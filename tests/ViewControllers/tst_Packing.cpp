@@ -105,6 +105,14 @@ class PackingTest : public QObject, public ShellFixture, public OrganiserFixture
 
     PackingEditControl *editor() const { return recordEditorOf<PackingEditControl>(); }
 
+    // The editor of the screen's first list, opened with the bar's Edit button; null when none opens.
+    PackingEditControl *editFirstList(PackingViewController &screen)
+    {
+        clickRow(screen.mainTableView, 0);
+        QTest::mouseClick(screen.editButtonL, Qt::LeftButton);
+        return editor();
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -366,9 +374,7 @@ private Q_SLOTS:
     {
         addList("Camp", ids({"Tent", "GONE-ID", "stove", "Boots"}), "first week");
         PackingViewController &screen = show();
-        clickRow(screen.mainTableView, 0);
-        QTest::mouseClick(screen.editButtonL, Qt::LeftButton);
-        PackingEditControl *edit = editor();
+        PackingEditControl *edit = editFirstList(screen);
         QVERIFY(edit);
         QCOMPARE(edit->titleLabel->text(), QString("Edit Packing List"));
         QCOMPARE(edit->descCtl->text(), QString("first week"));
@@ -404,9 +410,7 @@ private Q_SLOTS:
     {
         addList("Camp", ids({"Tent", "stove", "Boots"}));
         PackingViewController &screen = show();
-        clickRow(screen.mainTableView, 0);
-        QTest::mouseClick(screen.editButtonL, Qt::LeftButton);
-        PackingEditControl *edit = editor();
+        PackingEditControl *edit = editFirstList(screen);
         QVERIFY(edit);
         QCOMPARE(rowTexts(edit->itemsTableView), QStringList({"Boots", "stove", "Tent"}));
 
@@ -436,9 +440,7 @@ private Q_SLOTS:
     {
         addList("Camp", ids({"Tent", "Boots"}));
         PackingViewController &screen = show();
-        clickRow(screen.mainTableView, 0);
-        QTest::mouseClick(screen.editButtonL, Qt::LeftButton);
-        PackingEditControl *edit = editor();
+        PackingEditControl *edit = editFirstList(screen);
         QVERIFY(edit);
         QTest::mouseClick(edit->addItemsBtn, Qt::LeftButton);
         choose(contentOf<GenericSelectionVC>(edit->selectionPopover()), {"Map"});
@@ -470,9 +472,7 @@ private Q_SLOTS:
     {
         addList("Camp", ids({"Tent", "Boots"}));
         PackingViewController &screen = show();
-        clickRow(screen.mainTableView, 0);
-        QTest::mouseClick(screen.editButtonL, Qt::LeftButton);
-        PackingEditControl *edit = editor();
+        PackingEditControl *edit = editFirstList(screen);
         QVERIFY(edit);
         // In the editor: Boots off, Map on, a new name; the save fails.
         clickRow(edit->itemsTableView, 0); // Boots
@@ -507,9 +507,7 @@ private Q_SLOTS:
     {
         addList("Camp", ids({"Tent", "stove"}));
         PackingViewController &screen = show();
-        clickRow(screen.mainTableView, 0);
-        QTest::mouseClick(screen.editButtonL, Qt::LeftButton);
-        PackingEditControl *edit = editor();
+        PackingEditControl *edit = editFirstList(screen);
         QVERIFY(edit);
         // From the name down: the note, the items and their buttons, then Cancel and Save.
         QList<QWidget *> reached{edit->nameCtl};

@@ -86,6 +86,18 @@ class ItemsScreenFiltersTest : public QObject, protected ItemsScreenFixture
         return names;
     }
 
+    // The screen, active for the keyboard, with the box filtering by the attic; false when the
+    // window never became active.
+    bool activeWithTheAtticChosen()
+    {
+        QSettings settings;
+        settings.setValue("filterLocationID", "ATTIC");
+        settings.sync();
+        InventoryViewController &items = screen();
+        items.activateWindow();
+        return QTest::qWaitForWindowActive(&items);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -249,12 +261,7 @@ private Q_SLOTS:
     // Filter button beside the search field came only after the whole box.
     void theKeyboardMeetsTheFilterControlsInTheirOrder()
     {
-        QSettings settings;
-        settings.setValue("filterLocationID", "ATTIC");
-        settings.sync();
-        InventoryViewController &items = screen();
-        items.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&items));
+        QVERIFY(activeWithTheAtticChosen());
         QVERIFY(box().isFilterBoxOn);
         box().searchField->setFocus();
         const QList<QWidget *> order{box().filterButton, box().filterOnOffbtn, box().filterClearBtn,
@@ -271,12 +278,7 @@ private Q_SLOTS:
     // unseen pop-ups, where an arrow key changed a filter nobody could see.
     void aClosedBoxTakesNoKeyboard()
     {
-        QSettings settings;
-        settings.setValue("filterLocationID", "ATTIC");
-        settings.sync();
-        InventoryViewController &items = screen();
-        items.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&items));
+        QVERIFY(activeWithTheAtticChosen());
         QVERIFY(box().isFilterBoxOn);
         QTest::mouseClick(box().filterOnOffbtn, Qt::LeftButton);
         finishAnimations(box());

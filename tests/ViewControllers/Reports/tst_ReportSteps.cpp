@@ -2,6 +2,7 @@
 // width and cut to a number of lines, and a picture fitted into a box; what the layout reserves
 // for each is what the page shows.
 
+#include "ReportPageImage.h"
 #include "TestSupport.h"
 #include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
@@ -42,19 +43,6 @@ protected:
 private:
     Body m_body;
 };
-
-// A page as it prints, one pixel per point.
-QImage render(const ZRReportPrintView &view, int page)
-{
-    QImage image(QSize(int(view.pageWidth()), view.pageHeight()), QImage::Format_RGB32);
-    const int dotsPerMeter = qRound(72 / 0.0254);
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    view.drawPage(painter, page);
-    return image;
-}
 
 // The rows of `area` that hold anything but white.
 std::pair<int, int> inkRows(const QImage &image, const QRect &area)
@@ -158,7 +146,7 @@ private slots:
         QCOMPARE(step.kind, ZRReportPrintView::Step::Paragraph);
         QCOMPARE(step.page, 1);
         QCOMPARE(step.box, QRectF(40, 100, 200, drawn.height()));
-        const QImage page = render(report, 1);
+        const QImage page = renderPage(report, 1);
         const auto [top, bottom] = inkRows(page, QRect(0, 60, page.width(), 300));
         QVERIFY(top >= 100);
         QVERIFY2(bottom <= 100 + drawn.height(), qPrintable(QStringLiteral("%1 > %2").arg(bottom).arg(100 + drawn.height())));
@@ -191,7 +179,7 @@ private slots:
             else
                 r.text(40, 120, 400, name, style);
         });
-        const QImage page = render(report, 1);
+        const QImage page = renderPage(report, 1);
 
         QImage expected(page.size(), page.format());
         expected.setDotsPerMeterX(page.dotsPerMeterX());
@@ -271,7 +259,7 @@ private slots:
         QCOMPARE(report.steps().size(), 1);
         QCOMPARE(report.steps().first().box, QRectF(15, 115, 300, 150));
 
-        const QImage page = render(report, 1);
+        const QImage page = renderPage(report, 1);
         QCOMPARE(QColor(page.pixel(165, 190)).red(), 200);
         QCOMPARE(QColor(page.pixel(20, 120)).red(), 200);
         QCOMPARE(page.pixel(165, 110), qRgb(255, 255, 255)); // above the picture
@@ -280,7 +268,7 @@ private slots:
 
         // Removed after the layout: the page still draws, without it.
         QVERIFY(QFile::remove(photo));
-        QCOMPARE(render(report, 1).pixel(165, 190), qRgb(255, 255, 255));
+        QCOMPARE(renderPage(report, 1).pixel(165, 190), qRgb(255, 255, 255));
     }
 
     // A phone photo stored sideways with an orientation tag is laid out and drawn upright.
@@ -310,7 +298,7 @@ private slots:
 
         StepReport report([&](StepReport &r) { QVERIFY(r.image(QRectF(15, 40, 300, 300), path)); });
         QCOMPARE(report.steps().first().box, QRectF(90, 40, 150, 300));
-        const QImage page = render(report, 1);
+        const QImage page = renderPage(report, 1);
         const QColor top(page.pixel(165, 45)), bottom(page.pixel(165, 330));
         QVERIFY2(top.blue() > 180 && top.red() < 80, qPrintable(top.name()));
         QVERIFY2(bottom.red() > 180 && bottom.blue() < 80, qPrintable(bottom.name()));

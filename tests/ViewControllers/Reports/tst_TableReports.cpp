@@ -4,6 +4,7 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRDateUtilities.h"
 #include "ReportFixture.h"
+#include "ReportPageImage.h"
 #include "TestSupport.h"
 #include "ViewControllers/Reports/Print/GenericListReport.h"
 #include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
@@ -264,13 +265,7 @@ private slots:
             const WarrantyReportPrintView report(*data.store, ZRReportPaper::Letter,
                                                  reportTitles(QStringLiteral("Warranty Report"), customTitle), filter,
                                                  options);
-            QImage image(QSize(int(report.pageWidth()), report.pageHeight()), QImage::Format_RGB32);
-            image.setDotsPerMeterX(qRound(72 / 0.0254));
-            image.setDotsPerMeterY(qRound(72 / 0.0254));
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            report.drawPage(painter, 0);
-            return image;
+            return renderPage(report, 0);
         };
         const QImage without = page(QString());
         const QImage with = page(QStringLiteral("Every appliance of the kitchen, the laundry and the workshop, with the "
@@ -314,13 +309,7 @@ private slots:
             options.columns = allColumns();
             const WarrantyReportPrintView report(*data.store, ZRReportPaper::Letter,
                                                  reportTitles(QStringLiteral("Warranty Report")), shown, options);
-            QImage image(QSize(int(report.pageWidth()), report.pageHeight()), QImage::Format_RGB32);
-            image.setDotsPerMeterX(qRound(72 / 0.0254));
-            image.setDotsPerMeterY(qRound(72 / 0.0254));
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            report.drawPage(painter, 0);
-            return image;
+            return renderPage(report, 0);
         };
         const QImage without = page(ZRReportFilter());
         const QImage with = page(filter);
