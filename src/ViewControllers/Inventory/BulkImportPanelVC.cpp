@@ -151,6 +151,8 @@ void BulkImportPanelVC::setUpView()
     messageLabel = new QLabel(this);
     messageLabel->setObjectName(QStringLiteral("messageLabel"));
     messageLabel->setWordWrap(true);
+    // The messages name folders and files, which may look like markup.
+    messageLabel->setTextFormat(Qt::PlainText);
     messageLabel->setAutoFillBackground(true);
     messageLabel->hide();
 

@@ -207,6 +207,7 @@ private Q_SLOTS:
     void aPhotoWhosePickedItemWasDeletedIsLeftAndSaidSo();
     void cancelPostsCloseAndSavesNothing();
     void nothingToImportIsSaidAndThePanelStays();
+    void messagesShowFolderNamesAsTyped();
     void screenshotPanelWithRows();
 };
 
@@ -811,6 +812,24 @@ void TestBulkImportPanel::nothingToImportIsSaidAndThePanelStays()
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
     KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
     QCOMPARE(store.data.appData->documents.size(), 1);
+}
+
+void TestBulkImportPanel::messagesShowFolderNamesAsTyped()
+{
+    // A folder named like markup: the message names it as it is, not as bold text or a picture.
+    QTemporaryDir root;
+    const QString folder = root.path() + QStringLiteral("/<b>Attic <img src=\"x.png\">");
+    QVERIFY(QDir().mkpath(folder));
+    Store store;
+    Panel panel(store.data);
+
+    panel.chooseFolder(folder);
+    QLabel *label = panel.vc.messageLabel;
+    QVERIFY(label->isVisible());
+    QVERIFY2(label->text().contains(QStringLiteral("<b>Attic <img")), qPrintable(label->text()));
+    const bool literal = label->textFormat() == Qt::PlainText
+                         || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+    QVERIFY2(literal, qPrintable(label->text()));
 }
 
 void TestBulkImportPanel::screenshotPanelWithRows()
