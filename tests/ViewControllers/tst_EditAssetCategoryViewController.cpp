@@ -199,6 +199,7 @@ private Q_SLOTS:
     void savingNewItemPostsOnlyNewRecord();
     void longTextsAreSavedWhole();
     void returnInAFieldSaves();
+    void tabWalksEachPageTopDown();
     void refusedInputChangesNothing();
     void failedWriteShowsStoreMessageAndPostsNothing();
     void itemDeletedWhileOpenIsNotSavedInto();
@@ -769,6 +770,49 @@ void TestEditAssetCategoryViewController::returnInAFieldSaves()
     QVERIFY(kavlo::test::backgroundWorkDone(e));
     QCOMPARE(spy.names(), (QStringList{"dataReFetched", "AssetCategorySave"}));
     QCOMPARE(sample.espresso->Name, QStringLiteral("Espresso machine II"));
+}
+
+// The object names of the widgets Tab reaches from `start`, up to the first one met again.
+QStringList tabChain(QWidget *start)
+{
+    QStringList names;
+    start->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 60; ++i) {
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused)
+            break;
+        const QString name = focused->objectName().isEmpty() ? QString::fromLatin1(focused->metaObject()->className())
+                                                               : focused->objectName();
+        if (names.contains(name))
+            break;
+        names << name;
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    return names;
+}
+
+void TestEditAssetCategoryViewController::tabWalksEachPageTopDown()
+{
+    Sample sample;
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    QVERIFY(QTest::qWaitForWindowActive(shown.popover->popoverWindow()));
+    // Each page's fields row by row, left to right, then the tabs and the buttons.
+    const QStringList after = {"tabViewSegments", "cancelButton", "saveButton"};
+    QCOMPARE(tabChain(e->categoryNameCtl),
+             QStringList({"categoryNameCtl", "categoryDescCtl", "tokenField", "selectTagsBtn", "tokenNamesPopup",
+                          "addTokenButton", "roomNamesPopup", "collectionNamesPopup", "locNamesPopup",
+                          "heirNamesPopup", "serialNumber", "notes"}) + after);
+    shown.showPage(QStringLiteral("purchase"));
+    QCOMPARE(tabChain(e->purchasePriceCtl),
+             QStringList({"purchasePriceCtl", "foreignCurrencyCheck", "purchaseDateCtl", "dateButton",
+                          "purchasedFrom", "warrantyIssuer", "warrantyContract", "warrantyTerm", "trackValues",
+                          "depreciableCtl", "percentCtl"}) + after);
+    shown.showPage(QStringLiteral("details"));
+    QCOMPARE(tabChain(e->quantity),
+             QStringList({"quantity", "weight", "make", "model", "materialType", "condition", "yearMade", "aField",
+                          "bField", "cField", "dField"}) + after);
 }
 
 void TestEditAssetCategoryViewController::savingNewItemPostsOnlyNewRecord()

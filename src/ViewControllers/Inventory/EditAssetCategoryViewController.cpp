@@ -291,10 +291,11 @@ void EditAssetCategoryViewController::buildForm()
     weightUnitLabel = new QLabel(details);
     weightUnitLabel->setObjectName(QStringLiteral("weightUnitLabel"));
     weightUnitLabel->setTextFormat(Qt::PlainText); // the unit as typed in the settings
-    materialType = zrFormField(QStringLiteral("materialType"), details);
-    condition = zrFormField(QStringLiteral("condition"), details);
+    // Made in the order they stand, row by row, which is the order Tab takes.
     make = zrFormField(QStringLiteral("make"), details);
     model = zrFormField(QStringLiteral("model"), details);
+    materialType = zrFormField(QStringLiteral("materialType"), details);
+    condition = zrFormField(QStringLiteral("condition"), details);
     yearMade = zrFormField(QStringLiteral("yearMade"), details);
     zrAddFormRow(d, 0, 0, zrText("Quantity:"), quantity);
     auto *weightRow = zrFieldWithTrailer(weight, weightUnitLabel);
