@@ -217,6 +217,20 @@ QRectF CustomizableTabView::contentRect(const QRectF &bounds, const QRectF &cont
     return QRectF(bezel.left() + 4, top, bezel.width() - 8, qMax<qreal>(0, bezel.bottom() - 4 - top));
 }
 
+QSize CustomizableTabView::pageSizeFor(const QSize &size) const
+{
+    const QRectF bounds(QPointF(0, 0), QSizeF(size));
+    const double controlHeight = m_segmentedControl ? m_segmentedControl->naturalSize().height() : 0.0;
+    return contentRect(bounds, layoutControlFrame(m_maxWidth, controlHeight, bounds)).toRect().size();
+}
+
+QSize CustomizableTabView::sizeForPageSize(const QSize &pageSize) const
+{
+    // The bezel and the control take the same room round a page of any size.
+    const QSize probe(1000, 1000);
+    return pageSize + (probe - pageSizeFor(probe));
+}
+
 void CustomizableTabView::layoutControl()
 {
     if (!m_segmentedControl)

@@ -66,6 +66,9 @@ public:
     static QRectF plateRect(const QRectF &controlFrame);
     // Where the selected page goes: inside the bezel, below the control.
     static QRectF contentRect(const QRectF &bounds, const QRectF &controlFrame);
+    // The size of the page in a view of `size`, and the view's size for a page of `pageSize`.
+    QSize pageSizeFor(const QSize &size) const;
+    QSize sizeForPageSize(const QSize &pageSize) const;
 
 Q_SIGNALS:
     void selectedTabChanged(int index);

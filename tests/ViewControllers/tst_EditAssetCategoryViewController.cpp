@@ -190,6 +190,7 @@ private Q_SLOTS:
     void foreignCurrencyControls();
     void weightUnitAndTagImages();
     void tagPickerSelectsInDataSetOrderAndToggles();
+    void everyLineOfTagsShows();
     void addTokenFromNamePopup();
     void addTokenAddsTheChosenOfTwoSameNamedTags();
     void removingATokenRemovesOneOfTwoSameNamedTags_data();
@@ -527,6 +528,52 @@ void TestEditAssetCategoryViewController::tagPickerSelectsInDataSetOrderAndToggl
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
     KAVLO_TRY_COMPARE(spy.count(), 2);
     QCOMPARE(sample.espresso->tags, (ZRTextList{"T2", "T3", "T4"}));
+}
+
+// Whether every token of the field lies inside the part of it the popover shows.
+bool allTokensShow(const TKNTokenField *field)
+{
+    const QRect seen = field->visibleRegion().boundingRect();
+    for (int i = 0; i < field->objectValue().size(); ++i)
+        if (!seen.contains(field->tokenRect(i).toAlignedRect()))
+            return false;
+    return true;
+}
+
+void TestEditAssetCategoryViewController::everyLineOfTagsShows()
+{
+    Sample sample;
+    ZRTextList ids;
+    for (int i = 0; i < 14; ++i) {
+        const QString id = QStringLiteral("LT%1").arg(i);
+        sample.data->tags.append(tag(id, QStringLiteral("A rather long tag name %1").arg(i), "BLUE"));
+        ids << id;
+    }
+    sample.espresso->tags = ids;
+
+    // Opened by the dashboard and album, and by the Items screen with its hooks.
+    {
+        Shown shown(sample.espresso);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.editor->tokenField->objectValue().size(), 14);
+        QVERIFY(allTokensShow(shown.editor->tokenField));
+    }
+    {
+        InventoryViewController items(ZRData::shared());
+        items.setPreselectedItemID(sample.espresso->ID);
+        items.resize(1100, 700);
+        items.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&items));
+        QCOMPARE(items.getSelectedInventoryItem(), sample.espresso);
+        items.editButtonHandler();
+        QPointer<KWTPopover> popover = items.KWTEditCategoryPopover();
+        QVERIFY(popover && popover->isShown());
+        auto *editor = qobject_cast<EditAssetCategoryViewController *>(popover->contentViewController());
+        QCoreApplication::processEvents();
+        QCOMPARE(editor->tokenField->objectValue().size(), 14);
+        QVERIFY(allTokensShow(editor->tokenField));
+        popover->close();
+    }
 }
 
 void TestEditAssetCategoryViewController::addTokenFromNamePopup()

@@ -103,6 +103,9 @@ QGridLayout *newFormPage(QWidget *page, const char *name)
     return grid;
 }
 
+// The tab view's height when the tags take one line.
+constexpr int kTabViewHeight = 316;
+
 QComboBox *newPopup(const QString &name, QWidget *parent)
 {
     auto *popup = new QComboBox(parent);
@@ -140,6 +143,7 @@ KWTPopover *EditAssetCategoryViewController::newEditorPopover(ZRData &store, con
 {
     auto *editor = new EditAssetCategoryViewController(store);
     auto *popover = zrEditorPopover(editor, parent);
+    editor->setAssetRecord(item);
     popover->willShowBlock = [item](KWTPopover *shown) {
         if (auto *content = qobject_cast<EditAssetCategoryViewController *>(shown->contentViewController())) {
             content->setAssetRecord(item);
@@ -169,7 +173,7 @@ void EditAssetCategoryViewController::buildForm()
 
     tabView = new CustomizableTabView(this);
     tabView->setObjectName(QStringLiteral("tabView"));
-    tabView->setMinimumSize(600, 316);
+    tabView->setMinimumSize(600, kTabViewHeight);
     root->addWidget(tabView, 1);
 
     // Page 1: what the item is and where it belongs.
@@ -545,22 +549,7 @@ void EditAssetCategoryViewController::setValues()
         percentCtl->hide();
     }
 
-    // Filled again before a later showing, the tokens must not double (and be stored twice).
-    tokenObjectArray = ZRRecordList<ZRM_Tags>::emptyList();
-    tokenFieldArray.clear();
-    showTokens();
-    if (!item.tags.isEmpty() && data) {
-        for (const QString &id : item.tags) {
-            for (const auto &tag : data->tags) {
-                if (tag && tag->ID == id) {
-                    tokenObjectArray.append(tag);
-                    tokenFieldArray.append(tag->name);
-                    break;
-                }
-            }
-        }
-        showTokens();
-    }
+    showTagsOf(item);
 
     selectRecord(locNamesPopup, data ? &data->locationsArray : nullptr, item.locationID, newLocRow);
     selectRecord(roomNamesPopup, data ? &data->rooms : nullptr, item.roomID, newRoomRow);
@@ -671,6 +660,53 @@ void EditAssetCategoryViewController::showTokens()
 {
     tokenField->setCategoryTags(tokenObjectArray);
     tokenField->setObjectValue(tokenFieldArray);
+}
+
+void EditAssetCategoryViewController::showTagsOf(const QV_InventoryItem &item)
+{
+    // Filled again before a later showing, the tokens must not double (and be stored twice).
+    tokenObjectArray = ZRRecordList<ZRM_Tags>::emptyList();
+    tokenFieldArray.clear();
+    if (const ZRM_ModelPtr data = m_store.appData) {
+        for (const QString &id : item.tags) {
+            for (const auto &tag : data->tags) {
+                if (tag && tag->ID == id) {
+                    tokenObjectArray.append(tag);
+                    tokenFieldArray.append(tag->name);
+                    break;
+                }
+            }
+        }
+    }
+    showTokens();
+}
+
+void EditAssetCategoryViewController::setAssetRecord(const QV_InventoryItemPtr &item)
+{
+    assetRecord = item;
+    // The popover takes the form's size before its will-show block fills the form, and the tab
+    // view sizes itself by none of its pages: the tag lines get their room here, ahead of that.
+    if (isVisible())
+        return;
+    if (item)
+        showTagsOf(*item);
+    makeRoomForTags();
+}
+
+void EditAssetCategoryViewController::makeRoomForTags()
+{
+    QWidget *general = tabView->tabViewItem(0);
+    if (!general || !general->layout())
+        return;
+    // Not yet sized by its popover, the form is to get the width it asks for.
+    const int formWidth = testAttribute(Qt::WA_Resized) ? width() : sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    const QSize least(std::max(tabView->minimumWidth(), formWidth - margins.left() - margins.right()),
+                      kTabViewHeight);
+    const int pageWidth = tabView->pageSizeFor(least).width();
+    const int pageHeight = general->layout()->totalHeightForWidth(pageWidth);
+    tabView->setMinimumHeight(
+        std::max(kTabViewHeight, tabView->sizeForPageSize(QSize(pageWidth, pageHeight)).height()));
 }
 
 void EditAssetCategoryViewController::updateTagFieldValues()

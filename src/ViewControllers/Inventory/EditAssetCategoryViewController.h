@@ -59,7 +59,8 @@ public:
     QStringList tokenFieldArray;              // tag names shown as tokens
     ZRRecordList<ZRM_Tags> tokenObjectArray;  // the tags behind them, side by side (none: no tag)
 
-    void setAssetRecord(const QV_InventoryItemPtr &item) { assetRecord = item; }
+    // Also shows the item's tags at once, so that the form asks its popover for the room they take.
+    void setAssetRecord(const QV_InventoryItemPtr &item);
     // Fills the form from assetRecord (or for a new item). Openers call it before each showing.
     void setValues();
 
@@ -157,6 +158,10 @@ private:
     void updateTagFieldValues();
     void showTagSelection();
     void showTokens();
+    // The tokens of the item's tags that the data set holds, in the item's order.
+    void showTagsOf(const QV_InventoryItem &item);
+    // Makes the tab view tall enough for every line of tokens on the General page.
+    void makeRoomForTags();
     void showError(const QString &text);
     // The money text of the rate field for the current depreciationRate.
     QString percentText(double rate) const;
