@@ -624,7 +624,9 @@ void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
     KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
     QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
     QVERIFY(panel.vc.messageLabel->isVisible());
-    QVERIFY2(panel.vc.messageLabel->text().contains("1 photo could not be copied"),
+    // The message says why, so a missing file is told from a full disk.
+    QVERIFY2(panel.vc.messageLabel->text().contains("1 photo could not be copied")
+                 && panel.vc.messageLabel->text().contains("\"stool.png\" could not be read"),
              qPrintable(panel.vc.messageLabel->text()));
 
     // The copied photo is in and saved; the failed one left no record, no file and no item.
