@@ -4,6 +4,7 @@
 #include "Views/ZRCellParts.h"
 
 #include "Views/DXAvatarImageView.h"
+#include "Views/DXTableView.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -357,6 +358,8 @@ BulkCellView::BulkCellView(QWidget *parent) : QWidget(parent)
     selectInventoryItemButton = new QPushButton(QStringLiteral("…"), this);
     selectInventoryItemButton->setObjectName(QStringLiteral("selectInventoryItemButton"));
     selectInventoryItemButton->setFixedWidth(32);
+    // The keyboard reaches it as Space on the selected row: Tab in the name field moves on a row.
+    selectInventoryItemButton->setProperty(DXTableView::kPressedBySpace, true);
     auto *layout = zrcell::rowLayout(this);
     layout->addWidget(imageThumbnail);
     layout->addWidget(mapTo, 1);

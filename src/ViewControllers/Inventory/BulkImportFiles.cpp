@@ -152,6 +152,7 @@ void runJob(Job &job)
         failure = pair.swapIn(QString(), QString());
     if (failure) {
         qWarning("Could not copy %s: %s", qPrintable(job.sourcePath), qPrintable(*failure));
+        job.failure = *failure;
         return;
     }
     pair.commit();

@@ -63,6 +63,7 @@ struct Job
     QString thumbnailPath; // "<documentID>_t.jpg"
     QImage preview;        // the thumbnail's source when the file is no readable picture
     bool copied = false;
+    QString failure; // why the copy failed
     bool thumbnailWritten = false;
     bool itemGone = false; // the item picked for the row was deleted: nothing is copied or recorded
 };

@@ -235,6 +235,7 @@ void BulkImportPanelVC::loadImportFolder(const QString &folder)
     m_savePending = false;
     m_pendingNotCopied = 0;
     m_pendingItemGone = 0;
+    m_pendingCopyFailure.clear();
     m_notImported.clear();
     messageLabel->hide();
     stopPreviews();
@@ -467,6 +468,8 @@ void BulkImportPanelVC::runImport()
             for (const auto &job : left) {
                 result.outcome.itemGone += job.itemGone ? 1 : 0;
                 result.outcome.notCopied += job.copied || job.itemGone ? 0 : 1;
+                if (result.outcome.copyFailure.isEmpty() && !job.copied && !job.itemGone)
+                    result.outcome.copyFailure = job.failure;
             }
             result.outcome.saveFailure = store->saveData(false);
             result.left = left;
@@ -503,15 +506,17 @@ void BulkImportPanelVC::retrySave()
     const QList<BulkImportItemPtr> rows = imageArray.value_or(QList<BulkImportItemPtr>());
     const int notCopied = m_pendingNotCopied;
     const int itemGone = m_pendingItemGone;
+    const QString copyFailure = m_pendingCopyFailure;
     ZRProgressOverlay::run(
         this, QStringLiteral("Saving ..."), [store] { return store->saveData(false); },
-        [self, rows, notCopied, itemGone](const std::optional<QString> &failure) {
+        [self, rows, notCopied, itemGone, copyFailure](const std::optional<QString> &failure) {
             if (!self)
                 return;
             self->m_importRunning = false;
             Outcome outcome;
             outcome.notCopied = notCopied;
             outcome.itemGone = itemGone;
+            outcome.copyFailure = copyFailure;
             outcome.saveFailure = failure;
             self->finishImport(outcome, rows);
         });
@@ -528,6 +533,7 @@ void BulkImportPanelVC::finishImport(const Outcome &outcome, const QList<BulkImp
         m_savePending = true;
         m_pendingNotCopied = outcome.notCopied;
         m_pendingItemGone = outcome.itemGone;
+        m_pendingCopyFailure = outcome.copyFailure;
         qWarning("Bulk import: the save failed: %s", qPrintable(*outcome.saveFailure));
         showMessage(*outcome.saveFailure);
         return;
@@ -535,6 +541,7 @@ void BulkImportPanelVC::finishImport(const Outcome &outcome, const QList<BulkImp
     m_savePending = false;
     m_pendingNotCopied = 0;
     m_pendingItemGone = 0;
+    m_pendingCopyFailure.clear();
     if (outcome.notCopied == 0 && outcome.itemGone == 0) {
         ZRNotificationCenter::defaultCenter().post(ZRNotification::BULKImporterImport, QVariant::fromValue(rows));
         return;
@@ -554,6 +561,8 @@ void BulkImportPanelVC::finishImport(const Outcome &outcome, const QList<BulkImp
         why << zrText("1 photo could not be copied and was not imported.");
     else if (outcome.notCopied > 1)
         why << zrText("%1 photos could not be copied and were not imported.").arg(outcome.notCopied);
+    if (outcome.notCopied > 0 && !outcome.copyFailure.isEmpty())
+        why << outcome.copyFailure;
     if (outcome.itemGone == 1)
         why << zrText("The item picked for 1 photo no longer exists, so that photo was not imported: "
                       "pick another item or type a name.");

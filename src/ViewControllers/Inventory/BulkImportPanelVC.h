@@ -91,6 +91,7 @@ private:
     struct Outcome
     {
         int notCopied = 0;
+        QString copyFailure; // why the first of them could not be copied
         int itemGone = 0; // photos whose picked item was deleted before they were recorded
         std::optional<QString> saveFailure;
         std::optional<QString> workFailure; // the import itself broke off; nothing to save again
@@ -118,5 +119,6 @@ private:
     bool m_importRunning = false;
     int m_pendingNotCopied = 0;
     int m_pendingItemGone = 0;
+    QString m_pendingCopyFailure;
     QList<BulkImportItemPtr> m_notImported; // rows a finished import left, while a save is pending
 };

@@ -208,6 +208,7 @@ private Q_SLOTS:
     void cancelPostsCloseAndSavesNothing();
     void nothingToImportIsSaidAndThePanelStays();
     void messagesShowFolderNamesAsTyped();
+    void anItemIsPickedWithTheKeyboard();
     void screenshotPanelWithRows();
 };
 
@@ -623,7 +624,9 @@ void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
     KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
     QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
     QVERIFY(panel.vc.messageLabel->isVisible());
-    QVERIFY2(panel.vc.messageLabel->text().contains("1 photo could not be copied"),
+    // The message says why, so a missing file is told from a full disk.
+    QVERIFY2(panel.vc.messageLabel->text().contains("1 photo could not be copied")
+                 && panel.vc.messageLabel->text().contains("\"stool.png\" could not be read"),
              qPrintable(panel.vc.messageLabel->text()));
 
     // The copied photo is in and saved; the failed one left no record, no file and no item.
@@ -830,6 +833,33 @@ void TestBulkImportPanel::messagesShowFolderNamesAsTyped()
     const bool literal = label->textFormat() == Qt::PlainText
                          || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
     QVERIFY2(literal, qPrintable(label->text()));
+}
+
+void TestBulkImportPanel::anItemIsPickedWithTheKeyboard()
+{
+    PhotoFolder photos;
+    Store store;
+    store.data.insertNewAssetCategory("Desk", "Oak");
+    auto shelf = store.data.insertNewAssetCategory("Shelf", "");
+    Panel panel(store.data);
+    panel.chooseFolder(photos.dir.path());
+
+    // Tab from the folder button reaches the list; the arrows choose a row and Space opens its
+    // item picker, where the arrows and Return choose the item.
+    panel.vc.selectFolderButton->setFocus();
+    QTest::keyClick(panel.vc.selectFolderButton, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel.vc.mainTableView));
+    panel.vc.mainTableView->selectRowAlone(1);
+    QTest::keyClick(panel.vc.mainTableView, Qt::Key_Space);
+    QCOMPARE(panel.vc.inventorySelectionRowIndex, 1);
+    QVERIFY(panel.vc.KWTSelectColumnPopover && panel.vc.KWTSelectColumnPopover->isShown());
+    auto *picker = qobject_cast<GenericSelectionVC *>(panel.vc.KWTSelectColumnPopover->contentViewController());
+    QVERIFY(picker);
+    KAVLO_TRY_VERIFY(picker->mainTableView->hasFocus());
+    picker->mainTableView->selectRowAlone(1);
+    QTest::keyClick(picker->mainTableView, Qt::Key_Return);
+    QCOMPARE(panel.vc.imageArray->at(1)->inventoryID, shelf->ID);
+    QCOMPARE(panel.cell(1)->mapTo->text(), QStringLiteral("Shelf"));
 }
 
 void TestBulkImportPanel::screenshotPanelWithRows()
