@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -26,6 +27,12 @@
 #endif
 
 namespace {
+
+// A popover frame on the screen's pixel grid.
+QRect screenFrame(const QRectF &frame)
+{
+    return {QPoint(int(std::floor(frame.x())), int(std::floor(frame.y()))), frame.size().toSize()};
+}
 
 // Without a compositing manager an X server shows the transparent pixels of a window as black.
 // Then the window gets a shape instead, so the outline still shows (with hard edges).
@@ -436,35 +443,28 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
     if (m_closing)
         finishClose();
 
-    QRectF local = rect;
-    if (local.isNull())
-        local = view ? QRectF(view->rect()) : QRectF();
-    const QRectF anchor = view ? QRectF(QPointF(view->mapToGlobal(local.topLeft())), local.size()) : local;
+    m_anchorView = view;
+    m_anchorRect = rect;
+    m_preferredEdge = preferredEdge;
+    const QRectF anchor = anchorScreenRect();
 
     prepareContentSize();
     m_originalViewSize = m_content->size();
     // No content size of its own (zero, or nonsense): the content's.
     const QSizeF contentSize = m_contentSize.isEmpty() ? QSizeF(m_content->size()) : m_contentSize;
 
-    m_anchorView = view;
     m_anchorButton = qobject_cast<QAbstractButton *>(view);
     QWidget *anchorWindow = view ? view->window() : nullptr;
     QScreen *screen = anchorWindow ? anchorWindow->screen() : nullptr;
     const QRectF visible = screen ? QRectF(screen->availableGeometry()) : QRectF();
     const KWTPopoverGeometry::Placement placement =
         KWTPopoverGeometry::place(anchor, contentSize, preferredEdge, visible);
-    const QRect frame(QPoint(int(std::floor(placement.frame.x())), int(std::floor(placement.frame.y()))),
-                      placement.frame.size().toSize());
+    const QRect frame = screenFrame(placement.frame);
     const bool shortened = placement.shortened(contentSize);
 
     if (isShown()) {
         if (m_backgroundView && m_backgroundView->popoverEdge() == placement.edge && shortened == bool(m_scroller)) {
-            const bool resized = m_window->size() != frame.size();
-            m_window->setGeometry(frame);
-            if (resized) { // a stale outline would leave the grown part unclipped
-                m_backgroundView->resize(frame.size());
-                rebuildOutline();
-            }
+            placeShownWindow(frame, anchor);
             return;
         }
         discardWindow();
@@ -532,6 +532,45 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
     } else if (didShowBlock) {
         didShowBlock(this);
     }
+}
+
+QRectF KWTPopover::anchorScreenRect() const
+{
+    QRectF local = m_anchorRect;
+    if (local.isNull())
+        local = m_anchorView ? QRectF(m_anchorView->rect()) : QRectF();
+    return m_anchorView ? QRectF(QPointF(m_anchorView->mapToGlobal(local.topLeft())), local.size()) : local;
+}
+
+void KWTPopover::placeShownWindow(const QRect &frame, const QRectF &anchor)
+{
+    m_backgroundView->setScreenOriginRect(anchor);
+    m_window->setGeometry(frame);
+    m_backgroundView->resize(frame.size());
+    rebuildOutline(); // the arrow points at the anchor where it is now
+}
+
+void KWTPopover::followAnchor()
+{
+    if (!isShown() || m_closing || !m_backgroundView || !m_anchorView || !m_anchorView->isVisible())
+        return;
+    const QRectF anchor = anchorScreenRect();
+    QScreen *screen = m_anchorView->window()->screen();
+    const QRectF visible = screen ? QRectF(screen->availableGeometry()) : QRectF();
+    const QSizeF contentSize = m_contentSize.isEmpty() ? QSizeF(m_originalViewSize) : m_contentSize;
+    const KWTPopoverGeometry::Placement placement =
+        KWTPopoverGeometry::place(anchor, contentSize, m_preferredEdge, visible);
+    const quint32 edge = m_backgroundView->popoverEdge();
+    if (placement.edge == edge && placement.shortened(contentSize) == bool(m_scroller)) {
+        placeShownWindow(screenFrame(placement.frame), anchor);
+        return;
+    }
+    // Another edge would mean a new window and the show blocks again, which may reset the content
+    // (an editor's typing): the popover keeps its edge and size and slides along it to stay on the screen.
+    const QSizeF shownContent = KWTPopoverGeometry::contentFrame(QRectF(m_window->rect()), edge).size();
+    const QRectF frame = KWTPopoverGeometry::frameForEdge(edge, anchor, shownContent);
+    placeShownWindow(screenFrame(visible.isEmpty() ? frame : KWTPopoverGeometry::slideAlongSide(frame, edge, visible)),
+                     anchor);
 }
 
 QWidget *KWTPopover::scrollerFor(QWidget *content)
@@ -742,9 +781,16 @@ bool KWTPopover::handleAnchorWindowEvent(QEvent *event)
 {
     if (!m_window)
         return false;
-    if (event->type() == QEvent::Move) {
-        const auto *move = static_cast<QMoveEvent *>(event);
-        m_window->move(m_window->pos() + (move->pos() - move->oldPos()));
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        // The window's layout places the anchor only after a resize (a maximised window's controls
+        // move): the popover follows the anchor where it then stands, on the screen.
+        if (!m_followQueued) {
+            m_followQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_followQueued = false;
+                followAnchor();
+            });
+        }
     } else if (event->type() == QEvent::Hide) {
         closeNow();
     }

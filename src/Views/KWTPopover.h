@@ -52,6 +52,8 @@ public:
     QRectF screenOriginRect() const { return m_screenOriginRect; }
     QColor fillColor() const { return m_fillColor; }
     void setFillColor(const QColor &color);
+    // Where the arrow points, when the anchor has moved.
+    void setScreenOriginRect(const QRectF &rect) { m_screenOriginRect = rect; }
 
     // The content keeps the margins around it when the background is resized.
     void setContentView(QWidget *content);
@@ -203,6 +205,12 @@ private:
     void installEventMonitor();
     bool handleMonitoredEvent(QObject *receiver, QEvent *event);
     bool handleAnchorWindowEvent(QEvent *event);
+    // The showing's rectangle on the screen, where its view is now.
+    QRectF anchorScreenRect() const;
+    // Puts the shown window at `frame` beside `anchor`, the arrow pointing at it.
+    void placeShownWindow(const QRect &frame, const QRectF &anchor);
+    // After the anchor's window moved or was resized: places the popover at the anchor again.
+    void followAnchor();
     void prepareContentSize();
     void discardWindow();
     void closeNow(); // every close step, without the fade
@@ -219,6 +227,8 @@ private:
     QPointer<KWTPopoverClippingView> m_clippingView;
     QPointer<QWidget> m_scroller; // the content's scroll area while a showing is shortened
     QPointer<QWidget> m_anchorView; // the view of the last showing (closePopoversOf)
+    QRectF m_anchorRect;            // the last showing's rectangle in that view (null: its bounds)
+    quint32 m_preferredEdge = 0;    // and its preferred edge
     QPointer<QWidget> m_anchorWindow;
     QPointer<QAbstractButton> m_anchorButton; // the button shown at, which toggles the popover itself
     QPointer<QObject> m_monitor;   // watches the application's clicks and keys
@@ -236,4 +246,5 @@ private:
     bool m_closing = false;
     bool m_putAway = false;
     bool m_escapePressed = false; // the monitor saw the Escape whose release it waits for
+    bool m_followQueued = false;  // a followAnchor waits for the anchor window's layout
 };

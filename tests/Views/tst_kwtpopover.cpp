@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -131,6 +132,7 @@ private Q_SLOTS:
     void windowIsTransparentOutsideOutline();
     void fillColourFillsOutline();
     void followsAnchorWindow();
+    void followsAnchorMovedByItsWindowsResize();
     void closesWithAnchorWindow();
     void closesThePopoversOfALeavingView();
     void ownsContent();
@@ -781,6 +783,53 @@ void TestKWTPopover::followsAnchorWindow()
     const QPoint before = popover.popoverWindow()->pos();
     host.window->move(host.window->pos() + QPoint(40, 25));
     KAVLO_TRY_COMPARE(popover.popoverWindow()->pos(), before + QPoint(40, 25));
+}
+
+// Buttons at a window's edges, as the title bar's Lock and Settings buttons, move when the window
+// is maximised or resized; the popover shown at one goes with it, its arrow pointing at it, and
+// stays on the screen, slid aside where the screen's edge is near.
+void TestKWTPopover::followsAnchorMovedByItsWindowsResize()
+{
+    for (const bool atLeft : {true, false}) {
+        QWidget window;
+        window.setGeometry(200, 100, 300, 200);
+        auto *row = new QHBoxLayout(&window);
+        auto *left = new QPushButton(QStringLiteral("Lock"));
+        auto *right = new QPushButton(QStringLiteral("Settings"));
+        for (QPushButton *button : {left, right})
+            button->setFixedSize(60, 30);
+        row->addWidget(left, 0, Qt::AlignTop);
+        row->addStretch();
+        row->addWidget(right, 0, Qt::AlignTop);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPushButton *button = atLeft ? left : right;
+        KWTPopover popover(makeContent());
+        popover.setAnimates(false);
+        QStringList log;
+        recordBlocks(popover, log);
+        popover.showRelativeToRect(QRectF(), button, KWTPopoverEdgeBelow);
+        KWTPopoverWindow *shown = popover.popoverWindow();
+        const QRect screen = window.screen()->availableGeometry();
+
+        // The arrow's tip stands under the button's middle, and the popover whole on the screen below it.
+        const auto followed = [&] {
+            const int tipX = button->mapToGlobal(QPoint(button->width() / 2, 0)).x() - shown->x();
+            const QImage shot = shown->grab().toImage();
+            return screen.contains(shown->geometry())
+                   && shown->y() == button->mapToGlobal(QPoint(0, button->height())).y()
+                   && qAlpha(shot.pixel(tipX, 6)) == 255 && qAlpha(shot.pixel(tipX - 30, 6)) == 0;
+        };
+        QVERIFY(followed());
+        // Maximised (each button then at the screen's edge), back, and a little wider.
+        for (const QRect &geometry : {QRect(screen.topLeft(), QSize(screen.width(), 200)),
+                                      QRect(200, 100, 300, 200), QRect(200, 100, 400, 200)}) {
+            window.setGeometry(geometry);
+            KAVLO_TRY_VERIFY(followed());
+        }
+        QCOMPARE(popover.popoverWindow(), shown);
+        QCOMPARE(log, QStringList({"willShow", "didShow"})); // moved, not shown again
+    }
 }
 
 void TestKWTPopover::closesWithAnchorWindow()
