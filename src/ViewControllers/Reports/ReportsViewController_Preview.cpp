@@ -12,6 +12,7 @@
 #include "Views/ZRSaveFeedback.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -466,7 +467,9 @@ void ReportsViewController::emailreportClick()
                        QString::fromUtf8(QUrl::toPercentEncoding(zrText("The report is attached: %1").arg(path))));
     url.setQuery(query);
     if (!QDesktopServices::openUrl(url))
-        showMessageAt(emailReport, zrText("No mail program could be opened."));
+        showMessageAt(emailReport, zrText("No mail program could be opened. The report is the file %1; "
+                                          "attach it to an e-mail yourself.")
+                                       .arg(QDir::toNativeSeparators(path)));
 }
 
 // --- Making a report -------------------------------------------------------------------------------

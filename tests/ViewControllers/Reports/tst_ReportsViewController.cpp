@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
 #include <QPdfDocument>
@@ -805,6 +806,27 @@ private slots:
         QCOMPARE(started.value(0), program.fileName());
         QCOMPARE(started.mid(1), (QStringList{"--subject", "Kavlo Report - Item List Report", "--attach",
                                               ReportsViewController::reportFilePath(ZRReportKind::ItemList)}));
+    }
+
+    // Without a mail program the e-mail cannot carry the report, so the message names the report's
+    // file, for the user to attach by hand.
+    void emailWithoutAMailProgramSaysWhereTheReportIs()
+    {
+        QTemporaryDir emptyBin; // no xdg-email on the path
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", emptyBin.path().toLocal8Bit());
+        QObject refuser; // a handler without the method named refuses every address
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &refuser, "noSuchMethod");
+        const auto restore = qScopeGuard([&] {
+            qputenv("PATH", path);
+            QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        });
+        QVERIFY(makeReport());
+        QTest::mouseClick(child<QToolButton>("emailReport"), Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!shownMessage().isEmpty());
+        QVERIFY2(shownMessage().startsWith(QStringLiteral("No mail program could be opened.")), qPrintable(shownMessage()));
+        const QString report = QDir::toNativeSeparators(ReportsViewController::reportFilePath(ZRReportKind::ItemList));
+        QVERIFY2(shownMessage().contains(report), qPrintable(shownMessage()));
     }
 };
 
