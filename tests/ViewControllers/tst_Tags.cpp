@@ -29,6 +29,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -287,6 +288,38 @@ private Q_SLOTS:
         tags.itemFilterFilterChanged(tags.filterVC);
         selectTag("Fragile");
         QCOMPARE(shownItems(), QStringList());
+    }
+
+    // The item list's column is narrower than the four pop-ups' texts: they share the box's width
+    // instead of running past its edge, and a text cut short ends in an ellipsis, its tooltip
+    // naming it whole.
+    void theFilterPopupsStayInsideTheBoxAndNameACutChoiceInATooltip()
+    {
+        auto list = std::make_shared<ZRM_PackingList>();
+        list->ID = "PACK-1";
+        list->name = "Summer holiday in the mountains";
+        model().packing.append(list);
+        QSettings().setValue("TagsSearchfilterPackingID", "PACK-1");
+        TagsViewController &tags = show();
+        KAVLO_TRY_COMPARE(tags.filterContainerView->height(), 105);
+        auto *box = tags.filterVC->findChild<QFrame *>("filterBox");
+        QVERIFY(box);
+        const QList<QComboBox *> popups = {tags.filterVC->locNamesPopup, tags.filterVC->roomNamesPopup,
+                                           tags.filterVC->collectionNamesPopup, tags.filterVC->packingNamesPopup};
+        QCOMPARE(tags.filterVC->packingNamesPopup->currentText(), QString("Summer holiday in the mountains"));
+        for (const int width : {1100, 900}) {
+            tags.resize(width, 640);
+            KAVLO_TRY_VERIFY(box->width() == tags.itemsTableView->width());
+            QCoreApplication::processEvents(); // the box's layout places the pop-ups
+            for (QComboBox *popup : popups) {
+                QVERIFY2(box->contentsRect().contains(popup->geometry()), qPrintable(popup->objectName()));
+                const bool whole = popup->width() >= popup->sizeHint().width();
+                QCOMPARE(popup->toolTip(), whole ? QString() : popup->currentText());
+            }
+        }
+        // At 900 not even "- All Locations -" fits, let alone the packing list's name.
+        QCOMPARE(tags.filterVC->locNamesPopup->toolTip(), QString(" - All Locations -"));
+        QCOMPARE(tags.filterVC->packingNamesPopup->toolTip(), QString("Summer holiday in the mountains"));
     }
 
     void theConnectorPointsAtTheItemListBelowTheFilter()

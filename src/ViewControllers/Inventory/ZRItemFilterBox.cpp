@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
@@ -39,19 +40,74 @@ namespace {
 
 constexpr int kFadeMs = 400; // the engine's default duration of a basic animation
 
-// A pop-up at least as wide as its "All" entry and its current choice, so both show whole.
-void fitPopupToText(QComboBox *popup)
+// A filter pop-up at least as wide as its "All" entry and its current choice, so both show whole.
+// One that may shrink (in a box placed narrower than that) only asks for that width: its text then
+// ends in an ellipsis, and the tooltip names the choice whole.
+class FilterPopup : public QComboBox
 {
-    popup->ensurePolished(); // measured in the style and font it is shown with
-    QStyleOptionComboBox option;
-    option.initFrom(popup);
-    int width = 0;
-    for (const QString &text : {popup->itemText(0), popup->currentText()}) {
-        const QSize content(popup->fontMetrics().horizontalAdvance(text), popup->fontMetrics().height());
-        width = std::max(width, popup->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, popup).width());
+public:
+    using QComboBox::QComboBox;
+
+    bool mayShrink = false;
+
+    void fitToText()
+    {
+        ensurePolished(); // measured in the style and font it is shown with
+        QStyleOptionComboBox option;
+        option.initFrom(this);
+        int width = 0;
+        for (const QString &text : {itemText(0), currentText()}) {
+            const QSize content(fontMetrics().horizontalAdvance(text), fontMetrics().height());
+            width = std::max(width, style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, this).width());
+        }
+        m_fittedWidth = width;
+        setMinimumWidth(mayShrink ? 0 : width);
+        updateGeometry();
+        updateTip();
     }
-    popup->setMinimumWidth(width);
-}
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QComboBox::sizeHint();
+        hint.setWidth(std::max(hint.width(), m_fittedWidth));
+        return hint;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, textWidth(option));
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QComboBox::resizeEvent(event);
+        updateTip();
+    }
+
+private:
+    int textWidth(const QStyleOptionComboBox &option) const
+    {
+        // The label is drawn 1 pixel in from each side of the edit field.
+        return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2;
+    }
+
+    void updateTip()
+    {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const bool cut = fontMetrics().horizontalAdvance(currentText()) > textWidth(option);
+        setToolTip(cut ? currentText() : QString());
+    }
+
+    int m_fittedWidth = 0;
+};
 
 // Empties the pop-up, adds its "All" entry and one entry per record (in stored order), and
 // selects the record whose ID is `storedID`. Returns that record, or none (the "All" entry).
@@ -62,7 +118,7 @@ std::shared_ptr<R> fillPopup(QComboBox *popup, const QString &allTitle, const ZR
     std::shared_ptr<R> chosen = zrrecordpopup::fill(popup, allTitle, records, storedID);
     if (chosen)
         *active = true;
-    fitPopupToText(popup);
+    static_cast<FilterPopup *>(popup)->fitToText(); // the box makes each of its pop-ups one
     return chosen;
 }
 
@@ -225,12 +281,12 @@ void ZRItemFilterBox::buildControls()
     filterBox->setGraphicsEffect(m_opacity);
 
     auto makePopup = [this](const char *name, void (ZRItemFilterBox::*action)()) {
-        auto *popup = new QComboBox(filterBox);
+        auto *popup = new FilterPopup(filterBox);
         popup->setObjectName(QLatin1String(name));
         popup->setMinimumContentsLength(8);
         popup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         connect(popup, &QComboBox::activated, this, action);
-        connect(popup, &QComboBox::currentIndexChanged, popup, [popup] { fitPopupToText(popup); });
+        connect(popup, &QComboBox::currentIndexChanged, popup, &FilterPopup::fitToText);
         return popup;
     };
     locNamesPopup = makePopup("locNamesPopup", &ZRItemFilterBox::locationChangeAction);
@@ -255,6 +311,15 @@ void ZRItemFilterBox::buildControls()
     grid->addWidget(filterTokenField, 1, 0, 1, 4);
 
     setOnOffImage(false);
+}
+
+void ZRItemFilterBox::letPopupsShrink()
+{
+    for (QComboBox *popup : {locNamesPopup, roomNamesPopup, collectionNamesPopup, packingNamesPopup}) {
+        auto *filterPopup = static_cast<FilterPopup *>(popup);
+        filterPopup->mayShrink = true;
+        filterPopup->fitToText();
+    }
 }
 
 int ZRItemFilterBox::filterHeight() const

@@ -85,6 +85,10 @@ public:
 
     QString settingsKey(const QString &name) const { return ConfigPrefix + name; }
 
+    // For a box placed narrower than its pop-ups' texts (the Tags screen's): they share its width
+    // instead of keeping it at least as wide as those texts.
+    void letPopupsShrink();
+
     // The box's height: 0 closed, kOpenHeight open (more while a spring overshoots).
     int filterHeight() const;
     void setFilterHeight(int height);

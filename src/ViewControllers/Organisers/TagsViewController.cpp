@@ -53,6 +53,7 @@ TagsViewController::TagsViewController(ZRData &store, QWidget *parent)
     filterVC->setDelegate(this);
     filterVC->ConfigPrefix = ConfigPrefix;
     filterVC->setParent(filterContainerView);
+    filterVC->letPopupsShrink(); // the item list's column is narrower than their texts
     loadFilters();
     connect(filterVC, &ZRItemFilterBox::filtersRebuilt, this, &TagsViewController::takeRebuiltFilters);
 }
