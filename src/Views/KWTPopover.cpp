@@ -34,6 +34,13 @@ QRect screenFrame(const QRectF &frame)
     return {QPoint(int(std::floor(frame.x())), int(std::floor(frame.y()))), frame.size().toSize()};
 }
 
+// Where a popover at a control of `window` may go: its screen's free area (empty: anywhere).
+QRectF availableArea(const QWidget *window)
+{
+    QScreen *screen = window ? window->screen() : nullptr;
+    return screen ? QRectF(screen->availableGeometry()) : QRectF();
+}
+
 // Without a compositing manager an X server shows the transparent pixels of a window as black.
 // Then the window gets a shape instead, so the outline still shows (with hard edges).
 // libxcb is already loaded by Qt's X11 platform plugin; its functions are looked up at run time
@@ -450,13 +457,11 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
 
     prepareContentSize();
     m_originalViewSize = m_content->size();
-    // No content size of its own (zero, or nonsense): the content's.
-    const QSizeF contentSize = m_contentSize.isEmpty() ? QSizeF(m_content->size()) : m_contentSize;
+    const QSizeF contentSize = placedContentSize();
 
     m_anchorButton = qobject_cast<QAbstractButton *>(view);
     QWidget *anchorWindow = view ? view->window() : nullptr;
-    QScreen *screen = anchorWindow ? anchorWindow->screen() : nullptr;
-    const QRectF visible = screen ? QRectF(screen->availableGeometry()) : QRectF();
+    const QRectF visible = availableArea(anchorWindow);
     const KWTPopoverGeometry::Placement placement =
         KWTPopoverGeometry::place(anchor, contentSize, preferredEdge, visible);
     const QRect frame = screenFrame(placement.frame);
@@ -534,6 +539,12 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
     }
 }
 
+QSizeF KWTPopover::placedContentSize() const
+{
+    // No content size of its own (zero, or nonsense): the content's as it was shown.
+    return m_contentSize.isEmpty() ? QSizeF(m_originalViewSize) : m_contentSize;
+}
+
 QRectF KWTPopover::anchorScreenRect() const
 {
     QRectF local = m_anchorRect;
@@ -555,9 +566,8 @@ void KWTPopover::followAnchor()
     if (!isShown() || m_closing || !m_backgroundView || !m_anchorView || !m_anchorView->isVisible())
         return;
     const QRectF anchor = anchorScreenRect();
-    QScreen *screen = m_anchorView->window()->screen();
-    const QRectF visible = screen ? QRectF(screen->availableGeometry()) : QRectF();
-    const QSizeF contentSize = m_contentSize.isEmpty() ? QSizeF(m_originalViewSize) : m_contentSize;
+    const QRectF visible = availableArea(m_anchorView->window());
+    const QSizeF contentSize = placedContentSize();
     const KWTPopoverGeometry::Placement placement =
         KWTPopoverGeometry::place(anchor, contentSize, m_preferredEdge, visible);
     const quint32 edge = m_backgroundView->popoverEdge();

@@ -205,6 +205,8 @@ private:
     void installEventMonitor();
     bool handleMonitoredEvent(QObject *receiver, QEvent *event);
     bool handleAnchorWindowEvent(QEvent *event);
+    // The content size the popover is placed for.
+    QSizeF placedContentSize() const;
     // The showing's rectangle on the screen, where its view is now.
     QRectF anchorScreenRect() const;
     // Puts the shown window at `frame` beside `anchor`, the arrow pointing at it.
