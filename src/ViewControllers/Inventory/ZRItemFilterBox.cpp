@@ -12,6 +12,7 @@
 #include "Views/ZRImages.h"
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
+#include "Views/ZRPlainToolTip.h"
 #include "Views/ZRRecordPopup.h"
 #include "Views/ZRTagImages.h"
 
@@ -103,7 +104,7 @@ private:
         QStyleOptionComboBox option;
         initStyleOption(&option);
         const bool cut = fontMetrics().horizontalAdvance(currentText()) > textWidth(option);
-        setToolTip(cut ? currentText() : QString());
+        setToolTip(cut ? zrPlainToolTip(currentText()) : QString());
     }
 
     int m_fittedWidth = 0;
