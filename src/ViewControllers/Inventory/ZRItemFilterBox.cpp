@@ -11,6 +11,7 @@
 #include "Views/ZRImages.h"
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
+#include "Views/ZRPlainToolTip.h"
 #include "Views/ZRRecordPopup.h"
 #include "Views/ZRTagImages.h"
 
@@ -102,7 +103,7 @@ private:
         QStyleOptionComboBox option;
         initStyleOption(&option);
         const bool cut = fontMetrics().horizontalAdvance(currentText()) > textWidth(option);
-        setToolTip(cut ? currentText() : QString());
+        setToolTip(cut ? zrPlainToolTip(currentText()) : QString());
     }
 
     int m_fittedWidth = 0;
