@@ -84,13 +84,14 @@ QImage picturePreview(const QString &path)
     if (ZRImage::readsScaledFaithfully(reader) && size.isValid()
         && (size.width() > kPreviewSize.width() || size.height() > kPreviewSize.height()))
         reader.setScaledSize(size.scaled(kPreviewSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    QImage image = reader.read();
-    if (!image.isNull()) {
-        if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
-            image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-        return fitted(image, kPreviewSize); // a format that cannot scale while reading
-    }
-    return image;
+    const QImage image = reader.read();
+    if (image.isNull())
+        return image;
+    // Full colour, as the row draws it; a format that cannot scale while reading is scaled here.
+    const bool fits = image.width() <= kPreviewSize.width() && image.height() <= kPreviewSize.height();
+    const QSize shown =
+        fits ? image.size() : image.size().scaled(kPreviewSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return ZRImage::scaledInFullColour(image, shown);
 }
 
 QImage rowPreview(const QString &path)

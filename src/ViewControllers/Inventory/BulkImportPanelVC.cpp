@@ -233,9 +233,7 @@ void BulkImportPanelVC::loadImportFolder(const QString &folder)
     // New rows are a new import: a pending save was of the rows they replace, and goes with
     // the next import's save.
     m_savePending = false;
-    m_pendingNotCopied = 0;
-    m_pendingItemGone = 0;
-    m_pendingCopyFailure.clear();
+    m_pendingOutcome = Outcome();
     m_notImported.clear();
     messageLabel->hide();
     stopPreviews();
@@ -504,19 +502,14 @@ void BulkImportPanelVC::retrySave()
     ZRData *store = &m_store;
     QPointer<BulkImportPanelVC> self(this);
     const QList<BulkImportItemPtr> rows = imageArray.value_or(QList<BulkImportItemPtr>());
-    const int notCopied = m_pendingNotCopied;
-    const int itemGone = m_pendingItemGone;
-    const QString copyFailure = m_pendingCopyFailure;
+    const Outcome pending = m_pendingOutcome;
     ZRProgressOverlay::run(
         this, QStringLiteral("Saving ..."), [store] { return store->saveData(false); },
-        [self, rows, notCopied, itemGone, copyFailure](const std::optional<QString> &failure) {
+        [self, rows, pending](const std::optional<QString> &failure) {
             if (!self)
                 return;
             self->m_importRunning = false;
-            Outcome outcome;
-            outcome.notCopied = notCopied;
-            outcome.itemGone = itemGone;
-            outcome.copyFailure = copyFailure;
+            Outcome outcome = pending;
             outcome.saveFailure = failure;
             self->finishImport(outcome, rows);
         });
@@ -531,17 +524,13 @@ void BulkImportPanelVC::finishImport(const Outcome &outcome, const QList<BulkImp
     }
     if (outcome.saveFailure && !outcome.saveFailure->isEmpty()) {
         m_savePending = true;
-        m_pendingNotCopied = outcome.notCopied;
-        m_pendingItemGone = outcome.itemGone;
-        m_pendingCopyFailure = outcome.copyFailure;
+        m_pendingOutcome = outcome;
         qWarning("Bulk import: the save failed: %s", qPrintable(*outcome.saveFailure));
         showMessage(*outcome.saveFailure);
         return;
     }
     m_savePending = false;
-    m_pendingNotCopied = 0;
-    m_pendingItemGone = 0;
-    m_pendingCopyFailure.clear();
+    m_pendingOutcome = Outcome();
     if (outcome.notCopied == 0 && outcome.itemGone == 0) {
         ZRNotificationCenter::defaultCenter().post(ZRNotification::BULKImporterImport, QVariant::fromValue(rows));
         return;

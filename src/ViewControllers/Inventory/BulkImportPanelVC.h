@@ -117,8 +117,6 @@ private:
     QPointer<QFutureWatcher<QImage>> m_previews; // the previews being read for the rows shown
     bool m_savePending = false;
     bool m_importRunning = false;
-    int m_pendingNotCopied = 0;
-    int m_pendingItemGone = 0;
-    QString m_pendingCopyFailure;
+    Outcome m_pendingOutcome; // the import's outcome while its save is pending, told once it is saved
     QList<BulkImportItemPtr> m_notImported; // rows a finished import left, while a save is pending
 };

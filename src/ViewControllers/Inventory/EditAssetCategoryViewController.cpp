@@ -668,15 +668,10 @@ void EditAssetCategoryViewController::showTagsOf(const QV_InventoryItem &item)
     // Filled again before a later showing, the tokens must not double (and be stored twice).
     tokenObjectArray = ZRRecordList<ZRM_Tags>::emptyList();
     tokenFieldArray.clear();
-    if (const ZRM_ModelPtr data = m_store.appData) {
-        for (const QString &id : item.tags) {
-            for (const auto &tag : data->tags) {
-                if (tag && tag->ID == id) {
-                    tokenObjectArray.append(tag);
-                    tokenFieldArray.append(tag->name);
-                    break;
-                }
-            }
+    for (const QString &id : item.tags) {
+        if (const ZRM_TagsPtr tag = m_store.getTagFromID(id)) {
+            tokenObjectArray.append(tag);
+            tokenFieldArray.append(tag->name);
         }
     }
     showTokens();

@@ -2,7 +2,6 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
-#include "Model/ZRStoreMatching.h"
 #include "Model/ZRTagItems.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRTagPicker.h"
@@ -12,6 +11,7 @@
 #include "Views/ZRImages.h"
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
+#include "Views/ZRPlainToolTip.h"
 #include "Views/ZRRecordPopup.h"
 #include "Views/ZRTagImages.h"
 
@@ -103,7 +103,7 @@ private:
         QStyleOptionComboBox option;
         initStyleOption(&option);
         const bool cut = fontMetrics().horizontalAdvance(currentText()) > textWidth(option);
-        setToolTip(cut ? currentText() : QString());
+        setToolTip(cut ? zrPlainToolTip(currentText()) : QString());
     }
 
     int m_fittedWidth = 0;
@@ -414,9 +414,7 @@ bool ZRItemFilterBox::choosesGoneRecord() const
     return gone(filterLocationID, m_store.getLocationFromID(filterLocationID))
         || gone(filterRoomID, m_store.getRoomFromID(filterRoomID))
         || gone(filterCollectionID, m_store.getCollectionFromID(filterCollectionID))
-        || gone(filterPackingID, m_store.appData ? zrstore::firstWhere(m_store.appData->packing, &ZRM_PackingList::ID,
-                                                                       filterPackingID)
-                                                 : nullptr)
+        || gone(filterPackingID, m_store.getPackingListInfo(filterPackingID))
         || std::any_of(tagIDs.cbegin(), tagIDs.cend(), [this](const QString &ID) { return !m_store.getTagFromID(ID); });
 }
 
