@@ -38,6 +38,8 @@ constexpr int kDeflateLevel = 9;
 constexpr int kMemLevel = 8;
 constexpr uLong kMadeByUnix = (3 << 8) | 45;
 constexpr qint64 kReadChunk = 256 * 1024;
+// The fixed part of a central directory header, before its name, extra field and comment.
+constexpr int kCentralHeaderSize = 46;
 // An archive claiming more entries than this is not one of ours.
 constexpr qsizetype kMaxEntries = 1000000;
 
@@ -736,6 +738,17 @@ quint64 littleEndian(const QByteArray &bytes, qsizetype at, int width)
     return value;
 }
 
+// Whether the central directory ends at `at`: an end record, or the digital signature that may
+// close the directory, begins there.
+bool endsCentralDirectory(QIODevice &file, quint64 at)
+{
+    if (!file.seek(qint64(at)))
+        return false;
+    const QByteArray signature = file.read(4);
+    return signature == QByteArrayView("PK\x05\x06", 4) || signature == QByteArrayView("PK\x06\x06", 4)
+        || signature == QByteArrayView("PK\x05\x05", 4);
+}
+
 // An entry's sizes and its local header's place, read from its central header at `headerAt`.
 // minizip 1.1 on 64-bit Linux leaves the zip64 field unread, where a file of 4 GB or more keeps
 // its sizes and an entry lying 4 GB or more into the archive (any past some thousand photos) its
@@ -745,8 +758,8 @@ bool readCentralHeader(QIODevice &file, quint64 headerAt, quint64 &size, quint64
     constexpr quint64 kInZip64 = 0xFFFFFFFFu;
     if (!file.seek(qint64(headerAt)))
         return false;
-    const QByteArray header = file.read(46);
-    if (header.size() != 46 || !header.startsWith("PK\x01\x02"))
+    const QByteArray header = file.read(kCentralHeaderSize);
+    if (header.size() != kCentralHeaderSize || !header.startsWith("PK\x01\x02"))
         return false;
     compressedSize = littleEndian(header, 20, 4);
     size = littleEndian(header, 24, 4);
@@ -754,7 +767,7 @@ bool readCentralHeader(QIODevice &file, quint64 headerAt, quint64 &size, quint64
     if (compressedSize != kInZip64 && size != kInZip64 && localAt != kInZip64)
         return true;
     const qint64 extraLength = qint64(littleEndian(header, 30, 2));
-    if (!file.seek(qint64(headerAt) + 46 + qint64(littleEndian(header, 28, 2))))
+    if (!file.seek(qint64(headerAt) + kCentralHeaderSize + qint64(littleEndian(header, 28, 2))))
         return false;
     const QByteArray extra = file.read(extraLength);
     if (extra.size() != extraLength)
@@ -838,6 +851,8 @@ bool ZRZipReader::open(const QString &path, QString *error)
     if (global.number_entry > ZPOS64_T(kMaxEntries))
         return damaged();
     QByteArray name(65536, Qt::Uninitialized);
+    // Where the central header after the current one begins.
+    quint64 nextHeaderAt = 0;
     int rc = unzGoToFirstFile(d->unz);
     while (rc == UNZ_OK) {
         unz_file_info64 info{};
@@ -846,6 +861,8 @@ bool ZRZipReader::open(const QString &path, QString *error)
         unz64_file_pos position{};
         if (unzGetFilePos64(d->unz, &position) != UNZ_OK)
             return damaged();
+        nextHeaderAt = position.pos_in_zip_directory + kCentralHeaderSize + info.size_filename + info.size_file_extra
+            + info.size_file_comment;
         if (d->entries.size() >= kMaxEntries)
             return damaged();
         Entry entry;
@@ -864,7 +881,13 @@ bool ZRZipReader::open(const QString &path, QString *error)
         d->methods.append(quint16(info.compression_method));
         rc = unzGoToNextFile(d->unz);
     }
-    if (rc != UNZ_END_OF_LIST_OF_FILE)
+    // A count of 65,535 (the end record's field full) tells minizip that the field overflowed: it
+    // reads on past the last entry and fails there. minizip 1.1 writes an archive of that many
+    // entries or more (under 4 GB) just so, without a zip64 end record, as this program's backups
+    // of some 30,000 photos were. The listing is whole when the central directory ends after it.
+    if (rc != UNZ_END_OF_LIST_OF_FILE
+        && !(global.number_entry == 0xFFFF && d->entries.size() >= 0xFFFF
+             && endsCentralDirectory(d->file, nextHeaderAt)))
         return damaged();
     return true;
 }
