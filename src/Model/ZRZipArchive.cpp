@@ -43,6 +43,15 @@ constexpr int kCentralHeaderSize = 46;
 // An archive claiming more entries than this is not one of ours.
 constexpr qsizetype kMaxEntries = 1000000;
 
+// The little-endian number of `width` bytes at `at`.
+quint64 littleEndian(const QByteArray &bytes, qsizetype at, int width)
+{
+    quint64 value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = value << 8 | quint8(bytes[at + i]);
+    return value;
+}
+
 // minizip sees a QIODevice through these callbacks; the device is opened and closed by us.
 struct IoStream
 {
@@ -290,6 +299,7 @@ struct ZRZipWriter::Private
     // While an entry's bytes are still being made, the files behind it may compress this far ahead.
     qsizetype maxPendingWhileWaiting = 48;
     QString failure;           // the first failure, kept for every later call
+    quint64 entryCount = 0;
     // The entry being written.
     uLong entryCrc = 0;
     quint64 entrySize = 0;
@@ -399,9 +409,62 @@ struct ZRZipWriter::Private
         if (rc != ZIP_OK)
             return fail(zrwrite::causeFirst(writeError(), zrText("The entry \"%1\" could not be added to the archive.")
                                                               .arg(QString::fromUtf8(name))));
+        ++entryCount;
         entryCrc = 0;
         entrySize = 0;
         entryStored = stored;
+        return true;
+    }
+
+    // minizip 1.1 writes the zip64 end record only for an archive of 4 GB or more: one of 65,535
+    // entries or more below that gets an end record whose counts are full (meaning "see the zip64
+    // record") and no such record, which unzip reports as an error. The record and its locator go
+    // in before the end record, which stays as it is.
+    bool addMissingZip64EndRecord()
+    {
+        if (entryCount < 0xFFFF)
+            return true;
+        constexpr qint64 kEndRecord = 22;
+        constexpr qint64 kLocator = 20;
+        QFile written(temporaryPath);
+        if (!written.open(QIODevice::ReadOnly))
+            return fail(written.errorString());
+        const qint64 endAt = written.size() - kEndRecord;
+        const QByteArray end = endAt >= kLocator && written.seek(endAt - kLocator) ? written.read(kLocator + kEndRecord)
+                                                                                    : QByteArray();
+        if (end.size() != kLocator + kEndRecord || end.mid(kLocator, 4) != QByteArrayView("PK\x05\x06", 4))
+            return fail(zrText("The end of the archive could not be read back."));
+        if (end.startsWith(QByteArrayView("PK\x06\x07", 4)))
+            return true; // written by minizip already
+        QByteArray tail;
+        auto put = [&tail](quint64 value, int width) {
+            for (int i = 0; i < width; ++i)
+                tail.append(char((value >> (8 * i)) & 0xFF));
+        };
+        const quint64 directorySize = littleEndian(end, kLocator + 12, 4);
+        const quint64 directoryAt = littleEndian(end, kLocator + 16, 4);
+        put(0x06064b50, 4);
+        put(44, 8); // the size of the rest of the record
+        put(kMadeByUnix, 2);
+        put(45, 2); // the version that reads zip64
+        put(0, 4);
+        put(0, 4);
+        put(entryCount, 8);
+        put(entryCount, 8);
+        put(directorySize, 8);
+        put(directoryAt, 8);
+        put(0x07064b50, 4);
+        put(0, 4);
+        put(quint64(endAt), 8);
+        put(1, 4);
+        tail.append(end.mid(kLocator));
+        errno = 0;
+        if (!file.seek(endAt) || !zrwrite::writeAll(file, tail.constData(), tail.size())) {
+            if (!io.failed)
+                io.errorNumber = errno;
+            io.failed = true;
+            return false;
+        }
         return true;
     }
 
@@ -682,7 +745,8 @@ bool ZRZipWriter::commit(QString *error)
     d->zip = nullptr;
     // On disk before it replaces anything: a crash then leaves the old archive or the whole new one.
     errno = 0;
-    const bool flushed = rc == ZIP_OK && !d->io.failed && d->file.flush() && ::fsync(d->file.handle()) == 0;
+    const bool flushed = rc == ZIP_OK && !d->io.failed && d->addMissingZip64EndRecord() && d->file.flush()
+        && ::fsync(d->file.handle()) == 0;
     if (!flushed) {
         if (error)
             *error = zrwrite::causeFirst(d->writeError(), zrText("The backup file \"%1\" could not be completed.").arg(d->path));
@@ -728,14 +792,6 @@ bool inflatesTooFar(const ZRZipReader::Entry &entry)
 {
     const quint64 leastIn = entry.size / ZRZipReader::kMaxInflation + (entry.size % ZRZipReader::kMaxInflation ? 1 : 0);
     return entry.compressedSize < leastIn;
-}
-
-quint64 littleEndian(const QByteArray &bytes, qsizetype at, int width)
-{
-    quint64 value = 0;
-    for (int i = width - 1; i >= 0; --i)
-        value = value << 8 | quint8(bytes[at + i]);
-    return value;
 }
 
 // Whether the central directory ends at `at`: an end record, or the digital signature that may

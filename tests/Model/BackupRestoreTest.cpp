@@ -783,6 +783,32 @@ TEST_F(BackupFixture, ArchivesOfSixtyFiveThousandEntriesAndMoreListAndRestore)
     EXPECT_EQ(store->appData->documents.first()->path, folder + "/DOC-1.jpg");
 }
 
+// Written here, such an archive is a standard one: its count stands in a zip64 end record, and
+// Info-ZIP lists and tests it without a complaint.
+TEST_F(BackupFixture, ArchivesOfSixtyFiveThousandEntriesAndMoreAreStandardZips)
+{
+    const QString unzip = QStandardPaths::findExecutable("unzip");
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
+    const QString path = m_root.path() + "/many.zip";
+    const int count = 65537;
+    QList<Entry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.append({QStringLiteral("f%1.jpg").arg(i), QByteArray::number(i)});
+    makeArchive(path, entries);
+
+    const QByteArray bytes = kavlo::test::fileBytes(path);
+    const qsizetype record = bytes.lastIndexOf("PK\x06\x06");
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(littleEndianAt(bytes, record + 24, 8), quint64(count));
+    EXPECT_EQ(littleEndianAt(bytes, record + 32, 8), quint64(count));
+    QProcess test;
+    test.start(unzip, {"-tq", path});
+    ASSERT_TRUE(test.waitForFinished(120000));
+    EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
+    EXPECT_EQ(entryNames(path).size(), count);
+}
+
 // The sample data offered beside the message that the data file could not be read must not
 // take that file away either; a second unreadable file gets a name of its own.
 TEST_F(BackupFixture, SampleDataKeepsAnUnreadableDataFile)
