@@ -6,15 +6,18 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "ShellFixture.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
+#include "ViewControllers/Documents/ZRDocumentFormVC.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 
 #include <QAbstractItemView>
@@ -122,6 +125,50 @@ private Q_SLOTS:
         QCOMPARE(dashboard->totalAssets(), 250.0);
         QCOMPARE(showSection<ZROrganiserVC>("sbLCategoryBtn"), rooms);
         QCOMPARE(rooms->itemsTableView->numberOfRows(), 2);
+    }
+
+    // A photo added to an item on the Items screen becomes its picture in the item rows of the
+    // Categories screen and the dashboard's loans.
+    void aPhotoAddedOnTheItemsScreenShowsInTheOtherScreensItemRows()
+    {
+        const QString photo = m_dir->filePath(QStringLiteral("lamp.png"));
+        QVERIFY(kavlo::test::filledImage(Qt::red, QSize(120, 90)).save(photo));
+        const QV_InventoryItemPtr lamp = m_store->appData->assetscat.constFirst();
+        m_store->insertNewLoan(QString(), QString(), ZRClock::now(), lamp->ID, ZRNumber());
+        QVERIFY(!m_store->saveData(false));
+        AppDelegate &shell = launch();
+        shell.window()->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+
+        auto *dashboard = qobject_cast<DashboardController2 *>(shell.currentView());
+        QVERIFY(dashboard);
+        QCOMPARE(dashboard->loansTable->numberOfRows(), 1);
+        auto *rooms = showSection<ZROrganiserVC>("sbLCategoryBtn");
+        QVERIFY(rooms);
+        clickRow(rooms->mainTableView, 0);
+        auto roomRowPicture = [rooms] {
+            auto *cell = qobject_cast<ZRCategoryCellView *>(rooms->itemsTableView->viewAtColumn(0, 0, true));
+            return cell && cell->thumbnailView && cell->thumbnailView->hasImage();
+        };
+        QVERIFY(!roomRowPicture());
+
+        auto *items = showSection<InventoryViewController>("sbCategoryBtn");
+        QVERIFY(items);
+        clickRow(items->tableViewA, 0);
+        items->addOrEditDocument(items->addButtonD, false, QUrl::fromLocalFile(photo), QImage(), true);
+        auto *form = kavlo::test::contentOf<ZRDocumentFormVC>(items->KWTImportMediaPopover());
+        QVERIFY(form);
+        press(form->saveButton);
+        KAVLO_TRY_COMPARE(m_store->appData->documents.size(), 1);
+        QVERIFY(kavlo::test::backgroundWorkDone(shell.window()));
+
+        QCOMPARE(showSection<ZROrganiserVC>("sbLCategoryBtn"), rooms);
+        KAVLO_TRY_VERIFY(roomRowPicture());
+        QCOMPARE(showSection<DashboardController2>("sbDashboardBtn"), dashboard);
+        KAVLO_TRY_VERIFY([dashboard] {
+            auto *cell = qobject_cast<LoanCellView *>(dashboard->loansTable->viewAtColumn(0, 0, true));
+            return cell && cell->itemImageView->hasImage();
+        }());
     }
 };
 
