@@ -18,8 +18,8 @@
 #include "Views/EventsCellView.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
-#include "Views/ZRImageView.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRImageView.h"
 
 #include <QAction>
 #include <QBuffer>
