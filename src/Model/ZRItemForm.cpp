@@ -1,6 +1,7 @@
 #include "Model/ZRItemForm.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRGiveBack.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZROrganiserRows.h"
@@ -277,8 +278,9 @@ StoredItemForm storeItemFormUndoably(ZRData &store, QV_InventoryItemPtr &item, c
         const QV_InventoryItemPtr edited = item;
         const QV_InventoryItem kept = *item;
         stored.created = storeItemForm(store, item, form);
-        stored.undo = [edited, kept] {
-            forEachItemFormValue([&](auto member) { (*edited).*member = kept.*member; });
+        stored.undo = [edited, kept, written = *item] {
+            forEachItemFormValue(
+                [&](auto member) { zrgiveback::fieldIfUnchanged(*edited, kept, written, member); });
         };
         return stored;
     }
