@@ -12,4 +12,10 @@ void fieldIfUnchanged(R &record, const R &kept, const R &written, M C::*member)
         record.*member = kept.*member;
 }
 
+template<class R, class... Members>
+void fieldsIfUnchanged(R &record, const R &kept, const R &written, Members... members)
+{
+    (fieldIfUnchanged(record, kept, written, members), ...);
+}
+
 } // namespace zrgiveback
