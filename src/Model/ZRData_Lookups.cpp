@@ -20,6 +20,21 @@ std::shared_ptr<R> appendNew(ZRM_Model *model, ZRRecordList<R> ZRM_Model::*list)
     return record;
 }
 
+// An item's document and a legacy document take the same file fields when they are made.
+template<class Document>
+std::shared_ptr<Document> appendNewDocument(ZRM_Model *model, ZRRecordList<Document> ZRM_Model::*list,
+                                            const QString &name, const QString &desc, const QString &path,
+                                            const QString &thumbnail, const QDateTime &dateAdded)
+{
+    auto document = appendNew(model, list);
+    document->name = name;
+    document->desc = desc;
+    document->path = path;
+    document->thumbnail = thumbnail;
+    document->dateAdded = dateAdded;
+    return document;
+}
+
 template<class R, class Field>
 bool anyNamed(const ZRM_Model *model, ZRRecordList<R> ZRM_Model::*list, Field R::*field, const QString &name)
 {
@@ -293,25 +308,13 @@ ZRM_InventoryDocumentPtr ZRData::insertNewInventoryDocument(const QString &name,
                                                             const QString &path, const QString &thumbnail,
                                                             const QDateTime &dateAdded)
 {
-    auto document = appendNew(appData.get(), &ZRM_Model::documents);
-    document->name = name;
-    document->desc = desc;
-    document->path = path;
-    document->thumbnail = thumbnail;
-    document->dateAdded = dateAdded;
-    return document;
+    return appendNewDocument(appData.get(), &ZRM_Model::documents, name, desc, path, thumbnail, dateAdded);
 }
 
 ZRM_CategoryDocumentPtr ZRData::insertNewDocument(const QString &name, const QString &desc, const QString &path,
                                                   const QString &thumbnail, const QDateTime &dateAdded)
 {
-    auto document = appendNew(appData.get(), &ZRM_Model::documentsArray);
-    document->name = name;
-    document->desc = desc;
-    document->path = path;
-    document->thumbnail = thumbnail;
-    document->dateAdded = dateAdded;
-    return document;
+    return appendNewDocument(appData.get(), &ZRM_Model::documentsArray, name, desc, path, thumbnail, dateAdded);
 }
 
 // --- Duplicate-name tests ------------------------------------------------------------------------

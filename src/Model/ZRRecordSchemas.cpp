@@ -87,27 +87,28 @@ const Schema<ZRM_Tags> &schemaOf<ZRM_Tags>()
     return schema;
 }
 
-template<>
-const Schema<ZRM_Rooms> &schemaOf<ZRM_Rooms>()
+// Categories (rooms) and collections are kept in the user's order and carry the same keys.
+template<class R>
+Schema<R> orderedGroupSchema()
 {
-    using R = ZRM_Rooms;
-    static const Schema<R> schema = std::move(Schema<R>()
+    return std::move(Schema<R>()
         .add("ID", &R::ID)
         .add("name", &R::name)
         .add("desc", &R::desc)
         .add("sort_order", &R::sortOrder));
+}
+
+template<>
+const Schema<ZRM_Rooms> &schemaOf<ZRM_Rooms>()
+{
+    static const Schema<ZRM_Rooms> schema = orderedGroupSchema<ZRM_Rooms>();
     return schema;
 }
 
 template<>
 const Schema<ZRM_Collections> &schemaOf<ZRM_Collections>()
 {
-    using R = ZRM_Collections;
-    static const Schema<R> schema = std::move(Schema<R>()
-        .add("ID", &R::ID)
-        .add("name", &R::name)
-        .add("desc", &R::desc)
-        .add("sort_order", &R::sortOrder));
+    static const Schema<ZRM_Collections> schema = orderedGroupSchema<ZRM_Collections>();
     return schema;
 }
 

@@ -1,5 +1,6 @@
 #include "Model/ZRStringUtilities.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
@@ -43,6 +44,14 @@ QString leftWhole(const QString &text, qsizetype count)
     if (!finder.isAtBoundary())
         finder.toNextBoundary();
     return text.left(finder.position() < 0 ? text.size() : finder.position());
+}
+
+bool isPlainFileName(const QString &name)
+{
+    constexpr qsizetype kFileNameMaxBytes = 255;
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0))
+        && QFile::encodeName(name).size() <= kFileNameMaxBytes;
 }
 
 QStringList splitOnChar(const QString &text, QChar separator)

@@ -26,6 +26,10 @@ QStringList splitOnChar(const QString &text, QChar separator);
 // editors wrote where UTF-8 belongs: the reading of text that is not UTF-8.
 QString fromWindowsWestern(QByteArrayView bytes);
 
+// Whether `name` can be a file's own name in a folder: not empty, "." or "..", without a folder
+// separator or a NUL, and within the 255 bytes a file system takes for a name.
+bool isPlainFileName(const QString &name);
+
 // Rich text (for QLabel and the like) showing `text` as a blue, underlined link to `url`.
 QString hyperlinkFromString(const QString &text, const QUrl &url);
 

@@ -25,6 +25,11 @@ QList<Line> logicalLines(const QString &text)
     QList<Line> lines;
     const QStringList raw = text.split(QLatin1Char('\n'));
     bool softBreak = false;
+    // The logical line's first colon, looked for only in what each physical line adds: a file of
+    // many folded lines without one (not a vCard) is then read once, not once for every line.
+    qsizetype colon = -1;
+    qsizetype searched = 0;
+    bool quotedPrintable = false;
     for (int i = 0; i < raw.size(); ++i) {
         QString line = raw.at(i);
         if (line.endsWith(QLatin1Char('\r')))
@@ -35,13 +40,18 @@ QList<Line> logicalLines(const QString &text)
             lines.last().text += line.mid(1);
         } else {
             lines.append({i + 1, line});
+            colon = -1;
+            searched = 0;
         }
-        const QString &joined = lines.last().text;
-        const int colon = joined.indexOf(QLatin1Char(':'));
-        softBreak = colon > 0 && joined.left(colon).contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive)
-                    && joined.endsWith(QLatin1Char('='));
+        QString &joined = lines.last().text;
+        if (colon < 0) {
+            colon = joined.indexOf(QLatin1Char(':'), searched);
+            quotedPrintable = colon > 0 && QStringView(joined).left(colon).contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
+        }
+        softBreak = quotedPrintable && joined.endsWith(QLatin1Char('='));
         if (softBreak)
-            lines.last().text.chop(1);
+            joined.chop(1);
+        searched = joined.size();
     }
     return lines;
 }

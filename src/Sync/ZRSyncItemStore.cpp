@@ -7,6 +7,7 @@
 
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRStringUtilities.h"
 #include "Model/ZRWriteFailures.h"
 
 #include <QCoreApplication>
@@ -19,15 +20,10 @@
 
 namespace {
 
-// The longest file name the folder's file system takes, in bytes.
-constexpr qsizetype kFileNameMaxBytes = 255;
-
 // The ID stems the photo's two files, the longer being its thumbnail "<ID>_t.jpg".
 bool isPlainFileName(const QString &name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0))
-        && name.toUtf8().size() + qsizetype(sizeof "_t.jpg") - 1 <= kFileNameMaxBytes;
+    return zrstring::isPlainFileName(name) && zrstring::isPlainFileName(name + QStringLiteral("_t.jpg"));
 }
 
 QV_InventoryItemPtr findItem(const ZRM_Model &model, const QString &id)

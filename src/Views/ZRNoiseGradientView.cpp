@@ -35,6 +35,6 @@ void ZRNoiseGradientView::paintEvent(QPaintEvent *)
     if (m_noiseOpacity > 0) {
         painter.setCompositionMode(compositionModeFor(m_noiseBlendMode));
         painter.setOpacity(qMin(m_noiseOpacity, 1.0));
-        painter.fillRect(rect(), QBrush(ZRNoiseTexture::image()));
+        painter.fillRect(rect(), QBrush(ZRNoiseTexture::image(devicePixelRatio())));
     }
 }

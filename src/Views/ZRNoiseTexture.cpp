@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <map>
 #include <random>
 
 namespace ZRNoiseTexture {
@@ -32,6 +33,18 @@ const QImage &image()
     return noise;
 }
 
+const QImage &image(qreal devicePixelRatio)
+{
+    static std::map<qreal, QImage> marked;
+    auto it = marked.find(devicePixelRatio);
+    if (it == marked.end()) {
+        QImage tile = image();
+        tile.setDevicePixelRatio(devicePixelRatio);
+        it = marked.emplace(devicePixelRatio, tile).first;
+    }
+    return it->second;
+}
+
 void draw(QPainter &painter, const QRectF &area, qreal opacity)
 {
     if (opacity <= 0 || area.isEmpty())
@@ -40,7 +53,8 @@ void draw(QPainter &painter, const QRectF &area, qreal opacity)
     painter.setCompositionMode(QPainter::CompositionMode_Plus);
     painter.setOpacity(qMin<qreal>(opacity, 1.0));
     painter.setBrushOrigin(0, 0);
-    painter.fillRect(area, QBrush(image()));
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    painter.fillRect(area, QBrush(image(ratio)));
     painter.restore();
 }
 

@@ -153,6 +153,24 @@ TEST(VCard, ABrokenFileIsRefusedWholeAndNamesTheLine)
     }
 }
 
+TEST(VCard, FoldedLinesAreJoinedWhereverTheColonFalls)
+{
+    zrvcard::Person person;
+    // Folded before the colon, and a quoted-printable value broken softly after a fold.
+    ASSERT_TRUE(readsOnePerson("BEGIN:VCARD\nF\n N\n :Ann\n  Lee\nADR;HOME;ENCODING=\n QUOTED-PRINTABLE:;;Main=\n St=\n;Town;;;\nEND:VCARD\n",
+                               person));
+    const zrvcard::ContactFields fields = zrvcard::contactFields(person);
+    EXPECT_EQ(fields.name.toStdString(), "Ann Lee");
+    EXPECT_EQ(fields.address.toStdString(), "Main St\nTown\n");
+
+    // Some megabytes of indented text under a first line without a colon: no vCard, said at once.
+    QByteArray text = "Notes\n";
+    for (int i = 0; i < 2'000'000; ++i)
+        text += " an indented line\n";
+    const zrvcard::ParseResult result = zrvcard::parse(text);
+    EXPECT_EQ(result.error.toStdString(), "Line 1: this text is not part of a vCard.");
+}
+
 TEST(VCard, SearchLooksAtFirstAndLastNames)
 {
     const zrvcard::ParseResult result =

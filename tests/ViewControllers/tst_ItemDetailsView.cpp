@@ -19,6 +19,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRImageView.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -410,6 +411,30 @@ private Q_SLOTS:
         QCOMPARE(panel->docRevealInFinderButton->imageName(), QStringLiteral("RevealInFinderA"));
         QCOMPARE(panel->docopenExternalButton->imageName(), QStringLiteral("EyeA"));
         QCOMPARE(panel->docImageDeleteButton->imageName(), QStringLiteral("DocDelete2A"));
+    }
+
+    void documentPreviewHasThePixelsOfADenseScreenAsTheWellGrows()
+    {
+        // Each preview has twice the pixels of the room it takes in the well, as far as the file
+        // has them (the photo is 800 wide), also once the window was made larger.
+        ZRDocumentPanelView *panel = documentPanel();
+        const auto sharpOnADenseScreen = [panel](qreal fileWidth) {
+            const QPixmap preview = panel->documentPreview->image();
+            const QRectF shown = ZRImageView::fittedRect(preview.deviceIndependentSize(), panel->documentPreview->rect());
+            return !preview.isNull() && preview.width() >= std::min(2 * shown.width(), fileWidth) - 1;
+        };
+        m_view->setSelectedItems({m_bike});
+        selectTab(ZRItemTab::Documents);
+        HoverTableView *table = tabs()->documentListTable;
+        for (int row : {0, 2}) {
+            const qreal fileWidth = row == 0 ? 800 : 1e6; // a page is drawn at any size
+            clickRow(table, row);
+            QVERIFY2(sharpOnADenseScreen(fileWidth), qPrintable(QStringLiteral("row %1").arg(row)));
+            m_screen->resize(1500, 1150);
+            KAVLO_TRY_VERIFY(sharpOnADenseScreen(fileWidth));
+            m_screen->resize(980, 820);
+            QCoreApplication::processEvents();
+        }
     }
 
     void openAndRevealHandTheFileToTheDesktop()

@@ -113,6 +113,18 @@ class PackingTest : public QObject, public ShellFixture, public OrganiserFixture
         return editor();
     }
 
+    // Presses the editor's Save while a folder stands where the data file goes and checks that the
+    // editor tells of the failure; then the data file can be written again.
+    void pressSaveWhileTheDataFileCannotBeWritten(PackingViewController &screen, PackingEditControl *edit)
+    {
+        QDir().mkpath(data().dataFilePath());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QVERIFY(!edit->errorLabel->isHidden());
+        QDir(data().dataFilePath()).removeRecursively();
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -448,12 +460,7 @@ private Q_SLOTS:
 
         // The save fails. Then Lamp is put on the list on the screen, Map and Boots are taken off
         // in the editor, and the editor's next save works: it keeps both changes.
-        QDir().mkpath(data().dataFilePath());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
-        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
-        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
-        QVERIFY(!edit->errorLabel->isHidden());
-        QDir(data().dataFilePath()).removeRecursively();
+        pressSaveWhileTheDataFileCannotBeWritten(screen, edit);
         QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
         choose(contentOf<GenericSelectionVC>(screen.selectionPopover()), {"Lamp"});
         QVERIFY(kavlo::test::backgroundWorkDone(&screen));
@@ -480,12 +487,7 @@ private Q_SLOTS:
         QTest::mouseClick(edit->addItemsBtn, Qt::LeftButton);
         choose(contentOf<GenericSelectionVC>(edit->selectionPopover()), {"Map"});
         edit->nameCtl->setText("Camp 2");
-        QDir().mkpath(data().dataFilePath());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
-        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
-        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
-        QVERIFY(!edit->errorLabel->isHidden());
-        QDir(data().dataFilePath()).removeRecursively();
+        pressSaveWhileTheDataFileCannotBeWritten(screen, edit);
 
         // On the screen, Lamp is put on the list and saved; then the editor is given up.
         QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);

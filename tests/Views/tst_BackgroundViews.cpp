@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void sidebarNoiseIsFaintAndOptional();
     void sidebarImageNameReplacesTheNoise();
     void noiseImageIsMadeOncePerProcess();
+    void noiseHasAGrainForEveryDevicePixel_data();
+    void noiseHasAGrainForEveryDevicePixel();
 };
 
 void BackgroundViewsTest::connectorLevels_data()
@@ -313,6 +316,31 @@ void BackgroundViewsTest::noiseImageIsMadeOncePerProcess()
     const QImage a = grabbedRgb(first);
     QCOMPARE(grabbedRgb(second), a); // the same texture, anchored the same way
     QCOMPARE(ZRNoiseTexture::image().cacheKey(), key);
+}
+
+void BackgroundViewsTest::noiseHasAGrainForEveryDevicePixel_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
+}
+
+void BackgroundViewsTest::noiseHasAGrainForEveryDevicePixel()
+{
+    // On a dense screen the grain stays one device pixel fine: not the tile stretched into
+    // blocks of equal pixels.
+    QFETCH(qreal, ratio);
+    QImage canvas(QSize(64, 64) * ratio, QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(Qt::black);
+    {
+        QPainter painter(&canvas);
+        ZRNoiseTexture::draw(painter, QRectF(0, 0, 64, 64), 1.0);
+    }
+    const QImage &tile = ZRNoiseTexture::image();
+    for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(5, 7), QPoint(63, 63)})
+        QCOMPARE(canvas.pixelColor(p), tile.pixelColor(p));
 }
 
 KAVLO_TEST_MAIN(BackgroundViewsTest)

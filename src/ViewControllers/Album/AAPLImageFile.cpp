@@ -97,13 +97,18 @@ struct AAPLImageFile::Source
         return propertiesLoaded;
     }
 
-    QImage thumbnailLocked(int maxPixelSize)
+    QImage previewLocked()
     {
         if (!createLocked())
             return QImage();
         QImageReader reader(path, format);
         countRead();
-        return ZRImage::readUprightWithin(reader, QSize(maxPixelSize, maxPixelSize));
+        const int bound = PreviewMaxSize * PreviewPixelRatio;
+        QImage preview = ZRImage::readUprightWithin(reader, QSize(bound, bound));
+        // It takes the room of the picture fitted into the slide's, never enlarged, whatever pixels
+        // it got.
+        preview.setDevicePixelRatio(std::max(1.0, std::max(preview.width(), preview.height()) / qreal(PreviewMaxSize)));
+        return preview;
     }
 };
 
@@ -275,7 +280,7 @@ void AAPLImageFile::requestPreviewImage()
             QSize pixelSize(0, 0);
             {
                 QMutexLocker locker(&source->lock);
-                preview = source->thumbnailLocked(PreviewMaxPixelSize);
+                preview = source->previewLocked();
                 if (source->loadMetadataLocked() && source->size.isValid())
                     pixelSize = source->size;
             }

@@ -36,7 +36,10 @@ public:
     // Reads them (file work: not for the main thread while scrolling).
     static ResourceValues readResourceValues(const QUrl &url);
 
-    static constexpr int PreviewMaxPixelSize = 160;
+    // A preview takes at most this room on a slide (logical pixels), and has up to
+    // PreviewPixelRatio times its pixels, so a dense screen shows it sharp.
+    static constexpr int PreviewMaxSize = 160;
+    static constexpr int PreviewPixelRatio = 2;
 
     // No file (a document without a stored path).
     explicit AAPLImageFile(QObject *parent = nullptr);

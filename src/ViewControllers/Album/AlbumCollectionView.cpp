@@ -585,7 +585,8 @@ void AlbumCollectionView::paintSlide(QPainter &painter, int section, int item, c
                            PreviewHeight);
     const QImage preview = file ? file->previewImage() : QImage();
     if (!preview.isNull()) {
-        const QSize fitted = preview.size().scaled(previewBox.size().boundedTo(preview.size()), Qt::KeepAspectRatio);
+        const QSize shown = preview.deviceIndependentSize().toSize();
+        const QSize fitted = shown.scaled(previewBox.size().boundedTo(shown), Qt::KeepAspectRatio);
         const QRect target(previewBox.center().x() - fitted.width() / 2 + 1, previewBox.center().y() - fitted.height() / 2 + 1,
                            fitted.width(), fitted.height());
         painter.drawImage(target, preview);
@@ -706,8 +707,13 @@ void AlbumCollectionView::mouseMoveEvent(QMouseEvent *event)
         if (writeItemsAtIndexPaths && writeItemsAtIndexPaths({{pressed.section, pressed.item}}, mime)) {
             auto *drag = new QDrag(this);
             drag->setMimeData(mime);
-            if (AAPLImageFile *file = imageFileAt(pressed.section, pressed.item); file && !file->previewImage().isNull())
-                drag->setPixmap(QPixmap::fromImage(file->previewImage().scaled(96, 96, Qt::KeepAspectRatio)));
+            if (AAPLImageFile *file = imageFileAt(pressed.section, pressed.item); file && !file->previewImage().isNull()) {
+                const qreal ratio = devicePixelRatioF();
+                QImage picture = file->previewImage().scaled(QSize(96, 96) * ratio, Qt::KeepAspectRatio,
+                                                             Qt::SmoothTransformation);
+                picture.setDevicePixelRatio(ratio);
+                drag->setPixmap(QPixmap::fromImage(picture));
+            }
             drag->exec(Qt::CopyAction);
         } else {
             delete mime;

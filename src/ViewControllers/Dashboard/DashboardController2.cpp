@@ -278,6 +278,11 @@ void DashboardController2::registerObservers()
     center.addObserver(ZRNotification::EventsDelete, this, [this](const QVariant &) { eventDeleteNotifHandler(); });
     center.addObserver(ZRNotification::LoansUpdated, this, [this](const QVariant &) { loansUpdated(); });
     center.addObserver(ZRNotification::LoanDeleted, this, [this](const QVariant &) { loansUpdated(); });
+    // A new item counts in the total and may bring a warranty.
+    center.addObserver(ZRNotification::NewInventoryRecordSave, this,
+                       [this](const QVariant &) { zrDataReFetchedHandler(); });
+    // A photo added or edited on the Items screen may be the picture of a loaned item.
+    center.addObserver(ZRNotification::DocRecordSave, this, [this](const QVariant &) { loansUpdated(); });
     center.addObserver(ZRNotification::AssetCategorySave, this, [this](const QVariant &) {
         if (KWTEditCategoryPopover && KWTEditCategoryPopover->isShown())
             KWTEditCategoryPopover->close();

@@ -1,6 +1,8 @@
 #include "ViewControllers/Documents/ZRDocumentFiles.h"
 
 #include "Imaging/ZRImageScaling.h"
+#include "Model/ZRData.h"
+#include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 
@@ -189,8 +191,16 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
         return zrText("There is no file to store.");
     const QString extension =
         source.filePath.isEmpty() ? QStringLiteral("png") : ZRDocumentFiles::extensionOf(source.filePath);
-    m_filePath = ZRDocumentFiles::documentFilePath(m_folder, m_documentID, extension);
-    m_thumbnailPath = ZRDocumentFiles::thumbnailFilePath(m_folder, m_documentID);
+    // The files are named after the document's ID, unless that ID (from a data file or a backup
+    // made elsewhere) names no file of this folder ("../x", "a/b", too long): a new ID then names
+    // them, and the record finds them by its paths.
+    QString stem = m_documentID;
+    if (!zrstring::isPlainFileName(stem)
+        || !zrstring::isPlainFileName(QFileInfo(ZRDocumentFiles::documentFilePath(m_folder, stem, extension)).fileName())
+        || !zrstring::isPlainFileName(ZRImage::thumbnailFileName(stem)))
+        stem = ZRData::GetUUID();
+    m_filePath = ZRDocumentFiles::documentFilePath(m_folder, stem, extension);
+    m_thumbnailPath = ZRDocumentFiles::thumbnailFilePath(m_folder, stem);
     m_file = Slot{m_filePath, temporaryName(m_filePath), QString(), false};
 
     if (!source.filePath.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // A document's two files in the data folder: "<ID>.<extension>" (a copy of the source file, or a
-// picture held in memory written as PNG) and its thumbnail "<ID>_t.jpg". Every writer of these
+// picture held in memory written as PNG) and its thumbnail "<ID>_t.jpg", named by a new ID where
+// the document's own names no file of the folder. Every writer of these
 // files (the document popovers, the bulk photo import) goes through ZRDocumentPair, so a new pair
 // never costs the old one: it is written under temporary names first, then swapped in with the
 // old files set aside, and the old files go only once the change is kept.

@@ -20,6 +20,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 // The preview well: white, a light grey edge and rounded corners around the picture.
@@ -28,7 +30,16 @@ class ZRPreviewWell : public ZRImageView
 public:
     using ZRImageView::ZRImageView;
 
+    std::function<void()> resized;
+
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        ZRImageView::resizeEvent(event);
+        if (resized)
+            resized();
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         {
@@ -65,7 +76,18 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     ZRImages::initResources();
     setObjectName(QStringLiteral("documentPanel"));
 
-    documentPreview = new ZRPreviewWell(this);
+    auto *well = new ZRPreviewWell(this);
+    documentPreview = well;
+    // A window made larger would stretch a preview read for the smaller well: read it again once
+    // the resizing rests.
+    m_previewReread.setSingleShot(true);
+    m_previewReread.setInterval(100);
+    connect(&m_previewReread, &QTimer::timeout, this, [this] {
+        const QSize room = documentPreview->size();
+        if (!m_previewPath.isEmpty() && (room.width() > m_previewRoom.width() || room.height() > m_previewRoom.height()))
+            showPreviewOfFile(m_previewPath);
+    });
+    well->resized = [this] { m_previewReread.start(); };
     documentPreview->setObjectName(QStringLiteral("documentPreview"));
     documentPreview->setMinimumSize(160, 160);
     documentPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -161,13 +183,16 @@ QImage ZRDocumentPanelView::previewOfFile(const QString &path, const QSize &size
         if (!picture.isNull())
             return picture;
     }
-    return DocumentFileHandler::getThumbnailFromFile2(path, QSizeF(size), false);
+    // A page or an icon is drawn for twice the well too, and fitted into it as a picture is.
+    return DocumentFileHandler::getThumbnailFromFile2(path, QSizeF(size * 2), false);
 }
 
 bool ZRDocumentPanelView::showPreviewOfFile(const QString &path)
 {
-    const QImage preview = previewOfFile(path, documentPreview->size(), &m_previewIsPicture);
+    m_previewRoom = documentPreview->size();
+    const QImage preview = previewOfFile(path, m_previewRoom, &m_previewIsPicture);
     documentPreview->setImage(preview);
+    m_previewPath = preview.isNull() ? QString() : path;
     return !preview.isNull();
 }
 
@@ -175,6 +200,7 @@ void ZRDocumentPanelView::clearPreview()
 {
     documentPreview->clear();
     m_previewIsPicture = false;
+    m_previewPath.clear();
 }
 
 bool ZRDocumentPanelView::hasPreview() const

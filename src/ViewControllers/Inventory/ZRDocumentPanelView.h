@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 class KWTPopover;
@@ -37,7 +38,8 @@ public:
     // header (not a page, nor an icon of another kind of file).
     bool previewIsPicture() const { return m_previewIsPicture; }
 
-    // The preview of a file for a view of `size` logical points; null when there is none.
+    // The preview of a file for a view of `size` logical points, with the pixels of a dense screen;
+    // null when there is none.
     // `isPicture`, when given, tells whether the file is a picture the image reader knows.
     static QImage previewOfFile(const QString &path, const QSize &size, bool *isPicture = nullptr);
 
@@ -77,5 +79,8 @@ private:
 
     ZRM_InventoryDocumentPtr m_document;
     bool m_previewIsPicture = false;
+    QString m_previewPath; // the file of the preview shown, and the well's size when it was read
+    QSize m_previewRoom;
+    QTimer m_previewReread;
     QPointer<KWTPopover> m_messagePopover;
 };

@@ -19,6 +19,8 @@
 
 #ifdef QT_WIDGETS_LIB
 #include "ScreenFixture.h"
+#include "TestSupport.h"
+#include "TestWait.h"
 #endif
 
 namespace kavlo::test {
@@ -140,6 +142,16 @@ public:
         if (!showExposed(*slot, size))
             qWarning("The screen was not exposed");
         return *slot;
+    }
+
+    // The test's screens and editors go first, as the application would lose them, then the data
+    // set; no popover may stay behind.
+    template<class... Widgets>
+    void tearDownAfter(std::unique_ptr<Widgets> &...widgets)
+    {
+        (widgets.reset(), ...);
+        tearDown();
+        KAVLO_TRY_VERIFY(noPopoverShown());
     }
 #endif
 

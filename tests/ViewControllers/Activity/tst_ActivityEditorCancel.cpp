@@ -174,12 +174,7 @@ private Q_SLOTS:
         f.addContact("C-1", "Anna");
     }
 
-    void cleanup()
-    {
-        m_editor.reset();
-        f.tearDown();
-        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
-    }
+    void cleanup() { f.tearDownAfter(m_editor); }
 
     void cancelAfterAFailedSave_data()
     {

@@ -109,13 +109,7 @@ private Q_SLOTS:
         f.setUp();
     }
 
-    void cleanup()
-    {
-        m_journal.reset();
-        m_loan.reset();
-        f.tearDown();
-        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
-    }
+    void cleanup() { f.tearDownAfter(m_journal, m_loan); }
 
     // --- Journal ---------------------------------------------------------------------------------
 

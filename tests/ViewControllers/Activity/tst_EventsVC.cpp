@@ -74,12 +74,7 @@ private Q_SLOTS:
         f.setUp();
     }
 
-    void cleanup()
-    {
-        m_screen.reset();
-        f.tearDown();
-        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
-    }
+    void cleanup() { f.tearDownAfter(m_screen); }
 
     void listsEveryEventByDateAsACopy()
     {

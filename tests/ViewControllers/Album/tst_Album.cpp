@@ -334,7 +334,8 @@ private Q_SLOTS:
         QCOMPARE(AAPLImageFile::mainThreadImageReads(), readsBefore);
         QVERIFY(view().cachedImageFileCount() <= AlbumCollectionView::MaxCachedImageFiles);
 
-        // The text file: no preview, no size; the photo: a preview of at most 160 and its size.
+        // The text file: no preview, no size; the photo: a preview taking at most 160, with twice
+        // its pixels for a dense screen, and its size.
         KAVLO_TRY_VERIFY(view().imageFileAt(0, 0)->previewAttempted());
         AAPLImageFile *notes = view().imageFileAt(0, 0);
         QVERIFY(notes->previewImage().isNull());
@@ -343,7 +344,8 @@ private Q_SLOTS:
         QCOMPARE(notes->fileType(), QStringLiteral("text/plain"));
         KAVLO_TRY_VERIFY(!view().imageFileAt(0, 1)->previewImage().isNull());
         AAPLImageFile *picture = view().imageFileAt(0, 1);
-        QCOMPARE(picture->previewImage().size(), QSize(160, 120));
+        QCOMPARE(picture->previewImage().deviceIndependentSize(), QSizeF(160, 120));
+        QCOMPARE(picture->previewImage().size(), QSize(320, 240));
         QCOMPARE(picture->knownPixelSize(), QSize(640, 480)); // what the slide shows, without a lock
         QCOMPARE(notes->knownPixelSize(), QSize(0, 0));
         QCOMPARE(picture->dimensionsDescription(), QStringLiteral("640 x 480"));
@@ -370,7 +372,7 @@ private Q_SLOTS:
             QCOMPARE(file->imageSourceCreations(), 1);
             QCOMPARE(file->pixelsWide(), 1200);
             QCOMPARE(file->pixelsHigh(), 900);
-            QCOMPARE(file->previewImage().size(), QSize(160, 120));
+            QCOMPARE(file->previewImage().deviceIndependentSize(), QSizeF(160, 120));
         }
         // A missing file: no preview, no size, and the next request tries again.
         AAPLImageFile missing(QUrl::fromLocalFile(m_root.path() + QStringLiteral("/none.jpg")));
@@ -410,7 +412,9 @@ private Q_SLOTS:
         previewed.requestPreviewImage();
         KAVLO_TRY_VERIFY(previewed.previewAttempted());
         QCOMPARE(previewed.knownPixelSize(), shown);
-        QCOMPARE(previewed.previewImage().size(), shown.scaled(160, 160, Qt::KeepAspectRatio));
+        // Smaller than twice the room: all its pixels, in the room the picture takes.
+        QCOMPARE(previewed.previewImage().size(), shown);
+        QCOMPARE(previewed.previewImage().deviceIndependentSize(), QSizeF(shown).scaled(160, 160, Qt::KeepAspectRatio));
     }
 
     // --- Actions --------------------------------------------------------------------------------

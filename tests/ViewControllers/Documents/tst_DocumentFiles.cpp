@@ -127,6 +127,37 @@ private Q_SLOTS:
         }
     }
 
+    void anIDThatNamesNoFileOfTheFolderGetsANewName_data()
+    {
+        QTest::addColumn<QString>("documentID");
+        QTest::newRow("a path out of the folder") << "../Holiday";
+        QTest::newRow("a subfolder") << "Scans/D1";
+        QTest::newRow("too long a name") << QString(250, QLatin1Char('d'));
+    }
+    void anIDThatNamesNoFileOfTheFolderGetsANewName()
+    {
+        // A data file or backup made elsewhere may hold any text as a document's ID.
+        QFETCH(QString, documentID);
+        const QString outside = m_sources.filePath("Holiday.jpg");
+        write(outside, "a photo of the user's own");
+        write(m_folder + "/D1.jpg", "old file");
+        const QString source = m_sources.filePath("new.jpg");
+        write(source, "new file");
+        const QStringList besideTheFolder = kavlo::test::fileNamesIn(m_sources.path());
+
+        ZRDocumentPair pair(m_folder, documentID);
+        QCOMPARE(pair.stage(ZRDocumentSource{source, QImage()}, kavlo::test::filledImage(Qt::red, QSize(50, 50))), std::nullopt);
+        QCOMPARE(pair.swapIn(m_folder + "/D1.jpg", QString()), std::nullopt);
+        pair.commit();
+
+        QCOMPARE(kavlo::test::fileBytes(outside), QByteArray("a photo of the user's own"));
+        QCOMPARE(QFileInfo(pair.filePath()).absolutePath(), QFileInfo(m_folder).absoluteFilePath());
+        QCOMPARE(QFileInfo(pair.thumbnailPath()).absolutePath(), QFileInfo(m_folder).absoluteFilePath());
+        QCOMPARE(kavlo::test::fileBytes(pair.filePath()), QByteArray("new file"));
+        QCOMPARE(kavlo::test::fileNamesIn(m_folder).size(), 3); // the old file goes only with the save
+        QCOMPARE(kavlo::test::fileNamesIn(m_sources.path()), besideTheFolder);
+    }
+
     void aFailedCopyLeavesTheFolderAsItWas()
     {
         write(m_folder + "/D1.bin", "old file");

@@ -4,10 +4,13 @@
 // one name), three categories, a collection, two tags, items with and without a location, serial
 // numbers, custom fields, a negative price and a value snapshot that differs from a purchase price.
 
+#include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "SnapshotRecords.h"
 #include "ViewControllers/Reports/Print/ZRReportPrintView.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -15,6 +18,16 @@
 
 #include <memory>
 #include <utility>
+
+// "Now" for the reports that print today's date or weigh dates against it.
+inline const QDateTime kReportNow(QDate(2026, 3, 5), QTime(12, 0));
+
+// Amounts and dates as a US locale writes them, whatever the machine's, with "now" held at `now`.
+inline void setReportLocaleAndNow(const QDateTime &now = kReportNow)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ZRClock::setNow(now);
+}
 
 // The titles the Reports screen gives a report: "Kavlo Report" over the kind's name.
 inline ZRReportTitles reportTitles(const QString &subTitle, const QString &customTitle = QString())

@@ -144,11 +144,7 @@ class ComprehensiveReportTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        ZRClock::setNow(QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
-    }
+    void initTestCase() { setReportLocaleAndNow(); }
     void cleanupTestCase() { ZRClock::reset(); }
 
     void onePagePerItemInOrder_data()

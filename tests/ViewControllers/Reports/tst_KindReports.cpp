@@ -1,7 +1,6 @@
 // The loaned items report's pages: which loans it lists, in what order and with which texts,
 // and how its entries fall on the pages.
 
-#include "Model/ZRClock.h"
 #include "ReportFixture.h"
 #include "TestSupport.h"
 #include "ViewControllers/Reports/Print/LoanReport.h"
@@ -58,11 +57,7 @@ class KindReportsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        ZRClock::setNow(kNow);
-    }
+    void initTestCase() { setReportLocaleAndNow(kNow); }
 
     void loansListed_data()
     {

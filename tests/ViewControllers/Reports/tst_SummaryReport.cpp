@@ -1,7 +1,6 @@
 // The summary report's pages: the blocks and their order, counts and values, and where the
 // blocks fall on the pages.
 
-#include "Model/ZRClock.h"
 #include "ReportFixture.h"
 #include "TestSupport.h"
 #include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
@@ -25,11 +24,7 @@ class SummaryReportTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        ZRClock::setNow(QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
-    }
+    void initTestCase() { setReportLocaleAndNow(); }
 
     // Blocks in plain character order (unspecified first, upper case before lower case), two
     // locations of one name as one block, counts per category and location, values by snapshot.

@@ -101,11 +101,7 @@ class TableReportsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        ZRClock::setNow(kNow);
-    }
+    void initTestCase() { setReportLocaleAndNow(kNow); }
     void cleanupTestCase() { ZRClock::reset(); }
 
     void warrantiesListed_data()

@@ -1,0 +1,216 @@
+// A change made on one screen of the running shell shows on every other screen that shows the
+// record, without a restart, a reload or another selection there.
+
+#include "App/AppDelegate.h"
+#include "App/ZRMainWindow.h"
+#include "ItemsScreenFixture.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "ShellFixture.h"
+#include "TestImages.h"
+#include "TestSupport.h"
+#include "TestWait.h"
+#include "ViewControllers/Dashboard/DashboardController2.h"
+#include "ViewControllers/Documents/ZRDocumentFormVC.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
+#include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "ViewControllers/Organisers/ZROrganiserVC.h"
+#include "Views/HoverTableView.h"
+#include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
+#include "Views/ZRImageButton.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+void clickRow(QAbstractItemView *table, int row)
+{
+    const QModelIndex index = table->model()->index(row, 0);
+    table->scrollTo(index);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(40, table->visualRect(index).center().y()));
+}
+
+void press(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+class ScreensFollowChangesTest : public QObject, public ShellFixture
+{
+    Q_OBJECT
+
+    // A lamp of $50 in the attic, saved, so that the shell reads it at launch.
+    void writeDataSet()
+    {
+        ZRData &store = *m_store;
+        store.appData = std::make_shared<ZRM_Model>();
+        QVERIFY(QDir().mkpath(store.dataFolder()));
+        const QV_InventoryItemPtr lamp = store.insertNewAssetCategory(QStringLiteral("Lamp"), QString());
+        lamp->purchasePrice = 50;
+        auto attic = std::make_shared<ZRM_Rooms>();
+        attic->ID = QStringLiteral("ID-ATTIC");
+        attic->name = QStringLiteral("Attic");
+        store.appData->rooms << attic;
+        lamp->roomID = attic->ID;
+        QVERIFY(!store.saveData(false));
+    }
+
+    ZRImageButton *sectionButton(const char *name) const
+    {
+        return m_delegate->window()->findChild<ZRImageButton *>(QString::fromLatin1(name));
+    }
+
+    // Whether the first row of `table` shows a picture.
+    template <class Cell>
+    static bool rowShowsPicture(ZRViewBasedTableView *table)
+    {
+        auto *cell = qobject_cast<Cell *>(table->viewAtColumn(0, 0, true));
+        return cell && cell->thumbnailView && cell->thumbnailView->hasImage();
+    }
+
+    template <class Screen>
+    Screen *showSection(const char *button)
+    {
+        press(sectionButton(button));
+        return qobject_cast<Screen *>(m_delegate->currentView());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ZRClock::setNow(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
+        resetShell();
+        writeDataSet();
+    }
+
+    void cleanup()
+    {
+        dropShell();
+        ZRClock::reset();
+    }
+
+    // The Items screen's Add: the dashboard's total and the Categories screen's items of the
+    // item's category take the new item in.
+    void anItemAddedOnTheItemsScreenShowsOnTheDashboardAndItsCategory()
+    {
+        AppDelegate &shell = launch();
+        shell.window()->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+
+        auto *dashboard = qobject_cast<DashboardController2 *>(shell.currentView());
+        QVERIFY(dashboard);
+        QCOMPARE(dashboard->totalItems(), 1);
+        auto *rooms = showSection<ZROrganiserVC>("sbLCategoryBtn");
+        QVERIFY(rooms);
+        clickRow(rooms->mainTableView, 0);
+        QCOMPARE(rooms->itemsTableView->numberOfRows(), 1);
+
+        auto *items = showSection<InventoryViewController>("sbCategoryBtn");
+        QVERIFY(items);
+        press(items->addButtonA);
+        auto *editor = kavlo::test::contentOf<EditAssetCategoryViewController>(items->KWTEditCategoryPopover());
+        QVERIFY(editor);
+        QTest::keyClicks(editor->categoryNameCtl, QStringLiteral("Chair"));
+        const int attic = editor->roomNamesPopup->findText(QStringLiteral("Attic"));
+        editor->roomNamesPopup->setCurrentIndex(attic);
+        Q_EMIT editor->roomNamesPopup->activated(attic);
+        editor->purchasePriceCtl->setText(QStringLiteral("200"));
+        press(editor->saveButton);
+        KAVLO_TRY_COMPARE(m_store->appData->assetscat.size(), 2);
+        QVERIFY(kavlo::test::backgroundWorkDone(shell.window()));
+
+        QCOMPARE(showSection<DashboardController2>("sbDashboardBtn"), dashboard);
+        QCOMPARE(dashboard->totalItems(), 2);
+        QCOMPARE(dashboard->totalAssets(), 250.0);
+        QCOMPARE(showSection<ZROrganiserVC>("sbLCategoryBtn"), rooms);
+        QCOMPARE(rooms->itemsTableView->numberOfRows(), 2);
+    }
+
+    // A photo added to an item on the Items screen becomes its picture in the item rows of the
+    // Categories screen and the dashboard's loans.
+    void aPhotoAddedOnTheItemsScreenShowsInTheOtherScreensItemRows()
+    {
+        const QString photo = m_dir->filePath(QStringLiteral("lamp.png"));
+        QVERIFY(kavlo::test::filledImage(Qt::red, QSize(120, 90)).save(photo));
+        const QV_InventoryItemPtr lamp = m_store->appData->assetscat.constFirst();
+        m_store->insertNewLoan(QString(), QString(), ZRClock::now(), lamp->ID, ZRNumber());
+        QVERIFY(!m_store->saveData(false));
+        AppDelegate &shell = launch();
+        shell.window()->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+
+        auto *dashboard = qobject_cast<DashboardController2 *>(shell.currentView());
+        QVERIFY(dashboard);
+        QCOMPARE(dashboard->loansTable->numberOfRows(), 1);
+        auto *rooms = showSection<ZROrganiserVC>("sbLCategoryBtn");
+        QVERIFY(rooms);
+        clickRow(rooms->mainTableView, 0);
+        QVERIFY(!rowShowsPicture<ZRCategoryCellView>(rooms->itemsTableView));
+
+        auto *items = showSection<InventoryViewController>("sbCategoryBtn");
+        QVERIFY(items);
+        clickRow(items->tableViewA, 0);
+        items->addOrEditDocument(items->addButtonD, false, QUrl::fromLocalFile(photo), QImage(), true);
+        auto *form = kavlo::test::contentOf<ZRDocumentFormVC>(items->KWTImportMediaPopover());
+        QVERIFY(form);
+        press(form->saveButton);
+        KAVLO_TRY_COMPARE(m_store->appData->documents.size(), 1);
+        QVERIFY(kavlo::test::backgroundWorkDone(shell.window()));
+
+        QCOMPARE(showSection<ZROrganiserVC>("sbLCategoryBtn"), rooms);
+        KAVLO_TRY_VERIFY(rowShowsPicture<ZRCategoryCellView>(rooms->itemsTableView));
+        QCOMPARE(showSection<DashboardController2>("sbDashboardBtn"), dashboard);
+        KAVLO_TRY_VERIFY([dashboard] {
+            auto *cell = qobject_cast<LoanCellView *>(dashboard->loansTable->viewAtColumn(0, 0, true));
+            return cell && cell->itemImageView->hasImage();
+        }());
+    }
+
+    // The item's photo deleted on the Items screen leaves the item's row on the Categories
+    // screen, and the Items screen's own row of an item that shows its first photo.
+    void aPhotoDeletedOnTheItemsScreenLeavesTheItemRows()
+    {
+        const QV_InventoryItemPtr lamp = m_store->appData->assetscat.constFirst();
+        const QString photoID = addPictureDocument(*m_store, lamp, QStringLiteral("Lamp"), QStringLiteral("png"),
+                                                   kavlo::test::filledImage(Qt::red, QSize(120, 90)))->ID;
+        QVERIFY(!m_store->saveData(false));
+        AppDelegate &shell = launch();
+        shell.window()->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+
+        auto *rooms = showSection<ZROrganiserVC>("sbLCategoryBtn");
+        QVERIFY(rooms);
+        clickRow(rooms->mainTableView, 0);
+        KAVLO_TRY_VERIFY(rowShowsPicture<ZRCategoryCellView>(rooms->itemsTableView));
+
+        auto *items = showSection<InventoryViewController>("sbCategoryBtn");
+        QVERIFY(items);
+        clickRow(items->tableViewA, 0);
+        KAVLO_TRY_VERIFY(rowShowsPicture<ZRCategoryCellView>(items->tableViewA));
+        QVERIFY(selectDocumentRow(*items, m_store->getDocumentfromID(photoID)));
+        press(items->deleteButtonD);
+        auto *ask = kavlo::test::contentOf<KWTConfirmPopoverVC>(items->KWTAskDeleteDocumentPopover());
+        QVERIFY(ask);
+        press(ask->okButton);
+        KAVLO_TRY_VERIFY(m_store->appData->documents.isEmpty());
+        QVERIFY(kavlo::test::backgroundWorkDone(shell.window()));
+        KAVLO_TRY_VERIFY(!rowShowsPicture<ZRCategoryCellView>(items->tableViewA));
+
+        QCOMPARE(showSection<ZROrganiserVC>("sbLCategoryBtn"), rooms);
+        KAVLO_TRY_VERIFY(!rowShowsPicture<ZRCategoryCellView>(rooms->itemsTableView));
+    }
+};
+
+KAVLO_TEST_MAIN(ScreensFollowChangesTest)
+#include "tst_ScreensFollowChanges.moc"
