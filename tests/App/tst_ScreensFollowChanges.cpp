@@ -3,6 +3,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/ZRMainWindow.h"
+#include "ItemsScreenFixture.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "ShellFixture.h"
@@ -16,6 +17,7 @@
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/HoverTableView.h"
+#include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
@@ -67,6 +69,14 @@ class ScreensFollowChangesTest : public QObject, public ShellFixture
     ZRImageButton *sectionButton(const char *name) const
     {
         return m_delegate->window()->findChild<ZRImageButton *>(QString::fromLatin1(name));
+    }
+
+    // Whether the first row of `table` shows a picture.
+    template <class Cell>
+    static bool rowShowsPicture(ZRViewBasedTableView *table)
+    {
+        auto *cell = qobject_cast<Cell *>(table->viewAtColumn(0, 0, true));
+        return cell && cell->thumbnailView && cell->thumbnailView->hasImage();
     }
 
     template <class Screen>
@@ -146,11 +156,7 @@ private Q_SLOTS:
         auto *rooms = showSection<ZROrganiserVC>("sbLCategoryBtn");
         QVERIFY(rooms);
         clickRow(rooms->mainTableView, 0);
-        auto roomRowPicture = [rooms] {
-            auto *cell = qobject_cast<ZRCategoryCellView *>(rooms->itemsTableView->viewAtColumn(0, 0, true));
-            return cell && cell->thumbnailView && cell->thumbnailView->hasImage();
-        };
-        QVERIFY(!roomRowPicture());
+        QVERIFY(!rowShowsPicture<ZRCategoryCellView>(rooms->itemsTableView));
 
         auto *items = showSection<InventoryViewController>("sbCategoryBtn");
         QVERIFY(items);
@@ -163,12 +169,46 @@ private Q_SLOTS:
         QVERIFY(kavlo::test::backgroundWorkDone(shell.window()));
 
         QCOMPARE(showSection<ZROrganiserVC>("sbLCategoryBtn"), rooms);
-        KAVLO_TRY_VERIFY(roomRowPicture());
+        KAVLO_TRY_VERIFY(rowShowsPicture<ZRCategoryCellView>(rooms->itemsTableView));
         QCOMPARE(showSection<DashboardController2>("sbDashboardBtn"), dashboard);
         KAVLO_TRY_VERIFY([dashboard] {
             auto *cell = qobject_cast<LoanCellView *>(dashboard->loansTable->viewAtColumn(0, 0, true));
             return cell && cell->itemImageView->hasImage();
         }());
+    }
+
+    // The item's photo deleted on the Items screen leaves the item's row on the Categories
+    // screen, and the Items screen's own row of an item that shows its first photo.
+    void aPhotoDeletedOnTheItemsScreenLeavesTheItemRows()
+    {
+        const QV_InventoryItemPtr lamp = m_store->appData->assetscat.constFirst();
+        const QString photoID = addPictureDocument(*m_store, lamp, QStringLiteral("Lamp"), QStringLiteral("png"),
+                                                   kavlo::test::filledImage(Qt::red, QSize(120, 90)))->ID;
+        QVERIFY(!m_store->saveData(false));
+        AppDelegate &shell = launch();
+        shell.window()->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+
+        auto *rooms = showSection<ZROrganiserVC>("sbLCategoryBtn");
+        QVERIFY(rooms);
+        clickRow(rooms->mainTableView, 0);
+        KAVLO_TRY_VERIFY(rowShowsPicture<ZRCategoryCellView>(rooms->itemsTableView));
+
+        auto *items = showSection<InventoryViewController>("sbCategoryBtn");
+        QVERIFY(items);
+        clickRow(items->tableViewA, 0);
+        KAVLO_TRY_VERIFY(rowShowsPicture<ZRCategoryCellView>(items->tableViewA));
+        QVERIFY(selectDocumentRow(*items, m_store->getDocumentfromID(photoID)));
+        press(items->deleteButtonD);
+        auto *ask = kavlo::test::contentOf<KWTConfirmPopoverVC>(items->KWTAskDeleteDocumentPopover());
+        QVERIFY(ask);
+        press(ask->okButton);
+        KAVLO_TRY_VERIFY(m_store->appData->documents.isEmpty());
+        QVERIFY(kavlo::test::backgroundWorkDone(shell.window()));
+        KAVLO_TRY_VERIFY(!rowShowsPicture<ZRCategoryCellView>(items->tableViewA));
+
+        QCOMPARE(showSection<ZROrganiserVC>("sbLCategoryBtn"), rooms);
+        KAVLO_TRY_VERIFY(!rowShowsPicture<ZRCategoryCellView>(rooms->itemsTableView));
     }
 };
 

@@ -329,6 +329,17 @@ void InventoryViewController::deleteDOCHandler(QObject *sender)
     deleteDocumentItem = document;
 }
 
+namespace {
+
+// The item rows here and on the other screens may show the picture that went.
+void announceDocumentGone(bool saved)
+{
+    if (saved)
+        ZRNotificationCenter::postNotification(ZRNotification::DocRecordSave);
+}
+
+} // namespace
+
 void InventoryViewController::documentDeleteNotifHandler()
 {
     if (!deleteDocumentItem) {
@@ -358,7 +369,7 @@ void InventoryViewController::documentDeleteNotifHandler()
     }
     if (m_askDeleteDocumentPopover->isShown())
         m_askDeleteDocumentPopover->close();
-    saveDocumentChange(deleteButtonD, nullptr);
+    saveDocumentChange(deleteButtonD, announceDocumentGone);
 }
 
 void InventoryViewController::retakeMenuDeleteCommand()
@@ -407,8 +418,10 @@ void InventoryViewController::deleteDocumentFile(const ZRM_InventoryDocumentPtr 
     reloadItemRows();
     saveDocumentChange(itemDetails->tabs->documentPanel->docImageDeleteButton,
                        [this, document, path, thumbnail](bool saved) {
-                           if (saved)
+                           if (saved) {
+                               announceDocumentGone(true);
                                return;
+                           }
                            document->path = path;
                            document->thumbnail = thumbnail;
                            itemDetails->tabs->reloadDocuments();
