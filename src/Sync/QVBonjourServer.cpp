@@ -242,6 +242,11 @@ void QVBonjourServer::acceptConnections()
             refuse(socket, QStringLiteral("The data set is not loaded"));
             continue;
         }
+        // The packet would tell of a data set that is about to go.
+        if (m_store.restoreInProgress()) {
+            refuse(socket, QStringLiteral("A restore is replacing the data set"));
+            continue;
+        }
 
         socketCon = socket;
         m_peerAddress = address;
