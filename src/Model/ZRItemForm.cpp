@@ -1,6 +1,7 @@
 #include "Model/ZRItemForm.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRGiveBack.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZROrganiserRows.h"
@@ -283,8 +284,9 @@ StoredItemForm storeItemFormUndoably(ZRData &store, QV_InventoryItemPtr &item, c
                 if ((*edited).*member == (*asOpened).*member && kept.*member != (*asOpened).*member)
                     (*edited).*member = kept.*member;
             });
-        stored.undo = [edited, kept] {
-            forEachItemFormValue([&](auto member) { (*edited).*member = kept.*member; });
+        stored.undo = [edited, kept, written = *item] {
+            forEachItemFormValue(
+                [&](auto member) { zrgiveback::fieldIfUnchanged(*edited, kept, written, member); });
         };
         return stored;
     }
