@@ -321,6 +321,8 @@ void AppDelegate::zrRestoreAllData()
         // Popovers are windows of their own, usable beside the overlay while the restore runs.
         closePopoversOfTheDataSet();
         ZRData *store = &m_store;
+        // The phone is kept out too: an item it sent meanwhile would be acknowledged, then replaced.
+        m_store.setRestoreInProgress(true);
         runBehindOverlay(
             QStringLiteral("Restoring ..."),
             [store, path]() -> std::optional<QString> {
@@ -331,6 +333,7 @@ void AppDelegate::zrRestoreAllData()
                 }
             },
             [this](const std::optional<QString> &failure) {
+                m_store.setRestoreInProgress(false);
                 exportImportErrorMessage(
                     failure ? fill("Restore failed: %@", *failure)
                             : QStringLiteral("Application data successfully restored from the selected file."));

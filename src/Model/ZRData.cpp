@@ -141,6 +141,18 @@ bool ZRData::loadInProgress() const
     return m_loadInProgress;
 }
 
+void ZRData::setRestoreInProgress(bool restoring)
+{
+    QMutexLocker locker(&m_stateMutex);
+    m_restoreInProgress = restoring;
+}
+
+bool ZRData::restoreInProgress() const
+{
+    QMutexLocker locker(&m_stateMutex);
+    return m_restoreInProgress;
+}
+
 std::optional<QString> ZRData::adoptDecodedData(DecodedData decoded)
 {
     if (decoded.noFile) {

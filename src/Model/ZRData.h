@@ -71,6 +71,10 @@ public:
     // data set that is not the loaded one.
     void setLoadInProgress(bool loading);
     bool loadInProgress() const;
+    // While a restore reads its archive on a worker and puts it in place, nothing that comes from
+    // outside (the phone's items) is taken in: the restored data set would replace it unseen.
+    void setRestoreInProgress(bool restoring);
+    bool restoreInProgress() const;
     // Writes the whole data set atomically. Returns none on success, else the reason to show.
     std::optional<QString> saveData(bool notify);
     // The data set as the compact JSON of the data file; thrown zrjson::WriteError when it cannot be.
@@ -357,9 +361,10 @@ private:
     std::optional<QString> writeDataFile(const QByteArray &bytes, quint64 generation, bool *written);
 
     QString m_dataFolderOverride;
-    mutable QMutex m_stateMutex;   // guards m_loadFailure
+    mutable QMutex m_stateMutex;   // guards m_loadFailure and the load and restore flags
     std::optional<QString> m_loadFailure;
     bool m_loadInProgress = false;
+    bool m_restoreInProgress = false;
     QRecursiveMutex m_storeLock;
     QRecursiveMutex m_eventsLock;
     QMutex m_writeMutex;

@@ -20,15 +20,24 @@ std::shared_ptr<R> appendNew(ZRM_Model *model, ZRRecordList<R> ZRM_Model::*list)
     return record;
 }
 
+// A new record with its name and description, for the kinds that keep both under those names.
+template<class R>
+std::shared_ptr<R> appendNamed(ZRM_Model *model, ZRRecordList<R> ZRM_Model::*list, const QString &name,
+                               const QString &desc)
+{
+    auto record = appendNew(model, list);
+    record->name = name;
+    record->desc = desc;
+    return record;
+}
+
 // An item's document and a legacy document take the same file fields when they are made.
 template<class Document>
 std::shared_ptr<Document> appendNewDocument(ZRM_Model *model, ZRRecordList<Document> ZRM_Model::*list,
                                             const QString &name, const QString &desc, const QString &path,
                                             const QString &thumbnail, const QDateTime &dateAdded)
 {
-    auto document = appendNew(model, list);
-    document->name = name;
-    document->desc = desc;
+    auto document = appendNamed(model, list, name, desc);
     document->path = path;
     document->thumbnail = thumbnail;
     document->dateAdded = dateAdded;
@@ -222,18 +231,12 @@ QV_InventoryItemPtr ZRData::insertNewAssetCategory(const QString &name, const QS
 
 ZRM_RoomsPtr ZRData::insertNewRoom(const QString &name, const QString &desc)
 {
-    auto room = appendNew(appData.get(), &ZRM_Model::rooms);
-    room->name = name;
-    room->desc = desc;
-    return room;
+    return appendNamed(appData.get(), &ZRM_Model::rooms, name, desc);
 }
 
 ZRM_CollectionsPtr ZRData::insertNewCollection(const QString &name, const QString &desc)
 {
-    auto collection = appendNew(appData.get(), &ZRM_Model::collections);
-    collection->name = name;
-    collection->desc = desc;
-    return collection;
+    return appendNamed(appData.get(), &ZRM_Model::collections, name, desc);
 }
 
 ZRM_ContactPtr ZRData::insertNewContact(const QString &name, const QString &desc)
@@ -246,18 +249,14 @@ ZRM_ContactPtr ZRData::insertNewContact(const QString &name, const QString &desc
 
 ZRMAssetLocationPtr ZRData::insertNewLocation(const QString &name, const QString &desc, const QString &address)
 {
-    auto location = appendNew(appData.get(), &ZRM_Model::locationsArray);
-    location->name = name;
-    location->desc = desc;
+    auto location = appendNamed(appData.get(), &ZRM_Model::locationsArray, name, desc);
     location->address = address;
     return location;
 }
 
 ZRM_TagsPtr ZRData::insertNewTag(const QString &name, const QString &desc, const QString &colorName)
 {
-    auto tag = appendNew(appData.get(), &ZRM_Model::tags);
-    tag->name = name;
-    tag->desc = desc;
+    auto tag = appendNamed(appData.get(), &ZRM_Model::tags, name, desc);
     tag->hexColorString = colorName;
     return tag;
 }
@@ -274,9 +273,7 @@ ZRM_PackingListPtr ZRData::insertNewPackingList(const QString &name, const QStri
 ZRM_EventPtr ZRData::insertNewEvent(const QString &name, const QString &desc, const QDateTime &date,
                                     const QString &inventoryID)
 {
-    auto event = appendNew(appData.get(), &ZRM_Model::events);
-    event->name = name;
-    event->desc = desc;
+    auto event = appendNamed(appData.get(), &ZRM_Model::events, name, desc);
     event->date = date;
     event->itemID = inventoryID;
     return event;
@@ -285,9 +282,7 @@ ZRM_EventPtr ZRData::insertNewEvent(const QString &name, const QString &desc, co
 ZRM_JournalPtr ZRData::insertNewJournal(const QString &name, const QString &desc, const QDateTime &date,
                                         const QString &inventoryID, const ZRNumber &amount)
 {
-    auto journal = appendNew(appData.get(), &ZRM_Model::journal);
-    journal->name = name;
-    journal->desc = desc;
+    auto journal = appendNamed(appData.get(), &ZRM_Model::journal, name, desc);
     journal->date = date;
     journal->itemID = inventoryID;
     journal->amount = amount;

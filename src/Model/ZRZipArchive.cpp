@@ -38,8 +38,19 @@ constexpr int kDeflateLevel = 9;
 constexpr int kMemLevel = 8;
 constexpr uLong kMadeByUnix = (3 << 8) | 45;
 constexpr qint64 kReadChunk = 256 * 1024;
+// The fixed part of a central directory header, before its name, extra field and comment.
+constexpr int kCentralHeaderSize = 46;
 // An archive claiming more entries than this is not one of ours.
 constexpr qsizetype kMaxEntries = 1000000;
+
+// The little-endian number of `width` bytes at `at`.
+quint64 littleEndian(const QByteArray &bytes, qsizetype at, int width)
+{
+    quint64 value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = value << 8 | quint8(bytes[at + i]);
+    return value;
+}
 
 // minizip sees a QIODevice through these callbacks; the device is opened and closed by us.
 struct IoStream
@@ -288,6 +299,7 @@ struct ZRZipWriter::Private
     // While an entry's bytes are still being made, the files behind it may compress this far ahead.
     qsizetype maxPendingWhileWaiting = 48;
     QString failure;           // the first failure, kept for every later call
+    quint64 entryCount = 0;
     // The entry being written.
     uLong entryCrc = 0;
     quint64 entrySize = 0;
@@ -397,9 +409,62 @@ struct ZRZipWriter::Private
         if (rc != ZIP_OK)
             return fail(zrwrite::causeFirst(writeError(), zrText("The entry \"%1\" could not be added to the archive.")
                                                               .arg(QString::fromUtf8(name))));
+        ++entryCount;
         entryCrc = 0;
         entrySize = 0;
         entryStored = stored;
+        return true;
+    }
+
+    // minizip 1.1 writes the zip64 end record only for an archive of 4 GB or more: one of 65,535
+    // entries or more below that gets an end record whose counts are full (meaning "see the zip64
+    // record") and no such record, which unzip reports as an error. The record and its locator go
+    // in before the end record, which stays as it is.
+    bool addMissingZip64EndRecord()
+    {
+        if (entryCount < 0xFFFF)
+            return true;
+        constexpr qint64 kEndRecord = 22;
+        constexpr qint64 kLocator = 20;
+        QFile written(temporaryPath);
+        if (!written.open(QIODevice::ReadOnly))
+            return fail(written.errorString());
+        const qint64 endAt = written.size() - kEndRecord;
+        const QByteArray end = endAt >= kLocator && written.seek(endAt - kLocator) ? written.read(kLocator + kEndRecord)
+                                                                                    : QByteArray();
+        if (end.size() != kLocator + kEndRecord || end.mid(kLocator, 4) != QByteArrayView("PK\x05\x06", 4))
+            return fail(zrText("The end of the archive could not be read back."));
+        if (end.startsWith(QByteArrayView("PK\x06\x07", 4)))
+            return true; // written by minizip already
+        QByteArray tail;
+        auto put = [&tail](quint64 value, int width) {
+            for (int i = 0; i < width; ++i)
+                tail.append(char((value >> (8 * i)) & 0xFF));
+        };
+        const quint64 directorySize = littleEndian(end, kLocator + 12, 4);
+        const quint64 directoryAt = littleEndian(end, kLocator + 16, 4);
+        put(0x06064b50, 4);
+        put(44, 8); // the size of the rest of the record
+        put(kMadeByUnix, 2);
+        put(45, 2); // the version that reads zip64
+        put(0, 4);
+        put(0, 4);
+        put(entryCount, 8);
+        put(entryCount, 8);
+        put(directorySize, 8);
+        put(directoryAt, 8);
+        put(0x07064b50, 4);
+        put(0, 4);
+        put(quint64(endAt), 8);
+        put(1, 4);
+        tail.append(end.mid(kLocator));
+        errno = 0;
+        if (!file.seek(endAt) || !zrwrite::writeAll(file, tail.constData(), tail.size())) {
+            if (!io.failed)
+                io.errorNumber = errno;
+            io.failed = true;
+            return false;
+        }
         return true;
     }
 
@@ -680,7 +745,8 @@ bool ZRZipWriter::commit(QString *error)
     d->zip = nullptr;
     // On disk before it replaces anything: a crash then leaves the old archive or the whole new one.
     errno = 0;
-    const bool flushed = rc == ZIP_OK && !d->io.failed && d->file.flush() && ::fsync(d->file.handle()) == 0;
+    const bool flushed = rc == ZIP_OK && !d->io.failed && d->addMissingZip64EndRecord() && d->file.flush()
+        && ::fsync(d->file.handle()) == 0;
     if (!flushed) {
         if (error)
             *error = zrwrite::causeFirst(d->writeError(), zrText("The backup file \"%1\" could not be completed.").arg(d->path));
@@ -728,12 +794,15 @@ bool inflatesTooFar(const ZRZipReader::Entry &entry)
     return entry.compressedSize < leastIn;
 }
 
-quint64 littleEndian(const QByteArray &bytes, qsizetype at, int width)
+// Whether the central directory ends at `at`: an end record, or the digital signature that may
+// close the directory, begins there.
+bool endsCentralDirectory(QIODevice &file, quint64 at)
 {
-    quint64 value = 0;
-    for (int i = width - 1; i >= 0; --i)
-        value = value << 8 | quint8(bytes[at + i]);
-    return value;
+    if (!file.seek(qint64(at)))
+        return false;
+    const QByteArray signature = file.read(4);
+    return signature == QByteArrayView("PK\x05\x06", 4) || signature == QByteArrayView("PK\x06\x06", 4)
+        || signature == QByteArrayView("PK\x05\x05", 4);
 }
 
 // An entry's sizes and its local header's place, read from its central header at `headerAt`.
@@ -745,8 +814,8 @@ bool readCentralHeader(QIODevice &file, quint64 headerAt, quint64 &size, quint64
     constexpr quint64 kInZip64 = 0xFFFFFFFFu;
     if (!file.seek(qint64(headerAt)))
         return false;
-    const QByteArray header = file.read(46);
-    if (header.size() != 46 || !header.startsWith("PK\x01\x02"))
+    const QByteArray header = file.read(kCentralHeaderSize);
+    if (header.size() != kCentralHeaderSize || !header.startsWith("PK\x01\x02"))
         return false;
     compressedSize = littleEndian(header, 20, 4);
     size = littleEndian(header, 24, 4);
@@ -754,7 +823,7 @@ bool readCentralHeader(QIODevice &file, quint64 headerAt, quint64 &size, quint64
     if (compressedSize != kInZip64 && size != kInZip64 && localAt != kInZip64)
         return true;
     const qint64 extraLength = qint64(littleEndian(header, 30, 2));
-    if (!file.seek(qint64(headerAt) + 46 + qint64(littleEndian(header, 28, 2))))
+    if (!file.seek(qint64(headerAt) + kCentralHeaderSize + qint64(littleEndian(header, 28, 2))))
         return false;
     const QByteArray extra = file.read(extraLength);
     if (extra.size() != extraLength)
@@ -838,6 +907,8 @@ bool ZRZipReader::open(const QString &path, QString *error)
     if (global.number_entry > ZPOS64_T(kMaxEntries))
         return damaged();
     QByteArray name(65536, Qt::Uninitialized);
+    // Where the central header after the current one begins.
+    quint64 nextHeaderAt = 0;
     int rc = unzGoToFirstFile(d->unz);
     while (rc == UNZ_OK) {
         unz_file_info64 info{};
@@ -846,6 +917,8 @@ bool ZRZipReader::open(const QString &path, QString *error)
         unz64_file_pos position{};
         if (unzGetFilePos64(d->unz, &position) != UNZ_OK)
             return damaged();
+        nextHeaderAt = position.pos_in_zip_directory + kCentralHeaderSize + info.size_filename + info.size_file_extra
+            + info.size_file_comment;
         if (d->entries.size() >= kMaxEntries)
             return damaged();
         Entry entry;
@@ -864,7 +937,13 @@ bool ZRZipReader::open(const QString &path, QString *error)
         d->methods.append(quint16(info.compression_method));
         rc = unzGoToNextFile(d->unz);
     }
-    if (rc != UNZ_END_OF_LIST_OF_FILE)
+    // A count of 65,535 (the end record's field full) tells minizip that the field overflowed: it
+    // reads on past the last entry and fails there. minizip 1.1 writes an archive of that many
+    // entries or more (under 4 GB) just so, without a zip64 end record, as this program's backups
+    // of some 30,000 photos were. The listing is whole when the central directory ends after it.
+    if (rc != UNZ_END_OF_LIST_OF_FILE
+        && !(global.number_entry == 0xFFFF && d->entries.size() >= 0xFFFF
+             && endsCentralDirectory(d->file, nextHeaderAt)))
         return damaged();
     return true;
 }

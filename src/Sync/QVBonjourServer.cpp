@@ -193,9 +193,14 @@ void QVBonjourServer::answerPeerTrust(quint64 requestId, PeerTrust answer)
             QSettings().setValue(kTrustedPeersKey, trusted);
         }
     }
-    // The lock may have come down while the question was open.
+    // The lock may have come down while the question was open, or a restore begun.
     if (isLocked && isLocked()) {
         logMessage(QStringLiteral("    The app is locked: Disconnecting ..."));
+        endExchange(false);
+        return;
+    }
+    if (m_store.restoreInProgress()) {
+        logMessage(QStringLiteral("    A restore is replacing the data set: Disconnecting ..."));
         endExchange(false);
         return;
     }
@@ -240,6 +245,11 @@ void QVBonjourServer::acceptConnections()
         // An empty packet from an unread data file could make the phone think everything went.
         if (!m_store.appData || m_store.loadFailure()) {
             refuse(socket, QStringLiteral("The data set is not loaded"));
+            continue;
+        }
+        // The packet would tell of a data set that is about to go.
+        if (m_store.restoreInProgress()) {
+            refuse(socket, QStringLiteral("A restore is replacing the data set"));
             continue;
         }
 

@@ -59,6 +59,11 @@ void ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received, Done don
         done(false);
         return;
     }
+    if (m_store.restoreInProgress()) {
+        m_log(QStringLiteral("    The item is not stored: a restore is replacing the data set"));
+        done(false);
+        return;
+    }
     QV_InventoryItemPtr item = findItem(*model, received.ID);
     if (item) {
         item->updateFromIOS(received);
@@ -81,9 +86,10 @@ void ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received, Done don
     // and been saved, the screens are told even when the phone went away meanwhile and took this
     // store with it. Only the log and `done` belong to this store.
     QPointer<QObject> alive(m_context.get());
+    const std::weak_ptr<ZRM_Model> storedInto = model;
     auto *watcher = new QFutureWatcher<std::optional<QString>>(QCoreApplication::instance());
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-                     [alive, log = m_log, watcher, photosWritten, done = std::move(done)] {
+                     [alive, log = m_log, watcher, store, storedInto, photosWritten, done = std::move(done)] {
         watcher->deleteLater();
         const std::optional<QString> failure = watcher->result();
         if (failure) {
@@ -96,6 +102,13 @@ void ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received, Done don
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
         if (!alive)
             return;
+        // A restore that began meanwhile puts another data set in place, without this item: the
+        // phone must keep it and send it again.
+        if (store->restoreInProgress() || storedInto.lock() != store->appData) {
+            log(QStringLiteral("    The item is not kept: a restore replaced the data set meanwhile"));
+            done(false);
+            return;
+        }
         // What was stored is saved, but the phone must keep the item until every photo is here.
         if (!photosWritten)
             log(QStringLiteral("    A photo of the item could not be written"));

@@ -279,7 +279,10 @@ private slots:
         choose("restoreAction");
         confirm();
         answerPanel(QStringLiteral("restoreOpenPanel"), archive);
+        // The phone is kept out for as long as the restore runs.
+        QVERIFY(m_store->restoreInProgress());
         KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully restored from the selected file."));
+        QVERIFY(!m_store->restoreInProgress());
         QCOMPARE(m_store->appData->assetscat.size(), 2);
         QCOMPARE(m_store->appData->assetscat.at(0)->Name, QStringLiteral("Piano"));
         KAVLO_TRY_COMPARE(m_delegate->simpleAlertPopover()->popoverWindow()->windowOpacity(), 1.0);
@@ -330,6 +333,7 @@ private slots:
         m_delegate->zrRestoreAllData();
         answerPanel(QStringLiteral("restoreOpenPanel"), notAZip);
         KAVLO_TRY_VERIFY(shownMessage().startsWith(QStringLiteral("Restore failed: ")));
+        QVERIFY(!m_store->restoreInProgress());
         KAVLO_TRY_VERIFY(!posted.isEmpty());
         QCOMPARE(posted.last().at(0).toString(), ZRNotification::dataReFetched);
         QCOMPARE(m_store->appData->assetscat.size(), 1); // untouched

@@ -739,6 +739,76 @@ TEST_F(BackupFixture, EntriesListedThroughZip64FieldsRestore)
     EXPECT_EQ(store->appData->documents.first()->path, folder + "/DOC-1.jpg");
 }
 
+namespace {
+
+// An archive as minizip 1.1 writes one of 65,535 entries or more under 4 GB: without a zip64 end
+// record, its end record's counts full.
+QByteArray withoutZip64EndRecord(QByteArray archive)
+{
+    const qsizetype end = archive.lastIndexOf("PK\x05\x06");
+    const qsizetype locator = end - 20;
+    if (locator >= 0 && archive.mid(locator, 4) == "PK\x06\x07") {
+        const qsizetype record = qsizetype(littleEndianAt(archive, locator + 8, 8));
+        archive.remove(record, end - record);
+    }
+    return archive;
+}
+
+} // namespace
+
+// A backup of some 30,000 photos with their thumbnails holds 65,535 entries or more, past what the
+// end record's count holds: it lists whole, written with or without a zip64 end record, and
+// restores.
+TEST_F(BackupFixture, ArchivesOfSixtyFiveThousandEntriesAndMoreListAndRestore)
+{
+    const QString path = m_root.path() + "/many.zip";
+    for (const int count : {65535, 65537}) {
+        SCOPED_TRACE(count);
+        QList<Entry> entries{{"appdata.json", zrjson::toJson(*sampleModel("/elsewhere/kavlo"))}};
+        for (int i = 1; i < count; ++i)
+            entries.append({QStringLiteral("f%1.jpg").arg(i), QByteArray::number(i)});
+        makeArchive(path, entries);
+        const QByteArray written = kavlo::test::fileBytes(path);
+        for (const QByteArray &bytes : {written, withoutZip64EndRecord(written)}) {
+            writeFile(path, bytes);
+            const QStringList names = entryNames(path);
+            ASSERT_EQ(names.size(), count) << names.first().toStdString();
+            EXPECT_EQ(names.last(), QStringLiteral("f%1.jpg").arg(count - 1));
+            EXPECT_EQ(entryBytes(path, names.last()), QByteArray::number(count - 1));
+        }
+    }
+    ASSERT_EQ(store->restoreFromFilePath(path), std::nullopt);
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/f1.jpg"), "1");
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/f65536.jpg"), "65536");
+    EXPECT_EQ(store->appData->documents.first()->path, folder + "/DOC-1.jpg");
+}
+
+// Written here, such an archive is a standard one: its count stands in a zip64 end record, and
+// Info-ZIP lists and tests it without a complaint.
+TEST_F(BackupFixture, ArchivesOfSixtyFiveThousandEntriesAndMoreAreStandardZips)
+{
+    const QString unzip = QStandardPaths::findExecutable("unzip");
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
+    const QString path = m_root.path() + "/many.zip";
+    const int count = 65537;
+    QList<Entry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.append({QStringLiteral("f%1.jpg").arg(i), QByteArray::number(i)});
+    makeArchive(path, entries);
+
+    const QByteArray bytes = kavlo::test::fileBytes(path);
+    const qsizetype record = bytes.lastIndexOf("PK\x06\x06");
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(littleEndianAt(bytes, record + 24, 8), quint64(count));
+    EXPECT_EQ(littleEndianAt(bytes, record + 32, 8), quint64(count));
+    QProcess test;
+    test.start(unzip, {"-tq", path});
+    ASSERT_TRUE(test.waitForFinished(120000));
+    EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
+    EXPECT_EQ(entryNames(path).size(), count);
+}
+
 // The sample data offered beside the message that the data file could not be read must not
 // take that file away either; a second unreadable file gets a name of its own.
 TEST_F(BackupFixture, SampleDataKeepsAnUnreadableDataFile)

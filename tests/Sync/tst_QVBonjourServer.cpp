@@ -32,6 +32,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -815,6 +816,79 @@ private Q_SLOTS:
         QVERIFY(!item(QStringLiteral("AFTER")));
         QCOMPARE(dataFile().value("a_cat").toArray().size(), 1);
         QVERIFY(!QString::fromUtf8(QJsonDocument(dataFile()).toJson()).contains(QStringLiteral("AFTER")));
+    }
+
+    // A restore puts another data set in place: an item the phone sends while it runs, or whose
+    // save ends after the restore landed, would be acknowledged and then be gone. It is neither
+    // kept nor acknowledged, so the phone sends it again; no phone is let in while it runs.
+    void restoreLeavesThePhonesItemForItsNextSync_data()
+    {
+        QTest::addColumn<bool>("landsDuringTheSave");
+        QTest::newRow("the item arrives while the restore runs") << false;
+        QTest::newRow("the restore lands while the item is saved") << true;
+    }
+    void restoreLeavesThePhonesItemForItsNextSync()
+    {
+        QFETCH(bool, landsDuringTheSave);
+        const QString archive = m_root->path() + QStringLiteral("/before.zip");
+        QVERIFY(!m_store->backupToFilePath(archive));
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+
+        QObject observer;
+        bool restored = false;
+        if (landsDuringTheSave) {
+            // The item's save has ended and told the screens; the restore comes in before the
+            // phone has its answer.
+            ZRNotificationCenter::defaultCenter().addObserver(
+                ZRNotification::dataReFetched, &observer, [this, &archive, &restored](const QVariant &) {
+                    if (!std::exchange(restored, true))
+                        QVERIFY(!m_store->restoreFromFilePath(archive));
+                });
+        } else {
+            m_store->setRestoreInProgress(true);
+        }
+        const QByteArray late = framed(itemMessage(QStringLiteral("LATE"), QStringLiteral("Sent during a restore")));
+        phone.send(late);
+        QVERIFY(phone.waitClosed());
+        QCOMPARE(phone.socket.bytesAvailable(), 0);
+        QVERIFY(!logHas(QStringLiteral("Wrote Payload ACK")));
+        QVERIFY(!item(QStringLiteral("LATE")));
+        QCOMPARE(restored, landsDuringTheSave);
+
+        if (!landsDuringTheSave) {
+            Phone another;
+            QVERIFY(another.connectTo(port()));
+            QVERIFY(another.waitClosed());
+            QCOMPARE(another.socket.bytesAvailable(), 0);
+            QVERIFY(logHas(QStringLiteral("A restore is replacing the data set: Disconnecting")));
+            m_store->setRestoreInProgress(false);
+        }
+        ZRNotificationCenter::defaultCenter().removeObserver(&observer);
+
+        // The next sync brings it into the restored data set.
+        Phone again;
+        QVERIFY(again.startExchange(port()));
+        again.send(late);
+        QVERIFY(again.receiveAck());
+        QVERIFY(item(QStringLiteral("LATE")));
+        QCOMPARE(dataFile().value("a_cat").toArray().size(), 1);
+    }
+
+    // Asked about before a restore began and allowed while it runs, a phone is not served either.
+    void phoneAllowedWhileARestoreRunsGetsNoPacket()
+    {
+        QSettings().remove(QVBonjourServer::kTrustLoopbackKey);
+        QSignalSpy asked(m_server.get(), &QVBonjourServer::peerTrustRequested);
+        Phone phone;
+        QVERIFY(phone.connectTo(port()));
+        KAVLO_TRY_COMPARE(asked.size(), 1);
+        m_store->setRestoreInProgress(true);
+        m_server->answerPeerTrust(asked.at(0).at(0).value<quint64>(), QVBonjourServer::PeerTrust::AllowOnce);
+        QVERIFY(phone.waitClosed());
+        QCOMPARE(phone.socket.bytesAvailable(), 0);
+        QVERIFY(logHas(QStringLiteral("A restore is replacing the data set: Disconnecting")));
+        m_store->setRestoreInProgress(false);
     }
 
     void commLogKeepsItsNewestLines()

@@ -1,6 +1,8 @@
 #pragma once
-// Printing in tests: the shared printer's settings put back after a test, and a print into a PDF
-// file with the print dialog answered as a user would.
+// Printing in tests: the shared printer's settings put back after a test, a print into a PDF file
+// with the print dialog answered as a user would, and a printer set up for a chart's page.
+
+#include "ViewControllers/Charts/ZRPrintViewController.h"
 
 #include <QApplication>
 #include <QPageLayout>
@@ -65,4 +67,15 @@ inline void printIntoFile(QPrinter &printer, const QString &pdf, const std::func
     });
     accepter.start();
     print();
+}
+
+// Sets `printer` to print into the PDF file `pdf` at `dpi` on a landscape Letter page, with margins
+// of 40 points at the top, 200 at the foot and 10 at the sides.
+inline void setUpChartPdfPrinter(QPrinter &printer, const QString &pdf, int dpi)
+{
+    printer.setResolution(dpi);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    ZRPrintViewController::preparePrinter(printer, 40, 200, 10, 10, true);
 }

@@ -6,6 +6,7 @@
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
+#include "ViewControllers/Documents/DocumentFileHandler.h"
 #include "ViewControllers/Documents/ZRDocumentFiles.h"
 #include "Views/DragDropImageView.h"
 #include "Views/KWTPopover.h"
@@ -26,6 +27,30 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// `preview` as the well shows it: drawn again from its source (the picture, else the file at
+// `path`) with twice its pixels in the same room, so a dense screen shows it sharp. The stored
+// thumbnail is made from the preview itself, the same on any screen.
+QImage denserPreview(const QImage &preview, const QString &path, const QImage &picture)
+{
+    if (preview.isNull())
+        return preview;
+    const QSizeF room = preview.deviceIndependentSize() * 2;
+    const QImage source = !picture.isNull() ? picture
+                          : path.isEmpty()  ? QImage()
+                                            : DocumentFileHandler::contentPreview(path, room);
+    if (source.isNull())
+        return preview;
+    QImage dense = ZRImage::imageByScalingProportionallyToSize(source, room);
+    if (!preview.hasAlphaChannel())
+        dense = ZRImage::flattenedOnWhite(dense); // as a stored thumbnail's margins are
+    dense.setDevicePixelRatio(2);
+    return dense;
+}
+
+} // namespace
 
 ZRDocumentFormVC::ZRDocumentFormVC(ZRData &store, QWidget *parent) : QWidget(parent), m_store(store)
 {
@@ -123,10 +148,11 @@ QString ZRDocumentFormVC::trimWhitespace(const QString &text)
     return text.trimmed();
 }
 
-void ZRDocumentFormVC::showPreview(const QImage &image)
+void ZRDocumentFormVC::showPreview(const QImage &image, const QString &path, const QImage &picture)
 {
     m_preview = image;
-    imageView->setImage(image);
+    m_shownPreview = denserPreview(image, path, picture);
+    imageView->setImage(m_shownPreview);
     dropLabel->setVisible(image.isNull());
 }
 
@@ -158,9 +184,9 @@ void ZRDocumentFormVC::setValues()
             m_isReplacingOldFile = true;
             docHandler.createThumbnail(m_imageSnapshot);
             m_source = Source{SourceKind::Picture, QString(), m_imageSnapshot};
-            showPreview(docHandler.thumbnail);
+            showPreview(docHandler.thumbnail, QString(), m_imageSnapshot);
         } else {
-            showPreview(ZRImage::readUpright(m_documentRecord->thumbnail));
+            showPreview(ZRImage::readUpright(m_documentRecord->thumbnail), m_documentRecord->path);
         }
     } else {
         titleLabel->setText(zrText("Add a new document"));
@@ -173,7 +199,7 @@ void ZRDocumentFormVC::setValues()
         } else if (!m_imageSnapshot.isNull()) {
             docHandler.createThumbnail(m_imageSnapshot);
             m_source = Source{SourceKind::Picture, QString(), m_imageSnapshot};
-            showPreview(docHandler.thumbnail);
+            showPreview(docHandler.thumbnail, QString(), m_imageSnapshot);
         }
         documentTypeCtl->setSelectedSegment(0);
     }
@@ -184,7 +210,7 @@ void ZRDocumentFormVC::chooseFile(const QString &path)
 {
     docHandler.cacheTheDocument(QUrl::fromLocalFile(path), QStringLiteral(""));
     m_source = Source{SourceKind::File, path, QImage()};
-    showPreview(docHandler.thumbnail);
+    showPreview(docHandler.thumbnail, path);
 }
 
 void ZRDocumentFormVC::choosePicture(const QImage &picture, const QString &path)
@@ -203,7 +229,7 @@ void ZRDocumentFormVC::dropComplete(const QString &path)
     // document: what was chosen before stays, and the user is told.
     const bool folder = !path.isEmpty() && QFileInfo(path).isDir();
     if (folder || (path.isEmpty() && shown.isNull())) {
-        imageView->setImage(m_preview);
+        imageView->setImage(m_shownPreview);
         showError(folder ? zrText("\"%1\" is a folder: drop a file or a picture.").arg(QFileInfo(path).fileName())
                          : zrText("Only a file or a picture can be dropped here."));
         return;
@@ -214,6 +240,7 @@ void ZRDocumentFormVC::dropComplete(const QString &path)
     else
         m_source = Source{shown.isNull() ? SourceKind::None : SourceKind::Picture, QString(), shown};
     m_preview = shown;
+    m_shownPreview = shown;
     dropLabel->setVisible(shown.isNull());
     dropTaken();
 }

@@ -115,7 +115,9 @@ private:
     };
 
     void build();
-    void showPreview(const QImage &image);
+    // Shows `image`, the preview the stored thumbnail is made from, drawn for a dense screen from
+    // its source: the picture, else the file at `path`.
+    void showPreview(const QImage &image, const QString &path = QString(), const QImage &picture = QImage());
     void showError(const QString &text);
     void createCalendarPopover();
 
@@ -128,6 +130,7 @@ private:
     bool m_saving = false;
     Source m_source;
     QImage m_preview;
+    QImage m_shownPreview; // m_preview as the well shows it
     QString m_shownDateText;  // the date field's text as setValues wrote it
     QDateTime m_shownDate;    // and the moment behind it, kept when the text stays
 

@@ -97,11 +97,7 @@ private Q_SLOTS:
         QPrinter printer(QPrinter::HighResolution);
         // A printer's resolution, four times the points the page is looked at in, without the
         // 100 megapixels of a 1200 dpi page.
-        printer.setResolution(300);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-        ZRPrintViewController::preparePrinter(printer, 40, 200, 10, 10, true);
+        setUpChartPdfPrinter(printer, pdf, 300);
         QVERIFY(ZRPrintViewController::printView(&chart, printer));
 
         QProcess info;

@@ -6,6 +6,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
+#include "PrintDialogs.h"
 #include "ScreenFixture.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
@@ -646,11 +647,7 @@ private Q_SLOTS:
         QPrinter printer(QPrinter::HighResolution);
         // A common printer resolution, without the 100 megapixels of a 1200 dpi page: the page is
         // looked at in points.
-        printer.setResolution(600);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-        ZRPrintViewController::preparePrinter(printer, 40, 200, 10, 10, true);
+        setUpChartPdfPrinter(printer, pdf, 600);
         QVERIFY(ZRPrintViewController::printView(chart->hostView, printer));
 
         QProcess info;

@@ -196,6 +196,33 @@ private Q_SLOTS:
         QCOMPARE(m_item->PrimaryDocumentID, QString());
     }
 
+    // The preview shows with twice the pixels of the room it takes, so a dense screen shows it
+    // sharp; the thumbnail stored keeps the size it has on any screen.
+    void thePreviewIsSharpOnADenseScreenAndTheStoredThumbnailKeepsItsSize()
+    {
+        const auto dense = [](const ZRDocumentFormVC &form, const QSizeF &room) {
+            const QPixmap shown = form.imageView->image();
+            return shown.deviceIndependentSize() == room && shown.size() == (room * 2).toSize();
+        };
+        // A file chosen, then opened again from its stored thumbnail.
+        const QString photo = source("Bike.JPG", kavlo::test::filledImage(QColor(200, 40, 40), QSize(1600, 1200)));
+        auto form = open(nullptr, QUrl::fromLocalFile(photo));
+        QVERIFY(dense(*form, QSizeF(150, 113)));
+        QVERIFY(save(*form));
+        const auto document = m_store->appData->documents.constLast();
+        QCOMPARE(QImageReader(document->thumbnail).size(), QSize(150, 113));
+        auto again = open(document);
+        QVERIFY(dense(*again, QSizeF(150, 113)));
+        const QImage shown = again->imageView->image().toImage();
+        QVERIFY(kavlo::test::colorNear(shown.pixelColor(shown.rect().center()), QColor(200, 40, 40), 24));
+
+        // A camera still.
+        auto still = open(nullptr, QUrl(), kavlo::test::filledImage(QColor(40, 40, 200), QSize(640, 480)));
+        QVERIFY(dense(*still, QSizeF(150, 210)));
+        QVERIFY(save(*still));
+        QCOMPARE(QImageReader(m_store->appData->documents.constLast()->thumbnail).size(), QSize(150, 210));
+    }
+
     void refusedInputChangesNothing_data()
     {
         QTest::addColumn<QString>("name");
@@ -535,12 +562,14 @@ private Q_SLOTS:
         QCOMPARE(browser->zoomSlider->value(), 35);
         KAVLO_TRY_COMPARE(browser->model()->rowCount(), 30);
 
-        // Asking for a picture reads nothing here: a blank tile now, the thumbnail later.
+        // Asking for a picture reads nothing here: a blank tile now, the thumbnail later, with a
+        // pixel for each of the screen's at the largest tile (the entry tst_DocumentPopover_dense
+        // runs this on a screen scaled by 2).
         const QModelIndex first = browser->model()->index(0);
         browser->model()->data(first, Qt::DecorationRole);
         KAVLO_TRY_VERIFY(browser->model()->data(first, ZRMediaLibraryModel::ThumbnailLoadedRole).toBool());
         QCOMPARE(qvariant_cast<QIcon>(browser->model()->data(first, Qt::DecorationRole)).availableSizes(),
-                 QList<QSize>{QSize(200, 150)});
+                 QList<QSize>{QSize(200, 150) * browser->devicePixelRatioF()});
 
         browser->zoomSlider->setValue(75);
         QCOMPARE(QSettings().value("mediaImageZoomFactor").toDouble(), 0.75);
