@@ -127,8 +127,12 @@ bool TagEditControl::nameTaken(const QString &name) const
 
 void TagEditControl::writeRecord(const QString &name, const QString &desc, const QString &)
 {
+    const bool made = !tagRecord;
     ZRM_Tags &tag = m_unsaved.recordForSave(tagRecord, &ZRM_Model::tags,
                                             [&] { return m_store.insertNewTag(name, desc, getColorName()); });
+    if (made)
+        itemsForgetWhenTakenBack(
+            [id = tag.ID](QV_InventoryItem &item) { item.tags.removeIf([&id](const QString &t) { return t == id; }); });
     tag.name = name;
     tag.desc = desc;
     tag.hexColorString = getColorName();
