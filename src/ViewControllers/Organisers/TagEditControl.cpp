@@ -77,6 +77,7 @@ TagEditControl::TagEditControl(ZRData &store, QWidget *parent)
     // Under the description field.
     if (auto *root = qobject_cast<QVBoxLayout *>(layout()))
         root->insertWidget(static_cast<QLayout *>(root)->indexOf(descCtl) + 1, colorBox);
+    footerLastInTabOrder(grayButton);
     allButtonsOff();
     whiteButton->setChecked(true);
     adjustSize();

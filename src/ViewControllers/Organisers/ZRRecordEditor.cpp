@@ -122,6 +122,12 @@ void ZRRecordEditor::hideEvent(QHideEvent *event)
     m_unsaved.editorHidden(event);
 }
 
+void ZRRecordEditor::footerLastInTabOrder(QWidget *lastAbove)
+{
+    QWidget::setTabOrder(lastAbove, cancelButton);
+    QWidget::setTabOrder(cancelButton, saveButton);
+}
+
 // --- Rooms and collections ----------------------------------------------------------------------
 
 EditRoomsCtl::EditRoomsCtl(ZRData &store, QWidget *parent)

@@ -86,6 +86,10 @@ protected:
     // Closed other than by Cancel: the same as Cancel.
     void hideEvent(QHideEvent *event) override;
 
+    // For a member that puts controls of its own above the footer: they are made after it, so
+    // Tab would reach Cancel and Save before them. Tab now goes from `lastAbove` to Cancel, Save.
+    void footerLastInTabOrder(QWidget *lastAbove);
+
     // The member's record, through what sets the members apart.
     virtual bool hasRecord() const = 0;
     virtual QString recordName() const = 0;

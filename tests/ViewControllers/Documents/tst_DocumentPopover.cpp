@@ -9,6 +9,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
 #include "PostRecorder.h"
+#include "TabWalk.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
@@ -494,6 +495,30 @@ private Q_SLOTS:
         }
     }
 
+    // Tab walks the form top down, then the picture column beside it (in the Items screen's
+    // popover), and ends on Cancel and Save, as they stand.
+    void tabWalksTheFormThenItsButtons_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::addRow("the album's details") << false;
+        QTest::addRow("the Items screen's, with its pictures") << true;
+    }
+
+    void tabWalksTheFormThenItsButtons()
+    {
+        QFETCH(bool, browser);
+        std::unique_ptr<ZRDocumentFormVC> form = open(nullptr, QUrl(), QImage(), browser);
+        QList<QWidget *> expected{form->tagNameCtl, form->tagDescCtl, form->dateField, form->calendarButton,
+                                  form->documentTypeCtl};
+        if (browser) {
+            auto &withPictures = static_cast<ImageBrowserVC &>(*form);
+            expected << withPictures.folderButton << withPictures.photosButton
+                     << withPictures.mediaBrowser->imageBrowserView << withPictures.mediaBrowser->zoomSlider;
+        }
+        expected << form->cancelButton << form->saveButton;
+        QCOMPARE(kavlo::test::tabWalk(form.get(), form->tagNameCtl), expected);
+    }
+
     void theCalendarWritesTheDate()
     {
         auto form = open(nullptr);
@@ -562,12 +587,14 @@ private Q_SLOTS:
         QCOMPARE(browser->zoomSlider->value(), 35);
         KAVLO_TRY_COMPARE(browser->model()->rowCount(), 30);
 
-        // Asking for a picture reads nothing here: a blank tile now, the thumbnail later.
+        // Asking for a picture reads nothing here: a blank tile now, the thumbnail later, with a
+        // pixel for each of the screen's at the largest tile (the entry tst_DocumentPopover_dense
+        // runs this on a screen scaled by 2).
         const QModelIndex first = browser->model()->index(0);
         browser->model()->data(first, Qt::DecorationRole);
         KAVLO_TRY_VERIFY(browser->model()->data(first, ZRMediaLibraryModel::ThumbnailLoadedRole).toBool());
         QCOMPARE(qvariant_cast<QIcon>(browser->model()->data(first, Qt::DecorationRole)).availableSizes(),
-                 QList<QSize>{QSize(200, 150)});
+                 QList<QSize>{QSize(200, 150) * browser->devicePixelRatioF()});
 
         browser->zoomSlider->setValue(75);
         QCOMPARE(QSettings().value("mediaImageZoomFactor").toDouble(), 0.75);
