@@ -20,10 +20,10 @@
 
 namespace {
 
-// The ID stems the photo's two files, the longer being its thumbnail "<ID>_t.jpg".
+// The ID stems the photo's two files, the longer being its thumbnail's.
 bool isPlainFileName(const QString &name)
 {
-    return zrstring::isPlainFileName(name) && zrstring::isPlainFileName(name + QStringLiteral("_t.jpg"));
+    return zrstring::isPlainFileName(name) && zrstring::isPlainFileName(ZRImage::thumbnailFileName(name));
 }
 
 QV_InventoryItemPtr findItem(const ZRM_Model &model, const QString &id)
@@ -157,7 +157,7 @@ bool ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_Invent
     }
     document->path = imagePath;
 
-    const QString thumbnailPath = folder + QLatin1Char('/') + photo.ID + QStringLiteral("_t.jpg");
+    const QString thumbnailPath = folder + QLatin1Char('/') + ZRImage::thumbnailFileName(photo.ID);
     if (preview.isNull())
         m_log(QStringLiteral("    [311] Photo %1 kept without a thumbnail: its %2 bytes are no image this "
                              "computer reads")
