@@ -8,6 +8,7 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -123,6 +124,18 @@ std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes)
         || !commitWhole(file))
         return failureText(file, path, errno);
     return std::nullopt;
+}
+
+std::optional<QString> storeSetting(const QString &key, const QVariant &value)
+{
+    QSettings settings;
+    settings.setValue(key, value);
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return std::nullopt;
+    // QSettings keeps no error number; the folder is looked at instead.
+    return causeFirst(failureText(settings.fileName(), 0),
+                      zrText("The setting is kept only until Kavlo quits."));
 }
 
 std::optional<QString> saveData(ZRData &store)
