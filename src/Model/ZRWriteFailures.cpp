@@ -46,7 +46,7 @@ bool isNotWritable(int errorNumber)
 // The error number behind a device's text, for the causes this file words itself.
 int errorNumberOfText(const QString &text)
 {
-    for (int number : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS})
+    for (int number : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS, EFBIG})
         if (text == systemText(number))
             return number;
     return 0;
@@ -65,6 +65,12 @@ QString failureText(const QString &path, int errorNumber)
         return zrText("The disk is full.");
     if (isNotWritable(errorNumber))
         return zrText("\"%1\" is not writable.").arg(folderOf(path));
+    // Mostly a backup, a film or a restore on a USB stick: the system's bare words read as if
+    // the photo being added were too large.
+    if (errorNumber == EFBIG)
+        return systemText(EFBIG) + QStringLiteral(": ")
+            + zrText("the drive at \"%1\" takes no file this large (a drive formatted FAT takes none of 4 GB or more).")
+                  .arg(folderOf(path));
     if (errorNumber != 0)
         return systemText(errorNumber);
     // No cause known: a folder without room is the likely one.

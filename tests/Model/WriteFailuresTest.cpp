@@ -38,7 +38,8 @@ TEST(WriteFailures, TheCauseIsNamedFromTheErrorNumber)
         {EROFS, "\"" + folder + "\" is not writable."},
         {EACCES, "\"" + folder + "\" is not writable."},
         {EPERM, "\"" + folder + "\" is not writable."},
-        {EFBIG, systemText(EFBIG)},
+        {EFBIG, systemText(EFBIG) + ": the drive at \"" + folder
+                    + "\" takes no file this large (a drive formatted FAT takes none of 4 GB or more)."},
         {EIO, systemText(EIO)},
     };
     for (const auto &c : cases)
@@ -91,7 +92,7 @@ protected:
     static void expectCause(const std::optional<QString> &failure, const char *what)
     {
         ASSERT_TRUE(failure.has_value()) << what;
-        EXPECT_TRUE(failure->startsWith(systemText(EFBIG))) << what << ": " << failure->toStdString();
+        EXPECT_TRUE(failure->startsWith(systemText(EFBIG) + ": the drive at ")) << what << ": " << failure->toStdString();
         EXPECT_FALSE(failure->contains("Unknown error")) << what << ": " << failure->toStdString();
     }
 
