@@ -46,7 +46,7 @@ bool isNotWritable(int errorNumber)
 // The error number behind a device's text, for the causes this file words itself.
 int errorNumberOfText(const QString &text)
 {
-    for (int number : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS, EFBIG})
+    for (int number : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS, EFBIG, ENOENT})
         if (text == systemText(number))
             return number;
     return 0;
@@ -71,6 +71,15 @@ QString failureText(const QString &path, int errorNumber)
         return systemText(EFBIG) + QStringLiteral(": ")
             + zrText("the drive at \"%1\" takes no file this large (a drive formatted FAT takes none of 4 GB or more).")
                   .arg(folderOf(path));
+    // The file's folder could not be made (a read-only home with no data folder yet): the bare
+    // "No such file or directory" would name neither.
+    const QString parent = QFileInfo(path).absolutePath();
+    if (errorNumber == ENOENT && !QFileInfo::exists(parent)) {
+        const QStorageInfo storage(folderOf(path));
+        if ((storage.isValid() && storage.isReadOnly()) || !QFileInfo(folderOf(path)).isWritable())
+            return zrText("\"%1\" is not writable.").arg(folderOf(path));
+        return zrText("The folder \"%1\" is missing and could not be made.").arg(QDir::toNativeSeparators(parent));
+    }
     if (errorNumber != 0)
         return systemText(errorNumber);
     // No cause known: a folder without room is the likely one.

@@ -41,6 +41,8 @@ TEST(WriteFailures, TheCauseIsNamedFromTheErrorNumber)
         {EFBIG, systemText(EFBIG) + ": the drive at \"" + folder
                     + "\" takes no file this large (a drive formatted FAT takes none of 4 GB or more)."},
         {EIO, systemText(EIO)},
+        // The data folder is missing (it could not be made), not the file.
+        {ENOENT, "The folder \"" + QDir::toNativeSeparators(dir.path() + "/kavlo") + "\" is missing and could not be made."},
     };
     for (const auto &c : cases)
         EXPECT_EQ(zrwrite::failureText(path, c.number), c.text) << c.number;
