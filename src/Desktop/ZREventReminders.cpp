@@ -111,6 +111,7 @@ std::optional<ZRUserNotification> ZREventReminders::scheduled(const QString &eve
 int ZREventReminders::reconcile(const ZRRecordList<ZRM_Event> &events,
                                 const std::function<QString(const QString &)> &itemName)
 {
+    const ZRUserNotificationCenter::StoreBatch batch(center());
     QHash<QString, ZRM_EventPtr> byID;
     for (const ZRM_EventPtr &event : events)
         if (event && !event->ID.isEmpty())

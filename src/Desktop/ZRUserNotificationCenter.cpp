@@ -146,8 +146,25 @@ void ZRUserNotificationCenter::load()
     }
 }
 
+ZRUserNotificationCenter::StoreBatch::StoreBatch(ZRUserNotificationCenter &center) : m_center(center)
+{
+    ++m_center.m_storeBatches;
+}
+
+ZRUserNotificationCenter::StoreBatch::~StoreBatch()
+{
+    if (--m_center.m_storeBatches > 0 || !m_center.m_storeHeld)
+        return;
+    m_center.m_storeHeld = false;
+    m_center.store();
+}
+
 void ZRUserNotificationCenter::store() const
 {
+    if (m_storeBatches > 0) {
+        m_storeHeld = true;
+        return;
+    }
     QJsonArray array;
     for (const ZRUserNotification &n : m_scheduled)
         array.append(toJson(n));

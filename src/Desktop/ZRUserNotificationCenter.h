@@ -83,6 +83,21 @@ public:
     // The desktop's notification service, as the default presenter uses it.
     static void presentOnDesktop(const ZRUserNotification &notification);
 
+    // While one lives, the scheduled notifications are not written to the store at each change
+    // but once, when the last one ends: a data set's worth of reminders is one write, not one
+    // write of the whole list for each reminder.
+    class StoreBatch
+    {
+    public:
+        explicit StoreBatch(ZRUserNotificationCenter &center);
+        ~StoreBatch();
+        StoreBatch(const StoreBatch &) = delete;
+        StoreBatch &operator=(const StoreBatch &) = delete;
+
+    private:
+        ZRUserNotificationCenter &m_center;
+    };
+
 private Q_SLOTS:
     void onActionInvoked(uint id, const QString &actionKey);
 
@@ -98,4 +113,6 @@ private:
     QList<ZRUserNotification> m_scheduled;
     QList<ZRUserNotification> m_delivered;
     QTimer m_timer;
+    int m_storeBatches = 0;
+    mutable bool m_storeHeld = false;
 };

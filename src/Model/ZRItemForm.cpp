@@ -1,6 +1,7 @@
 #include "Model/ZRItemForm.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRGiveBack.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZROrganiserRows.h"
@@ -270,15 +271,22 @@ void forEachItemFormValue(Visit &&visit)
 
 } // namespace
 
-StoredItemForm storeItemFormUndoably(ZRData &store, QV_InventoryItemPtr &item, const ZRItemForm &form)
+StoredItemForm storeItemFormUndoably(ZRData &store, QV_InventoryItemPtr &item, const ZRItemForm &form,
+                                     const QV_InventoryItem *asOpened)
 {
     StoredItemForm stored;
     if (item) {
         const QV_InventoryItemPtr edited = item;
         const QV_InventoryItem kept = *item;
         stored.created = storeItemForm(store, item, form);
-        stored.undo = [edited, kept] {
-            forEachItemFormValue([&](auto member) { (*edited).*member = kept.*member; });
+        if (asOpened)
+            forEachItemFormValue([&](auto member) {
+                if ((*edited).*member == (*asOpened).*member && kept.*member != (*asOpened).*member)
+                    (*edited).*member = kept.*member;
+            });
+        stored.undo = [edited, kept, written = *item] {
+            forEachItemFormValue(
+                [&](auto member) { zrgiveback::fieldIfUnchanged(*edited, kept, written, member); });
         };
         return stored;
     }

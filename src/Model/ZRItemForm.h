@@ -91,15 +91,18 @@ QStringList existingLegacyDocumentIDs(const ZRData &store, const QV_InventoryIte
 bool storeItemForm(ZRData &store, QV_InventoryItemPtr &item, const ZRItemForm &form);
 
 // storeItemForm, with how to take it back when the write fails and the user gives up: an edited
-// item gets back the values the form writes (its other values may have changed meanwhile and
-// stay); a created one leaves the data set again (an absent list is absent again) and the items
-// it moved down move back up.
+// item gets back the values the form writes, each while it still holds what the form wrote (a
+// value changed elsewhere since, and one the form does not write, stays); a created one leaves the data set again (an absent list is absent again) and the items
+// it moved down move back up. `asOpened`, the edited item as the form showed it: a value the item
+// took while the form stayed open (a phone's sync) stays where the form still holds the value it
+// showed; what the user changed is written.
 struct StoredItemForm
 {
     bool created = false;
     std::function<void()> undo;
 };
-StoredItemForm storeItemFormUndoably(ZRData &store, QV_InventoryItemPtr &item, const ZRItemForm &form);
+StoredItemForm storeItemFormUndoably(ZRData &store, QV_InventoryItemPtr &item, const ZRItemForm &form,
+                                     const QV_InventoryItem *asOpened = nullptr);
 
 // The notifications a save of the item posts once the data file was written, in order.
 QStringList notificationsAfterWrite(bool createdItem);

@@ -195,9 +195,14 @@ void QVBonjourServer::answerPeerTrust(quint64 requestId, PeerTrust answer)
             QSettings().setValue(kTrustedPeersKey, trusted);
         }
     }
-    // The lock may have come down while the question was open.
+    // The lock may have come down while the question was open, or a restore begun.
     if (isLocked && isLocked()) {
         logMessage(QStringLiteral("    The app is locked: Disconnecting ..."));
+        endExchange(false);
+        return;
+    }
+    if (m_store.restoreInProgress()) {
+        logMessage(QStringLiteral("    A restore is replacing the data set: Disconnecting ..."));
         endExchange(false);
         return;
     }

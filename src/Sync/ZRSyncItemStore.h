@@ -24,8 +24,9 @@ public:
 
     // Changes the data set on the main thread, then saves it on a worker (the data store's own
     // save: a snapshot taken here, written off this thread, newest data set wins). `done` runs on
-    // the main thread with whether the item was stored whole (every usable photo written) and the
-    // data set saved; a failure is logged. Not called when this store is gone before the save ends.
+    // the main thread with whether the item was stored whole (every usable photo written), the
+    // data set saved and still the one it went into (no restore replaced it); a failure is
+    // logged. Not called when this store is gone before the save ends.
     void storeItem(const BACKSYNC_InventoryItem &received, Done done);
 
 private:

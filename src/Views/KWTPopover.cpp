@@ -255,6 +255,25 @@ void KWTPopoverWindow::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+bool KWTPopoverWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowBlocked) {
+        // The dialog may have taken the keyboard already (shown from this window, it is its
+        // transient child) or take it next.
+        const QWindow *keys = QGuiApplication::focusWindow();
+        m_hadKeysWhenBlocked = windowHandle() && keys && (keys == windowHandle() || keys->transientParent() == windowHandle());
+    } else if (event->type() == QEvent::WindowUnblocked && m_hadKeysWhenBlocked) {
+        m_hadKeysWhenBlocked = false;
+        // Asked once the window system has dealt with the dialog's going, which may give the
+        // keyboard to another window first.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && windowHandle())
+                windowHandle()->requestActivate();
+        });
+    }
+    return QWidget::event(event);
+}
+
 bool KWTPopoverWindow::focusNextPrevChild(bool next)
 {
     const bool moved = QWidget::focusNextPrevChild(next);

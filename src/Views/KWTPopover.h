@@ -90,11 +90,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // Tab and Shift-Tab inside the window: remembers the control they went to.
     bool focusNextPrevChild(bool next) override;
+    // A dialog shown from the content (a file chooser) gives the keyboard back to this window
+    // when it closes, not to a window of the window system's choosing behind it.
+    bool event(QEvent *event) override;
 
 private:
     QPointer<KWTPopover> m_popover;
     QPointer<QWidget> m_tabbedTo; // the control Tab or Shift-Tab went to last
     bool m_canBeKey;
+    bool m_hadKeysWhenBlocked = false;
 };
 
 // A transparent overlay above the content that clears everything outside the outline, so the

@@ -36,6 +36,15 @@ QStringList scheduledIDs(const ZRUserNotificationCenter &center)
     return ids;
 }
 
+// Counts the writes of a reminder store that cannot be written: each one is told as it fails.
+int g_storeWrites = 0;
+
+void countStoreWrites(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.startsWith(QLatin1String("Could not keep the scheduled reminders")))
+        ++g_storeWrites;
+}
+
 } // namespace
 
 class EventRemindersTest : public QObject
@@ -176,6 +185,31 @@ private Q_SLOTS:
         QVERIFY(!ZREventReminders::scheduled("PAST"));
         QCOMPARE(m_center->scheduledNotifications().size(), 3);
         QCOMPARE(ZREventReminders::reconcile(events, {}), 0);
+    }
+
+    // A data set of thousands of events (loaded at a start, restored, from another computer)
+    // froze the program for minutes, the whole list written again for each reminder.
+    void aDataSetsRemindersAreWrittenInOneGo()
+    {
+        const QString blocked = m_dir.path() + "/blocked";
+        QVERIFY(QDir().mkpath(blocked)); // a folder where the store's file should be: no write lands
+        ZRUserNotificationCenter center(blocked);
+        center.setPresenter([](const ZRUserNotification &) {});
+        ZREventReminders::setCenter(&center);
+        ZRRecordList<ZRM_Event> events = ZRRecordList<ZRM_Event>::emptyList();
+        for (int i = 0; i < 40; ++i)
+            events.append(makeEvent(QStringLiteral("E%1").arg(i), kNow.addDays(1 + i), true, i % 2 == 0, 3));
+
+        g_storeWrites = 0;
+        const QtMessageHandler previous = qInstallMessageHandler(countStoreWrites);
+        const int scheduled = ZREventReminders::reconcile(events, {});
+        const int withdrawn = ZREventReminders::reconcile(ZRRecordList<ZRM_Event>::emptyList(), {});
+        qInstallMessageHandler(previous);
+        ZREventReminders::setCenter(m_center.get());
+
+        QCOMPARE(scheduled, 40);
+        QCOMPARE(withdrawn, 40);
+        QCOMPARE(g_storeWrites, 2);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "Model/ZRRecordSchemas.h"
 #include "PostRecorder.h"
 #include "StoreFixture.h"
+#include "Sync/Formats/SYNC_Records.h"
 
 #include <QEventLoop>
 #include <QThread>
@@ -233,6 +234,88 @@ TEST_F(ItemForm, TakingAStoredFormBackRestoresTheDataSet)
     const zritemform::StoredItemForm firstAdded = zritemform::storeItemFormUndoably(*store, first, emptyForm("Lamp"));
     firstAdded.undo();
     EXPECT_TRUE(store->appData->assetscat.isNull());
+}
+
+// Between the failed save and giving up, other parts of the program change fields the form writes
+// too: a location or tag deleted on the organiser screen beside the editor, a phone's sync of the
+// item. Taking the form back leaves those changes; only fields still as the form wrote them go back.
+TEST_F(ItemForm, TakingAStoredFormBackKeepsWhatOthersChangedSince)
+{
+    auto item = addItem("Chair", 0);
+    item->desc = "Oak";
+    item->locationID = "ATTIC";
+    item->roomID = "KITCHEN";
+    item->tags = ZRTextList{"T1", "T2"};
+    item->serialNumber = "S1";
+
+    ZRItemForm form = emptyForm("Bench");
+    form.desc = "Pine";
+    form.locationID = "ATTIC";
+    form.roomID = "HALL";
+    form.tagIDs = QStringList{"T2", "T3"};
+    form.serialNumber = "S2";
+    QV_InventoryItemPtr edited = item;
+    const zritemform::StoredItemForm stored = zritemform::storeItemFormUndoably(*store, edited, form);
+
+    // The location and a tag deleted, the name and serial number synced from the phone.
+    item->locationID = QString();
+    item->tags = ZRTextList{"T2"};
+    item->Name = "Bench (phone)";
+    item->serialNumber = "S3";
+    stored.undo();
+
+    EXPECT_EQ(item->locationID, QString()) << "a deleted location came back";
+    EXPECT_EQ(item->tags, ZRTextList{"T2"}) << "a deleted tag came back";
+    EXPECT_EQ(item->Name, "Bench (phone)");
+    EXPECT_EQ(item->serialNumber, "S3");
+    // Still as the form wrote them: given back.
+    EXPECT_EQ(item->desc, "Oak");
+    EXPECT_EQ(item->roomID, "KITCHEN");
+}
+
+// The phone syncs the item while its editor is open: a value the user left as the form showed
+// it keeps what the phone sent; a value the user changed is the user's.
+TEST_F(ItemForm, WhatAPhoneSentWhileTheFormWasOpenStaysWhereTheUserChangedNothing)
+{
+    struct Case
+    {
+        const char *typedName;
+        const char *expectedName;
+    };
+    for (const Case &c : {Case{"Bike", "Bike v2"}, Case{"My bike", "My bike"}}) {
+        SCOPED_TRACE(c.typedName);
+        auto item = addItem("Bike", 0);
+        item->make = "Acme";
+        item->desc = "Red";
+        item->notes = "old";
+        item->purchaseTS = QDateTime(QDate(2024, 3, 5), QTime(10, 30), Qt::LocalTime);
+        const QV_InventoryItem asOpened = *item;
+
+        BACKSYNC_InventoryItem received;
+        received.ID = item->ID;
+        received.Name = "Bike v2";
+        received.desc = "Red";
+        received.make = "Trek";
+        received.purchaseTS = item->purchaseTS;
+        item->updateFromIOS(received);
+
+        ZRItemForm form = emptyForm(QString::fromUtf8(c.typedName));
+        form.make = "Acme";
+        form.desc = "Red";
+        form.notes = "new";
+        QV_InventoryItemPtr edited = item;
+        const zritemform::StoredItemForm stored = zritemform::storeItemFormUndoably(*store, edited, form, &asOpened);
+        EXPECT_EQ(item->Name, QString::fromUtf8(c.expectedName));
+        EXPECT_EQ(item->make, "Trek");
+        EXPECT_TRUE(item->trackValues);
+        EXPECT_EQ(item->notes, "new");
+        EXPECT_EQ(item->desc, "Red");
+
+        // A failed save given up leaves the item as the phone made it.
+        stored.undo();
+        EXPECT_EQ(item->Name, "Bike v2");
+        EXPECT_EQ(item->notes, "old");
+    }
 }
 
 TEST_F(ItemForm, NumberFieldsAreReadLenientlyAndDepreciationOnlyWhenOn)

@@ -875,6 +875,22 @@ private Q_SLOTS:
         QCOMPARE(dataFile().value("a_cat").toArray().size(), 1);
     }
 
+    // Asked about before a restore began and allowed while it runs, a phone is not served either.
+    void phoneAllowedWhileARestoreRunsGetsNoPacket()
+    {
+        QSettings().remove(QVBonjourServer::kTrustLoopbackKey);
+        QSignalSpy asked(m_server.get(), &QVBonjourServer::peerTrustRequested);
+        Phone phone;
+        QVERIFY(phone.connectTo(port()));
+        KAVLO_TRY_COMPARE(asked.size(), 1);
+        m_store->setRestoreInProgress(true);
+        m_server->answerPeerTrust(asked.at(0).at(0).value<quint64>(), QVBonjourServer::PeerTrust::AllowOnce);
+        QVERIFY(phone.waitClosed());
+        QCOMPARE(phone.socket.bytesAvailable(), 0);
+        QVERIFY(logHas(QStringLiteral("A restore is replacing the data set: Disconnecting")));
+        m_store->setRestoreInProgress(false);
+    }
+
     void commLogKeepsItsNewestLines()
     {
         for (int i = 0; i < QVBonjourServer::kCommLogMaxLines + 250; ++i)

@@ -8,6 +8,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "SharedStore.h"
+#include "Sync/Formats/SYNC_Records.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
@@ -203,6 +204,7 @@ private Q_SLOTS:
     void refusedInputChangesNothing();
     void failedWriteShowsStoreMessageAndPostsNothing();
     void itemDeletedWhileOpenIsNotSavedInto();
+    void phoneSyncWhileOpenKeepsWhatTheUserDidNotChange();
     void itemOfASharedOrMissingIdIsSavedIntoItself_data();
     void itemOfASharedOrMissingIdIsSavedIntoItself();
     void cancelClosesThePopover();
@@ -963,6 +965,44 @@ void TestEditAssetCategoryViewController::itemDeletedWhileOpenIsNotSavedInto()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("Reading lamp"));
     }
+}
+
+// The phone sends the item while its editor is open: Save writes what the user changed and
+// keeps what the phone changed in the fields the user left alone.
+void TestEditAssetCategoryViewController::phoneSyncWhileOpenKeepsWhatTheUserDidNotChange()
+{
+    Sample sample;
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    retype(e->notes, QStringLiteral("Descale weekly"));
+
+    const QV_InventoryItem &item = *sample.espresso;
+    BACKSYNC_InventoryItem received;
+    received.ID = item.ID;
+    received.Name = QStringLiteral("Espresso machine (kitchen)");
+    received.desc = item.desc;
+    received.locationID = item.locationID;
+    received.roomID = item.roomID;
+    received.collectionID = item.collectionID;
+    received.serialNumber = item.serialNumber;
+    received.quantity = ZRNumber(3);
+    received.weight = item.weight;
+    received.material = item.material;
+    received.yearBuilt = item.yearBuilt;
+    received.make = QStringLiteral("Lelit");
+    received.model = item.model;
+    received.purchasePrice = item.purchasePrice;
+    received.purchaseTS = item.purchaseTS;
+    sample.espresso->updateFromIOS(received);
+
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    QVERIFY(kavlo::test::backgroundWorkDone(e));
+    QVERIFY2(e->errorLabel->isHidden(), qPrintable(e->errorLabel->text()));
+    QCOMPARE(item.Name, QStringLiteral("Espresso machine (kitchen)"));
+    QCOMPARE(item.make, QStringLiteral("Lelit"));
+    QCOMPARE(item.quantity, ZRNumber(3));
+    QCOMPARE(item.notes, QStringLiteral("Descale weekly"));
+    QCOMPARE(item.model, QStringLiteral("R58"));
 }
 
 // A data file written by hand or by another program may give two items one ID, or an item none:

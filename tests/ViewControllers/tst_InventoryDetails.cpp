@@ -220,6 +220,32 @@ private Q_SLOTS:
         QTest::mouseClick(history, Qt::LeftButton);
         QVERIFY(!items.categoryLogPopover());
     }
+
+    void aLongDescriptionAndNoteScrollWithTheTabsBelowThem()
+    {
+        // Some paragraphs of a manual, pasted or sent by the phone: the panel stays at the top
+        // with the whole text, and the tabs below it keep their room; the details scroll.
+        const QString paragraph = QStringLiteral("Check the chain and the brakes before every ride. ").repeated(10) + QLatin1Char('\n');
+        const int panelTop = m_screen->itemDetails->detailPanel->mapTo(m_screen.get(), QPoint()).y();
+        for (int paragraphs : {3, 60}) {
+            m_bike->desc = paragraph.repeated(paragraphs);
+            m_bike->notes = paragraph.repeated(paragraphs);
+            // The screen opening on the item, as at a start.
+            m_screen = std::make_unique<InventoryViewController>(store());
+            m_screen->resize(1280, 820);
+            m_screen->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+            KAVLO_TRY_COMPARE(m_screen->selectedInventoryItem, m_bike);
+            QCoreApplication::processEvents();
+
+            ZRItemDetailPanel *panel = m_screen->itemDetails->detailPanel;
+            ZRItemTabsView *tabs = m_screen->itemDetails->tabs;
+            QCOMPARE(panel->mapTo(m_screen.get(), QPoint()).y(), panelTop);
+            QCOMPARE(panel->height(), panel->heightForWidth(panel->width()));
+            QVERIFY2(tabs->height() >= 300, qPrintable(QString::number(tabs->height())));
+            QVERIFY(tabs->geometry().top() >= panel->geometry().bottom());
+        }
+    }
 };
 
 KAVLO_TEST_MAIN(TestInventoryDetails)

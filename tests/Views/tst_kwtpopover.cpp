@@ -111,6 +111,7 @@ private Q_SLOTS:
     void tooTallForTheScreenScrollsBesideItsAnchor();
     void takesKeyboardOnlyWhenAllowed();
     void givesTheKeyboardBackToThePopoverItWasShownFrom();
+    void aDialogShownFromThePopoverGivesTheKeyboardBackToIt();
     void blocksRunAroundShowAndClose();
     void closeFromWillCloseBlockRunsOnce();
     void showingAgainOnSameEdgeOnlyMoves();
@@ -268,6 +269,34 @@ void TestKWTPopover::givesTheKeyboardBackToThePopoverItWasShownFrom()
     picker.popoverWindow()->windowHandle()->requestActivate();
     KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), picker.popoverWindow()->windowHandle());
     picker.close();
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), editor.popoverWindow()->windowHandle());
+    QCOMPARE(QApplication::focusWidget(), field);
+}
+
+// A file chooser opened from an editor (Open vCard file ...) gives the keyboard back to the editor
+// when it closes, even where the window system hands it to the main window: otherwise a blank
+// typed next pressed the sidebar button there and closed the editor with its typing.
+void TestKWTPopover::aDialogShownFromThePopoverGivesTheKeyboardBackToIt()
+{
+    Host host;
+    host.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
+    QWidget *form = makeContent();
+    KWTPopover editor(form);
+    showAsEditor(editor, host.anchor);
+    editor.popoverWindow()->windowHandle()->requestActivate();
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), editor.popoverWindow()->windowHandle());
+    auto *field = form->findChild<QLineEdit *>(QStringLiteral("field"));
+    field->setFocus();
+
+    QDialog chooser(form);
+    chooser.setModal(true);
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowActive(&chooser));
+    // The window system's choice as the chooser goes: the main window.
+    host.window->activateWindow();
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), host.window->windowHandle());
+    chooser.reject();
     KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), editor.popoverWindow()->windowHandle());
     QCOMPARE(QApplication::focusWidget(), field);
 }

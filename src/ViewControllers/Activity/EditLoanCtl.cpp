@@ -4,6 +4,7 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRGiveBack.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRText.h"
@@ -31,6 +32,18 @@
 #include <algorithm>
 
 namespace {
+
+// The fields the editor writes, each given back while it still holds what the editor wrote.
+void giveBackLoanFields(ZRM_Loan &loan, const ZRM_Loan &kept, const ZRM_Loan &written)
+{
+    zrgiveback::fieldsIfUnchanged(loan, kept, written, &ZRM_Loan::name, &ZRM_Loan::loanedToID, &ZRM_Loan::itemID,
+                                  &ZRM_Loan::note, &ZRM_Loan::loanDate, &ZRM_Loan::returnDateSet,
+                                  &ZRM_Loan::returnDate, &ZRM_Loan::numItemsLoaned, &ZRM_Loan::returned,
+                                  &ZRM_Loan::numItemsReturned);
+}
+
+// recordForSave gives nothing back by itself: giveBackLoanFields does, knowing what was written.
+void givenBackAfterTheWrite(ZRM_Loan &, const ZRM_Loan &) {}
 
 const QString kLoanTag = QStringLiteral("LOAN");
 const QString kReturnTag = QStringLiteral("RETURN");
@@ -324,10 +337,14 @@ void EditLoanCtl::saveButtonClick()
     const QDateTime storedLoanDate = objectRecord ? objectRecord->loanDate : QDateTime();
     const QDateTime storedReturnDate = objectRecord ? objectRecord->returnDate : QDateTime();
     const QString note = categoryDescCtl->text();
-    // Every field is written, so a cancelled change gives them all back.
-    ZRM_Loan &loan = recordForSave(objectRecord, &ZRM_Model::loans, [&] {
-        return m_store.insertNewLoan(name, note, ZRClock::now(), inventoryItemID, ZRNumber(0));
-    });
+    // A cancelled change gives back each field the editor writes while it still holds what was
+    // written: the loan may be marked returned on its screen meanwhile, and that stays.
+    const ZRM_LoanPtr edited = objectRecord;
+    const ZRM_Loan kept = edited ? *edited : ZRM_Loan();
+    ZRM_Loan &loan = recordForSave(
+        objectRecord, &ZRM_Model::loans,
+        [&] { return m_store.insertNewLoan(name, note, ZRClock::now(), inventoryItemID, ZRNumber(0)); },
+        &givenBackAfterTheWrite);
     loan.name = name;
     loan.loanedToID = borrowerID;
     loan.itemID = inventoryItemID;
@@ -339,6 +356,8 @@ void EditLoanCtl::saveButtonClick()
     loan.numItemsLoaned = qint64(1);
     loan.returned = itemReturnedCtl->isChecked();
     loan.numItemsReturned = qint64(loan.returned ? 1 : 0);
+    if (edited)
+        keepUndo([edited, kept, written = loan] { giveBackLoanFields(*edited, kept, written); });
 
     const ZRM_LoanPtr saved = objectRecord;
     saveChanges([saved] {

@@ -125,6 +125,8 @@ protected:
     {
         return m_unsaved.recordForSave(record, list, insert, restore, lock);
     }
+    // Keeps one more step of taking the change back (see ZRUnsavedChange::keep).
+    void keepUndo(std::function<void()> undo) { m_unsaved.keep(std::move(undo)); }
 
     // Saves the data set behind "Saving ...". A failure shows in the error label and keeps the
     // undo. A success runs `whenSaved`, drops the undo, runs didSave() while the editor is there,

@@ -216,8 +216,12 @@ void CameraCaptureVC::stillArrived(const QImage &still)
     // The size chosen when the still arrives; a later change does not rescale it.
     const QSize size = stillSizeForIndex(resolutionCombo->currentIndex());
     m_still = size.isValid() ? ZRImage::imageByScalingProportionallyToSize(still, QSizeF(size)) : still;
-    snapImageView->setPixmap(QPixmap::fromImage(m_still).scaled(snapImageView->contentsRect().size(),
-                                                                Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // A pixel for each of the screen's, so a dense screen shows the snapshot sharp.
+    const qreal ratio = snapImageView->devicePixelRatioF();
+    QPixmap shown = QPixmap::fromImage(m_still).scaled(snapImageView->contentsRect().size() * ratio,
+                                                       Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(ratio);
+    snapImageView->setPixmap(shown);
     useImageBtn->setEnabled(true);
 }
 

@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtMath>
 
 namespace {
 
@@ -32,9 +33,8 @@ constexpr int kMaxPending = 96;
 constexpr int kWorkers = 2;
 constexpr int kCachedThumbnails = 600;
 
-QImage readThumbnail(const QString &path)
+QImage readThumbnail(const QString &path, int bound)
 {
-    const int bound = ZRMediaLibraryModel::kThumbnailBound;
     return ZRImage::readUprightWithin(path, QSize(bound, bound));
 }
 
@@ -147,7 +147,8 @@ void ZRMediaLibraryModel::pump() const
             watcher->deleteLater();
             self->thumbnailRead(generation, path, watcher->result());
         });
-        watcher->setFuture(QtConcurrent::run(&m_pool, [path] { return readThumbnail(path); }));
+        const int bound = qCeil(kThumbnailBound * m_pixelRatio);
+        watcher->setFuture(QtConcurrent::run(&m_pool, [path, bound] { return readThumbnail(path, bound); }));
     }
 }
 
@@ -156,7 +157,9 @@ void ZRMediaLibraryModel::thumbnailRead(quint64 generation, const QString &path,
     --m_running;
     if (generation == m_generation) {
         // A file that reads as no picture keeps its blank tile and is not asked for again.
-        m_thumbnails.insert(path, new QIcon(image.isNull() ? m_blank : QIcon(QPixmap::fromImage(image))));
+        // A thumbnail for a dense screen weighs as the plain ones it has the pixels of.
+        const int cost = std::max(1, qRound(m_pixelRatio * m_pixelRatio));
+        m_thumbnails.insert(path, new QIcon(image.isNull() ? m_blank : QIcon(QPixmap::fromImage(image))), cost);
         const int row = m_rows.value(path, -1);
         if (row >= 0) {
             const QModelIndex changed = index(row);
@@ -167,6 +170,12 @@ void ZRMediaLibraryModel::thumbnailRead(quint64 generation, const QString &path,
 }
 
 // --- View ---------------------------------------------------------------------------------
+
+void ZRMediaLibraryView::showEvent(QShowEvent *event)
+{
+    m_model->setPixelRatio(devicePixelRatioF());
+    QWidget::showEvent(event);
+}
 
 ZRMediaLibraryView::ZRMediaLibraryView(QWidget *parent) : QWidget(parent), m_model(new ZRMediaLibraryModel(this))
 {

@@ -15,6 +15,8 @@
 #include <QThreadPool>
 #include <QWidget>
 
+#include <algorithm>
+
 class QLabel;
 class QListView;
 class QProgressBar;
@@ -37,8 +39,10 @@ public:
     QStringList files() const { return m_files; }
     bool isLoading() const { return m_loading; }
 
-    // The longest side thumbnails are read at.
+    // The longest side of the largest tile; thumbnails are read at it times the screen's pixel
+    // ratio, so a dense screen shows them sharp.
     static constexpr int kThumbnailBound = 200;
+    void setPixelRatio(qreal ratio) { m_pixelRatio = std::max<qreal>(1, ratio); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     // The decoration of a row whose thumbnail is not read yet is a blank tile, and asking for
@@ -61,6 +65,7 @@ private:
     mutable QThreadPool m_pool;
     quint64 m_generation = 0;
     bool m_loading = false;
+    qreal m_pixelRatio = 1;
     QIcon m_blank;
 };
 
@@ -89,6 +94,9 @@ public:
 Q_SIGNALS:
     // The user picked the picture in this file.
     void picked(const QString &path);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyZoom(double fraction);

@@ -468,6 +468,7 @@ void EditAssetCategoryViewController::setValues()
     depreciationRate = 0.0;
     isDepreciable = false;
     m_shown = ZRItemFormNumberTexts();
+    m_asOpened.reset();
 
     ZRData &store = m_store;
     const ZRM_ModelPtr data = store.appData;
@@ -480,6 +481,7 @@ void EditAssetCategoryViewController::setValues()
         return;
     }
     const QV_InventoryItem &item = *assetRecord;
+    m_asOpened = item;
 
     assignedDocuments = ZRRecordList<ZRM_CategoryDocument>::emptyList();
     if (data) {
@@ -900,7 +902,9 @@ void EditAssetCategoryViewController::saveButtonClick()
             form.documentIDs << document->ID;
     form.purchaseTS = purchaseTS;
 
-    const zritemform::StoredItemForm stored = zritemform::storeItemFormUndoably(store, assetRecord, form);
+    const zritemform::StoredItemForm stored =
+        zritemform::storeItemFormUndoably(store, assetRecord, form, m_asOpened ? &*m_asOpened : nullptr);
+    m_asOpened = *assetRecord;
     isNewItemRecord = stored.created;
     editedItemInventoryItemID = assetRecord->ID;
 

@@ -22,6 +22,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 class CustomizableTabView;
 class ZRData;
 class KWTPopover;
@@ -179,4 +181,7 @@ private:
 
     // What setValues showed in the number fields, and the numbers behind it.
     ZRItemFormNumberTexts m_shown;
+    // The item as the form last showed or wrote it: what changed in it since (a phone's sync) and
+    // not in the form stays when the form is saved.
+    std::optional<QV_InventoryItem> m_asOpened;
 };

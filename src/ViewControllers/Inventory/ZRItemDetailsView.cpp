@@ -6,6 +6,12 @@
 
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int kTabsLeastHeight = 340;
+
+} // namespace
+
 ZRItemDetailsView::ZRItemDetailsView(ZRData &store, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("itemDetails"));
@@ -15,8 +21,11 @@ ZRItemDetailsView::ZRItemDetailsView(ZRData &store, QWidget *parent) : QWidget(p
     connect(detailPanel, &ZRItemDetailPanel::showAssetLogsClicked, this, &ZRItemDetailsView::showAssetLogsRequested);
     connect(tabs, &ZRItemTabsView::controlStatesChanged, this, &ZRItemDetailsView::controlStatesChanged);
 
-    // The panel takes the height its fields need; the tabs take the rest.
-    detailPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // The panel takes the height its fields need, its texts wrapped at the width it has; the tabs
+    // take the rest, and never less than room for a few rows and the document preview: a long
+    // description or note makes the details scroll rather than squeeze the tabs away.
+    detailPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    tabs->setMinimumHeight(kTabsLeastHeight);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);

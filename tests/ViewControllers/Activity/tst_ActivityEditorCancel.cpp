@@ -416,6 +416,28 @@ private Q_SLOTS:
         QCOMPARE(f.model().events.size(), 1);
         QCOMPARE(f.reminders->scheduledNotifications().size(), 1);
     }
+
+    // The loan is marked returned on its screen (and saved) while its editor stays open after a
+    // failed save of another change: giving that change up leaves the loan returned.
+    void aLoanMarkedReturnedMeanwhileStaysReturnedOnCancel()
+    {
+        addRecord(Loan);
+        auto &editor = static_cast<EditLoanCtl &>(open(Loan, true, "Cancelled"));
+        editor.itemReturnedCtl->setChecked(false);
+        QVERIFY(failingSave(editor));
+
+        const ZRM_LoanPtr loan = f.model().loans.first();
+        loan->returned = true;
+        loan->numItemsReturned = qint64(1);
+        QVERIFY(!f.data->saveData(false));
+
+        QTest::mouseClick(editor.cancelButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&editor));
+        QCOMPARE(loan->note, QStringLiteral("as it was"));
+        QVERIFY(loan->returned);
+        QCOMPARE(loan->numItemsReturned.toInt(), 1);
+        QCOMPARE(contents(Loan, *f.reread()), contents(Loan, f.model()));
+    }
 };
 
 KAVLO_TEST_MAIN(ActivityEditorCancelTest)

@@ -219,6 +219,23 @@ private Q_SLOTS:
         QCOMPARE(camera.still().size(), still);
     }
 
+    // The snapshot beside the live picture has a pixel for each of the screen's: the entry
+    // tst_CameraCapture_dense runs this again on a screen scaled by 2.
+    void theSnapshotIsSharpOnADenseScreen()
+    {
+        useFakeCameras({"Built-in"});
+        CameraCaptureVC camera;
+        camera.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&camera));
+        take(camera);
+        const QPixmap shown = camera.snapImageView->pixmap();
+        const qreal ratio = camera.snapImageView->devicePixelRatioF();
+        const QSize room = camera.snapImageView->contentsRect().size();
+        QCOMPARE(shown.devicePixelRatio(), ratio);
+        QVERIFY(shown.deviceIndependentSize().width() <= room.width() && shown.deviceIndependentSize().height() <= room.height());
+        QVERIFY(shown.width() >= qRound(room.width() * ratio) - 1 || shown.height() >= qRound(room.height() * ratio) - 1);
+    }
+
     void theCameraCapturesAtLeastTheChosenSize()
     {
         useFakeCameras({"Built-in"});

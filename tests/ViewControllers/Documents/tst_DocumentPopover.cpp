@@ -562,12 +562,14 @@ private Q_SLOTS:
         QCOMPARE(browser->zoomSlider->value(), 35);
         KAVLO_TRY_COMPARE(browser->model()->rowCount(), 30);
 
-        // Asking for a picture reads nothing here: a blank tile now, the thumbnail later.
+        // Asking for a picture reads nothing here: a blank tile now, the thumbnail later, with a
+        // pixel for each of the screen's at the largest tile (the entry tst_DocumentPopover_dense
+        // runs this on a screen scaled by 2).
         const QModelIndex first = browser->model()->index(0);
         browser->model()->data(first, Qt::DecorationRole);
         KAVLO_TRY_VERIFY(browser->model()->data(first, ZRMediaLibraryModel::ThumbnailLoadedRole).toBool());
         QCOMPARE(qvariant_cast<QIcon>(browser->model()->data(first, Qt::DecorationRole)).availableSizes(),
-                 QList<QSize>{QSize(200, 150)});
+                 QList<QSize>{QSize(200, 150) * browser->devicePixelRatioF()});
 
         browser->zoomSlider->setValue(75);
         QCOMPARE(QSettings().value("mediaImageZoomFactor").toDouble(), 0.75);
