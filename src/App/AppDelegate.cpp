@@ -44,7 +44,7 @@ AppDelegate::AppDelegate(ZRData &store, QObject *parent)
         return it == m_store.tagColors.constEnd() ? QColor() : zrcolor::fromRgba(*it);
     });
     // A deleted event takes its reminder with it.
-    m_store.setReminderWithdrawer([](const QString &eventID) { ZREventReminders::withdraw(eventID); });
+    m_store.setReminderWithdrawer([](const QStringList &eventIDs) { ZREventReminders::withdraw(eventIDs); });
     // A data set that comes in whole (loaded, restored, synced) brings its own reminders.
     ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) {
         if (m_store.appData)

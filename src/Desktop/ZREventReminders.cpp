@@ -100,6 +100,13 @@ void ZREventReminders::withdraw(const QString &eventID)
     }
 }
 
+void ZREventReminders::withdraw(const QStringList &eventIDs)
+{
+    const ZRUserNotificationCenter::StoreBatch batch(center());
+    for (const QString &eventID : eventIDs)
+        withdraw(eventID);
+}
+
 std::optional<ZRUserNotification> ZREventReminders::scheduled(const QString &eventID)
 {
     for (const ZRUserNotification &n : center().scheduledNotifications())

@@ -12,6 +12,7 @@
 #include "Model/ZRValueTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -37,6 +38,8 @@ public:
     static bool reschedule(const ZRM_Event &event, const QString &itemName) { return schedule(event, itemName); }
     // Removes the event's scheduled reminder; nothing when it has none.
     static void withdraw(const QString &eventID);
+    // Removes the reminders of all these events with one write of the reminder file.
+    static void withdraw(const QStringList &eventIDs);
     // The event's scheduled reminder, if any.
     static std::optional<ZRUserNotification> scheduled(const QString &eventID);
 

@@ -207,8 +207,9 @@ public:
     // whatever the save did). Returns the save's result for the caller to show.
     std::optional<QString> deleteAllRecords();
 
-    // Reminders live in the interface: it is told the ID of every event that a delete removes.
-    void setReminderWithdrawer(std::function<void(const QString &eventID)> withdrawer);
+    // Reminders live in the interface: it is told the IDs of the events a delete removes, all of
+    // one delete at once (an item's events, a whole data set's), so it can let them go together.
+    void setReminderWithdrawer(std::function<void(const QStringList &eventIDs)> withdrawer);
 
     // Files of deleted records still waiting for a save that drops the records from the data file.
     QStringList filesToRemove() const;
@@ -232,7 +233,7 @@ private:
     };
     std::vector<DeleteUndo> m_deleteUndo;
     void withdrawReminders(const QList<ZRM_EventPtr> &events) const;
-    std::function<void(const QString &eventID)> m_reminderWithdrawer;
+    std::function<void(const QStringList &eventIDs)> m_reminderWithdrawer;
     // A deleted record's files stay until the data file no longer names them: a failed save must
     // not leave a data file that points to files already gone.
     QStringList takeFilesToRemove();

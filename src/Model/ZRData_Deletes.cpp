@@ -188,7 +188,7 @@ void ZRData::removeFiles(const QStringList &paths) const
         deleteFileInDataFolder(folder, dataFile, path);
 }
 
-void ZRData::setReminderWithdrawer(std::function<void(const QString &eventID)> withdrawer)
+void ZRData::setReminderWithdrawer(std::function<void(const QStringList &eventIDs)> withdrawer)
 {
     m_reminderWithdrawer = std::move(withdrawer);
 }
@@ -197,9 +197,12 @@ void ZRData::withdrawReminders(const QList<ZRM_EventPtr> &events) const
 {
     if (!m_reminderWithdrawer)
         return;
+    QStringList eventIDs;
     for (const auto &event : events)
         if (!event->ID.isEmpty())
-            m_reminderWithdrawer(event->ID);
+            eventIDs.append(event->ID);
+    if (!eventIDs.isEmpty())
+        m_reminderWithdrawer(eventIDs);
 }
 
 void ZRData::keepDeleteUndo(std::function<void()> undo)

@@ -145,14 +145,17 @@ QMimeData *dragOutMimeData(const QImage &image, const QString &baseName, std::un
     return mime;
 }
 
-QPixmap dragPixmap(const QImage &image, const QSize &size)
+QPixmap dragPixmap(const QImage &image, const QSize &size, qreal devicePixelRatio)
 {
-    const QPixmap picture = QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Scaled in the screen's pixels, whatever pixel ratio the picture was drawn for.
+    QImage picture = image.scaled(size * devicePixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(devicePixelRatio);
     QPixmap faded(picture.size());
+    faded.setDevicePixelRatio(devicePixelRatio);
     faded.fill(Qt::transparent);
     QPainter painter(&faded);
     painter.setOpacity(0.5);
-    painter.drawPixmap(0, 0, picture);
+    painter.drawImage(0, 0, picture);
     return faded;
 }
 
@@ -162,7 +165,7 @@ void startDrag(QWidget *source, const QImage &image, QMimeData *mime, const QPoi
         return;
     auto *drag = new QDrag(source);
     drag->setMimeData(mime);
-    drag->setPixmap(dragPixmap(image, source->size()));
+    drag->setPixmap(dragPixmap(image, source->size(), source->devicePixelRatioF()));
     drag->setHotSpot(hotSpot);
     drag->exec(Qt::CopyAction, Qt::CopyAction);
 }

@@ -39,8 +39,9 @@ QString droppedPath(const QMimeData *mime);
 // name of its own ("<baseName>-XXXXXX.png") in a new temporary folder that `folder` keeps until
 // the next drag. Null for a null picture. The caller owns the result.
 QMimeData *dragOutMimeData(const QImage &image, const QString &baseName, std::unique_ptr<QTemporaryDir> &folder);
-// The picture at half opacity, fitted to `size`, as the drag shows it.
-QPixmap dragPixmap(const QImage &image, const QSize &size);
+// The picture at half opacity, fitted to `size` (logical pixels) on a screen of `devicePixelRatio`,
+// as the drag shows it.
+QPixmap dragPixmap(const QImage &image, const QSize &size, qreal devicePixelRatio);
 // Runs the drag of `image` out of `source` as a copy carrying `mime` (taken over; nothing
 // happens when it is null), the faded picture held at `hotSpot`.
 void startDrag(QWidget *source, const QImage &image, QMimeData *mime, const QPoint &hotSpot);

@@ -14,6 +14,7 @@
 #include "ViewControllers/Documents/ZRDocumentFormVC.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRDocumentPanelView.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/HoverTableView.h"
@@ -23,6 +24,7 @@
 #include "Views/ZRImageButton.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -209,6 +211,49 @@ private Q_SLOTS:
 
         QCOMPARE(showSection<ZROrganiserVC>("sbLCategoryBtn"), rooms);
         KAVLO_TRY_VERIFY(!rowShowsPicture<ZRCategoryCellView>(rooms->itemsTableView));
+    }
+
+    // Another photo made the item's primary one on the Items screen becomes its picture in the
+    // Categories screen's row.
+    void aPrimaryPhotoChosenOnTheItemsScreenShowsInTheOtherScreensItemRows()
+    {
+        const QV_InventoryItemPtr lamp = m_store->appData->assetscat.constFirst();
+        const auto red = addPictureDocument(*m_store, lamp, QStringLiteral("Red"), QStringLiteral("png"),
+                                            kavlo::test::filledImage(Qt::red, QSize(120, 90)));
+        const QString blueID = addPictureDocument(*m_store, lamp, QStringLiteral("Blue"), QStringLiteral("png"),
+                                                  kavlo::test::filledImage(Qt::blue, QSize(120, 90)))->ID;
+        lamp->PrimaryDocumentID = red->ID;
+        const QString lampID = lamp->ID;
+        QVERIFY(!m_store->saveData(false));
+        AppDelegate &shell = launch();
+        shell.window()->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+
+        auto *rooms = showSection<ZROrganiserVC>("sbLCategoryBtn");
+        QVERIFY(rooms);
+        clickRow(rooms->mainTableView, 0);
+        auto roomRowColour = [rooms] {
+            auto *cell = qobject_cast<ZRCategoryCellView *>(rooms->itemsTableView->viewAtColumn(0, 0, true));
+            if (!cell || !cell->thumbnailView || !cell->thumbnailView->hasImage())
+                return QColor();
+            const QImage shown = cell->thumbnailView->image().toImage();
+            return shown.pixelColor(shown.rect().center());
+        };
+        KAVLO_TRY_VERIFY(kavlo::test::colorNear(roomRowColour(), Qt::red, 40));
+
+        auto *items = showSection<InventoryViewController>("sbCategoryBtn");
+        QVERIFY(items);
+        clickRow(items->tableViewA, 0);
+        QVERIFY(selectDocumentRow(*items, m_store->getDocumentfromID(blueID)));
+        QCheckBox *primary = items->itemDetails->tabs->documentPanel->mainDocumentCeckbox;
+        QVERIFY(!primary->isChecked());
+        primary->click();
+        KAVLO_TRY_COMPARE(m_store->getInventoryFromID(lampID)->PrimaryDocumentID, blueID);
+        QVERIFY(kavlo::test::backgroundWorkDone(shell.window()));
+        QVERIFY(!primary->isEnabled()); // until another document is chosen
+
+        QCOMPARE(showSection<ZROrganiserVC>("sbLCategoryBtn"), rooms);
+        KAVLO_TRY_VERIFY(kavlo::test::colorNear(roomRowColour(), Qt::blue, 40));
     }
 };
 

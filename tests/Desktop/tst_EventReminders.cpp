@@ -5,6 +5,7 @@
 #include "Desktop/ZREventReminders.h"
 #include "Desktop/ZRUserNotificationCenter.h"
 #include "Model/ZRClock.h"
+#include "Model/ZRData.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
@@ -210,6 +211,57 @@ private Q_SLOTS:
         QCOMPARE(scheduled, 40);
         QCOMPARE(withdrawn, 40);
         QCOMPARE(g_storeWrites, 2);
+    }
+
+    // Deleting an item with many events, or every record, froze the program for seconds, the
+    // whole list written again for each event's reminder withdrawn.
+    void aDeleteOfManyEventsWithdrawsTheirRemindersInOneWrite_data()
+    {
+        QTest::addColumn<bool>("everything");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("an item's events") << false << QStringList{"OTHER-1", "OTHER-2"};
+        QTest::newRow("every record") << true << QStringList();
+    }
+
+    void aDeleteOfManyEventsWithdrawsTheirRemindersInOneWrite()
+    {
+        QFETCH(bool, everything);
+        QFETCH(QStringList, left);
+        const QString blocked = m_dir.path() + "/blocked-delete";
+        QVERIFY(QDir().mkpath(blocked)); // a folder where the store's file should be: no write lands
+        ZRUserNotificationCenter center(blocked);
+        center.setPresenter([](const ZRUserNotification &) {});
+        ZREventReminders::setCenter(&center);
+
+        QVERIFY(QDir().mkpath(m_dir.path() + "/data"));
+        ZRData store(m_dir.path() + "/data");
+        store.appData = std::make_shared<ZRM_Model>();
+        store.setReminderWithdrawer([](const QStringList &ids) { ZREventReminders::withdraw(ids); });
+        auto item = std::make_shared<QV_InventoryItem>();
+        item->ID = "ITEM";
+        store.appData->assetscat.append(item);
+        store.appData->events = ZRRecordList<ZRM_Event>::emptyList();
+        for (int i = 0; i < 40; ++i) {
+            const auto event = makeEvent(QStringLiteral("E%1").arg(i), kNow.addDays(1 + i));
+            event->itemID = item->ID;
+            store.appData->events.append(event);
+        }
+        for (const QString &id : {QStringLiteral("OTHER-1"), QStringLiteral("OTHER-2")})
+            store.appData->events.append(makeEvent(id, kNow.addDays(3)));
+        QCOMPARE(ZREventReminders::reconcile(store.appData->events, {}), 42);
+
+        g_storeWrites = 0;
+        const QtMessageHandler previous = qInstallMessageHandler(countStoreWrites);
+        if (everything)
+            store.deleteAllRecords();
+        else
+            store.deleteInventoryItem(item);
+        qInstallMessageHandler(previous);
+        const QStringList stillScheduled = scheduledIDs(center);
+        ZREventReminders::setCenter(m_center.get());
+
+        QCOMPARE(stillScheduled, left);
+        QCOMPARE(g_storeWrites, 1);
     }
 };
 

@@ -136,7 +136,7 @@ private Q_SLOTS:
 
         ZRData store(m_dir.path() + QStringLiteral("/data"));
         store.appData = std::make_shared<ZRM_Model>();
-        store.setReminderWithdrawer([](const QString &id) { ZREventReminders::withdraw(id); });
+        store.setReminderWithdrawer([](const QStringList &ids) { ZREventReminders::withdraw(ids); });
         const auto kept = addEvent(store, QStringLiteral("EV-KEPT"), QStringLiteral("Service the boiler"),
                                    start.addSecs(60));
         const auto deleted = addEvent(store, QStringLiteral("EV-GONE"), QStringLiteral("Return the drill"),

@@ -33,7 +33,7 @@ protected:
     {
         StoreFixture::SetUp();
         loadFresh();
-        store->setReminderWithdrawer([this](const QString &eventID) { withdrawn << eventID; });
+        store->setReminderWithdrawer([this](const QStringList &eventIDs) { withdrawn << eventIDs; });
     }
     ZRM_Model &model() { return *store->appData; }
 

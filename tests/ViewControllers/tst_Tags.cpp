@@ -11,6 +11,7 @@
 #include "OrganiserFixture.h"
 #include "PostRecorder.h"
 #include "ShellFixture.h"
+#include "TabWalk.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
@@ -540,6 +541,20 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(editor());
         QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!tags.editObjectPopover());
+    }
+
+    // Tab walks the editor as it stands: the name, the description, the colours left to right,
+    // then Cancel and Save.
+    void tabWalksTheEditorTopDown()
+    {
+        TagsViewController &tags = show();
+        QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(editor());
+        TagEditControl *form = editor();
+        QCOMPARE(kavlo::test::tabWalk(form, form->nameCtl),
+                 (QList<QWidget *>{form->nameCtl, form->descCtl, form->whiteButton, form->redButton,
+                                   form->orangeButton, form->yellowButton, form->greenButton, form->blueButton,
+                                   form->pinkButton, form->grayButton, form->cancelButton, form->saveButton}));
     }
 
     void aFailedEditorSaveIsShownInTheEditor()

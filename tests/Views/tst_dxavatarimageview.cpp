@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "Views/DragDropImageView.h"
 #include "Views/DXAvatarImageView.h"
+#include "Views/ZRImageDragDrop.h"
 #include "Views/ZRImages.h"
 
 #include <QApplication>
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void refusedWhenDropsAreOff();
     void leavingDragClearsHighlight();
     void dragOutCarriesPngFile();
+    void theDraggedPictureFillsItsImage_data();
+    void theDraggedPictureFillsItsImage();
     void theTwinShowsTheDropAndDragsItOut();
     void dragOutNamesAreFilesTheDestinationShows_data();
     void dragOutNamesAreFilesTheDestinationShows();
@@ -315,6 +318,31 @@ void TestDXAvatarImageView::dragOutCarriesPngFile()
     const QString secondFile = second->urls().constFirst().toLocalFile();
     QVERIFY(secondFile != file);
     QVERIFY(QFileInfo(secondFile).fileName() != QFileInfo(file).fileName());
+}
+
+void TestDXAvatarImageView::theDraggedPictureFillsItsImage_data()
+{
+    QTest::addColumn<qreal>("pictureRatio"); // a preview drawn for a dense screen has 2
+    QTest::addColumn<qreal>("screenRatio");
+    QTest::newRow("plain picture, plain screen") << 1.0 << 1.0;
+    QTest::newRow("dense picture, plain screen") << 2.0 << 1.0;
+    QTest::newRow("plain picture, dense screen") << 1.0 << 2.0;
+    QTest::newRow("dense picture, dense screen") << 2.0 << 2.0;
+}
+
+void TestDXAvatarImageView::theDraggedPictureFillsItsImage()
+{
+    // The faded picture takes the whole drag image, with a pixel for each of the screen's.
+    QFETCH(qreal, pictureRatio);
+    QFETCH(qreal, screenRatio);
+    QImage picture = kavlo::test::filledImage(Qt::red, QSize(80, 60) * pictureRatio, QImage::Format_ARGB32);
+    picture.setDevicePixelRatio(pictureRatio);
+    const QPixmap drag = ZRImageDragDrop::dragPixmap(picture, QSize(40, 30), screenRatio);
+    QCOMPARE(drag.deviceIndependentSize(), QSizeF(40, 30));
+    QCOMPARE(drag.size(), QSize(40, 30) * screenRatio);
+    const QImage pixels = drag.toImage();
+    for (const QPoint p : {QPoint(1, 1), QPoint(pixels.width() - 2, pixels.height() - 2)})
+        QVERIFY2(qAbs(qAlpha(pixels.pixel(p)) - 128) <= 2, qPrintable(QStringLiteral("alpha %1").arg(qAlpha(pixels.pixel(p)))));
 }
 
 void TestDXAvatarImageView::theTwinShowsTheDropAndDragsItOut()

@@ -4,6 +4,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
 #include "Views/DragDropImageView.h"
+#include "Views/ZRSegmentedControl.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -12,6 +13,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
+#include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -78,6 +81,14 @@ ImageBrowserVC::ImageBrowserVC(ZRData &store, QWidget *parent) : ZRDocumentFormV
 
     if (auto *top = findChild<QHBoxLayout *>(QStringLiteral("topLayout")))
         top->addWidget(media, 1);
+    // Tab takes the pictures column after the form beside it, and Cancel and Save last: the
+    // footer was made before the column.
+    QWidget::setTabOrder(documentTypeCtl, folderButton);
+    QWidget::setTabOrder(folderButton, photosButton);
+    QWidget::setTabOrder(photosButton, mediaBrowser->imageBrowserView);
+    QWidget::setTabOrder(mediaBrowser->imageBrowserView, mediaBrowser->zoomSlider);
+    QWidget::setTabOrder(mediaBrowser->zoomSlider, cancelButton);
+    QWidget::setTabOrder(cancelButton, saveButton);
     resize(820, 520);
 
     photosClick();

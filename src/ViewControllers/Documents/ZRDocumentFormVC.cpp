@@ -122,11 +122,12 @@ void ZRDocumentFormVC::build()
     errorLabel->setStyleSheet(QStringLiteral("color: #c0392b;"));
     errorLabel->hide();
 
+    // Made in the order Tab takes, as they stand: Cancel, then Save.
+    cancelButton = new QPushButton(zrText("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
     saveButton = new QPushButton(zrText("Save"), this);
     saveButton->setObjectName(QStringLiteral("saveButton"));
     saveButton->setDefault(true);
-    cancelButton = new QPushButton(zrText("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(saveButton, &QPushButton::clicked, this, &ZRDocumentFormVC::save);
     connect(cancelButton, &QPushButton::clicked, this, &ZRDocumentFormVC::cancelClick);
     auto *buttons = new QHBoxLayout;

@@ -331,8 +331,8 @@ void InventoryViewController::deleteDOCHandler(QObject *sender)
 
 namespace {
 
-// The item rows here and on the other screens may show the picture that went.
-void announceDocumentGone(bool saved)
+// The item rows here and on the other screens may show the picture that changed or went.
+void announcePictureChange(bool saved)
 {
     if (saved)
         ZRNotificationCenter::postNotification(ZRNotification::DocRecordSave);
@@ -369,7 +369,7 @@ void InventoryViewController::documentDeleteNotifHandler()
     }
     if (m_askDeleteDocumentPopover->isShown())
         m_askDeleteDocumentPopover->close();
-    saveDocumentChange(deleteButtonD, announceDocumentGone);
+    saveDocumentChange(deleteButtonD, announcePictureChange);
 }
 
 void InventoryViewController::retakeMenuDeleteCommand()
@@ -419,7 +419,7 @@ void InventoryViewController::deleteDocumentFile(const ZRM_InventoryDocumentPtr 
     saveDocumentChange(itemDetails->tabs->documentPanel->docImageDeleteButton,
                        [this, document, path, thumbnail](bool saved) {
                            if (saved) {
-                               announceDocumentGone(true);
+                               announcePictureChange(true);
                                return;
                            }
                            document->path = path;
@@ -440,7 +440,12 @@ void InventoryViewController::mainDocumentChanged()
     selectedInventoryItem->PrimaryDocumentID = box->isChecked() ? document->ID : QString();
     reloadItemRows();
     box->setEnabled(false);
-    saveDocumentChange(box, nullptr);
+    saveDocumentChange(box, [box = QPointer<QCheckBox>(box)](bool saved) {
+        announcePictureChange(saved);
+        // The document list read anew leaves the box off until the next selection.
+        if (box)
+            box->setEnabled(false);
+    });
 }
 
 // --- Saving ---------------------------------------------------------------------------------------------

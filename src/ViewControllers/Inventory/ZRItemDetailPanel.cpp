@@ -8,6 +8,7 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRPlainToolTip.h"
+#include "Views/ZRWrappedTextLabel.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -78,10 +79,9 @@ void ZRItemDetailPanel::build()
     title.setWeight(QFont::DemiBold);
     nameCtl->setFont(title);
 
-    descriptionCtl = new QLabel(this);
+    descriptionCtl = new ZRWrappedTextLabel(this);
     descriptionCtl->setObjectName(QStringLiteral("descriptionCtl"));
     descriptionCtl->setTextFormat(Qt::PlainText);
-    descriptionCtl->setWordWrap(true);
     descriptionCtl->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPalette secondary = descriptionCtl->palette();
     secondary.setColor(QPalette::WindowText, QColor(90, 90, 90));
@@ -106,10 +106,9 @@ void ZRItemDetailPanel::build()
     collectionCtl = valueField("collectionCtl", this);
     locationCtl = valueField("locationCtl", this);
 
-    noteCtl = new QLabel(this);
+    noteCtl = new ZRWrappedTextLabel(this);
     noteCtl->setObjectName(QStringLiteral("noteCtl"));
     noteCtl->setTextFormat(Qt::PlainText);
-    noteCtl->setWordWrap(true);
     noteCtl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     noteCtl->setTextInteractionFlags(Qt::TextSelectableByMouse);
 

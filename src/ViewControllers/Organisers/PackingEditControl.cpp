@@ -109,8 +109,7 @@ PackingEditControl::PackingEditControl(ZRData &store, QWidget *parent)
     QWidget::setTabOrder(descCtl, itemsTableView);
     QWidget::setTabOrder(itemsTableView, addItemsBtn);
     QWidget::setTabOrder(addItemsBtn, removeItemBtn);
-    QWidget::setTabOrder(removeItemBtn, cancelButton);
-    QWidget::setTabOrder(cancelButton, saveButton);
+    footerLastInTabOrder(removeItemBtn);
 
     connect(addItemsBtn, &QPushButton::clicked, this, [this] { addItemsClick(addItemsBtn); });
     connect(removeItemBtn, &QPushButton::clicked, this, [this] { removetemsClick(); });

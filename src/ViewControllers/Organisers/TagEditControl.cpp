@@ -77,6 +77,7 @@ TagEditControl::TagEditControl(ZRData &store, QWidget *parent)
     // Under the description field.
     if (auto *root = qobject_cast<QVBoxLayout *>(layout()))
         root->insertWidget(static_cast<QLayout *>(root)->indexOf(descCtl) + 1, colorBox);
+    footerLastInTabOrder(grayButton);
     allButtonsOff();
     whiteButton->setChecked(true);
     adjustSize();
@@ -126,8 +127,12 @@ bool TagEditControl::nameTaken(const QString &name) const
 
 void TagEditControl::writeRecord(const QString &name, const QString &desc, const QString &)
 {
+    const bool made = !tagRecord;
     ZRM_Tags &tag = m_unsaved.recordForSave(tagRecord, &ZRM_Model::tags,
                                             [&] { return m_store.insertNewTag(name, desc, getColorName()); });
+    if (made)
+        itemsForgetWhenTakenBack(
+            [id = tag.ID](QV_InventoryItem &item) { item.tags.removeIf([&id](const QString &t) { return t == id; }); });
     tag.name = name;
     tag.desc = desc;
     tag.hexColorString = getColorName();

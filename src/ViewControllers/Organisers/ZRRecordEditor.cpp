@@ -122,6 +122,23 @@ void ZRRecordEditor::hideEvent(QHideEvent *event)
     m_unsaved.editorHidden(event);
 }
 
+void ZRRecordEditor::footerLastInTabOrder(QWidget *lastAbove)
+{
+    QWidget::setTabOrder(lastAbove, cancelButton);
+    QWidget::setTabOrder(cancelButton, saveButton);
+}
+
+void ZRRecordEditor::itemsForgetWhenTakenBack(std::function<void(QV_InventoryItem &item)> forget)
+{
+    m_unsaved.keep([store = &m_store, forget] {
+        if (!store->appData)
+            return;
+        for (const QV_InventoryItemPtr &item : std::as_const(store->appData->assetscat))
+            if (item)
+                forget(*item);
+    });
+}
+
 // --- Rooms and collections ----------------------------------------------------------------------
 
 EditRoomsCtl::EditRoomsCtl(ZRData &store, QWidget *parent)
@@ -169,9 +186,15 @@ bool LocEditControl::nameTaken(const QString &name) const
 
 void LocEditControl::writeRecord(const QString &name, const QString &desc, const QString &address)
 {
+    const bool made = !locationRecord;
     ZRMAssetLocation &location = m_unsaved.recordForSave(locationRecord, &ZRM_Model::locationsArray, [&] {
         return m_store.insertNewLocation(name, desc, address);
     });
+    if (made)
+        itemsForgetWhenTakenBack([id = location.ID](QV_InventoryItem &item) {
+            if (item.locationID == id)
+                item.locationID = QString();
+        });
     location.name = name;
     location.desc = desc;
     location.address = address;

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -85,6 +86,15 @@ protected:
 
     // Closed other than by Cancel: the same as Cancel.
     void hideEvent(QHideEvent *event) override;
+
+    // For a member that puts controls of its own above the footer: they are made after it, so
+    // Tab would reach Cancel and Save before them. Tab now goes from `lastAbove` to Cancel, Save.
+    void footerLastInTabOrder(QWidget *lastAbove);
+
+    // A record this editor made and then gave up leaves no item naming it: the item editor beside
+    // it may have saved an item with it meanwhile. `forget` takes it out of one item, as the
+    // record's delete does.
+    void itemsForgetWhenTakenBack(std::function<void(QV_InventoryItem &item)> forget);
 
     // The member's record, through what sets the members apart.
     virtual bool hasRecord() const = 0;

@@ -52,7 +52,7 @@ public:
         reminders = std::make_unique<ZRUserNotificationCenter>(folder->path() + QStringLiteral("/reminders.json"));
         reminders->setPresenter([](const ZRUserNotification &) {});
         ZREventReminders::setCenter(reminders.get());
-        data->setReminderWithdrawer([](const QString &id) { ZREventReminders::withdraw(id); });
+        data->setReminderWithdrawer([](const QStringList &ids) { ZREventReminders::withdraw(ids); });
         addItem(QStringLiteral("ITEM-BOILER"), QStringLiteral("Boiler"));
         addItem(QStringLiteral("ITEM-DRILL"), QStringLiteral("Drill"));
         ZRClock::setNow(kNow);

@@ -9,6 +9,7 @@
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
 #include "ShownText.h"
+#include "TabWalk.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Activity/EditJournalCtl.h"
@@ -32,18 +33,9 @@
 namespace {
 
 using kavlo::test::PostRecorder;
+using kavlo::test::tabWalk;
 
 using kavlo::test::kNow;
-
-// The controls Tab reaches in `editor`, starting at `first`, in order.
-QList<QWidget *> tabWalk(QWidget *editor, QWidget *first)
-{
-    QList<QWidget *> reached{first};
-    for (QWidget *w = first->nextInFocusChain(); w != first; w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(editor) && editor->isAncestorOf(w))
-            reached.append(w);
-    return reached;
-}
 
 GenericSelectionVC *pickerOf(EditLoanCtl &editor)
 {

@@ -130,7 +130,7 @@ private Q_SLOTS:
         const QString folder = m_root.path() + QStringLiteral("/kavlo-") + QString::number(++m_folders);
         QVERIFY(kavlo::test::openStore(m_store, folder));
         m_withdrawn.clear();
-        store().setReminderWithdrawer([this](const QString &eventID) { m_withdrawn << eventID; });
+        store().setReminderWithdrawer([this](const QStringList &eventIDs) { m_withdrawn << eventIDs; });
     }
 
     void cleanup()

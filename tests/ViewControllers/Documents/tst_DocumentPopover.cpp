@@ -9,6 +9,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
 #include "PostRecorder.h"
+#include "TabWalk.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
@@ -492,6 +493,30 @@ private Q_SLOTS:
             const QImage stored(m_store->appData->documents.constLast()->path);
             QCOMPARE(stored.size(), QSize(60, 40));
         }
+    }
+
+    // Tab walks the form top down, then the picture column beside it (in the Items screen's
+    // popover), and ends on Cancel and Save, as they stand.
+    void tabWalksTheFormThenItsButtons_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::addRow("the album's details") << false;
+        QTest::addRow("the Items screen's, with its pictures") << true;
+    }
+
+    void tabWalksTheFormThenItsButtons()
+    {
+        QFETCH(bool, browser);
+        std::unique_ptr<ZRDocumentFormVC> form = open(nullptr, QUrl(), QImage(), browser);
+        QList<QWidget *> expected{form->tagNameCtl, form->tagDescCtl, form->dateField, form->calendarButton,
+                                  form->documentTypeCtl};
+        if (browser) {
+            auto &withPictures = static_cast<ImageBrowserVC &>(*form);
+            expected << withPictures.folderButton << withPictures.photosButton
+                     << withPictures.mediaBrowser->imageBrowserView << withPictures.mediaBrowser->zoomSlider;
+        }
+        expected << form->cancelButton << form->saveButton;
+        QCOMPARE(kavlo::test::tabWalk(form.get(), form->tagNameCtl), expected);
     }
 
     void theCalendarWritesTheDate()

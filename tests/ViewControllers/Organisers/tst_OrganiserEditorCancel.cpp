@@ -458,6 +458,43 @@ private Q_SLOTS:
         QCOMPARE(written.filter("Cancelled"), QStringList());
     }
 
+    // An item given the new location or tag while its editor stayed open after a failed save (by
+    // the item editor beside it, which saved) names nothing once the record is given up, as after
+    // a delete of the record; in memory and in the file.
+    void aGivenUpLocationOrTagLeavesNoItemNamingIt_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addRow("location") << int(Location);
+        QTest::addRow("tag") << int(Tag);
+    }
+
+    void aGivenUpLocationOrTagLeavesNoItemNamingIt()
+    {
+        QFETCH(int, kind);
+        const Kind k = Kind(kind);
+        showScreen(k);
+        QWidget *form = open(false);
+        QVERIFY(form);
+        type(k, form, "Cancelled");
+        QVERIFY(failingSave(form));
+        const QString madeID = k == Location ? model().locationsArray.last()->ID : model().tags.last()->ID;
+        const QV_InventoryItemPtr item = model().assetscat.first();
+        if (k == Location)
+            item->locationID = madeID;
+        else
+            item->tags = ZRTextList{madeID};
+        QVERIFY(!data().saveData(false));
+
+        close(form, ByCancel, false);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        const ZRM_ModelPtr file = reread();
+        QVERIFY(file);
+        for (const QV_InventoryItemPtr &held : {item, file->assetscat.first()}) {
+            QCOMPARE(held->locationID, QString());
+            QVERIFY(!held->tags.contains(madeID));
+        }
+    }
+
     // A drag in the list while the editor stays open after its failed save is saved at once; giving
     // the change up afterwards keeps the order the user made, without a gap, in memory and in the file.
     void aDragAfterAFailedSaveStandsWhenTheChangeIsGivenUp_data()

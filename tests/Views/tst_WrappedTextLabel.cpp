@@ -1,0 +1,106 @@
+// The word-wrapped label of long texts (an item's description and notes): the heights it gives
+// are a plain label's for the text it holds now, and a layout asking again is not answered by
+// laying the whole text out again.
+
+#include "TestSupport.h"
+#include "Views/ZRWrappedTextLabel.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+#include <QtTest>
+
+namespace {
+
+const QString kParagraph = QStringLiteral("Check the chain and the brakes before every ride. ").repeated(6) + QLatin1Char('\n');
+
+void setUpAsInTheDetails(QLabel &label)
+{
+    label.setTextFormat(Qt::PlainText);
+    label.setWordWrap(true);
+    label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+// A plain label's height for the text and font at that width, to compare with.
+int plainHeight(const QString &text, const QFont &font, int width)
+{
+    QLabel plain;
+    setUpAsInTheDetails(plain);
+    plain.setFont(font);
+    plain.setText(text);
+    return plain.heightForWidth(width);
+}
+
+} // namespace
+
+class WrappedTextLabelTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void heightsFollowTheTextAndFont_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<int>("pixelSize"); // 0: the font stays
+        QTest::newRow("long, then short") << kParagraph.repeated(20) << QStringLiteral("A kettle") << 0;
+        QTest::newRow("short, then long") << QStringLiteral("A kettle") << kParagraph.repeated(20) << 0;
+        QTest::newRow("as long, other words")
+            << kParagraph.repeated(4) << QString(QStringLiteral("Oil. ").repeated(kParagraph.size() * 4 / 5)) << 0;
+        QTest::newRow("a larger font") << kParagraph.repeated(4) << kParagraph.repeated(4) << 26;
+    }
+
+    void heightsFollowTheTextAndFont()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, then);
+        QFETCH(int, pixelSize);
+        ZRWrappedTextLabel label;
+        setUpAsInTheDetails(label);
+        label.setText(first);
+        for (int width : {180, 420})
+            QCOMPARE(label.heightForWidth(width), plainHeight(first, label.font(), width));
+
+        label.setText(then);
+        if (pixelSize > 0) {
+            QFont font = label.font();
+            font.setPixelSize(pixelSize);
+            label.setFont(font);
+        }
+        for (int width : {180, 420, 640})
+            QCOMPARE(label.heightForWidth(width), plainHeight(then, label.font(), width));
+    }
+
+    // A text of megabytes took a second for each of the many times a layout asked.
+    void askingAgainDoesNotLayTheTextOutAgain()
+    {
+        ZRWrappedTextLabel label;
+        QLabel plain;
+        for (QLabel *each : {static_cast<QLabel *>(&label), &plain}) {
+            setUpAsInTheDetails(*each);
+            each->setText(kParagraph.repeated(50));
+        }
+        // How often the text is laid out: each time its document's layout reports a change.
+        auto layoutsWhileAsking = [this](QLabel &asked) {
+            auto *document = asked.findChild<QTextDocument *>();
+            if (!document)
+                return -1;
+            asked.heightForWidth(300); // the first answers are measured
+            asked.heightForWidth(500);
+            int layouts = 0;
+            const auto counting = connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, this,
+                                          [&layouts] { ++layouts; });
+            for (int i = 0; i < 5; ++i) {
+                asked.heightForWidth(300);
+                asked.heightForWidth(500);
+            }
+            disconnect(counting);
+            return layouts;
+        };
+        QVERIFY(layoutsWhileAsking(plain) > 0); // what is counted: a plain label measures again
+        QCOMPARE(layoutsWhileAsking(label), 0);
+        QCOMPARE(label.heightForWidth(300), plain.heightForWidth(300));
+    }
+};
+
+KAVLO_TEST_MAIN(WrappedTextLabelTest)
+#include "tst_WrappedTextLabel.moc"
