@@ -1,6 +1,6 @@
 #pragma once
 // The popover editors and pickers show in: it takes the keyboard, is white, and only the program
-// (or Escape) closes it. It owns `content`.
+// closes it, not Escape. It owns `content`.
 
 #include "Views/KWTPopover.h"
 
