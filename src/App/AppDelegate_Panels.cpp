@@ -17,6 +17,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
+#include "Model/ZRWriteFailures.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
@@ -47,11 +48,16 @@
 
 namespace {
 
-void storeBool(const QString &key, bool value)
+// A switch of the welcome sheet stored at once; a settings file that cannot take it is told at
+// the switch, since the setting would be back as it was at the next start.
+void storeSheetSwitch(const QString &key, bool value, QWidget *control)
 {
-    QSettings settings;
-    settings.setValue(key, value);
-    settings.sync();
+    const std::optional<QString> failure = zrwrite::storeSetting(key, value);
+    if (!failure)
+        return;
+    spdlog::error("A setting could not be stored: {}", failure->toStdString());
+    static QPointer<KWTPopover> message;
+    zrsave::showMessage(message, control, control ? control->window() : nullptr, *failure);
 }
 
 // A popover of the delegate's kind: may take the keyboard, white, closes on a click outside.
@@ -171,7 +177,8 @@ void AppDelegate::showOnboardingView()
 void AppDelegate::onboardingHideAction()
 {
     if (m_onboardingSheet)
-        storeBool(kHideOnboardingKey, !m_onboardingSheet->hideWelcomeWindow->isChecked());
+        storeSheetSwitch(kHideOnboardingKey, !m_onboardingSheet->hideWelcomeWindow->isChecked(),
+                         m_onboardingSheet->hideWelcomeWindow);
 }
 
 void AppDelegate::closeOnboardingSheet()
@@ -214,7 +221,7 @@ void AppDelegate::notifyOnUpdatesChanged()
     if (!m_onboardingSheet)
         return;
     const bool on = m_onboardingSheet->notifyOnUpdatesCheck->isChecked();
-    storeBool(kDontNotifyOnUpdateKey, !on);
+    storeSheetSwitch(kDontNotifyOnUpdateKey, !on, m_onboardingSheet->notifyOnUpdatesCheck);
     setNotificationUpdater(on);
 }
 
@@ -223,7 +230,7 @@ void AppDelegate::collectDataChenged()
     if (!m_onboardingSheet)
         return;
     const bool metricsOff = !m_onboardingSheet->collectDataCheck->isChecked();
-    storeBool(ZRCrashReporter::kMetricsOffKey, metricsOff);
+    storeSheetSwitch(ZRCrashReporter::kMetricsOffKey, metricsOff, m_onboardingSheet->collectDataCheck);
     m_crashReporter.setMetricsDisabled(metricsOff);
 }
 

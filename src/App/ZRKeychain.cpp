@@ -2,6 +2,8 @@
 #include "Model/ZRText.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -51,8 +53,34 @@ bool runJob(QKeychain::Job *job, int timeoutMs)
     return finished;
 }
 
+// Why the desktop has no keyring to ask: no session bus, or nothing on it that keeps secrets or
+// could be started to. qtkeychain passes on the bus's own words ("The name
+// org.freedesktop.secrets was not provided by any .service files"), which say neither.
+std::optional<QString> missingKeyring()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return zrText("no keyring can be reached: the desktop session has no D-Bus session bus");
+    const QDBusConnectionInterface *names = bus.interface();
+    if (!names)
+        return std::nullopt;
+    const QStringList startable = names->activatableServiceNames().value();
+    for (const char *keeper : {"org.freedesktop.secrets", "org.kde.kwalletd5", "org.kde.kwalletd6"}) {
+        const QString name = QString::fromLatin1(keeper);
+        if (names->isServiceRegistered(name).value() || startable.contains(name))
+            return std::nullopt;
+    }
+    return zrText("no keyring service (such as GNOME Keyring or KWallet) runs on this desktop");
+}
+
 QString describe(QKeychain::Error error, const QString &detail)
 {
+    if (error == QKeychain::NoBackendAvailable || error == QKeychain::OtherError) {
+        if (const std::optional<QString> missing = missingKeyring()) {
+            qInfo("The keyring could not be asked: %s", qPrintable(detail));
+            return *missing;
+        }
+    }
     QString reason;
     switch (error) {
     case QKeychain::AccessDeniedByUser:

@@ -7,6 +7,7 @@
 #include "Model/ZRItemDetailTexts.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
+#include "Model/ZRWriteFailures.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRFormWidgets.h"
@@ -38,13 +39,6 @@ const QColor kEnabledCaption(0x26, 0x26, 0x26);
 const QColor kDisabledCaption(0xb4, 0xb4, 0xb4);
 const QColor kErrorColour(Qt::red);
 const QColor kInfoColour(0x40, 0x40, 0x40);
-
-void storeBool(const QString &key, bool value)
-{
-    QSettings settings;
-    settings.setValue(key, value);
-    settings.sync();
-}
 
 QCheckBox *switchBox(const QString &objectName, const QString &text, QWidget *parent)
 {
@@ -266,6 +260,19 @@ void ZRSettingsViewController::showMessage(const QString &text, const QColor &co
     errorCtl->setText(text);
 }
 
+void ZRSettingsViewController::storeSwitch(const QString &key, bool value)
+{
+    showStoreFailure(zrwrite::storeSetting(key, value));
+}
+
+void ZRSettingsViewController::showStoreFailure(const std::optional<QString> &failure)
+{
+    if (!failure)
+        return;
+    spdlog::error("A setting could not be stored: {}", failure->toStdString());
+    showMessage(*failure, kErrorColour);
+}
+
 void ZRSettingsViewController::saveAction()
 {
     if (m_saving)
@@ -379,7 +386,7 @@ void ZRSettingsViewController::labelsSaved()
 void ZRSettingsViewController::notifyOnUpdateClick()
 {
     const bool on = notifyOnUpdateCheck->isChecked();
-    storeBool(AppDelegate::kDontNotifyOnUpdateKey, !on);
+    storeSwitch(AppDelegate::kDontNotifyOnUpdateKey, !on);
     if (m_delegate)
         m_delegate->setNotificationUpdater(on);
 }
@@ -387,19 +394,19 @@ void ZRSettingsViewController::notifyOnUpdateClick()
 void ZRSettingsViewController::collectDataClick()
 {
     const bool metricsOff = !collectDataCheck->isChecked();
-    storeBool(ZRCrashReporter::kMetricsOffKey, metricsOff);
+    storeSwitch(ZRCrashReporter::kMetricsOffKey, metricsOff);
     if (m_delegate)
         m_delegate->crashReporter().setMetricsDisabled(metricsOff);
 }
 
 void ZRSettingsViewController::showWelcomeScreenClick()
 {
-    storeBool(AppDelegate::kHideOnboardingKey, !showWelcomeScreenButton->isChecked());
+    storeSwitch(AppDelegate::kHideOnboardingKey, !showWelcomeScreenButton->isChecked());
 }
 
 void ZRSettingsViewController::showWelcomePageChanged()
 {
-    storeBool(kShowStartFormKey, showWelcomePage->isChecked());
+    storeSwitch(kShowStartFormKey, showWelcomePage->isChecked());
 }
 
 void ZRSettingsViewController::syncEnabledClick()
@@ -407,9 +414,9 @@ void ZRSettingsViewController::syncEnabledClick()
     const bool on = syncCheck->isChecked();
     // The server stores the setting itself and starts or stops serving at once.
     if (m_delegate && m_delegate->syncServer())
-        m_delegate->syncServer()->setSyncEnabled(on);
+        showStoreFailure(m_delegate->syncServer()->setSyncEnabled(on));
     else
-        storeBool(QVBonjourServer::kSyncEnabledKey, on);
+        storeSwitch(QVBonjourServer::kSyncEnabledKey, on);
 }
 
 void ZRSettingsViewController::collectDataHelpClick()

@@ -76,6 +76,9 @@ private:
     static void labelsSaved();
     void setPasswordFieldsEnabled(bool enabled);
     void showMessage(const QString &text, const QColor &colour);
+    // A switch's setting stored at once; a settings file that cannot take it is named here.
+    void storeSwitch(const QString &key, bool value);
+    void showStoreFailure(const std::optional<QString> &failure);
     void closePopover();
 
     ZRData &m_store;

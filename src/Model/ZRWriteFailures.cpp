@@ -8,6 +8,7 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -45,7 +46,7 @@ bool isNotWritable(int errorNumber)
 // The error number behind a device's text, for the causes this file words itself.
 int errorNumberOfText(const QString &text)
 {
-    for (int number : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS})
+    for (int number : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS, EFBIG, ENOENT})
         if (text == systemText(number))
             return number;
     return 0;
@@ -64,6 +65,21 @@ QString failureText(const QString &path, int errorNumber)
         return zrText("The disk is full.");
     if (isNotWritable(errorNumber))
         return zrText("\"%1\" is not writable.").arg(folderOf(path));
+    // Mostly a backup, a film or a restore on a USB stick: the system's bare words read as if
+    // the photo being added were too large.
+    if (errorNumber == EFBIG)
+        return systemText(EFBIG) + QStringLiteral(": ")
+            + zrText("the drive at \"%1\" takes no file this large (a drive formatted FAT takes none of 4 GB or more).")
+                  .arg(folderOf(path));
+    // The file's folder could not be made (a read-only home with no data folder yet): the bare
+    // "No such file or directory" would name neither.
+    const QString parent = QFileInfo(path).absolutePath();
+    if (errorNumber == ENOENT && !QFileInfo::exists(parent)) {
+        const QStorageInfo storage(folderOf(path));
+        if ((storage.isValid() && storage.isReadOnly()) || !QFileInfo(folderOf(path)).isWritable())
+            return zrText("\"%1\" is not writable.").arg(folderOf(path));
+        return zrText("The folder \"%1\" is missing and could not be made.").arg(QDir::toNativeSeparators(parent));
+    }
     if (errorNumber != 0)
         return systemText(errorNumber);
     // No cause known: a folder without room is the likely one.
@@ -123,6 +139,18 @@ std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes)
         || !commitWhole(file))
         return failureText(file, path, errno);
     return std::nullopt;
+}
+
+std::optional<QString> storeSetting(const QString &key, const QVariant &value)
+{
+    QSettings settings;
+    settings.setValue(key, value);
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return std::nullopt;
+    // QSettings keeps no error number; the folder is looked at instead.
+    return causeFirst(failureText(settings.fileName(), 0),
+                      zrText("The setting is kept only until Kavlo quits."));
 }
 
 std::optional<QString> saveData(ZRData &store)

@@ -11,6 +11,7 @@ class QByteArray;
 class QFileDevice;
 class QIODevice;
 class QSaveFile;
+class QVariant;
 class ZRData;
 
 namespace zrwrite {
@@ -41,6 +42,11 @@ bool commitWhole(QSaveFile &file);
 // Writes `bytes` as the file at `path`, whole or not at all (an earlier file stays as it was).
 // Returns the failure as failureText words it, or none when the file is in place.
 std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes);
+
+// Stores one setting and writes the settings file at once. Returns why the file could not take
+// it (a read-only home or config folder), so the setting would be forgotten at the next start,
+// or none when it is stored.
+std::optional<QString> storeSetting(const QString &key, const QVariant &value);
 
 // Saves the data set (ZRData::saveData(false), so from any thread). Returns the failure as the
 // user reads it, never empty, or none when the file was written; an exception is a failure too,

@@ -1,6 +1,7 @@
 #include "Sync/QVBonjourServer.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRWriteFailures.h"
 #include "Sync/ZRServicePublisher.h"
 
 #include <QLoggingCategory>
@@ -144,18 +145,19 @@ bool QVBonjourServer::syncEnabled()
     return QSettings().value(kSyncEnabledKey, true).toBool();
 }
 
-void QVBonjourServer::setSyncEnabled(bool enabled)
+std::optional<QString> QVBonjourServer::setSyncEnabled(bool enabled)
 {
-    QSettings().setValue(kSyncEnabledKey, enabled);
+    std::optional<QString> failure = zrwrite::storeSetting(kSyncEnabledKey, enabled);
     if (enabled) {
         startBroadCasting();
-        return;
+        return failure;
     }
     if (socketCon) {
         logMessage(QStringLiteral("    Sync turned off: Disconnecting ..."));
         endExchange(true);
     }
     stopBroadcasting();
+    return failure;
 }
 
 void QVBonjourServer::endExchangeForLock()

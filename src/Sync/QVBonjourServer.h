@@ -73,7 +73,8 @@ public:
 
     static bool syncEnabled();
     // Writes the setting and starts or stops serving; turning off also ends an open exchange.
-    void setSyncEnabled(bool enabled);
+    // Returns why the setting could not be stored for the next start (it holds for this run).
+    std::optional<QString> setSyncEnabled(bool enabled);
 
     // The lock came on: ends the open exchange. An item not yet stored gets no acknowledgement,
     // so the phone keeps it for the next sync.

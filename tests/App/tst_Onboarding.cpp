@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "Views/KWTConfirmPopoverVC.h"
+#include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRSlideShowView.h"
 
@@ -18,9 +19,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -82,6 +85,29 @@ private Q_SLOTS:
         QVERIFY(!second.onboardingSheet()->hideWelcomeWindow->isChecked());
         QTest::mouseClick(second.onboardingSheet()->hideWelcomeWindow, Qt::LeftButton);
         QCOMPARE(QSettings().value(AppDelegate::kHideOnboardingKey).toBool(), false);
+    }
+
+    void aSwitchTheSettingsFileCannotTakeIsToldAtTheSwitch()
+    {
+        AppDelegate &delegate = launch();
+        OnboardingWinCtl *sheet = delegate.onboardingSheet();
+        QVERIFY(sheet && sheet->isVisible());
+        // A folder where the settings file goes: no file can take its place, even for root.
+        const QString file = QSettings().fileName();
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file));
+        const auto unblock = qScopeGuard([&file] { QDir(file).removeRecursively(); });
+        QTest::mouseClick(sheet->hideWelcomeWindow, Qt::LeftButton);
+        QString shown;
+        KAVLO_TRY_VERIFY([&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *alert = top->findChild<SimpleAlertViewController *>(); alert && top->isVisible())
+                    shown = alert->alertCtl->text();
+            return !shown.isEmpty();
+        }());
+        // The message lets long paths break at their slashes.
+        QVERIFY2(shown.contains(QFileInfo(file).fileName()), qPrintable(shown));
+        QVERIFY2(shown.endsWith("The setting is kept only until Kavlo quits."), qPrintable(shown));
     }
 
     void fiveSlidesHoweverOftenItOpens()

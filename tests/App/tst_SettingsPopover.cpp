@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <QScrollArea>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -616,6 +617,35 @@ private Q_SLOTS:
         click(form->syncCheck);
         QVERIFY(QVBonjourServer::syncEnabled());
         QVERIFY(delegate.syncServer()->isListening());
+    }
+
+    // A read-only home or config folder: the switch holds for this run, and the form says that
+    // it will be back as it was at the next start.
+    void switchesSayWhenTheSettingsFileCannotTakeThem()
+    {
+        AppDelegate &delegate = launch();
+        // A folder where the settings file goes: no file can take its place, even for root.
+        const QString file = QSettings().fileName();
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file));
+        const auto unblock = qScopeGuard([&file] { QDir(file).removeRecursively(); });
+        ZRSettingsViewController *form = openForm(&delegate);
+        for (QCheckBox *box : {form->syncCheck, form->showWelcomeScreenButton, form->showWelcomePage}) {
+            form->errorCtl->clear();
+            click(box);
+            const QString shown = form->errorCtl->text();
+            QVERIFY2(shown.contains(QDir::toNativeSeparators(file)), qPrintable(shown));
+            QVERIFY2(shown.endsWith("The setting is kept only until Kavlo quits."), qPrintable(shown));
+            QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
+        }
+        QVERIFY(!delegate.syncServer()->isListening());
+
+        // Stored again once the file can be written: no message.
+        QDir(file).removeRecursively();
+        form->errorCtl->clear();
+        click(form->syncCheck);
+        QVERIFY(delegate.syncServer()->isListening());
+        QCOMPARE(form->errorCtl->text(), QString());
     }
 
     void privacyNoteToggles()

@@ -38,8 +38,11 @@ TEST(WriteFailures, TheCauseIsNamedFromTheErrorNumber)
         {EROFS, "\"" + folder + "\" is not writable."},
         {EACCES, "\"" + folder + "\" is not writable."},
         {EPERM, "\"" + folder + "\" is not writable."},
-        {EFBIG, systemText(EFBIG)},
+        {EFBIG, systemText(EFBIG) + ": the drive at \"" + folder
+                    + "\" takes no file this large (a drive formatted FAT takes none of 4 GB or more)."},
         {EIO, systemText(EIO)},
+        // The data folder is missing (it could not be made), not the file.
+        {ENOENT, "The folder \"" + QDir::toNativeSeparators(dir.path() + "/kavlo") + "\" is missing and could not be made."},
     };
     for (const auto &c : cases)
         EXPECT_EQ(zrwrite::failureText(path, c.number), c.text) << c.number;
@@ -91,7 +94,7 @@ protected:
     static void expectCause(const std::optional<QString> &failure, const char *what)
     {
         ASSERT_TRUE(failure.has_value()) << what;
-        EXPECT_TRUE(failure->startsWith(systemText(EFBIG))) << what << ": " << failure->toStdString();
+        EXPECT_TRUE(failure->startsWith(systemText(EFBIG) + ": the drive at ")) << what << ": " << failure->toStdString();
         EXPECT_FALSE(failure->contains("Unknown error")) << what << ": " << failure->toStdString();
     }
 

@@ -8,8 +8,11 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
@@ -93,7 +96,45 @@ private slots:
         QVERIFY(child.waitForFinished(60000));
         const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
         QCOMPARE(lines.value(0), QStringLiteral("error"));
-        QVERIFY(!lines.value(1).isEmpty());
+        QCOMPARE(lines.value(1), QStringLiteral("no keyring can be reached: the desktop session has no D-Bus session bus"));
+    }
+
+    // A session bus with nothing on it that keeps secrets, nor a service file to start one: the
+    // error names the missing keyring, not the bus's words for it.
+    void aBusWithoutAKeyringIsNamedAsSuch()
+    {
+        QTemporaryDir dir;
+        QFile config(dir.filePath("bus.conf"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                     " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                     "<busconfig><type>session</type><listen>unix:dir=" + dir.path().toUtf8() + "</listen>"
+                     "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        config.close();
+        QProcess bus;
+        bus.start(QStringLiteral("dbus-daemon"), {"--config-file=" + config.fileName(), "--nofork", "--print-address"});
+        if (!bus.waitForStarted(10000))
+            QSKIP("no dbus-daemon");
+        const auto stopBus = qScopeGuard([&bus] {
+            bus.kill();
+            bus.waitForFinished();
+        });
+        QVERIFY(bus.waitForReadyRead(10000));
+        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+        QVERIFY(!address.isEmpty());
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kProbeVariable), QStringLiteral("1"));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        env.remove(QStringLiteral("GNOME_KEYRING_CONTROL")); // the running keyring's own socket
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(60000));
+        const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("error"));
+        QCOMPARE(lines.value(1), QStringLiteral("no keyring service (such as GNOME Keyring or KWallet) runs on this desktop"));
     }
 };
 
