@@ -28,6 +28,9 @@ inline const QString LocRecordSave = QStringLiteral("LocRecordSave");
 inline const QString JumpToItem = QStringLiteral("JumpToItem");
 // A document popover or the image editor saved a document.
 inline const QString DocRecordSave = QStringLiteral("DocRecordSave");
+// The Items screen saved a change to an item's documents that may change its picture (a
+// document or its file deleted, another primary document): every screen's item rows follow.
+inline const QString ItemPictureChanged = QStringLiteral("ItemPictureChanged");
 // The camera's still for a new document, and for the selected document's replacement.
 inline const QString imageCaptureDone = QStringLiteral("imageCaptureDone");
 inline const QString imageCaptureModifyDone = QStringLiteral("imageCaptureModifyDone");

@@ -6,6 +6,7 @@
 #include "ItemsScreenFixture.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
+#include "ScreenFixture.h"
 #include "ShellFixture.h"
 #include "TestImages.h"
 #include "TestSupport.h"
@@ -88,6 +89,15 @@ class ScreensFollowChangesTest : public QObject, public ShellFixture
         return qobject_cast<Screen *>(m_delegate->currentView());
     }
 
+    // The Categories screen with its first category chosen, its items listed.
+    ZROrganiserVC *showCategoriesOnTheFirst()
+    {
+        auto *rooms = showSection<ZROrganiserVC>("sbLCategoryBtn");
+        if (rooms)
+            clickRow(rooms->mainTableView, 0);
+        return rooms;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -107,15 +117,13 @@ private Q_SLOTS:
     void anItemAddedOnTheItemsScreenShowsOnTheDashboardAndItsCategory()
     {
         AppDelegate &shell = launch();
-        shell.window()->resize(1280, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+        QVERIFY(kavlo::test::showExposed(*shell.window(), QSize(1280, 800)));
 
         auto *dashboard = qobject_cast<DashboardController2 *>(shell.currentView());
         QVERIFY(dashboard);
         QCOMPARE(dashboard->totalItems(), 1);
-        auto *rooms = showSection<ZROrganiserVC>("sbLCategoryBtn");
+        ZROrganiserVC *rooms = showCategoriesOnTheFirst();
         QVERIFY(rooms);
-        clickRow(rooms->mainTableView, 0);
         QCOMPARE(rooms->itemsTableView->numberOfRows(), 1);
 
         auto *items = showSection<InventoryViewController>("sbCategoryBtn");
@@ -149,15 +157,13 @@ private Q_SLOTS:
         m_store->insertNewLoan(QString(), QString(), ZRClock::now(), lamp->ID, ZRNumber());
         QVERIFY(!m_store->saveData(false));
         AppDelegate &shell = launch();
-        shell.window()->resize(1280, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+        QVERIFY(kavlo::test::showExposed(*shell.window(), QSize(1280, 800)));
 
         auto *dashboard = qobject_cast<DashboardController2 *>(shell.currentView());
         QVERIFY(dashboard);
         QCOMPARE(dashboard->loansTable->numberOfRows(), 1);
-        auto *rooms = showSection<ZROrganiserVC>("sbLCategoryBtn");
+        ZROrganiserVC *rooms = showCategoriesOnTheFirst();
         QVERIFY(rooms);
-        clickRow(rooms->mainTableView, 0);
         QVERIFY(!rowShowsPicture<ZRCategoryCellView>(rooms->itemsTableView));
 
         auto *items = showSection<InventoryViewController>("sbCategoryBtn");
@@ -188,12 +194,10 @@ private Q_SLOTS:
                                                    kavlo::test::filledImage(Qt::red, QSize(120, 90)))->ID;
         QVERIFY(!m_store->saveData(false));
         AppDelegate &shell = launch();
-        shell.window()->resize(1280, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+        QVERIFY(kavlo::test::showExposed(*shell.window(), QSize(1280, 800)));
 
-        auto *rooms = showSection<ZROrganiserVC>("sbLCategoryBtn");
+        ZROrganiserVC *rooms = showCategoriesOnTheFirst();
         QVERIFY(rooms);
-        clickRow(rooms->mainTableView, 0);
         KAVLO_TRY_VERIFY(rowShowsPicture<ZRCategoryCellView>(rooms->itemsTableView));
 
         auto *items = showSection<InventoryViewController>("sbCategoryBtn");
@@ -226,12 +230,10 @@ private Q_SLOTS:
         const QString lampID = lamp->ID;
         QVERIFY(!m_store->saveData(false));
         AppDelegate &shell = launch();
-        shell.window()->resize(1280, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+        QVERIFY(kavlo::test::showExposed(*shell.window(), QSize(1280, 800)));
 
-        auto *rooms = showSection<ZROrganiserVC>("sbLCategoryBtn");
+        ZROrganiserVC *rooms = showCategoriesOnTheFirst();
         QVERIFY(rooms);
-        clickRow(rooms->mainTableView, 0);
         auto roomRowColour = [rooms] {
             auto *cell = qobject_cast<ZRCategoryCellView *>(rooms->itemsTableView->viewAtColumn(0, 0, true));
             if (!cell || !cell->thumbnailView || !cell->thumbnailView->hasImage())

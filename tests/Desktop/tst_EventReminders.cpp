@@ -46,6 +46,17 @@ void countStoreWrites(QtMsgType, const QMessageLogContext &, const QString &mess
         ++g_storeWrites;
 }
 
+// How many writes such a store tried while `work` ran.
+template<class Work>
+int storeWritesDuring(Work &&work)
+{
+    g_storeWrites = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countStoreWrites);
+    work();
+    qInstallMessageHandler(previous);
+    return g_storeWrites;
+}
+
 } // namespace
 
 class EventRemindersTest : public QObject
@@ -55,14 +66,31 @@ class EventRemindersTest : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<ZRUserNotificationCenter> m_center;
 
+    // The reminders kept in a store of the file `path`, until the test's cleanup.
+    void useStore(const QString &path)
+    {
+        ZREventReminders::setCenter(nullptr);
+        m_center = std::make_unique<ZRUserNotificationCenter>(path);
+        m_center->setPresenter([](const ZRUserNotification &) {});
+        ZREventReminders::setCenter(m_center.get());
+    }
+
+    // A store no write lands in: a folder stands where its file should be.
+    bool useUnwritableStore()
+    {
+        const QString blocked = m_dir.path() + "/blocked";
+        if (!QDir().mkpath(blocked))
+            return false;
+        useStore(blocked);
+        return true;
+    }
+
 private Q_SLOTS:
     void init()
     {
         ZRClock::setNow(kNow);
         QFile::remove(m_dir.path() + "/r.json");
-        m_center = std::make_unique<ZRUserNotificationCenter>(m_dir.path() + "/r.json");
-        m_center->setPresenter([](const ZRUserNotification &) {});
-        ZREventReminders::setCenter(m_center.get());
+        useStore(m_dir.path() + "/r.json");
     }
 
     void cleanup()
@@ -192,25 +220,21 @@ private Q_SLOTS:
     // froze the program for minutes, the whole list written again for each reminder.
     void aDataSetsRemindersAreWrittenInOneGo()
     {
-        const QString blocked = m_dir.path() + "/blocked";
-        QVERIFY(QDir().mkpath(blocked)); // a folder where the store's file should be: no write lands
-        ZRUserNotificationCenter center(blocked);
-        center.setPresenter([](const ZRUserNotification &) {});
-        ZREventReminders::setCenter(&center);
+        QVERIFY(useUnwritableStore());
         ZRRecordList<ZRM_Event> events = ZRRecordList<ZRM_Event>::emptyList();
         for (int i = 0; i < 40; ++i)
             events.append(makeEvent(QStringLiteral("E%1").arg(i), kNow.addDays(1 + i), true, i % 2 == 0, 3));
 
-        g_storeWrites = 0;
-        const QtMessageHandler previous = qInstallMessageHandler(countStoreWrites);
-        const int scheduled = ZREventReminders::reconcile(events, {});
-        const int withdrawn = ZREventReminders::reconcile(ZRRecordList<ZRM_Event>::emptyList(), {});
-        qInstallMessageHandler(previous);
-        ZREventReminders::setCenter(m_center.get());
+        int scheduled = 0;
+        int withdrawn = 0;
+        const int writes = storeWritesDuring([&] {
+            scheduled = ZREventReminders::reconcile(events, {});
+            withdrawn = ZREventReminders::reconcile(ZRRecordList<ZRM_Event>::emptyList(), {});
+        });
 
         QCOMPARE(scheduled, 40);
         QCOMPARE(withdrawn, 40);
-        QCOMPARE(g_storeWrites, 2);
+        QCOMPARE(writes, 2);
     }
 
     // Deleting an item with many events, or every record, froze the program for seconds, the
@@ -227,11 +251,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, everything);
         QFETCH(QStringList, left);
-        const QString blocked = m_dir.path() + "/blocked-delete";
-        QVERIFY(QDir().mkpath(blocked)); // a folder where the store's file should be: no write lands
-        ZRUserNotificationCenter center(blocked);
-        center.setPresenter([](const ZRUserNotification &) {});
-        ZREventReminders::setCenter(&center);
+        QVERIFY(useUnwritableStore());
 
         QVERIFY(QDir().mkpath(m_dir.path() + "/data"));
         ZRData store(m_dir.path() + "/data");
@@ -250,18 +270,15 @@ private Q_SLOTS:
             store.appData->events.append(makeEvent(id, kNow.addDays(3)));
         QCOMPARE(ZREventReminders::reconcile(store.appData->events, {}), 42);
 
-        g_storeWrites = 0;
-        const QtMessageHandler previous = qInstallMessageHandler(countStoreWrites);
-        if (everything)
-            store.deleteAllRecords();
-        else
-            store.deleteInventoryItem(item);
-        qInstallMessageHandler(previous);
-        const QStringList stillScheduled = scheduledIDs(center);
-        ZREventReminders::setCenter(m_center.get());
+        const int writes = storeWritesDuring([&] {
+            if (everything)
+                store.deleteAllRecords();
+            else
+                store.deleteInventoryItem(item);
+        });
 
-        QCOMPARE(stillScheduled, left);
-        QCOMPARE(g_storeWrites, 1);
+        QCOMPARE(scheduledIDs(*m_center), left);
+        QCOMPARE(writes, 1);
     }
 };
 

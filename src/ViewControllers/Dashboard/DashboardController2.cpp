@@ -281,8 +281,10 @@ void DashboardController2::registerObservers()
     // A new item counts in the total and may bring a warranty.
     center.addObserver(ZRNotification::NewInventoryRecordSave, this,
                        [this](const QVariant &) { zrDataReFetchedHandler(); });
-    // A photo added or edited on the Items screen may be the picture of a loaned item.
+    // A photo added, edited, deleted or made primary on the Items screen may be the picture of a
+    // loaned item.
     center.addObserver(ZRNotification::DocRecordSave, this, [this](const QVariant &) { loansUpdated(); });
+    center.addObserver(ZRNotification::ItemPictureChanged, this, [this](const QVariant &) { loansUpdated(); });
     center.addObserver(ZRNotification::AssetCategorySave, this, [this](const QVariant &) {
         if (KWTEditCategoryPopover && KWTEditCategoryPopover->isShown())
             KWTEditCategoryPopover->close();

@@ -331,11 +331,11 @@ void InventoryViewController::deleteDOCHandler(QObject *sender)
 
 namespace {
 
-// The item rows here and on the other screens may show the picture that changed or went.
+// The item rows of the other screens may show the picture that changed or went.
 void announcePictureChange(bool saved)
 {
     if (saved)
-        ZRNotificationCenter::postNotification(ZRNotification::DocRecordSave);
+        ZRNotificationCenter::postNotification(ZRNotification::ItemPictureChanged);
 }
 
 } // namespace
@@ -369,7 +369,12 @@ void InventoryViewController::documentDeleteNotifHandler()
     }
     if (m_askDeleteDocumentPopover->isShown())
         m_askDeleteDocumentPopover->close();
-    saveDocumentChange(deleteButtonD, announcePictureChange);
+    // The item's row here may show the picture (its first photo's); its file goes with the save.
+    saveDocumentChange(deleteButtonD, [this](bool saved) {
+        if (saved)
+            reloadItemRows();
+        announcePictureChange(saved);
+    });
 }
 
 void InventoryViewController::retakeMenuDeleteCommand()
@@ -419,6 +424,7 @@ void InventoryViewController::deleteDocumentFile(const ZRM_InventoryDocumentPtr 
     saveDocumentChange(itemDetails->tabs->documentPanel->docImageDeleteButton,
                        [this, document, path, thumbnail](bool saved) {
                            if (saved) {
+                               reloadItemRows();
                                announcePictureChange(true);
                                return;
                            }
@@ -440,12 +446,7 @@ void InventoryViewController::mainDocumentChanged()
     selectedInventoryItem->PrimaryDocumentID = box->isChecked() ? document->ID : QString();
     reloadItemRows();
     box->setEnabled(false);
-    saveDocumentChange(box, [box = QPointer<QCheckBox>(box)](bool saved) {
-        announcePictureChange(saved);
-        // The document list read anew leaves the box off until the next selection.
-        if (box)
-            box->setEnabled(false);
-    });
+    saveDocumentChange(box, announcePictureChange);
 }
 
 // --- Saving ---------------------------------------------------------------------------------------------

@@ -77,8 +77,10 @@ ZROrganiserVC::ZROrganiserVC(ZRData &store, Traits traits, QWidget *parent)
     center.addObserver(ZRNotification::LoanDeleted, this, [this](const QVariant &) { refetchItems(); });
     // An item made on the Items screen may belong to the record shown.
     center.addObserver(ZRNotification::NewInventoryRecordSave, this, [this](const QVariant &) { refetchItems(); });
-    // A photo added or edited on the Items screen may be the picture of an item row.
+    // A photo added, edited, deleted or made primary on the Items screen may be the picture of an
+    // item row.
     center.addObserver(ZRNotification::DocRecordSave, this, [this](const QVariant &) { refetchItems(); });
+    center.addObserver(ZRNotification::ItemPictureChanged, this, [this](const QVariant &) { refetchItems(); });
     connect(&ZRThumbnailCache::shared(), &ZRThumbnailCache::thumbnailLoaded, this, [this](const QString &path) {
         zritemcell::showLateThumbnail(itemsTableView, path, &ZRCategoryCellView::thumbnailView);
     });

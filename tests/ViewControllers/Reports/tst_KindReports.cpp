@@ -12,7 +12,7 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 5), QTime(12, 0));
+const QDateTime &kNow = kReportNow;
 
 ZRReportTitles loanTitles()
 {
@@ -57,7 +57,7 @@ class KindReportsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setReportLocaleAndNow(kNow); }
+    void initTestCase() { setReportLocaleAndNow(); }
 
     void loansListed_data()
     {
