@@ -130,11 +130,6 @@ class AppDelegateTest : public QObject, protected BasicShellFixture<SpyDelegate>
 
     ZRMainWindow *window() const { return m_delegate->window(); }
 
-    ZRImageButton *sectionButton(const char *name) const
-    {
-        return window()->findChild<ZRImageButton *>(QString::fromLatin1(name));
-    }
-
     QStringList checkedSectionButtons() const
     {
         QStringList names;

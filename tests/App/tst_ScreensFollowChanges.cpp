@@ -56,22 +56,8 @@ class ScreensFollowChangesTest : public QObject, public ShellFixture
     // A lamp of $50 in the attic, saved, so that the shell reads it at launch.
     void writeDataSet()
     {
-        ZRData &store = *m_store;
-        store.appData = std::make_shared<ZRM_Model>();
-        QVERIFY(QDir().mkpath(store.dataFolder()));
-        const QV_InventoryItemPtr lamp = store.insertNewAssetCategory(QStringLiteral("Lamp"), QString());
-        lamp->purchasePrice = 50;
-        auto attic = std::make_shared<ZRM_Rooms>();
-        attic->ID = QStringLiteral("ID-ATTIC");
-        attic->name = QStringLiteral("Attic");
-        store.appData->rooms << attic;
-        lamp->roomID = attic->ID;
-        QVERIFY(!store.saveData(false));
-    }
-
-    ZRImageButton *sectionButton(const char *name) const
-    {
-        return m_delegate->window()->findChild<ZRImageButton *>(QString::fromLatin1(name));
+        startLampInTheAttic()->purchasePrice = 50;
+        QVERIFY(!m_store->saveData(false));
     }
 
     // Whether the first row of `table` shows a picture.

@@ -132,14 +132,7 @@ class SectionSwitchPopoversTest : public QObject, public ShellFixture
     void writeDataSet()
     {
         ZRData &store = *m_store;
-        store.appData = std::make_shared<ZRM_Model>();
-        QVERIFY(QDir().mkpath(store.dataFolder()));
-        const QV_InventoryItemPtr lamp = store.insertNewAssetCategory(QStringLiteral("Lamp"), QString());
-        auto attic = std::make_shared<ZRM_Rooms>();
-        attic->ID = QStringLiteral("ID-ATTIC");
-        attic->name = QStringLiteral("Attic");
-        store.appData->rooms << attic;
-        lamp->roomID = attic->ID;
+        const QV_InventoryItemPtr lamp = startLampInTheAttic();
         auto camp = std::make_shared<ZRM_PackingList>();
         camp->ID = QStringLiteral("PL-CAMP");
         camp->name = QStringLiteral("Camp");
@@ -147,11 +140,6 @@ class SectionSwitchPopoversTest : public QObject, public ShellFixture
         store.appData->packing << camp;
         store.insertNewEvent(QStringLiteral("Service"), QString(), QDateTime(QDate(2024, 3, 4), QTime(9, 0)), lamp->ID);
         QVERIFY(!store.saveData(false));
-    }
-
-    ZRImageButton *sectionButton(const char *name) const
-    {
-        return m_delegate->window()->findChild<ZRImageButton *>(QString::fromLatin1(name));
     }
 
 private Q_SLOTS:

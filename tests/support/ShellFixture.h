@@ -5,10 +5,13 @@
 #include "App/AppDelegate.h"
 #include "App/ZRKeychain.h"
 #include "App/ZRLockPasswords.h"
+#include "App/ZRMainWindow.h"
 #include "Model/ZRData.h"
 #include "Model/ZRMainThread.h"
 #include "TestWait.h"
+#include "Views/ZRImageButton.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +73,28 @@ protected:
 
     // The same on the fixture's own store.
     Delegate &launch(const Prepare &prepare = {}) { return launch(*m_store, prepare); }
+
+    // The running window's button of that object name (the sidebar's sections).
+    ZRImageButton *sectionButton(const char *name) const
+    {
+        return m_delegate->window()->template findChild<ZRImageButton *>(QString::fromLatin1(name));
+    }
+
+    // A new data set of one lamp in the attic (ID-ATTIC) in the fixture's store, its data folder
+    // made; nothing is saved yet. Returns the lamp.
+    QV_InventoryItemPtr startLampInTheAttic()
+    {
+        ZRData &store = *m_store;
+        store.appData = std::make_shared<ZRM_Model>();
+        QDir().mkpath(store.dataFolder());
+        const QV_InventoryItemPtr lamp = store.insertNewAssetCategory(QStringLiteral("Lamp"), QString());
+        auto attic = std::make_shared<ZRM_Rooms>();
+        attic->ID = QStringLiteral("ID-ATTIC");
+        attic->name = QStringLiteral("Attic");
+        store.appData->rooms << attic;
+        lamp->roomID = attic->ID;
+        return lamp;
+    }
 
     // The delegate, then the store and its folder; the keychain is the desktop's again.
     void dropShell()
