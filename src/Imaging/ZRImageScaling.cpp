@@ -319,6 +319,13 @@ QImage scaledInFullColour(const QImage &image, const QSize &size)
     return colours.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+QImage fittedForScreen(const QImage &image, const QSize &size, qreal devicePixelRatio)
+{
+    QImage fitted = image.scaled(size * devicePixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(devicePixelRatio);
+    return fitted;
+}
+
 QImage readUprightWithin(QImageReader &reader, const QSize &bound)
 {
     const QSize size = uprightSize(reader);

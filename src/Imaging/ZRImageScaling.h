@@ -90,6 +90,10 @@ bool readsScaledFaithfully(QImageReader &reader);
 // full colour (with its transparency, if any), smoothly.
 QImage scaledInFullColour(const QImage &image, const QSize &size);
 
+// `image` fitted into `size` (in a screen's points, proportions kept) with a pixel for each of the
+// screen's at `devicePixelRatio`, and marked with that ratio, so it is drawn sharp in `size`.
+QImage fittedForScreen(const QImage &image, const QSize &size, qreal devicePixelRatio);
+
 // The reader's picture turned upright by its orientation tag and, when larger than `bound`, scaled
 // down to fit within it, proportions kept; decoded at the small size where the format allows, so a
 // large photo reads fast and in little memory. An empty bound reads it whole. Null when the

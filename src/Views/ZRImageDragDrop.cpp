@@ -148,8 +148,7 @@ QMimeData *dragOutMimeData(const QImage &image, const QString &baseName, std::un
 QPixmap dragPixmap(const QImage &image, const QSize &size, qreal devicePixelRatio)
 {
     // Scaled in the screen's pixels, whatever pixel ratio the picture was drawn for.
-    QImage picture = image.scaled(size * devicePixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    picture.setDevicePixelRatio(devicePixelRatio);
+    const QImage picture = ZRImage::fittedForScreen(image, size, devicePixelRatio);
     QPixmap faded(picture.size());
     faded.setDevicePixelRatio(devicePixelRatio);
     faded.fill(Qt::transparent);

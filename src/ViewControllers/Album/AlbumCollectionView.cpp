@@ -1,5 +1,6 @@
 #include "ViewControllers/Album/AlbumCollectionView.h"
 
+#include "Imaging/ZRImageScaling.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Album/AAPLImageFile.h"
 #include "Views/ZRAnimation.h"
@@ -707,13 +708,9 @@ void AlbumCollectionView::mouseMoveEvent(QMouseEvent *event)
         if (writeItemsAtIndexPaths && writeItemsAtIndexPaths({{pressed.section, pressed.item}}, mime)) {
             auto *drag = new QDrag(this);
             drag->setMimeData(mime);
-            if (AAPLImageFile *file = imageFileAt(pressed.section, pressed.item); file && !file->previewImage().isNull()) {
-                const qreal ratio = devicePixelRatioF();
-                QImage picture = file->previewImage().scaled(QSize(96, 96) * ratio, Qt::KeepAspectRatio,
-                                                             Qt::SmoothTransformation);
-                picture.setDevicePixelRatio(ratio);
-                drag->setPixmap(QPixmap::fromImage(picture));
-            }
+            if (AAPLImageFile *file = imageFileAt(pressed.section, pressed.item); file && !file->previewImage().isNull())
+                drag->setPixmap(QPixmap::fromImage(
+                    ZRImage::fittedForScreen(file->previewImage(), QSize(96, 96), devicePixelRatioF())));
             drag->exec(Qt::CopyAction);
         } else {
             delete mime;

@@ -217,11 +217,8 @@ void CameraCaptureVC::stillArrived(const QImage &still)
     const QSize size = stillSizeForIndex(resolutionCombo->currentIndex());
     m_still = size.isValid() ? ZRImage::imageByScalingProportionallyToSize(still, QSizeF(size)) : still;
     // A pixel for each of the screen's, so a dense screen shows the snapshot sharp.
-    const qreal ratio = snapImageView->devicePixelRatioF();
-    QPixmap shown = QPixmap::fromImage(m_still).scaled(snapImageView->contentsRect().size() * ratio,
-                                                       Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    shown.setDevicePixelRatio(ratio);
-    snapImageView->setPixmap(shown);
+    snapImageView->setPixmap(QPixmap::fromImage(ZRImage::fittedForScreen(m_still, snapImageView->contentsRect().size(),
+                                                                          snapImageView->devicePixelRatioF())));
     useImageBtn->setEnabled(true);
 }
 
