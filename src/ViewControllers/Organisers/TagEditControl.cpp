@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRStoreMatching.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRItemFilterBox.h"
 #include "Views/HHRoundedBox.h"
@@ -132,7 +133,7 @@ void TagEditControl::writeRecord(const QString &name, const QString &desc, const
                                             [&] { return m_store.insertNewTag(name, desc, getColorName()); });
     if (made)
         itemsForgetWhenTakenBack(
-            [id = tag.ID](QV_InventoryItem &item) { item.tags.removeIf([&id](const QString &t) { return t == id; }); });
+            [id = tag.ID](QV_InventoryItem &item) { item.tags.removeIf([&id](const QString &t) { return zrstore::sameText(t, id); }); });
     tag.name = name;
     tag.desc = desc;
     tag.hexColorString = getColorName();

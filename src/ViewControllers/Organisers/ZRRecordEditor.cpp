@@ -4,6 +4,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZROrganiserRows.h"
+#include "Model/ZRStoreMatching.h"
 #include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZREditorFooter.h"
@@ -192,7 +193,7 @@ void LocEditControl::writeRecord(const QString &name, const QString &desc, const
     });
     if (made)
         itemsForgetWhenTakenBack([id = location.ID](QV_InventoryItem &item) {
-            if (item.locationID == id)
+            if (zrstore::sameText(item.locationID, id))
                 item.locationID = QString();
         });
     location.name = name;
