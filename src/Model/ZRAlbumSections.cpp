@@ -1,6 +1,7 @@
 #include "Model/ZRAlbumSections.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRStringUtilities.h"
 
 #include <algorithm>
 #include <vector>
@@ -41,8 +42,8 @@ void sortRecords(QList<DocumentViewItem> &list, const ZRAlbumOptions &options)
         return;
     const bool byDocument = options.sortOn == ZRAlbumOptions::SortDocumentName;
     const bool descending = options.sortOrder != ZRAlbumOptions::SortAscending;
-    // Each name folded once, not at every comparison: the order is that of a case-insensitive
-    // comparison, and equal names keep their stored order.
+    // Each name folded once, not at every comparison: the order is zrstring::compareNames's, and
+    // equal names keep their stored order.
     struct Keyed
     {
         QString key;
@@ -51,7 +52,7 @@ void sortRecords(QList<DocumentViewItem> &list, const ZRAlbumOptions &options)
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(list.size()));
     for (qsizetype i = 0; i < list.size(); ++i)
-        keyed.push_back({(byDocument ? list.at(i).DocumentName : list.at(i).InventoryName).toCaseFolded(), i});
+        keyed.push_back({zrstring::foldedForSorting(byDocument ? list.at(i).DocumentName : list.at(i).InventoryName), i});
     std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed &a, const Keyed &b) {
         const int order = QString::compare(a.key, b.key, Qt::CaseSensitive);
         return descending ? order > 0 : order < 0;

@@ -1,6 +1,7 @@
 // The rows of the item table: numbering, sorting, filters, search and drag reordering.
 
 #include "Model/ZRItemRowSource.h"
+#include "Model/ZRStringUtilities.h"
 #include "Model/ZRTextSearch.h"
 #include "StoreFixture.h"
 #include "StoreOperationsSupport.h"
@@ -179,10 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"purchase date, descending", 2, false, {"Apple", "banana", "APPLE", "cherry", ""}},
         SortCase{"unknown choice keeps the order", 3, true, {"banana", "Apple", "", "cherry", "APPLE"}}));
 
-TEST(ItemNameOrder, MatchesTheCaseInsensitiveCompareOfQString)
+TEST(ItemNameOrder, MatchesTheSharedNameOrder)
 {
     const QStringList names = {"Éclair", "zebra", "éa", "Eb", "ÉCLAIRS", "straße", "STRASSE", "Straßen", "a",
-                               "A", "", "ab", "Ab ", "ångström", "Zürich", "zurich", "Ω", "ω", "item 10", "Item 9"};
+                               "A", "", "ab", "Ab ", "ångström", "Zürich", "zurich", "Ω", "ω", "item 10", "Item 9",
+                               "Zu\u0308rich", "a\u0308", "ä", "Äb"};
     QList<QV_InventoryItemPtr> items;
     for (const QString &name : names)
         items << item(name, name);
@@ -190,7 +192,7 @@ TEST(ItemNameOrder, MatchesTheCaseInsensitiveCompareOfQString)
 
     QStringList expected = names;
     std::stable_sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        return zrstring::compareNames(a, b) < 0;
     });
     EXPECT_EQ(kavlo::test::textsOf(items, &QV_InventoryItem::Name), expected);
 }
