@@ -36,6 +36,13 @@ std::shared_ptr<R> cached(QHash<QString, std::shared_ptr<R>> &cache, const QHash
     return found;
 }
 
+// The form a name and the search are compared in: lower case, with each accent spelled one way, so
+// that a name a phone or another system wrote with decomposed accents is found by the typed one.
+QString foldedForAlbumSearch(const QString &text)
+{
+    return text.toLower().normalized(QString::NormalizationForm_C);
+}
+
 void sortRecords(QList<DocumentViewItem> &list, const ZRAlbumOptions &options)
 {
     if (options.sortOn == ZRAlbumOptions::SortNone || list.size() < 2)
@@ -98,7 +105,7 @@ void ZRAlbumSections::load(const ZRData &store, const ZRAlbumOptions &options, c
         return;
 
     const bool searching = !incSearchText.isEmpty();
-    const QString needle = incSearchText.toLower();
+    const QString needle = foldedForAlbumSearch(incSearchText);
     const auto items = indexByID(model->assetscat);
     const auto rooms = indexByID(model->rooms);
     const auto collections = indexByID(model->collections);
@@ -109,12 +116,13 @@ void ZRAlbumSections::load(const ZRData &store, const ZRAlbumOptions &options, c
         if (!document)
             continue;
         if (options.searchType == ZRAlbumOptions::SearchDocumentName && searching
-            && !document->name.toLower().contains(needle))
+            && !foldedForAlbumSearch(document->name).contains(needle))
             continue;
         const QV_InventoryItemPtr item = document->itemID.isNull() ? nullptr : items.value(document->itemID);
         if (!item)
             continue;
-        if (options.searchType == ZRAlbumOptions::SearchItemName && searching && !item->Name.toLower().contains(needle))
+        if (options.searchType == ZRAlbumOptions::SearchItemName && searching
+            && !foldedForAlbumSearch(item->Name).contains(needle))
             continue;
 
         DocumentViewItem record;
