@@ -342,6 +342,32 @@ TEST(TextSearch, FoldsCaseAndDiacritics)
     EXPECT_FALSE(containsIgnoringCaseAndDiacritics(QStringLiteral("cafe"), QStringLiteral("cafés")));
 }
 
+// Letters whose other case is more than one letter are found in either spelling, as a German, a
+// Greek or a Turkish reader writes them.
+TEST(TextSearch, FoldsLettersWhoseOtherCaseIsTwoLetters)
+{
+    struct Case
+    {
+        QString text;
+        QString part;
+    };
+    const Case found[] = {
+        {QStringLiteral("Stra\u00dfe 5"), QStringLiteral("strasse")},
+        {QStringLiteral("Stra\u00dfe 5"), QStringLiteral("STRASSE")},
+        {QStringLiteral("HAUPTSTRASSE"), QStringLiteral("stra\u00dfe")},
+        {QStringLiteral("GRO\u1e9eE T\u00dcTE"), QStringLiteral("gro\u00dfe")}, // capital sharp s
+        {QStringLiteral("Ma\u00dfband"), QStringLiteral("MASS")},
+        {QStringLiteral("\ufb01le box"), QStringLiteral("file")},                  // the fi ligature
+        {QStringLiteral("\u0130STANBUL"), QStringLiteral("istanbul")},
+        {QStringLiteral("\u0131spanak"), QStringLiteral("ISPANAK")},              // dotless i
+        {QStringLiteral("\u1f00\u03b9"), QStringLiteral("\u1f88")},              // Greek with iota below
+    };
+    for (const Case &c : found)
+        EXPECT_TRUE(zrsearch::containsIgnoringCaseAndDiacritics(c.text, c.part))
+            << c.text.toStdString() << " / " << c.part.toStdString();
+    EXPECT_FALSE(zrsearch::containsIgnoringCaseAndDiacritics(QStringLiteral("Stra\u00dfe"), QStringLiteral("strase")));
+}
+
 TEST_F(ItemRows, RowsMapToTheShownList)
 {
     addSixItems();
@@ -544,7 +570,7 @@ TEST_P(FoldedSearch, FindsWhatTheTextSearchFinds)
     addItems(GetParam());
     rows->sortInventoryBy = -1; // keep the order of the list
     rows->rebuild();
-    for (const char *search : {"a", "ANG", "angstrom", "ß", "strasse", "i", "İ", "σοφια", "😀", "FILE", "é", "ecole",
+    for (const char *search : {"a", "ANG", "angstrom", "ß", "strasse", "STRASSE", "i", "İ", "σοφια", "😀", "FILE", "é", "ecole",
                                "中", " ", "oak lamp", "9", "no such text"})
         expectSameAsTextSearch(search);
 }
