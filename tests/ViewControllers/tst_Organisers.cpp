@@ -13,6 +13,7 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "TextFit.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -30,11 +31,13 @@
 #include "Views/ZRRowActionButtons.h"
 #include "Views/ZRThumbnailCache.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -134,6 +137,20 @@ private Q_SLOTS:
         QCOMPARE(shownNames(), QStringList({"Attic", "Garage", "Église"}));
         rooms.searchField->clear();
         QCOMPARE(shownNames().size(), 3);
+    }
+
+    // With a large desktop font "All fields" needs more than its usual room: it was cut to "All fie".
+    void allFieldsShowsWholeWithALargeDesktopFont()
+    {
+        const QFont usual = QApplication::font();
+        const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
+        QFont large = usual;
+        large.setPointSize(16);
+        QApplication::setFont(large);
+        RoomsVC &rooms = show<RoomsVC>();
+        QCOMPARE(kavlo::test::cutTexts(rooms.searchAllCheckbox), QStringList());
+        QVERIFY(!rooms.searchAllCheckbox->geometry().intersects(rooms.searchField->geometry()));
+        QVERIFY(!rooms.searchAllCheckbox->geometry().intersects(rooms.sortOrderButton->geometry()));
     }
 
     // A location has an address beside its description: "All fields" finds it there too.
