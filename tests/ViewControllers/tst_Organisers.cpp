@@ -153,6 +153,24 @@ private Q_SLOTS:
         QVERIFY(!rooms.searchAllCheckbox->geometry().intersects(rooms.sortOrderButton->geometry()));
     }
 
+    // The Edit and Delete buttons a hovered row shows share its fixed height and width: with a
+    // large desktop font their texts ran out of them ("Edit .." and "elete").
+    void rowButtonsShowWholeWithALargeDesktopFont()
+    {
+        const QFont usual = QApplication::font();
+        const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
+        QFont large = usual;
+        large.setPointSize(20);
+        QApplication::setFont(large);
+        model().rooms << named<ZRM_Rooms>("Garage", "tools");
+        RoomsVC &rooms = show<RoomsVC>();
+        rooms.masterRowActions->showForRow(0);
+        QVERIFY(rooms.masterRowActions->isVisible());
+        QCOMPARE(kavlo::test::cutTexts(rooms.masterRowActions), QStringList());
+        for (auto *button : rooms.masterRowActions->findChildren<QPushButton *>())
+            QVERIFY2(button->fontMetrics().height() <= button->height(), qPrintable(button->text()));
+    }
+
     // A location has an address beside its description: "All fields" finds it there too.
     void allFieldsFindsALocationByItsAddress()
     {
