@@ -14,8 +14,9 @@ QString foldForSearch(const QString &text)
     if (ascii)
         return text.toLower(); // most texts: no decomposition needed
 
-    // Decompose, drop the combining marks, then fold case.
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    // Decompose, drop the combining marks, then fold case. The upper case comes first for the
+    // letters whose other case is two ("ß" is "SS", "ﬁ" is "FI"): "strasse" finds "Straße".
+    const QString decomposed = text.normalized(QString::NormalizationForm_D).toUpper();
     QString stripped;
     stripped.reserve(decomposed.size());
     for (qsizetype i = 0; i < decomposed.size(); ++i) {
@@ -32,7 +33,8 @@ QString foldForSearch(const QString &text)
         if (c.category() != QChar::Mark_NonSpacing)
             stripped.append(c);
     }
-    return stripped.toCaseFolded();
+    // The capital sharp s keeps its one letter in upper case and folds to "ß".
+    return stripped.toCaseFolded().replace(QChar(0x00DF), QLatin1String("ss"));
 }
 
 void appendFoldedForSearch(const QString &text, QString &out)

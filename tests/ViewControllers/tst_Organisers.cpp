@@ -133,8 +133,8 @@ private Q_SLOTS:
         QCOMPARE(shownNames(), QStringList({"Garage"}));
         QCOMPARE(QSettings().value("RoomsVC_vcSearchAllKey").toBool(), true);
         rooms.searchField->setText("O");
-        // Case-insensitive, not by the alphabet of a language: "É" comes after the Latin letters.
-        QCOMPARE(shownNames(), QStringList({"Attic", "Garage", "Église"}));
+        // Case-insensitive, an accented letter beside its plain one: "É" with the E's.
+        QCOMPARE(shownNames(), QStringList({"Attic", "Église", "Garage"}));
         rooms.searchField->clear();
         QCOMPARE(shownNames().size(), 3);
     }
