@@ -52,12 +52,15 @@ void ZRHourlyEventTimer::timerHandler(QTimer *firingTimer)
 {
     if (!firingTimer || firingTimer != m_repeatingTimer)
         return;
+    const QDate lastDay = m_lastTick.isValid() ? m_lastTick.toLocalTime().date() : QDate();
     m_lastTick = ZRClock::now();
     // The lock is released before posting: the observers reload on this thread and take it again.
     if (advanceRepeatingEvents()) {
         ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
         ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
     }
+    if (lastDay.isValid() && lastDay != m_lastTick.toLocalTime().date())
+        ZRNotificationCenter::postNotification(ZRNotification::DayChanged);
 }
 
 bool ZRHourlyEventTimer::advanceRepeatingEvents()

@@ -192,6 +192,33 @@ private Q_SLOTS:
         QCOMPARE(eventPosts(spy), kBothInOrder);
     }
 
+    // What depends on today (overdue loans, ending warranties) follows the first tick of another
+    // day, whether the clock went on over midnight, was woken days later or was set back.
+    void postsTheDaysChangeOnTheFirstTickOfAnotherDay()
+    {
+        const auto dayPosts = [this] {
+            kavlo::test::PostRecorder spy;
+            m_timer->timerHandler(m_timer->repeatingTimer());
+            return spy.countOf(ZRNotification::DayChanged);
+        };
+        QCOMPARE(dayPosts(), 0); // the start's own day
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 10), QTime(23, 59)));
+        QCOMPARE(dayPosts(), 0);
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 11), QTime(0, 30)));
+        QCOMPARE(dayPosts(), 1);
+        QCOMPARE(dayPosts(), 0);
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 14), QTime(8, 0))); // woken days later
+        {
+            kavlo::test::PostRecorder woken;
+            m_timer->catchUp();
+            QCOMPARE(woken.countOf(ZRNotification::DayChanged), 1);
+        }
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 14), QTime(9, 0)));
+        QCOMPARE(dayPosts(), 0); // the catch-up already told
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 13), QTime(9, 0)));
+        QCOMPARE(dayPosts(), 1);
+    }
+
     void aNextDateThatDisappearsCountsAsAChange()
     {
         addEvents({makeEvent("A", QDate(2016, 1, 15), true, QDateTime(QDate(2016, 3, 15), QTime(0, 0)))});
