@@ -8,10 +8,16 @@
 #include "BenchDataSet.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRDashboardRules.h"
+#include "Model/ZRPieChartData.h"
+#include "ViewControllers/Charts/TalvexGraphHost.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "Views/ZRAnimation.h"
+#include "Views/ZRColorUtilities.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -122,6 +128,59 @@ void BM_DashboardFirstShow(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DashboardFirstShow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The item-value pie drawn at 10,000 and 100,000 items, one slice each with its label, against a
+// yardstick that fills the same ring once in one colour: the pixels any pie must paint. "ratio" is
+// the pie's time divided by the yardstick's, both the minimum of the iterations.
+void BM_PieAgainstOneRingFill(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QList<TalvexGraphHost::Slice> slices;
+    const QStringList &colours = zrpie::multicolorTable();
+    for (int i = 0; i < count; ++i) {
+        const double value = 19.99 + (i % 997) * 3.37;
+        slices << TalvexGraphHost::Slice{QString::number(i), value,
+                                         zrcolor::fromRgba(zrpie::rgbaFromHex(colours.at(i % colours.size()))),
+                                         QStringLiteral("$%1-Item number %2").arg(value, 0, 'f', 0).arg(i)};
+    }
+    TalvexGraphHost pie;
+    pie.resize(410, 280);
+    pie.setSlices(slices, true);
+    QImage image(pie.size(), QImage::Format_ARGB32_Premultiplied);
+    const QPointF centre(pie.width() * 0.5, pie.height() * 0.5);
+    const double r = zrpie::radiusForHeight(pie.height());
+    const double inner = zrpie::innerRadiusFor(r);
+    QPainterPath ring;
+    ring.addEllipse(centre, r, r);
+    ring.addEllipse(centre, inner, inner);
+
+    double best = -1;
+    double bestRing = -1;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        pie.render(&image);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        state.PauseTiming();
+        timer.restart();
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(ring, QColor(Qt::darkCyan));
+        }
+        const double ringSeconds = double(timer.nsecsElapsed()) / 1e9;
+        state.ResumeTiming();
+        if (best < 0 || seconds < best)
+            best = seconds;
+        if (bestRing < 0 || ringSeconds < bestRing)
+            bestRing = ringSeconds;
+    }
+    state.counters["pie_ms"] = best * 1e3;
+    state.counters["ring_ms"] = bestRing * 1e3;
+    state.counters["ratio"] = best / bestRing;
+}
+BENCHMARK(BM_PieAgainstOneRingFill)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int writeData(const QString &folder)
 {
