@@ -3,8 +3,10 @@
 // moved, touches nothing else, holds the events lock while it works and saves nothing.
 
 #include "App/ZRHourlyEventTimer.h"
+#include "LocalZone.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
@@ -217,6 +219,27 @@ private Q_SLOTS:
         QCOMPARE(dayPosts(), 0); // the catch-up already told
         ZRClock::setNow(QDateTime(QDate(2016, 3, 13), QTime(9, 0)));
         QCOMPARE(dayPosts(), 1);
+    }
+
+    // Taken from Berlin to Auckland with the program running: the first tick there is on
+    // Auckland's day, already the next one.
+    void aTickFollowsTheSystemsZone()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString systemZone = dir.path() + "/localtime";
+        QVERIFY(QFile::link("/usr/share/zoneinfo/Europe/Berlin", systemZone));
+        const kavlo::test::LocalZone unset(nullptr);
+        zrdate::keepLocalZoneLoaded(systemZone);
+        ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC));
+        m_timer->startApplicationTimer();
+        QVERIFY(QFile::remove(systemZone));
+        QVERIFY(QFile::link("/usr/share/zoneinfo/Pacific/Auckland", systemZone));
+        ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(13, 0), Qt::UTC));
+        kavlo::test::PostRecorder spy;
+        m_timer->timerHandler(m_timer->repeatingTimer());
+        QCOMPARE(spy.countOf(ZRNotification::DayChanged), 1);
+        QCOMPARE(ZRClock::now().toLocalTime().date(), QDate(2026, 12, 16));
     }
 
     void aNextDateThatDisappearsCountsAsAChange()
