@@ -183,4 +183,32 @@ TEST(VCard, SearchLooksAtFirstAndLastNames)
     EXPECT_TRUE(zrvcard::matches(result.people.at(1), "display"));
 }
 
+// The address book's search finds names as every other search of the program does: accents and
+// their composed or decomposed spelling (a card from another system) make no difference.
+TEST(VCard, SearchIgnoresAccentsAndTheirSpelling)
+{
+    const zrvcard::ParseResult result = zrvcard::parse(QStringLiteral("BEGIN:VCARD\nN:M\u00fcller;J\u00fcrgen\nEND:VCARD\n"
+                                                                      "BEGIN:VCARD\nN:Cafe\u0301;Zo\u00eb\nEND:VCARD\n"
+                                                                      "BEGIN:VCARD\nN:\u00c7elik;\u0130smail\nEND:VCARD\n")
+                                                           .toUtf8());
+    ASSERT_TRUE(result.ok());
+    struct Case
+    {
+        int person;
+        QString text;
+    };
+    const Case found[] = {
+        {0, QStringLiteral("muller")},
+        {0, QStringLiteral("jurg")},
+        {0, QStringLiteral("Mu\u0308ller")},
+        {1, QStringLiteral("caf\u00e9")},
+        {1, QStringLiteral("zoe")},
+        {2, QStringLiteral("celik")},
+        {2, QStringLiteral("ismail")},
+    };
+    for (const Case &c : found)
+        EXPECT_TRUE(zrvcard::matches(result.people.at(c.person), c.text)) << c.text.toStdString();
+    EXPECT_FALSE(zrvcard::matches(result.people.at(0), QStringLiteral("mueller")));
+}
+
 } // namespace
