@@ -281,20 +281,18 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
     // The data set becomes JSON while the files behind it are read and compressed. Records change
     // only on the main thread: called there, this call holds it (and the store's lock, for the
     // helper), so a helper thread may read them meanwhile; called from a worker, the main thread
-    // does the conversion between its events.
+    // copies the records between its events, as a save does, and the helper reads the copy (at
+    // 100,000 items the conversion itself held the window for seconds).
     auto promise = std::make_shared<std::promise<QByteArray>>();
     std::shared_future<QByteArray> json = promise->get_future().share();
     // The documents' file names, ready with the JSON.
     auto documents = std::make_shared<QSet<QString>>();
-    auto convert = [this, promise, documents](bool lock) {
-        std::optional<QMutexLocker<QRecursiveMutex>> locker;
-        if (lock)
-            locker.emplace(&m_storeLock);
+    auto convert = [this, promise, documents](const ZRM_Model *model) {
         try {
-            if (!appData)
+            if (!model)
                 throw std::runtime_error(zrText("There is no data set to back up.").toStdString());
-            *documents = documentFileNames(*appData);
-            promise->set_value(serializeAppData());
+            *documents = documentFileNames(*model);
+            promise->set_value(zrjson::toJson(*model, m_lastSavedSize.load(std::memory_order_relaxed) + (64 << 10)));
         } catch (const zrjson::WriteError &e) {
             promise->set_exception(std::make_exception_ptr(std::runtime_error(
                 zrText("The data set could not be converted to JSON: %1").arg(QString::fromUtf8(e.what())).toStdString())));
@@ -306,12 +304,21 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
     std::optional<QMutexLocker<QRecursiveMutex>> heldForHelper;
     std::thread helper;
     if (!app) {
-        convert(true);
+        QMutexLocker locker(&m_storeLock);
+        convert(appData.get());
     } else if (QThread::currentThread() == app->thread()) {
         heldForHelper.emplace(&m_storeLock);
-        helper = std::thread(convert, false);
+        helper = std::thread(convert, appData.get());
     } else {
-        QMetaObject::invokeMethod(app, [convert] { convert(true); }, Qt::QueuedConnection);
+        ZRM_ModelPtr copy;
+        if (zrthread::runOnMainThread([&] {
+                QMutexLocker locker(&m_storeLock);
+                copy = snapshotForSave();
+            }))
+            helper = std::thread([convert, copy] { convert(copy.get()); });
+        else
+            promise->set_exception(std::make_exception_ptr(
+                std::runtime_error(zrText("The program quit before the data could be saved.").toStdString())));
     }
     // Whatever happens below, the conversion is over before this call returns.
     const auto finish = qScopeGuard([&] {

@@ -1149,12 +1149,14 @@ TEST_F(BackupFixture, WorkersLeaveTheDataSetToTheMainThread)
     EXPECT_EQ(future.result(), std::nullopt);
     EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "again");
 
-    // So does a backup, which turns the data set into JSON there.
+    // So does a backup, which copies the records there (the copy becomes JSON off the main
+    // thread) and takes the files the copy's documents name.
     future = QtConcurrent::run([&] { return store->backupToFilePath(archive()); });
     while (!future.isFinished())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(future.result(), std::nullopt);
     EXPECT_EQ(entryBytes(archive(), "appdata.json"), store->serializeAppData());
+    EXPECT_EQ(entryBytes(archive(), "DOC-1.jpg"), "again");
 }
 
 TEST_F(BackupFixture, SampleDataReplacesTheDataSetAndNotifies)
