@@ -8,7 +8,9 @@
 #include "BenchDataSet.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRDashboardRules.h"
+#include "Model/ZRNotificationCenter.h"
 #include "Model/ZRPieChartData.h"
+#include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/TalvexGraphHost.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "Views/ZRAnimation.h"
@@ -181,6 +183,60 @@ void BM_PieAgainstOneRingFill(benchmark::State &state)
     state.counters["ratio"] = best / bestRing;
 }
 BENCHMARK(BM_PieAgainstOneRingFill)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The item-value pie made again after a change to the data set (a delete, a restore, a phone's
+// sync), which every such save asks of the dashboard, shown or not, at 10,000 and 100,000 items,
+// against a yardstick that makes the same slices the plain way: each item found by ID in a hash
+// made for the run, its colour by its place, its label its currency amount and name. "ratio" is
+// the pie's time divided by the yardstick's, both the minimum of the iterations.
+void BM_PieRebuildAgainstPlainSlices(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    ZRData store(folder.path());
+    store.appData = makeBenchModel(int(state.range(0)), 1, store.dataFolder());
+    store.sortZRArray(store.appData->zrLogArray);
+    BigPieChartViewController pie(store);
+    const QStringList &colours = zrpie::multicolorTable();
+    const QLocale locale;
+    double best = -1;
+    double bestPlain = -1;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        benchmark::DoNotOptimize(pie.hostViewA->slices().size());
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        state.PauseTiming();
+        timer.restart();
+        {
+            QHash<QString, std::pair<qsizetype, QV_InventoryItemPtr>> byID;
+            byID.reserve(store.appData->assetscat.size());
+            for (qsizetype i = 0; i < store.appData->assetscat.size(); ++i)
+                byID.insert(store.appData->assetscat.at(i)->ID, {i, store.appData->assetscat.at(i)});
+            QList<TalvexGraphHost::Slice> slices;
+            for (const ZRM_CategoryLogPtr &record : std::as_const(store.appData->zrLogArray.first()->assetLogs)) {
+                const auto found = byID.constFind(record->categoryID);
+                const double value = record->value.toDouble();
+                slices << TalvexGraphHost::Slice{
+                    record->categoryID, value,
+                    zrcolor::fromRgba(zrpie::rgbaFromHex(colours.at(found->first % colours.size()))),
+                    locale.toCurrencyString(value) + QLatin1Char('-') + found->second->Name};
+            }
+            benchmark::DoNotOptimize(slices.size());
+        }
+        const double plainSeconds = double(timer.nsecsElapsed()) / 1e9;
+        state.ResumeTiming();
+        if (best < 0 || seconds < best)
+            best = seconds;
+        if (bestPlain < 0 || plainSeconds < bestPlain)
+            bestPlain = plainSeconds;
+    }
+    state.counters["pie_ms"] = best * 1e3;
+    state.counters["plain_ms"] = bestPlain * 1e3;
+    state.counters["ratio"] = best / bestPlain;
+}
+BENCHMARK(BM_PieRebuildAgainstPlainSlices)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int writeData(const QString &folder)
 {

@@ -174,6 +174,7 @@ QHash<QString, QString> colorDictionary(const ZRM_Model *model, const ItemFilter
     if (!model)
         return colors;
     const QStringList &table = greenShades ? greenTable() : multicolorTable();
+    colors.reserve(model->assetscat.size());
     qsizetype index = 0;
     for (const QV_InventoryItemPtr &item : model->assetscat) {
         if (!item || !filter.matches(*item))

@@ -259,9 +259,12 @@ private Q_SLOTS:
         QCOMPARE(labels(*pie), (QStringList{"50%-Lamp", "50%-Sofa"}));
         QCOMPARE(QSettings().value("PieLabelType2").toDouble(), 2.0);
 
-        // A new data load keeps the filter; the snapshot's store record stays whole.
+        // A new data load keeps the filter, and the colours of the items it passes; the
+        // snapshot's store record stays whole.
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
         QCOMPARE(pie->numberOfRecords(), 2);
+        QCOMPARE(pie->colorDictionaryA().size(), 2);
+        QCOMPARE(pie->colorDictionaryA().value(m_sofa), QString("face3df7"));
         QCOMPARE(store().appData->zrLogArray.first()->assetLogs.size(), 4);
 
         // The button again closes the popover; once more gives a fresh one.
