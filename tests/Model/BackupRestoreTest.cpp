@@ -6,6 +6,7 @@
 #include "Model/ZRZipArchive.h"
 #include "PostRecorder.h"
 #include "StoreFixture.h"
+#include "SyncedToDisk.h"
 #include "TestSupport.h"
 
 #include <QDirIterator>
@@ -411,6 +412,17 @@ TEST_F(BackupFixture, BackupBeforeTheFirstSaveHasNoDataFile)
     writeFile(folder + "/LOGS/kavlo.log", "x");
     ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
     EXPECT_EQ(entryNames(archive()), (QStringList{"appdata.json", "kavlo.log"}));
+}
+
+// A backup reported done outlasts a power cut or a USB stick pulled at once: the archive is on the
+// disk, and so is its name in the folder.
+TEST_F(BackupFixture, AFinishedBackupIsOnTheDiskUnderItsName)
+{
+    fillDataFolder();
+    kavlo::test::syncedToDisk.clear();
+    ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
+    EXPECT_TRUE(kavlo::test::wasSyncedToDisk(archive()));
+    EXPECT_TRUE(kavlo::test::wasSyncedToDisk(outside()));
 }
 
 TEST_F(BackupFixture, BackupInsideTheDataFolderDoesNotTakeItself)

@@ -368,6 +368,30 @@ TEST(TextSearch, FoldsLettersWhoseOtherCaseIsTwoLetters)
     EXPECT_FALSE(zrsearch::containsIgnoringCaseAndDiacritics(QStringLiteral("Stra\u00dfe"), QStringLiteral("strase")));
 }
 
+// Characters that show nothing (a soft hyphen or zero-width space from a web page, the direction
+// marks of right-to-left text) stand in no search's way.
+TEST(TextSearch, IgnoresInvisibleFormatCharacters)
+{
+    struct Case
+    {
+        QString text;
+        QString part;
+    };
+    const Case found[] = {
+        {QStringLiteral("Zucker\u00addose"), QStringLiteral("zuckerdose")},          // soft hyphen
+        {QStringLiteral("Zero\u200bwidth lamp"), QStringLiteral("zerowidth")},       // zero-width space
+        {QStringLiteral("\u200f\u05e9\u05d5\u05dc\u05d7\u05df 3"), QStringLiteral("\u05e9\u05d5\u05dc\u05d7\u05df")},
+        {QStringLiteral("\u05e9\u05d5\u05dc\u05d7\u05df"), QStringLiteral("\u05e9\u05d5\u200e\u05dc\u05d7\u05df")},
+        {QStringLiteral("\ufeffCafe"), QStringLiteral("caf\u00e9")},                 // a byte-order mark left in front
+        {QStringLiteral("\u0645\u06cc\u200c\u062e\u0648\u0627\u0645"), QStringLiteral("\u0645\u06cc\u062e\u0648\u0627\u0645")}, // zero-width non-joiner
+        {QStringLiteral("\U0001F468\u200d\U0001F469\u200d\U0001F467 family"), QStringLiteral("\U0001F469")},
+    };
+    for (const Case &c : found)
+        EXPECT_TRUE(zrsearch::containsIgnoringCaseAndDiacritics(c.text, c.part))
+            << c.text.toStdString() << " / " << c.part.toStdString();
+    EXPECT_FALSE(zrsearch::containsIgnoringCaseAndDiacritics(QStringLiteral("Zucker\u00addose"), QStringLiteral("zucker dose")));
+}
+
 TEST_F(ItemRows, RowsMapToTheShownList)
 {
     addSixItems();
@@ -520,7 +544,7 @@ const QStringList kSearchTexts = {
     QString(), QStringLiteral(""), QStringLiteral("Oak LAMP"), QStringLiteral("Ångström meter"),
     QStringLiteral("naïve Café"), QStringLiteral("ΣΟΦΊΑ"), QStringLiteral("İstanbul rug"), QStringLiteral("Straße"),
     QStringLiteral("ﬁle box"), QStringLiteral("Emoji 😀 cup"), QStringLiteral("ǅungla"), QStringLiteral("e\u0301cole"),
-    QStringLiteral("中文 chair"), QStringLiteral("  spaced  ")};
+    QStringLiteral("中文 chair"), QStringLiteral("  spaced  "), QStringLiteral("Zero\u200bwidth")};
 
 } // namespace
 
@@ -570,7 +594,7 @@ TEST_P(FoldedSearch, FindsWhatTheTextSearchFinds)
     addItems(GetParam());
     rows->sortInventoryBy = -1; // keep the order of the list
     rows->rebuild();
-    for (const char *search : {"a", "ANG", "angstrom", "ß", "strasse", "STRASSE", "i", "İ", "σοφια", "😀", "FILE", "é", "ecole",
+    for (const char *search : {"a", "ANG", "angstrom", "ß", "strasse", "STRASSE", "i", "İ", "σοφια", "😀", "FILE", "é", "ecole", "zerowidth",
                                "中", " ", "oak lamp", "9", "no such text"})
         expectSameAsTextSearch(search);
 }
