@@ -1,4 +1,6 @@
-// The shell with the desktop's font set large (14 to 20 points): texts in rooms of a fixed size.
+// The shell with the desktop's font set large (14 to 20 points): texts in rooms of a fixed size,
+// and screens whose least size must still fit a small screen (1280×720), or their right-hand part
+// (the title strip's buttons, the item's Edit button) lies beyond the screen's edge.
 
 #include "App/AppDelegate.h"
 #include "App/ZRMainWindow.h"
@@ -7,10 +9,18 @@
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "TextFit.h"
+#include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QtTest>
+
+namespace {
+
+const QSize kSmallScreen(1280, 720);
+
+} // namespace
 
 class tst_LargeSystemFont : public QObject, public ShellFixture
 {
@@ -47,6 +57,45 @@ private slots:
     {
         QApplication::setFont(m_usualFont);
         dropShell();
+    }
+
+    void screensFitASmallScreen_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<int>("points");
+        for (int points : {14, 16, 20})
+            QTest::addRow("Items, %d points", points) << QByteArray("sbCategoryBtn") << points;
+    }
+
+    void screensFitASmallScreen()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(int, points);
+        useDesktopFont(points);
+        launch();
+        QVERIFY(!m_store->getTrialApplicationData().has_value());
+        showAtLeastSize(button.constData());
+        const QSize least = window()->minimumSize();
+        QVERIFY2(least.width() <= kSmallScreen.width() && least.height() <= kSmallScreen.height(),
+                 qPrintable(QStringLiteral("least size %1×%2").arg(least.width()).arg(least.height())));
+    }
+
+    // Squeezed by a large font, the Items screen's filter pop-ups share the room there is: a
+    // choice too long for its pop-up ends in an ellipsis and is named whole in the tooltip.
+    void squeezedFilterPopUpsNameTheirChoiceInTheTooltip()
+    {
+        useDesktopFont(20);
+        launch();
+        QVERIFY(!m_store->getTrialApplicationData().has_value());
+        QWidget *items = showAtLeastSize("sbCategoryBtn");
+        auto *filters = items->findChild<ZRInventoryFilterBox *>();
+        QVERIFY(filters);
+        filters->showFilterBox(true, false);
+        QCoreApplication::processEvents();
+        QComboBox *collections = filters->collectionNamesPopup;
+        QVERIFY(collections->fontMetrics().horizontalAdvance(collections->currentText()) > collections->width());
+        QVERIFY(collections->toolTip().contains(QStringLiteral("All Collections")));
+        QVERIFY(filters->width() <= items->width());
     }
 
     // The dashboard's bars keep their texts' pixel size: with a large font "Hide acknowledged" and

@@ -163,6 +163,11 @@ TEST(VCard, FoldedLinesAreJoinedWhereverTheColonFalls)
     EXPECT_EQ(fields.name.toStdString(), "Ann Lee");
     EXPECT_EQ(fields.address.toStdString(), "Main St\nTown\n");
 
+    // Lines folded at their 75th byte, in the middle of a letter of two, three or four bytes.
+    ASSERT_TRUE(readsOnePerson("BEGIN:VCARD\nFN:J\xC3\r\n \xBCrgen \xE5\xB1\r\n \xB1\xE7\x94\xB0 \xF0\x9F\r\n \x98\x80\nEND:VCARD\n",
+                               person));
+    EXPECT_EQ(zrvcard::contactFields(person).name, QStringLiteral("J\u00fcrgen \u5c71\u7530 \U0001F600"));
+
     // Some megabytes of indented text under a first line without a colon: no vCard, said at once.
     QByteArray text = "Notes\n";
     for (int i = 0; i < 2'000'000; ++i)
