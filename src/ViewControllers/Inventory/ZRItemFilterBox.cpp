@@ -8,10 +8,10 @@
 #include "Views/DXHoverButton.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRElidingPopup.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
-#include "Views/ZRPlainToolTip.h"
 #include "Views/ZRRecordPopup.h"
 #include "Views/ZRTagImages.h"
 
@@ -20,7 +20,6 @@
 #include <QFontMetrics>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QStylePainter>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
@@ -51,10 +50,10 @@ constexpr int kLeastWidthTextPixels = 12;
 // Items screen would be held wider than a small screen); it still asks for its texts' whole width,
 // and given less, its text ends in an ellipsis and the tooltip names the choice whole. One that
 // may shrink (in a box placed narrower than that) asks for no least width of its own.
-class FilterPopup : public QComboBox
+class FilterPopup : public ZRElidingPopup
 {
 public:
-    using QComboBox::QComboBox;
+    using ZRElidingPopup::ZRElidingPopup;
 
     bool mayShrink = false;
 
@@ -80,24 +79,6 @@ public:
         return hint;
     }
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QStylePainter painter(this);
-        painter.setPen(palette().color(QPalette::Text));
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, textWidth(option));
-        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
-    }
-
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QComboBox::resizeEvent(event);
-        updateTip();
-    }
-
 private:
     // The pop-up's width for its "All" entry and its current choice in text of `metrics`.
     int widthForTexts(const QFontMetrics &metrics) const
@@ -110,20 +91,6 @@ private:
             width = std::max(width, style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, this).width());
         }
         return width;
-    }
-
-    int textWidth(const QStyleOptionComboBox &option) const
-    {
-        // The label is drawn 1 pixel in from each side of the edit field.
-        return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2;
-    }
-
-    void updateTip()
-    {
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        const bool cut = fontMetrics().horizontalAdvance(currentText()) > textWidth(option);
-        setToolTip(cut ? zrPlainToolTip(currentText()) : QString());
     }
 
     int m_fittedWidth = 0;
