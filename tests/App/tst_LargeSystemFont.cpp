@@ -11,7 +11,6 @@
 #include "TextFit.h"
 #include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QtTest>
@@ -26,16 +25,7 @@ class tst_LargeSystemFont : public QObject, public ShellFixture
 {
     Q_OBJECT
 
-    QFont m_usualFont;
-
     ZRMainWindow *window() const { return m_delegate->window(); }
-
-    void useDesktopFont(int points)
-    {
-        QFont font = m_usualFont;
-        font.setPointSize(points);
-        QApplication::setFont(font);
-    }
 
     // Shows the section of that sidebar button, the window pressed to its least size; returns
     // the section.
@@ -51,13 +41,8 @@ class tst_LargeSystemFont : public QObject, public ShellFixture
     }
 
 private slots:
-    void initTestCase() { m_usualFont = QApplication::font(); }
     void init() { resetShell(); }
-    void cleanup()
-    {
-        QApplication::setFont(m_usualFont);
-        dropShell();
-    }
+    void cleanup() { dropShell(); }
 
     void screensFitASmallScreen_data()
     {
@@ -71,7 +56,7 @@ private slots:
     {
         QFETCH(QByteArray, button);
         QFETCH(int, points);
-        useDesktopFont(points);
+        const kavlo::test::DesktopFontSize font(points);
         launch();
         QVERIFY(!m_store->getTrialApplicationData().has_value());
         showAtLeastSize(button.constData());
@@ -84,7 +69,7 @@ private slots:
     // choice too long for its pop-up ends in an ellipsis and is named whole in the tooltip.
     void squeezedFilterPopUpsNameTheirChoiceInTheTooltip()
     {
-        useDesktopFont(20);
+        const kavlo::test::DesktopFontSize font(20);
         launch();
         QVERIFY(!m_store->getTrialApplicationData().has_value());
         QWidget *items = showAtLeastSize("sbCategoryBtn");
@@ -111,7 +96,7 @@ private slots:
         showAtLeastSize("sbDashboardBtn");
         const int usualWidth = pieModesWidth();
 
-        useDesktopFont(16);
+        const kavlo::test::DesktopFontSize font(16);
         launch();
         QWidget *dashboard = showAtLeastSize("sbDashboardBtn");
         QCOMPARE(dashboard->objectName(), QStringLiteral("DashboardController2"));

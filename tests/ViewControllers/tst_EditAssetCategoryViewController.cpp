@@ -1161,13 +1161,7 @@ void TestEditAssetCategoryViewController::everyPageShowsWholeWithALargeDesktopFo
 void TestEditAssetCategoryViewController::everyPageShowsWholeWithALargeDesktopFont()
 {
     QFETCH(int, points);
-    const QFont usual = QApplication::font();
-    const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
-    if (points > 0) {
-        QFont large = usual;
-        large.setPointSize(points);
-        QApplication::setFont(large);
-    }
+    const kavlo::test::DesktopFontSize font(points);
     Sample sample;
     sample.espresso->heirID.clear(); // the heir pop-up shows its longest entry, "- heir undefined -"
     Shown shown(sample.espresso);

@@ -31,13 +31,11 @@
 #include "Views/ZRRowActionButtons.h"
 #include "Views/ZRThumbnailCache.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -142,11 +140,7 @@ private Q_SLOTS:
     // With a large desktop font "All fields" needs more than its usual room: it was cut to "All fie".
     void allFieldsShowsWholeWithALargeDesktopFont()
     {
-        const QFont usual = QApplication::font();
-        const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
-        QFont large = usual;
-        large.setPointSize(16);
-        QApplication::setFont(large);
+        const kavlo::test::DesktopFontSize large(16);
         RoomsVC &rooms = show<RoomsVC>();
         QCOMPARE(kavlo::test::cutTexts(rooms.searchAllCheckbox), QStringList());
         QVERIFY(!rooms.searchAllCheckbox->geometry().intersects(rooms.searchField->geometry()));
@@ -157,11 +151,7 @@ private Q_SLOTS:
     // large desktop font their texts ran out of them ("Edit .." and "elete").
     void rowButtonsShowWholeWithALargeDesktopFont()
     {
-        const QFont usual = QApplication::font();
-        const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
-        QFont large = usual;
-        large.setPointSize(20);
-        QApplication::setFont(large);
+        const kavlo::test::DesktopFontSize large(20);
         model().rooms << named<ZRM_Rooms>("Garage", "tools");
         RoomsVC &rooms = show<RoomsVC>();
         rooms.masterRowActions->showForRow(0);

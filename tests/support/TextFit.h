@@ -4,8 +4,10 @@
 // its current entry. Each entry names the widget and the text, for the failure message.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -153,5 +155,26 @@ inline QStringList overlappingWidgets(const QWidget *root)
     }
     return overlaps;
 }
+
+// While one lives, the program's font is the desktop's set to `points` (0 keeps its usual size),
+// as a user with a large desktop font has it; the usual font comes back after.
+class DesktopFontSize
+{
+public:
+    explicit DesktopFontSize(int points) : m_usual(QApplication::font())
+    {
+        if (points <= 0)
+            return;
+        QFont font = m_usual;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
+    ~DesktopFontSize() { QApplication::setFont(m_usual); }
+    DesktopFontSize(const DesktopFontSize &) = delete;
+    DesktopFontSize &operator=(const DesktopFontSize &) = delete;
+
+private:
+    QFont m_usual;
+};
 
 } // namespace kavlo::test
