@@ -8,10 +8,18 @@
 #include "BenchDataSet.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRDashboardRules.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRPieChartData.h"
+#include "ViewControllers/Charts/BigPieChartViewController.h"
+#include "ViewControllers/Charts/TalvexGraphHost.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "Views/ZRAnimation.h"
+#include "Views/ZRColorUtilities.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -122,6 +130,113 @@ void BM_DashboardFirstShow(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DashboardFirstShow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The item-value pie drawn at 10,000 and 100,000 items, one slice each with its label, against a
+// yardstick that fills the same ring once in one colour: the pixels any pie must paint. "ratio" is
+// the pie's time divided by the yardstick's, both the minimum of the iterations.
+void BM_PieAgainstOneRingFill(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QList<TalvexGraphHost::Slice> slices;
+    const QStringList &colours = zrpie::multicolorTable();
+    for (int i = 0; i < count; ++i) {
+        const double value = 19.99 + (i % 997) * 3.37;
+        slices << TalvexGraphHost::Slice{QString::number(i), value,
+                                         zrcolor::fromRgba(zrpie::rgbaFromHex(colours.at(i % colours.size()))),
+                                         QStringLiteral("$%1-Item number %2").arg(value, 0, 'f', 0).arg(i)};
+    }
+    TalvexGraphHost pie;
+    pie.resize(410, 280);
+    pie.setSlices(slices, true);
+    QImage image(pie.size(), QImage::Format_ARGB32_Premultiplied);
+    const QPointF centre(pie.width() * 0.5, pie.height() * 0.5);
+    const double r = zrpie::radiusForHeight(pie.height());
+    const double inner = zrpie::innerRadiusFor(r);
+    QPainterPath ring;
+    ring.addEllipse(centre, r, r);
+    ring.addEllipse(centre, inner, inner);
+
+    double best = -1;
+    double bestRing = -1;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        pie.render(&image);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        state.PauseTiming();
+        timer.restart();
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(ring, QColor(Qt::darkCyan));
+        }
+        const double ringSeconds = double(timer.nsecsElapsed()) / 1e9;
+        state.ResumeTiming();
+        if (best < 0 || seconds < best)
+            best = seconds;
+        if (bestRing < 0 || ringSeconds < bestRing)
+            bestRing = ringSeconds;
+    }
+    state.counters["pie_ms"] = best * 1e3;
+    state.counters["ring_ms"] = bestRing * 1e3;
+    state.counters["ratio"] = best / bestRing;
+}
+BENCHMARK(BM_PieAgainstOneRingFill)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The item-value pie made again after a change to the data set (a delete, a restore, a phone's
+// sync), which every such save asks of the dashboard, shown or not, at 10,000 and 100,000 items,
+// against a yardstick that makes the same slices the plain way: each item found by ID in a hash
+// made for the run, its colour by its place, its label its currency amount and name. "ratio" is
+// the pie's time divided by the yardstick's, both the minimum of the iterations.
+void BM_PieRebuildAgainstPlainSlices(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    ZRData store(folder.path());
+    store.appData = makeBenchModel(int(state.range(0)), 1, store.dataFolder());
+    store.sortZRArray(store.appData->zrLogArray);
+    BigPieChartViewController pie(store);
+    const QStringList &colours = zrpie::multicolorTable();
+    const QLocale locale;
+    double best = -1;
+    double bestPlain = -1;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        benchmark::DoNotOptimize(pie.hostViewA->slices().size());
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        state.PauseTiming();
+        timer.restart();
+        {
+            QHash<QString, std::pair<qsizetype, QV_InventoryItemPtr>> byID;
+            byID.reserve(store.appData->assetscat.size());
+            for (qsizetype i = 0; i < store.appData->assetscat.size(); ++i)
+                byID.insert(store.appData->assetscat.at(i)->ID, {i, store.appData->assetscat.at(i)});
+            QList<TalvexGraphHost::Slice> slices;
+            for (const ZRM_CategoryLogPtr &record : std::as_const(store.appData->zrLogArray.first()->assetLogs)) {
+                const auto found = byID.constFind(record->categoryID);
+                const double value = record->value.toDouble();
+                slices << TalvexGraphHost::Slice{
+                    record->categoryID, value,
+                    zrcolor::fromRgba(zrpie::rgbaFromHex(colours.at(found->first % colours.size()))),
+                    locale.toCurrencyString(value) + QLatin1Char('-') + found->second->Name};
+            }
+            benchmark::DoNotOptimize(slices.size());
+        }
+        const double plainSeconds = double(timer.nsecsElapsed()) / 1e9;
+        state.ResumeTiming();
+        if (best < 0 || seconds < best)
+            best = seconds;
+        if (bestPlain < 0 || plainSeconds < bestPlain)
+            bestPlain = plainSeconds;
+    }
+    state.counters["pie_ms"] = best * 1e3;
+    state.counters["plain_ms"] = bestPlain * 1e3;
+    state.counters["ratio"] = best / bestPlain;
+}
+BENCHMARK(BM_PieRebuildAgainstPlainSlices)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int writeData(const QString &folder)
 {

@@ -2,6 +2,7 @@
 
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
 
 ZRHourlyEventTimer::ZRHourlyEventTimer(ZRData &store, QObject *parent)
@@ -52,12 +53,17 @@ void ZRHourlyEventTimer::timerHandler(QTimer *firingTimer)
 {
     if (!firingTimer || firingTimer != m_repeatingTimer)
         return;
+    const QDate lastDay = m_lastTick.isValid() ? m_lastTick.toLocalTime().date() : QDate();
+    // Woken in another zone, the day is that zone's.
+    zrdate::followLocalZone();
     m_lastTick = ZRClock::now();
     // The lock is released before posting: the observers reload on this thread and take it again.
     if (advanceRepeatingEvents()) {
         ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
         ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
     }
+    if (lastDay.isValid() && lastDay != m_lastTick.toLocalTime().date())
+        ZRNotificationCenter::postNotification(ZRNotification::DayChanged);
 }
 
 bool ZRHourlyEventTimer::advanceRepeatingEvents()

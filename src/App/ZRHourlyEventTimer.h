@@ -1,7 +1,8 @@
 #pragma once
 // Once an hour, gives every repeating event of the data set its next date again; when any moved,
-// tells the screens that show events ("EventsSave", then "DashboardEventChange"). It saves
-// nothing: the next date is not part of the data file.
+// tells the screens that show events ("EventsSave", then "DashboardEventChange"); on the first
+// tick of another day it posts "DayChanged". A tick first follows a change of the system's time
+// zone. It saves nothing: the next date is not part of the data file.
 
 #include <QDateTime>
 #include <QObject>

@@ -13,7 +13,7 @@
 
 int main(int argc, char *argv[])
 {
-    // Before any thread: the environment is not changed once threads may read it.
+    // Before any thread: TZ is added to the environment while no thread can be reading it.
     zrdate::keepLocalZoneLoaded();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kavlo"));

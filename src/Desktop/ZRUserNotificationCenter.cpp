@@ -1,6 +1,7 @@
 #include "Desktop/ZRUserNotificationCenter.h"
 
 #include "Model/ZRClock.h"
+#include "Model/ZRDateUtilities.h"
 #include "Model/ZRJsonMapping.h"
 #include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
@@ -63,7 +64,14 @@ QString textOf(const rapidjson::Value &o, const char *key)
 
 QDateTime dateOf(const rapidjson::Value &o, const char *key)
 {
-    return QDateTime::fromString(textOf(o, key), Qt::ISODate);
+    const QString text = textOf(o, key);
+    const QDateTime date = QDateTime::fromString(text, Qt::ISODate);
+    if (date.isValid() || text.size() != 19)
+        return date;
+    // A wall-clock time kept in another zone that this zone's clocks skip: the moment they
+    // skipped to, as the data file reads it, not no date (the reminder would be dropped).
+    return zrdate::localDateTime(QDate::fromString(text.left(10), Qt::ISODate),
+                                 QTime::fromString(text.mid(11), Qt::ISODate));
 }
 
 ZRUserNotification fromJson(const rapidjson::Value &o)

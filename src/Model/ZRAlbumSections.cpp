@@ -1,6 +1,7 @@
 #include "Model/ZRAlbumSections.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRStringUtilities.h"
 
 #include <algorithm>
 #include <vector>
@@ -35,14 +36,21 @@ std::shared_ptr<R> cached(QHash<QString, std::shared_ptr<R>> &cache, const QHash
     return found;
 }
 
+// The form a name and the search are compared in: lower case, with each accent spelled one way, so
+// that a name a phone or another system wrote with decomposed accents is found by the typed one.
+QString foldedForAlbumSearch(const QString &text)
+{
+    return text.toLower().normalized(QString::NormalizationForm_C);
+}
+
 void sortRecords(QList<DocumentViewItem> &list, const ZRAlbumOptions &options)
 {
     if (options.sortOn == ZRAlbumOptions::SortNone || list.size() < 2)
         return;
     const bool byDocument = options.sortOn == ZRAlbumOptions::SortDocumentName;
     const bool descending = options.sortOrder != ZRAlbumOptions::SortAscending;
-    // Each name folded once, not at every comparison: the order is that of a case-insensitive
-    // comparison, and equal names keep their stored order.
+    // Each name folded once, not at every comparison: the order is zrstring::compareNames's, and
+    // equal names keep their stored order.
     struct Keyed
     {
         QString key;
@@ -51,7 +59,7 @@ void sortRecords(QList<DocumentViewItem> &list, const ZRAlbumOptions &options)
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(list.size()));
     for (qsizetype i = 0; i < list.size(); ++i)
-        keyed.push_back({(byDocument ? list.at(i).DocumentName : list.at(i).InventoryName).toCaseFolded(), i});
+        keyed.push_back({zrstring::foldedForSorting(byDocument ? list.at(i).DocumentName : list.at(i).InventoryName), i});
     std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed &a, const Keyed &b) {
         const int order = QString::compare(a.key, b.key, Qt::CaseSensitive);
         return descending ? order > 0 : order < 0;
@@ -97,7 +105,7 @@ void ZRAlbumSections::load(const ZRData &store, const ZRAlbumOptions &options, c
         return;
 
     const bool searching = !incSearchText.isEmpty();
-    const QString needle = incSearchText.toLower();
+    const QString needle = foldedForAlbumSearch(incSearchText);
     const auto items = indexByID(model->assetscat);
     const auto rooms = indexByID(model->rooms);
     const auto collections = indexByID(model->collections);
@@ -108,12 +116,13 @@ void ZRAlbumSections::load(const ZRData &store, const ZRAlbumOptions &options, c
         if (!document)
             continue;
         if (options.searchType == ZRAlbumOptions::SearchDocumentName && searching
-            && !document->name.toLower().contains(needle))
+            && !foldedForAlbumSearch(document->name).contains(needle))
             continue;
         const QV_InventoryItemPtr item = document->itemID.isNull() ? nullptr : items.value(document->itemID);
         if (!item)
             continue;
-        if (options.searchType == ZRAlbumOptions::SearchItemName && searching && !item->Name.toLower().contains(needle))
+        if (options.searchType == ZRAlbumOptions::SearchItemName && searching
+            && !foldedForAlbumSearch(item->Name).contains(needle))
             continue;
 
         DocumentViewItem record;

@@ -4,6 +4,7 @@
 #include "Model/ZRMainThread.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRRecordSchemas.h"
+#include "Model/ZRRestoreLeftovers.h"
 #include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 
@@ -110,6 +111,7 @@ std::optional<QString> ZRData::getApplicationData()
 ZRData::DecodedData ZRData::decodeDataFile(std::atomic<int> *progress) const
 {
     DecodedData decoded;
+    zrrestore::settleCutRestores(dataFolder());
     const QString path = dataFilePath();
     const QFileInfo file(path);
     if (!file.exists()) {

@@ -7,6 +7,7 @@
 #include "Model/ZRJsonMapping.h"
 #include "Model/ZRMainThread.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRRestoreLeftovers.h"
 #include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 #include "Model/ZRZipArchive.h"
@@ -17,6 +18,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -29,16 +33,20 @@
 #include <limits>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A restore unpacks into a working folder of this name inside the data folder (the X's made
-// random), holding files named by entry number and the files it replaced ("replaced-<n>").
+// random), holding files named by entry number, the files it replaced ("replaced-<n>") and the
+// list of its moves.
 const QString kStagingPattern = QStringLiteral("/.restore-XXXXXX");
+const QString kMovesFileName = QStringLiteral("moves");
 
 bool isRestoreWorkingFolder(const QFileInfo &info)
 {
     static const QRegularExpression folderName(QStringLiteral("^\\.restore-[A-Za-z0-9]{6}$"));
-    static const QRegularExpression fileName(QStringLiteral("^(replaced-)?[0-9]+$"));
+    static const QRegularExpression fileName(QStringLiteral("^((replaced-)?[0-9]+|moves(\\..+)?)$"));
     if (!info.isDir() || info.isSymLink() || !folderName.match(info.fileName()).hasMatch())
         return false;
     const QFileInfoList entries = QDir(info.absoluteFilePath())
@@ -59,6 +67,16 @@ QStringList restoreWorkingFolders(const QString &folder)
         if (isRestoreWorkingFolder(info))
             found << info.absoluteFilePath();
     return found;
+}
+
+// Which file is at `path` (device and inode), or empty when there is none: a save puts a new file
+// in place, so the data file a restore began with is told from the one its save wrote.
+QString fileIdentity(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QString();
+    return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
 }
 
 // What an archive may make us hold: the data set is parsed in memory. Far above any real data set,
@@ -129,6 +147,40 @@ bool existsOrLinks(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// Puts back what a restore cut short (the program killed) between its first move and its data
+// file's save had moved, from the list of moves it left: the data file is still the one it began
+// with, and finds its own files again, those the restore brought gone. True when nothing is left
+// to put back, so the working folder may go.
+bool undoCutRestore(const QString &folder, const QString &workingFolder)
+{
+    QFile list(workingFolder + QLatin1Char('/') + kMovesFileName);
+    if (!list.open(QIODevice::ReadOnly))
+        return true; // cut before its first move
+    const QJsonObject journal = QJsonDocument::fromJson(list.readAll()).object();
+    list.close();
+    // Once its save put a new data file in place, the restore was done.
+    if (fileIdentity(folder + QLatin1Char('/') + ZRData::DATA_FILE_NAME()) != journal.value(QLatin1String("dataFile")).toString())
+        return true;
+    bool whole = true;
+    const QJsonArray moves = journal.value(QLatin1String("moves")).toArray();
+    for (qsizetype i = moves.size() - 1; i >= 0; --i) {
+        const QJsonObject move = moves.at(i).toObject();
+        const QString name = move.value(QLatin1String("target")).toString();
+        const QString aside = move.value(QLatin1String("aside")).toString();
+        if (!isRestorableName(name) || aside.contains(QLatin1Char('/')))
+            continue;
+        const QString target = folder + QLatin1Char('/') + name;
+        if (aside.isEmpty()) {
+            if (existsOrLinks(target) && !QFile::remove(target))
+                whole = false;
+        } else if (existsOrLinks(workingFolder + QLatin1Char('/') + aside)
+                   && !renameOver(workingFolder + QLatin1Char('/') + aside, target)) {
+            whole = false;
+        }
+    }
+    return whole;
 }
 
 // Copies the data file to a new name beside it ("appdatafile-unreadable-<date and time>.json");
@@ -384,10 +436,7 @@ std::shared_ptr<ZRData::StagedRestore> ZRData::stageRestore(const QString &path,
     if (!model)
         return fail(reason.isEmpty() ? QStringLiteral("Error opening data file.") : reason);
 
-    // Working folders of earlier restores that were cut short hold nothing the data set uses.
-    for (const QString &leftover : restoreWorkingFolders(folder))
-        if (!QDir(leftover).removeRecursively())
-            qWarning("Restore: the working folder %s left by an earlier restore could not be removed", qPrintable(leftover));
+    zrrestore::settleCutRestores(folder);
 
     auto staged = std::make_shared<StagedRestore>();
     staged->model = model;
@@ -459,6 +508,25 @@ std::optional<QString> ZRData::StagedRestore::apply(ZRData &store)
         QString target;
         QString aside;  // empty when no file was there
     };
+    // The moves are listed there before the first one, so that a restore cut short before its
+    // data file is saved (the program killed) is undone at the next load.
+    QList<Move> planned;
+    QJsonArray listed;
+    const QDir folder(store.dataFolder());
+    int counter = 0;
+    for (const File &file : files) {
+        Move move{file.staged, file.target, QString()};
+        if (existsOrLinks(file.target))
+            move.aside = staging->filePath(QStringLiteral("replaced-%1").arg(counter++));
+        planned.append(move);
+        listed.append(QJsonObject{{QStringLiteral("target"), folder.relativeFilePath(file.target)},
+                                  {QStringLiteral("aside"), move.aside.isEmpty() ? QString() : QFileInfo(move.aside).fileName()}});
+    }
+    const QJsonObject journal{{QStringLiteral("dataFile"), fileIdentity(store.dataFilePath())},
+                              {QStringLiteral("moves"), listed}};
+    if (auto failure = zrwrite::writeWhole(staging->filePath(kMovesFileName), QJsonDocument(journal).toJson(QJsonDocument::Compact)))
+        return zrwrite::causeFirst(*failure, zrText("The data folder cannot take the restored files."));
+
     QList<Move> moves;
     auto rollBack = [&] {
         for (auto it = moves.crbegin(); it != moves.crend(); ++it) {
@@ -467,25 +535,22 @@ std::optional<QString> ZRData::StagedRestore::apply(ZRData &store)
                 renameOver(it->aside, it->target);
         }
     };
-    int counter = 0;
-    for (const File &file : files) {
-        Move move{file.staged, file.target, QString()};
-        if (existsOrLinks(file.target)) {
-            move.aside = staging->filePath(QStringLiteral("replaced-%1").arg(counter++));
+    for (const Move &move : std::as_const(planned)) {
+        if (!move.aside.isEmpty()) {
             int errorNumber = 0;
-            if (!renameOver(file.target, move.aside, &errorNumber)) {
+            if (!renameOver(move.target, move.aside, &errorNumber)) {
                 rollBack();
-                return zrwrite::causeFirst(zrwrite::failureText(file.target, errorNumber),
-                                           zrText("\"%1\" in the data folder cannot be replaced.").arg(QFileInfo(file.target).fileName()));
+                return zrwrite::causeFirst(zrwrite::failureText(move.target, errorNumber),
+                                           zrText("\"%1\" in the data folder cannot be replaced.").arg(QFileInfo(move.target).fileName()));
             }
         }
         int errorNumber = 0;
-        if (!renameOver(file.staged, file.target, &errorNumber)) {
+        if (!renameOver(move.staged, move.target, &errorNumber)) {
             if (!move.aside.isEmpty())
-                renameOver(move.aside, file.target);
+                renameOver(move.aside, move.target);
             rollBack();
-            return zrwrite::causeFirst(zrwrite::failureText(file.target, errorNumber),
-                                       zrText("\"%1\" cannot be moved into the data folder.").arg(QFileInfo(file.target).fileName()));
+            return zrwrite::causeFirst(zrwrite::failureText(move.target, errorNumber),
+                                       zrText("\"%1\" cannot be moved into the data folder.").arg(QFileInfo(move.target).fileName()));
         }
         moves.append(move);
     }
@@ -521,6 +586,17 @@ std::optional<QString> ZRData::StagedRestore::apply(ZRData &store)
         qWarning("The data file that could not be read is kept as %s", qPrintable(keptUnreadable));
     applied = true;
     return std::nullopt;
+}
+
+void zrrestore::settleCutRestores(const QString &folder)
+{
+    for (const QString &leftover : restoreWorkingFolders(folder)) {
+        if (!undoCutRestore(folder, leftover))
+            qWarning("Restore: the files a cut restore replaced could not all be put back; they stay in %s", qPrintable(leftover));
+        // Otherwise it holds nothing the data set uses.
+        else if (!QDir(leftover).removeRecursively())
+            qWarning("Restore: the working folder %s left by an earlier restore could not be removed", qPrintable(leftover));
+    }
 }
 
 std::optional<QString> ZRData::finishRestore(const std::shared_ptr<StagedRestore> &staged)

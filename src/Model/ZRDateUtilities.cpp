@@ -2,6 +2,8 @@
 
 #include "Model/ZRClock.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -14,6 +16,19 @@ namespace {
 QDate localDate(const QDateTime &date)
 {
     return date.toLocalTime().date();
+}
+
+// The system zone keepLocalZoneLoaded took TZ from, and the TZ it set; empty while TZ is the user's.
+QString g_systemZone;
+QByteArray g_zoneSetting;
+
+// The file the system's zone link leads to, read with the C library's own file syntax; the link
+// itself when it leads nowhere. The name changes when the system's zone does, which is what makes
+// the C library read the new file.
+QByteArray zoneSettingFor(const QString &systemZone)
+{
+    const QString file = QFileInfo(systemZone).canonicalFilePath();
+    return ':' + QFile::encodeName(file.isEmpty() ? systemZone : file);
 }
 
 // A date with its month moved by `months` and its day kept where that month has it.
@@ -31,13 +46,30 @@ const QCalendar &gregorianCalendar()
     return calendar;
 }
 
-void keepLocalZoneLoaded()
+void keepLocalZoneLoaded(const QString &systemZone)
 {
     if (qEnvironmentVariableIsSet("TZ"))
         return;
-    // The file the C library reads when TZ is unset.
-    qputenv("TZ", ":/etc/localtime");
+    g_systemZone = systemZone;
+    g_zoneSetting = zoneSettingFor(systemZone);
+    qputenv("TZ", g_zoneSetting);
     tzset();
+}
+
+bool followLocalZone()
+{
+    // Only a TZ of our own making: one the user set stays.
+    if (g_systemZone.isEmpty() || qgetenv("TZ") != g_zoneSetting)
+        return false;
+    const QByteArray setting = zoneSettingFor(g_systemZone);
+    if (setting == g_zoneSetting)
+        return false;
+    g_zoneSetting = setting;
+    // TZ is there already: its value is replaced, the environment is not grown, so a thread
+    // reading it meanwhile reads the old or the new value.
+    qputenv("TZ", setting);
+    tzset();
+    return true;
 }
 
 QDateTime localDateTime(const QDate &date, const QTime &time)

@@ -6,15 +6,20 @@
 #include <QCalendar>
 #include <QDate>
 #include <QDateTime>
+#include <QString>
 #include <QTime>
 
 namespace zrdate {
 
 // Local times are converted by the C library, which, while TZ is unset, looks at the zone file
-// on disk again at every conversion (a load converts thousands). Naming that same file in TZ
-// makes it read once, and every conversion stays exactly what it was. A TZ already set is left
-// alone. Call at start-up, before any thread runs.
-void keepLocalZoneLoaded();
+// on disk again at every conversion (a load converts thousands). Naming in TZ the zone file that
+// `systemZone` leads to makes it read once, and every conversion stays exactly what it was. A TZ
+// already set is left alone. Call at start-up, before any thread runs.
+void keepLocalZoneLoaded(const QString &systemZone = QStringLiteral("/etc/localtime"));
+// After keepLocalZoneLoaded took the system's zone: when the system's zone has changed since (the
+// laptop taken to another zone), TZ names the new one, so "today" and the reminders' times are
+// where the user is. Returns whether it changed. Main thread only.
+bool followLocalZone();
 
 // The one Gregorian calendar behind the bounds and the month stepping.
 const QCalendar &gregorianCalendar();

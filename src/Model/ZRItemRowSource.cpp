@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRStoreMatching.h"
+#include "Model/ZRStringUtilities.h"
 #include "Model/ZRTextSearch.h"
 
 #include <QSettings>
@@ -58,28 +59,9 @@ DateKey dateKey(const QV_InventoryItem &item)
     return {true, local.date().toJulianDay() * 86400000 + local.time().msecsSinceStartOfDay()};
 }
 
-// Case-insensitive order of names, as QString::compare(Qt::CaseInsensitive) gives it, without
-// folding whole names first: most names are ASCII and differ early.
 bool nameBefore(const QString &a, const QString &b)
 {
-    const qsizetype common = std::min(a.size(), b.size());
-    const char16_t *x = reinterpret_cast<const char16_t *>(a.constData());
-    const char16_t *y = reinterpret_cast<const char16_t *>(b.constData());
-    for (qsizetype i = 0; i < common; ++i) {
-        char16_t p = x[i];
-        char16_t q = y[i];
-        if (p == q)
-            continue;
-        if (p >= 0x80 || q >= 0x80)
-            return QStringView(a).mid(i).compare(QStringView(b).mid(i), Qt::CaseInsensitive) < 0;
-        if (p >= u'A' && p <= u'Z')
-            p += 32;
-        if (q >= u'A' && q <= u'Z')
-            q += 32;
-        if (p != q)
-            return p < q;
-    }
-    return a.size() < b.size();
+    return zrstring::compareNames(a, b) < 0;
 }
 
 // The name of an item, read in place: the item outlives the sort that holds its key.

@@ -3,6 +3,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 #include "Model/ZRTextSearch.h"
 
@@ -30,7 +31,7 @@ bool matchesTabSearch(const QString &name, const QString &more, const QString &f
 // Absent values sort first.
 int compareNames(const QString &a, const QString &b)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive);
+    return zrstring::compareNames(a, b);
 }
 
 int compareDates(const QDateTime &a, const QDateTime &b)

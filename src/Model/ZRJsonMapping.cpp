@@ -132,6 +132,23 @@ size_t repairOtherWritersText(QByteArray &text)
     return skip;
 }
 
+// Whether the bytes hold a whole UTF-8 letter beyond ASCII. Text in the Windows Western set writes
+// its letters in one byte each and all but never falls into UTF-8's pattern of a lead byte with
+// its continuation bytes; text that has one is UTF-8 with a fault (cut short inside a letter).
+bool holdsUtf8Letter(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uint8_t lead = uint8_t(bytes[i]);
+        const qsizetype continuations = lead >= 0xC2 && lead <= 0xDF ? 1
+            : lead >= 0xE0 && lead <= 0xEF                       ? 2
+            : lead >= 0xF0 && lead <= 0xF4                       ? 3
+                                                                 : 0;
+        if (continuations > 0 && i + continuations < bytes.size() && bytes.sliced(i, continuations + 1).isValidUtf8())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString formatDate(const QDateTime &date)
@@ -274,9 +291,12 @@ QString textFromUtf8(const char *utf8, size_t length)
     if (Q_LIKELY(!(high & 0x8080808080808080ull)))
         return QString::fromLatin1(utf8, qsizetype(length));
     // Bytes that are not UTF-8 were written by an older Windows program or editor: read as
-    // replacement characters, the letters would be gone at the next save.
-    if (!QByteArrayView(utf8, qsizetype(length)).isValidUtf8())
-        return zrstring::fromWindowsWestern(QByteArrayView(utf8, qsizetype(length)));
+    // replacement characters, the letters would be gone at the next save. A UTF-8 text cut inside
+    // a letter (by a byte count) keeps its other letters, only the piece's bytes becoming
+    // replacement characters.
+    const QByteArrayView bytes(utf8, qsizetype(length));
+    if (!bytes.isValidUtf8() && !holdsUtf8Letter(bytes))
+        return zrstring::fromWindowsWestern(bytes);
     QString text = QString::fromUtf8(utf8, qsizetype(length));
     // fromUtf8 drops one leading EF BB BF and nothing else: put that character back.
     if (length >= 3 && std::memcmp(utf8, "\xEF\xBB\xBF", 3) == 0)

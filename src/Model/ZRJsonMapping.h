@@ -109,7 +109,8 @@ void writeText(Writer &w, const QString &text);
 
 // A text value's UTF-8 bytes as a QString. A U+FEFF opening the text is one of its characters,
 // not a byte-order mark: it is kept (QString::fromUtf8 alone would drop it). Bytes that are not
-// UTF-8 are read in the Windows Western set.
+// UTF-8 are read in the Windows Western set, unless they hold UTF-8 letters: then the faulty bytes
+// alone are replacement characters.
 QString textFromUtf8(const char *utf8, size_t length);
 
 template<class R>

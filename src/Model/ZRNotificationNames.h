@@ -17,6 +17,9 @@ inline const QString LoanDeleted = QStringLiteral("LoanDeleted");
 inline const QString PListRecordSave = QStringLiteral("PListRecordSave");
 inline const QString EventsSave = QStringLiteral("EventsSave");
 inline const QString DashboardEventChange = QStringLiteral("DashboardEventChange");
+// The hourly timer found the local date changed since its last tick: what depends on today
+// (overdue loans, expiring warranties, passed events) follows.
+inline const QString DayChanged = QStringLiteral("DayChanged");
 inline const QString AddNewRecord = QStringLiteral("AddNewRecord");
 inline const QString zrRecordSave = QStringLiteral("zrRecordSave");
 // The organisers' record editors saved: after "dataReFetched".

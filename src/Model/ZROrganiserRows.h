@@ -6,6 +6,7 @@
 
 #include "Model/QV_InventoryItem.h"
 #include "Model/ZRM_Model.h"
+#include "Model/ZRStringUtilities.h"
 
 #include <QHash>
 #include <QList>
@@ -17,15 +18,15 @@
 
 namespace zrorganiser {
 
-// Case-insensitive order of the records' `field` (their `name`, an item's `Name`) in the given
-// direction; records with equal names keep their order.
+// Name order (zrstring::compareNames) of the records' `field` (their `name`, an item's `Name`) in
+// the given direction; records with equal names keep their order.
 template<class R>
 void sortByName(QList<std::shared_ptr<R>> &records, bool ascending, QString R::*field = &R::name)
 {
     std::stable_sort(records.begin(), records.end(), [ascending, field](const auto &a, const auto &b) {
         const QString left = a ? (*a).*field : QString();
         const QString right = b ? (*b).*field : QString();
-        const int order = QString::compare(left, right, Qt::CaseInsensitive);
+        const int order = zrstring::compareNames(left, right);
         return ascending ? order < 0 : order > 0;
     });
 }

@@ -174,6 +174,7 @@ QHash<QString, QString> colorDictionary(const ZRM_Model *model, const ItemFilter
     if (!model)
         return colors;
     const QStringList &table = greenShades ? greenTable() : multicolorTable();
+    colors.reserve(model->assetscat.size());
     qsizetype index = 0;
     for (const QV_InventoryItemPtr &item : model->assetscat) {
         if (!item || !filter.matches(*item))
@@ -290,6 +291,51 @@ QList<SliceArc> sliceArcs(const QList<double> &values, double startAngle)
         at -= sweep;
     }
     return arcs;
+}
+
+QList<PaintedArc> paintedArcs(const QList<SliceArc> &arcs, const QList<ZRRgba> &fills, double finest)
+{
+    QList<PaintedArc> painted;
+    // The thin slices gathered so far: their place, and their fills' sum weighted by sweep, with
+    // the colours premultiplied so a see-through fill weighs as little as it shows.
+    SliceArc run;
+    ZRRgba sum{0, 0, 0, 0};
+    auto endRun = [&] {
+        if (run.sweep <= 0)
+            return;
+        ZRRgba mean{0, 0, 0, sum.alpha / run.sweep};
+        if (sum.alpha > 0) {
+            mean.red = sum.red / sum.alpha;
+            mean.green = sum.green / sum.alpha;
+            mean.blue = sum.blue / sum.alpha;
+        }
+        painted << PaintedArc{run, mean};
+        run = SliceArc();
+        sum = ZRRgba{0, 0, 0, 0};
+    };
+    for (qsizetype i = 0; i < arcs.size() && i < fills.size(); ++i) {
+        const SliceArc &arc = arcs.at(i);
+        if (arc.sweep <= 0)
+            continue;
+        const ZRRgba &fill = fills.at(i);
+        if (arc.sweep >= finest) {
+            endRun();
+            painted << PaintedArc{arc, fill};
+            continue;
+        }
+        if (run.sweep <= 0)
+            run.start = arc.start;
+        run.sweep += arc.sweep;
+        const double weight = arc.sweep * fill.alpha;
+        sum.red += fill.red * weight;
+        sum.green += fill.green * weight;
+        sum.blue += fill.blue * weight;
+        sum.alpha += weight;
+        if (run.sweep >= finest)
+            endRun();
+    }
+    endRun();
+    return painted;
 }
 
 int sliceAt(const QList<double> &values, double startAngle, const QPointF &point, const QPointF &centre,

@@ -118,6 +118,17 @@ struct SliceArc
     double middle() const { return start - sweep / 2; }
 };
 QList<SliceArc> sliceArcs(const QList<double> &values, double startAngle);
+// A stretch of the ring painted with one fill.
+struct PaintedArc
+{
+    SliceArc arc;
+    ZRRgba fill;
+};
+// How to paint `arcs` (one fill each): a slice at least `finest` wide is painted alone in its own
+// fill; neighbouring slices each narrower than that are painted together, in their fills' mean
+// weighted by sweep, in stretches about `finest` wide. A pixel could not show them one by one, and
+// painting a hundred thousand hairline slices froze the window. Slices without sweep are left out.
+QList<PaintedArc> paintedArcs(const QList<SliceArc> &arcs, const QList<ZRRgba> &fills, double finest);
 // The slice under `point`, or -1 (in the hole, beyond the rim, or no slices).
 int sliceAt(const QList<double> &values, double startAngle, const QPointF &point, const QPointF &centre,
             double radius, double innerRadius);

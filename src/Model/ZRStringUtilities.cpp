@@ -46,6 +46,53 @@ QString leftWhole(const QString &text, qsizetype count)
     return text.left(finder.position() < 0 ? text.size() : finder.position());
 }
 
+QString foldedForSorting(const QString &name)
+{
+    return name.normalized(QString::NormalizationForm_D).toCaseFolded();
+}
+
+namespace {
+
+// A character that begins a letter with its marks (and so where decomposition may start afresh).
+bool beginsCharacter(char16_t c)
+{
+    return !QChar::isLowSurrogate(c) && !QChar::isMark(c);
+}
+
+} // namespace
+
+int compareNames(QStringView a, QStringView b)
+{
+    // Most names are ASCII and differ early: compare in place up to the first other character.
+    const qsizetype common = std::min(a.size(), b.size());
+    const char16_t *x = a.utf16();
+    const char16_t *y = b.utf16();
+    qsizetype i = 0;
+    for (; i < common; ++i) {
+        char16_t p = x[i];
+        char16_t q = y[i];
+        if (p == q)
+            continue;
+        if (p >= 0x80 || q >= 0x80)
+            break;
+        if (p >= u'A' && p <= u'Z')
+            p += 32;
+        if (q >= u'A' && q <= u'Z')
+            q += 32;
+        if (p != q)
+            return p < q ? -1 : 1;
+    }
+    if (i == common)
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    // The rest folded from the letter the difference belongs to, so its marks decompose with it.
+    while (i > 0 && !(beginsCharacter(x[i]) && beginsCharacter(y[i])))
+        --i;
+    const QString left = foldedForSorting(a.sliced(i).toString());
+    const QString right = foldedForSorting(b.sliced(i).toString());
+    const int order = QString::compare(left, right, Qt::CaseSensitive);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
 bool isPlainFileName(const QString &name)
 {
     constexpr qsizetype kFileNameMaxBytes = 255;

@@ -19,6 +19,13 @@ QString substringFrom(const QString &text, qsizetype start, qsizetype end);
 // The first `count` UTF-16 units of `text`, widened to the end of the character the cut falls in:
 // never half of a surrogate pair or of a letter with its accents.
 QString leftWhole(const QString &text, qsizetype count);
+// The order of names in lists and reports: case ignored, and an accented letter beside its plain
+// one ("Äpfel" near "Apfel", not after "Zebra"), the same whether the accent was typed as one
+// character or as a letter and a mark (as some other systems and phones write names).
+// Negative, 0 or positive as `a` comes before, with or after `b`.
+int compareNames(QStringView a, QStringView b);
+// The form compareNames() orders names by, to compare once folded (with a case-sensitive compare).
+QString foldedForSorting(const QString &name);
 // Pieces between the separators; separators at either end give empty pieces, an empty text none.
 QStringList splitOnChar(const QString &text, QChar separator);
 

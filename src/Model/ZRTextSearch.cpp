@@ -2,6 +2,15 @@
 
 namespace zrsearch {
 
+namespace {
+
+bool isDropped(QChar::Category category)
+{
+    return category == QChar::Mark_NonSpacing || category == QChar::Other_Format;
+}
+
+} // namespace
+
 QString foldForSearch(const QString &text)
 {
     bool ascii = true;
@@ -14,25 +23,29 @@ QString foldForSearch(const QString &text)
     if (ascii)
         return text.toLower(); // most texts: no decomposition needed
 
-    // Decompose, drop the combining marks, then fold case.
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    // Decompose, drop the combining marks and the invisible format characters (a soft hyphen or a
+    // zero-width space pasted from a web page, a right-to-left mark a phone put in), then fold
+    // case. The upper case comes first for the
+    // letters whose other case is two ("ß" is "SS", "ﬁ" is "FI"): "strasse" finds "Straße".
+    const QString decomposed = text.normalized(QString::NormalizationForm_D).toUpper();
     QString stripped;
     stripped.reserve(decomposed.size());
     for (qsizetype i = 0; i < decomposed.size(); ++i) {
         const QChar c = decomposed.at(i);
         if (c.isHighSurrogate() && i + 1 < decomposed.size() && decomposed.at(i + 1).isLowSurrogate()) {
             const char32_t code = QChar::surrogateToUcs4(c, decomposed.at(i + 1));
-            if (QChar::category(code) != QChar::Mark_NonSpacing) {
+            if (!isDropped(QChar::category(code))) {
                 stripped.append(c);
                 stripped.append(decomposed.at(i + 1));
             }
             ++i;
             continue;
         }
-        if (c.category() != QChar::Mark_NonSpacing)
+        if (!isDropped(c.category()))
             stripped.append(c);
     }
-    return stripped.toCaseFolded();
+    // The capital sharp s keeps its one letter in upper case and folds to "ß".
+    return stripped.toCaseFolded().replace(QChar(0x00DF), QLatin1String("ss"));
 }
 
 void appendFoldedForSearch(const QString &text, QString &out)

@@ -6,7 +6,8 @@
 
 namespace zrsearch {
 
-// The form both sides of a search are compared in: diacritics removed, case folded.
+// The form both sides of a search are compared in: diacritics and invisible format characters
+// removed, case folded.
 QString foldForSearch(const QString &text);
 
 // Appends the folded form of `text` to `out`: the same as appending foldForSearch(text), without

@@ -1,6 +1,7 @@
 #include "Model/ZRVCard.h"
 #include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
+#include "Model/ZRTextSearch.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -314,9 +315,11 @@ ParseResult parse(const QByteArray &data)
 
 bool matches(const Person &person, const QString &text)
 {
+    using zrsearch::containsIgnoringCaseAndDiacritics;
     if (person.firstName.isEmpty() && person.lastName.isEmpty())
-        return person.displayName.contains(text, Qt::CaseInsensitive);
-    return person.firstName.contains(text, Qt::CaseInsensitive) || person.lastName.contains(text, Qt::CaseInsensitive);
+        return containsIgnoringCaseAndDiacritics(person.displayName, text);
+    return containsIgnoringCaseAndDiacritics(person.firstName, text)
+        || containsIgnoringCaseAndDiacritics(person.lastName, text);
 }
 
 ContactFields contactFields(const Person &person)

@@ -38,7 +38,8 @@ struct ParseResult
 // names its line.
 ParseResult parse(const QByteArray &data);
 
-// Whether the first or last name (or, without them, the display name) contains `text`, ignoring case.
+// Whether the first or last name (or, without them, the display name) contains `text`, ignoring
+// case and diacritics as the program's other searches do.
 bool matches(const Person &person, const QString &text);
 
 // What a person gives a contact's form.

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,6 +14,9 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zrwrite {
 
@@ -131,6 +135,18 @@ bool commitWhole(QSaveFile &file)
     return file.flush() && file.commit();
 }
 
+bool syncToDisk(const QString &path)
+{
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool synced = ::fsync(handle) == 0;
+    const int errorNumber = errno;
+    ::close(handle);
+    errno = errorNumber;
+    return synced;
+}
+
 std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
@@ -138,6 +154,8 @@ std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly) || !writeAll(file, bytes.constData(), bytes.size())
         || !commitWhole(file))
         return failureText(file, path, errno);
+    // The file's bytes are synced by the commit; its new name is synced with its folder.
+    syncToDisk(QFileInfo(path).absolutePath());
     return std::nullopt;
 }
 

@@ -39,6 +39,11 @@ bool writeAll(QIODevice &device, const char *data, qint64 size);
 // writeAll.
 bool commitWhole(QSaveFile &file);
 
+// Makes what the file or folder at `path` holds reach the disk (its bytes, or the names just
+// given in a folder), so that a power cut after a data file naming it was saved does not find it
+// empty or missing. False, errno set, when the disk refused.
+bool syncToDisk(const QString &path);
+
 // Writes `bytes` as the file at `path`, whole or not at all (an earlier file stays as it was).
 // Returns the failure as failureText words it, or none when the file is in place.
 std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes);

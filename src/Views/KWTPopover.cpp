@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -39,6 +40,28 @@ QRectF availableArea(const QWidget *window)
 {
     QScreen *screen = window ? window->screen() : nullptr;
     return screen ? QRectF(screen->availableGeometry()) : QRectF();
+}
+
+int scrollBarExtent(const QWidget *content)
+{
+    return content ? content->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, content) : 0;
+}
+
+// Where the popover goes beside `anchor`. Shortened, its content scrolls: the scroll bar of the
+// shortened direction then takes its room beside the content, or it would cover the content's
+// edge (a Save button, the ends of the fields) and need a second scroll bar across.
+KWTPopoverGeometry::Placement placeScrolling(const QRectF &anchor, const QSizeF &contentSize, quint32 preferredEdge,
+                                             const QRectF &visible, int scrollBar)
+{
+    const KWTPopoverGeometry::Placement placement = KWTPopoverGeometry::place(anchor, contentSize, preferredEdge, visible);
+    if (!placement.shortened(contentSize))
+        return placement;
+    QSizeF withBar = contentSize;
+    if (placement.contentSize.height() < contentSize.height())
+        withBar.rwidth() += scrollBar;
+    if (placement.contentSize.width() < contentSize.width())
+        withBar.rheight() += scrollBar;
+    return KWTPopoverGeometry::place(anchor, withBar, preferredEdge, visible);
 }
 
 // Without a compositing manager an X server shows the transparent pixels of a window as black.
@@ -482,7 +505,7 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
     QWidget *anchorWindow = view ? view->window() : nullptr;
     const QRectF visible = availableArea(anchorWindow);
     const KWTPopoverGeometry::Placement placement =
-        KWTPopoverGeometry::place(anchor, contentSize, preferredEdge, visible);
+        placeScrolling(anchor, contentSize, preferredEdge, visible, scrollBarExtent(m_content));
     const QRect frame = screenFrame(placement.frame);
     const bool shortened = placement.shortened(contentSize);
 
@@ -588,7 +611,7 @@ void KWTPopover::followAnchor()
     const QRectF visible = availableArea(m_anchorView->window());
     const QSizeF contentSize = placedContentSize();
     const KWTPopoverGeometry::Placement placement =
-        KWTPopoverGeometry::place(anchor, contentSize, m_preferredEdge, visible);
+        placeScrolling(anchor, contentSize, m_preferredEdge, visible, scrollBarExtent(m_content));
     const quint32 edge = m_backgroundView->popoverEdge();
     if (placement.edge == edge && placement.shortened(contentSize) == bool(m_scroller)) {
         placeShownWindow(screenFrame(placement.frame), anchor);

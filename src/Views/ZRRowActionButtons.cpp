@@ -37,7 +37,10 @@ void ZRRowActionButtons::styleButton(QPushButton *button, const QString &title, 
                                           1 - color.alphaF() * (1 - color.blueF()));
     // Dark text where the colour is too pale for white.
     const QString text = shown.lightnessF() > 0.72 ? QStringLiteral("#5b3b0e") : QStringLiteral("white");
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %4; border: none; font-weight: 600; }"
+    // A pixel size, as the row's own texts have: the buttons share the row's fixed height, which
+    // a large desktop font would overflow, and a fixed width.
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %4; border: none; font-weight: 600;"
+                                         " font-size: 12px; }"
                                          "QPushButton:hover { background: %2; }"
                                          "QPushButton:pressed { background: %3; }")
                               .arg(shown.name(), shown.darker(108).name(), shown.darker(120).name(), text));

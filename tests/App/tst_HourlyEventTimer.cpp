@@ -3,8 +3,10 @@
 // moved, touches nothing else, holds the events lock while it works and saves nothing.
 
 #include "App/ZRHourlyEventTimer.h"
+#include "LocalZone.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "TestSupport.h"
@@ -190,6 +192,54 @@ private Q_SLOTS:
         ZRClock::setNow(QDateTime(QDate(2016, 6, 2), QTime(7, 0)));
         m_timer->catchUp();
         QCOMPARE(eventPosts(spy), kBothInOrder);
+    }
+
+    // What depends on today (overdue loans, ending warranties) follows the first tick of another
+    // day, whether the clock went on over midnight, was woken days later or was set back.
+    void postsTheDaysChangeOnTheFirstTickOfAnotherDay()
+    {
+        const auto dayPosts = [this] {
+            kavlo::test::PostRecorder spy;
+            m_timer->timerHandler(m_timer->repeatingTimer());
+            return spy.countOf(ZRNotification::DayChanged);
+        };
+        QCOMPARE(dayPosts(), 0); // the start's own day
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 10), QTime(23, 59)));
+        QCOMPARE(dayPosts(), 0);
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 11), QTime(0, 30)));
+        QCOMPARE(dayPosts(), 1);
+        QCOMPARE(dayPosts(), 0);
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 14), QTime(8, 0))); // woken days later
+        {
+            kavlo::test::PostRecorder woken;
+            m_timer->catchUp();
+            QCOMPARE(woken.countOf(ZRNotification::DayChanged), 1);
+        }
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 14), QTime(9, 0)));
+        QCOMPARE(dayPosts(), 0); // the catch-up already told
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 13), QTime(9, 0)));
+        QCOMPARE(dayPosts(), 1);
+    }
+
+    // Taken from Berlin to Auckland with the program running: the first tick there is on
+    // Auckland's day, already the next one.
+    void aTickFollowsTheSystemsZone()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString systemZone = dir.path() + "/localtime";
+        QVERIFY(QFile::link("/usr/share/zoneinfo/Europe/Berlin", systemZone));
+        const kavlo::test::LocalZone unset(nullptr);
+        zrdate::keepLocalZoneLoaded(systemZone);
+        ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC));
+        m_timer->startApplicationTimer();
+        QVERIFY(QFile::remove(systemZone));
+        QVERIFY(QFile::link("/usr/share/zoneinfo/Pacific/Auckland", systemZone));
+        ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(13, 0), Qt::UTC));
+        kavlo::test::PostRecorder spy;
+        m_timer->timerHandler(m_timer->repeatingTimer());
+        QCOMPARE(spy.countOf(ZRNotification::DayChanged), 1);
+        QCOMPARE(ZRClock::now().toLocalTime().date(), QDate(2026, 12, 16));
     }
 
     void aNextDateThatDisappearsCountsAsAChange()

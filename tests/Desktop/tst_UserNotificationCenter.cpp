@@ -2,6 +2,7 @@
 // across runs, removed by identifier; without a desktop notification service nothing fails.
 
 #include "Desktop/ZRUserNotificationCenter.h"
+#include "LocalZone.h"
 #include "Model/ZRClock.h"
 #include "TestSupport.h"
 
@@ -157,6 +158,37 @@ private Q_SLOTS:
         reopened.setPresenter([&](const ZRUserNotification &n) { shown << n.informativeText; });
         reopened.deliverDueNotifications();
         QCOMPARE(shown, QStringList{"Service B"});
+    }
+
+    // The store keeps wall-clock times. One kept in a zone without that change (Kolkata) at a
+    // time the clocks of the zone read in skip (02:30 on Berlin's spring change) was dropped as no
+    // date, the reminder lost; it now comes at the time the clocks skipped to.
+    void aWallClockTimeThisZoneSkipsIsKept()
+    {
+        {
+            kavlo::test::LocalZone kolkata("Asia/Kolkata");
+            ZRClock::setNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+            ZRUserNotificationCenter center(storePath());
+            center.scheduleNotification(reminder("Once", QDateTime(QDate(2026, 3, 29), QTime(2, 30))));
+            ZRUserNotification monthly = reminder("Monthly", QDateTime(QDate(2026, 3, 29), QTime(2, 30)), 1);
+            monthly.seriesStart = QDateTime(QDate(2026, 1, 29), QTime(2, 30));
+            center.scheduleNotification(monthly);
+        }
+        kavlo::test::LocalZone berlin("Europe/Berlin");
+        ZRClock::setNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        ZRUserNotificationCenter reopened(storePath());
+        const QDateTime skippedTo(QDate(2026, 3, 29), QTime(3, 30));
+        QCOMPARE(reopened.scheduledNotifications().size(), 2);
+        for (const ZRUserNotification &n : reopened.scheduledNotifications())
+            QCOMPARE(n.deliveryDate, skippedTo);
+        QCOMPARE(reopened.scheduledNotifications().at(1).seriesStart, QDateTime(QDate(2026, 1, 29), QTime(2, 30)));
+
+        QStringList shown;
+        reopened.setPresenter([&](const ZRUserNotification &n) { shown << n.identifier; });
+        ZRClock::setNow(skippedTo.addSecs(60));
+        reopened.deliverDueNotifications();
+        QCOMPARE(shown, QStringList({"Once", "Monthly"}));
+        QCOMPARE(reopened.scheduledNotifications().at(0).deliveryDate, QDateTime(QDate(2026, 4, 29), QTime(2, 30)));
     }
 
     void textsOpeningWithAZeroWidthNoBreakSpaceOutliveTheRun()

@@ -179,6 +179,34 @@ TEST_F(AlbumSections, SearchMatchesLowerCasedSubstringsOfTheChosenName)
     EXPECT_EQ(build(0, 0, 0, 0, QString()).numberOfItemsInSection(0), 5);
 }
 
+// A name and a search spelling an accent differently (as one character or as a letter and a mark,
+// as some phones and other systems write it) are the same text to the search.
+TEST_F(AlbumSections, SearchFindsANameHoweverItsAccentsAreSpelled)
+{
+    const QV_InventoryItemPtr composed = item(QStringLiteral("Caf\u00e9 table"));
+    const QV_InventoryItemPtr decomposed = item(QStringLiteral("Ku\u0308hlschrank"));
+    document(QStringLiteral("Re\u0301sume\u0301.pdf"), composed->ID);
+    document(QStringLiteral("M\u00fcller Quittung"), decomposed->ID);
+
+    struct Case
+    {
+        int searchType;
+        QString search;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("r\u00e9sum\u00e9"), {QStringLiteral("Re\u0301sume\u0301.pdf")}},
+        {0, QStringLiteral("R\u00c9SUM"), {QStringLiteral("Re\u0301sume\u0301.pdf")}},
+        {0, QStringLiteral("mu\u0308ller"), {QStringLiteral("M\u00fcller Quittung")}},
+        {1, QStringLiteral("caf\u00e9"), {QStringLiteral("Re\u0301sume\u0301.pdf")}},
+        {1, QStringLiteral("cafe\u0301"), {QStringLiteral("Re\u0301sume\u0301.pdf")}},
+        {1, QStringLiteral("K\u00dcHL"), {QStringLiteral("M\u00fcller Quittung")}},
+        {0, QStringLiteral("resume"), {}}, // accents still count, as the album's search always had them
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(names(build(c.searchType, 0, 0, 0, c.search), 0), c.shown) << c.search.toStdString();
+}
+
 TEST_F(AlbumSections, SortingIsCaseInsensitiveStableAndPerGroup)
 {
     const QString home = location("Home");

@@ -15,11 +15,14 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1051,6 +1054,44 @@ TEST_F(BackupFixture, RestoreWhoseSaveFailsPutsEverythingBack)
     EXPECT_EQ(store->appData, modelBefore);
     EXPECT_EQ(store->serializeAppData(), dataSetBefore);
     EXPECT_EQ(store->chartZrLogArray.size(), 3);
+}
+
+// The program killed while a restore saves its data set, after the restored files moved in: the
+// data file is still the old one, so the next start finds the old files beside it again (a photo
+// the restore had replaced included), and none the restore brought.
+TEST_F(BackupFixture, RestoreKilledBeforeItsDataFileIsWrittenIsUndoneAtTheNextLoad)
+{
+    fillDataFolder();
+    ZRM_ModelPtr restored = sampleModel("/elsewhere/kavlo");
+    restored->assetscat.first()->Name += QString(8192, QLatin1Char('x'));
+    makeArchive(m_root.path() + "/good.zip", {{"appdata.json", zrjson::toJson(*restored)},
+                                               {"DOC-1.jpg", "restored photo"},
+                                               {"brand-new.jpg", "new"}});
+    const Files before = snapshot(folder);
+    const QByteArray dataSetBefore = store->serializeAppData();
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Past the file-size limit the system ends the process, as a kill would: the unpacked
+        // files fit under it, the restored data file does not.
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit small{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &small);
+        store->restoreFromFilePath(m_root.path() + "/good.zip");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+
+    ZRData again(folder);
+    ASSERT_FALSE(again.getApplicationData().has_value());
+    EXPECT_EQ(again.serializeAppData(), dataSetBefore);
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "photo bytes");
+    EXPECT_EQ(snapshot(folder), before);
 }
 
 // A data folder that takes no new file (read-only): the message names that folder, not the one

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -236,8 +240,39 @@ TEST(KeepLocalZoneLoaded, LeavesASetZoneAloneAndKeepsTheSystemZonesConversions)
         const LocalZone systemZone(nullptr);
         unset = convertDataFileTimes();
         zrdate::keepLocalZoneLoaded();
-        EXPECT_EQ(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+        EXPECT_EQ(qgetenv("TZ"), ':' + QFile::encodeName(QFileInfo(QStringLiteral("/etc/localtime")).canonicalFilePath()));
         kept = convertDataFileTimes();
     }
     EXPECT_TRUE(unset == kept);
+}
+
+// A laptop taken from Berlin to Auckland with the program running kept Berlin's day and hours
+// (new records dated a day early, reminders at night) until it was started again; the system's
+// zone is now followed, and a zone the user set stays theirs.
+TEST(KeepLocalZoneLoaded, FollowsTheSystemsZoneWhenItChanges)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString systemZone = dir.path() + QStringLiteral("/localtime");
+    const auto pointTo = [&](const char *zone) {
+        QFile::remove(systemZone);
+        ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/zoneinfo/") + QLatin1String(zone), systemZone));
+    };
+    const QDateTime moment(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC);
+    const LocalZone unset(nullptr);
+    pointTo("Europe/Berlin");
+    zrdate::keepLocalZoneLoaded(systemZone);
+    EXPECT_EQ(moment.toLocalTime(), localAt(2026, 12, 15, 13));
+    EXPECT_FALSE(zrdate::followLocalZone());
+
+    pointTo("Pacific/Auckland");
+    EXPECT_TRUE(zrdate::followLocalZone());
+    EXPECT_EQ(moment.toLocalTime().date(), QDate(2026, 12, 16));
+    EXPECT_EQ(moment.toLocalTime().time(), QTime(1, 0));
+    EXPECT_FALSE(zrdate::followLocalZone());
+
+    const LocalZone users("Asia/Kolkata");
+    pointTo("Europe/Berlin");
+    EXPECT_FALSE(zrdate::followLocalZone());
+    EXPECT_EQ(qgetenv("TZ"), QByteArray("Asia/Kolkata"));
 }

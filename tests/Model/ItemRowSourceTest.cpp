@@ -1,6 +1,7 @@
 // The rows of the item table: numbering, sorting, filters, search and drag reordering.
 
 #include "Model/ZRItemRowSource.h"
+#include "Model/ZRStringUtilities.h"
 #include "Model/ZRTextSearch.h"
 #include "StoreFixture.h"
 #include "StoreOperationsSupport.h"
@@ -179,10 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"purchase date, descending", 2, false, {"Apple", "banana", "APPLE", "cherry", ""}},
         SortCase{"unknown choice keeps the order", 3, true, {"banana", "Apple", "", "cherry", "APPLE"}}));
 
-TEST(ItemNameOrder, MatchesTheCaseInsensitiveCompareOfQString)
+TEST(ItemNameOrder, MatchesTheSharedNameOrder)
 {
     const QStringList names = {"Éclair", "zebra", "éa", "Eb", "ÉCLAIRS", "straße", "STRASSE", "Straßen", "a",
-                               "A", "", "ab", "Ab ", "ångström", "Zürich", "zurich", "Ω", "ω", "item 10", "Item 9"};
+                               "A", "", "ab", "Ab ", "ångström", "Zürich", "zurich", "Ω", "ω", "item 10", "Item 9",
+                               "Zu\u0308rich", "a\u0308", "ä", "Äb"};
     QList<QV_InventoryItemPtr> items;
     for (const QString &name : names)
         items << item(name, name);
@@ -190,7 +192,7 @@ TEST(ItemNameOrder, MatchesTheCaseInsensitiveCompareOfQString)
 
     QStringList expected = names;
     std::stable_sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        return zrstring::compareNames(a, b) < 0;
     });
     EXPECT_EQ(kavlo::test::textsOf(items, &QV_InventoryItem::Name), expected);
 }
@@ -338,6 +340,56 @@ TEST(TextSearch, FoldsCaseAndDiacritics)
     EXPECT_TRUE(containsIgnoringCaseAndDiacritics(QStringLiteral("anything"), QString()));
     EXPECT_FALSE(containsIgnoringCaseAndDiacritics(QString(), QStringLiteral("a")));
     EXPECT_FALSE(containsIgnoringCaseAndDiacritics(QStringLiteral("cafe"), QStringLiteral("cafés")));
+}
+
+// Letters whose other case is more than one letter are found in either spelling, as a German, a
+// Greek or a Turkish reader writes them.
+TEST(TextSearch, FoldsLettersWhoseOtherCaseIsTwoLetters)
+{
+    struct Case
+    {
+        QString text;
+        QString part;
+    };
+    const Case found[] = {
+        {QStringLiteral("Stra\u00dfe 5"), QStringLiteral("strasse")},
+        {QStringLiteral("Stra\u00dfe 5"), QStringLiteral("STRASSE")},
+        {QStringLiteral("HAUPTSTRASSE"), QStringLiteral("stra\u00dfe")},
+        {QStringLiteral("GRO\u1e9eE T\u00dcTE"), QStringLiteral("gro\u00dfe")}, // capital sharp s
+        {QStringLiteral("Ma\u00dfband"), QStringLiteral("MASS")},
+        {QStringLiteral("\ufb01le box"), QStringLiteral("file")},                  // the fi ligature
+        {QStringLiteral("\u0130STANBUL"), QStringLiteral("istanbul")},
+        {QStringLiteral("\u0131spanak"), QStringLiteral("ISPANAK")},              // dotless i
+        {QStringLiteral("\u1f00\u03b9"), QStringLiteral("\u1f88")},              // Greek with iota below
+    };
+    for (const Case &c : found)
+        EXPECT_TRUE(zrsearch::containsIgnoringCaseAndDiacritics(c.text, c.part))
+            << c.text.toStdString() << " / " << c.part.toStdString();
+    EXPECT_FALSE(zrsearch::containsIgnoringCaseAndDiacritics(QStringLiteral("Stra\u00dfe"), QStringLiteral("strase")));
+}
+
+// Characters that show nothing (a soft hyphen or zero-width space from a web page, the direction
+// marks of right-to-left text) stand in no search's way.
+TEST(TextSearch, IgnoresInvisibleFormatCharacters)
+{
+    struct Case
+    {
+        QString text;
+        QString part;
+    };
+    const Case found[] = {
+        {QStringLiteral("Zucker\u00addose"), QStringLiteral("zuckerdose")},          // soft hyphen
+        {QStringLiteral("Zero\u200bwidth lamp"), QStringLiteral("zerowidth")},       // zero-width space
+        {QStringLiteral("\u200f\u05e9\u05d5\u05dc\u05d7\u05df 3"), QStringLiteral("\u05e9\u05d5\u05dc\u05d7\u05df")},
+        {QStringLiteral("\u05e9\u05d5\u05dc\u05d7\u05df"), QStringLiteral("\u05e9\u05d5\u200e\u05dc\u05d7\u05df")},
+        {QStringLiteral("\ufeffCafe"), QStringLiteral("caf\u00e9")},                 // a byte-order mark left in front
+        {QStringLiteral("\u0645\u06cc\u200c\u062e\u0648\u0627\u0645"), QStringLiteral("\u0645\u06cc\u062e\u0648\u0627\u0645")}, // zero-width non-joiner
+        {QStringLiteral("\U0001F468\u200d\U0001F469\u200d\U0001F467 family"), QStringLiteral("\U0001F469")},
+    };
+    for (const Case &c : found)
+        EXPECT_TRUE(zrsearch::containsIgnoringCaseAndDiacritics(c.text, c.part))
+            << c.text.toStdString() << " / " << c.part.toStdString();
+    EXPECT_FALSE(zrsearch::containsIgnoringCaseAndDiacritics(QStringLiteral("Zucker\u00addose"), QStringLiteral("zucker dose")));
 }
 
 TEST_F(ItemRows, RowsMapToTheShownList)
@@ -492,7 +544,7 @@ const QStringList kSearchTexts = {
     QString(), QStringLiteral(""), QStringLiteral("Oak LAMP"), QStringLiteral("Ångström meter"),
     QStringLiteral("naïve Café"), QStringLiteral("ΣΟΦΊΑ"), QStringLiteral("İstanbul rug"), QStringLiteral("Straße"),
     QStringLiteral("ﬁle box"), QStringLiteral("Emoji 😀 cup"), QStringLiteral("ǅungla"), QStringLiteral("e\u0301cole"),
-    QStringLiteral("中文 chair"), QStringLiteral("  spaced  ")};
+    QStringLiteral("中文 chair"), QStringLiteral("  spaced  "), QStringLiteral("Zero\u200bwidth")};
 
 } // namespace
 
@@ -542,7 +594,7 @@ TEST_P(FoldedSearch, FindsWhatTheTextSearchFinds)
     addItems(GetParam());
     rows->sortInventoryBy = -1; // keep the order of the list
     rows->rebuild();
-    for (const char *search : {"a", "ANG", "angstrom", "ß", "strasse", "i", "İ", "σοφια", "😀", "FILE", "é", "ecole",
+    for (const char *search : {"a", "ANG", "angstrom", "ß", "strasse", "STRASSE", "i", "İ", "σοφια", "😀", "FILE", "é", "ecole", "zerowidth",
                                "中", " ", "oak lamp", "9", "no such text"})
         expectSameAsTextSearch(search);
 }

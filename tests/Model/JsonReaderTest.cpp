@@ -166,6 +166,11 @@ const TextCase kOtherWritersTexts[] = {
     // that the next save would keep for good.
     {"WindowsWesternLetters", "Caf\xE9 \x93" "Bl\xFC" "e\x94 \x80" "5 \xFF", QStringLiteral("Café “Blüe” €5 ÿ")},
     {"ReplacementCharacterWrittenAsUtf8", "a\xEF\xBF\xBD" "b", QStringLiteral("a\uFFFDb")},
+    // A UTF-8 text cut short inside a letter (a name cut at a count of bytes by the phone or a
+    // script) keeps its whole letters; only the bytes of the cut one are replacement characters.
+    {"Utf8CutInsideAnEmoji", "Caf\xC3\xA9 \xF0\x9F\x98", QStringLiteral("Café \uFFFD\uFFFD\uFFFD")},
+    {"Utf8CutInsideAKanji", "\xE5\xB1\xB1\xE7\x94", QStringLiteral("山\uFFFD\uFFFD")},
+    {"Utf8WithAStrayByte", "M\xC3\xBCller \xFF 5", QStringLiteral("Müller \uFFFD 5")},
 };
 
 TEST_F(Doors, TextsOtherProgramsWriteReadThroughEveryDoor)

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -320,4 +321,57 @@ TEST(PieChartData, TheSliceUnderAPointFollowsTheStartAngle)
     EXPECT_NEAR(arcs.at(1).start, -pi / 4, 1e-12);
     EXPECT_DOUBLE_EQ(zrpie::radiusForHeight(400), 150);
     EXPECT_DOUBLE_EQ(zrpie::innerRadiusFor(150), 60);
+}
+
+TEST(PieChartData, HairlineSlicesArePaintedTogetherInTheirMeanColour)
+{
+    using std::numbers::pi;
+    const ZRRgba red{1, 0, 0, 1}, blue{0, 0, 1, 1}, clear{0, 0, 0, 0};
+    const double finest = 0.01;
+    struct Case
+    {
+        const char *what;
+        QList<double> values;
+        QList<ZRRgba> fills;
+        // Each painted stretch: the first and the last slice it paints, and its fill.
+        QList<std::tuple<int, int, ZRRgba>> painted;
+    };
+    // 1000 parts of the turn: a slice of 1 part is 0.00628 wide, under `finest`; one of 2 is over it.
+    const QList<Case> cases{
+        {"wide slices alone", {500, 300, 200}, {red, blue, red}, {{0, 0, red}, {1, 1, blue}, {2, 2, red}}},
+        {"thin neighbours between wide ones", {497, 1, 1, 1, 500}, {red, red, blue, blue, blue},
+         {{0, 0, red}, {1, 2, ZRRgba{0.5, 0, 0.5, 1}}, {3, 3, blue}, {4, 4, blue}}},
+        {"a thin slice before a wide one ends its stretch", {1, 999}, {blue, red}, {{0, 0, blue}, {1, 1, red}}},
+        {"a see-through thin slice weighs nothing in the colour", {1, 1, 998}, {clear, blue, red},
+         {{0, 1, ZRRgba{0, 0, 1, 0.5}}, {2, 2, red}}},
+        {"slices without sweep are left out", {0, 600, 0, 400}, {blue, red, blue, blue}, {{1, 1, red}, {3, 3, blue}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto arcs = zrpie::sliceArcs(c.values, pi / 2);
+        const auto painted = zrpie::paintedArcs(arcs, c.fills, finest);
+        ASSERT_EQ(painted.size(), c.painted.size());
+        for (qsizetype i = 0; i < painted.size(); ++i) {
+            const auto &[first, last, fill] = c.painted.at(i);
+            EXPECT_DOUBLE_EQ(painted.at(i).arc.start, arcs.at(first).start);
+            EXPECT_NEAR(painted.at(i).arc.sweep, arcs.at(first).start - arcs.at(last).start + arcs.at(last).sweep, 1e-12);
+            EXPECT_NEAR(painted.at(i).fill.red, fill.red, 1e-12);
+            EXPECT_NEAR(painted.at(i).fill.green, fill.green, 1e-12);
+            EXPECT_NEAR(painted.at(i).fill.blue, fill.blue, 1e-12);
+            EXPECT_NEAR(painted.at(i).fill.alpha, fill.alpha, 1e-12);
+        }
+    }
+
+    // A hundred thousand hairlines: a few hundred stretches, one after the other round the whole ring.
+    const QList<double> many(100000, 1.0);
+    const auto painted = zrpie::paintedArcs(zrpie::sliceArcs(many, 0), QList<ZRRgba>(many.size(), blue), finest);
+    EXPECT_LE(painted.size(), qsizetype(2 * pi / finest) + 1);
+    double at = 0;
+    for (const zrpie::PaintedArc &stretch : painted) {
+        EXPECT_NEAR(stretch.arc.start, at, 1e-9);
+        EXPECT_GE(stretch.arc.sweep, finest - 1e-12);
+        EXPECT_EQ(stretch.fill, blue);
+        at -= stretch.arc.sweep;
+    }
+    EXPECT_NEAR(at, -2 * pi, 1e-9);
 }

@@ -1,4 +1,4 @@
-// Text helpers: emptiness, splitting, substrings and link markup.
+// Text helpers: emptiness, splitting, substrings, the order of names and link markup.
 
 #include "Model/ZRStringUtilities.h"
 
@@ -45,6 +45,72 @@ TEST(StringUtilities, SubstringIsHalfOpenAndClamped)
     EXPECT_EQ(zrstring::substringFrom(text, 3, 3), "");
     EXPECT_EQ(zrstring::substringFrom(text, 3, 99), "lo");
     EXPECT_EQ(zrstring::substringFrom(text, 4, 2), "");
+}
+
+// Names in the order a reader of their language expects: case ignored, an accented letter beside its
+// plain one, one place for a name however its accents are spelled (composed here, decomposed by
+// some phones and other systems).
+TEST(StringUtilities, NameOrder)
+{
+    struct Case
+    {
+        const char16_t *before;
+        const char16_t *after;
+    };
+    const Case ordered[] = {
+        {u"apple", u"Banana"},
+        {u"APPLE", u"banana"},
+        {u"Apfel", u"\u00c4pfel"},         // Äpfel right after Apfel ...
+        {u"\u00c4pfel", u"Birne"},         // ... not after every other name
+        {u"A\u0308pfel", u"Birne"},        // the same spelled as A and a mark
+        {u"Zucker", u"Zwiebel"},
+        {u"e", u"\u00e9"},                 // é after e ...
+        {u"\u00e9", u"f"},                 // ... before f
+        {u"\u00c9clair", u"Fig"},
+        {u"\u00c7elik", u"Demir"},         // Turkish: Ç with C
+        {u"\u0130stanbul", u"Jena"},       // İ with I
+        {u"cafe", u"caf\u00e9"},
+        {u"\u00c5ngstr\u00f6m", u"Bar"},
+        {u"\u03b1\u03bb\u03c6\u03b1", u"\u0392\u03b7\u03c4\u03b1"}, // Greek by its own letters
+        {u"\u3042", u"\u304c"},           // あ before が
+        {u"Lamp", u"Lamp \U0001F4A1"},
+        {u"", u"a"},
+    };
+    for (const Case &c : ordered) {
+        const QString before = QString::fromUtf16(c.before);
+        const QString after = QString::fromUtf16(c.after);
+        EXPECT_LT(zrstring::compareNames(before, after), 0) << before.toStdString() << " / " << after.toStdString();
+        EXPECT_GT(zrstring::compareNames(after, before), 0) << after.toStdString() << " / " << before.toStdString();
+    }
+
+    const Case same[] = {
+        {u"Caf\u00e9", u"Cafe\u0301"},
+        {u"CAF\u00c9", u"cafe\u0301"},
+        {u"Z\u00fcrich", u"zu\u0308rich"},
+        {u"\uac00", u"\u1100\u1161"}, // 가 as one syllable and as its letters
+        {u"\u03a3\u03bf\u03c6\u03cc\u03c2", u"\u03c3\u03bf\u03c6\u03bf\u0301\u03c3"}, // final sigma
+        {u"", u""},
+    };
+    for (const Case &c : same) {
+        const QString one = QString::fromUtf16(c.before);
+        const QString other = QString::fromUtf16(c.after);
+        EXPECT_EQ(zrstring::compareNames(one, other), 0) << one.toStdString() << " / " << other.toStdString();
+    }
+}
+
+// The folded form orders names as compareNames does, so a sort may fold each name once.
+TEST(StringUtilities, FoldedNamesCompareAsTheNames)
+{
+    const QStringList names = {QStringLiteral("apple"), QStringLiteral("\u00c4pfel"), QStringLiteral("A\u0308pfel"),
+                               QStringLiteral("Azur"), QStringLiteral("B"), QStringLiteral("caf\u00e9"),
+                               QStringLiteral("Cafe\u0301s"), QStringLiteral("\U0001F600 smile"),
+                               QStringLiteral("stra\u00dfe"), QStringLiteral("STRASSE"), QString()};
+    for (const QString &a : names)
+        for (const QString &b : names) {
+            const int folded = QString::compare(zrstring::foldedForSorting(a), zrstring::foldedForSorting(b));
+            EXPECT_EQ(zrstring::compareNames(a, b), folded < 0 ? -1 : (folded > 0 ? 1 : 0))
+                << a.toStdString() << " / " << b.toStdString();
+        }
 }
 
 TEST(StringUtilities, HyperlinkEscapesTextAndAddress)

@@ -163,6 +163,11 @@ TEST(VCard, FoldedLinesAreJoinedWhereverTheColonFalls)
     EXPECT_EQ(fields.name.toStdString(), "Ann Lee");
     EXPECT_EQ(fields.address.toStdString(), "Main St\nTown\n");
 
+    // Lines folded at their 75th byte, in the middle of a letter of two, three or four bytes.
+    ASSERT_TRUE(readsOnePerson("BEGIN:VCARD\nFN:J\xC3\r\n \xBCrgen \xE5\xB1\r\n \xB1\xE7\x94\xB0 \xF0\x9F\r\n \x98\x80\nEND:VCARD\n",
+                               person));
+    EXPECT_EQ(zrvcard::contactFields(person).name, QStringLiteral("J\u00fcrgen \u5c71\u7530 \U0001F600"));
+
     // Some megabytes of indented text under a first line without a colon: no vCard, said at once.
     QByteArray text = "Notes\n";
     for (int i = 0; i < 2'000'000; ++i)
@@ -181,6 +186,34 @@ TEST(VCard, SearchLooksAtFirstAndLastNames)
     EXPECT_TRUE(zrvcard::matches(result.people.at(0), "aj"));
     EXPECT_FALSE(zrvcard::matches(result.people.at(0), "Dr."));
     EXPECT_TRUE(zrvcard::matches(result.people.at(1), "display"));
+}
+
+// The address book's search finds names as every other search of the program does: accents and
+// their composed or decomposed spelling (a card from another system) make no difference.
+TEST(VCard, SearchIgnoresAccentsAndTheirSpelling)
+{
+    const zrvcard::ParseResult result = zrvcard::parse(QStringLiteral("BEGIN:VCARD\nN:M\u00fcller;J\u00fcrgen\nEND:VCARD\n"
+                                                                      "BEGIN:VCARD\nN:Cafe\u0301;Zo\u00eb\nEND:VCARD\n"
+                                                                      "BEGIN:VCARD\nN:\u00c7elik;\u0130smail\nEND:VCARD\n")
+                                                           .toUtf8());
+    ASSERT_TRUE(result.ok());
+    struct Case
+    {
+        int person;
+        QString text;
+    };
+    const Case found[] = {
+        {0, QStringLiteral("muller")},
+        {0, QStringLiteral("jurg")},
+        {0, QStringLiteral("Mu\u0308ller")},
+        {1, QStringLiteral("caf\u00e9")},
+        {1, QStringLiteral("zoe")},
+        {2, QStringLiteral("celik")},
+        {2, QStringLiteral("ismail")},
+    };
+    for (const Case &c : found)
+        EXPECT_TRUE(zrvcard::matches(result.people.at(c.person), c.text)) << c.text.toStdString();
+    EXPECT_FALSE(zrvcard::matches(result.people.at(0), QStringLiteral("mueller")));
 }
 
 } // namespace

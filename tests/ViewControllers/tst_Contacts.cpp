@@ -150,7 +150,7 @@ private Q_SLOTS:
             {"paris", true, {QString::fromUtf8("Émile Roux")}},
             {"neighbour", true, {"Ann O'Neil"}},
             {"photo", true, {}},
-            {"", true, {"Ann O'Neil", "Jo Name", QString::fromUtf8("Émile Roux")}},
+            {"", true, {"Ann O'Neil", QString::fromUtf8("Émile Roux"), "Jo Name"}},
         };
         for (const Case &c : cases) {
             contacts.searchAllCheckbox->setChecked(c.all);

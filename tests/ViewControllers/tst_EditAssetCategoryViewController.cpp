@@ -11,6 +11,7 @@
 #include "Sync/Formats/SYNC_Records.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "TextFit.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "Views/GenericSelectionVC.h"
@@ -210,6 +211,8 @@ private Q_SLOTS:
     void cancelClosesThePopover();
     void givingUpAfterAFailedWriteTakesTheChangeBack();
     void itemsScreenOpensTheEditorAndClosesItAfterSave();
+    void everyPageShowsWholeWithALargeDesktopFont_data();
+    void everyPageShowsWholeWithALargeDesktopFont();
     void screenshotOfFilledEditor();
 };
 
@@ -1142,6 +1145,39 @@ void TestEditAssetCategoryViewController::itemsScreenOpensTheEditorAndClosesItAf
     QCOMPARE(editor->assetRecord, kettle);
     QCOMPARE(editor->categoryNameCtl->text(), QStringLiteral("Kettle"));
     popover->close();
+}
+
+void TestEditAssetCategoryViewController::everyPageShowsWholeWithALargeDesktopFont_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::newRow("the usual font") << 0;
+    for (int points : {14, 16, 20})
+        QTest::addRow("%d points", points) << points;
+}
+
+// The tab view's least size is made for the usual font; with a larger one the pages need more,
+// and squeezed into it their pop-ups were cut mid-word and the currency pop-up lay over
+// "Foreign currency".
+void TestEditAssetCategoryViewController::everyPageShowsWholeWithALargeDesktopFont()
+{
+    QFETCH(int, points);
+    const QFont usual = QApplication::font();
+    const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
+    if (points > 0) {
+        QFont large = usual;
+        large.setPointSize(points);
+        QApplication::setFont(large);
+    }
+    Sample sample;
+    sample.espresso->heirID.clear(); // the heir pop-up shows its longest entry, "- heir undefined -"
+    Shown shown(sample.espresso);
+    for (const QString &page : {QStringLiteral("general"), QStringLiteral("purchase"), QStringLiteral("details")}) {
+        shown.showPage(page);
+        QWidget *shownPage = shown.editor->tabView->tabViewItem(shown.editor->tabView->indexOfTabViewItemWithIdentifier(page));
+        QCOMPARE(kavlo::test::cutTexts(shownPage), QStringList());
+        QCOMPARE(kavlo::test::overlappingWidgets(shownPage), QStringList());
+    }
+    QCOMPARE(kavlo::test::cutTexts(shown.editor->saveButton), QStringList());
 }
 
 void TestEditAssetCategoryViewController::screenshotOfFilledEditor()

@@ -13,6 +13,7 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "TextFit.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -30,11 +31,13 @@
 #include "Views/ZRRowActionButtons.h"
 #include "Views/ZRThumbnailCache.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -130,10 +133,42 @@ private Q_SLOTS:
         QCOMPARE(shownNames(), QStringList({"Garage"}));
         QCOMPARE(QSettings().value("RoomsVC_vcSearchAllKey").toBool(), true);
         rooms.searchField->setText("O");
-        // Case-insensitive, not by the alphabet of a language: "É" comes after the Latin letters.
-        QCOMPARE(shownNames(), QStringList({"Attic", "Garage", "Église"}));
+        // Case-insensitive, an accented letter beside its plain one: "É" with the E's.
+        QCOMPARE(shownNames(), QStringList({"Attic", "Église", "Garage"}));
         rooms.searchField->clear();
         QCOMPARE(shownNames().size(), 3);
+    }
+
+    // With a large desktop font "All fields" needs more than its usual room: it was cut to "All fie".
+    void allFieldsShowsWholeWithALargeDesktopFont()
+    {
+        const QFont usual = QApplication::font();
+        const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
+        QFont large = usual;
+        large.setPointSize(16);
+        QApplication::setFont(large);
+        RoomsVC &rooms = show<RoomsVC>();
+        QCOMPARE(kavlo::test::cutTexts(rooms.searchAllCheckbox), QStringList());
+        QVERIFY(!rooms.searchAllCheckbox->geometry().intersects(rooms.searchField->geometry()));
+        QVERIFY(!rooms.searchAllCheckbox->geometry().intersects(rooms.sortOrderButton->geometry()));
+    }
+
+    // The Edit and Delete buttons a hovered row shows share its fixed height and width: with a
+    // large desktop font their texts ran out of them ("Edit .." and "elete").
+    void rowButtonsShowWholeWithALargeDesktopFont()
+    {
+        const QFont usual = QApplication::font();
+        const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
+        QFont large = usual;
+        large.setPointSize(20);
+        QApplication::setFont(large);
+        model().rooms << named<ZRM_Rooms>("Garage", "tools");
+        RoomsVC &rooms = show<RoomsVC>();
+        rooms.masterRowActions->showForRow(0);
+        QVERIFY(rooms.masterRowActions->isVisible());
+        QCOMPARE(kavlo::test::cutTexts(rooms.masterRowActions), QStringList());
+        for (auto *button : rooms.masterRowActions->findChildren<QPushButton *>())
+            QVERIFY2(button->fontMetrics().height() <= button->height(), qPrintable(button->text()));
     }
 
     // A location has an address beside its description: "All fields" finds it there too.

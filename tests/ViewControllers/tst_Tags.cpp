@@ -108,8 +108,8 @@ private Q_SLOTS:
         struct Case { const char *text; bool all; QStringList expected; };
         const Case cases[] = {
             {"ab", false, {"Abc", QStringLiteral("ábaco")}},
-            // Case-insensitive, not by a language's alphabet: "á" comes after the Latin letters.
-            {"ab", true, {"Abc", "Cab", "Zed", QStringLiteral("ábaco")}},
+            // Case-insensitive, an accented letter beside its plain one: "á" after the a's.
+            {"ab", true, {"Abc", QStringLiteral("ábaco"), "Cab", "Zed"}},
             // Nothing of the record but its texts is searched: no field names, no debug text.
             {"name", true, {}},
             {"ID", true, {}},

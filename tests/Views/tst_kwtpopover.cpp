@@ -109,6 +109,7 @@ private Q_SLOTS:
     void showsBesideAnchorWithContentInPlace();
     void nullRectAnchorsWholeView();
     void tooTallForTheScreenScrollsBesideItsAnchor();
+    void tooTallOnlyScrollsDown();
     void takesKeyboardOnlyWhenAllowed();
     void givesTheKeyboardBackToThePopoverItWasShownFrom();
     void aDialogShownFromThePopoverGivesTheKeyboardBackToIt();
@@ -200,6 +201,31 @@ void TestKWTPopover::tooTallForTheScreenScrollsBesideItsAnchor()
     QVERIFY(!popover.scrollArea());
     QCOMPARE(content->parentWidget(), popover.backgroundView());
     QCOMPARE(popover.popoverWindow()->size(), QSize(302, 219));
+}
+
+// Only too tall for the screen (the settings with a large desktop font): the vertical scroll bar
+// took its width from the content, so the content's right edge lay under it and the content
+// scrolled across as well.
+void TestKWTPopover::tooTallOnlyScrollsDown()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    const QRect screen = host.window->screen()->availableGeometry();
+    const QSize tall(300, screen.height() + 400);
+    QWidget *content = makeContent(tall);
+    KWTPopover popover(content);
+    popover.setAnimates(false);
+
+    for (quint32 edge : {KWTPopoverEdgeBelow, KWTPopoverEdgeRight}) {
+        popover.showRelativeToRect(QRectF(), host.anchor, edge);
+        auto *scroller = qobject_cast<QScrollArea *>(popover.scrollArea());
+        QVERIFY(scroller);
+        QVERIFY(screen.contains(popover.popoverWindow()->geometry()));
+        QVERIFY(scroller->verticalScrollBar()->isVisible());
+        QCOMPARE(scroller->horizontalScrollBar()->isVisible(), false);
+        QVERIFY2(scroller->viewport()->width() >= tall.width(), qPrintable(QString::number(scroller->viewport()->width())));
+        popover.close();
+    }
 }
 
 void TestKWTPopover::nullRectAnchorsWholeView()

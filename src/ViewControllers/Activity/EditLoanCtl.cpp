@@ -7,6 +7,7 @@
 #include "Model/ZRGiveBack.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZRActivityForm.h"
 #include "Views/DXAvatarImageView.h"
@@ -207,7 +208,7 @@ QList<ZRM_ContactPtr> EditLoanCtl::contactsByName(const ZRData &store)
             if (contact)
                 contacts.append(contact);
     std::stable_sort(contacts.begin(), contacts.end(), [](const ZRM_ContactPtr &a, const ZRM_ContactPtr &b) {
-        return QString::compare(a->name, b->name, Qt::CaseInsensitive) < 0;
+        return zrstring::compareNames(a->name, b->name) < 0;
     });
     return contacts;
 }

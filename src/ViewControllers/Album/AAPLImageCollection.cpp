@@ -1,5 +1,7 @@
 #include "ViewControllers/Album/AAPLImageCollection.h"
 
+#include "Model/ZRStringUtilities.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,7 +21,7 @@ namespace {
 
 bool nameLess(const QString &a, const QString &b)
 {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
+    return zrstring::compareNames(a, b) < 0;
 }
 
 // After the entries of equal name, so files of one name keep the order they came in.

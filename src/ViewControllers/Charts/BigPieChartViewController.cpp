@@ -252,11 +252,13 @@ void BigPieChartViewController::zrDataReFetchedHandler()
 {
     readNewestSnapshot();
     dropFilterOfGoneRecords();
-    if (m_originalLogItem)
-        ApplyFilter();
-    else
+    // The colours are made once: at 100,000 items each making takes a good part of a second.
+    if (m_originalLogItem) {
+        ApplyFilter(); // with the colours
+    } else {
         m_currentLogItem = nullptr;
-    setColorDictionary();
+        setColorDictionary();
+    }
     reloadAndFilterData();
 }
 

@@ -3,6 +3,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRPieChartData.h"
 #include "ViewControllers/Charts/ZRChartStyle.h"
+#include "Views/ZRColorUtilities.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -114,10 +115,24 @@ void TalvexGraphHost::paintEvent(QPaintEvent *)
     QPainterPath ring;
     ring.addEllipse(outerRect);
     ring.addEllipse(innerRect);
-    for (int i = 0; i < arcs.size(); ++i) {
-        const zrpie::SliceArc &arc = arcs.at(i);
-        if (arc.sweep <= 0)
-            continue;
+    QList<ZRRgba> fills;
+    fills.reserve(m_slices.size());
+    for (const Slice &slice : m_slices) {
+        float red = 0, green = 0, blue = 0, alpha = 0;
+        slice.fill.getRgbF(&red, &green, &blue, &alpha);
+        fills << ZRRgba{red, green, blue, alpha};
+    }
+    // One device pixel along the rim: slices thinner than that are painted in stretches.
+    const double finest = 1.0 / std::max(r * devicePixelRatioF(), 1.0);
+    // A stretch a few pixels wide reaches a pixel (at the hole) under the next one, so their
+    // shared edge blends the two colours, not a colour and the white behind.
+    const double overlap = 1.0 / std::max(inner * devicePixelRatioF(), 1.0);
+    const QList<zrpie::PaintedArc> paintedArcs = zrpie::paintedArcs(arcs, fills, finest);
+    for (qsizetype i = 0; i < paintedArcs.size(); ++i) {
+        const zrpie::PaintedArc &painted = paintedArcs.at(i);
+        zrpie::SliceArc arc = painted.arc;
+        if (arc.sweep < 4 * finest && i + 1 < paintedArcs.size())
+            arc.sweep += overlap;
         QPainterPath path;
         if (arc.sweep >= 2 * std::numbers::pi - 1e-9) {
             path = ring;
@@ -127,7 +142,7 @@ void TalvexGraphHost::paintEvent(QPaintEvent *)
             path.arcTo(innerRect, toDegrees(arc.start - arc.sweep), toDegrees(arc.sweep));
             path.closeSubpath();
         }
-        painter.fillPath(path, m_slices.at(i).fill);
+        painter.fillPath(path, zrcolor::fromRgba(painted.fill));
     }
 
     // The outer rim darkens a little.

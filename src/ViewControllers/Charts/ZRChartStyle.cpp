@@ -6,6 +6,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QWidget>
 
@@ -103,6 +104,11 @@ ButtonBar buttonBar(QWidget *chart, const QString &objectName, int leftMargin)
     auto *bar = new QWidget(chart);
     bar->setObjectName(objectName);
     bar->setFixedHeight(40);
+    // Its texts keep the pixel size of its Filter button: a large desktop font made the check
+    // boxes so wide that the segmented controls beside them showed only ellipses.
+    QFont font = bar->font();
+    font.setPixelSize(12);
+    bar->setFont(font);
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(leftMargin, 6, 16, 8);
     layout->setSpacing(12);

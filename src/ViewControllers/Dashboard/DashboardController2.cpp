@@ -275,6 +275,12 @@ void DashboardController2::registerObservers()
     auto &center = ZRNotificationCenter::defaultCenter();
     center.addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) { zrDataReFetchedHandler(); });
     center.addObserver(ZRNotification::DashboardEventChange, this, [this](const QVariant &) { reloadEvents(); });
+    // Left running over midnight: a loan falls due, a warranty ends, an event passes.
+    center.addObserver(ZRNotification::DayChanged, this, [this](const QVariant &) {
+        reloadEvents();
+        setWarrantyDays(m_warrantyDays);
+        loansUpdated();
+    });
     center.addObserver(ZRNotification::EventsDelete, this, [this](const QVariant &) { eventDeleteNotifHandler(); });
     center.addObserver(ZRNotification::LoansUpdated, this, [this](const QVariant &) { loansUpdated(); });
     center.addObserver(ZRNotification::LoanDeleted, this, [this](const QVariant &) { loansUpdated(); });

@@ -114,6 +114,13 @@ std::optional<QString> replaceImageFiles(const QImage &image, const QString &pat
             return cause;
         }
     }
+    // On the disk before it takes the old picture's name, so a power cut cannot leave it empty.
+    errno = 0;
+    if (!zrwrite::syncToDisk(staged)) {
+        const QString cause = zrwrite::failureText(path, errno);
+        QFile::remove(staged);
+        return cause;
+    }
 
     QString stagedThumbnail;
     if (!thumbnailPath.isEmpty()) {
@@ -154,6 +161,7 @@ std::optional<QString> replaceImageFiles(const QImage &image, const QString &pat
     }
     if (!aside.isEmpty())
         QFile::remove(aside);
+    zrwrite::syncToDisk(QFileInfo(path).absolutePath());
     return std::nullopt;
 }
 
@@ -231,6 +239,15 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
         }
         out.close();
     }
+    // On the disk before a data file can name it: after a power cut, a photo the data points at
+    // would else be found empty.
+    errno = 0;
+    if (!zrwrite::syncToDisk(m_file.stagedPath)) {
+        const QString reason = zrwrite::failureText(m_filePath, errno);
+        QFile::remove(m_file.stagedPath);
+        m_file = Slot();
+        return reason;
+    }
 
     m_hasThumbnail = !thumbnail.isNull();
     if (m_hasThumbnail) {
@@ -269,6 +286,8 @@ std::optional<QString> ZRDocumentPair::swapIn(const QString &oldPath, const QStr
         }
         slot->swapped = true;
     }
+    // The new names too reach the disk before the data file that uses them.
+    zrwrite::syncToDisk(m_folder);
     m_superseded.clear();
     const auto differs = [](const QString &a, const QString &b) {
         return !a.isEmpty() && QDir::cleanPath(QFileInfo(a).absoluteFilePath()) != QDir::cleanPath(QFileInfo(b).absoluteFilePath());

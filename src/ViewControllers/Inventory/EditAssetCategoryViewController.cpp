@@ -106,6 +106,17 @@ QGridLayout *newFormPage(QWidget *page, const char *name)
 // The tab view's height when the tags take one line.
 constexpr int kTabViewHeight = 316;
 
+// The tab view's least size: the usual one, or more where its pages need it (with a large desktop
+// font), as the tab view sizes itself by none of its pages.
+QSize leastTabViewSize(const CustomizableTabView &tabs)
+{
+    QSize pages(0, 0);
+    for (int i = 0; i < tabs.numberOfTabViewItems(); ++i)
+        if (const QWidget *page = tabs.tabViewItem(i))
+            pages = pages.expandedTo(page->minimumSizeHint());
+    return tabs.sizeForPageSize(pages).expandedTo(QSize(600, kTabViewHeight));
+}
+
 QComboBox *newPopup(const QString &name, QWidget *parent)
 {
     auto *popup = new QComboBox(parent);
@@ -321,6 +332,7 @@ void EditAssetCategoryViewController::buildForm()
     d->setRowStretch(8, 1);
     tabView->addTabViewItem(details, zrText("Details"), QStringLiteral("details"));
     tabView->selectTabViewItemAtIndex(0);
+    tabView->setMinimumSize(leastTabViewSize(*tabView));
 
     // The message line and the buttons.
     const auto footer = ZREditorFooter::make(this);
@@ -703,8 +715,8 @@ void EditAssetCategoryViewController::makeRoomForTags()
                       kTabViewHeight);
     const int pageWidth = tabView->pageSizeFor(least).width();
     const int pageHeight = general->layout()->totalHeightForWidth(pageWidth);
-    tabView->setMinimumHeight(
-        std::max(kTabViewHeight, tabView->sizeForPageSize(QSize(pageWidth, pageHeight)).height()));
+    tabView->setMinimumHeight(std::max(leastTabViewSize(*tabView).height(),
+                                       tabView->sizeForPageSize(QSize(pageWidth, pageHeight)).height()));
 }
 
 void EditAssetCategoryViewController::updateTagFieldValues()

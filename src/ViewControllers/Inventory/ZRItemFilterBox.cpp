@@ -8,17 +8,18 @@
 #include "Views/DXHoverButton.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRElidingPopup.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
-#include "Views/ZRPlainToolTip.h"
 #include "Views/ZRRecordPopup.h"
 #include "Views/ZRTagImages.h"
 
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QStylePainter>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
@@ -40,29 +41,34 @@ namespace {
 
 constexpr int kFadeMs = 400; // the engine's default duration of a basic animation
 
+// The largest text size a filter pop-up's least width is measured in: that of the usual desktop
+// font (9 points on a screen of 96 dots an inch).
+constexpr int kLeastWidthTextPixels = 12;
+
 // A filter pop-up at least as wide as its "All" entry and its current choice, so both show whole.
-// One that may shrink (in a box placed narrower than that) only asks for that width: its text then
-// ends in an ellipsis, and the tooltip names the choice whole.
-class FilterPopup : public QComboBox
+// A large desktop font does not make it ask for more least room than that size of text needs (the
+// Items screen would be held wider than a small screen); it still asks for its texts' whole width,
+// and given less, its text ends in an ellipsis and the tooltip names the choice whole. One that
+// may shrink (in a box placed narrower than that) asks for no least width of its own.
+class FilterPopup : public ZRElidingPopup
 {
 public:
-    using QComboBox::QComboBox;
+    using ZRElidingPopup::ZRElidingPopup;
 
     bool mayShrink = false;
 
     void fitToText()
     {
         ensurePolished(); // measured in the style and font it is shown with
-        QStyleOptionComboBox option;
-        option.initFrom(this);
-        int width = 0;
-        for (const QString &text : {itemText(0), currentText()}) {
-            const QSize content(fontMetrics().horizontalAdvance(text), fontMetrics().height());
-            width = std::max(width, style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, this).width());
-        }
-        m_fittedWidth = width;
-        setMinimumWidth(mayShrink ? 0 : width);
+        m_fittedWidth = widthForTexts(fontMetrics());
+        QFont least = font();
+        if (QFontInfo(least).pixelSize() > kLeastWidthTextPixels)
+            least.setPixelSize(kLeastWidthTextPixels);
+        setMinimumWidth(mayShrink ? 0 : std::min(m_fittedWidth, widthForTexts(QFontMetrics(least))));
         updateGeometry();
+        // The box lays out nothing while it is closed: its own least size is told to its host here.
+        if (QWidget *box = parentWidget())
+            box->updateGeometry();
         updateTip();
     }
 
@@ -73,37 +79,18 @@ public:
         return hint;
     }
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QStylePainter painter(this);
-        painter.setPen(palette().color(QPalette::Text));
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, textWidth(option));
-        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
-    }
-
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QComboBox::resizeEvent(event);
-        updateTip();
-    }
-
 private:
-    int textWidth(const QStyleOptionComboBox &option) const
-    {
-        // The label is drawn 1 pixel in from each side of the edit field.
-        return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2;
-    }
-
-    void updateTip()
+    // The pop-up's width for its "All" entry and its current choice in text of `metrics`.
+    int widthForTexts(const QFontMetrics &metrics) const
     {
         QStyleOptionComboBox option;
-        initStyleOption(&option);
-        const bool cut = fontMetrics().horizontalAdvance(currentText()) > textWidth(option);
-        setToolTip(cut ? zrPlainToolTip(currentText()) : QString());
+        option.initFrom(this);
+        int width = 0;
+        for (const QString &text : {itemText(0), currentText()}) {
+            const QSize content(metrics.horizontalAdvance(text), metrics.height());
+            width = std::max(width, style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, this).width());
+        }
+        return width;
     }
 
     int m_fittedWidth = 0;

@@ -41,6 +41,8 @@
 #include <QSettings>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 // The master list's rows are this high, and the list starts where the connector's row bar
@@ -302,8 +304,11 @@ void ZROrganiserVC::layoutViews()
     const int h = height();
     const int masterWidth = m_traits.hasDetailList ? kMasterRight - kMasterLeft : qMax(300, width() - kMasterLeft - kMargin);
     m_masterColumn->setGeometry(kMasterLeft, 0, masterWidth, h);
-    searchField->setGeometry(0, 32, masterWidth - 130, 26);
-    searchAllCheckbox->setGeometry(masterWidth - 122, 32, 92, 26);
+    // The check box takes the width its text needs (more with a large desktop font), the search
+    // field the rest.
+    const int checkWidth = std::max(92, searchAllCheckbox->sizeHint().width());
+    searchField->setGeometry(0, 32, masterWidth - 38 - checkWidth, 26);
+    searchAllCheckbox->setGeometry(masterWidth - 30 - checkWidth, 32, checkWidth, 26);
     sortOrderButton->move(masterWidth - 26, 33);
     const int tableBottom = qMax(kMasterTop, h - zrcommandbar::kHeight - kMargin);
     mainTableView->setGeometry(0, kMasterTop, masterWidth, tableBottom - kMasterTop);

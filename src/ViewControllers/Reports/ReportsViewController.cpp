@@ -6,6 +6,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Reports/ReportImageView.h"
 #include "ViewControllers/Reports/ZRTwoUpPdfView.h"
+#include "Views/ZRElidingPopup.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRRecordPopup.h"
 #include "Views/ZRSegmentedControl.h"
@@ -152,7 +153,8 @@ QWidget *ReportsViewController::buildParameters()
 
     auto *filters = new QFormLayout;
     const auto popup = [this](const char *name, void (ReportsViewController::*action)()) {
-        auto *box = new QComboBox;
+        // The panel has a fixed width: a long name ends in an ellipsis instead of being cut.
+        auto *box = new ZRElidingPopup;
         box->setObjectName(QString::fromLatin1(name));
         connect(box, &QComboBox::activated, this, action);
         return box;

@@ -210,6 +210,28 @@ private Q_SLOTS:
                  qPrintable(shown.name()));
     }
 
+    void hairlineSlicesShowInTheirMixedColour()
+    {
+        // Half the ring one green slice, the other half 20,000 hairlines, red and blue in turn.
+        QList<TalvexGraphHost::Slice> slices{{QStringLiteral("G"), 20000, QColor(Qt::green), QString()}};
+        for (int i = 0; i < 20000; ++i)
+            slices << TalvexGraphHost::Slice{QString::number(i), 1, i % 2 ? QColor(Qt::blue) : QColor(Qt::red), QString()};
+        TalvexGraphHost host;
+        host.resize(400, 300);
+        host.setSlices(slices, true);
+        const QImage picture = host.grab().toImage();
+        auto shownAt = [&](int slice) {
+            return picture.pixelColor((host.slicePoint(slice) * host.devicePixelRatioF()).toPoint());
+        };
+        QCOMPARE(shownAt(0), QColor(Qt::green));
+        // Round the hairlines' half, no gap (white) and no one colour taking over.
+        for (const int slice : {100, 5000, 10001, 15000, 19900}) {
+            const QColor mixed = shownAt(slice);
+            QVERIFY2(std::abs(mixed.red() - 128) < 20 && std::abs(mixed.blue() - 128) < 20 && mixed.green() < 10,
+                     qPrintable(QString::number(slice) + QLatin1Char(' ') + mixed.name()));
+        }
+    }
+
     void locationFilterNarrowsThePie()
     {
         auto pie = shownPie();
@@ -237,9 +259,12 @@ private Q_SLOTS:
         QCOMPARE(labels(*pie), (QStringList{"50%-Lamp", "50%-Sofa"}));
         QCOMPARE(QSettings().value("PieLabelType2").toDouble(), 2.0);
 
-        // A new data load keeps the filter; the snapshot's store record stays whole.
+        // A new data load keeps the filter, and the colours of the items it passes; the
+        // snapshot's store record stays whole.
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
         QCOMPARE(pie->numberOfRecords(), 2);
+        QCOMPARE(pie->colorDictionaryA().size(), 2);
+        QCOMPARE(pie->colorDictionaryA().value(m_sofa), QString("face3df7"));
         QCOMPARE(store().appData->zrLogArray.first()->assetLogs.size(), 4);
 
         // The button again closes the popover; once more gives a fresh one.

@@ -3,6 +3,7 @@
 // confirmation), the warranty window, the loans list and its return command, the item commands,
 // and failed saves.
 
+#include "App/ZRHourlyEventTimer.h"
 #include "Imaging/ZRContactPhoto.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
@@ -578,6 +579,48 @@ private Q_SLOTS:
         store().deleteLoan(overdue);
         ZRNotificationCenter::postNotification(ZRNotification::LoanDeleted);
         QCOMPARE(dashboard->loansTable->numberOfRows(), 0);
+    }
+
+    // Left running over midnight: the hourly timer's first tick of the new day brings the lists
+    // that depend on today up to date, with no other change to reload them.
+    void theListsFollowTheDayWhenLeftRunningOverMidnight()
+    {
+        ZRClock::setNow(at(2024, 3, 1, 23));
+        auto due = addLoan(addItem(QStringLiteral("Drill"), 120), at(2024, 2, 1));
+        due->returnDateSet = true;
+        due->returnDate = at(2024, 3, 2); // due back tomorrow
+        auto warranty = [this](const QString &name, const QDate &end) {
+            auto item = addItem(name, 1);
+            item->purchaseTS = QDateTime(end.addYears(-1), QTime(0, 0));
+            item->warrantyTerm = 12;
+        };
+        warranty(QStringLiteral("Kettle"), QDate(2024, 3, 2)); // ends at midnight
+        warranty(QStringLiteral("Radio"), QDate(2024, 4, 1));  // 30 days from tomorrow
+        auto call = addEvent(QStringLiteral("Call"), at(2024, 3, 1, 23).addSecs(30 * 60));
+        QSettings().setValue("loanOverdue", true);
+
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        ZRHourlyEventTimer timer(store());
+        timer.startApplicationTimer();
+        auto warrantyNames = [&] {
+            QStringList names;
+            for (const auto &row : dashboard->warrantyResultArray())
+                names << row.inventoryName;
+            return names;
+        };
+        const QColor normal = textColor(eventCell(*dashboard, 0)->nameField);
+        QCOMPARE(dashboard->loansTable->numberOfRows(), 0);
+        QCOMPARE(warrantyNames(), QStringList{QStringLiteral("Kettle")});
+
+        ZRClock::setNow(at(2024, 3, 2).addSecs(40 * 60));
+        timer.timerHandler(timer.repeatingTimer());
+        QCOMPARE(dashboard->loansTable->numberOfRows(), 1);
+        QCOMPARE(dashboard->loansResultArray().at(0), due);
+        QCOMPARE(warrantyNames(), QStringList{QStringLiteral("Radio")});
+        QVERIFY(call->date < ZRClock::now());
+        QCOMPARE(textColor(eventCell(*dashboard, 0)->nameField), QColor::fromRgbF(1.0f, 0.383f, 0.391f));
+        QVERIFY(normal != QColor::fromRgbF(1.0f, 0.383f, 0.391f));
     }
 
     // The item's picture is read in the background on first use: the row built before it was in

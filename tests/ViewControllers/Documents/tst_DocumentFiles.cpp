@@ -11,6 +11,37 @@
 #include <QImageReader>
 #include <QtTest>
 
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+namespace {
+
+using FileIdentity = QPair<quint64, quint64>;
+
+// Every file and folder the program synced to the disk, by device and inode.
+QList<FileIdentity> syncedToDisk;
+
+FileIdentity identityOf(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+} // namespace
+
+// Stands in for the system's call: notes what is synced, then syncs it.
+extern "C" int fsync(int handle)
+{
+    struct stat status = {};
+    if (::fstat(handle, &status) == 0)
+        syncedToDisk.append({quint64(status.st_dev), quint64(status.st_ino)});
+    using Sync = int (*)(int);
+    static const auto system = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fsync"));
+    return system(handle);
+}
+
 namespace {
 
 void write(const QString &path, const QByteArray &bytes)
@@ -199,6 +230,42 @@ private Q_SLOTS:
         }
         QCOMPARE(kavlo::test::fileNamesIn(m_folder), QStringList({"D1.txt"}));
         QCOMPARE(kavlo::test::fileBytes(m_folder + "/D1.txt"), QByteArray("old file"));
+    }
+
+    // After a power cut, the data file saved after a new file was put in place must not name a
+    // file found empty or missing: the file is synced before it takes its name, and the folder
+    // once it has it. The same for a copied file, a picture in memory and an edited picture.
+    void aNewFileIsOnTheDiskBeforeItIsInPlace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("copied file") << "copy";
+        QTest::newRow("picture in memory") << "picture";
+        QTest::newRow("edited picture") << "edit";
+    }
+    void aNewFileIsOnTheDiskBeforeItIsInPlace()
+    {
+        QFETCH(QString, kind);
+        const QImage picture = kavlo::test::filledImage(Qt::red, QSize(300, 200));
+        const QString source = m_sources.filePath("Scan.pdf");
+        write(source, "%PDF-1.4 scan");
+        syncedToDisk.clear();
+        QString file;
+        if (kind == "edit") {
+            file = m_folder + "/D1.jpg";
+            write(file, "old picture");
+            syncedToDisk.clear();
+            QCOMPARE(ZRDocumentFiles::replaceImageFiles(picture, file, m_folder + "/D1_t.jpg"), std::nullopt);
+        } else {
+            ZRDocumentPair pair(m_folder, "D1");
+            const ZRDocumentSource from = kind == "copy" ? ZRDocumentSource{source, QImage()} : ZRDocumentSource{QString(), picture};
+            QCOMPARE(pair.stage(from, picture), std::nullopt);
+            QCOMPARE(pair.swapIn(QString(), QString()), std::nullopt);
+            pair.commit();
+            file = pair.filePath();
+        }
+        QVERIFY(QFileInfo(file).size() > 0);
+        QVERIFY2(syncedToDisk.contains(identityOf(file)), qPrintable(file));
+        QVERIFY(syncedToDisk.contains(identityOf(m_folder)));
     }
 
     void sameFileFollowsLinks()

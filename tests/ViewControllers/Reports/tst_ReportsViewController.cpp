@@ -35,6 +35,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QHelpEvent>
 #include <QtTest>
 
 class ReportsViewControllerTest : public QObject
@@ -165,6 +166,24 @@ private slots:
         reshow();
         // Kept while still listed.
         QCOMPARE(screen().selectedPackingRow()->name, QStringLiteral("Winter"));
+    }
+
+    // The filter column has a fixed width: a category's long name was cut mid-letter in its pop-up,
+    // with nothing to tell it went on. It now ends in an ellipsis and the tooltip names it whole.
+    void aLongNameInAFilterPopUpIsNamedInTheTooltip()
+    {
+        const QString name = QStringLiteral("The glazed veranda of the summer house by the lake");
+        m_data->store->insertNewRoom(name, {});
+        reshow();
+        pick("roomNamesPopup", name);
+        auto *box = child<QComboBox>("roomNamesPopup");
+        QVERIFY(box->fontMetrics().horizontalAdvance(name) > box->width());
+        QHelpEvent tip(QEvent::ToolTip, QPoint(4, 4), box->mapToGlobal(QPoint(4, 4)));
+        QCoreApplication::sendEvent(box, &tip);
+        QCOMPARE(box->toolTip(), name);
+        pick("roomNamesPopup", QStringLiteral(" - All Categories -"));
+        QCoreApplication::sendEvent(box, &tip);
+        QCOMPARE(box->toolTip(), QString());
     }
 
     void theLastReportsFilterComesBack()

@@ -99,8 +99,8 @@ ComprehensiveReportPrintView::ComprehensiveReportPrintView(ZRData &store, ZRRepo
             const ZRReportSortBy sortBy = options.firstSortBy;
             std::stable_sort(m_records.begin(), m_records.end(),
                              [&](const QV_InventoryItemExPtr &a, const QV_InventoryItemExPtr &b) {
-                                 const int order = QString::compare(zrreport::sortKey(*a, sortBy),
-                                                                    zrreport::sortKey(*b, sortBy), Qt::CaseInsensitive);
+                                 const int order =
+                                     zrstring::compareNames(zrreport::sortKey(*a, sortBy), zrreport::sortKey(*b, sortBy));
                                  return options.isAscending ? order < 0 : order > 0;
                              });
             m_customLabels[0] = model->customA;

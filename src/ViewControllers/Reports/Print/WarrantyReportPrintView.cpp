@@ -18,7 +18,7 @@ void sortCopies(QList<QV_InventoryItemExPtr> &copies, ZRReportSortBy sortBy, boo
         const QString &kb = sortKey(*b, sortBy);
         if (ka.isEmpty() || kb.isEmpty())
             return !ka.isEmpty() && kb.isEmpty();
-        const int order = QString::compare(ka, kb, Qt::CaseInsensitive);
+        const int order = zrstring::compareNames(ka, kb);
         return ascending ? order < 0 : order > 0;
     });
 }

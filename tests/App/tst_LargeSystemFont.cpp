@@ -1,0 +1,128 @@
+// The shell with the desktop's font set large (14 to 20 points): texts in rooms of a fixed size,
+// and screens whose least size must still fit a small screen (1280×720), or their right-hand part
+// (the title strip's buttons, the item's Edit button) lies beyond the screen's edge.
+
+#include "App/AppDelegate.h"
+#include "App/ZRMainWindow.h"
+#include "Model/ZRData.h"
+#include "ShellFixture.h"
+#include "TestSupport.h"
+#include "TestWait.h"
+#include "TextFit.h"
+#include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QtTest>
+
+namespace {
+
+const QSize kSmallScreen(1280, 720);
+
+} // namespace
+
+class tst_LargeSystemFont : public QObject, public ShellFixture
+{
+    Q_OBJECT
+
+    QFont m_usualFont;
+
+    ZRMainWindow *window() const { return m_delegate->window(); }
+
+    void useDesktopFont(int points)
+    {
+        QFont font = m_usualFont;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
+
+    // Shows the section of that sidebar button, the window pressed to its least size; returns
+    // the section.
+    QWidget *showAtLeastSize(const char *button)
+    {
+        QTest::mouseClick(sectionButton(button), Qt::LeftButton);
+        QWidget *section = m_delegate->currentView();
+        window()->resize(300, 200);
+        // The window's least size follows the section's once its layout request has come through.
+        if (!kavlo::test::waitUntil([&] { return section->width() >= section->minimumSizeHint().width(); }))
+            qWarning("The section never got its least width");
+        return section;
+    }
+
+private slots:
+    void initTestCase() { m_usualFont = QApplication::font(); }
+    void init() { resetShell(); }
+    void cleanup()
+    {
+        QApplication::setFont(m_usualFont);
+        dropShell();
+    }
+
+    void screensFitASmallScreen_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<int>("points");
+        for (int points : {14, 16, 20})
+            QTest::addRow("Items, %d points", points) << QByteArray("sbCategoryBtn") << points;
+    }
+
+    void screensFitASmallScreen()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(int, points);
+        useDesktopFont(points);
+        launch();
+        QVERIFY(!m_store->getTrialApplicationData().has_value());
+        showAtLeastSize(button.constData());
+        const QSize least = window()->minimumSize();
+        QVERIFY2(least.width() <= kSmallScreen.width() && least.height() <= kSmallScreen.height(),
+                 qPrintable(QStringLiteral("least size %1×%2").arg(least.width()).arg(least.height())));
+    }
+
+    // Squeezed by a large font, the Items screen's filter pop-ups share the room there is: a
+    // choice too long for its pop-up ends in an ellipsis and is named whole in the tooltip.
+    void squeezedFilterPopUpsNameTheirChoiceInTheTooltip()
+    {
+        useDesktopFont(20);
+        launch();
+        QVERIFY(!m_store->getTrialApplicationData().has_value());
+        QWidget *items = showAtLeastSize("sbCategoryBtn");
+        auto *filters = items->findChild<ZRInventoryFilterBox *>();
+        QVERIFY(filters);
+        filters->showFilterBox(true, false);
+        QCoreApplication::processEvents();
+        QComboBox *collections = filters->collectionNamesPopup;
+        QVERIFY(collections->fontMetrics().horizontalAdvance(collections->currentText()) > collections->width());
+        QVERIFY(collections->toolTip().contains(QStringLiteral("All Collections")));
+        QVERIFY(filters->width() <= items->width());
+    }
+
+    // The dashboard's bars keep their texts' pixel size: with a large font "Hide acknowledged" and
+    // "Only overdue" were cut, and "Multicolor" left the pie's Name, Amount and Percent only "…".
+    void dashboardBarsShowTheirTextsWhole()
+    {
+        const auto pieModesWidth = [this] {
+            auto *modes = m_delegate->currentView()->findChild<QWidget *>(QStringLiteral("amountDisplayMOdeCtl"));
+            return modes ? modes->width() : -1;
+        };
+        launch();
+        QVERIFY(!m_store->getTrialApplicationData().has_value());
+        showAtLeastSize("sbDashboardBtn");
+        const int usualWidth = pieModesWidth();
+
+        useDesktopFont(16);
+        launch();
+        QWidget *dashboard = showAtLeastSize("sbDashboardBtn");
+        QCOMPARE(dashboard->objectName(), QStringLiteral("DashboardController2"));
+        for (const char *name : {"hideAckedButton", "showOverdueItemsBtn", "multiColorCheck"}) {
+            auto *box = dashboard->findChild<QCheckBox *>(QLatin1String(name));
+            QVERIFY2(box && box->isVisible(), name);
+            QCOMPARE(kavlo::test::cutTexts(box), QStringList());
+        }
+        QVERIFY2(pieModesWidth() >= usualWidth, qPrintable(QStringLiteral("%1 < %2").arg(pieModesWidth()).arg(usualWidth)));
+    }
+};
+
+QTEST_MAIN(tst_LargeSystemFont)
+#include "tst_LargeSystemFont.moc"
