@@ -131,9 +131,10 @@ void BM_DashboardFirstShow(benchmark::State &state)
 }
 BENCHMARK(BM_DashboardFirstShow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The item-value pie drawn at 10,000 and 100,000 items, one slice each with its label, against a
-// yardstick that fills the same ring once in one colour: the pixels any pie must paint. "ratio" is
-// the pie's time divided by the yardstick's, both the minimum of the iterations.
+// The item-value pie drawn at 10,000 and 100,000 items, one slice each with its label, turned a
+// little each run as a drag turns it (so drawn afresh), against a yardstick that fills the same
+// ring once in one colour: the pixels any pie must paint. "ratio" is the pie's time divided by the
+// yardstick's, both the minimum of the iterations; "again_ms" a drawing with nothing changed.
 void BM_PieAgainstOneRingFill(benchmark::State &state)
 {
     const int count = int(state.range(0));
@@ -158,13 +159,20 @@ void BM_PieAgainstOneRingFill(benchmark::State &state)
 
     double best = -1;
     double bestRing = -1;
+    double bestAgain = -1;
     for (auto _ : state) {
+        pie.setStartAngle(pie.startAngle() + 0.01);
         QElapsedTimer timer;
         timer.start();
         pie.render(&image);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         state.PauseTiming();
+        timer.restart();
+        pie.render(&image);
+        const double againSeconds = double(timer.nsecsElapsed()) / 1e9;
+        if (bestAgain < 0 || againSeconds < bestAgain)
+            bestAgain = againSeconds;
         timer.restart();
         {
             QPainter painter(&image);
@@ -181,6 +189,7 @@ void BM_PieAgainstOneRingFill(benchmark::State &state)
     state.counters["pie_ms"] = best * 1e3;
     state.counters["ring_ms"] = bestRing * 1e3;
     state.counters["ratio"] = best / bestRing;
+    state.counters["again_ms"] = bestAgain * 1e3;
 }
 BENCHMARK(BM_PieAgainstOneRingFill)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

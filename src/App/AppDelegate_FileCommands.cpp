@@ -390,14 +390,21 @@ void AppDelegate::exportItems(const QString &panelName, const QString &title, co
 {
     QFileDialog *panel = makeFileDialog(panelName, title, true, fileName);
     connect(panel, &QFileDialog::fileSelected, this, [this, write, texts](const QString &path) {
-        QString message;
-        try {
-            const std::optional<QString> error = write(m_store, path);
-            message = error ? fill(texts.error, *error) : QString::fromLatin1(texts.done);
-        } catch (...) {
-            message = fill(texts.failed, exceptionReason(std::current_exception()));
-        }
-        exportImportErrorMessage(message);
+        // Behind the overlay: at 100,000 items an export takes about a second.
+        ZRData *store = &m_store;
+        runBehindOverlay(
+            QStringLiteral("Exporting ..."),
+            [store, write, texts, path]() -> std::optional<QString> {
+                try {
+                    const std::optional<QString> error = write(*store, path);
+                    return error ? std::optional<QString>(fill(texts.error, *error)) : std::nullopt;
+                } catch (...) {
+                    return fill(texts.failed, exceptionReason(std::current_exception()));
+                }
+            },
+            [this, texts](const std::optional<QString> &failure) {
+                exportImportErrorMessage(failure.value_or(QString::fromLatin1(texts.done)));
+            });
     });
     panel->open();
 }

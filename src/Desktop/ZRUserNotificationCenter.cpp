@@ -302,10 +302,28 @@ void ZRUserNotificationCenter::presentOnDesktop(const ZRUserNotification &notifi
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
+    // A service that reads markup in the body (most do) would take a name's "&" or "<" for it
+    // ("Tom & Jerry", "<3 Mum"): the body is escaped for such a one, so the names show as written.
+    const QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
+    auto *asked = new QDBusPendingCallWatcher(bus.asyncCall(ask));
+    QObject::connect(asked, &QDBusPendingCallWatcher::finished, asked, [notification](QDBusPendingCallWatcher *w) {
+        const QDBusPendingReply<QStringList> capabilities = *w;
+        notify(notification, !capabilities.isError() && capabilities.value().contains(QStringLiteral("body-markup")));
+        w->deleteLater();
+    });
+}
+
+void ZRUserNotificationCenter::notify(const ZRUserNotification &notification, bool markupInBody)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     QString body = notification.subtitle;
     if (!notification.informativeText.isEmpty())
         body += (body.isEmpty() ? QString() : QStringLiteral("\n")) + notification.informativeText;
+    if (markupInBody)
+        body = body.toHtmlEscaped();
     QVariantMap hints;
     if (!notification.soundName.isEmpty())
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));

@@ -106,6 +106,8 @@ private:
     void store() const;
     void armTimer();
     void activated(const ZRUserNotification &notification);
+    // The Notify call of presentOnDesktop, once the service has said whether it reads markup.
+    static void notify(const ZRUserNotification &notification, bool markupInBody);
 
     QString m_storePath;
     ZRUserNotificationCenterDelegate *m_delegate = nullptr;

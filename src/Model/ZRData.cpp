@@ -113,6 +113,7 @@ ZRData::DecodedData ZRData::decodeDataFile(std::atomic<int> *progress) const
     DecodedData decoded;
     zrrestore::settleCutRestores(dataFolder());
     const QString path = dataFilePath();
+    decoded.fileIdentity = zrwrite::fileIdentity(path);
     const QFileInfo file(path);
     if (!file.exists()) {
         // A link to a file that is not there (a drive or a synced folder not yet mounted) is no
@@ -157,6 +158,10 @@ bool ZRData::restoreInProgress() const
 
 std::optional<QString> ZRData::adoptDecodedData(DecodedData decoded)
 {
+    {
+        QMutexLocker locker(&m_writeMutex);
+        m_dataFileIdentity = decoded.fileIdentity;
+    }
     if (decoded.noFile) {
         auto model = ZRM_Model::newDataSet(applicationVersion());
         {
@@ -267,8 +272,21 @@ std::optional<QString> ZRData::writeDataFile(const QByteArray &bytes, quint64 ge
     // Saves may finish out of order; a newer data set on disk is never replaced by an older one.
     if (generation <= m_lastWrittenGeneration)
         return std::nullopt;
-    if (std::optional<QString> failure = zrwrite::writeWhole(dataFilePath(), bytes))
+    // A data file another program put in place since this one read or wrote it (a sync tool
+    // bringing another computer's changes) is kept beside the new one, not written over.
+    const QString path = dataFilePath();
+    if (m_dataFileIdentity && zrwrite::fileIdentity(path) != *m_dataFileIdentity) {
+        QString kept;
+        bool moved = false;
+        QString cause;
+        if (!keepDataFileBeside(path, QStringLiteral("changed-elsewhere"), &kept, &moved, &cause))
+            return zrwrite::causeFirst(cause, zrText("Another program changed the data file, and its version cannot be kept beside this one."));
+        if (!kept.isEmpty())
+            qWarning("Another program changed the data file; its version is kept as %s", qPrintable(kept));
+    }
+    if (std::optional<QString> failure = zrwrite::writeWhole(path, bytes))
         return failure;
+    m_dataFileIdentity = zrwrite::fileIdentity(path);
     m_lastWrittenGeneration = generation;
     *written = true;
     return std::nullopt;

@@ -59,7 +59,8 @@ public:
         ZRM_ModelPtr model;               // none when the file could not be read
         QString failure;                  // why, when there is no model
         bool noFile = false;              // there is no data file yet: a fresh data set starts
-        static DecodedData fromFailure(const QString &message) { return DecodedData{nullptr, message, false}; }
+        QString fileIdentity;             // the file read (zrwrite::fileIdentity), empty when none
+        static DecodedData fromFailure(const QString &message) { return DecodedData{nullptr, message, false, QString()}; }
     };
     // The slow half of a load, for a worker: reads and decodes the data file, changing nothing.
     // `progress`, when given, is kept at the share read so far, in thousandths.
@@ -360,6 +361,12 @@ protected:
 private:
     ZRM_ModelPtr takeSaveSnapshot(quint64 *generation);
     std::optional<QString> writeDataFile(const QByteArray &bytes, quint64 generation, bool *written);
+    // Keeps the data file under a new name beside it ("appdatafile-<label>-<date and time>.json"):
+    // a copy, or a link to a file not there is itself moved (`*moved`), so a new data file takes its
+    // place instead of being written through it. True with no name kept when there is no file;
+    // false with the cause in *cause.
+    static bool keepDataFileBeside(const QString &dataFile, const QString &label, QString *kept, bool *moved,
+                                   QString *cause);
 
     QString m_dataFolderOverride;
     mutable QMutex m_stateMutex;   // guards m_loadFailure and the load and restore flags
@@ -369,6 +376,9 @@ private:
     QRecursiveMutex m_storeLock;
     QRecursiveMutex m_eventsLock;
     QMutex m_writeMutex;
+    // The data file as this program last read or wrote it (guarded by m_writeMutex); none before
+    // a load.
+    std::optional<QString> m_dataFileIdentity;
     std::atomic<quint64> m_lastWrittenGeneration{0};
     std::atomic<quint64> m_nextGeneration{1};
     std::atomic<qsizetype> m_lastSavedSize{0};

@@ -33,8 +33,6 @@
 #include <limits>
 #include <thread>
 
-#include <sys/stat.h>
-
 namespace {
 
 // A restore unpacks into a working folder of this name inside the data folder (the X's made
@@ -67,16 +65,6 @@ QStringList restoreWorkingFolders(const QString &folder)
         if (isRestoreWorkingFolder(info))
             found << info.absoluteFilePath();
     return found;
-}
-
-// Which file is at `path` (device and inode), or empty when there is none: a save puts a new file
-// in place, so the data file a restore began with is told from the one its save wrote.
-QString fileIdentity(const QString &path)
-{
-    struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return QString();
-    return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
 }
 
 // What an archive may make us hold: the data set is parsed in memory. Far above any real data set,
@@ -161,7 +149,7 @@ bool undoCutRestore(const QString &folder, const QString &workingFolder)
     const QJsonObject journal = QJsonDocument::fromJson(list.readAll()).object();
     list.close();
     // Once its save put a new data file in place, the restore was done.
-    if (fileIdentity(folder + QLatin1Char('/') + ZRData::DATA_FILE_NAME()) != journal.value(QLatin1String("dataFile")).toString())
+    if (zrwrite::fileIdentity(folder + QLatin1Char('/') + ZRData::DATA_FILE_NAME()) != journal.value(QLatin1String("dataFile")).toString())
         return true;
     bool whole = true;
     const QJsonArray moves = journal.value(QLatin1String("moves")).toArray();
@@ -183,17 +171,17 @@ bool undoCutRestore(const QString &folder, const QString &workingFolder)
     return whole;
 }
 
-// Copies the data file to a new name beside it ("appdatafile-unreadable-<date and time>.json");
-// true with no copy made when there is no file. A link to a file not there is itself moved to
-// that name (`*moved`), so the new data file takes its place instead of being written through it.
-bool keepUnreadableDataFile(const QString &dataFile, QString *kept, bool *moved, QString *failure)
+} // namespace
+
+bool ZRData::keepDataFileBeside(const QString &dataFile, const QString &label, QString *kept, bool *moved,
+                                QString *cause)
 {
     const QFileInfo info(dataFile);
     *moved = !info.exists() && info.isSymLink();
     if (!info.exists() && !*moved)
         return true;
-    const QString stem = info.absolutePath() + QStringLiteral("/") + info.completeBaseName()
-        + QStringLiteral("-unreadable-") + ZRClock::now().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    const QString stem = info.absolutePath() + QStringLiteral("/") + info.completeBaseName() + QLatin1Char('-')
+        + label + QLatin1Char('-') + ZRClock::now().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
     for (int attempt = 1; attempt < 100; ++attempt) {
         const QString name = stem + (attempt > 1 ? QStringLiteral("-%1").arg(attempt) : QString()) + QStringLiteral(".json");
         if (existsOrLinks(name))
@@ -205,15 +193,16 @@ bool keepUnreadableDataFile(const QString &dataFile, QString *kept, bool *moved,
             *kept = name;
             return true;
         }
-        const QString cause = *moved ? zrwrite::failureText(name, errorNumber) : zrwrite::failureText(source, name, errno);
-        *failure = zrwrite::causeFirst(cause, zrText("The data file that could not be read cannot be kept beside the restored one."));
+        *cause = *moved ? zrwrite::failureText(name, errorNumber) : zrwrite::failureText(source, name, errno);
         if (!*moved)
             QFile::remove(name);
         return false;
     }
-    *failure = zrText("The data file that could not be read cannot be kept beside the restored one.");
+    *cause = QString();
     return false;
 }
+
+namespace {
 
 bool holdsADataSet(const QString &archive)
 {
@@ -281,20 +270,18 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
     // The data set becomes JSON while the files behind it are read and compressed. Records change
     // only on the main thread: called there, this call holds it (and the store's lock, for the
     // helper), so a helper thread may read them meanwhile; called from a worker, the main thread
-    // does the conversion between its events.
+    // copies the records between its events, as a save does, and the helper reads the copy (at
+    // 100,000 items the conversion itself held the window for seconds).
     auto promise = std::make_shared<std::promise<QByteArray>>();
     std::shared_future<QByteArray> json = promise->get_future().share();
     // The documents' file names, ready with the JSON.
     auto documents = std::make_shared<QSet<QString>>();
-    auto convert = [this, promise, documents](bool lock) {
-        std::optional<QMutexLocker<QRecursiveMutex>> locker;
-        if (lock)
-            locker.emplace(&m_storeLock);
+    auto convert = [this, promise, documents](const ZRM_Model *model) {
         try {
-            if (!appData)
+            if (!model)
                 throw std::runtime_error(zrText("There is no data set to back up.").toStdString());
-            *documents = documentFileNames(*appData);
-            promise->set_value(serializeAppData());
+            *documents = documentFileNames(*model);
+            promise->set_value(zrjson::toJson(*model, m_lastSavedSize.load(std::memory_order_relaxed) + (64 << 10)));
         } catch (const zrjson::WriteError &e) {
             promise->set_exception(std::make_exception_ptr(std::runtime_error(
                 zrText("The data set could not be converted to JSON: %1").arg(QString::fromUtf8(e.what())).toStdString())));
@@ -306,12 +293,21 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
     std::optional<QMutexLocker<QRecursiveMutex>> heldForHelper;
     std::thread helper;
     if (!app) {
-        convert(true);
+        QMutexLocker locker(&m_storeLock);
+        convert(appData.get());
     } else if (QThread::currentThread() == app->thread()) {
         heldForHelper.emplace(&m_storeLock);
-        helper = std::thread(convert, false);
+        helper = std::thread(convert, appData.get());
     } else {
-        QMetaObject::invokeMethod(app, [convert] { convert(true); }, Qt::QueuedConnection);
+        ZRM_ModelPtr copy;
+        if (zrthread::runOnMainThread([&] {
+                QMutexLocker locker(&m_storeLock);
+                copy = snapshotForSave();
+            }))
+            helper = std::thread([convert, copy] { convert(copy.get()); });
+        else
+            promise->set_exception(std::make_exception_ptr(
+                std::runtime_error(zrText("The program quit before the data could be saved.").toStdString())));
     }
     // Whatever happens below, the conversion is over before this call returns.
     const auto finish = qScopeGuard([&] {
@@ -522,7 +518,7 @@ std::optional<QString> ZRData::StagedRestore::apply(ZRData &store)
         listed.append(QJsonObject{{QStringLiteral("target"), folder.relativeFilePath(file.target)},
                                   {QStringLiteral("aside"), move.aside.isEmpty() ? QString() : QFileInfo(move.aside).fileName()}});
     }
-    const QJsonObject journal{{QStringLiteral("dataFile"), fileIdentity(store.dataFilePath())},
+    const QJsonObject journal{{QStringLiteral("dataFile"), zrwrite::fileIdentity(store.dataFilePath())},
                               {QStringLiteral("moves"), listed}};
     if (auto failure = zrwrite::writeWhole(staging->filePath(kMovesFileName), QJsonDocument(journal).toJson(QJsonDocument::Compact)))
         return zrwrite::causeFirst(*failure, zrText("The data folder cannot take the restored files."));
@@ -563,10 +559,10 @@ std::optional<QString> ZRData::StagedRestore::apply(ZRData &store)
     QString keptUnreadable;
     bool movedUnreadable = false;
     if (previousFailure) {
-        QString failure;
-        if (!keepUnreadableDataFile(store.dataFilePath(), &keptUnreadable, &movedUnreadable, &failure)) {
+        QString cause;
+        if (!keepDataFileBeside(store.dataFilePath(), QStringLiteral("unreadable"), &keptUnreadable, &movedUnreadable, &cause)) {
             rollBack();
-            return failure;
+            return zrwrite::causeFirst(cause, zrText("The data file that could not be read cannot be kept beside the restored one."));
         }
     }
     store.adoptLoadedModel(model);

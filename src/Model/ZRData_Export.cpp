@@ -5,13 +5,16 @@
 #include "Model/ZRCurrencyFormatter.h"
 
 #include "Model/ZRExportRecords.h"
+#include "Model/ZRMainThread.h"
 #include "Model/ZRStoreMatching.h"
 #include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QThread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -405,15 +408,39 @@ bool refuseExport(const ZRData &store, const QString &path, QString *error)
     return reason.has_value();
 }
 
+// The data set an export to `path` reads, once refuseExport lets it: on the main thread the
+// store's own (records change nowhere else); from a worker a copy the main thread takes between
+// its events, as a save does, so the window goes on while the copy becomes the file. Null, with
+// the reason, for a refused export or when the main thread no longer answers (quitting).
+ZRM_ModelPtr dataSetToExport(ZRData &store, const QString &path, QString *error)
+{
+    auto take = [&store, &path, error]() -> ZRM_ModelPtr {
+        if (refuseExport(store, path, error))
+            return nullptr;
+        const QCoreApplication *app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() == app->thread())
+            return store.appData ? store.appData : std::make_shared<ZRM_Model>();
+        QMutexLocker locker(&store.storeLock());
+        return store.appData ? store.snapshotForSave() : std::make_shared<ZRM_Model>();
+    };
+    ZRM_ModelPtr source;
+    if (!zrthread::runOnMainThread([&] { source = take(); })) {
+        if (error)
+            *error = zrText("The program quit before the items could be exported.");
+        return nullptr;
+    }
+    return source;
+}
+
 } // namespace
 
 bool ZRData::exportToCSV(const QString &path, QString *error)
 {
-    if (refuseExport(*this, path, error))
+    const ZRM_ModelPtr source = dataSetToExport(*this, path, error);
+    if (!source)
         return false;
     QMutexLocker locker(&m_storeLock);
-    const ZRM_Model empty;
-    const ZRM_Model &model = appData ? *appData : empty;
+    const ZRM_Model &model = *source;
     // The local currency's symbol and grouping, no decimals, a negative amount in parentheses.
     const ZRCurrencyFormatter priceFormatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
 
@@ -534,14 +561,15 @@ QString ZRData::exportCategoryValues(const ZRM_ZRLogPtr &log) const
 
 bool ZRData::exportToJSON(const QString &path, QString *error)
 {
-    if (refuseExport(*this, path, error))
+    const ZRM_ModelPtr source = dataSetToExport(*this, path, error);
+    if (!source)
         return false;
     QByteArray bytes;
     {
         QMutexLocker locker(&m_storeLock);
         ExportInventoryItems root;
-        if (appData) {
-            const ZRM_Model &model = *appData;
+        {
+            const ZRM_Model &model = *source;
             const QLocale locale;
             for (const auto &item : model.assetscat) {
                 if (!item)

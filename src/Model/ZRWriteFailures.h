@@ -44,6 +44,11 @@ bool commitWhole(QSaveFile &file);
 // empty or missing. False, errno set, when the disk refused.
 bool syncToDisk(const QString &path);
 
+// Which file is at `path` (device, inode, size and time of change), or empty when there is none.
+// Every save puts a new file in place, so a file another program put there, or changed, differs
+// from the one the program last read or wrote.
+QString fileIdentity(const QString &path);
+
 // Writes `bytes` as the file at `path`, whole or not at all (an earlier file stays as it was).
 // Returns the failure as failureText words it, or none when the file is in place.
 std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes);

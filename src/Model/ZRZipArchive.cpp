@@ -766,6 +766,9 @@ bool ZRZipWriter::commit(QString *error)
         return false;
     }
     d->ownsFile = false;
+    // Its name too, so that a backup reported done is there after a power cut or on a USB stick
+    // pulled at once.
+    zrwrite::syncToDisk(QFileInfo(d->path).absolutePath());
     return true;
 }
 

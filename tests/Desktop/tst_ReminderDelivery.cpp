@@ -53,7 +53,10 @@ public Q_SLOTS:
         shown.append({appName, summary, body, actions});
         return uint(shown.size());
     }
-    QStringList GetCapabilities() { return {QStringLiteral("body"), QStringLiteral("actions")}; }
+    QStringList GetCapabilities() { return capabilities; }
+
+public:
+    QStringList capabilities = {QStringLiteral("body"), QStringLiteral("actions")};
 };
 
 // As the program's own: a delivered reminder leaves the delivered list at once; clicks are kept.
@@ -127,6 +130,37 @@ private Q_SLOTS:
         m_center.reset();
         ZRClock::reset();
         m_service.shown.clear();
+        m_service.capabilities = {QStringLiteral("body"), QStringLiteral("actions")};
+    }
+
+    // Names with "&" or "<" show as written: escaped for a service that reads markup in the
+    // body, as they are for one that does not.
+    void namesThatReadLikeMarkupShowAsWritten()
+    {
+        const QDateTime start = QDateTime::currentDateTime();
+        startCenter(QStringLiteral("markup.json"), start);
+        struct Case
+        {
+            QStringList capabilities;
+            QString body;
+        };
+        const Case cases[] = {
+            {{QStringLiteral("body"), QStringLiteral("body-markup"), QStringLiteral("actions")},
+             QStringLiteral("R&amp;D &lt;lab&gt;\nTom &amp; Jerry &lt;3 &quot;DVD&quot;")},
+            {{QStringLiteral("body"), QStringLiteral("actions")}, QStringLiteral("R&D <lab>\nTom & Jerry <3 \"DVD\"")},
+        };
+        int n = 0;
+        for (const Case &c : cases) {
+            m_service.shown.clear();
+            m_service.capabilities = c.capabilities;
+            ++n;
+            const ZRM_Event event = remindedEvent(QStringLiteral("EV-M%1").arg(n), QStringLiteral("Tom & Jerry <3 \"DVD\""),
+                                                  start.addSecs(60 * n));
+            QVERIFY(ZREventReminders::schedule(event, QStringLiteral("R&D <lab>")));
+            ZRClock::setNow(start.addSecs(60 * n + 1));
+            KAVLO_TRY_COMPARE(m_service.shown.size(), 1);
+            QCOMPARE(m_service.shown.first().body, c.body);
+        }
     }
 
     void dueReminderArrivesAndDeletedEventsReminderNever()

@@ -6,6 +6,7 @@
 #include "Model/ZRZipArchive.h"
 #include "PostRecorder.h"
 #include "StoreFixture.h"
+#include "SyncedToDisk.h"
 #include "TestSupport.h"
 
 #include <QDirIterator>
@@ -404,6 +405,17 @@ TEST_F(BackupFixture, BackupBeforeTheFirstSaveHasNoDataFile)
     writeFile(folder + "/LOGS/kavlo.log", "x");
     ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
     EXPECT_EQ(entryNames(archive()), (QStringList{"appdata.json", "kavlo.log"}));
+}
+
+// A backup reported done outlasts a power cut or a USB stick pulled at once: the archive is on the
+// disk, and so is its name in the folder.
+TEST_F(BackupFixture, AFinishedBackupIsOnTheDiskUnderItsName)
+{
+    fillDataFolder();
+    kavlo::test::syncedToDisk.clear();
+    ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
+    EXPECT_TRUE(kavlo::test::wasSyncedToDisk(archive()));
+    EXPECT_TRUE(kavlo::test::wasSyncedToDisk(outside()));
 }
 
 TEST_F(BackupFixture, BackupInsideTheDataFolderDoesNotTakeItself)
@@ -1142,12 +1154,14 @@ TEST_F(BackupFixture, WorkersLeaveTheDataSetToTheMainThread)
     EXPECT_EQ(future.result(), std::nullopt);
     EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "again");
 
-    // So does a backup, which turns the data set into JSON there.
+    // So does a backup, which copies the records there (the copy becomes JSON off the main
+    // thread) and takes the files the copy's documents name.
     future = QtConcurrent::run([&] { return store->backupToFilePath(archive()); });
     while (!future.isFinished())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(future.result(), std::nullopt);
     EXPECT_EQ(entryBytes(archive(), "appdata.json"), store->serializeAppData());
+    EXPECT_EQ(entryBytes(archive(), "DOC-1.jpg"), "again");
 }
 
 TEST_F(BackupFixture, SampleDataReplacesTheDataSetAndNotifies)

@@ -4,9 +4,11 @@
 #include "LocalZone.h"
 #include "StoreFixture.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -239,6 +241,32 @@ TEST_F(ExportFixture, ExportsNeverReplaceAFileOfTheDataSet)
         // Any other file there is the user's to replace.
         QString error;
         EXPECT_TRUE((store.get()->*write)(folder + "/mine.csv", &error)) << error.toStdString();
+    }
+}
+
+// From a worker (behind the progress overlay) an export writes what one on the main thread
+// writes, from a copy the main thread takes, and refuses what that one refuses.
+TEST_F(ExportFixture, ExportsFromAWorkerWriteWhatTheMainThreadWrites)
+{
+    fillDataSet();
+    ASSERT_FALSE(store->saveData(false).has_value());
+    const QByteArray dataFileBefore = readDataFile();
+    using Export = bool (ZRData::*)(const QString &, QString *);
+    for (Export write : {&ZRData::exportToCSV, &ZRData::exportToJSON}) {
+        QString error;
+        ASSERT_TRUE((store.get()->*write)(path("main.out"), &error)) << error.toStdString();
+        auto fromWorker = [&](const QString &target) {
+            QFuture<bool> written = QtConcurrent::run([&, target] { return (store.get()->*write)(target, &error); });
+            while (!written.isFinished())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            return written.result();
+        };
+        EXPECT_TRUE(fromWorker(path("worker.out"))) << error.toStdString();
+        EXPECT_EQ(read(path("worker.out")), read(path("main.out")));
+        error.clear();
+        EXPECT_FALSE(fromWorker(dataFile()));
+        EXPECT_TRUE(error.contains(QFileInfo(dataFile()).fileName())) << error.toStdString();
+        EXPECT_EQ(readDataFile(), dataFileBefore);
     }
 }
 

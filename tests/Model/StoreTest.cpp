@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cstdio>
+
 
 TEST_F(StoreFixture, FirstStartCreatesTheFolderWritesNothingAndPostsOnce)
 {
@@ -58,6 +60,40 @@ TEST_F(StoreFixture, SavedDataLoadsBackEqual)
     ZRData other(folder);
     ASSERT_FALSE(other.getApplicationData().has_value());
     EXPECT_EQ(*other.appData, *store->appData);
+}
+
+// A sync tool (Nextcloud, Syncthing) puts another computer's data file in place while the program
+// runs, by a rename, as a file that was not there at the start or over the one read. The next save
+// writes the program's own data set and keeps the other version beside it, whole; saves after
+// that keep nothing more.
+TEST_F(StoreFixture, ADataFilePutInPlaceByAnotherProgramIsKeptBesideTheNextSave)
+{
+    for (const bool readAtStart : {false, true}) {
+        SCOPED_TRACE(readAtStart ? "over the file read" : "no file at the start");
+        QDir(folder).removeRecursively();
+        if (readAtStart) {
+            writeDataFile(R"({"a_cat":[{"ID":"I1","name":"Lamp"}]})");
+        }
+        store = std::make_unique<ZRData>(folder);
+        loadFresh();
+        const QByteArray elsewhere = R"({"a_cat":[{"ID":"I2","name":"Vase from the other computer"}]})";
+        const QString incoming = folder + "/.syncthing.appdatafile.json.tmp";
+        {
+            QFile file(incoming);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(elsewhere);
+        }
+        ASSERT_TRUE(std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(dataFile()).constData()) == 0);
+
+        ASSERT_FALSE(store->saveData(false).has_value());
+        EXPECT_FALSE(readDataFile().contains("Vase"));
+        const QStringList kept = QDir(folder).entryList({"appdatafile-changed-elsewhere-*.json"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1) << kept.join(", ").toStdString();
+        EXPECT_EQ(kavlo::test::fileBytes(folder + "/" + kept.first()), elsewhere);
+
+        ASSERT_FALSE(store->saveData(false).has_value());
+        EXPECT_EQ(QDir(folder).entryList({"appdatafile-changed-elsewhere-*.json"}, QDir::Files), kept);
+    }
 }
 
 struct BrokenFileCase

@@ -42,6 +42,9 @@ protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
         const qint64 count = qMin<qint64>(maxSize, m_inbox.size());
+        // QIODevice may ask for zero bytes into a null buffer, which memcpy must not be handed.
+        if (count <= 0)
+            return 0;
         std::memcpy(data, m_inbox.constData(), size_t(count));
         m_inbox.remove(0, count);
         return count;

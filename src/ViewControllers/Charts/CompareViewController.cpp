@@ -144,6 +144,10 @@ CompareViewController::CompareViewController(ZRData &store, QWidget *parent) : Q
 CompareViewController::~CompareViewController()
 {
     ZRNotificationCenter::defaultCenter().removeObserver(this);
+    // A rate field with the focus loses it while the widgets below delete it, after this screen's
+    // members are gone: its editingFinished must no longer reach the screen.
+    for (QLineEdit *field : std::as_const(exchangeRateFields))
+        field->disconnect(this);
 }
 
 // --- Month comparison ----------------------------------------------------------------------------

@@ -48,12 +48,14 @@ void TalvexGraphHost::setSlices(const QList<Slice> &slices, bool hasPlot)
     m_slices = slices;
     m_hasPlot = hasPlot;
     m_pressedSlice = -1;
+    m_drawn = QPixmap();
     update();
 }
 
 void TalvexGraphHost::setStartAngle(double radians)
 {
     m_startAngle = radians;
+    m_drawn = QPixmap();
     update();
 }
 
@@ -101,7 +103,20 @@ void TalvexGraphHost::paintEvent(QPaintEvent *)
 {
     if (!m_hasPlot || m_slices.isEmpty())
         return;
-    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_drawn.size() != pixels || m_drawn.devicePixelRatio() != ratio) {
+        m_drawn = QPixmap(pixels);
+        m_drawn.setDevicePixelRatio(ratio);
+        m_drawn.fill(Qt::transparent);
+        QPainter painter(&m_drawn);
+        drawChart(painter);
+    }
+    QPainter(this).drawPixmap(0, 0, m_drawn);
+}
+
+void TalvexGraphHost::drawChart(QPainter &painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 

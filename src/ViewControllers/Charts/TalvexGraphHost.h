@@ -7,10 +7,13 @@
 
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+
+class QPainter;
 
 class TalvexGraphHost : public QWidget
 {
@@ -58,6 +61,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // The ring and its labels, drawn on `painter` over the whole view.
+    void drawChart(QPainter &painter) const;
     void sendMouseNotification(const QMouseEvent *event, const QString &type);
     QList<double> values() const;
 
@@ -65,4 +70,7 @@ private:
     bool m_hasPlot = false;
     double m_startAngle;
     int m_pressedSlice = -1;
+    // The last drawing, shown again while the slices, the turn and the size stay: a window
+    // drawn over and over (under the progress overlay's animation) then costs a copy each time.
+    QPixmap m_drawn;
 };

@@ -232,6 +232,31 @@ private Q_SLOTS:
         }
     }
 
+    // The drawing is kept between paints; new slices, a turn or a new size draw afresh.
+    void drawingFollowsTheSlicesTheTurnAndTheSize()
+    {
+        TalvexGraphHost host;
+        host.resize(400, 300);
+        host.setSlices({{QStringLiteral("R"), 1, QColor(Qt::red), QString()},
+                        {QStringLiteral("B"), 1, QColor(Qt::blue), QString()}},
+                       true);
+        auto shownAt = [&host](const QPointF &point) {
+            return host.grab().toImage().pixelColor((point * host.devicePixelRatioF()).toPoint());
+        };
+        const QPointF first = host.slicePoint(0);
+        QCOMPARE(shownAt(first), QColor(Qt::red));
+        QCOMPARE(shownAt(first), QColor(Qt::red)); // drawn again from what was kept
+        host.setStartAngle(host.startAngle() + std::numbers::pi);
+        QCOMPARE(shownAt(first), QColor(Qt::blue));
+        host.setSlices({{QStringLiteral("G"), 1, QColor(Qt::green), QString()}}, true);
+        QCOMPARE(shownAt(first), QColor(Qt::green));
+        host.resize(800, 600);
+        // Beyond the old drawing's right edge, inside the new ring.
+        QCOMPARE(shownAt(host.centre() + QPointF(host.radius() * 0.9, 0)), QColor(Qt::green));
+        host.setSlices({}, false);
+        QCOMPARE(shownAt(first), host.grab().toImage().pixelColor(0, 0)); // nothing drawn
+    }
+
     void locationFilterNarrowsThePie()
     {
         auto pie = shownPie();

@@ -254,6 +254,25 @@ private Q_SLOTS:
         QCOMPARE(QSettings().value("ExchangeRate").toFloat(), 2.0f);
     }
 
+    // The screen may go while a rate field has the focus and holds typed text: the field then
+    // loses the focus as the screen's children are deleted, which must not reach the screen.
+    void goingWhileARateIsTypedTouchesNothingGone()
+    {
+        for (const char *typed : {"abc", "3"}) {
+            auto screen = shownScreen();
+            QVERIFY(screen);
+            screen->tabView->selectTabViewItemAtIndex(1);
+            QLineEdit *country = screen->findChild<QLineEdit *>("exchangeRateCtl");
+            QVERIFY(country);
+            country->setFocus();
+            country->selectAll();
+            QTest::keyClicks(country, QString::fromLatin1(typed));
+            QCOMPARE(QApplication::focusWidget(), country);
+            screen.reset();
+            QVERIFY(kavlo::test::noPopoverShown());
+        }
+    }
+
     void eachChartCopiesItsOwnPicture()
     {
         auto screen = shownScreen();

@@ -3,6 +3,7 @@
 // ones go only when the change is kept; a failure at any step leaves the folder as it was.
 
 #include "FileSizeLimit.h"
+#include "SyncedToDisk.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "ViewControllers/Documents/ZRDocumentFiles.h"
@@ -10,37 +11,6 @@
 #include <QDir>
 #include <QImageReader>
 #include <QtTest>
-
-#include <dlfcn.h>
-#include <sys/stat.h>
-
-namespace {
-
-using FileIdentity = QPair<quint64, quint64>;
-
-// Every file and folder the program synced to the disk, by device and inode.
-QList<FileIdentity> syncedToDisk;
-
-FileIdentity identityOf(const QString &path)
-{
-    struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return {};
-    return {quint64(status.st_dev), quint64(status.st_ino)};
-}
-
-} // namespace
-
-// Stands in for the system's call: notes what is synced, then syncs it.
-extern "C" int fsync(int handle)
-{
-    struct stat status = {};
-    if (::fstat(handle, &status) == 0)
-        syncedToDisk.append({quint64(status.st_dev), quint64(status.st_ino)});
-    using Sync = int (*)(int);
-    static const auto system = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fsync"));
-    return system(handle);
-}
 
 namespace {
 
@@ -248,12 +218,12 @@ private Q_SLOTS:
         const QImage picture = kavlo::test::filledImage(Qt::red, QSize(300, 200));
         const QString source = m_sources.filePath("Scan.pdf");
         write(source, "%PDF-1.4 scan");
-        syncedToDisk.clear();
+        kavlo::test::syncedToDisk.clear();
         QString file;
         if (kind == "edit") {
             file = m_folder + "/D1.jpg";
             write(file, "old picture");
-            syncedToDisk.clear();
+            kavlo::test::syncedToDisk.clear();
             QCOMPARE(ZRDocumentFiles::replaceImageFiles(picture, file, m_folder + "/D1_t.jpg"), std::nullopt);
         } else {
             ZRDocumentPair pair(m_folder, "D1");
@@ -264,8 +234,8 @@ private Q_SLOTS:
             file = pair.filePath();
         }
         QVERIFY(QFileInfo(file).size() > 0);
-        QVERIFY2(syncedToDisk.contains(identityOf(file)), qPrintable(file));
-        QVERIFY(syncedToDisk.contains(identityOf(m_folder)));
+        QVERIFY2(kavlo::test::wasSyncedToDisk(file), qPrintable(file));
+        QVERIFY(kavlo::test::wasSyncedToDisk(m_folder));
     }
 
     void sameFileFollowsLinks()
