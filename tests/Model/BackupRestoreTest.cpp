@@ -201,14 +201,7 @@ QByteArray withMethod(const QByteArray &archive, const QByteArray &name, quint16
 
 ZRM_ModelPtr sampleModel(const QString &documentFolder)
 {
-    auto model = std::make_shared<ZRM_Model>();
-    model->version = QStringLiteral("1.0.0");
-    model->assetscat.makePresent();
-    model->zrLogArray.makePresent();
-    model->tags.makePresent();
-    model->rooms.makePresent();
-    model->locationsArray.makePresent();
-    model->documentsArray.makePresent();
+    auto model = ZRM_Model::newDataSet(QStringLiteral("1.0.0"));
     auto item = std::make_shared<QV_InventoryItem>();
     item->ID = QStringLiteral("ITEM-1");
     item->Name = QStringLiteral("Grandfather clock");
