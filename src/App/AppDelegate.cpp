@@ -105,6 +105,7 @@ void AppDelegate::applicationWillFinishLaunching()
     ZRAppearance::setToolTipDelay(settings.value(QString::fromLatin1(ZRAppearance::kToolTipDelayKey)).toInt());
 
     restoreWindowFrame();
+    m_window->fitToScreenOnceFramed();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -12,7 +12,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -128,6 +130,30 @@ void ZRMainWindow::setContentHidden(bool hidden)
 bool ZRMainWindow::isContentHidden() const
 {
     return m_windowContent->isHidden();
+}
+
+void ZRMainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    fitToScreenIfFramed();
+}
+
+void ZRMainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        fitToScreenIfFramed();
+}
+
+void ZRMainWindow::fitToScreenIfFramed()
+{
+    // The window manager's frame shows as a frame geometry larger than the window's own.
+    if (!m_fitToScreenWhenFramed || frameGeometry() == geometry() || !screen())
+        return;
+    m_fitToScreenWhenFramed = false;
+    const QRect fitted = ZRShellGeometry::fittedFramedWindow(frameGeometry(), geometry(), screen()->availableGeometry());
+    if (fitted != geometry())
+        setGeometry(fitted);
 }
 
 void ZRMainWindow::closeEvent(QCloseEvent *event)

@@ -59,14 +59,23 @@ public:
     void setCloseButtonQuits(bool quits) { m_closeButtonQuits = quits; }
     bool closeButtonQuits() const { return m_closeButtonQuits; }
 
+    // Asks for the framed window to be fitted to its screen's free area once the window manager
+    // has put its frame round it (known at the latest when the window is first activated): a
+    // size that fits the screen without the frame (the default one on a 768-high screen) would
+    // put the bottom bars below the screen's edge. Done once.
+    void fitToScreenOnceFramed() { m_fitToScreenWhenFramed = true; }
+
 Q_SIGNALS:
     void quitRequestedByClose();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     ZRImageButton *makeSectionButton(const QString &objectName, int index);
+    void fitToScreenIfFramed();
 
     ZRTitleBarView *m_titleBar = nullptr;
     QWidget *m_windowContent = nullptr;
@@ -76,4 +85,5 @@ private:
     QMenu *m_mainMenu = nullptr;
     ZRImageButton *m_mainMenuButton = nullptr;
     bool m_closeButtonQuits = false;
+    bool m_fitToScreenWhenFramed = false;
 };

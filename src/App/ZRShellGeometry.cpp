@@ -90,4 +90,14 @@ QRect fittedFrame(const QRect &frame, const QRect &available)
     return fitted;
 }
 
+QRect fittedFramedWindow(const QRect &framed, const QRect &inner, const QRect &available)
+{
+    const QRect fitted = fittedFrame(framed, available);
+    if (fitted == framed)
+        return inner;
+    const QMargins decoration(inner.left() - framed.left(), inner.top() - framed.top(),
+                              framed.right() - inner.right(), framed.bottom() - inner.bottom());
+    return fitted.marginsRemoved(decoration);
+}
+
 } // namespace ZRShellGeometry

@@ -41,4 +41,9 @@ QRect restorableFrame(const QRect &stored, const QList<QRect> &screens);
 // and moved inside it, so no part of the title strip lies beyond the screen's edge.
 QRect fittedFrame(const QRect &frame, const QRect &available);
 
+// Where a window (`inner`, its own geometry) goes so that its frame with the window manager's
+// decoration (`framed`) fits `available`: unchanged when it already does, otherwise the framed
+// window is fitted by fittedFrame and the decoration taken off again.
+QRect fittedFramedWindow(const QRect &framed, const QRect &inner, const QRect &available);
+
 } // namespace ZRShellGeometry

@@ -163,14 +163,7 @@ std::optional<QString> ZRData::adoptDecodedData(DecodedData decoded)
         m_dataFileIdentity = decoded.fileIdentity;
     }
     if (decoded.noFile) {
-        auto model = std::make_shared<ZRM_Model>();
-        model->version = applicationVersion();
-        model->assetscat.makePresent();
-        model->zrLogArray.makePresent();
-        model->tags.makePresent();
-        model->rooms.makePresent();
-        model->locationsArray.makePresent();
-        model->documentsArray.makePresent();
+        auto model = ZRM_Model::newDataSet(applicationVersion());
         {
             QMutexLocker locker(&m_storeLock);
             appData = model;

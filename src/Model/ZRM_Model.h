@@ -35,6 +35,21 @@ public:
 
     bool operator==(const ZRM_Model &) const = default;
 
+    // The data set a first start makes: the lists every data file has had from the
+    // beginning are present (written as empty arrays); the later ones stay absent.
+    static std::shared_ptr<ZRM_Model> newDataSet(const QString &version)
+    {
+        auto model = std::make_shared<ZRM_Model>();
+        model->version = version;
+        model->assetscat.makePresent();
+        model->zrLogArray.makePresent();
+        model->tags.makePresent();
+        model->rooms.makePresent();
+        model->locationsArray.makePresent();
+        model->documentsArray.makePresent();
+        return model;
+    }
+
     // The newest value snapshot, or none.
     ZRM_ZRLogPtr currentLog() const { return zrLogArray.isEmpty() ? nullptr : zrLogArray.first(); }
 };

@@ -111,6 +111,29 @@ private Q_SLOTS:
         // A stored frame kept from a bigger screen comes back within the one it lies on.
         QCOMPARE(restorableFrame(frame, {available}), fitted);
     }
+
+    // The window manager's decoration (a title bar of 20, borders of 1 and 4) counts: the default
+    // size fits a 1366x768 screen without it, yet with it put the bottom bars below the edge.
+    void aFramedWindowIsFittedWithItsDecoration_data()
+    {
+        QTest::addColumn<QRect>("inner");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("fitted");
+        QTest::newRow("fits with its frame: unchanged") << QRect(1, 20, 1180, 743) << QRect(0, 0, 1366, 768) << QRect(1, 20, 1180, 743);
+        QTest::newRow("the default size on a 768-high screen") << QRect(1, 20, 1180, 760) << QRect(0, 0, 1366, 768) << QRect(1, 20, 1180, 743);
+        QTest::newRow("below a panel at the top") << QRect(1, 20, 1180, 760) << QRect(0, 32, 1280, 688) << QRect(1, 52, 1180, 663);
+    }
+
+    void aFramedWindowIsFittedWithItsDecoration()
+    {
+        QFETCH(QRect, inner);
+        QFETCH(QRect, available);
+        QFETCH(QRect, fitted);
+        const QRect framed = inner.marginsAdded(QMargins(1, 20, 1, 5));
+        QCOMPARE(fittedFramedWindow(framed, inner, available), fitted);
+        // The fitted window's frame lies on the screen.
+        QVERIFY(available.contains(fitted.marginsAdded(QMargins(1, 20, 1, 5))));
+    }
 };
 
 KAVLO_TEST_GUILESS_MAIN(ShellGeometryTest)
