@@ -362,6 +362,9 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
         // Nor is an archive that a backup cut short left unfinished.
         if (absolute == targetPath || absolute == temporaryPath || ZRZipWriter::isTemporaryName(it.fileName()))
             continue;
+        // Nor a photo or document that a swap cut short left under its working name.
+        if (zrwrite::isStagingFileName(it.fileName()))
+            continue;
         if (std::any_of(leftovers.cbegin(), leftovers.cend(),
                         [&absolute](const QString &leftover) { return isInside(absolute, leftover); }))
             continue;
