@@ -241,9 +241,13 @@ void ZRData::adoptLoadedModel(ZRM_ModelPtr model)
 
 QByteArray ZRData::serializeAppData() const
 {
-    if (!appData)
-        return QByteArray();
-    return zrjson::toJson(*appData, m_lastSavedSize.load(std::memory_order_relaxed) + (64 << 10));
+    return appData ? dataFileJson(*appData) : QByteArray();
+}
+
+QByteArray ZRData::dataFileJson(const ZRM_Model &model) const
+{
+    // Room for the last save's size and some growth, so the buffer is not grown as it fills.
+    return zrjson::toJson(model, m_lastSavedSize.load(std::memory_order_relaxed) + (64 << 10));
 }
 
 ZRM_ModelPtr ZRData::snapshotForSave() const
@@ -320,7 +324,7 @@ std::optional<QString> ZRData::saveData(bool notify)
     // Turned into bytes on this thread, off the copy.
     QByteArray bytes;
     try {
-        bytes = zrjson::toJson(*snapshot, m_lastSavedSize.load(std::memory_order_relaxed) + (64 << 10));
+        bytes = dataFileJson(*snapshot);
     } catch (const std::exception &e) {
         keepFilesToRemove(files);
         return QString::fromUtf8(e.what());

@@ -80,6 +80,8 @@ public:
     std::optional<QString> saveData(bool notify);
     // The data set as the compact JSON of the data file; thrown zrjson::WriteError when it cannot be.
     QByteArray serializeAppData() const;
+    // The same of `model` (a copy taken for a save or a backup).
+    QByteArray dataFileJson(const ZRM_Model &model) const;
     // What a save hands its writer, taken on the main thread: a copy of the data set whose records
     // are copies of their own (their texts and lists implicitly shared, so the copy costs a
     // reference count per field), so the main thread may change records while it is written.

@@ -281,7 +281,7 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
             if (!model)
                 throw std::runtime_error(zrText("There is no data set to back up.").toStdString());
             *documents = documentFileNames(*model);
-            promise->set_value(zrjson::toJson(*model, m_lastSavedSize.load(std::memory_order_relaxed) + (64 << 10)));
+            promise->set_value(dataFileJson(*model));
         } catch (const zrjson::WriteError &e) {
             promise->set_exception(std::make_exception_ptr(std::runtime_error(
                 zrText("The data set could not be converted to JSON: %1").arg(QString::fromUtf8(e.what())).toStdString())));
@@ -361,6 +361,9 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
         const QString absolute = it.fileInfo().absoluteFilePath();
         // Nor is an archive that a backup cut short left unfinished.
         if (absolute == targetPath || absolute == temporaryPath || ZRZipWriter::isTemporaryName(it.fileName()))
+            continue;
+        // Nor a photo or document that a swap cut short left under its working name.
+        if (zrwrite::isStagingFileName(it.fileName()))
             continue;
         if (std::any_of(leftovers.cbegin(), leftovers.cend(),
                         [&absolute](const QString &leftover) { return isInside(absolute, leftover); }))

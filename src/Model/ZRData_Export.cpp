@@ -410,25 +410,30 @@ bool refuseExport(const ZRData &store, const QString &path, QString *error)
 
 // The data set an export to `path` reads, once refuseExport lets it: on the main thread the
 // store's own (records change nowhere else); from a worker a copy the main thread takes between
-// its events, as a save does, so the window goes on while the copy becomes the file. Null, with
-// the reason, for a refused export or when the main thread no longer answers (quitting).
+// its events, as a save does, so the window goes on while the copy becomes the file. Neither needs
+// the store's lock while read: the main thread, busy exporting, changes nothing, and the copy is
+// the worker's alone. Null, with the reason, for a refused export or when the main thread no
+// longer answers (quitting).
 ZRM_ModelPtr dataSetToExport(ZRData &store, const QString &path, QString *error)
 {
-    auto take = [&store, &path, error]() -> ZRM_ModelPtr {
-        if (refuseExport(store, path, error))
-            return nullptr;
-        const QCoreApplication *app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() == app->thread())
-            return store.appData ? store.appData : std::make_shared<ZRM_Model>();
-        QMutexLocker locker(&store.storeLock());
-        return store.appData ? store.snapshotForSave() : std::make_shared<ZRM_Model>();
-    };
+    // Asked here: the work below always runs on the main thread.
+    const QCoreApplication *app = QCoreApplication::instance();
+    const bool onMainThread = !app || QThread::currentThread() == app->thread();
     ZRM_ModelPtr source;
-    if (!zrthread::runOnMainThread([&] { source = take(); })) {
-        if (error)
-            *error = zrText("The program quit before the items could be exported.");
-        return nullptr;
-    }
+    const bool answered = zrthread::runOnMainThread([&] {
+        if (refuseExport(store, path, error))
+            return;
+        if (!store.appData)
+            source = std::make_shared<ZRM_Model>();
+        else if (onMainThread)
+            source = store.appData;
+        else {
+            QMutexLocker locker(&store.storeLock());
+            source = store.snapshotForSave();
+        }
+    });
+    if (!answered && error)
+        *error = zrText("The program quit before the items could be exported.");
     return source;
 }
 
@@ -439,7 +444,6 @@ bool ZRData::exportToCSV(const QString &path, QString *error)
     const ZRM_ModelPtr source = dataSetToExport(*this, path, error);
     if (!source)
         return false;
-    QMutexLocker locker(&m_storeLock);
     const ZRM_Model &model = *source;
     // The local currency's symbol and grouping, no decimals, a negative amount in parentheses.
     const ZRCurrencyFormatter priceFormatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
@@ -566,7 +570,6 @@ bool ZRData::exportToJSON(const QString &path, QString *error)
         return false;
     QByteArray bytes;
     {
-        QMutexLocker locker(&m_storeLock);
         ExportInventoryItems root;
         {
             const ZRM_Model &model = *source;

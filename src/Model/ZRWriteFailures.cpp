@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStorageInfo>
+#include <QUuid>
 
 #include <cerrno>
 #include <cstring>
@@ -22,6 +24,8 @@
 namespace zrwrite {
 
 namespace {
+
+constexpr int kStagingTagDigits = 12;
 
 QString systemText(int errorNumber)
 {
@@ -146,6 +150,20 @@ bool syncToDisk(const QString &path)
     ::close(handle);
     errno = errorNumber;
     return synced;
+}
+
+QString stagingPath(const QString &finalPath)
+{
+    // Hidden, in the same folder (so the swap is a rename), and never a name a document uses.
+    const QFileInfo info(finalPath);
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(kStagingTagDigits);
+    return QStringLiteral("%1/.%2.%3.part").arg(info.absolutePath(), info.fileName(), tag);
+}
+
+bool isStagingFileName(const QString &fileName)
+{
+    static const QRegularExpression name(QStringLiteral("^\\..+\\.[0-9a-f]{%1}\\.part$").arg(kStagingTagDigits));
+    return name.match(fileName).hasMatch();
 }
 
 QString fileIdentity(const QString &path)

@@ -44,6 +44,12 @@ bool commitWhole(QSaveFile &file);
 // empty or missing. False, errno set, when the disk refused.
 bool syncToDisk(const QString &path);
 
+// A hidden name beside `finalPath` (".<name>.<12 hex digits>.part") for a file written or set
+// aside before a rename swaps it in. One found later is a swap the program never finished (it was
+// killed): isStagingFileName knows such names exactly, so that no user's file is taken for one.
+QString stagingPath(const QString &finalPath);
+bool isStagingFileName(const QString &fileName);
+
 // Which file is at `path` (device, inode, size and time of change), or empty when there is none.
 // Every save puts a new file in place, so a file another program put there, or changed, differs
 // from the one the program last read or wrote.

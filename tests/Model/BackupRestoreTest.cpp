@@ -3,6 +3,7 @@
 #include "Model/ImportModel.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRRecordSchemas.h"
+#include "Model/ZRWriteFailures.h"
 #include "Model/ZRZipArchive.h"
 #include "PostRecorder.h"
 #include "StoreFixture.h"
@@ -449,6 +450,28 @@ TEST_F(BackupFixture, AnArchiveLeftUnfinishedInTheDataFolderIsNotTakenIn)
     EXPECT_FALSE(names.contains(left));
     EXPECT_FALSE(names.contains("old.zip.89abcdef.part"));
     EXPECT_TRUE(names.contains("notes.part"));
+    EXPECT_TRUE(names.contains("DOC-1.jpg"));
+}
+
+// A photo or document being swapped in when the program was killed leaves its new or old file
+// under a hidden working name; a later backup is no place for it. Only that exact name is ours.
+TEST_F(BackupFixture, FilesLeftByASwapCutShortAreNotTakenIn)
+{
+    fillDataFolder();
+    const QString staged = QFileInfo(zrwrite::stagingPath(folder + "/DOC-1.jpg")).fileName();
+    const QString thumbnail = QFileInfo(zrwrite::stagingPath(folder + "/DOC-1_t.jpg")).fileName();
+    writeFile(folder + "/" + staged, "half a new photo");
+    writeFile(folder + "/" + thumbnail, "half a thumbnail");
+    const QStringList usersFiles = {".notes.part", "DOC-1.jpg.0123456789ab.part", ".DOC-1.jpg.0123456789AB.part",
+                                    ".DOC-1.jpg.0123456789a.part", ".DOC-1.jpg.0123456789ab.part.txt"};
+    for (const QString &name : usersFiles)
+        writeFile(folder + "/" + name, "a file of the user's");
+    ASSERT_EQ(store->backupToFilePath(archive()), std::nullopt);
+    const QStringList names = entryNames(archive());
+    EXPECT_FALSE(names.contains(staged)) << staged.toStdString();
+    EXPECT_FALSE(names.contains(thumbnail)) << thumbnail.toStdString();
+    for (const QString &name : usersFiles)
+        EXPECT_TRUE(names.contains(name)) << name.toStdString();
     EXPECT_TRUE(names.contains("DOC-1.jpg"));
 }
 

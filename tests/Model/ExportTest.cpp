@@ -5,6 +5,7 @@
 #include "StoreFixture.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QLocale>
 #include <QRandomGenerator>
@@ -267,6 +268,30 @@ TEST_F(ExportFixture, ExportsFromAWorkerWriteWhatTheMainThreadWrites)
         EXPECT_FALSE(fromWorker(dataFile()));
         EXPECT_TRUE(error.contains(QFileInfo(dataFile()).fileName())) << error.toStdString();
         EXPECT_EQ(readDataFile(), dataFileBefore);
+    }
+}
+
+// The copy a worker exports is its own: it is written without the store's lock, which the main
+// thread may hold meanwhile (a save taking its copy, a report reading the records).
+TEST_F(ExportFixture, ExportsFromAWorkerDoNotWaitForTheStoresLock)
+{
+    fillDataSet();
+    using Export = bool (ZRData::*)(const QString &, QString *);
+    for (Export write : {&ZRData::exportToCSV, &ZRData::exportToJSON}) {
+        QString error;
+        QFuture<bool> written;
+        auto answerUntilDone = [&](const QDeadlineTimer &deadline) {
+            while (!written.isFinished() && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        };
+        {
+            QMutexLocker held(&store->storeLock());
+            written = QtConcurrent::run([&] { return (store.get()->*write)(path("worker.out"), &error); });
+            answerUntilDone(QDeadlineTimer(30000));
+            EXPECT_TRUE(written.isFinished());
+        }
+        answerUntilDone(QDeadlineTimer(QDeadlineTimer::Forever));
+        EXPECT_TRUE(written.result()) << error.toStdString();
     }
 }
 

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QSettings>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -245,6 +246,39 @@ private Q_SLOTS:
             QVERIFY2(tabs->height() >= 300, qPrintable(QString::number(tabs->height())));
             QVERIFY(tabs->geometry().top() >= panel->geometry().bottom());
         }
+    }
+
+    void aWordLongerThanThePaneWrapsInsideIt()
+    {
+        // A pasted web address, a serial code, a name made of one long word: the details stay as
+        // wide as the pane, so the ends of the texts can be read.
+        const QString code = QStringLiteral("SN-") + QStringLiteral("7F3A9C21").repeated(60);
+        m_bike->Name = QStringLiteral("Bike") + QStringLiteral("Carbon").repeated(40);
+        m_bike->desc = QStringLiteral("Manual: https://example.com/manuals/") + QStringLiteral("r7x").repeated(150);
+        m_bike->notes = QStringLiteral("Frame number ") + code + QStringLiteral(" under the saddle");
+        m_screen = std::make_unique<InventoryViewController>(store());
+        m_screen->resize(1280, 820);
+        m_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+        KAVLO_TRY_COMPARE(m_screen->selectedInventoryItem, m_bike);
+        QCoreApplication::processEvents();
+
+        ZRItemDetailPanel *panel = m_screen->itemDetails->detailPanel;
+        const QWidget *pane = panel->parentWidget();
+        QVERIFY2(panel->width() <= pane->width(), qPrintable(QStringLiteral("%1 > %2").arg(panel->width()).arg(pane->width())));
+        for (QLabel *text : {panel->nameCtl.data(), panel->descriptionCtl.data(), panel->noteCtl.data()}) {
+            const QRect inPane(text->mapTo(pane, QPoint()), text->size());
+            QVERIFY2(inPane.right() < pane->width(), qPrintable(text->objectName()));
+            QVERIFY2(text->height() >= text->heightForWidth(text->width()), qPrintable(text->objectName()));
+            // Its longest line within it.
+            const auto *document = text->findChild<QTextDocument *>();
+            QVERIFY(document);
+            QVERIFY2(document->idealWidth() <= text->width(),
+                     qPrintable(QStringLiteral("%1: %2 > %3").arg(text->objectName()).arg(document->idealWidth()).arg(text->width())));
+        }
+        QCOMPARE(panel->height(), panel->heightForWidth(panel->width()));
+        QCOMPARE(panel->nameCtl->text(), m_bike->Name);
+        QCOMPARE(panel->noteCtl->text(), m_bike->notes);
     }
 };
 

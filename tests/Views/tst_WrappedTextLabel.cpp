@@ -6,7 +6,9 @@
 #include "Views/ZRWrappedTextLabel.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -68,6 +70,58 @@ private Q_SLOTS:
         }
         for (int width : {180, 420, 640})
             QCOMPARE(label.heightForWidth(width), plainHeight(then, label.font(), width));
+    }
+
+    // A word longer than the line (a pasted web address, a serial code) breaks where the line
+    // ends, as in a text view, and the whole text shows; words that fit are never broken. The
+    // text stays as it was, and selected it copies whole.
+    void aWordTooLongForTheLineBreaksWhereTheLineEnds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("breaksAWord");
+        const QString address = QStringLiteral("https://example.com/manuals/") + QStringLiteral("a1b2c3d4e5").repeated(40);
+        QTest::newRow("a web address alone") << address << true;
+        QTest::newRow("a serial code in sentences")
+            << kParagraph + QStringLiteral("Serial: ") + QStringLiteral("X9").repeated(200) + QStringLiteral(" (on the back)")
+            << true;
+        QTest::newRow("words that fit") << kParagraph.repeated(3) << false;
+    }
+
+    void aWordTooLongForTheLineBreaksWhereTheLineEnds()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, breaksAWord);
+        constexpr int kWidth = 300;
+        ZRWrappedTextLabel label;
+        setUpAsInTheDetails(label);
+        label.setText(text);
+        // No word holds a pane wider than that.
+        QVERIFY2(label.minimumSizeHint().width() <= kWidth, qPrintable(QString::number(label.minimumSizeHint().width())));
+        label.resize(kWidth, label.heightForWidth(kWidth));
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+
+        auto *document = label.findChild<QTextDocument *>();
+        QVERIFY(document);
+        QVERIFY(document->size().height() <= label.height());
+        int wordsBroken = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            QVERIFY(layout && layout->lineCount() > 0);
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                QVERIFY2(line.naturalTextWidth() <= kWidth, qPrintable(QString::number(line.naturalTextWidth())));
+                const qsizetype end = line.textStart() + line.textLength();
+                if (i + 1 < layout->lineCount() && !block.text().at(end - 1).isSpace())
+                    ++wordsBroken;
+            }
+        }
+        QCOMPARE(wordsBroken > 0, breaksAWord);
+
+        QCOMPARE(label.text(), text);
+        label.setSelection(0, int(text.size()));
+        // (A selection ends its paragraphs in U+2029; a copy in line breaks.)
+        QCOMPARE(label.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), text);
     }
 
     // A text of megabytes took a second for each of the many times a layout asked.

@@ -276,11 +276,7 @@ void DashboardController2::registerObservers()
     center.addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) { zrDataReFetchedHandler(); });
     center.addObserver(ZRNotification::DashboardEventChange, this, [this](const QVariant &) { reloadEvents(); });
     // Left running over midnight: a loan falls due, a warranty ends, an event passes.
-    center.addObserver(ZRNotification::DayChanged, this, [this](const QVariant &) {
-        reloadEvents();
-        setWarrantyDays(m_warrantyDays);
-        loansUpdated();
-    });
+    center.addObserver(ZRNotification::DayChanged, this, [this](const QVariant &) { reloadDatedLists(); });
     center.addObserver(ZRNotification::EventsDelete, this, [this](const QVariant &) { eventDeleteNotifHandler(); });
     center.addObserver(ZRNotification::LoansUpdated, this, [this](const QVariant &) { loansUpdated(); });
     center.addObserver(ZRNotification::LoanDeleted, this, [this](const QVariant &) { loansUpdated(); });
@@ -306,10 +302,15 @@ void DashboardController2::zrDataReFetchedHandler()
         m_totals = zrdashboard::totalValue(m_store.appData.get());
     }
     setTotalsText();
-    // The value records reload on the same notification themselves.
+    // The value records reload on the same notification themselves. A data set loaded, restored
+    // or replaced after the screen was made brings its own events, warranties and loans.
+    reloadDatedLists();
+}
+
+void DashboardController2::reloadDatedLists()
+{
     reloadEvents();
     setWarrantyDays(m_warrantyDays);
-    // A data set loaded, restored or replaced after the screen was made brings its own loans.
     loansUpdated();
 }
 

@@ -147,6 +147,8 @@ private:
     QHBoxLayout *addBar(QWidget *page, ZRNoiseGradientView *&bar, const char *name, int left);
     void embedChart(QWidget *chart, QWidget *area);
     void registerObservers();
+    // The lists whose rows depend on today's date: events, warranties, loans.
+    void reloadDatedLists();
     void resetDividers();
     void updateEventButtons();
 

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QStorageInfo>
-#include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
@@ -84,19 +83,13 @@ std::optional<QString> replaceImageFiles(const QImage &image, const QString &pat
     if (path.isEmpty())
         return zrText("The document has no file to save the picture in.");
 
-    const auto stagedName = [](const QString &finalPath) {
-        const QFileInfo info(finalPath);
-        const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
-        return QStringLiteral("%1/.%2.%3.part").arg(info.absolutePath(), info.fileName(), tag);
-    };
-
     const QByteArray format = editedImageFormat(path);
     QImage pixels = ZRImage::unscaledBitmapImageRep(image);
     // JPEG has no transparency: the corners a rotation leaves become white, not black.
     if (format == "jpeg" && pixels.hasAlphaChannel())
         pixels = ZRImage::flattenedOnWhite(pixels);
 
-    const QString staged = stagedName(path);
+    const QString staged = zrwrite::stagingPath(path);
     {
         QFile out(staged);
         errno = 0;
@@ -124,7 +117,7 @@ std::optional<QString> replaceImageFiles(const QImage &image, const QString &pat
 
     QString stagedThumbnail;
     if (!thumbnailPath.isEmpty()) {
-        stagedThumbnail = stagedName(thumbnailPath);
+        stagedThumbnail = zrwrite::stagingPath(thumbnailPath);
         if (!ZRImage::writeToFilePath(ZRImage::thumbnailImage(pixels), stagedThumbnail)) {
             QFile::remove(staged);
             QFile::remove(stagedThumbnail);
@@ -136,7 +129,7 @@ std::optional<QString> replaceImageFiles(const QImage &image, const QString &pat
     // still lets the pair go back to what it was.
     QString aside;
     if (existsOrDangles(path)) {
-        aside = stagedName(path);
+        aside = zrwrite::stagingPath(path);
         if (!QFile::rename(path, aside)) {
             QFile::remove(staged);
             QFile::remove(stagedThumbnail);
@@ -185,13 +178,6 @@ ZRDocumentPair::ZRDocumentPair(ZRDocumentPair &&other) noexcept
     other.clear();
 }
 
-QString ZRDocumentPair::temporaryName(const QString &finalPath) const
-{
-    // Hidden, in the same folder (so the swap is a rename), and never a name a document uses.
-    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
-    return QStringLiteral("%1/.%2.%3.part").arg(m_folder, QFileInfo(finalPath).fileName(), tag);
-}
-
 std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, const QImage &thumbnail)
 {
     rollBack();
@@ -209,7 +195,7 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
         stem = ZRData::GetUUID();
     m_filePath = ZRDocumentFiles::documentFilePath(m_folder, stem, extension);
     m_thumbnailPath = ZRDocumentFiles::thumbnailFilePath(m_folder, stem);
-    m_file = Slot{m_filePath, temporaryName(m_filePath), QString(), false};
+    m_file = Slot{m_filePath, zrwrite::stagingPath(m_filePath), QString(), false};
 
     if (!source.filePath.isEmpty()) {
         QFile in(source.filePath);
@@ -251,7 +237,7 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
 
     m_hasThumbnail = !thumbnail.isNull();
     if (m_hasThumbnail) {
-        m_thumbnail = Slot{m_thumbnailPath, temporaryName(m_thumbnailPath), QString(), false};
+        m_thumbnail = Slot{m_thumbnailPath, zrwrite::stagingPath(m_thumbnailPath), QString(), false};
         if (!ZRImage::writeToFilePath(ZRImage::thumbnailImage(thumbnail), m_thumbnail.stagedPath)) {
             const QString reason = ZRDocumentFiles::writeFailureText(m_thumbnailPath, QString());
             rollBack();
@@ -269,7 +255,7 @@ std::optional<QString> ZRDocumentPair::swapIn(const QString &oldPath, const QStr
         if (slot->stagedPath.isEmpty() || slot->swapped)
             continue;
         if (existsOrDangles(slot->finalPath)) {
-            slot->asidePath = temporaryName(slot->finalPath);
+            slot->asidePath = zrwrite::stagingPath(slot->finalPath);
             if (!QFile::rename(slot->finalPath, slot->asidePath)) {
                 slot->asidePath.clear();
                 const QString reason = ZRDocumentFiles::writeFailureText(slot->finalPath, QString());

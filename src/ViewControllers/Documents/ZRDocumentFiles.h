@@ -92,7 +92,6 @@ private:
         QString asidePath;  // an old file that had the final name, until committed
         bool swapped = false;
     };
-    QString temporaryName(const QString &finalPath) const;
     void clear();
 
     QString m_folder;

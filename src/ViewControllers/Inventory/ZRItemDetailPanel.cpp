@@ -70,7 +70,7 @@ void ZRItemDetailPanel::build()
 {
     setObjectName(QStringLiteral("itemDetailPanel"));
 
-    nameCtl = new QLabel(this);
+    nameCtl = new ZRWrappedTextLabel(this);
     nameCtl->setObjectName(QStringLiteral("nameCtl"));
     nameCtl->setTextFormat(Qt::PlainText);
     nameCtl->setTextInteractionFlags(Qt::TextSelectableByMouse);
