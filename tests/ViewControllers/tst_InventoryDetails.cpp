@@ -59,6 +59,15 @@ private:
     QV_InventoryItemPtr m_kettle;
     QV_InventoryItemPtr m_bike;
 
+    // The Items screen made anew, as at a start, shown at a size that holds the details and tabs.
+    bool openScreen()
+    {
+        m_screen = std::make_unique<InventoryViewController>(store());
+        m_screen->resize(1280, 820);
+        m_screen->show();
+        return QTest::qWaitForWindowExposed(m_screen.get());
+    }
+
     void clickRow(QTableView *table, int row)
     {
         const QRect rect = table->visualRect(table->model()->index(row, 0));
@@ -117,10 +126,7 @@ private Q_SLOTS:
         log->month = 1;
         kavlo::test::setItemValues(*log, {{m_bike->ID, 700}});
 
-        m_screen = std::make_unique<InventoryViewController>(store());
-        m_screen->resize(1280, 820);
-        m_screen->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+        QVERIFY(openScreen());
         QCoreApplication::processEvents();
     }
 
@@ -232,10 +238,7 @@ private Q_SLOTS:
             m_bike->desc = paragraph.repeated(paragraphs);
             m_bike->notes = paragraph.repeated(paragraphs);
             // The screen opening on the item, as at a start.
-            m_screen = std::make_unique<InventoryViewController>(store());
-            m_screen->resize(1280, 820);
-            m_screen->show();
-            QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+            QVERIFY(openScreen());
             KAVLO_TRY_COMPARE(m_screen->selectedInventoryItem, m_bike);
             QCoreApplication::processEvents();
 
@@ -256,10 +259,7 @@ private Q_SLOTS:
         m_bike->Name = QStringLiteral("Bike") + QStringLiteral("Carbon").repeated(40);
         m_bike->desc = QStringLiteral("Manual: https://example.com/manuals/") + QStringLiteral("r7x").repeated(150);
         m_bike->notes = QStringLiteral("Frame number ") + code + QStringLiteral(" under the saddle");
-        m_screen = std::make_unique<InventoryViewController>(store());
-        m_screen->resize(1280, 820);
-        m_screen->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+        QVERIFY(openScreen());
         KAVLO_TRY_COMPARE(m_screen->selectedInventoryItem, m_bike);
         QCoreApplication::processEvents();
 
