@@ -23,8 +23,11 @@ void style(ZRNoiseGradientView *bar)
     bar->setAlternateBackgroundColor(QColor::fromRgbF(0.694f, 0.694f, 0.694f, 1.0f));
     bar->setNoiseBlendMode(1);
     bar->setNoiseOpacity(0.03);
-    // The bar's texts (a check box beside the buttons) keep a pixel size, as its buttons and
-    // height do: a large desktop font cut them where the bar is narrow.
+    keepTextPixelSize(bar);
+}
+
+void keepTextPixelSize(QWidget *bar)
+{
     QFont font = bar->font();
     font.setPixelSize(kTextPixelSize);
     bar->setFont(font);

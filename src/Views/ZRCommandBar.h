@@ -15,6 +15,10 @@ constexpr int kHeight = 41;
 
 void style(ZRNoiseGradientView *bar);
 
+// Gives the texts of a bar of fixed height (a check box beside its buttons) the pixel size its
+// buttons have, so a large desktop font does not cut them where the bar is narrow.
+void keepTextPixelSize(QWidget *bar);
+
 // A 23×23 button on `bar`: images "<stem>N", "<stem>R" and "<stem>H" when normal, under the
 // mouse and pressed; `inactive` while disabled or while the window is not the key window.
 ZRImageButton *makeButton(ZRNoiseGradientView *bar, const QString &objectName, const QString &stem,

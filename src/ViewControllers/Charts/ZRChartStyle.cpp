@@ -2,6 +2,7 @@
 
 #include "Model/ZRChartMath.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
 
 #include <QCategoryAxis>
@@ -104,11 +105,9 @@ ButtonBar buttonBar(QWidget *chart, const QString &objectName, int leftMargin)
     auto *bar = new QWidget(chart);
     bar->setObjectName(objectName);
     bar->setFixedHeight(40);
-    // Its texts keep the pixel size of its Filter button: a large desktop font made the check
-    // boxes so wide that the segmented controls beside them showed only ellipses.
-    QFont font = bar->font();
-    font.setPixelSize(12);
-    bar->setFont(font);
+    // A large desktop font made its check boxes so wide that the segmented controls beside them
+    // showed only ellipses.
+    zrcommandbar::keepTextPixelSize(bar);
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(leftMargin, 6, 16, 8);
     layout->setSpacing(12);
