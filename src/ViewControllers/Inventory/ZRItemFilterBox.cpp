@@ -6,6 +6,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRTagPicker.h"
 #include "Views/DXHoverButton.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRElidingPopup.h"
@@ -234,6 +235,7 @@ void ZRItemFilterBox::buildControls()
     filterOnOffbtn = new DXHoverButton(this);
     filterOnOffbtn->setObjectName(QStringLiteral("filterOnOffbtn"));
     filterOnOffbtn->setToolTip(zrText("Show or hide the filters"));
+    zraccess::nameAfterToolTip(filterOnOffbtn);
     filterOnOffbtn->setFlat(true);
     filterOnOffbtn->setIconSize(QSize(20, 20));
     filterOnOffbtn->setFixedSize(28, 26);
