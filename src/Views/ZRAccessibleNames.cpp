@@ -1,5 +1,8 @@
 #include "Views/ZRAccessibleNames.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QEvent>
 #include <QObject>
 #include <QTextDocument>
@@ -40,6 +43,27 @@ void nameAfterToolTip(QWidget *control)
 {
     new ToolTipNamer(control);
     control->setAccessibleName(plainToolTip(control));
+}
+
+QString shownText(const QWidget *view)
+{
+    QStringList texts;
+    const QList<QWidget *> parts = view->findChildren<QWidget *>();
+    for (QWidget *part : parts) {
+        if (!part->isVisibleTo(view) || qobject_cast<QAbstractButton *>(part))
+            continue;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(part);
+        if (!iface)
+            continue;
+        // A field's name is its label; what it holds is its value (a password's only as stars).
+        QString text = iface->text(QAccessible::Name);
+        if (text.isEmpty() && iface->role() == QAccessible::EditableText)
+            text = iface->text(QAccessible::Value);
+        text = text.simplified();
+        if (!text.isEmpty())
+            texts << text;
+    }
+    return texts.join(QStringLiteral(", "));
 }
 
 } // namespace zraccess

@@ -12,6 +12,7 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRPlainToolTip.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QToolButton>
 #include <QtTest>
@@ -21,6 +22,14 @@ namespace {
 QString accessibleName(QWidget *widget)
 {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+// What a screen reader reads for a list's cell.
+QString cellName(QAbstractItemView *list, int row)
+{
+    QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(list)->tableInterface();
+    QAccessibleInterface *cell = table ? table->cellAt(row, 0) : nullptr;
+    return cell ? cell->text(QAccessible::Name) : QString();
 }
 
 } // namespace
@@ -58,6 +67,27 @@ private Q_SLOTS:
         QTest::mouseClick(sectionButton("sbCategoryBtn"), Qt::LeftButton);
         QVERIFY(!dashboard->state().checked);
         QVERIFY(items->state().checked);
+    }
+
+    // The rows of the lists are drawn by small views over the table: a row is read by what they
+    // show, not as an empty cell.
+    void listRowsAreReadByWhatTheyShow()
+    {
+        const QV_InventoryItemPtr lamp = startLampInTheAttic();
+        lamp->make = QStringLiteral("Holm");
+        QVERIFY(!m_store->saveData(false));
+        AppDelegate &shell = launch();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+
+        QTest::mouseClick(sectionButton("sbCategoryBtn"), Qt::LeftButton);
+        auto *items = shell.currentView()->findChild<QAbstractItemView *>(QStringLiteral("tableViewA"));
+        QVERIFY(items);
+        KAVLO_TRY_VERIFY(cellName(items, 0).startsWith(QStringLiteral("Lamp, Holm")));
+
+        QTest::mouseClick(sectionButton("sbLCategoryBtn"), Qt::LeftButton);
+        auto *rooms = shell.currentView()->findChild<QAbstractItemView *>(QStringLiteral("mainTableView"));
+        QVERIFY(rooms);
+        KAVLO_TRY_COMPARE(cellName(rooms, 0), QStringLiteral("Attic"));
     }
 
     // A tooltip that changes renames the button; one handed over as markup is read as its text.
