@@ -11,9 +11,11 @@
 #include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRPlainToolTip.h"
+#include "Views/ZRSegmentedControl.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
@@ -88,6 +90,45 @@ private Q_SLOTS:
         auto *rooms = shell.currentView()->findChild<QAbstractItemView *>(QStringLiteral("mainTableView"));
         QVERIFY(rooms);
         KAVLO_TRY_COMPARE(cellName(rooms, 0), QStringLiteral("Attic"));
+    }
+
+    // A segmented control (the item editor's General, Purchase and Details, a report's choices) is
+    // a row of tabs to a screen reader: each named, the selected one said so, pressed by its action.
+    void aSegmentedControlIsReadAsTabs()
+    {
+        QWidget window;
+        ZRSegmentedControl control(QStringLiteral("tabs"), {QStringLiteral("General"), QStringLiteral("Purchase"),
+                                                            QStringLiteral("Details")}, &window);
+        control.setSelectedSegment(1);
+        window.show();
+        QSignalSpy chosen(&control, &ZRSegmentedControl::activated);
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&control);
+        QCOMPARE(list->role(), QAccessible::PageTabList);
+        QCOMPARE(list->childCount(), 3);
+        QStringList names;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface *tab = list->child(i);
+            QCOMPARE(tab->role(), QAccessible::PageTab);
+            QCOMPARE(list->indexOfChild(tab), i);
+            QCOMPARE(tab->parent(), list);
+            QCOMPARE(bool(tab->state().selected), i == 1);
+            names << tab->text(QAccessible::Name);
+        }
+        QCOMPARE(names, QStringList({"General", "Purchase", "Details"}));
+        QCOMPARE(list->childAt(list->child(2)->rect().center().x(), list->child(2)->rect().center().y()), list->child(2));
+
+        list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(control.selectedSegment(), 2);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().first().toInt(), 2);
+        QVERIFY(list->child(2)->state().selected);
+        QVERIFY(!list->child(1)->state().selected);
+
+        control.setEnabled(false);
+        list->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(control.selectedSegment(), 2);
+        QVERIFY(list->child(0)->state().disabled);
     }
 
     // A tooltip that changes renames the button; one handed over as markup is read as its text.

@@ -21,7 +21,6 @@ inline bool isNamedControlRole(QAccessible::Role role)
     case QAccessible::SpinBox:
     case QAccessible::Slider:
     case QAccessible::PageTab:
-    case QAccessible::PageTabList:
     case QAccessible::Link:
     case QAccessible::ButtonMenu:
     case QAccessible::ButtonDropDown:
