@@ -130,6 +130,7 @@ void ReportsViewController::buildReportBar(QWidget *bar)
         tile->setObjectName(QString::fromLatin1(tileRow.tile));
         connect(tile, &ReportImageView::reportChanged, this, &ReportsViewController::reportChanged);
         auto *label = new QLabel(zrText(tileRow.caption));
+        tile->setAccessibleName(label->text());
         label->setObjectName(QString::fromLatin1(tileRow.label));
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setMinimumWidth(96);
