@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QEvent>
+#include <QLineEdit>
 #include <QObject>
 #include <QTextDocument>
 #include <QWidget>
@@ -38,6 +39,12 @@ public:
 } // namespace
 
 namespace zraccess {
+
+void setPlaceholder(QLineEdit *field, const QString &text)
+{
+    field->setPlaceholderText(text);
+    field->setAccessibleName(text);
+}
 
 void nameAfterToolTip(QWidget *control)
 {

@@ -3,6 +3,7 @@
 
 #include "AccessibleAudit.h"
 #include "App/AppDelegate.h"
+#include "App/PasswordOverlayWindowController.h"
 #include "App/ZRMainWindow.h"
 #include "Model/ZRData.h"
 #include "ShellFixture.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -90,6 +92,38 @@ private Q_SLOTS:
         auto *rooms = shell.currentView()->findChild<QAbstractItemView *>(QStringLiteral("mainTableView"));
         QVERIFY(rooms);
         KAVLO_TRY_COMPARE(cellName(rooms, 0), QStringLiteral("Attic"));
+    }
+
+    // The lock's field has no caption but its placeholder: it is read by that, as a password
+    // field, and what is typed reaches the reader only as stars.
+    void theLockFieldIsANamedPasswordFieldThatKeepsItsText()
+    {
+        PasswordOverlayWindowController lock;
+        lock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lock));
+        auto *field = lock.findChild<QLineEdit *>(QStringLiteral("pwdEditCtl"));
+        QTest::keyClicks(field, QStringLiteral("secret42"));
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(field);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Enter Your Password"));
+        QCOMPARE(reader->role(), QAccessible::EditableText);
+        QVERIFY(reader->state().passwordEdit);
+        QVERIFY(!reader->text(QAccessible::Value).contains(QStringLiteral("secret")));
+        QAccessibleTextInterface *text = reader->textInterface();
+        QVERIFY(text);
+        QVERIFY(!text->text(0, text->characterCount()).contains(QStringLiteral("secret")));
+    }
+
+    // The search fields over the lists show only a placeholder: each is read by it.
+    void aSearchFieldIsReadByItsPlaceholder()
+    {
+        AppDelegate &shell = launch();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+        for (const char *section : {"sbCategoryBtn", "sbTagsBtn", "sbPhotoBtn"}) {
+            QTest::mouseClick(sectionButton(section), Qt::LeftButton);
+            auto *search = shell.currentView()->findChild<QLineEdit *>(QStringLiteral("searchField"));
+            QVERIFY2(search, section);
+            QCOMPARE(accessibleName(search), QStringLiteral("Search"));
+        }
     }
 
     // A segmented control (the item editor's General, Purchase and Details, a report's choices) is

@@ -226,7 +226,7 @@ void ZRItemFilterBox::buildControls()
 {
     searchField = new QLineEdit(this);
     searchField->setObjectName(QStringLiteral("searchField"));
-    searchField->setPlaceholderText(zrText("Search"));
+    zraccess::setPlaceholder(searchField, zrText("Search"));
     searchField->setClearButtonEnabled(true);
     // Wide enough for its placeholder beside the clear button, with the frame and text margins.
     searchField->setMinimumWidth(searchField->fontMetrics().horizontalAdvance(searchField->placeholderText()) + 48);

@@ -92,6 +92,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     addressCtl = new QPlainTextEdit(this);
     addressCtl->setObjectName(QStringLiteral("addressCtl"));
     addressCtl->setPlaceholderText(zrText("Address"));
+    addressCtl->setAccessibleName(addressCtl->placeholderText());
     addressCtl->setTabChangesFocus(true);
     addressCtl->setFixedHeight(5 * addressCtl->fontMetrics().lineSpacing() + 12);
     form->addWidget(addressCtl);

@@ -6,6 +6,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Reports/ReportImageView.h"
 #include "ViewControllers/Reports/ZRTwoUpPdfView.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRElidingPopup.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRRecordPopup.h"
@@ -220,7 +221,7 @@ QWidget *ReportsViewController::buildTab(ZRReportKind kind)
     const auto customTitle = [&](const char *name) {
         auto *edit = new QLineEdit;
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setPlaceholderText(zrText("Custom title"));
+        zraccess::setPlaceholder(edit, zrText("Custom title"));
         form->addRow(zrText("Title:"), add(edit));
     };
     const QStringList sortFields = {zrText("Name"), zrText("Location"), zrText("Category")};
