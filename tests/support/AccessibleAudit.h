@@ -3,6 +3,7 @@
 // blind user hears only "button" or "text" and cannot tell what it does.
 
 #include <QAccessible>
+#include <algorithm>
 #include <QAccessibleInterface>
 #include <QStringList>
 #include <QWidget>
@@ -28,6 +29,13 @@ inline bool isNamedControlRole(QAccessible::Role role)
     default:
         return false;
     }
+}
+
+// A name a reader can say as words: "…", "✕" or "+" alone is read as a sign's name, not what
+// the control does.
+inline bool hasWords(const QString &name)
+{
+    return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetter(); });
 }
 
 // A line for one control: its class, object name and where it sits, so a failure says which.
@@ -64,7 +72,7 @@ inline QStringList unnamedControls(QWidget *root)
             continue;
         if (role == QAccessible::Client && reachable)
             unnamed << QStringLiteral("no role: ") + describeControl(widget, iface) + QStringLiteral(" name '%1'").arg(iface->text(QAccessible::Name));
-        else if (iface->text(QAccessible::Name).trimmed().isEmpty())
+        else if (!hasWords(iface->text(QAccessible::Name)))
             unnamed << QStringLiteral("no name: ") + describeControl(widget, iface);
     }
     return unnamed;

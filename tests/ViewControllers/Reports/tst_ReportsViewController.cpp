@@ -316,6 +316,19 @@ private slots:
         QVERIFY(!loans->state().checked);
     }
 
+    // The preview's buttons that show a sign ("+", "1:1", an arrow) are read by their tooltips;
+    // those that show words by their words.
+    void thePreviewsSignButtonsAreReadByTheirToolTips()
+    {
+        const std::pair<const char *, const char *> names[] = {
+            {"pageUpButton", "Previous page"}, {"pageDnButton", "Next page"}, {"zoomOutBtn", "Zoom out"},
+            {"zoomOneBtn", "Actual size"},     {"zoomInBtn", "Zoom in"},      {"singlePageViewBtn", "Single Page"},
+        };
+        for (const auto &[button, name] : names)
+            QCOMPARE(QAccessible::queryAccessibleInterface(child<QToolButton>(button))->text(QAccessible::Name),
+                     QString::fromUtf8(name));
+    }
+
     // The comprehensive tile with its own sort, order and check boxes: a page per item after
     // the title page, the greatest location first, and no total when it is unticked.
     void theComprehensiveTileMakesAPagePerItem()
