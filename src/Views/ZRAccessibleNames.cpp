@@ -66,6 +66,13 @@ QString shownText(const QWidget *view)
         QString text = iface->text(QAccessible::Name);
         if (text.isEmpty() && iface->role() == QAccessible::EditableText)
             text = iface->text(QAccessible::Value);
+        // A list drawn in one widget (a row's tag tokens) tells its items.
+        if (text.isEmpty() && iface->role() == QAccessible::List) {
+            QStringList items;
+            for (int i = 0; i < iface->childCount(); ++i)
+                items << iface->child(i)->text(QAccessible::Name);
+            text = items.join(QStringLiteral(", "));
+        }
         text = text.simplified();
         if (!text.isEmpty())
             texts << text;

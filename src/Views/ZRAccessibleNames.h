@@ -17,7 +17,8 @@ void setPlaceholder(QLineEdit *field, const QString &text);
 void nameAfterToolTip(QWidget *control);
 
 // What a cell view shows, as a screen reader reads its row: the texts of its shown labels and
-// fields and the names of its shown parts, in the order they were made, joined by commas.
+// fields, the names of its shown parts and the items of its lists (tag tokens), in the order they
+// were made, joined by commas.
 // Buttons are left out: they act on the row, they do not tell about it.
 QString shownText(const QWidget *view);
 

@@ -1,9 +1,8 @@
 #include "Views/ZRSegmentedControl.h"
 
+#include "Views/ZRAccessibleParts.h"
 #include "Views/ZRViewDrawing.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QFontMetricsF>
@@ -13,9 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
-
-#include <QHash>
-#include <QPointer>
 
 #include <cmath>
 
@@ -31,124 +27,6 @@ qreal labelRoom(const QRectF &segment)
 {
     return qMax<qreal>(0, segment.width() - 4);
 }
-
-// One segment as a screen reader meets it: a tab named by its label, selected or not, pressed
-// by the reader's action as by a click.
-class SegmentAccessible : public QAccessibleInterface, public QAccessibleActionInterface
-{
-public:
-    SegmentAccessible(ZRSegmentedControl *control, int segment) : m_control(control), m_segment(segment) {}
-
-    int segment() const { return m_segment; }
-
-    bool isValid() const override { return m_control && m_segment < m_control->segmentCount(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_control ? m_control->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_control); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::PageTab; }
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name && isValid() ? m_control->label(m_segment) : QString();
-    }
-    void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect local = m_control->segmentRect(m_segment).toAlignedRect();
-        return QRect(m_control->mapToGlobal(local.topLeft()), local.size());
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        if (!isValid())
-            return state;
-        const bool selected = m_control->selectedSegment() == m_segment;
-        state.selectable = true;
-        state.selected = selected;
-        state.focusable = true;
-        state.focused = selected && m_control->hasFocus();
-        state.disabled = !m_control->isEnabled();
-        state.invisible = !m_control->isVisible();
-        return state;
-    }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
-    {
-        if (name == pressAction() && isValid() && m_control->isEnabled())
-            m_control->chooseSegment(m_segment);
-    }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-
-private:
-    QPointer<ZRSegmentedControl> m_control;
-    int m_segment;
-};
-
-// The control: a tab list named by its label (a buddy label or an accessible name), its segments
-// its children.
-class SegmentedControlAccessible : public QAccessibleWidget
-{
-public:
-    explicit SegmentedControlAccessible(ZRSegmentedControl *control)
-        : QAccessibleWidget(control, QAccessible::PageTabList)
-    {
-    }
-    ~SegmentedControlAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(m_segments))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    int childCount() const override { return control()->segmentCount(); }
-    QAccessibleInterface *child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        if (const QAccessible::Id id = m_segments.value(index))
-            return QAccessible::accessibleInterface(id);
-        auto *segment = new SegmentAccessible(control(), index);
-        m_segments.insert(index, QAccessible::registerAccessibleInterface(segment));
-        return segment;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        const auto *segment = dynamic_cast<const SegmentAccessible *>(child);
-        return segment && segment->parent() == this ? segment->segment() : -1;
-    }
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (child(i)->rect().contains(x, y))
-                return child(i);
-        return nullptr;
-    }
-    QAccessibleInterface *focusChild() const override
-    {
-        return control()->hasFocus() ? child(control()->selectedSegment()) : nullptr;
-    }
-
-private:
-    ZRSegmentedControl *control() const { return static_cast<ZRSegmentedControl *>(widget()); }
-
-    mutable QHash<int, QAccessible::Id> m_segments;
-};
-
-QAccessibleInterface *segmentedControlAccessible(const QString &className, QObject *object)
-{
-    auto *control = qobject_cast<ZRSegmentedControl *>(object);
-    return control && className == QLatin1String("ZRSegmentedControl") ? new SegmentedControlAccessible(control)
-                                                                      : nullptr;
-}
 } // namespace
 
 ZRSegmentedControl::ZRSegmentedControl(QWidget *parent) : QWidget(parent)
@@ -156,11 +34,12 @@ ZRSegmentedControl::ZRSegmentedControl(QWidget *parent) : QWidget(parent)
     setFont(zrdraw::sansFont(13));
     // Reached with Tab, not taken by a click: a click on a segment leaves the keyboard where it is.
     setFocusPolicy(Qt::TabFocus);
-    static const bool readerKnowsTheControl = [] {
-        QAccessible::installFactory(segmentedControlAccessible);
-        return true;
-    }();
-    Q_UNUSED(readerKnowsTheControl);
+    zraccess::describeParts(this, {QAccessible::PageTabList, QAccessible::PageTab,
+                                   [this] { return segmentCount(); },
+                                   [this](int segment) { return label(segment); },
+                                   [this](int segment) { return segmentRect(segment).toAlignedRect(); },
+                                   [this](int segment) { return segment == m_selected; },
+                                   [this](int segment) { chooseSegment(segment); }});
 }
 
 ZRSegmentedControl::ZRSegmentedControl(const QString &objectName, const QStringList &labels, QWidget *parent)
@@ -203,7 +82,7 @@ void ZRSegmentedControl::setSelectedSegment(int segment)
         return;
     m_selected = selected;
     update();
-    announceSelection();
+    zraccess::announceSelectedPart(this, m_selected);
 }
 
 void ZRSegmentedControl::chooseSegment(int segment)
@@ -214,19 +93,6 @@ void ZRSegmentedControl::chooseSegment(int segment)
     emit activated(segment);
 }
 
-void ZRSegmentedControl::announceSelection()
-{
-    if (m_selected < 0 || !QAccessible::isActive())
-        return;
-    if (hasFocus()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(m_selected);
-        QAccessible::updateAccessibility(&focus);
-    }
-    QAccessibleEvent selection(this, QAccessible::Selection);
-    selection.setChild(m_selected);
-    QAccessible::updateAccessibility(&selection);
-}
 
 QList<qreal> ZRSegmentedControl::naturalSegmentWidths() const
 {

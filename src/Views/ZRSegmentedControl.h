@@ -49,8 +49,6 @@ protected:
 
 private:
     QList<qreal> naturalSegmentWidths() const;
-    // Tells a screen reader the selected segment (and, with the keyboard here, that it has it).
-    void announceSelection();
     int segmentAt(const QPointF &point) const;
 
     QStringList m_labels;

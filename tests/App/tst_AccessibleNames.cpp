@@ -74,11 +74,13 @@ private Q_SLOTS:
     }
 
     // The rows of the lists are drawn by small views over the table: a row is read by what they
-    // show, not as an empty cell.
+    // show (an item's tag tokens too), not as an empty cell.
     void listRowsAreReadByWhatTheyShow()
     {
         const QV_InventoryItemPtr lamp = startLampInTheAttic();
         lamp->make = QStringLiteral("Holm");
+        m_store->appData->tags << kavlo::test::named<ZRM_Tags>(QStringLiteral("T-FRAGILE"), QStringLiteral("Fragile"));
+        lamp->tags = ZRTextList{QStringLiteral("T-FRAGILE")};
         QVERIFY(!m_store->saveData(false));
         AppDelegate &shell = launch();
         QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
@@ -87,6 +89,7 @@ private Q_SLOTS:
         auto *items = shell.currentView()->findChild<QAbstractItemView *>(QStringLiteral("tableViewA"));
         QVERIFY(items);
         KAVLO_TRY_VERIFY(cellName(items, 0).startsWith(QStringLiteral("Lamp, Holm")));
+        QVERIFY2(cellName(items, 0).contains(QStringLiteral("Fragile")), qPrintable(cellName(items, 0)));  // its tag token
 
         QTest::mouseClick(sectionButton("sbLCategoryBtn"), Qt::LeftButton);
         auto *rooms = shell.currentView()->findChild<QAbstractItemView *>(QStringLiteral("mainTableView"));
