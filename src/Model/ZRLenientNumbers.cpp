@@ -1,5 +1,7 @@
 #include "Model/ZRLenientNumbers.h"
 
+#include "Model/ZRStringUtilities.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -39,7 +41,7 @@ bool isMinus(const QString &text, qsizetype at, const QLocale &locale, qsizetype
         *length = 1;
         return true;
     }
-    const QString sign = locale.negativeSign();
+    const QString sign = zrstring::withoutDirectionMarks(locale.negativeSign());
     if (!sign.isEmpty() && QStringView(text).mid(at).startsWith(sign)) {
         *length = sign.size();
         return true;
@@ -53,7 +55,7 @@ bool isPlus(const QString &text, qsizetype at, const QLocale &locale, qsizetype 
         *length = 1;
         return true;
     }
-    const QString sign = locale.positiveSign();
+    const QString sign = zrstring::withoutDirectionMarks(locale.positiveSign());
     if (!sign.isEmpty() && QStringView(text).mid(at).startsWith(sign)) {
         *length = sign.size();
         return true;
@@ -110,7 +112,7 @@ std::optional<QString> unsignedDigits(const QString &text, const QLocale &locale
 
 std::optional<double> parseNumber(const QString &text, const QLocale &locale)
 {
-    const QString rest = trimmedBlanks(text);
+    const QString rest = trimmedBlanks(zrstring::withoutDirectionMarks(text));
     if (rest.isEmpty())
         return std::nullopt;
     bool negative = false;
@@ -147,6 +149,9 @@ std::optional<double> parseMoney(const QString &text, const QLocale &locale, con
     QStringList signs = currencySigns;
     if (localeSigns)
         signs << locale.currencySymbol(QLocale::CurrencySymbol) << locale.currencySymbol(QLocale::CurrencyIsoCode);
+    // Compared without the direction marks that Arabic locales put into their symbols.
+    for (QString &sign : signs)
+        sign = zrstring::withoutDirectionMarks(sign);
     signs.removeAll(QString());
     // The yen (and yuan) sign comes in two widths, and a keyboard gives either.
     for (qsizetype i = 0, count = signs.size(); i < count; ++i) {
@@ -157,7 +162,7 @@ std::optional<double> parseMoney(const QString &text, const QLocale &locale, con
     // Longer signs first, so "HK$" goes whole before "$" would leave "HK" behind.
     std::sort(signs.begin(), signs.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
 
-    QString rest = trimmedBlanks(text);
+    QString rest = trimmedBlanks(zrstring::withoutDirectionMarks(text));
     bool parenthesised = false;
     if (rest.size() >= 2 && rest.startsWith(QLatin1Char('(')) && rest.endsWith(QLatin1Char(')'))) {
         rest = trimmedBlanks(rest.mid(1, rest.size() - 2));
@@ -199,8 +204,8 @@ std::optional<double> parseMoney(const QString &text, const QLocale &locale, con
 
 std::optional<double> parsePercent(const QString &text, const QLocale &locale)
 {
-    QString rest = trimmedBlanks(text);
-    const QString percents[] = {locale.percent(), QStringLiteral("%"), QString(QChar(0x066A))};
+    QString rest = trimmedBlanks(zrstring::withoutDirectionMarks(text));
+    const QString percents[] = {zrstring::withoutDirectionMarks(locale.percent()), QStringLiteral("%"), QString(QChar(0x066A))};
     for (const QString &percent : percents) {
         if (percent.isEmpty())
             continue;

@@ -146,7 +146,8 @@ TEST(LenientNumbers, NumbersReadOnlyInTheLocalesForm)
 TEST(LenientNumbers, MoneyReadsBackWhatTheFormShows)
 {
     for (const QLocale &locale : {english, german, french, QLocale(QLocale::German, QLocale::Switzerland),
-                                  QLocale(QLocale::Japanese, QLocale::Japan)}) {
+                                  QLocale(QLocale::Japanese, QLocale::Japan), QLocale(QLocale::Persian, QLocale::Iran),
+                                  QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Hebrew, QLocale::Israel)}) {
         QLocale::setDefault(locale);
         const ZRCurrencyFormatter formatter(2, ZRCurrencyFormatter::parenthesesNegativeFormat);
         for (const double amount : {0.0, 20.0, 1234.5, -1234.57, 1000000.25, -0.5}) {
@@ -157,6 +158,34 @@ TEST(LenientNumbers, MoneyReadsBackWhatTheFormShows)
         }
     }
     QLocale::setDefault(QLocale::system());
+}
+
+// Arabic, Hebrew and Persian locales write invisible direction marks into their amounts (the
+// Persian rial "\u200Eریال ۱۲", the Egyptian pound's symbol "ج.م.\u200F"); typed, they are left
+// out, and pasted, they are there: either way the amount reads.
+TEST(LenientNumbers, DirectionMarksAreIgnored)
+{
+    const QLocale egyptian(QLocale::Arabic, QLocale::Egypt);
+    const QLocale persian(QLocale::Persian, QLocale::Iran);
+    const QLocale hebrew(QLocale::Hebrew, QLocale::Israel);
+    const MoneyCase money[] = {
+        {persian, "\u200Eریال ۱٬۲۳۴", 1234.0},
+        {persian, "ریال ۱٬۲۳۴", 1234.0},
+        {persian, "\u200E(ریال ۱۲)", -12.0},
+        {egyptian, "١٬٢٣٤٫٥٠ ج.م.\u200F", 1234.5},
+        {egyptian, "١٬٢٣٤٫٥٠ ج.م.", 1234.5},
+        {egyptian, "\u061C-١٢٫٥ ج.م.", -12.5},
+        {egyptian, "-١٢٫٥", -12.5},
+        {hebrew, "\u200E-12.50 ₪", -12.5},
+        {hebrew, "\u200F12.50\u200F ₪", 12.5},
+    };
+    for (const MoneyCase &c : money) {
+        const auto read = zrnumbers::parseMoney(QString::fromUtf8(c.text), c.locale);
+        EXPECT_EQ(read, c.expected) << c.text << " in " << c.locale.name().toStdString();
+    }
+    EXPECT_EQ(zrnumbers::parseNumber(QString::fromUtf8("\u200E-12.5"), hebrew), -12.5);
+    EXPECT_EQ(zrnumbers::parsePercent(QString::fromUtf8("٥٪\u061C"), egyptian), 0.05);
+    EXPECT_EQ(zrnumbers::parsePercent(QString::fromUtf8("٥٪"), egyptian), 0.05);
 }
 
 TEST(LenientNumbers, ForeignCurrencySignsAreReadOnlyWhenGiven)
