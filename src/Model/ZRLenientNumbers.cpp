@@ -108,6 +108,19 @@ std::optional<QString> unsignedDigits(const QString &text, const QLocale &locale
     return out;
 }
 
+// Spanish, Polish and a few other locales leave a number of four digits ungrouped (1234,5), and
+// QLocale refuses "1.234,5" in them, though people write it so: such a number with its one
+// separator after the first digit is given without it.
+QString withoutFourDigitGroup(const QString &digits, const QLocale &locale)
+{
+    const QString group = locale.groupSeparator();
+    const QString point = locale.decimalPoint();
+    const qsizetype end = point.isEmpty() || digits.indexOf(point) < 0 ? digits.size() : digits.indexOf(point);
+    if (group.isEmpty() || end != 1 + group.size() + 3 || QStringView(digits).mid(1, group.size()) != group)
+        return digits;
+    return QString(digits).remove(1, group.size());
+}
+
 } // namespace
 
 std::optional<double> parseNumber(const QString &text, const QLocale &locale)
@@ -125,7 +138,9 @@ std::optional<double> parseNumber(const QString &text, const QLocale &locale)
     if (!digits)
         return std::nullopt;
     bool ok = false;
-    const double value = locale.toDouble(*digits, &ok);
+    double value = locale.toDouble(*digits, &ok);
+    if (!ok)
+        value = locale.toDouble(withoutFourDigitGroup(*digits, locale), &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return negative ? -value : value;

@@ -188,6 +188,39 @@ TEST(LenientNumbers, DirectionMarksAreIgnored)
     EXPECT_EQ(zrnumbers::parsePercent(QString::fromUtf8("٥٪"), egyptian), 0.05);
 }
 
+// Spanish, Polish and Portuguese write 1234,5 without a group separator, as their locales say,
+// and 1.234,5 all the same; the grouped form was refused as no number.
+TEST(LenientNumbers, FourDigitsGroupedWhereTheLocaleLeavesThemUngrouped)
+{
+    const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    const QLocale portuguese(QLocale::Portuguese, QLocale::Portugal);
+    const MoneyCase cases[] = {
+        {spanish, "1.234,56", 1234.56},
+        {spanish, "1.234,56 €", 1234.56},
+        {spanish, "(1.234 €)", -1234.0},
+        {spanish, "-1.500", -1500.0},
+        {spanish, "1234,56", 1234.56},
+        {spanish, "12.345,6", 12345.6},
+        {polish, "1 234,5 zł", 1234.5},
+        {portuguese, "1\u00A0234,50\u00A0€", 1234.5},
+        {spanish, "12.34", std::nullopt},  // still no group where none falls
+        {spanish, "1.2345", std::nullopt},
+        {spanish, "1.23", std::nullopt},
+        {spanish, "1.234.5", std::nullopt},
+        {spanish, "1,234.56", std::nullopt},
+    };
+    for (const MoneyCase &c : cases) {
+        const auto read = zrnumbers::parseMoney(QString::fromUtf8(c.text), c.locale);
+        ASSERT_EQ(read.has_value(), c.expected.has_value()) << c.text << " in " << c.locale.name().toStdString();
+        if (read) {
+            EXPECT_DOUBLE_EQ(*read, *c.expected) << c.text << " in " << c.locale.name().toStdString();
+        }
+    }
+    EXPECT_EQ(zrnumbers::parseWholeNumber(QStringLiteral("1.998"), spanish), 1998);
+    EXPECT_EQ(zrnumbers::parsePercent(QStringLiteral("1.250 %"), spanish), 12.5);
+}
+
 TEST(LenientNumbers, ForeignCurrencySignsAreReadOnlyWhenGiven)
 {
     EXPECT_FALSE(zrnumbers::parseMoney(QStringLiteral("HK$20"), english).has_value());
