@@ -15,6 +15,7 @@
 #include "Views/ZRSegmentedControl.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAccessible>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -166,6 +167,19 @@ private Q_SLOTS:
         list->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(control.selectedSegment(), 2);
         QVERIFY(list->child(0)->state().disabled);
+    }
+
+    // Tab stops on the dashboard's value chart (its menu prints or copies it): a screen reader
+    // meets a chart named by its title.
+    void theValueChartIsReadByItsTitle()
+    {
+        AppDelegate &shell = launch();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+        auto *chart = shell.currentView()->findChild<QWidget *>(QStringLiteral("hostView"));
+        QVERIFY(chart);
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(chart);
+        QCOMPARE(reader->role(), QAccessible::Chart);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Inventory Value History"));
     }
 
     // A tooltip that changes renames the button; one handed over as markup is read as its text.
