@@ -74,6 +74,52 @@ private Q_SLOTS:
         QVERIFY(items->state().checked);
     }
 
+    // Every section's screen, and every editor its add and edit buttons open, on the sample data:
+    // no control a user acts on is announced without a name (or with a sign for one) or without
+    // a role.
+    void noScreenOrEditorHasANamelessControl()
+    {
+        AppDelegate &shell = launch();
+        shell.window()->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+        shell.laodSampleData();
+        QStringList unnamed;
+        int editorsOpened = 0;
+        const auto audit = [&unnamed](QWidget *root, const QString &where) {
+            for (const QString &control : kavlo::test::unnamedControls(root))
+                if (!unnamed.contains(where + QStringLiteral(": ") + control))
+                    unnamed << where + QStringLiteral(": ") + control;
+        };
+        for (const char *section : {"sbDashboardBtn", "sbCategoryBtn", "sbLCategoryBtn", "sbTagsBtn", "sbPhotoBtn",
+                                    "sbLineBtn", "sbLocationBtn", "sbReportBtn", "sbCollectionsBtn", "sbContactsBtn"}) {
+            QTest::mouseClick(sectionButton(section), Qt::LeftButton);
+            QWidget *screen = shell.currentView();
+            audit(shell.window(), QString::fromLatin1(section));
+            QStringList openers;
+            for (ZRImageButton *button : screen->findChildren<ZRImageButton *>())
+                if (button->isVisible() && (button->objectName().startsWith(QStringLiteral("add"))
+                                            || button->objectName().startsWith(QStringLiteral("edit"))))
+                    openers << button->objectName();
+            for (const QString &name : std::as_const(openers)) {
+                for (QAbstractItemView *list : screen->findChildren<QAbstractItemView *>())
+                    if (list->isVisible() && list->model() && list->model()->rowCount() > 0)
+                        list->setCurrentIndex(list->model()->index(0, 0));
+                auto *opener = screen->findChild<ZRImageButton *>(name);
+                if (!opener || !opener->isVisible() || !opener->isEnabled())
+                    continue;
+                QTest::mouseClick(opener, Qt::LeftButton);
+                for (QWidget *window : QApplication::topLevelWidgets())
+                    if (window->isVisible() && window != shell.window()) {
+                        audit(window, QString::fromLatin1(section) + QLatin1Char('/') + name);
+                        ++editorsOpened;
+                    }
+                QTest::mouseClick(sectionButton(section), Qt::LeftButton);  // closes what it opened
+            }
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        QVERIFY2(editorsOpened >= 15, qPrintable(QString::number(editorsOpened)));
+    }
+
     // The rows of the lists are drawn by small views over the table: a row is read by what they
     // show (an item's tag tokens too), not as an empty cell.
     void listRowsAreReadByWhatTheyShow()
