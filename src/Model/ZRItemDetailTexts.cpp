@@ -68,7 +68,8 @@ QString ZRItemDetailTexts::mediumDate(const QDateTime &date, const QLocale &loca
         return QString();
     // Qt has no medium style: the long style without the weekday and with the short month name.
     QString format = locale.dateFormat(QLocale::LongFormat);
-    static const QRegularExpression weekday(QStringLiteral("d{4}[,.]?\\s*|[,.]?\\s*d{4}"));
+    // The weekday goes with the comma beside it, Latin or Arabic ("dddd، d MMMM y").
+    static const QRegularExpression weekday(QStringLiteral("d{4}[,.\\x{060C}]?\\s*|[,.\\x{060C}]?\\s*d{4}"));
     format.remove(weekday);
     format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
     return locale.toString(date.toLocalTime().date(), format.trimmed());
