@@ -27,6 +27,10 @@ TEST_F(ItemDetailTexts, WeightTakesTheDataSetsUnitElseTheLocalesSystem)
         {QStringLiteral("lb"), uk, 2.5, "2.5 lb"},
         {QStringLiteral("kg"), us, 1234.567, "1234.57 kg"}, // at most two digits, no grouping
         {QStringLiteral("kg"), us, 3, "3 kg"},
+        // trailing zeros go in the locale's own digits as well
+        {QStringLiteral("kg"), QLocale(QLocale::Arabic, QLocale::Egypt), 2.5, "٢٫٥ kg"},
+        {QStringLiteral("kg"), QLocale(QLocale::Arabic, QLocale::Egypt), 3, "٣ kg"},
+        {QStringLiteral("kg"), QLocale(QLocale::Persian, QLocale::Iran), 0.75, "۰٫۷۵ kg"},
     };
     for (const auto &c : cases) {
         ZRM_Model model;
