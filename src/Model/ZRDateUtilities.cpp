@@ -40,6 +40,19 @@ QDate clampedMonthStep(const QDate &date, int months)
 
 } // namespace
 
+QString shortDateFormat(const QLocale &locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+QString shortDateText(const QDate &date, const QLocale &locale)
+{
+    return date.isValid() ? locale.toString(date, shortDateFormat(locale)) : QString();
+}
+
 const QCalendar &gregorianCalendar()
 {
     static const QCalendar calendar(QCalendar::System::Gregorian);

@@ -1,6 +1,7 @@
 #include "Views/ZRCalendarPopup.h"
 
 #include "Model/ZRClock.h"
+#include "Model/ZRDateUtilities.h"
 #include "Model/ZRText.h"
 #include "Views/ZRColorUtilities.h"
 
@@ -93,11 +94,8 @@ void ZRCalendarPopup::picked(const QDate &day)
 
 QString ZRCalendarPopup::dateFormat()
 {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
     // A two-digit year reads back in the wrong century.
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
+    return zrdate::shortDateFormat();
 }
 
 QString ZRCalendarPopup::timeFormat()
@@ -107,7 +105,7 @@ QString ZRCalendarPopup::timeFormat()
 
 QString ZRCalendarPopup::dateText(const QDate &day)
 {
-    return day.isValid() ? QLocale().toString(day, dateFormat()) : QString();
+    return zrdate::shortDateText(day);
 }
 
 QString ZRCalendarPopup::timeText(const QTime &time)
