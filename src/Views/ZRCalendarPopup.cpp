@@ -15,6 +15,15 @@
 
 #include <algorithm>
 
+namespace {
+
+// The data file writes years 1 to 9999: a date before the first or after the last would come
+// back as no date at all.
+const QDate kFirstStorableDay(1, 1, 1);
+const QDate kLastStorableDay(9999, 12, 31);
+
+} // namespace
+
 ZRCalendarPopup::ZRCalendarPopup(QWidget *parent) : QWidget(parent, Qt::Popup)
 {
     setObjectName(QStringLiteral("calendarPopover"));
@@ -25,6 +34,8 @@ ZRCalendarPopup::ZRCalendarPopup(QWidget *parent) : QWidget(parent, Qt::Popup)
     calendar->setGridVisible(false);
     calendar->setMinimumSize(300, 200);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Its own range reaches 4714 BC, so a picked day could be one the data file cannot keep.
+    calendar->setDateRange(kFirstStorableDay, kLastStorableDay);
     // Qt sizes the month button without room for its menu arrow, cutting long month names.
     if (auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"))) {
         int widest = 0;
@@ -115,11 +126,10 @@ QString ZRCalendarPopup::timeText(const QTime &time)
 
 namespace {
 
-// The data file writes years 1 to 9999: a year typed before the first ("-0001" reads in the
-// four-digit form) would come back as no date at all.
+// A year typed before the first ("-0001" reads in the four-digit form) is no date to keep.
 bool storable(const QDate &day)
 {
-    return day.isValid() && day.year() >= 1 && day.year() <= 9999;
+    return day.isValid() && day >= kFirstStorableDay && day <= kLastStorableDay;
 }
 
 // `format` reading a day and a month typed with or without a leading zero: "dd" and "MM" read
