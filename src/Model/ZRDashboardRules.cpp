@@ -1,8 +1,9 @@
 #include "Model/ZRDashboardRules.h"
 
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRMoneySum.h"
+#include "Model/ZRReportPageModel.h"
 
-#include <QHash>
 
 #include <algorithm>
 
@@ -13,22 +14,13 @@ Totals totalValue(const ZRM_Model *model)
     Totals totals;
     if (!model)
         return totals;
-    QHash<QString, double> values;
-    values.reserve(model->assetscat.size());
+    // The reports' and the organiser screens' rule and sum, so every screen shows one total.
+    const zrreport::NewestValues newest(model);
+    ZRMoneySum sum;
     for (const auto &item : model->assetscat)
         if (item)
-            values.insert(item->ID, item->purchasePrice.toDouble());
-    if (const ZRM_ZRLogPtr newest = model->currentLog()) {
-        for (const auto &log : newest->assetLogs) {
-            if (!log)
-                continue;
-            const auto it = values.find(log->categoryID);
-            if (it != values.end())
-                *it = log->value.toDouble();
-        }
-    }
-    for (const double value : std::as_const(values))
-        totals.totalAssets += value;
+            sum += newest.itemValue(*item);
+    totals.totalAssets = sum.total();
     totals.totalItems = int(model->assetscat.size());
     return totals;
 }

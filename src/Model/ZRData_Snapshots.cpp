@@ -1,6 +1,7 @@
 // Value snapshots: creating one, the one-per-month test, and the chart series built from them.
 
 #include "Model/ZRData.h"
+#include "Model/ZRMoneySum.h"
 #include "Model/ZRStoreMatching.h"
 
 #include <QLoggingCategory>
@@ -28,14 +29,14 @@ QList<ZRChartLog> summedSeries(const ZRM_Model *model, const QSet<QString> &memb
         const auto &snapshot = snapshots.at(i);
         if (!snapshot)
             continue;
-        double sum = 0;
+        ZRMoneySum sum;
         for (const auto &value : snapshot->assetLogs)
             if (value && !value->categoryID.isNull() && members.contains(value->categoryID))
                 sum += value->value.toDouble();
         ZRChartLog point;
         point.year = static_cast<qint32>(snapshot->year.toInt());
         point.month = static_cast<qint32>(snapshot->month.toInt());
-        point.assets = sum;
+        point.assets = sum.total();
         point.liabilities = 0;
         point.zr = point.assets - point.liabilities;
         if (log)

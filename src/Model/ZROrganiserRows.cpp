@@ -1,5 +1,6 @@
 #include "Model/ZROrganiserRows.h"
 
+#include "Model/ZRMoneySum.h"
 #include "Model/ZRReportPageModel.h"
 #include "Model/ZRTextSearch.h"
 
@@ -35,14 +36,18 @@ QHash<QString, double> valuesByRecord(const ZRM_Model *model, QString QV_Invento
         return values;
     // One pass over the newest snapshot and one over the items.
     const zrreport::NewestValues newest(model);
+    QHash<QString, ZRMoneySum> sums;
     for (const auto &item : model->assetscat) {
         if (!item)
             continue;
         const QString &recordID = (*item).*field;
         if (recordID.isNull())
             continue;
-        values[recordID] += newest.itemValue(*item);
+        sums[recordID] += newest.itemValue(*item);
     }
+    values.reserve(sums.size());
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        values.insert(it.key(), it->total());
     return values;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRM_Model.h"
+#include "Model/ZRMoneySum.h"
 #include "Model/ZRStringUtilities.h"
 
 #include <QSettings>
@@ -110,7 +111,7 @@ ZRM_ZRLogPtr applyFilter(const ZRM_Model *model, const ZRM_ZRLogPtr &original, c
     current->note = original->note;
     current->assetLogs = ZRRecordList<ZRM_CategoryLog>::emptyList();
     const QHash<QString, QV_InventoryItemPtr> items = itemsByID(model);
-    double total = 0;
+    ZRMoneySum total;
     for (const ZRM_CategoryLogPtr &record : original->assetLogs) {
         if (!record)
             continue;
@@ -121,8 +122,8 @@ ZRM_ZRLogPtr applyFilter(const ZRM_Model *model, const ZRM_ZRLogPtr &original, c
         current->assetLogs.append(record);
         total += record->value.toDouble();
     }
-    current->assets = total;
-    current->zr = total;
+    current->assets = total.total();
+    current->zr = total.total();
     return current;
 }
 

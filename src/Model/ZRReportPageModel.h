@@ -7,6 +7,7 @@
 
 #include "Model/QV_InventoryItem.h"
 #include "Model/ZRM_DocumentRecords.h"
+#include "Model/ZRMoneySum.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -48,7 +49,7 @@ struct ZRReportPageGeometry
 struct SummaryRoomInfo
 {
     QString roomName;                          // the first item's RoomName; null for "(undefined)"
-    double totalValue = 0;
+    ZRMoneySum totalValue;
     int numberOfItems = 0;
     QList<QV_InventoryItemExPtr> itemDictionary; // in the order the items were read
 };
@@ -57,7 +58,7 @@ struct SummaryRoomInfo
 struct SummaryLocationInfo
 {
     QString locationName;                      // the first item's LocationName; null for "(undefined)"
-    double totalValue = 0;
+    ZRMoneySum totalValue;
     int numberOfItems = 0;
     // Keyed by category name; std::map keeps the keys in plain, case-sensitive order.
     std::map<QString, SummaryRoomInfo> roomDictionary;

@@ -4,6 +4,7 @@
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRM_Model.h"
+#include "Model/ZRMoneySum.h"
 #include "Model/ZRText.h"
 
 #include <QCoreApplication>
@@ -118,18 +119,18 @@ QList<EntryCategoryValue> rowsOfSnapshot(const ZRM_Model *model, const ZRM_ZRLog
 
 double totalOfNewSnapshot(const ZRM_Model *model, const QList<EntryCategoryValue> &rows)
 {
-    QHash<QString, double> values;
+    // Each item as the dashboard will count it once the snapshot is the newest: its row's value
+    // (the first row of its ID, as the snapshot's first entry will be read), else its price.
+    QHash<QString, double> rowValues;
+    for (const auto &row : rows)
+        if (!rowValues.contains(row.categoryID))
+            rowValues.insert(row.categoryID, row.categoryValue);
+    ZRMoneySum total;
     if (model)
         for (const auto &item : model->assetscat)
             if (item)
-                values.insert(item->ID, item->purchasePrice.toDouble());
-    for (const auto &row : rows)
-        if (values.contains(row.categoryID))
-            values.insert(row.categoryID, row.categoryValue);
-    double total = 0;
-    for (double value : std::as_const(values))
-        total += value;
-    return total;
+                total += rowValues.value(item->ID, item->purchasePrice.toDouble());
+    return total.total();
 }
 
 double totalOfEditedSnapshot(const ZRM_Model *model, const ZRM_ZRLog &snapshot,
@@ -139,13 +140,13 @@ double totalOfEditedSnapshot(const ZRM_Model *model, const ZRM_ZRLog &snapshot,
     QSet<QString> listed;
     for (const auto &row : rows)
         listed.insert(row.categoryID);
-    double total = 0;
+    ZRMoneySum total;
     if (snapshot.assets.isNull()) {
         for (const auto &record : snapshot.assetLogs)
             if (record)
                 total += record->value.toDouble();
     } else {
-        total = snapshot.assets.toDouble();
+        total += snapshot.assets.toDouble();
     }
     for (const auto &row : rows) {
         const ZRM_CategoryLog *record = recordFor(snapshot, row.categoryID);
@@ -153,8 +154,8 @@ double totalOfEditedSnapshot(const ZRM_Model *model, const ZRM_ZRLog &snapshot,
     }
     for (const auto &record : snapshot.assetLogs)
         if (record && !listed.contains(record->categoryID) && !existing.contains(record->categoryID))
-            total -= record->value.toDouble();
-    return total;
+            total += -record->value.toDouble();
+    return total.total();
 }
 
 qint64 daysFromStart(const QDate &startDate, int year, int month)

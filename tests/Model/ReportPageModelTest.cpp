@@ -246,12 +246,12 @@ TEST(ReportGroups, KeyedByNameUndefinedFirstCaseSensitiveOrder)
 
     const SummaryLocationInfo &home = groups.at(QStringLiteral("Home"));
     EXPECT_EQ(home.numberOfItems, 2);
-    EXPECT_EQ(home.totalValue, 10);
+    EXPECT_EQ(home.totalValue.total(), 10);
     ASSERT_EQ(home.roomDictionary.size(), 1u);
     const SummaryRoomInfo &a = home.roomDictionary.at(QStringLiteral("a"));
     ASSERT_EQ(a.itemDictionary.size(), 2);
     EXPECT_EQ(a.itemDictionary[0]->Name, QStringLiteral("2")) << "items keep the order they were read in";
-    EXPECT_EQ(a.totalValue, 10);
+    EXPECT_EQ(a.totalValue.total(), 10);
 
     const SummaryLocationInfo &undefined = groups.at(QStringLiteral("(undefined)"));
     EXPECT_TRUE(undefined.locationName.isNull()) << "named after the first item put in: one without a name";

@@ -2,6 +2,7 @@
 
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
+#include "Model/ZRMoneySum.h"
 #include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
 
 #include <QLocale>
@@ -42,7 +43,7 @@ GenericListReport::GenericListReport(ZRData &store, ZRReportPaper paper, const Z
     }
     zrreport::sortCopies(m_records, firstSortBy, true);
 
-    double total = 0;
+    ZRMoneySum total;
     QList<ZRTableReportRow> rows;
     for (const QV_InventoryItemExPtr &record : std::as_const(m_records)) {
         ZRTableReportRow row;
@@ -56,7 +57,7 @@ GenericListReport::GenericListReport(ZRData &store, ZRReportPaper paper, const Z
         }
         rows.append(std::move(row));
     }
-    finish(std::move(rows), total);
+    finish(std::move(rows), total.total());
     m_rTable = makeTableDefinition();
 }
 

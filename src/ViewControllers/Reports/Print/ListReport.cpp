@@ -71,7 +71,7 @@ std::optional<QString> ListReport::titlePageTotal() const
 {
     if (!m_options.includeTotalValue)
         return std::nullopt;
-    return formatAmount(m_totalValue);
+    return formatAmount(m_totalValue.total());
 }
 
 QString ListReport::extraColumn(const QV_InventoryItemEx &item) const

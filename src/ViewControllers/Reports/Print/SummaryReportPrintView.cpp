@@ -142,14 +142,14 @@ void SummaryReportPrintView::layoutBody()
             text(roomX, bodyY(), roomW,
                  withCount(roomName, QStringLiteral(" - (%1)").arg(room.numberOfItems), roomW, ZRReportStyle::RoomInfo),
                  ZRReportStyle::RoomInfo);
-            text(valueX, bodyY(), valueW, formatMoney(room.totalValue), ZRReportStyle::RoomValueInfo);
+            text(valueX, bodyY(), valueW, formatMoney(room.totalValue.total()), ZRReportStyle::RoomValueInfo);
             walk.afterRow();
             sync();
         }
         walk.beforeTotal();
         sync();
         rule(valueX, bodyY() - 15, W - x0, bodyY() - 15);
-        text(valueX, bodyY() + 5, valueW, formatMoney(location.totalValue), ZRReportStyle::LocationValueInfo);
+        text(valueX, bodyY() + 5, valueW, formatMoney(location.totalValue.total()), ZRReportStyle::LocationValueInfo);
         walk.afterTotal();
         sync();
     }

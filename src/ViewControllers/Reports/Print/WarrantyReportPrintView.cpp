@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRMoneySum.h"
 #include "Model/ZRStringUtilities.h"
 
 #include <QLocale>
@@ -50,7 +51,7 @@ WarrantyReportPrintView::WarrantyReportPrintView(ZRData &store, ZRReportPaper pa
                              options.columns),
       m_options(options)
 {
-    double total = 0;
+    ZRMoneySum total;
     {
         QMutexLocker locker(&store.storeLock());
         const ZRM_Model *model = store.appData.get();
@@ -84,7 +85,7 @@ WarrantyReportPrintView::WarrantyReportPrintView(ZRData &store, ZRReportPaper pa
         total += record->purchasePrice.toDouble();
         rows.append(std::move(row));
     }
-    finish(std::move(rows), total);
+    finish(std::move(rows), total.total());
 }
 
 QString WarrantyReportPrintView::subtitleFor(const QString &subtitle, bool includeExpired)

@@ -46,7 +46,7 @@ void walkGroupedBody(ZRReportBodyWalk &walk, const ZRReportGroups &groups, doubl
                 walk.newPage();
             walk.rule(20 + 0.9 * A, walk.y - 15, W - 15, walk.y - 15);
             // Ends at W - 15 like its rule; the box reaches further left so a large total is not cut.
-            walk.text(20 + 0.5 * A, walk.y + 5, 0.5 * A, lines.total(location.totalValue),
+            walk.text(20 + 0.5 * A, walk.y + 5, 0.5 * A, lines.total(location.totalValue.total()),
                       ZRReportStyle::LocationValueInfo);
         }
         walk.advance(L::locationInfoH);

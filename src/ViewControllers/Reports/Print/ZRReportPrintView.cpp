@@ -179,7 +179,7 @@ std::optional<QString> ZRReportPrintView::titlePageTotal() const
 {
     if (!m_showsTotal)
         return std::nullopt;
-    return formatMoney(m_totalValue);
+    return formatMoney(m_totalValue.total());
 }
 
 QString ZRReportPrintView::totalsHeading() const

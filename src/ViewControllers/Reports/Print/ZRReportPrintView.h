@@ -137,7 +137,7 @@ public:
     const QList<Step> &steps() const;
 
     // The listed items' total, which the title page shows when the report asks for it.
-    double totalValue() const { return m_totalValue; }
+    double totalValue() const { return m_totalValue.total(); }
     // The amount text of the title page, when the report shows one there (by default the total
     // as money, when shown).
     virtual std::optional<QString> titlePageTotal() const;
@@ -230,7 +230,7 @@ protected:
     void setTitlePageNote(const QString &text);
 
     bool m_hasTitlePage = true;
-    double m_totalValue = 0; // summed by the report as it reads the data set
+    ZRMoneySum m_totalValue; // summed by the report as it reads the data set
 
 private:
     void drawTitleBlock(QPainter &painter) const;

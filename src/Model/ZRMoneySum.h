@@ -1,0 +1,31 @@
+#pragma once
+// A running total of money amounts that does not depend on the order the amounts come in.
+// Amounts are binary fractions: a plain running sum loses a little at each step, so 0.70, 0.10,
+// 0.20 and 0.50 came to 1.4999999999999998 in one order and 1.5 in another, one screen showing
+// $1 and another $2 for the same items. The lost parts are kept and added back (Neumaier), so
+// the total is the sum correctly rounded, the same whatever order a screen adds in.
+
+#include <cmath>
+
+class ZRMoneySum
+{
+public:
+    ZRMoneySum &operator+=(double amount)
+    {
+        const double sum = m_sum + amount;
+        if (!std::isfinite(sum)) {
+            // Beyond the largest number there is nothing left to keep: the total is that overflow.
+            m_sum = sum;
+            return *this;
+        }
+        m_lost += std::fabs(m_sum) >= std::fabs(amount) ? (m_sum - sum) + amount : (amount - sum) + m_sum;
+        m_sum = sum;
+        return *this;
+    }
+
+    double total() const { return std::isfinite(m_sum) ? m_sum + m_lost : m_sum; }
+
+private:
+    double m_sum = 0;
+    double m_lost = 0;
+};
