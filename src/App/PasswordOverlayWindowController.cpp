@@ -1,6 +1,7 @@
 #include "App/PasswordOverlayWindowController.h"
 
 #include "Model/ZRText.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRAnimation.h"
 
 #include <QCoreApplication>
@@ -105,7 +106,7 @@ PasswordOverlayWindowController::PasswordOverlayWindowController(QWidget *parent
     fieldFont.setWeight(QFont::Light);
     pwdEditCtl->setFont(fieldFont);
     const QString placeholder = zrText("Enter Your Password");
-    pwdEditCtl->setPlaceholderText(placeholder);
+    zraccess::setPlaceholder(pwdEditCtl, placeholder);
     // The field is as wide as its placeholder (with its padding, frame and text margins).
     const int fieldWidth = QFontMetrics(fieldFont).horizontalAdvance(placeholder) + 2 * 8 + 2 + 2 * 6;
     pwdEditCtl->setMinimumWidth(fieldWidth);

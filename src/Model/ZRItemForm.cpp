@@ -132,6 +132,9 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
     }
     if (!price)
         return zrText("ERROR: The purchase price cannot be read as an amount of money!");
+    // Converted, a price near the largest number can pass it: the data file holds no infinity.
+    if (!std::isfinite(price->toDouble()))
+        return zrText("ERROR: The purchase price is too large to be stored.");
 
     double rate = 0.0;
     if (form.isDepreciable) {

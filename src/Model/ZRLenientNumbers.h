@@ -3,7 +3,8 @@
 // form, negatives in parentheses, and percentages with a sign; the user may type any of those
 // back, or a plain number in the locale's form. Nothing else reads: no exponent ("1e5"), no
 // blank inside a number ("10 20") unless the locale groups digits with one, no separators of
-// another locale. Each reader answers none for text it cannot read, so the caller can say so
+// another locale. The invisible direction marks of Arabic, Hebrew and Persian locales' forms are
+// ignored, whether there or not. Each reader answers none for text it cannot read, so the caller can say so
 // instead of storing a wrong value.
 
 #include <QLocale>

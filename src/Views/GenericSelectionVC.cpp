@@ -5,6 +5,7 @@
 #include "Model/ZRTextSearch.h"
 #include "Views/DXAvatarImageView.h"
 #include "Views/HoverTableView.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
 
@@ -97,7 +98,7 @@ GenericSelectionVC::GenericSelectionVC(const Variant &variant, QWidget *parent)
 
     searchField = new QLineEdit(this);
     searchField->setObjectName(QStringLiteral("searchField"));
-    searchField->setPlaceholderText(zrText("Search"));
+    zraccess::setPlaceholder(searchField, zrText("Search"));
     searchField->setClearButtonEnabled(true);
     connect(searchField, &QLineEdit::textChanged, this, &GenericSelectionVC::searchAction);
 

@@ -418,6 +418,32 @@ TEST_F(ItemForm, ForeignPriceIsConvertedWithTheStoresRate)
     EXPECT_DOUBLE_EQ(form.purchasePrice.toDouble(), 20.0);
 }
 
+// A price near the largest number, typed in a currency worth more than the local one, converts
+// beyond it: an infinite price that the data file cannot hold, so every later save would fail.
+TEST_F(ItemForm, AForeignPriceTooLargeOnceConvertedIsRefused)
+{
+    ASSERT_EQ(store->localCurrencyCode, "USD");
+    const double rate = store->getExchangeRateFor("EUR");
+    ASSERT_GT(rate, 1.0);
+    const QString nearTheLargest = QString::number(std::numeric_limits<double>::max(), 'f', 0);
+
+    ZRItemFormNumberTexts texts;
+    texts.purchasePrice.text = nearTheLargest;
+    texts.foreignCurrencyCode = "EUR";
+    ZRItemForm form;
+    form.purchasePrice = ZRNumber(1);
+    const auto message = zritemform::readNumbers(texts, english, *store, form);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_TRUE(message->startsWith("ERROR: ")) << message->toStdString();
+    EXPECT_TRUE(message->contains("purchase price")) << message->toStdString();
+    EXPECT_EQ(form.purchasePrice, ZRNumber(1));
+
+    // The same number in the local currency needs no conversion and is kept.
+    texts.foreignCurrencyCode.clear();
+    ASSERT_FALSE(zritemform::readNumbers(texts, english, *store, form).has_value());
+    EXPECT_EQ(form.purchasePrice.toDouble(), std::numeric_limits<double>::max());
+}
+
 // The price field shows the local currency's sign: with a foreign currency chosen, a price still
 // written with that sign (as the form showed it, or typed so) is no amount of the other money.
 TEST_F(ItemForm, APriceWithTheLocalSignIsNotReadAsForeignMoney)

@@ -10,6 +10,7 @@
 #include "ViewControllers/Charts/ZRChartStyle.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRSegmentedControl.h"
 
@@ -107,6 +108,7 @@ void BigPieChartViewController::setUpView()
     rotationSliderCtl->setMinimumWidth(60);
     rotationSliderCtl->setMaximumWidth(160);
     rotationSliderCtl->setToolTip(zrText("Rotate the chart"));
+    zraccess::nameAfterToolTip(rotationSliderCtl);
     connect(rotationSliderCtl, &QSlider::valueChanged, this, [this] { rotationChanged(); });
     barLayout->addWidget(rotationSliderCtl, 1);
     barLayout->addStretch(1);

@@ -6,6 +6,7 @@
 #include "Model/ZRText.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZREditorFooter.h"
 #include "Views/ZRTableTextField.h"
@@ -117,7 +118,7 @@ void ZREntryViewController::setUpView()
 
     noteLabel = new ZRTextField(this);
     noteLabel->setObjectName(QStringLiteral("noteLabel"));
-    noteLabel->setPlaceholderText(zrText("Note"));
+    zraccess::setPlaceholder(noteLabel, zrText("Note"));
     noteLabel->setZrBorderColor(QColor::fromRgbF(0.7f, 0.7f, 0.7f, 1.0f));
     layout->addWidget(noteLabel);
 

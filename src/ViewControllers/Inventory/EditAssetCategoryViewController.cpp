@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -425,12 +426,16 @@ void EditAssetCategoryViewController::fillMenus()
     if (!foreign)
         flagImageView->clear();
 
-    // Custom field labels: each takes the data set's label when it has one.
-    const std::pair<QLabel *, QString> labels[] = {
-        {aFieldName, model.customA}, {bFieldName, model.customB}, {cFieldName, model.customC}, {dFieldName, model.customD}};
-    for (const auto &[label, text] : labels)
-        if (!text.isEmpty())
+    // Custom field labels: each takes the data set's label when it has one, and names its field.
+    const std::tuple<QLabel *, QLineEdit *, QString> labels[] = {{aFieldName, aField, model.customA},
+                                                                  {bFieldName, bField, model.customB},
+                                                                  {cFieldName, cField, model.customC},
+                                                                  {dFieldName, dField, model.customD}};
+    for (const auto &[label, field, text] : labels)
+        if (!text.isEmpty()) {
             label->setText(text);
+            field->setAccessibleName(text);
+        }
 
     weightUnitLabel->setText(weightUnitFor(model.weightUnit, QLocale()));
 }

@@ -8,6 +8,7 @@
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
 #include "ViewControllers/Reports/ZRReportFiles.h"
 #include "ViewControllers/Reports/ZRTwoUpPdfView.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRSaveFeedback.h"
 
@@ -57,6 +58,9 @@ QWidget *ReportsViewController::buildPreview()
         b->setText(text);
         b->setToolTip(tip);
         b->setAutoRaise(true);
+        // A sign ("+", "1:1") is read by the tooltip, as a picture is.
+        if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }))
+            zraccess::nameAfterToolTip(b);
         return b;
     };
     pageUpButton = button("pageUpButton", QStringLiteral("\u25B2"), zrText("Previous page"));
