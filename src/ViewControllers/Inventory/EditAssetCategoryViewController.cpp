@@ -72,26 +72,6 @@ void selectRecord(QComboBox *popup, const ZRRecordList<R> *records, const QStrin
     }
 }
 
-// A number as the decimal-style fields show it: grouped, at most `maxDigits` fraction digits.
-QString decimalText(double value, int maxDigits)
-{
-    const QLocale locale;
-    QString text = locale.toString(value, 'f', maxDigits);
-    if (maxDigits > 0) {
-        const QString point = locale.decimalPoint();
-        const qsizetype at = text.lastIndexOf(point);
-        if (at >= 0) {
-            qsizetype end = text.size();
-            while (end > at + point.size() && text.at(end - 1) == locale.zeroDigit().at(0))
-                --end;
-            if (end == at + point.size())
-                end = at;
-            text.truncate(end);
-        }
-    }
-    return text;
-}
-
 // A page of the editor's tabs: a grid of captions and fields.
 QGridLayout *newFormPage(QWidget *page, const char *name)
 {
@@ -531,7 +511,7 @@ void EditAssetCategoryViewController::setValues()
     const QLocale locale;
     quantity->setText(locale.toString(item.quantity.toInt()));
     rememberShown(m_shown.quantity, quantity->text(), item.quantity);
-    weight->setText(decimalText(static_cast<float>(item.weight.toDouble()), 2));
+    weight->setText(zrnumbers::decimalText(static_cast<float>(item.weight.toDouble()), 2, locale));
     rememberShown(m_shown.weight, weight->text(), item.weight);
     if (!item.yearBuilt.isNull()) {
         yearMade->setText(QString::number(static_cast<int>(item.yearBuilt.toInt())));
