@@ -1,5 +1,7 @@
 #include "Model/ZRLenientNumbers.h"
 
+#include "Model/ZRStringUtilities.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -39,7 +41,7 @@ bool isMinus(const QString &text, qsizetype at, const QLocale &locale, qsizetype
         *length = 1;
         return true;
     }
-    const QString sign = locale.negativeSign();
+    const QString sign = zrstring::withoutDirectionMarks(locale.negativeSign());
     if (!sign.isEmpty() && QStringView(text).mid(at).startsWith(sign)) {
         *length = sign.size();
         return true;
@@ -53,7 +55,7 @@ bool isPlus(const QString &text, qsizetype at, const QLocale &locale, qsizetype 
         *length = 1;
         return true;
     }
-    const QString sign = locale.positiveSign();
+    const QString sign = zrstring::withoutDirectionMarks(locale.positiveSign());
     if (!sign.isEmpty() && QStringView(text).mid(at).startsWith(sign)) {
         *length = sign.size();
         return true;
@@ -106,11 +108,24 @@ std::optional<QString> unsignedDigits(const QString &text, const QLocale &locale
     return out;
 }
 
+// Spanish, Polish and a few other locales leave a number of four digits ungrouped (1234,5), and
+// QLocale refuses "1.234,5" in them, though people write it so: such a number with its one
+// separator after the first digit is given without it.
+QString withoutFourDigitGroup(const QString &digits, const QLocale &locale)
+{
+    const QString group = locale.groupSeparator();
+    const QString point = locale.decimalPoint();
+    const qsizetype end = point.isEmpty() || digits.indexOf(point) < 0 ? digits.size() : digits.indexOf(point);
+    if (group.isEmpty() || end != 1 + group.size() + 3 || QStringView(digits).mid(1, group.size()) != group)
+        return digits;
+    return QString(digits).remove(1, group.size());
+}
+
 } // namespace
 
 std::optional<double> parseNumber(const QString &text, const QLocale &locale)
 {
-    const QString rest = trimmedBlanks(text);
+    const QString rest = trimmedBlanks(zrstring::withoutDirectionMarks(text));
     if (rest.isEmpty())
         return std::nullopt;
     bool negative = false;
@@ -123,7 +138,9 @@ std::optional<double> parseNumber(const QString &text, const QLocale &locale)
     if (!digits)
         return std::nullopt;
     bool ok = false;
-    const double value = locale.toDouble(*digits, &ok);
+    double value = locale.toDouble(*digits, &ok);
+    if (!ok)
+        value = locale.toDouble(withoutFourDigitGroup(*digits, locale), &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return negative ? -value : value;
@@ -147,6 +164,9 @@ std::optional<double> parseMoney(const QString &text, const QLocale &locale, con
     QStringList signs = currencySigns;
     if (localeSigns)
         signs << locale.currencySymbol(QLocale::CurrencySymbol) << locale.currencySymbol(QLocale::CurrencyIsoCode);
+    // Compared without the direction marks that Arabic locales put into their symbols.
+    for (QString &sign : signs)
+        sign = zrstring::withoutDirectionMarks(sign);
     signs.removeAll(QString());
     // The yen (and yuan) sign comes in two widths, and a keyboard gives either.
     for (qsizetype i = 0, count = signs.size(); i < count; ++i) {
@@ -157,7 +177,7 @@ std::optional<double> parseMoney(const QString &text, const QLocale &locale, con
     // Longer signs first, so "HK$" goes whole before "$" would leave "HK" behind.
     std::sort(signs.begin(), signs.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
 
-    QString rest = trimmedBlanks(text);
+    QString rest = trimmedBlanks(zrstring::withoutDirectionMarks(text));
     bool parenthesised = false;
     if (rest.size() >= 2 && rest.startsWith(QLatin1Char('(')) && rest.endsWith(QLatin1Char(')'))) {
         rest = trimmedBlanks(rest.mid(1, rest.size() - 2));
@@ -199,8 +219,8 @@ std::optional<double> parseMoney(const QString &text, const QLocale &locale, con
 
 std::optional<double> parsePercent(const QString &text, const QLocale &locale)
 {
-    QString rest = trimmedBlanks(text);
-    const QString percents[] = {locale.percent(), QStringLiteral("%"), QString(QChar(0x066A))};
+    QString rest = trimmedBlanks(zrstring::withoutDirectionMarks(text));
+    const QString percents[] = {zrstring::withoutDirectionMarks(locale.percent()), QStringLiteral("%"), QString(QChar(0x066A))};
     for (const QString &percent : percents) {
         if (percent.isEmpty())
             continue;
@@ -217,6 +237,24 @@ std::optional<double> parsePercent(const QString &text, const QLocale &locale)
     if (!value)
         return std::nullopt;
     return *value / 100.0;
+}
+
+QString decimalText(double value, int maxDigits, const QLocale &locale)
+{
+    QString text = locale.toString(value, 'f', std::max(maxDigits, 0));
+    const QString point = locale.decimalPoint();
+    const qsizetype at = maxDigits > 0 && !point.isEmpty() ? text.lastIndexOf(point) : -1;
+    if (at < 0)
+        return text;
+    // The locale's zero: Arabic and Persian write theirs as "٠" and "۰".
+    const QString zero = locale.zeroDigit();
+    qsizetype end = text.size();
+    while (end - zero.size() >= at + point.size() && QStringView(text).sliced(end - zero.size(), zero.size()) == zero)
+        end -= zero.size();
+    if (end == at + point.size())
+        end = at;
+    text.truncate(end);
+    return text;
 }
 
 } // namespace zrnumbers

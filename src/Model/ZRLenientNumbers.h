@@ -3,7 +3,8 @@
 // form, negatives in parentheses, and percentages with a sign; the user may type any of those
 // back, or a plain number in the locale's form. Nothing else reads: no exponent ("1e5"), no
 // blank inside a number ("10 20") unless the locale groups digits with one, no separators of
-// another locale. Each reader answers none for text it cannot read, so the caller can say so
+// another locale. The invisible direction marks of Arabic, Hebrew and Persian locales' forms are
+// ignored, whether there or not. Each reader answers none for text it cannot read, so the caller can say so
 // instead of storing a wrong value.
 
 #include <QLocale>
@@ -34,5 +35,10 @@ std::optional<double> parseMoney(const QString &text, const QLocale &locale,
 // A percentage as a fraction: "7.5%", "7,5 %" in German or a plain "7.5" all give 0.075. The
 // percent sign may stand before or after the number, once.
 std::optional<double> parsePercent(const QString &text, const QLocale &locale);
+
+// A number as the forms, the details and the reports write it: in the locale's form (grouped as
+// the locale's number options say) with at most `maxDigits` fraction digits, trailing zeros
+// dropped, in the locale's own digits: 2.5, 3, 0.75. parseNumber reads it back.
+QString decimalText(double value, int maxDigits, const QLocale &locale);
 
 } // namespace zrnumbers

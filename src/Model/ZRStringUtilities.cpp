@@ -23,6 +23,19 @@ QString stringByStrippingWhitespace(const QString &text)
     return text.trimmed();
 }
 
+QString withoutDirectionMarks(const QString &text)
+{
+    auto isMark = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isMark))
+        return text;
+    QString plain = text;
+    plain.removeIf(isMark);
+    return plain;
+}
+
 bool contains(const QString &text, const QString &part)
 {
     return text.contains(part, Qt::CaseSensitive);

@@ -26,6 +26,11 @@ QString leftWhole(const QString &text, qsizetype count);
 int compareNames(QStringView a, QStringView b);
 // The form compareNames() orders names by, to compare once folded (with a case-sensitive compare).
 QString foldedForSorting(const QString &name);
+// `text` without the invisible marks that set the direction of bidirectional text (left-to-right
+// and right-to-left marks, the Arabic letter mark, embeddings, overrides and isolates), which
+// Arabic, Hebrew and Persian locales put into the numbers, amounts and dates they write and which
+// no one types.
+QString withoutDirectionMarks(const QString &text);
 // Pieces between the separators; separators at either end give empty pieces, an empty text none.
 QStringList splitOnChar(const QString &text, QChar separator);
 

@@ -2,6 +2,7 @@
 
 #include "Model/ZRClock.h"
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 #include "Views/ZRColorUtilities.h"
 
@@ -217,12 +218,14 @@ std::optional<QDate> readDateWithTwoDigitYear(const QString &text, const QString
 
 std::optional<QDate> ZRCalendarPopup::readDate(const QString &text)
 {
-    const QString trimmed = text.trimmed();
+    // Arabic locales write direction marks between the parts (1\u200F/3\u200F/2027), which no one
+    // types: the text and the format are compared without them.
+    const QString trimmed = zrstring::withoutDirectionMarks(text).trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     const QLocale locale;
     for (const QString &shown : {dateFormat(), locale.dateFormat(QLocale::ShortFormat), QStringLiteral("yyyy-MM-dd")}) {
-        const QString format = withOneOrTwoDigitDayAndMonth(shown);
+        const QString format = withOneOrTwoDigitDayAndMonth(zrstring::withoutDirectionMarks(shown));
         if (!format.contains(QLatin1String("yyyy"))) {
             if (const auto day = readDateWithTwoDigitYear(trimmed, format, locale))
                 return day;

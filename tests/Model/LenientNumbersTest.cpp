@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -146,7 +147,8 @@ TEST(LenientNumbers, NumbersReadOnlyInTheLocalesForm)
 TEST(LenientNumbers, MoneyReadsBackWhatTheFormShows)
 {
     for (const QLocale &locale : {english, german, french, QLocale(QLocale::German, QLocale::Switzerland),
-                                  QLocale(QLocale::Japanese, QLocale::Japan)}) {
+                                  QLocale(QLocale::Japanese, QLocale::Japan), QLocale(QLocale::Persian, QLocale::Iran),
+                                  QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Hebrew, QLocale::Israel)}) {
         QLocale::setDefault(locale);
         const ZRCurrencyFormatter formatter(2, ZRCurrencyFormatter::parenthesesNegativeFormat);
         for (const double amount : {0.0, 20.0, 1234.5, -1234.57, 1000000.25, -0.5}) {
@@ -157,6 +159,93 @@ TEST(LenientNumbers, MoneyReadsBackWhatTheFormShows)
         }
     }
     QLocale::setDefault(QLocale::system());
+}
+
+// Arabic, Hebrew and Persian locales write invisible direction marks into their amounts (the
+// Persian rial "\u200Eریال ۱۲", the Egyptian pound's symbol "ج.م.\u200F"); typed, they are left
+// out, and pasted, they are there: either way the amount reads.
+TEST(LenientNumbers, DirectionMarksAreIgnored)
+{
+    const QLocale egyptian(QLocale::Arabic, QLocale::Egypt);
+    const QLocale persian(QLocale::Persian, QLocale::Iran);
+    const QLocale hebrew(QLocale::Hebrew, QLocale::Israel);
+    const MoneyCase money[] = {
+        {persian, "\u200Eریال ۱٬۲۳۴", 1234.0},
+        {persian, "ریال ۱٬۲۳۴", 1234.0},
+        {persian, "\u200E(ریال ۱۲)", -12.0},
+        {egyptian, "١٬٢٣٤٫٥٠ ج.م.\u200F", 1234.5},
+        {egyptian, "١٬٢٣٤٫٥٠ ج.م.", 1234.5},
+        {egyptian, "\u061C-١٢٫٥ ج.م.", -12.5},
+        {egyptian, "-١٢٫٥", -12.5},
+        {hebrew, "\u200E-12.50 ₪", -12.5},
+        {hebrew, "\u200F12.50\u200F ₪", 12.5},
+    };
+    for (const MoneyCase &c : money) {
+        const auto read = zrnumbers::parseMoney(QString::fromUtf8(c.text), c.locale);
+        EXPECT_EQ(read, c.expected) << c.text << " in " << c.locale.name().toStdString();
+    }
+    EXPECT_EQ(zrnumbers::parseNumber(QString::fromUtf8("\u200E-12.5"), hebrew), -12.5);
+    EXPECT_EQ(zrnumbers::parsePercent(QString::fromUtf8("٥٪\u061C"), egyptian), 0.05);
+    EXPECT_EQ(zrnumbers::parsePercent(QString::fromUtf8("٥٪"), egyptian), 0.05);
+}
+
+// Spanish, Polish and Portuguese write 1234,5 without a group separator, as their locales say,
+// and 1.234,5 all the same; the grouped form was refused as no number.
+TEST(LenientNumbers, FourDigitsGroupedWhereTheLocaleLeavesThemUngrouped)
+{
+    const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    const QLocale portuguese(QLocale::Portuguese, QLocale::Portugal);
+    const MoneyCase cases[] = {
+        {spanish, "1.234,56", 1234.56},
+        {spanish, "1.234,56 €", 1234.56},
+        {spanish, "(1.234 €)", -1234.0},
+        {spanish, "-1.500", -1500.0},
+        {spanish, "1234,56", 1234.56},
+        {spanish, "12.345,6", 12345.6},
+        {polish, "1 234,5 zł", 1234.5},
+        {portuguese, "1\u00A0234,50\u00A0€", 1234.5},
+        {spanish, "12.34", std::nullopt},  // still no group where none falls
+        {spanish, "1.2345", std::nullopt},
+        {spanish, "1.23", std::nullopt},
+        {spanish, "1.234.5", std::nullopt},
+        {spanish, "1,234.56", std::nullopt},
+    };
+    for (const MoneyCase &c : cases) {
+        const auto read = zrnumbers::parseMoney(QString::fromUtf8(c.text), c.locale);
+        ASSERT_EQ(read.has_value(), c.expected.has_value()) << c.text << " in " << c.locale.name().toStdString();
+        if (read) {
+            EXPECT_DOUBLE_EQ(*read, *c.expected) << c.text << " in " << c.locale.name().toStdString();
+        }
+    }
+    EXPECT_EQ(zrnumbers::parseWholeNumber(QStringLiteral("1.998"), spanish), 1998);
+    EXPECT_EQ(zrnumbers::parsePercent(QStringLiteral("1.250 %"), spanish), 12.5);
+}
+
+TEST(LenientNumbers, DecimalTextDropsTrailingZerosAndReadsBack)
+{
+    const QLocale egyptian(QLocale::Arabic, QLocale::Egypt);
+    const struct
+    {
+        QLocale locale;
+        double value;
+        int maxDigits;
+        const char *expected;
+    } cases[] = {
+        {english, 2.5, 2, "2.5"},         {english, 3, 2, "3"},
+        {english, 0.754, 2, "0.75"},      {english, 1234.5, 3, "1,234.5"},
+        {english, 7.25, 0, "7"},
+        {german, 1000, 3, "1.000"},       {german, 2.05, 3, "2,05"},
+        {egyptian, 989, 3, "٩٨٩"},        {egyptian, 2.5, 3, "٢٫٥"},
+        {egyptian, 100.001, 2, "١٠٠"},
+    };
+    for (const auto &c : cases) {
+        const QString text = zrnumbers::decimalText(c.value, c.maxDigits, c.locale);
+        EXPECT_EQ(text, QString::fromUtf8(c.expected)) << c.expected;
+        const auto read = zrnumbers::parseNumber(text, c.locale);
+        ASSERT_TRUE(read.has_value()) << c.expected;
+        EXPECT_NEAR(*read, c.value, 0.5 * std::pow(10.0, -c.maxDigits)) << c.expected;
+    }
 }
 
 TEST(LenientNumbers, ForeignCurrencySignsAreReadOnlyWhenGiven)

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 using kavlo::test::PostRecorder;
@@ -30,7 +32,11 @@ using kavlo::test::kNow;
 void type(QLineEdit *field, const QString &text)
 {
     field->clear();
-    QTest::keyClicks(field, text);
+    // Key clicks carry only Latin letters; other scripts come as an input method gives them.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        QTest::keyClicks(field, text);
+    else
+        field->insert(text);
 }
 
 } // namespace
@@ -165,8 +171,9 @@ private Q_SLOTS:
         }
     }
 
-    // The locale writes 01.03.2027; typed without the leading zeros it is the same day.
-    void datesTypedWithoutLeadingZeros_data()
+    // The locale writes 01.03.2027; typed without the leading zeros it is the same day. An Arabic
+    // locale writes 1/3/2027 with invisible direction marks around the slashes, which no one types.
+    void datesTypedAsPeopleWriteThem_data()
     {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("typed");
@@ -178,9 +185,13 @@ private Q_SLOTS:
         QTest::newRow("German, two-digit year") << german << "29.3.27" << QDate(2027, 3, 29);
         QTest::newRow("British, no zeros") << british << "1/3/2027" << QDate(2027, 3, 1);
         QTest::newRow("ISO, no zeros") << british << "2027-3-1" << QDate(2027, 3, 1);
+        const QLocale egyptian(QLocale::Arabic, QLocale::Egypt); // d\u200F/M\u200F/y
+        QTest::newRow("Arabic, as shown") << egyptian << QString::fromUtf8("٢٩\u200F/٣\u200F/٢٠٢٧") << QDate(2027, 3, 29);
+        QTest::newRow("Arabic, no marks") << egyptian << QString::fromUtf8("٢٩/٣/٢٠٢٧") << QDate(2027, 3, 29);
+        QTest::newRow("Arabic, Western digits") << egyptian << "29/3/2027" << QDate(2027, 3, 29);
     }
 
-    void datesTypedWithoutLeadingZeros()
+    void datesTypedAsPeopleWriteThem()
     {
         QFETCH(QLocale, locale);
         QFETCH(QString, typed);
