@@ -52,6 +52,9 @@ private slots:
         QTest::addColumn<int>("points");
         for (int points : {14, 16, 20})
             QTest::addRow("Items, %d points", points) << QByteArray("sbCategoryBtn") << points;
+        // Its preview's buttons, in one row, held the window 1362 pixels wide at 16 points.
+        for (int points : {16, 20})
+            QTest::addRow("Reports, %d points", points) << QByteArray("sbReportBtn") << points;
     }
 
     void screensFitASmallScreen()
