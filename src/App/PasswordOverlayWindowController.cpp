@@ -153,6 +153,7 @@ void PasswordOverlayWindowController::setLockState(const ZRLockPasswords::LockSt
 void PasswordOverlayWindowController::setFocusOnPasswordField()
 {
     pwdEditCtl->clear();
+    pwdEditCtl->setAccessibleDescription(QString());
     hintLabel->clear();
     hintLabel->hide();
     fitHeight();
@@ -162,6 +163,8 @@ void PasswordOverlayWindowController::setFocusOnPasswordField()
 void PasswordOverlayWindowController::showHintLine(const QString &text, bool warning)
 {
     hintLabel->setText(text);
+    // The keyboard stays in the field: a screen reader hears the line as the field's description.
+    pwdEditCtl->setAccessibleDescription(text);
     hintLabel->setStyleSheet(warning ? QStringLiteral("color: #b00020;") : QStringLiteral("color: #505050;"));
     QFont font = hintLabel->font();
     font.setPointSizeF(13);

@@ -234,6 +234,8 @@ QWidget *GenericSelectionVC::viewForTableColumn(ZRViewBasedTableView *table, int
     cell->nameField->setText(record->name);
     cell->descField->setText(record->subtitle);
     cell->selectCtl->setVisible(multiSelect);
+    // A screen reader names the row's tick box by the row's record.
+    cell->selectCtl->setAccessibleName(record->name);
     if (multiSelect)
         cell->selectCtl->setChecked(record->isSelected);
 

@@ -62,10 +62,10 @@ QString shownText(const QWidget *view)
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(part);
         if (!iface)
             continue;
-        // A field's name is its label; what it holds is its value (a password's only as stars).
-        QString text = iface->text(QAccessible::Name);
-        if (text.isEmpty() && iface->role() == QAccessible::EditableText)
-            text = iface->text(QAccessible::Value);
+        // A field's name is its label; the row tells what it holds, its value (a password's only
+        // as stars).
+        const bool field = iface->role() == QAccessible::EditableText;
+        QString text = iface->text(field ? QAccessible::Value : QAccessible::Name);
         // A list drawn in one widget (a row's tag tokens) tells its items.
         if (text.isEmpty() && iface->role() == QAccessible::List) {
             QStringList items;

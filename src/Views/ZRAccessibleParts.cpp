@@ -129,18 +129,24 @@ private:
     mutable QHash<int, QAccessible::Id> m_children;
 };
 
-class ButtonAccessible : public QAccessibleWidget
+class ControlAccessible : public QAccessibleWidget
 {
 public:
-    ButtonAccessible(QWidget *control, std::function<void()> press)
-        : QAccessibleWidget(control, QAccessible::Button), m_press(std::move(press))
+    ControlAccessible(QWidget *control, QAccessible::Role role, std::function<void()> press)
+        : QAccessibleWidget(control, role), m_press(std::move(press))
     {
     }
 
-    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (m_press)
+            names << pressAction();
+        return names;
+    }
     void doAction(const QString &name) override
     {
-        if (name != pressAction())
+        if (!m_press || name != pressAction())
             QAccessibleWidget::doAction(name);
         else if (widget()->isEnabled())
             m_press();
@@ -180,9 +186,11 @@ void describeParts(QWidget *control, Parts parts)
     describe(control, [shared](QWidget *widget) { return new PartsAccessible(widget, shared); });
 }
 
-void describeButton(QWidget *control, std::function<void()> press)
+void describeControl(QWidget *control, QAccessible::Role role, std::function<void()> press)
 {
-    describe(control, [press = std::move(press)](QWidget *widget) { return new ButtonAccessible(widget, press); });
+    describe(control, [role, press = std::move(press)](QWidget *widget) {
+        return new ControlAccessible(widget, role, press);
+    });
 }
 
 void announceSelectedPart(QWidget *control, int part)

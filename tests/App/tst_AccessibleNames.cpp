@@ -15,6 +15,7 @@
 #include "Views/ZRSegmentedControl.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAccessible>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -71,6 +72,52 @@ private Q_SLOTS:
         QTest::mouseClick(sectionButton("sbCategoryBtn"), Qt::LeftButton);
         QVERIFY(!dashboard->state().checked);
         QVERIFY(items->state().checked);
+    }
+
+    // Every section's screen, and every editor its add and edit buttons open, on the sample data:
+    // no control a user acts on is announced without a name (or with a sign for one) or without
+    // a role.
+    void noScreenOrEditorHasANamelessControl()
+    {
+        AppDelegate &shell = launch();
+        shell.window()->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+        shell.laodSampleData();
+        QStringList unnamed;
+        int editorsOpened = 0;
+        const auto audit = [&unnamed](QWidget *root, const QString &where) {
+            for (const QString &control : kavlo::test::unnamedControls(root))
+                if (!unnamed.contains(where + QStringLiteral(": ") + control))
+                    unnamed << where + QStringLiteral(": ") + control;
+        };
+        for (const char *section : {"sbDashboardBtn", "sbCategoryBtn", "sbLCategoryBtn", "sbTagsBtn", "sbPhotoBtn",
+                                    "sbLineBtn", "sbLocationBtn", "sbReportBtn", "sbCollectionsBtn", "sbContactsBtn"}) {
+            QTest::mouseClick(sectionButton(section), Qt::LeftButton);
+            QWidget *screen = shell.currentView();
+            audit(shell.window(), QString::fromLatin1(section));
+            QStringList openers;
+            for (ZRImageButton *button : screen->findChildren<ZRImageButton *>())
+                if (button->isVisible() && (button->objectName().startsWith(QStringLiteral("add"))
+                                            || button->objectName().startsWith(QStringLiteral("edit"))))
+                    openers << button->objectName();
+            for (const QString &name : std::as_const(openers)) {
+                for (QAbstractItemView *list : screen->findChildren<QAbstractItemView *>())
+                    if (list->isVisible() && list->model() && list->model()->rowCount() > 0)
+                        list->setCurrentIndex(list->model()->index(0, 0));
+                auto *opener = screen->findChild<ZRImageButton *>(name);
+                if (!opener || !opener->isVisible() || !opener->isEnabled())
+                    continue;
+                QTest::mouseClick(opener, Qt::LeftButton);
+                for (QWidget *window : QApplication::topLevelWidgets())
+                    if (window->isVisible() && window != shell.window()) {
+                        audit(window, QString::fromLatin1(section) + QLatin1Char('/') + name);
+                        ++editorsOpened;
+                    }
+                QTest::mouseClick(sectionButton(section), Qt::LeftButton);  // closes what it opened
+            }
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        QVERIFY2(editorsOpened >= 15, qPrintable(QString::number(editorsOpened)));
     }
 
     // The rows of the lists are drawn by small views over the table: a row is read by what they
@@ -166,6 +213,19 @@ private Q_SLOTS:
         list->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(control.selectedSegment(), 2);
         QVERIFY(list->child(0)->state().disabled);
+    }
+
+    // Tab stops on the dashboard's value chart (its menu prints or copies it): a screen reader
+    // meets a chart named by its title.
+    void theValueChartIsReadByItsTitle()
+    {
+        AppDelegate &shell = launch();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+        auto *chart = shell.currentView()->findChild<QWidget *>(QStringLiteral("hostView"));
+        QVERIFY(chart);
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(chart);
+        QCOMPARE(reader->role(), QAccessible::Chart);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Inventory Value History"));
     }
 
     // A tooltip that changes renames the button; one handed over as markup is read as its text.

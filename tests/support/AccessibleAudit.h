@@ -5,7 +5,11 @@
 #include <QAccessible>
 #include <algorithm>
 #include <QAccessibleInterface>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QStackedWidget>
 #include <QStringList>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace kavlo::test {
@@ -53,14 +57,26 @@ inline QString describeControl(const QWidget *widget, const QAccessibleInterface
         .arg(path, widget->toolTip());
 }
 
+// A widget that holds others (a scroll area and its viewport, a tab widget's pages): what it
+// holds is read, not the holder.
+inline bool isContainer(const QWidget *widget)
+{
+    if (qobject_cast<const QTabWidget *>(widget) || qobject_cast<const QStackedWidget *>(widget))
+        return true;
+    if (qobject_cast<const QAbstractScrollArea *>(widget) && !qobject_cast<const QAbstractItemView *>(widget))
+        return !widget->inherits("QGraphicsView") || widget->focusPolicy() == Qt::NoFocus;
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(widget->parentWidget());
+    return area && area->viewport() == widget;
+}
+
 // The shown controls under `root` a screen reader names with nothing: a control of a named role
-// with an empty name, and a control the keyboard reaches that tells no role at all.
+// with an empty name or a sign for a name, and a control the keyboard reaches that tells no role.
 inline QStringList unnamedControls(QWidget *root)
 {
     QStringList unnamed;
     const QList<QWidget *> widgets = root->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
-        if (!widget->isVisibleTo(root) || widget->isWindow())
+        if (!widget->isVisibleTo(root) || widget->isWindow() || isContainer(widget))
             continue;
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
         if (!iface)

@@ -289,6 +289,8 @@ QWidget *ZREntryViewController::viewForTableColumn(ZRViewBasedTableView *table, 
         const EntryCategoryValue entry = hasRow ? assetRecords.at(row) : EntryCategoryValue();
         cell->categoryLabel->setText(entry.categoryName);
         cell->valueLabel->setText(toCurrencyString(entry.categoryValue));
+        // A screen reader names the row's value field by the row's item.
+        cell->valueLabel->setAccessibleName(entry.categoryName);
         cell->setAsAsset(true);
         cell->setPrepulated(hasRow && entry.prePopulated);
         return cell;

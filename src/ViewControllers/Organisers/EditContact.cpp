@@ -72,7 +72,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     photoCtl->setAllowDrag(false);
     photoCtl->setToolTip(zrText("Click to choose a photo, or drop one here"));
     // A screen reader meets the photo as the button it is, read by its tooltip.
-    zraccess::describeButton(photoCtl, [this] { imageClick(); });
+    zraccess::describeControl(photoCtl, QAccessible::Button, [this] { imageClick(); });
     zraccess::nameAfterToolTip(photoCtl);
     photoColumn->addWidget(photoCtl, 0, Qt::AlignHCenter);
     deleteImageButton = new QPushButton(zrText("Remove"), this);
