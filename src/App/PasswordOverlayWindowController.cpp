@@ -1,6 +1,7 @@
 #include "App/PasswordOverlayWindowController.h"
 
 #include "Model/ZRText.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRAnimation.h"
 
 #include <QCoreApplication>
@@ -105,7 +106,7 @@ PasswordOverlayWindowController::PasswordOverlayWindowController(QWidget *parent
     fieldFont.setWeight(QFont::Light);
     pwdEditCtl->setFont(fieldFont);
     const QString placeholder = zrText("Enter Your Password");
-    pwdEditCtl->setPlaceholderText(placeholder);
+    zraccess::setPlaceholder(pwdEditCtl, placeholder);
     // The field is as wide as its placeholder (with its padding, frame and text margins).
     const int fieldWidth = QFontMetrics(fieldFont).horizontalAdvance(placeholder) + 2 * 8 + 2 + 2 * 6;
     pwdEditCtl->setMinimumWidth(fieldWidth);
@@ -152,6 +153,7 @@ void PasswordOverlayWindowController::setLockState(const ZRLockPasswords::LockSt
 void PasswordOverlayWindowController::setFocusOnPasswordField()
 {
     pwdEditCtl->clear();
+    pwdEditCtl->setAccessibleDescription(QString());
     hintLabel->clear();
     hintLabel->hide();
     fitHeight();
@@ -161,6 +163,8 @@ void PasswordOverlayWindowController::setFocusOnPasswordField()
 void PasswordOverlayWindowController::showHintLine(const QString &text, bool warning)
 {
     hintLabel->setText(text);
+    // The keyboard stays in the field: a screen reader hears the line as the field's description.
+    pwdEditCtl->setAccessibleDescription(text);
     hintLabel->setStyleSheet(warning ? QStringLiteral("color: #b00020;") : QStringLiteral("color: #505050;"));
     QFont font = hintLabel->font();
     font.setPointSizeF(13);

@@ -1,6 +1,7 @@
 #include "App/ZRPlatformServices.h"
 
 #include "Model/ZRText.h"
+#include "Views/ZRAccessibleNames.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -44,6 +45,7 @@ QToolButton *ZRPlatform::makeUsageHelpButton(QWidget *parent)
     button->setObjectName(QStringLiteral("collectDataHelpButton"));
     button->setText(QStringLiteral("?"));
     button->setToolTip(zrText("What is sent?"));
+    zraccess::nameAfterToolTip(button);
     return button;
 }
 

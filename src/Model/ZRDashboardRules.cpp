@@ -1,7 +1,7 @@
 #include "Model/ZRDashboardRules.h"
 
 #include "Model/ZRDateUtilities.h"
-#include "Model/ZRMoneySum.h"
+#include "Model/ZRMoney.h"
 #include "Model/ZRReportPageModel.h"
 
 

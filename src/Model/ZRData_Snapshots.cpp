@@ -1,7 +1,7 @@
 // Value snapshots: creating one, the one-per-month test, and the chart series built from them.
 
 #include "Model/ZRData.h"
-#include "Model/ZRMoneySum.h"
+#include "Model/ZRMoney.h"
 #include "Model/ZRStoreMatching.h"
 
 #include <QLoggingCategory>

@@ -238,6 +238,11 @@ qint64 daysAfterDate(const QDateTime &date, const QDateTime &other)
     return days;
 }
 
+QString monthLabel(const QDateTime &date, QLocale::FormatType format, const QLocale &locale)
+{
+    return date.isValid() ? locale.standaloneMonthName(month(date), format) : QString();
+}
+
 bool isInFuture(const QDateTime &date)
 {
     return date.isValid() && date > ZRClock::now();

@@ -1,6 +1,7 @@
 #include "Model/ZRItemDetailTexts.h"
 
 #include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRLenientNumbers.h"
 #include "Model/ZRText.h"
 
 #include <QCoreApplication>
@@ -22,21 +23,6 @@ QLocale ungrouped(QLocale locale)
 QString plainInteger(double value, const QLocale &locale)
 {
     return ungrouped(locale).toString(qint64(std::llround(value)));
-}
-
-// Decimal style, at most two fraction digits: 2.5, 3, 0.75.
-QString upToTwoDecimals(double value, const QLocale &locale)
-{
-    const QLocale plain = ungrouped(locale);
-    QString text = plain.toString(value, 'f', 2);
-    const QString point = plain.decimalPoint();
-    if (text.contains(point)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(point))
-            text.chop(point.size());
-    }
-    return text;
 }
 
 // The name of the last record whose ID matches: later duplicates win, as the panel walks the
@@ -68,7 +54,8 @@ QString ZRItemDetailTexts::mediumDate(const QDateTime &date, const QLocale &loca
         return QString();
     // Qt has no medium style: the long style without the weekday and with the short month name.
     QString format = locale.dateFormat(QLocale::LongFormat);
-    static const QRegularExpression weekday(QStringLiteral("d{4}[,.]?\\s*|[,.]?\\s*d{4}"));
+    // The weekday goes with the comma beside it, Latin or Arabic ("dddd، d MMMM y").
+    static const QRegularExpression weekday(QStringLiteral("d{4}[,.\\x{060C}]?\\s*|[,.\\x{060C}]?\\s*d{4}"));
     format.remove(weekday);
     format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
     return locale.toString(date.toLocalTime().date(), format.trimmed());
@@ -106,7 +93,7 @@ ZRItemDetailTexts ZRItemDetailTexts::forItem(const QV_InventoryItem &item, const
     texts.model = item.model;
     texts.material = item.material;
     if (!item.weight.isNull())
-        texts.weight = QStringLiteral("%1 %2").arg(upToTwoDecimals(item.weight.toDouble(), locale),
+        texts.weight = QStringLiteral("%1 %2").arg(zrnumbers::decimalText(item.weight.toDouble(), 2, ungrouped(locale)),
                                                    weightUnit(model, locale));
     texts.purchasedFrom = item.purchasedFrom;
     texts.warrantyIssuer = item.warrantyIssuer;

@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRGiveBack.h"
 #include "Model/ZRLenientNumbers.h"
+#include "Model/ZRMoney.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZROrganiserRows.h"
 #include "Model/ZRText.h"
@@ -129,8 +130,10 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
         // In another currency the local money's sign (which the field shows) says the price
         // was not written in it.
         const bool otherMoney = !code.isEmpty() && code != store.localCurrencyCode;
+        // A foreign price is converted into whole cents, as the field then shows it.
         if (const auto amount = zrnumbers::parseMoney(texts.purchasePrice.text, locale, signs, !otherMoney))
-            price = ZRNumber(code.isEmpty() ? *amount : *amount * store.getExchangeRateFor(code));
+            price = ZRNumber(code.isEmpty() ? *amount
+                                            : zrmoney::inWholeCents(*amount * store.getExchangeRateFor(code)));
         else if (otherMoney && zrnumbers::parseMoney(texts.purchasePrice.text, locale))
             return zrText("ERROR: The purchase price is written in %1, but %2 is chosen as its currency: type "
                           "the price in %2, or switch Foreign currency off.")

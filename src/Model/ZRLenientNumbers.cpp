@@ -239,4 +239,22 @@ std::optional<double> parsePercent(const QString &text, const QLocale &locale)
     return *value / 100.0;
 }
 
+QString decimalText(double value, int maxDigits, const QLocale &locale)
+{
+    QString text = locale.toString(value, 'f', std::max(maxDigits, 0));
+    const QString point = locale.decimalPoint();
+    const qsizetype at = maxDigits > 0 && !point.isEmpty() ? text.lastIndexOf(point) : -1;
+    if (at < 0)
+        return text;
+    // The locale's zero: Arabic and Persian write theirs as "٠" and "۰".
+    const QString zero = locale.zeroDigit();
+    qsizetype end = text.size();
+    while (end - zero.size() >= at + point.size() && QStringView(text).sliced(end - zero.size(), zero.size()) == zero)
+        end -= zero.size();
+    if (end == at + point.size())
+        end = at;
+    text.truncate(end);
+    return text;
+}
+
 } // namespace zrnumbers

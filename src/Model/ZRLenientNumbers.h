@@ -36,4 +36,9 @@ std::optional<double> parseMoney(const QString &text, const QLocale &locale,
 // percent sign may stand before or after the number, once.
 std::optional<double> parsePercent(const QString &text, const QLocale &locale);
 
+// A number as the forms, the details and the reports write it: in the locale's form (grouped as
+// the locale's number options say) with at most `maxDigits` fraction digits, trailing zeros
+// dropped, in the locale's own digits: 2.5, 3, 0.75. parseNumber reads it back.
+QString decimalText(double value, int maxDigits, const QLocale &locale);
+
 } // namespace zrnumbers

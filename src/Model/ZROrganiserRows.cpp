@@ -1,6 +1,6 @@
 #include "Model/ZROrganiserRows.h"
 
-#include "Model/ZRMoneySum.h"
+#include "Model/ZRMoney.h"
 #include "Model/ZRReportPageModel.h"
 #include "Model/ZRTextSearch.h"
 

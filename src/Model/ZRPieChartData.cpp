@@ -2,7 +2,7 @@
 
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRM_Model.h"
-#include "Model/ZRMoneySum.h"
+#include "Model/ZRMoney.h"
 #include "Model/ZRStringUtilities.h"
 
 #include <QSettings>

@@ -7,7 +7,7 @@
 
 #include "Model/QV_InventoryItem.h"
 #include "Model/ZRM_DocumentRecords.h"
-#include "Model/ZRMoneySum.h"
+#include "Model/ZRMoney.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRM_Model.h"
-#include "Model/ZRMoneySum.h"
+#include "Model/ZRMoney.h"
 #include "Model/ZRText.h"
 
 #include <QCoreApplication>
@@ -91,11 +91,7 @@ QList<EntryCategoryValue> proposedRows(const ZRM_Model *model, const ZRM_ZRLog *
             const int months = zrdate::monthsAfterDate(now, since);
             const double depreciation = months / 12.0 * rate * value;
             // As the row shows it: the total is then the sum of the rows shown, to the cent.
-            const double scale = std::pow(10.0, kValueFractionDigits);
-            // Values too large to scale have no cents to round.
-            const double unrounded = value - depreciation;
-            const double scaled = unrounded * scale;
-            value = std::max(0.0, std::isfinite(scaled) ? std::nearbyint(scaled) / scale : unrounded);
+            value = std::max(0.0, zrmoney::inWholeCents(value - depreciation));
             prePopulated = wholeUnits(depreciation) == 0;
         }
         rows.append(EntryCategoryValue(item->Name, value, prePopulated, item->ID));

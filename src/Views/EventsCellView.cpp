@@ -1,5 +1,6 @@
 #include "Views/EventsCellView.h"
 
+#include "Model/ZRText.h"
 #include "Views/DXTableView.h"
 #include "Views/ZRCellParts.h"
 
@@ -18,6 +19,8 @@ EventsCellView::EventsCellView(QWidget *parent) : ZRTitledCellView(parent)
     ackButton->setFixedSize(18, 18);
     ackButton->setFocusPolicy(Qt::NoFocus); // a row's button: the keyboard moves through the list
     ackButton->setProperty(DXTableView::kPressedBySpace, true);
+    // A picture of a tick: a screen reader reads what it does.
+    ackButton->setAccessibleName(zrText("Acknowledge"));
     // Repeating events hide the button; the marks beside it stay in their column.
     QSizePolicy keepPlace = ackButton->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);

@@ -5,6 +5,7 @@
 #include "Model/ZRTextSearch.h"
 #include "Views/DXAvatarImageView.h"
 #include "Views/HoverTableView.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
 
@@ -97,7 +98,7 @@ GenericSelectionVC::GenericSelectionVC(const Variant &variant, QWidget *parent)
 
     searchField = new QLineEdit(this);
     searchField->setObjectName(QStringLiteral("searchField"));
-    searchField->setPlaceholderText(zrText("Search"));
+    zraccess::setPlaceholder(searchField, zrText("Search"));
     searchField->setClearButtonEnabled(true);
     connect(searchField, &QLineEdit::textChanged, this, &GenericSelectionVC::searchAction);
 
@@ -233,6 +234,8 @@ QWidget *GenericSelectionVC::viewForTableColumn(ZRViewBasedTableView *table, int
     cell->nameField->setText(record->name);
     cell->descField->setText(record->subtitle);
     cell->selectCtl->setVisible(multiSelect);
+    // A screen reader names the row's tick box by the row's record.
+    cell->selectCtl->setAccessibleName(record->name);
     if (multiSelect)
         cell->selectCtl->setChecked(record->isSelected);
 

@@ -1,5 +1,6 @@
 #include "Views/TKNTokenField.h"
 
+#include "Views/ZRAccessibleParts.h"
 #include "Views/ZRColorUtilities.h"
 #include "Views/ZRPlainToolTip.h"
 #include "Views/ZRViewDrawing.h"
@@ -55,6 +56,12 @@ TKNTokenField::TKNTokenField(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    zraccess::describeParts(this, {QAccessible::List, QAccessible::ListItem,
+                                   [this] { return int(m_tokens.size()); },
+                                   [this](int index) { return m_tokens.value(index); },
+                                   [this](int index) { return tokenRect(index).toAlignedRect(); },
+                                   [this](int index) { return index == m_selectedIndex; },
+                                   [this](int index) { clickedOnCell(index); }});
 }
 
 void TKNTokenField::setTagColorLookup(ColorLookup lookup)
@@ -259,6 +266,7 @@ void TKNTokenField::clickedOnCell(int index)
     update();
     endEditing();
     m_selectedIndex = index;
+    zraccess::announceSelectedPart(this, index);
     if (TKNTokenFieldDelegate *d = delegate())
         d->didClickOnToken(this);
 }
@@ -291,6 +299,7 @@ void TKNTokenField::keyPressEvent(QKeyEvent *event)
         else
             m_selectedIndex = current ? std::min(last, m_selectedIndex + 1) : 0;
         update();
+        zraccess::announceSelectedPart(this, m_selectedIndex);
         event->accept();
         return;
     }

@@ -2,7 +2,8 @@
 // Shows texts (an item's tag names) as tokens drawn in their tags' colours. The token the user
 // clicked last is drawn bold, with a thicker outline when it names a known tag, and each click on
 // a token is reported to the delegate. The selected token can be removed with Backspace or Delete
-// while the field is editable. The arrow keys pick out a token and Space presses it.
+// while the field is editable. The arrow keys pick out a token and Space presses it. A screen
+// reader meets it as a list of its tokens.
 
 #include "Model/ZRM_OrganiserRecords.h"
 #include "Model/ZRValueTypes.h"

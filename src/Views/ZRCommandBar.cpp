@@ -1,5 +1,6 @@
 #include "Views/ZRCommandBar.h"
 
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRNoiseGradientView.h"
 
@@ -63,6 +64,7 @@ QToolButton *makeSortOrderToggle(QWidget *parent, const char *objectName)
     };
     QObject::connect(button, &QToolButton::toggled, button, showState);
     showState(false);
+    zraccess::nameAfterToolTip(button);
     return button;
 }
 

@@ -2,6 +2,9 @@
 // The pieces of the program's label-and-field forms (the settings popover, the item editor, the
 // record editors).
 
+#include "Views/ZRAccessibleNames.h"
+
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,11 +46,11 @@ inline QLineEdit *zrFormField(const QString &objectName, QWidget *parent)
     return field;
 }
 
-// The same, showing `placeholder` while it is empty.
+// The same, showing `placeholder` while it is empty (and named by it until a caption names it).
 inline QLineEdit *zrFormField(const QString &objectName, QWidget *parent, const QString &placeholder)
 {
     QLineEdit *field = zrFormField(objectName, parent);
-    field->setPlaceholderText(placeholder);
+    zraccess::setPlaceholder(field, placeholder);
     return field;
 }
 
@@ -69,20 +72,31 @@ inline QLabel *zrAddFormCaption(QGridLayout *grid, int row, int column, const QS
 }
 
 // One row of a form grid: the caption at (row, column) and its field right of it, across
-// `columnSpan` columns. The caption belongs to the field's parent.
+// `columnSpan` columns. The caption belongs to the field's parent, and a screen reader reads the
+// field by it (a caption that changes later names its field anew: see zraccess).
 inline QLabel *zrAddFormRow(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,
                             int columnSpan = 1)
 {
     QLabel *label = zrAddFormCaption(grid, row, column, caption, field->parentWidget());
     grid->addWidget(field, row, column + 1, 1, columnSpan);
+    field->setAccessibleName(caption);
+    // A pop-up is read by its chosen entry; its caption reaches a screen reader as its label.
+    if (qobject_cast<QComboBox *>(field))
+        label->setBuddy(field);
     return label;
 }
 
-// The same for a field made of several widgets in a layout; the caption belongs to the grid's widget.
+// The same for a field made of several widgets in a layout (the first of them is the field the
+// caption names); the caption belongs to the grid's widget.
 inline QLabel *zrAddFormRow(QGridLayout *grid, int row, int column, const QString &caption, QLayout *field,
                             int columnSpan = 1)
 {
     QLabel *label = zrAddFormCaption(grid, row, column, caption, grid->parentWidget());
     grid->addLayout(field, row, column + 1, 1, columnSpan);
+    for (int i = 0; i < field->count(); ++i)
+        if (QWidget *first = field->itemAt(i)->widget()) {
+            first->setAccessibleName(caption);
+            break;
+        }
     return label;
 }

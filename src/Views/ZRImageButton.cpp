@@ -1,5 +1,6 @@
 #include "Views/ZRImageButton.h"
 
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRViewDrawing.h"
 
@@ -17,6 +18,8 @@ ZRImageButton::ZRImageButton(QWidget *parent) : QAbstractButton(parent)
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::ArrowCursor);
+    // It shows a picture only: a screen reader reads its tooltip.
+    zraccess::nameAfterToolTip(this);
     connect(this, &QAbstractButton::clicked, this, [this] {
         // A button that acts on mouse-down has acted already, unless the keyboard pressed it.
         if (!m_actionOnMouseDown || !std::exchange(m_sentOnMouseDown, false))

@@ -1,5 +1,6 @@
 #include "Views/ZRSegmentedControl.h"
 
+#include "Views/ZRAccessibleParts.h"
 #include "Views/ZRViewDrawing.h"
 
 #include <QEvent>
@@ -33,6 +34,12 @@ ZRSegmentedControl::ZRSegmentedControl(QWidget *parent) : QWidget(parent)
     setFont(zrdraw::sansFont(13));
     // Reached with Tab, not taken by a click: a click on a segment leaves the keyboard where it is.
     setFocusPolicy(Qt::TabFocus);
+    zraccess::describeParts(this, {QAccessible::PageTabList, QAccessible::PageTab,
+                                   [this] { return segmentCount(); },
+                                   [this](int segment) { return label(segment); },
+                                   [this](int segment) { return segmentRect(segment).toAlignedRect(); },
+                                   [this](int segment) { return segment == m_selected; },
+                                   [this](int segment) { chooseSegment(segment); }});
 }
 
 ZRSegmentedControl::ZRSegmentedControl(const QString &objectName, const QStringList &labels, QWidget *parent)
@@ -70,9 +77,22 @@ void ZRSegmentedControl::setLabels(const QStringList &labels)
 
 void ZRSegmentedControl::setSelectedSegment(int segment)
 {
-    m_selected = (segment >= 0 && segment < segmentCount()) ? segment : -1;
+    const int selected = (segment >= 0 && segment < segmentCount()) ? segment : -1;
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
     update();
+    zraccess::announceSelectedPart(this, m_selected);
 }
+
+void ZRSegmentedControl::chooseSegment(int segment)
+{
+    if (segment < 0 || segment >= segmentCount())
+        return;
+    setSelectedSegment(segment);
+    emit activated(segment);
+}
+
 
 QList<qreal> ZRSegmentedControl::naturalSegmentWidths() const
 {
@@ -171,11 +191,7 @@ void ZRSegmentedControl::keyPressEvent(QKeyEvent *event)
         return QWidget::keyPressEvent(event);
     event->accept();
     const int target = m_selected < 0 ? (step > 0 ? 0 : segmentCount() - 1) : m_selected + step;
-    if (target < 0 || target >= segmentCount())
-        return;
-    m_selected = target;
-    update();
-    emit activated(target);
+    chooseSegment(target);
 }
 
 void ZRSegmentedControl::mousePressEvent(QMouseEvent *event)
@@ -192,10 +208,8 @@ void ZRSegmentedControl::mouseReleaseEvent(QMouseEvent *event)
         return QWidget::mouseReleaseEvent(event);
     const int pressed = m_pressed;
     m_pressed = -1;
-    if (pressed >= 0 && pressed == segmentAt(event->position())) {
-        m_selected = pressed;
-        emit activated(pressed);
-    }
+    if (pressed >= 0 && pressed == segmentAt(event->position()))
+        chooseSegment(pressed);
     update();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A row of labelled segments, one selected at a time, in the flat "textured square" look:
 // the tab strip of CustomizableTabView. Segments are sized to fit their labels. Tab reaches it and
-// the arrow keys choose a segment.
+// the arrow keys choose a segment. A screen reader meets it as a tab list, one tab per segment.
 
 #include <QStringList>
 #include <QWidget>
@@ -25,6 +25,8 @@ public:
     // -1 when none. Setting it from code emits nothing.
     int selectedSegment() const { return m_selected; }
     void setSelectedSegment(int segment);
+    // Selects `segment` as the user's choice: emits activated, as a click on it does.
+    void chooseSegment(int segment);
 
     // The size that fits every label, and where each segment lies at the current width.
     QSize naturalSize() const;

@@ -1,5 +1,6 @@
 #include "Views/ZRViewBasedTableView.h"
 
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRCellViews.h"
 
 #include <QAbstractButton>
@@ -20,11 +21,11 @@
 #include <algorithm>
 
 // The row model of a table whose delegate gives the row count: rows without data of their own,
-// shown through cell views.
+// shown through cell views. A screen reader reads a cell by what its cell view shows.
 class ZRTableRowsModel : public QAbstractTableModel
 {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit ZRTableRowsModel(ZRViewBasedTableView *table) : QAbstractTableModel(table), m_table(table) {}
 
     void reset(int rows, int columns)
     {
@@ -39,13 +40,20 @@ public:
     {
         return parent.isValid() ? 0 : m_columns;
     }
-    QVariant data(const QModelIndex &, int) const override { return QVariant(); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::AccessibleTextRole || !index.isValid())
+            return QVariant();
+        const QWidget *view = m_table->viewAtColumn(index.column(), index.row(), false);
+        return view ? zraccess::shownText(view) : QString();
+    }
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
 
 private:
+    ZRViewBasedTableView *m_table;
     int m_rows = 0;
     int m_columns = 1;
 };

@@ -9,6 +9,7 @@
 #include "TestWait.h"
 #include "TextFit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,6 +199,9 @@ private slots:
         QCOMPARE(told, (QList<bool>{false, false}));
         QVERIFY(screen.hintLabel->isVisible());
         QCOMPARE(screen.hintLabel->text(), QStringLiteral("Password hint: a flower"));
+        // A screen reader, in the field, hears the hint as the field's description.
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(screen.pwdEditCtl);
+        QCOMPARE(field->text(QAccessible::Description), QStringLiteral("Password hint: a flower"));
 
         // The check runs on the press, before any release.
         screen.pwdEditCtl->setText(QStringLiteral("Tulip"));
@@ -211,6 +215,7 @@ private slots:
         screen.setFocusOnPasswordField();
         QVERIFY(screen.pwdEditCtl->text().isEmpty());
         QVERIFY(screen.hintLabel->isHidden());
+        QVERIFY(!field->text(QAccessible::Description).contains(QStringLiteral("flower")));
     }
 
     // A hint is shown as the user typed it, also when it reads like markup.

@@ -27,6 +27,31 @@ class DateUtilities : public kavlo::test::ZonedTest
 };
 KAVLO_INSTANTIATE_IN_TEST_ZONES(DateUtilities);
 
+// A month shown on its own takes the name a month has alone, not the one it has inside a date:
+// "марта 2027" and "de març" read "of March".
+TEST(MonthLabel, IsTheNameOfTheMonthStandingAlone)
+{
+    const QDateTime march = zrdate::dateWithYear(2027, 3, 1);
+    const struct
+    {
+        QLocale locale;
+        QLocale::FormatType format;
+        const char *expected;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::ShortFormat, "Mar"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::LongFormat, "March"},
+        {QLocale(QLocale::Russian, QLocale::Russia), QLocale::LongFormat, "март"},
+        {QLocale(QLocale::Polish, QLocale::Poland), QLocale::LongFormat, "marzec"},
+        {QLocale(QLocale::Czech, QLocale::CzechRepublic), QLocale::LongFormat, "březen"},
+        {QLocale(QLocale::Catalan, QLocale::Spain), QLocale::LongFormat, "març"},
+        {QLocale(QLocale::Catalan, QLocale::Spain), QLocale::ShortFormat, "març"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(zrdate::monthLabel(march, c.format, c.locale), QString::fromUtf8(c.expected))
+            << c.locale.name().toStdString();
+    EXPECT_TRUE(zrdate::monthLabel(QDateTime(), QLocale::LongFormat).isEmpty());
+}
+
 TEST_P(DateUtilities, MonthStepsClampTheDayAndDropTheTime)
 {
     struct Case

@@ -3,7 +3,7 @@
 // cent, whatever order the items stand in.
 
 #include "Model/ZRDashboardRules.h"
-#include "Model/ZRMoneySum.h"
+#include "Model/ZRMoney.h"
 #include "Model/ZROrganiserRows.h"
 #include "Model/ZRReportPageModel.h"
 #include "Model/ZRSnapshotEntry.h"

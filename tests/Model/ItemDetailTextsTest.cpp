@@ -27,6 +27,10 @@ TEST_F(ItemDetailTexts, WeightTakesTheDataSetsUnitElseTheLocalesSystem)
         {QStringLiteral("lb"), uk, 2.5, "2.5 lb"},
         {QStringLiteral("kg"), us, 1234.567, "1234.57 kg"}, // at most two digits, no grouping
         {QStringLiteral("kg"), us, 3, "3 kg"},
+        // trailing zeros go in the locale's own digits as well
+        {QStringLiteral("kg"), QLocale(QLocale::Arabic, QLocale::Egypt), 2.5, "٢٫٥ kg"},
+        {QStringLiteral("kg"), QLocale(QLocale::Arabic, QLocale::Egypt), 3, "٣ kg"},
+        {QStringLiteral("kg"), QLocale(QLocale::Persian, QLocale::Iran), 0.75, "۰٫۷۵ kg"},
     };
     for (const auto &c : cases) {
         ZRM_Model model;
@@ -61,6 +65,27 @@ TEST_F(ItemDetailTexts, NumbersDatesAndMoney)
     const ZRItemDetailTexts zeroTerm = ZRItemDetailTexts::forItem(item, nullptr, us);
     EXPECT_EQ(zeroTerm.warrantyTerm, QString());
     EXPECT_EQ(zeroTerm.yearMade, QStringLiteral("12345"));
+}
+
+// The medium date is the locale's long date without its weekday: no comma of the weekday may be
+// left in front (Arabic and Urdu write theirs "،").
+TEST_F(ItemDetailTexts, MediumDatesDropTheWeekdayWithItsComma)
+{
+    const QDateTime day = zrdate::dateWithYear(2027, 3, 1, 9, 0);
+    const struct
+    {
+        QLocale locale;
+        const char *expected;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Mar 1, 2027"},
+        {QLocale(QLocale::English, QLocale::India), "1 Mar, 2027"},
+        {QLocale(QLocale::French, QLocale::France), "1 mars 2027"},
+        {QLocale(QLocale::Hebrew, QLocale::Israel), "1 במרץ 2027"},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), "١ مارس ٢٠٢٧"},
+        {QLocale(QLocale::Urdu, QLocale::Pakistan), "1 مارچ، 2027"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ZRItemDetailTexts::mediumDate(day, c.locale), QString::fromUtf8(c.expected)) << c.locale.name().toStdString();
 }
 
 TEST_F(ItemDetailTexts, MissingValuesAndVanishedRecordsLeaveFieldsEmpty)

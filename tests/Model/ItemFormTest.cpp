@@ -1,6 +1,7 @@
 // The item editor's save apart from its widgets: reading the number fields, writing the form
 // into a new or existing item, and what is posted once the data file was written.
 
+#include "Model/ZRItemDetailTexts.h"
 #include "Model/ZRItemForm.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRRecordSchemas.h"
@@ -431,6 +432,14 @@ TEST_F(ItemForm, AWarrantyTermTypedIsHeldToACentury)
     }
 }
 
+// A converted price is kept in whole cents, the nearest to the exact conversion.
+void expectConvertedToTheCent(const ZRNumber &price, double exact, const std::string &what)
+{
+    const double cents = price.toDouble() * 100;
+    EXPECT_EQ(cents, std::nearbyint(cents)) << what << ": " << QString::number(price.toDouble(), 'g', 17).toStdString();
+    EXPECT_LE(std::fabs(price.toDouble() - exact), 0.005) << what;
+}
+
 TEST_F(ItemForm, ForeignPriceIsConvertedWithTheStoresRate)
 {
     ASSERT_EQ(store->localCurrencyCode, "USD");
@@ -443,7 +452,7 @@ TEST_F(ItemForm, ForeignPriceIsConvertedWithTheStoresRate)
         texts.foreignCurrencyCode = "EUR";
         ZRItemForm form;
         ASSERT_FALSE(zritemform::readNumbers(texts, english, *store, form).has_value()) << typed;
-        EXPECT_DOUBLE_EQ(form.purchasePrice.toDouble(), 20.0 * rate) << typed;
+        expectConvertedToTheCent(form.purchasePrice, 20.0 * rate, typed);
     }
 
     // The local currency chosen as the "foreign" one converts at 1.
@@ -453,6 +462,29 @@ TEST_F(ItemForm, ForeignPriceIsConvertedWithTheStoresRate)
     ZRItemForm form;
     ASSERT_FALSE(zritemform::readNumbers(texts, english, *store, form).has_value());
     EXPECT_DOUBLE_EQ(form.purchasePrice.toDouble(), 20.0);
+}
+
+// Converted prices keep no fractions of a cent: the field shows every price to the cent, so a
+// price of $13.094585 read $13.09 and the value records' total under such rows, adding what the
+// prices hold, came out a cent or more off the sum of the rows shown.
+TEST_F(ItemForm, AConvertedPriceIsStoredAsTheFieldShowsIt)
+{
+    ASSERT_EQ(store->localCurrencyCode, "USD");
+    for (const char *typed : {"10.99", "0.01", "899", "12,345,678.90", "0.005"}) {
+        ZRItemFormNumberTexts texts;
+        texts.purchasePrice.text = QString::fromUtf8(typed);
+        texts.foreignCurrencyCode = "EUR";
+        ZRItemForm form;
+        ASSERT_FALSE(zritemform::readNumbers(texts, english, *store, form).has_value()) << typed;
+        const QString shown = ZRItemDetailTexts::toCurrencyString(form.purchasePrice.toDouble());
+        // The amount shown, typed again in the local currency, is the price itself.
+        ZRItemFormNumberTexts again;
+        again.purchasePrice.text = shown;
+        ZRItemForm reread;
+        ASSERT_FALSE(zritemform::readNumbers(again, english, *store, reread).has_value()) << typed;
+        EXPECT_EQ(reread.purchasePrice.toDouble(), form.purchasePrice.toDouble())
+            << typed << " shown as " << shown.toStdString();
+    }
 }
 
 // A price near the largest number, typed in a currency worth more than the local one, converts
@@ -513,7 +545,7 @@ TEST_F(ItemForm, APriceWithTheLocalSignIsNotReadAsForeignMoney)
         const std::string what = c.price.text.toStdString() + " in " + c.code;
         if (c.dollars) {
             ASSERT_FALSE(message.has_value()) << what << ": " << message->toStdString();
-            EXPECT_DOUBLE_EQ(form.purchasePrice.toDouble(), *c.dollars) << what;
+            expectConvertedToTheCent(form.purchasePrice, *c.dollars, what);
         } else {
             ASSERT_TRUE(message.has_value()) << what;
             EXPECT_TRUE(message->contains("Euro")) << message->toStdString();

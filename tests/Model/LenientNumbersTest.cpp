@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -219,6 +220,32 @@ TEST(LenientNumbers, FourDigitsGroupedWhereTheLocaleLeavesThemUngrouped)
     }
     EXPECT_EQ(zrnumbers::parseWholeNumber(QStringLiteral("1.998"), spanish), 1998);
     EXPECT_EQ(zrnumbers::parsePercent(QStringLiteral("1.250 %"), spanish), 12.5);
+}
+
+TEST(LenientNumbers, DecimalTextDropsTrailingZerosAndReadsBack)
+{
+    const QLocale egyptian(QLocale::Arabic, QLocale::Egypt);
+    const struct
+    {
+        QLocale locale;
+        double value;
+        int maxDigits;
+        const char *expected;
+    } cases[] = {
+        {english, 2.5, 2, "2.5"},         {english, 3, 2, "3"},
+        {english, 0.754, 2, "0.75"},      {english, 1234.5, 3, "1,234.5"},
+        {english, 7.25, 0, "7"},
+        {german, 1000, 3, "1.000"},       {german, 2.05, 3, "2,05"},
+        {egyptian, 989, 3, "٩٨٩"},        {egyptian, 2.5, 3, "٢٫٥"},
+        {egyptian, 100.001, 2, "١٠٠"},
+    };
+    for (const auto &c : cases) {
+        const QString text = zrnumbers::decimalText(c.value, c.maxDigits, c.locale);
+        EXPECT_EQ(text, QString::fromUtf8(c.expected)) << c.expected;
+        const auto read = zrnumbers::parseNumber(text, c.locale);
+        ASSERT_TRUE(read.has_value()) << c.expected;
+        EXPECT_NEAR(*read, c.value, 0.5 * std::pow(10.0, -c.maxDigits)) << c.expected;
+    }
 }
 
 TEST(LenientNumbers, ForeignCurrencySignsAreReadOnlyWhenGiven)

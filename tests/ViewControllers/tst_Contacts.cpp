@@ -38,6 +38,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QtTest>
 
 #include <functional>
@@ -251,6 +252,23 @@ private Q_SLOTS:
         QTest::keyClick(edit->categoryDescCtl, Qt::Key_Tab);
         QCOMPARE(window->focusWidget(), edit->photoCtl);
         QTest::keyClick(edit->photoCtl, Qt::Key_Space);
+        auto *dialog = edit->findChild<QFileDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->reject();
+    }
+
+    // A screen reader meets the photo as a button read by its tooltip, and its press opens the
+    // choice of a photo as Space does.
+    void aScreenReaderMeetsThePhotoAsAButton()
+    {
+        ContactsVC &contacts = show();
+        QTest::mouseClick(contacts.addButtonL, Qt::LeftButton);
+        EditContact *edit = editor();
+        QVERIFY(edit);
+        QAccessibleInterface *photo = QAccessible::queryAccessibleInterface(edit->photoCtl);
+        QCOMPARE(photo->role(), QAccessible::Button);
+        QCOMPARE(photo->text(QAccessible::Name), QStringLiteral("Click to choose a photo, or drop one here"));
+        photo->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         auto *dialog = edit->findChild<QFileDialog *>();
         QVERIFY(dialog && dialog->isVisible());
         dialog->reject();

@@ -19,6 +19,7 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRProgressOverlay.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -184,6 +185,7 @@ class TestEditAssetCategoryViewController : public QObject
 private Q_SLOTS:
     void initTestCase();
     void formShowsEveryFieldOfAnItem();
+    void aScreenReaderReadsEachFieldByItsCaption();
     void newItemFormIsEmptyWithTheMomentItOpened();
     void unknownReferencesShowUndefinedAndAreDroppedOnSave();
     void trackValuesAndDepreciationControls();
@@ -292,6 +294,30 @@ void TestEditAssetCategoryViewController::formShowsEveryFieldOfAnItem()
     QCOMPARE(plain.editor->locNamesPopup->currentIndex(), 0);
     // No purchase date: today's date is shown.
     QCOMPARE(plain.editor->purchaseDateCtl->text(), QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+}
+
+// A screen reader names each field by the caption beside it (the data set's own label for a
+// custom field).
+void TestEditAssetCategoryViewController::aScreenReaderReadsEachFieldByItsCaption()
+{
+    Sample sample;
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    const std::pair<QWidget *, const char *> names[] = {
+        {e->categoryNameCtl, "Name:"},         {e->serialNumber, "Serial number:"},
+        {e->notes, "Notes:"},                  {e->purchasedFrom, "Purchased from:"},
+        {e->aField, "Insured value"},          {e->bField, "Custom field B"},
+        {e->cField, "Colour"},                 {e->make, "Make:"},
+    };
+    for (const auto &[field, name] : names)
+        QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), QString::fromUtf8(name));
+
+    // A pop-up is named by its chosen entry, and labelled by its caption.
+    QAccessibleInterface *category = QAccessible::queryAccessibleInterface(e->roomNamesPopup);
+    QCOMPARE(category->text(QAccessible::Name), e->roomNamesPopup->currentText());
+    const auto labels = category->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Category:"));
 }
 
 void TestEditAssetCategoryViewController::newItemFormIsEmptyWithTheMomentItOpened()

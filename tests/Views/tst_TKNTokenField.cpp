@@ -7,6 +7,7 @@
 #include "Views/TKNTokenField.h"
 #include "Views/ZRColorUtilities.h"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QToolTip>
 #include <QtTest>
@@ -242,6 +243,35 @@ private Q_SLOTS:
 
     // A tag name longer than the field ran off its edge: the token's end and the rest of the
     // name were cut away with no sign that anything was missing.
+    // A screen reader meets the field as a list of its tokens: each named, the picked-out one
+    // selected, and the reader's press presses a token as a click does.
+    void aScreenReaderReadsTheTokensAndPressesThem()
+    {
+        TKNTokenField field;
+        Recorder recorder;
+        field.setDelegate(&recorder);
+        field.setObjectValue({QStringLiteral("Kitchen"), QStringLiteral("Insured")});
+        field.resize(300, 40);
+        field.show();
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&field);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->childCount(), 2);
+        QCOMPARE(list->child(0)->role(), QAccessible::ListItem);
+        QCOMPARE(list->child(0)->text(QAccessible::Name), QStringLiteral("Kitchen"));
+        QCOMPARE(list->child(1)->text(QAccessible::Name), QStringLiteral("Insured"));
+        QCOMPARE(list->indexOfChild(list->child(1)), 1);
+        QVERIFY(!list->child(1)->state().selected);
+
+        list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(recorder.selectedAtClick, QStringList{QStringLiteral("Insured")});
+        QVERIFY(list->child(1)->state().selected);
+        QVERIFY(!list->child(0)->state().selected);
+
+        field.setObjectValue({QStringLiteral("Kitchen")});
+        QCOMPARE(list->childCount(), 1);
+    }
+
     void aTokenLongerThanTheFieldIsShortenedToIt()
     {
         const QString longName = QStringLiteral("Insured under the household contents policy with accidental cover");

@@ -11,6 +11,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRImages.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -167,8 +168,11 @@ void TestGenericSelectionVC::ticksSurviveTheSearch()
     const auto list = records({"Cable", "ÁBC", "Box"});
     Picker picker(list, true);
 
+    // A screen reader names each tick box by its row's record.
+    QCOMPARE(QAccessible::queryAccessibleInterface(picker.cell(2)->selectCtl)->text(QAccessible::Name), QStringLiteral("Box"));
     QTest::mouseClick(picker.cell(2)->selectCtl, Qt::LeftButton); // Box, unfiltered
     picker.search(QStringLiteral("ca"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(picker.cell(0)->selectCtl)->text(QAccessible::Name), QStringLiteral("Cable"));
     QCOMPARE(names(picker.vc.shownRecords()), QStringList{"Cable"});
     QVERIFY(!picker.cell(0)->selectCtl->isChecked());
     QTest::mouseClick(picker.cell(0)->selectCtl, Qt::LeftButton); // Cable, while filtered

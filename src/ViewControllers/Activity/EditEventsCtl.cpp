@@ -105,6 +105,7 @@ void EditEventsCtl::loadView()
     notificationTimeCtl->setObjectName(QStringLiteral("notificationTimeCtl"));
     notificationTimeCtl->setPlaceholderText(ZRCalendarPopup::timeFormat());
     notificationTimeCtl->setMaximumWidth(110);
+    notificationTimeCtl->setAccessibleName(createNotificationsCtl->text() + QLatin1Char(' ') + notificationTimeLbl->text());
     auto *reminderRow = new QHBoxLayout;
     reminderRow->addWidget(createNotificationsCtl);
     reminderRow->addWidget(notificationTimeLbl);

@@ -13,6 +13,7 @@
 #include "Views/DXAvatarImageView.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRAnimation.h"
 #include "Views/ZRCalendarPopup.h"
 #include "Views/ZRFormWidgets.h"
@@ -86,6 +87,7 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent)
     deleteImageButton->setText(QStringLiteral("✕"));
     deleteImageButton->setAutoRaise(true);
     deleteImageButton->setToolTip(zrText("Clear the borrower"));
+    zraccess::nameAfterToolTip(deleteImageButton);
     borrower->addWidget(photoCtl);
     borrower->addWidget(nameButton, 1);
     borrower->addWidget(deleteImageButton);

@@ -1,6 +1,7 @@
 #include "ViewControllers/Activity/ZRActivityForm.h"
 
 #include "Model/ZRText.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRFormWidgets.h"
 
 #include <QGridLayout>
@@ -37,6 +38,7 @@ QToolButton *makeCalendarButton(QWidget *form, const char *name)
     button->setObjectName(QLatin1String(name));
     button->setText(QStringLiteral("…"));
     button->setToolTip(zrText("Pick the date in a calendar"));
+    zraccess::nameAfterToolTip(button);
     return button;
 }
 

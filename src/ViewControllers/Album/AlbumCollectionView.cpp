@@ -3,6 +3,7 @@
 #include "Imaging/ZRImageScaling.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Album/AAPLImageFile.h"
+#include "Views/ZRAccessibleParts.h"
 #include "Views/ZRAnimation.h"
 #include "Views/ZRDrawingUtilities.h"
 #include "Views/ZRImages.h"
@@ -329,6 +330,48 @@ AlbumCollectionView::AlbumCollectionView(QWidget *parent) : QAbstractScrollArea(
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(48);
+    // A screen reader meets the slides as a list, each named by its document and item.
+    zraccess::describeParts(this, {QAccessible::List, QAccessible::ListItem,
+                                   [this] { return m_sections ? m_sections->totalItems() : 0; },
+                                   [this](int index) {
+                                       const DocumentViewItem *record = slideRecord(index);
+                                       return record ? QStringList{record->DocumentName, record->InventoryName}
+                                                           .join(QStringLiteral(", "))
+                                                     : QString();
+                                   },
+                                   [this](int index) {
+                                       const auto [section, item] = slidePath(index);
+                                       const QRect rect = slideRect(section, item);
+                                       return rect.translated(viewport()->mapTo(this, QPoint(0, 0)));
+                                   },
+                                   [this](int index) {
+                                       const DocumentViewItem *record = slideRecord(index);
+                                       return record && record->DocumentID == m_selectedDocumentID;
+                                   },
+                                   [this](int index) {
+                                       const auto [section, item] = slidePath(index);
+                                       if (const DocumentViewItem *record = slideRecord(index)) {
+                                           selectDocument(record->DocumentID);
+                                           scrollToSlide(section, item);
+                                       }
+                                   }});
+}
+
+QPair<int, int> AlbumCollectionView::slidePath(int index) const
+{
+    for (int section = 0; m_sections && section < m_sections->numberOfSections(); ++section) {
+        const int items = m_sections->numberOfItemsInSection(section);
+        if (index < items)
+            return {section, index};
+        index -= items;
+    }
+    return {-1, -1};
+}
+
+const DocumentViewItem *AlbumCollectionView::slideRecord(int index) const
+{
+    const auto [section, item] = slidePath(index);
+    return m_sections ? m_sections->itemAt(section, item) : nullptr;
 }
 
 AlbumCollectionView::~AlbumCollectionView()
@@ -402,6 +445,13 @@ void AlbumCollectionView::selectDocument(const QString &documentID)
         return;
     m_selectedDocumentID = documentID;
     viewport()->update();
+    if (m_sections) {
+        const auto [section, item] = m_sections->indexOfDocument(documentID);
+        int index = item;
+        for (int before = 0; section >= 0 && before < section; ++before)
+            index += m_sections->numberOfItemsInSection(before);
+        zraccess::announceSelectedPart(this, section >= 0 ? index : -1);
+    }
     Q_EMIT selectionChanged(documentID);
 }
 

@@ -150,6 +150,9 @@ private:
         bool valid() const { return section >= 0; }
     };
     Hit hitAt(const QPoint &viewportPoint) const;
+    // The slide at a position counted through every section (as a screen reader counts them).
+    QPair<int, int> slidePath(int index) const;
+    const DocumentViewItem *slideRecord(int index) const;
     void relayout();
     void paintSlide(QPainter &painter, int section, int item, const QRect &rect);
     QString keyFor(const DocumentViewItem &record) const;

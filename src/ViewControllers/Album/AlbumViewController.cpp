@@ -6,6 +6,7 @@
 #include "ViewControllers/Album/AAPLSlide.h"
 #include "ViewControllers/Album/AlbumCollectionView.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRSegmentedControl.h"
@@ -146,7 +147,7 @@ void AlbumViewController::buildView()
     bar->addStretch(1);
     searchField = new QLineEdit(backgroundView);
     searchField->setObjectName(QStringLiteral("searchField"));
-    searchField->setPlaceholderText(zrText("Search"));
+    zraccess::setPlaceholder(searchField, zrText("Search"));
     searchField->setClearButtonEnabled(true);
     searchField->setFixedWidth(240);
     bar->addWidget(searchField);

@@ -10,6 +10,7 @@
 #include "ViewControllers/Charts/ZRChartStyle.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRSegmentedControl.h"
 
@@ -107,6 +108,7 @@ void BigPieChartViewController::setUpView()
     rotationSliderCtl->setMinimumWidth(60);
     rotationSliderCtl->setMaximumWidth(160);
     rotationSliderCtl->setToolTip(zrText("Rotate the chart"));
+    zraccess::nameAfterToolTip(rotationSliderCtl);
     connect(rotationSliderCtl, &QSlider::valueChanged, this, [this] { rotationChanged(); });
     barLayout->addWidget(rotationSliderCtl, 1);
     barLayout->addStretch(1);
@@ -226,20 +228,25 @@ int BigPieChartViewController::numberOfRecords() const
 void BigPieChartViewController::reloadAndFilterData()
 {
     QList<TalvexGraphHost::Slice> slices;
+    // The items' names as they are now; the label texts are made only for the slices a drawing
+    // has room to label.
+    QStringList names;
+    const double base = m_currentLogItem ? m_currentLogItem->assets.toDouble() : 0;
     {
         QMutexLocker locker(&m_store.storeLock());
-        const double base = m_currentLogItem ? m_currentLogItem->assets.toDouble() : 0;
         for (const ZRM_CategoryLogPtr &record : zrpie::sliceValues(m_currentLogItem.get())) {
             TalvexGraphHost::Slice slice;
             slice.itemID = record->categoryID;
             slice.value = record->value.toDouble();
             slice.fill = fromRgba(zrpie::sliceFill(m_colorDictionary, record->categoryID));
-            slice.label = zrpie::labelText(m_labelSettings, slice.value, base,
-                                           m_store.getInventoryItemNameFromID(record->categoryID));
             slices << slice;
+            names << m_store.getInventoryItemNameFromID(record->categoryID);
         }
     }
-    hostViewA->setSlices(slices, m_currentLogItem != nullptr);
+    hostViewA->setSlices(slices, m_currentLogItem != nullptr,
+                         [settings = m_labelSettings, base, slices, names](int index) {
+                             return zrpie::labelText(settings, slices.at(index).value, base, names.at(index));
+                         });
 }
 
 void BigPieChartViewController::viewHasResized()

@@ -13,6 +13,7 @@
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "ViewControllers/Dashboard/ZREntryViewController.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRAccessibleParts.h"
 #include "Views/ZRAnimation.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRSegmentedControl.h"
@@ -198,6 +199,8 @@ void LineChartViewController::setUpView()
     m_chart = new QChart;
     hostView = new ZRLineChartHostView(m_chart, this);
     hostView->setObjectName(QStringLiteral("hostView"));
+    // Tab stops on the chart (its menu prints or copies it): a screen reader reads its title.
+    zraccess::describeControl(hostView, QAccessible::Chart);
     hostView->onClick = [this](const QPoint &pos) { chartClicked(pos); };
     hostView->onPan = [this](double dx) { panBy(dx); };
     hostView->onContextMenu = [this](const QPoint &pos) {
@@ -245,6 +248,7 @@ void LineChartViewController::configureGraph()
     m_chart->setTitleFont(lightFont(16, FontUnit::Pixels));
     m_chart->setTitleBrush(rgba(0.5, 0.5, 0.5));
     m_chart->setTitle(zrText("Inventory Value History"));
+    hostView->setAccessibleName(m_chart->title());
 
     // The month labels that fit depend on the plot area's width.
     connect(m_chart, &QChart::plotAreaChanged, this, [this](const QRectF &area) {

@@ -6,6 +6,7 @@
 #include "Model/ZRText.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZREditorFooter.h"
 #include "Views/ZRTableTextField.h"
@@ -57,7 +58,7 @@ ZREntryViewController::ZREntryViewController(ZRData &store, QWidget *parent)
         yearArray.append(m_thisYear - kYearsBefore + i);
     const QLocale locale;
     for (int month = 1; month <= 12; ++month)
-        monthStrings.append(locale.monthName(month, QLocale::ShortFormat));
+        monthStrings.append(locale.standaloneMonthName(month, QLocale::ShortFormat));
     setUpView();
     observeEdits();
     if (!m_store.exchangeRateIsUpToDate)
@@ -117,7 +118,7 @@ void ZREntryViewController::setUpView()
 
     noteLabel = new ZRTextField(this);
     noteLabel->setObjectName(QStringLiteral("noteLabel"));
-    noteLabel->setPlaceholderText(zrText("Note"));
+    zraccess::setPlaceholder(noteLabel, zrText("Note"));
     noteLabel->setZrBorderColor(QColor::fromRgbF(0.7f, 0.7f, 0.7f, 1.0f));
     layout->addWidget(noteLabel);
 
@@ -288,6 +289,8 @@ QWidget *ZREntryViewController::viewForTableColumn(ZRViewBasedTableView *table, 
         const EntryCategoryValue entry = hasRow ? assetRecords.at(row) : EntryCategoryValue();
         cell->categoryLabel->setText(entry.categoryName);
         cell->valueLabel->setText(toCurrencyString(entry.categoryValue));
+        // A screen reader names the row's value field by the row's item.
+        cell->valueLabel->setAccessibleName(entry.categoryName);
         cell->setAsAsset(true);
         cell->setPrepulated(hasRow && entry.prePopulated);
         return cell;

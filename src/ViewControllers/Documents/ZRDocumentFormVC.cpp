@@ -10,6 +10,7 @@
 #include "ViewControllers/Documents/ZRDocumentFiles.h"
 #include "Views/DragDropImageView.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRCalendarPopup.h"
 #include "Views/ZREditorFooter.h"
 #include "Views/ZRFormWidgets.h"
@@ -86,6 +87,7 @@ void ZRDocumentFormVC::build()
     calendarButton->setObjectName(QStringLiteral("calendarButton"));
     calendarButton->setText(QStringLiteral("…"));
     calendarButton->setToolTip(zrText("Pick the date in a calendar"));
+    zraccess::nameAfterToolTip(calendarButton);
     connect(calendarButton, &QToolButton::clicked, this, &ZRDocumentFormVC::calendarButtonClick);
     auto *dateRow = new QHBoxLayout;
     dateRow->setSpacing(4);
@@ -97,6 +99,8 @@ void ZRDocumentFormVC::build()
     form->addRow(zrText("Name:"), tagNameCtl);
     form->addRow(zrText("Description:"), tagDescCtl);
     form->addRow(zrText("Date:"), dateRow);
+    // A row of two takes no buddy: the field is named by the row's caption itself.
+    dateField->setAccessibleName(zrText("Date:"));
     form->addRow(zrText("Type:"), documentTypeCtl);
     column->addLayout(form);
 

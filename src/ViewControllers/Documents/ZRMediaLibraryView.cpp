@@ -3,6 +3,7 @@
 #include "Imaging/ZRImageScaling.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/BulkImportFiles.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRPlainToolTip.h"
 
 #include <QCoreApplication>
@@ -225,6 +226,7 @@ ZRMediaLibraryView::ZRMediaLibraryView(QWidget *parent) : QWidget(parent), m_mod
     zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
     zoomSlider->setRange(0, 100);
     zoomSlider->setToolTip(zrText("Size of the pictures"));
+    zraccess::nameAfterToolTip(zoomSlider);
     zoomSlider->setMaximumWidth(140);
     connect(zoomSlider, &QSlider::valueChanged, this, [this] {
         const double fraction = zoomFactor();

@@ -8,6 +8,7 @@
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageView.h"
 #include "Views/ZRPickerOutcomes.h"
@@ -204,7 +205,7 @@ QWidget *BulkImportPanelVC::viewForTableColumn(ZRViewBasedTableView *table, int 
         cell->imageThumbnail->clear();
     cell->imageThumbnail->setToolTip(zrPlainToolTip(QFileInfo(item->imagePath).fileName()));
     cell->mapTo->setText(item->inventoryName);
-    cell->mapTo->setPlaceholderText(zrText("Item name"));
+    zraccess::setPlaceholder(cell->mapTo, zrText("Item name"));
     // A reused cell is connected once.
     if (!cell->property("bulkPanelConnected").toBool()) {
         cell->setProperty("bulkPanelConnected", true);

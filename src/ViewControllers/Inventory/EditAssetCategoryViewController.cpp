@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -69,26 +70,6 @@ void selectRecord(QComboBox *popup, const ZRRecordList<R> *records, const QStrin
             return;
         }
     }
-}
-
-// A number as the decimal-style fields show it: grouped, at most `maxDigits` fraction digits.
-QString decimalText(double value, int maxDigits)
-{
-    const QLocale locale;
-    QString text = locale.toString(value, 'f', maxDigits);
-    if (maxDigits > 0) {
-        const QString point = locale.decimalPoint();
-        const qsizetype at = text.lastIndexOf(point);
-        if (at >= 0) {
-            qsizetype end = text.size();
-            while (end > at + point.size() && text.at(end - 1) == locale.zeroDigit().at(0))
-                --end;
-            if (end == at + point.size())
-                end = at;
-            text.truncate(end);
-        }
-    }
-    return text;
 }
 
 // A page of the editor's tabs: a grid of captions and fields.
@@ -425,12 +406,16 @@ void EditAssetCategoryViewController::fillMenus()
     if (!foreign)
         flagImageView->clear();
 
-    // Custom field labels: each takes the data set's label when it has one.
-    const std::pair<QLabel *, QString> labels[] = {
-        {aFieldName, model.customA}, {bFieldName, model.customB}, {cFieldName, model.customC}, {dFieldName, model.customD}};
-    for (const auto &[label, text] : labels)
-        if (!text.isEmpty())
+    // Custom field labels: each takes the data set's label when it has one, and names its field.
+    const std::tuple<QLabel *, QLineEdit *, QString> labels[] = {{aFieldName, aField, model.customA},
+                                                                  {bFieldName, bField, model.customB},
+                                                                  {cFieldName, cField, model.customC},
+                                                                  {dFieldName, dField, model.customD}};
+    for (const auto &[label, field, text] : labels)
+        if (!text.isEmpty()) {
             label->setText(text);
+            field->setAccessibleName(text);
+        }
 
     weightUnitLabel->setText(weightUnitFor(model.weightUnit, QLocale()));
 }
@@ -526,7 +511,7 @@ void EditAssetCategoryViewController::setValues()
     const QLocale locale;
     quantity->setText(locale.toString(item.quantity.toInt()));
     rememberShown(m_shown.quantity, quantity->text(), item.quantity);
-    weight->setText(decimalText(static_cast<float>(item.weight.toDouble()), 2));
+    weight->setText(zrnumbers::decimalText(static_cast<float>(item.weight.toDouble()), 2, locale));
     rememberShown(m_shown.weight, weight->text(), item.weight);
     if (!item.yearBuilt.isNull()) {
         yearMade->setText(QString::number(static_cast<int>(item.yearBuilt.toInt())));

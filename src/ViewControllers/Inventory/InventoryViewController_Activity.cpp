@@ -19,6 +19,7 @@
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRListTable.h"
 #include "Views/ZRTableSelection.h"
@@ -69,7 +70,7 @@ void InventoryViewController::buildActivityCommands()
     auto addSearch = [](QWidget *tab, const char *name) {
         auto *field = new QLineEdit(tab);
         field->setObjectName(QLatin1String(name));
-        field->setPlaceholderText(zrText("Search"));
+        zraccess::setPlaceholder(field, zrText("Search"));
         field->setClearButtonEnabled(true);
         // A fixed width: the clear button that comes with the first letter must not widen it.
         field->setFixedWidth(160);

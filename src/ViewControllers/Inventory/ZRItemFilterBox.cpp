@@ -8,6 +8,7 @@
 #include "Views/DXHoverButton.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRElidingPopup.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRPickerOutcomes.h"
@@ -225,7 +226,7 @@ void ZRItemFilterBox::buildControls()
 {
     searchField = new QLineEdit(this);
     searchField->setObjectName(QStringLiteral("searchField"));
-    searchField->setPlaceholderText(zrText("Search"));
+    zraccess::setPlaceholder(searchField, zrText("Search"));
     searchField->setClearButtonEnabled(true);
     // Wide enough for its placeholder beside the clear button, with the frame and text margins.
     searchField->setMinimumWidth(searchField->fontMetrics().horizontalAdvance(searchField->placeholderText()) + 48);
@@ -234,6 +235,7 @@ void ZRItemFilterBox::buildControls()
     filterOnOffbtn = new DXHoverButton(this);
     filterOnOffbtn->setObjectName(QStringLiteral("filterOnOffbtn"));
     filterOnOffbtn->setToolTip(zrText("Show or hide the filters"));
+    zraccess::nameAfterToolTip(filterOnOffbtn);
     filterOnOffbtn->setFlat(true);
     filterOnOffbtn->setIconSize(QSize(20, 20));
     filterOnOffbtn->setFixedSize(28, 26);

@@ -7,6 +7,8 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Organisers/ZRRecordEditor.h"
 #include "Views/DXAvatarImageView.h"
+#include "Views/ZRAccessibleNames.h"
+#include "Views/ZRAccessibleParts.h"
 #include "Views/ZREditorFooter.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRImages.h"
@@ -69,6 +71,9 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     photoCtl->setBorderColor(QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.5f));
     photoCtl->setAllowDrag(false);
     photoCtl->setToolTip(zrText("Click to choose a photo, or drop one here"));
+    // A screen reader meets the photo as the button it is, read by its tooltip.
+    zraccess::describeControl(photoCtl, QAccessible::Button, [this] { imageClick(); });
+    zraccess::nameAfterToolTip(photoCtl);
     photoColumn->addWidget(photoCtl, 0, Qt::AlignHCenter);
     deleteImageButton = new QPushButton(zrText("Remove"), this);
     deleteImageButton->setObjectName(QStringLiteral("deleteImageButton"));
@@ -92,6 +97,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     addressCtl = new QPlainTextEdit(this);
     addressCtl->setObjectName(QStringLiteral("addressCtl"));
     addressCtl->setPlaceholderText(zrText("Address"));
+    addressCtl->setAccessibleName(addressCtl->placeholderText());
     addressCtl->setTabChangesFocus(true);
     addressCtl->setFixedHeight(5 * addressCtl->fontMetrics().lineSpacing() + 12);
     form->addWidget(addressCtl);

@@ -7,6 +7,7 @@
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRItemCellFill.h"
 
@@ -72,7 +73,7 @@ PackingEditControl::PackingEditControl(ZRData &store, QWidget *parent)
 {
     setObjectName(QStringLiteral("PackingEditControl"));
     setFixedWidth(420);
-    descCtl->setPlaceholderText(zrText("Note"));
+    zraccess::setPlaceholder(descCtl, zrText("Note"));
 
     itemsTableView = new HoverTableView(this);
     itemsTableView->setObjectName(QStringLiteral("itemsTableView"));

@@ -6,6 +6,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRItemFilterBox.h"
 #include "Views/HHRoundedBox.h"
+#include "Views/ZRAccessibleNames.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -56,6 +57,7 @@ TagEditControl::TagEditControl(ZRData &store, QWidget *parent)
         icon.addPixmap(QPixmap::fromImage(zrFilterImage(stem + QStringLiteral("BtnS"))), QIcon::Normal, QIcon::On);
         button->setIcon(icon);
         button->setToolTip(zrText(colour));
+        zraccess::nameAfterToolTip(button);
         // The group is radio-like: a click always leaves the clicked colour on.
         connect(button, &QToolButton::clicked, this, [this, button] { colorButtonClick(button); });
         row->addWidget(button);

@@ -12,6 +12,7 @@
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRCommandBar.h"
 #include "Views/ZREditorPopover.h"
@@ -149,7 +150,7 @@ void ZROrganiserVC::buildViews()
     m_masterColumn->setObjectName(QStringLiteral("masterColumn"));
     searchField = new QLineEdit(m_masterColumn);
     searchField->setObjectName(QStringLiteral("searchField"));
-    searchField->setPlaceholderText(zrText("Search"));
+    zraccess::setPlaceholder(searchField, zrText("Search"));
     searchField->setClearButtonEnabled(true);
     searchAllCheckbox = new QCheckBox(zrText("All fields"), m_masterColumn);
     searchAllCheckbox->setObjectName(QStringLiteral("searchAllCheckbox"));

@@ -3,9 +3,46 @@
 #include "Views/ZRImages.h"
 #include "Views/ZRViewDrawing.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+
+class TileAccessible : public QAccessibleWidget
+{
+public:
+    explicit TileAccessible(ReportImageView *tile) : QAccessibleWidget(tile, QAccessible::RadioButton) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = tile()->shownImage() == tile()->selectImage();
+        return state;
+    }
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && tile()->isEnabled())
+            tile()->choose();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    ReportImageView *tile() const { return static_cast<ReportImageView *>(widget()); }
+};
+
+QAccessibleInterface *tileAccessible(const QString &className, QObject *object)
+{
+    auto *tile = qobject_cast<ReportImageView *>(object);
+    return tile && className == QLatin1String("ReportImageView") ? new TileAccessible(tile) : nullptr;
+}
+
+} // namespace
 
 ReportImageView::ReportImageView(qint64 reportID, const QString &imageStem, QWidget *parent)
     : QWidget(parent), m_reportID(reportID), m_stem(imageStem), m_shown(normalImage())
@@ -14,6 +51,11 @@ ReportImageView::ReportImageView(qint64 reportID, const QString &imageStem, QWid
     setFixedSize(sizeHint());
     // Tab reaches it; a click leaves the keyboard where it was, as with the image buttons.
     setFocusPolicy(Qt::TabFocus);
+    static const bool readerKnowsTheTile = [] {
+        QAccessible::installFactory(tileAccessible);
+        return true;
+    }();
+    Q_UNUSED(readerKnowsTheTile);
 }
 
 void ReportImageView::resetImage()
@@ -28,8 +70,15 @@ void ReportImageView::setSelected()
 
 void ReportImageView::show(const QString &image)
 {
+    const bool wasChosen = m_shown == selectImage();
     m_shown = image;
     update();
+    if (wasChosen != (m_shown == selectImage())) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void ReportImageView::mousePressEvent(QMouseEvent *event)

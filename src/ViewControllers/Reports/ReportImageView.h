@@ -1,7 +1,8 @@
 #pragma once
 // A report tile of the Reports screen: a picture that shows its normal image at rest, its press
 // image while held and its select image once chosen; releasing it chooses its kind, as Space does
-// when Tab has brought the keyboard to it.
+// when Tab has brought the keyboard to it. A screen reader meets it as a radio button, checked
+// once chosen.
 
 #include <QString>
 #include <QWidget>
@@ -23,6 +24,8 @@ public:
 
     void resetImage();
     void setSelected();
+    // Chooses its kind, as a click does.
+    void choose();
 
     QSize sizeHint() const override { return QSize(72, 72); }
 
@@ -37,7 +40,6 @@ protected:
 
 private:
     void show(const QString &image);
-    void choose();
 
     qint64 m_reportID;
     QString m_stem;

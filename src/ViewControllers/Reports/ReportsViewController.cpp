@@ -6,6 +6,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Reports/ReportImageView.h"
 #include "ViewControllers/Reports/ZRTwoUpPdfView.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRElidingPopup.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRRecordPopup.h"
@@ -130,6 +131,7 @@ void ReportsViewController::buildReportBar(QWidget *bar)
         tile->setObjectName(QString::fromLatin1(tileRow.tile));
         connect(tile, &ReportImageView::reportChanged, this, &ReportsViewController::reportChanged);
         auto *label = new QLabel(zrText(tileRow.caption));
+        tile->setAccessibleName(label->text());
         label->setObjectName(QString::fromLatin1(tileRow.label));
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setMinimumWidth(96);
@@ -219,7 +221,7 @@ QWidget *ReportsViewController::buildTab(ZRReportKind kind)
     const auto customTitle = [&](const char *name) {
         auto *edit = new QLineEdit;
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setPlaceholderText(zrText("Custom title"));
+        zraccess::setPlaceholder(edit, zrText("Custom title"));
         form->addRow(zrText("Title:"), add(edit));
     };
     const QStringList sortFields = {zrText("Name"), zrText("Location"), zrText("Category")};

@@ -8,6 +8,7 @@
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
 #include "ViewControllers/Reports/ZRReportFiles.h"
 #include "ViewControllers/Reports/ZRTwoUpPdfView.h"
+#include "Views/ZRAccessibleNames.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRSaveFeedback.h"
 #include "Views/ZRWrappingRowLayout.h"
@@ -59,6 +60,9 @@ QWidget *ReportsViewController::buildPreview()
         b->setText(text);
         b->setToolTip(tip);
         b->setAutoRaise(true);
+        // A sign ("+", "1:1") is read by the tooltip, as a picture is.
+        if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }))
+            zraccess::nameAfterToolTip(b);
         return b;
     };
     pageUpButton = button("pageUpButton", QStringLiteral("\u25B2"), zrText("Previous page"));
@@ -504,18 +508,20 @@ void ReportsViewController::generateReport(ZRReportKind kind)
                                       QPageLayout::Point));
     doublePageViewBtn->setEnabled(true);
 
-    // Everything the pages need is copied here, on the main thread; the worker only draws.
-    QString error;
-    std::shared_ptr<ZRReportPrintView> view(zrreport::makePrintView(m_store, request, &error).release());
-    if (!view) {
-        showMessageAt(button, error);
+    // Only the data set is copied here, on the main thread, as a save copies it; the report is made
+    // from the copy and written behind the overlay (at 100,000 items the making alone held the
+    // window still for a third of a second or more).
+    const zrreport::ZRReportSource source = zrreport::copyForReport(m_store);
+    if (source.notLoadedReason) {
+        showMessageAt(button, *source.notLoadedReason);
         return;
     }
     const QString path = reportFilePath(kind);
     const QString title = info->jobTitle;
     QPointer<ReportsViewController> self(this);
     ZRProgressOverlay::run(
-        this, zrText("Making report ..."), [view, path, title] { return zrreport::writePdf(*view, path, title); },
+        this, zrText("Making report ..."),
+        [source, request, path, title] { return zrreport::writeReport(source, request, path, title); },
         [self, kind](const std::optional<QString> &failure) {
             if (self)
                 self->finishReport(kind, failure);

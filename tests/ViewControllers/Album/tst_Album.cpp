@@ -35,6 +35,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QThreadPool>
+#include <QAccessible>
 #include <QtTest>
 
 using kavlo::test::PostRecorder;
@@ -263,6 +264,33 @@ private Q_SLOTS:
         kavlo::test::writeShot(shot, QStringLiteral("album-grouped.png"));
         QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(view().viewport()->width() - 3, 3));
         QVERIFY(view().selectedDocumentID().isNull());
+    }
+
+    // A screen reader meets the slides as one list through every group, each slide named by its
+    // document and item, the selected one said so; its press selects a slide as a click does.
+    void aScreenReaderReadsTheSlidesAsAList()
+    {
+        const auto kitchen = m_store->insertNewRoom(QStringLiteral("Kitchen"), QString());
+        const auto kettle = m_store->insertNewAssetCategory(QStringLiteral("Kettle"), QString());
+        kettle->roomID = kitchen->ID;
+        addDocument(QStringLiteral("Chair front"), m_item);
+        const auto kettleDoc = addDocument(QStringLiteral("Kettle side"), kettle);
+        QSettings().setValue(QStringLiteral("albumGroupByKey"), 2);
+        openAlbum();
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&view());
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->childCount(), 2);
+        QCOMPARE(list->child(0)->text(QAccessible::Name), QStringLiteral("Chair front, Armchair"));
+        QCOMPARE(list->child(1)->text(QAccessible::Name), QStringLiteral("Kettle side, Kettle"));
+        const QRect second = list->child(1)->rect();
+        QCOMPARE(second.center(), view().viewport()->mapToGlobal(view().slideRect(1, 0).center()));
+
+        QVERIFY(!list->child(1)->state().selected);
+        list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(view().selectedDocumentID(), kettleDoc->ID);
+        QVERIFY(list->child(1)->state().selected);
+        QVERIFY(!list->child(0)->state().selected);
     }
 
     void optionsPopoverStoresEachChangeAndTheAlbumFollows()

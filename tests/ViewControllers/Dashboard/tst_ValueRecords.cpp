@@ -23,6 +23,7 @@
 #include "Views/ZRTableTextField.h"
 #include "Views/ZRTextField.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QJsonArray>
@@ -264,6 +265,23 @@ private Q_SLOTS:
         KAVLO_TRY_COMPARE(finished.size(), 1);
         QCOMPARE(store().appData->zrLogArray.size(), 1);
         QCOMPARE(editor->assetRecords[1].categoryValue, 50.0);
+    }
+
+    // A screen reader names a row's value field by the row's item, and reads the row as the
+    // item with the value it holds.
+    void aRowsValueFieldIsNamedByItsItem()
+    {
+        addSnapshot(2024, 1, 1240, 0, {{m_camera, 1200}}, QStringLiteral("January"));
+        Host host;
+        std::unique_ptr<KWTPopover> popover(openEditor(host, nullptr));
+        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        QVERIFY(editor);
+        ZRCategoryLogCellView *cell = valueCell(editor, 0);
+        const QString item = cell->categoryLabel->text();
+        QVERIFY(!item.isEmpty());
+        QCOMPARE(QAccessible::queryAccessibleInterface(cell->valueLabel)->text(QAccessible::Name), item);
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(editor->assetsTableView)->tableInterface()->cellAt(0, 0);
+        QCOMPARE(row->text(QAccessible::Name), item + QStringLiteral(", $1,140.00"));
     }
 
     void aFailedWriteIsShownInTheEditorAndPostsNothing()

@@ -17,6 +17,7 @@
 #include "Views/KWTMessagePopovers.h"
 #include "Views/ZRSegmentedControl.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -289,6 +290,43 @@ private slots:
         choose(ZRReportKind::Summary);
         QCOMPARE(QApplication::focusWidget(), packing);
         QCOMPARE(screen().selectedReportID(), 4);
+    }
+
+    // A screen reader reads each tile by its caption as one of a set of radio buttons, the chosen
+    // one checked, and its press chooses the kind as a click does.
+    void theTilesAreReadAsRadioButtonsByTheirCaptions()
+    {
+        QStringList names;
+        for (const char *name : {"reportItemListBtn", "reportType5Btn", "reportType7Btn"}) {
+            QAccessibleInterface *tile = QAccessible::queryAccessibleInterface(child<ReportImageView>(name));
+            QCOMPARE(tile->role(), QAccessible::RadioButton);
+            names << tile->text(QAccessible::Name);
+        }
+        QCOMPARE(names, QStringList({"Item List", "Photos & Documents", "Loaned Items"}));
+
+        QAccessibleInterface *loans = QAccessible::queryAccessibleInterface(child<ReportImageView>("reportType7Btn"));
+        QAccessibleInterface *photos = QAccessible::queryAccessibleInterface(child<ReportImageView>("reportType5Btn"));
+        QVERIFY(!loans->state().checked);
+        loans->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(screen().selectedReportID(), 7);
+        QVERIFY(loans->state().checked);
+        photos->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(screen().selectedReportID(), 5);
+        QVERIFY(photos->state().checked);
+        QVERIFY(!loans->state().checked);
+    }
+
+    // The preview's buttons that show a sign ("+", "1:1", an arrow) are read by their tooltips;
+    // those that show words by their words.
+    void thePreviewsSignButtonsAreReadByTheirToolTips()
+    {
+        const std::pair<const char *, const char *> names[] = {
+            {"pageUpButton", "Previous page"}, {"pageDnButton", "Next page"}, {"zoomOutBtn", "Zoom out"},
+            {"zoomOneBtn", "Actual size"},     {"zoomInBtn", "Zoom in"},      {"singlePageViewBtn", "Single Page"},
+        };
+        for (const auto &[button, name] : names)
+            QCOMPARE(QAccessible::queryAccessibleInterface(child<QToolButton>(button))->text(QAccessible::Name),
+                     QString::fromUtf8(name));
     }
 
     // The comprehensive tile with its own sort, order and check boxes: a page per item after

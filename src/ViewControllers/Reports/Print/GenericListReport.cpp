@@ -2,7 +2,7 @@
 
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
-#include "Model/ZRMoneySum.h"
+#include "Model/ZRMoney.h"
 #include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
 
 #include <QLocale>

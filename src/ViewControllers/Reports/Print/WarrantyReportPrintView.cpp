@@ -1,7 +1,7 @@
 #include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
 
 #include "Model/ZRData.h"
-#include "Model/ZRMoneySum.h"
+#include "Model/ZRMoney.h"
 #include "Model/ZRStringUtilities.h"
 
 #include <QLocale>

@@ -3,6 +3,7 @@
 #include "Imaging/ZRImageScaling.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRLenientNumbers.h"
 #include "Model/ZRStringUtilities.h"
 #include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
@@ -199,15 +200,7 @@ QString ZRReportPrintView::oneLine(const QString &text)
 
 QString ZRReportPrintView::formatDecimal(double number)
 {
-    QString text = QLocale().toString(number, 'f', 3);
-    const QChar point = QLocale().decimalPoint().at(0);
-    if (text.contains(point)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(point))
-            text.chop(1);
-    }
-    return text;
+    return zrnumbers::decimalText(number, 3, QLocale());
 }
 
 QPaintDevice *ZRReportPrintView::measuringDevice()

@@ -1,11 +1,25 @@
 #pragma once
-// A running total of money amounts that does not depend on the order the amounts come in.
+// Money arithmetic shared by every screen: whole cents, and a running total of money amounts
+// that does not depend on the order the amounts come in.
 // Amounts are binary fractions: a plain running sum loses a little at each step, so 0.70, 0.10,
 // 0.20 and 0.50 came to 1.4999999999999998 in one order and 1.5 in another, one screen showing
 // $1 and another $2 for the same items. The lost parts are kept and added back (Neumaier), so
 // the total is the sum correctly rounded, the same whatever order a screen adds in.
 
 #include <cmath>
+
+namespace zrmoney {
+
+// The amount in whole cents, as the editors show it: a converted price or a lowered value keeps
+// no fractions of a cent that would show as one amount and add up as another. Amounts too large
+// to scale have no cents to round.
+inline double inWholeCents(double amount)
+{
+    const double scaled = amount * 100;
+    return std::isfinite(scaled) ? std::nearbyint(scaled) / 100 : amount;
+}
+
+} // namespace zrmoney
 
 class ZRMoneySum
 {
