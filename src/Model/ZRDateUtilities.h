@@ -70,6 +70,11 @@ int monthsAfterDate(const QDateTime &date, const QDateTime &other);
 // Whole calendar days from `other` to `date`, truncated toward zero (negative when earlier).
 qint64 daysAfterDate(const QDateTime &date, const QDateTime &other);
 
+// The name of `date`'s month standing alone, as a label, a column or a list shows it, not inside a
+// date: Russian "март", not "марта" (of March); Catalan "març", not "de març". Empty for an
+// invalid date.
+QString monthLabel(const QDateTime &date, QLocale::FormatType format, const QLocale &locale = QLocale());
+
 // Against ZRClock::now().
 bool isInFuture(const QDateTime &date);
 bool isInPast(const QDateTime &date);

@@ -253,7 +253,7 @@ QString shortDate(const QDateTime &date)
 
 QString monthText(const QDateTime &date)
 {
-    return date.isValid() ? QLocale().toString(date.toLocalTime().date(), QStringLiteral("MMM")).toUpper() : QString();
+    return zrdate::monthLabel(date, QLocale::ShortFormat).toUpper();
 }
 
 QString dayText(const QDateTime &date)

@@ -284,6 +284,12 @@ TEST(ItemTabTexts, DatePartsAndDocumentTypes)
     EXPECT_TRUE(zrtabtexts::monthText(QDateTime()).isEmpty());
     EXPECT_EQ(zrtabtexts::shortDate(date), QStringLiteral("3/5/2017"));
 
+    {
+        // The month box names the month alone: not "DE MARÇ" (of March).
+        const kavlo::test::DefaultLocale catalan(QLocale(QLocale::Catalan, QLocale::Spain));
+        EXPECT_EQ(zrtabtexts::monthText(date), QString::fromUtf8("MARÇ"));
+    }
+
     EXPECT_EQ(zrtabtexts::documentTypeText(0), QStringLiteral("photo"));
     EXPECT_EQ(zrtabtexts::documentTypeText(1), QStringLiteral("document"));
     EXPECT_EQ(zrtabtexts::documentTypeText(2.0), QStringLiteral("receipt"));
