@@ -196,8 +196,11 @@ BENCHMARK(BM_PieAgainstOneRingFill)->Arg(10000)->Arg(100000)->UseManualTime()->U
 // The item-value pie made again after a change to the data set (a delete, a restore, a phone's
 // sync), which every such save asks of the dashboard, shown or not, at 10,000 and 100,000 items,
 // against a yardstick that makes the same slices the plain way: each item found by ID in a hash
-// made for the run, its colour by its place, its label its currency amount and name. "ratio" is
-// the pie's time divided by the yardstick's, both the minimum of the iterations.
+// made for the run, its colour by its place, its name kept for its label. The pie makes a label's
+// text only when a drawing places it; "draw_ms" is its first drawing after the change, which
+// makes those. "ratio" is the pie's time divided by the yardstick's, both the minimum of the
+// iterations; "all_labels_ms" the yardstick making every slice's label text as well, the work
+// the pie did before.
 void BM_PieRebuildAgainstPlainSlices(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -205,10 +208,38 @@ void BM_PieRebuildAgainstPlainSlices(benchmark::State &state)
     store.appData = makeBenchModel(int(state.range(0)), 1, store.dataFolder());
     store.sortZRArray(store.appData->zrLogArray);
     BigPieChartViewController pie(store);
+    pie.hostViewA->resize(410, 280);
+    QImage image(pie.hostViewA->size(), QImage::Format_ARGB32_Premultiplied);
     const QStringList &colours = zrpie::multicolorTable();
     const QLocale locale;
     double best = -1;
     double bestPlain = -1;
+    double bestLabels = -1;
+    double bestAllLabels = -1;
+    const auto keepLeast = [](double &least, double seconds) {
+        if (least < 0 || seconds < least)
+            least = seconds;
+    };
+    // The slices the plain way, with every label text made when `labels` is set.
+    const auto plainSlices = [&](bool labels) {
+        QHash<QString, std::pair<qsizetype, QV_InventoryItemPtr>> byID;
+        byID.reserve(store.appData->assetscat.size());
+        for (qsizetype i = 0; i < store.appData->assetscat.size(); ++i)
+            byID.insert(store.appData->assetscat.at(i)->ID, {i, store.appData->assetscat.at(i)});
+        QList<TalvexGraphHost::Slice> slices;
+        QStringList names;
+        for (const ZRM_CategoryLogPtr &record : std::as_const(store.appData->zrLogArray.first()->assetLogs)) {
+            const auto found = byID.constFind(record->categoryID);
+            const double value = record->value.toDouble();
+            slices << TalvexGraphHost::Slice{
+                record->categoryID, value,
+                zrcolor::fromRgba(zrpie::rgbaFromHex(colours.at(found->first % colours.size()))),
+                labels ? locale.toCurrencyString(value) + QLatin1Char('-') + found->second->Name : QString()};
+            names << found->second->Name;
+        }
+        benchmark::DoNotOptimize(slices.size());
+        benchmark::DoNotOptimize(names.size());
+    };
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -216,34 +247,24 @@ void BM_PieRebuildAgainstPlainSlices(benchmark::State &state)
         benchmark::DoNotOptimize(pie.hostViewA->slices().size());
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
+        keepLeast(best, seconds);
         state.PauseTiming();
         timer.restart();
-        {
-            QHash<QString, std::pair<qsizetype, QV_InventoryItemPtr>> byID;
-            byID.reserve(store.appData->assetscat.size());
-            for (qsizetype i = 0; i < store.appData->assetscat.size(); ++i)
-                byID.insert(store.appData->assetscat.at(i)->ID, {i, store.appData->assetscat.at(i)});
-            QList<TalvexGraphHost::Slice> slices;
-            for (const ZRM_CategoryLogPtr &record : std::as_const(store.appData->zrLogArray.first()->assetLogs)) {
-                const auto found = byID.constFind(record->categoryID);
-                const double value = record->value.toDouble();
-                slices << TalvexGraphHost::Slice{
-                    record->categoryID, value,
-                    zrcolor::fromRgba(zrpie::rgbaFromHex(colours.at(found->first % colours.size()))),
-                    locale.toCurrencyString(value) + QLatin1Char('-') + found->second->Name};
-            }
-            benchmark::DoNotOptimize(slices.size());
-        }
-        const double plainSeconds = double(timer.nsecsElapsed()) / 1e9;
+        pie.hostViewA->render(&image);
+        keepLeast(bestLabels, double(timer.nsecsElapsed()) / 1e9);
+        timer.restart();
+        plainSlices(false);
+        keepLeast(bestPlain, double(timer.nsecsElapsed()) / 1e9);
+        timer.restart();
+        plainSlices(true);
+        keepLeast(bestAllLabels, double(timer.nsecsElapsed()) / 1e9);
         state.ResumeTiming();
-        if (best < 0 || seconds < best)
-            best = seconds;
-        if (bestPlain < 0 || plainSeconds < bestPlain)
-            bestPlain = plainSeconds;
     }
     state.counters["pie_ms"] = best * 1e3;
     state.counters["plain_ms"] = bestPlain * 1e3;
     state.counters["ratio"] = best / bestPlain;
+    state.counters["draw_ms"] = bestLabels * 1e3;
+    state.counters["all_labels_ms"] = bestAllLabels * 1e3;
 }
 BENCHMARK(BM_PieRebuildAgainstPlainSlices)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

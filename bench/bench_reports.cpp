@@ -2,6 +2,7 @@
 // from the data set and written as a PDF: 1,000 items well under a second, 10,000 under ten.
 // The comprehensive report, a page per item with its main photo (a 2400 x 1600 JPEG), written
 // as a PDF.
+// The main thread's share of the item list report at 10,000 and 100,000 items (see below).
 // The summary report at 10,000 and 100,000 items: two pages, so its time is the reading of every
 // item's value from the newest snapshot (which holds one for each item) and its place.
 
@@ -10,8 +11,10 @@
 #include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
+#include "ViewControllers/Reports/Print/ZRReportKinds.h"
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -94,6 +97,59 @@ void BM_SummaryReportPdf(benchmark::State &state)
     bench.writeEachRun<SummaryReportPrintView>(state);
 }
 BENCHMARK(BM_SummaryReportPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What the window stands still for when the Reports screen makes the item list report, at 10,000
+// and 100,000 items: the copy of the data set the main thread takes (the report is made from it
+// behind the overlay), against a yardstick that copies every item plainly, the least any copy of
+// what the report reads costs. "ratio" is the copy's time divided by the yardstick's, both the
+// minimum of the iterations; "before_ms" the report made on the main thread from the data set, as
+// it was before the copy.
+void BM_ItemListReportMainThreadAgainstItemCopies(benchmark::State &state)
+{
+    ReportBench bench(static_cast<int>(state.range(0)), QStringLiteral("Item List Report"));
+    ZRReportRequest request;
+    request.options = {{QStringLiteral("includeValue"), true}, {QStringLiteral("includeTotalValue"), true}};
+    double best = -1;
+    double bestPlain = -1;
+    double bestBefore = -1;
+    const auto keepLeast = [](double &least, double seconds) {
+        if (least < 0 || seconds < least)
+            least = seconds;
+    };
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const zrreport::ZRReportSource source = zrreport::copyForReport(bench.store);
+        benchmark::DoNotOptimize(source.model.get());
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        keepLeast(best, seconds);
+        state.PauseTiming();
+        timer.restart();
+        {
+            QList<QV_InventoryItemPtr> copies;
+            copies.reserve(bench.store.appData->assetscat.size());
+            for (const QV_InventoryItemPtr &item : std::as_const(bench.store.appData->assetscat))
+                copies.append(std::make_shared<QV_InventoryItem>(*item));
+            benchmark::DoNotOptimize(copies.size());
+            // Timed before the copies go, as the report's copy is.
+            keepLeast(bestPlain, double(timer.nsecsElapsed()) / 1e9);
+        }
+        timer.restart();
+        {
+            QString error;
+            const auto view = zrreport::makePrintView(bench.store, request, &error);
+            benchmark::DoNotOptimize(view.get());
+        }
+        keepLeast(bestBefore, double(timer.nsecsElapsed()) / 1e9);
+        state.ResumeTiming();
+    }
+    state.counters["copy_ms"] = best * 1e3;
+    state.counters["plain_ms"] = bestPlain * 1e3;
+    state.counters["ratio"] = best / bestPlain;
+    state.counters["before_ms"] = bestBefore * 1e3;
+}
+BENCHMARK(BM_ItemListReportMainThreadAgainstItemCopies)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "Sync/Formats/SYNC_Records.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,60 @@ static void BM_SyncPacket(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SyncPacket)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// What the window stands still for when a phone connects, at 10,000 and 100,000 items: the copy
+// of the data set the main thread takes (the packet is made from it on a worker), against a
+// yardstick that copies plainly every record the packet holds (items, tags, categories,
+// collections, locations), the least any copy of it costs. "ratio" is the copy's time divided by
+// the yardstick's, both the minimum of the iterations; "packet_ms" the packet made from the copy,
+// which the main thread did before.
+static void BM_SyncPacketMainThreadAgainstRecordCopies(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    ZRData store(dir.path());
+    store.appData = makeBenchModel(int(state.range(0)), 24, dir.path());
+    double best = -1;
+    double bestPlain = -1;
+    double bestPacket = -1;
+    const auto keepLeast = [](double &least, double seconds) {
+        if (least < 0 || seconds < least)
+            least = seconds;
+    };
+    // Kept until the yardstick is timed, as the copy is.
+    QList<std::shared_ptr<void>> kept;
+    const auto copies = [&kept](const auto &records) {
+        using Record = typename std::decay_t<decltype(*records.first())>;
+        for (const auto &record : records)
+            kept.append(std::make_shared<Record>(*record));
+        return kept.size();
+    };
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const ZRM_ModelPtr copy = SYNC_Model::copyForPacket(*store.appData);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        keepLeast(best, seconds);
+        state.PauseTiming();
+        timer.restart();
+        const ZRM_Model &model = *store.appData;
+        kept.reserve(model.assetscat.size() + model.tags.size() + model.rooms.size() + model.collections.size() +
+                     model.locationsArray.size());
+        benchmark::DoNotOptimize(copies(model.assetscat) + copies(model.tags) + copies(model.rooms) +
+                                 copies(model.collections) + copies(model.locationsArray));
+        keepLeast(bestPlain, double(timer.nsecsElapsed()) / 1e9);
+        kept.clear();
+        timer.restart();
+        benchmark::DoNotOptimize(SYNC_Model::packetOrNone(*copy));
+        keepLeast(bestPacket, double(timer.nsecsElapsed()) / 1e9);
+        state.ResumeTiming();
+    }
+    state.counters["copy_ms"] = best * 1e3;
+    state.counters["plain_ms"] = bestPlain * 1e3;
+    state.counters["ratio"] = best / bestPlain;
+    state.counters["packet_ms"] = bestPacket * 1e3;
+}
+BENCHMARK(BM_SyncPacketMainThreadAgainstRecordCopies)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 static void BM_DecodeItemWithPhoto(benchmark::State &state)
 {

@@ -104,7 +104,7 @@ QStringList monthAxisLabels(const QList<ZRChartLog> &points)
             labels.append(QString::number(point.year));
             lastYear = point.year;
         } else if (count <= 16 || (count <= 31 && i % 2 == 0)) {
-            labels.append(QLocale().toString(zrdate::dateWithYear(point.year, point.month), QStringLiteral("MMM")));
+            labels.append(zrdate::monthLabel(zrdate::dateWithYear(point.year, point.month), QLocale::ShortFormat));
         } else {
             labels.append(QString());
         }

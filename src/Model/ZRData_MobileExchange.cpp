@@ -10,12 +10,7 @@
 std::optional<QByteArray> ZRData::generateBonjourSyncPacketForIOS()
 {
     QMutexLocker locker(&storeLock());
-    try {
-        return SYNC_Model::packetFor(appData ? *appData : ZRM_Model());
-    } catch (const std::exception &e) {
-        qWarning("The data set could not be written for the phone: %s", e.what());
-        return std::nullopt;
-    }
+    return SYNC_Model::packetOrNone(appData ? *appData : ZRM_Model());
 }
 
 QV_InventoryItemPtr ZRData::newItemFromIOS(const BACKSYNC_InventoryItem &received) const

@@ -6,6 +6,7 @@
 #include <QCalendar>
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 
@@ -20,6 +21,12 @@ void keepLocalZoneLoaded(const QString &systemZone = QStringLiteral("/etc/localt
 // laptop taken to another zone), TZ names the new one, so "today" and the reminders' times are
 // where the user is. Returns whether it changed. Main thread only.
 bool followLocalZone();
+
+// The locale's short date format with the year in four digits: a two-digit year reads the same
+// for 1932 and 2032, or 1700 and 2100.
+QString shortDateFormat(const QLocale &locale = QLocale());
+// `date` in that format; empty for an invalid date.
+QString shortDateText(const QDate &date, const QLocale &locale = QLocale());
 
 // The one Gregorian calendar behind the bounds and the month stepping.
 const QCalendar &gregorianCalendar();
@@ -62,6 +69,11 @@ bool isBetweenDates(const QDateTime &date, const QDateTime &start, const QDateTi
 int monthsAfterDate(const QDateTime &date, const QDateTime &other);
 // Whole calendar days from `other` to `date`, truncated toward zero (negative when earlier).
 qint64 daysAfterDate(const QDateTime &date, const QDateTime &other);
+
+// The name of `date`'s month standing alone, as a label, a column or a list shows it, not inside a
+// date: Russian "март", not "марта" (of March); Catalan "març", not "de març". Empty for an
+// invalid date.
+QString monthLabel(const QDateTime &date, QLocale::FormatType format, const QLocale &locale = QLocale());
 
 // Against ZRClock::now().
 bool isInFuture(const QDateTime &date);

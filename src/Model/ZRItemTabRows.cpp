@@ -248,12 +248,12 @@ QString moneyText(double amount)
 
 QString shortDate(const QDateTime &date)
 {
-    return date.isValid() ? QLocale().toString(date.toLocalTime().date(), QLocale::ShortFormat) : QString();
+    return date.isValid() ? zrdate::shortDateText(date.toLocalTime().date()) : QString();
 }
 
 QString monthText(const QDateTime &date)
 {
-    return date.isValid() ? QLocale().toString(date.toLocalTime().date(), QStringLiteral("MMM")).toUpper() : QString();
+    return zrdate::monthLabel(date, QLocale::ShortFormat).toUpper();
 }
 
 QString dayText(const QDateTime &date)

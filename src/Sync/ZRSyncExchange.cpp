@@ -4,7 +4,10 @@
 #include "Model/ZRData.h"
 #include "Sync/Formats/SYNC_Records.h"
 
+#include <QFutureWatcher>
 #include <QIODevice>
+#include <QMutexLocker>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
 
 #include <limits>
@@ -55,7 +58,27 @@ void ZRSyncExchange::begin()
     if (m_finished || !m_device)
         return;
     m_state = State::SendingPacket;
-    const std::optional<QByteArray> packet = m_store.generateBonjourSyncPacketForIOS();
+    // The main thread only copies what the packet tells of, as a save copies the data set; the
+    // packet is made from the copy on a worker (at 100,000 items that took a third of a second,
+    // which the window stood still for). The watcher goes with the exchange, so a packet made
+    // after its end is not sent.
+    ZRM_ModelPtr copy;
+    {
+        QMutexLocker locker(&m_store.storeLock());
+        copy = SYNC_Model::copyForPacket(m_store.appData ? *m_store.appData : ZRM_Model());
+    }
+    auto *watcher = new QFutureWatcher<std::optional<QByteArray>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        sendPacket(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([copy] { return SYNC_Model::packetOrNone(*copy); }));
+}
+
+void ZRSyncExchange::sendPacket(const std::optional<QByteArray> &packet)
+{
+    if (m_finished || !m_device || m_state != State::SendingPacket)
+        return;
     if (!packet) {
         m_log(QStringLiteral("didAcceptNewSocket:Disconnecting ... CON "));
         end(false);

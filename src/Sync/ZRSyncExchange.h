@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 class ZRData;
@@ -82,6 +83,8 @@ private:
     enum WriteTag { WriteAck = 0, WriteLength = 1, WritePacket = 2 };
 
     void reset();
+    // Sends the packet begin() had made, unless the exchange ended meanwhile.
+    void sendPacket(const std::optional<QByteArray> &packet);
     void onBytesWritten(qint64 bytes);
     void onIdle();
     void onItemDeadline();

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,31 @@ class DateUtilities : public kavlo::test::ZonedTest
 {
 };
 KAVLO_INSTANTIATE_IN_TEST_ZONES(DateUtilities);
+
+// A month shown on its own takes the name a month has alone, not the one it has inside a date:
+// "марта 2027" and "de març" read "of March".
+TEST(MonthLabel, IsTheNameOfTheMonthStandingAlone)
+{
+    const QDateTime march = zrdate::dateWithYear(2027, 3, 1);
+    const struct
+    {
+        QLocale locale;
+        QLocale::FormatType format;
+        const char *expected;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::ShortFormat, "Mar"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::LongFormat, "March"},
+        {QLocale(QLocale::Russian, QLocale::Russia), QLocale::LongFormat, "март"},
+        {QLocale(QLocale::Polish, QLocale::Poland), QLocale::LongFormat, "marzec"},
+        {QLocale(QLocale::Czech, QLocale::CzechRepublic), QLocale::LongFormat, "březen"},
+        {QLocale(QLocale::Catalan, QLocale::Spain), QLocale::LongFormat, "març"},
+        {QLocale(QLocale::Catalan, QLocale::Spain), QLocale::ShortFormat, "març"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(zrdate::monthLabel(march, c.format, c.locale), QString::fromUtf8(c.expected))
+            << c.locale.name().toStdString();
+    EXPECT_TRUE(zrdate::monthLabel(QDateTime(), QLocale::LongFormat).isEmpty());
+}
 
 TEST_P(DateUtilities, MonthStepsClampTheDayAndDropTheTime)
 {
@@ -54,6 +80,21 @@ TEST_P(DateUtilities, MonthStepsClampTheDayAndDropTheTime)
     EXPECT_EQ(zrdate::previousMonth(localAt(2024, 3, 30)), localAt(2024, 2, 29));
     EXPECT_EQ(zrdate::previousMonth(localAt(2021, 1, 15), 13), localAt(2019, 12, 15));
     EXPECT_FALSE(zrdate::nextMonth(QDateTime(), 1).isValid());
+}
+
+// A count of months near the int's end (a term read from a file) steps as far as it says, or
+// gives no date, but never wraps round into the far past.
+TEST_P(DateUtilities, MonthStepsNearTheIntsEndDoNotWrap)
+{
+    const int most = std::numeric_limits<int>::max(); // 178,956,970 years and 7 months
+    const QDateTime forward = zrdate::nextMonth(localAt(2021, 3, 31), most);
+    if (forward.isValid()) {
+        EXPECT_EQ(forward.toLocalTime().date(), QDate(2021 + 178956970, 10, 31));
+    }
+    const QDateTime back = zrdate::previousMonth(localAt(2021, 3, 31), most);
+    if (back.isValid()) {
+        EXPECT_EQ(back.toLocalTime().date(), QDate(2021 - 178956970 - 2, 8, 31)); // no year 0
+    }
 }
 
 TEST_P(DateUtilities, MonthsAfterDateCountsCalendarMonths)

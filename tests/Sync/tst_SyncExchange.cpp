@@ -8,6 +8,7 @@
 #include "TestWait.h"
 
 #include <QIODevice>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -193,6 +194,51 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(m_phone.bytesAvailable(), 0);
         QCOMPARE(finished.size(), 1);
+    }
+
+    // The packet is made on a worker from the data set as it was at begin(): the bytes the store
+    // makes of it then, while the main thread goes on (a change made after begin() is not in it,
+    // and holding the store's lock does not hold the packet up).
+    void thePacketIsTheDataSetAsItWasAtBegin()
+    {
+        for (int i = 0; i < 2000; ++i) {
+            auto item = std::make_shared<QV_InventoryItem>();
+            item->ID = QStringLiteral("ITEM-%1").arg(i);
+            item->Name = QStringLiteral("Item %1").arg(i);
+            item->purchasePrice = 10.5 + i;
+            m_store->appData->assetscat.append(item);
+        }
+        const QByteArray expected = *m_store->generateBonjourSyncPacketForIOS();
+        ZRSyncExchange exchange(*m_store, m_computer, [this](const QString &line) { m_log << line; });
+        exchange.begin();
+        m_store->appData->assetscat.first()->Name = QStringLiteral("Renamed after begin");
+        QByteArray packet;
+        {
+            QMutexLocker held(&m_store->storeLock());
+            const QByteArray length = readExactly(8);
+            QCOMPARE(length.size(), 8);
+            packet = readExactly(qint64(qFromLittleEndian<quint64>(length.constData())));
+        }
+        QCOMPARE(packet, expected);
+        KAVLO_TRY_COMPARE(exchange.state(), ZRSyncExchange::State::AwaitingCommand);
+    }
+
+    // An exchange that ends (the phone gone, a restore) before its packet is made sends nothing.
+    void anExchangeEndedBeforeItsPacketSendsNothing()
+    {
+        {
+            ZRSyncExchange exchange(*m_store, m_computer, [this](const QString &line) { m_log << line; });
+            exchange.begin();
+            exchange.end(true);
+            QTest::qWait(100);
+        }
+        {
+            auto exchange = std::make_unique<ZRSyncExchange>(*m_store, m_computer, [](const QString &) {});
+            exchange->begin();
+            exchange.reset();
+            QTest::qWait(100);
+        }
+        QCOMPARE(m_phone.bytesAvailable(), 0);
     }
 
     // The save runs off the main thread; when it fails, the failure is logged, the item is not

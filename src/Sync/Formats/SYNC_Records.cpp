@@ -2,6 +2,9 @@
 
 #include "Sync/Formats/SYNC_RecordSchemas.h"
 
+#include <exception>
+#include <type_traits>
+
 namespace {
 
 // The packet sends every list, even one the data set lacks.
@@ -89,6 +92,34 @@ QByteArray SYNC_Model::packetFor(const ZRM_Model &model)
     writeSyncList<SYNC_Location>(w, model.locationsArray);
     w.EndObject(6);
     return sink.take();
+}
+
+std::optional<QByteArray> SYNC_Model::packetOrNone(const ZRM_Model &model)
+{
+    try {
+        return packetFor(model);
+    } catch (const std::exception &e) {
+        qWarning("The data set could not be written for the phone: %s", e.what());
+        return std::nullopt;
+    }
+}
+
+ZRM_ModelPtr SYNC_Model::copyForPacket(const ZRM_Model &model)
+{
+    auto copy = std::make_shared<ZRM_Model>();
+    const auto ownRecords = [](auto &records, const auto &stored) {
+        records = stored;
+        for (auto &record : records) // the list itself detaches here
+            if (record)
+                record = std::make_shared<std::decay_t<decltype(*record)>>(*record);
+    };
+    copy->version = model.version;
+    ownRecords(copy->assetscat, model.assetscat);
+    ownRecords(copy->tags, model.tags);
+    ownRecords(copy->rooms, model.rooms);
+    ownRecords(copy->collections, model.collections);
+    ownRecords(copy->locationsArray, model.locationsArray);
+    return copy;
 }
 
 QByteArray BACKSYNC_InventoryItem::toJSON() const

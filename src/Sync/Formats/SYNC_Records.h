@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // A number of a message from the phone: anything but a JSON number reads as absent.
 class SYNC_Number : public ZRNumber
@@ -138,6 +139,12 @@ public:
     // The JSON of SYNC_Model(model), written in one pass over the data set: each record is made
     // on the stack and written at once. Throws zrjson::WriteError as toJson does.
     static QByteArray packetFor(const ZRM_Model &model);
+    // The same, or none (with a warning) when the data set cannot be written as JSON.
+    static std::optional<QByteArray> packetOrNone(const ZRM_Model &model);
+    // What packetFor reads (the version, items, tags, categories, collections and locations),
+    // copied as a save copies the data set (a reference count per field), so the packet can be
+    // made from it on a worker while the records change. The caller holds the store's lock.
+    static ZRM_ModelPtr copyForPacket(const ZRM_Model &model);
 };
 
 // One photo of an item sent by the phone.

@@ -228,20 +228,25 @@ int BigPieChartViewController::numberOfRecords() const
 void BigPieChartViewController::reloadAndFilterData()
 {
     QList<TalvexGraphHost::Slice> slices;
+    // The items' names as they are now; the label texts are made only for the slices a drawing
+    // has room to label.
+    QStringList names;
+    const double base = m_currentLogItem ? m_currentLogItem->assets.toDouble() : 0;
     {
         QMutexLocker locker(&m_store.storeLock());
-        const double base = m_currentLogItem ? m_currentLogItem->assets.toDouble() : 0;
         for (const ZRM_CategoryLogPtr &record : zrpie::sliceValues(m_currentLogItem.get())) {
             TalvexGraphHost::Slice slice;
             slice.itemID = record->categoryID;
             slice.value = record->value.toDouble();
             slice.fill = fromRgba(zrpie::sliceFill(m_colorDictionary, record->categoryID));
-            slice.label = zrpie::labelText(m_labelSettings, slice.value, base,
-                                           m_store.getInventoryItemNameFromID(record->categoryID));
             slices << slice;
+            names << m_store.getInventoryItemNameFromID(record->categoryID);
         }
     }
-    hostViewA->setSlices(slices, m_currentLogItem != nullptr);
+    hostViewA->setSlices(slices, m_currentLogItem != nullptr,
+                         [settings = m_labelSettings, base, slices, names](int index) {
+                             return zrpie::labelText(settings, slices.at(index).value, base, names.at(index));
+                         });
 }
 
 void BigPieChartViewController::viewHasResized()

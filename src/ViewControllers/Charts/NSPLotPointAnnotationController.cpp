@@ -116,7 +116,7 @@ void NSPLotPointAnnotationController::setValuesWithIntAmount(const QString &amou
 {
     m_year = year;
     m_month = month;
-    const QString monthName = QLocale().toString(zrdate::dateWithYear(year, month), QStringLiteral("MMM"));
+    const QString monthName = zrdate::monthLabel(zrdate::dateWithYear(year, month), QLocale::ShortFormat);
     setValuesWithAmount(amount, QString::number(year), monthName, color);
 }
 

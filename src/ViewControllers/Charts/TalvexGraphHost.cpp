@@ -16,6 +16,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -43,9 +44,10 @@ TalvexGraphHost::TalvexGraphHost(QWidget *parent) : QWidget(parent), m_startAngl
     zrchartstyle::fillBackground(this, Qt::white);
 }
 
-void TalvexGraphHost::setSlices(const QList<Slice> &slices, bool hasPlot)
+void TalvexGraphHost::setSlices(const QList<Slice> &slices, bool hasPlot, LabelMaker makeLabel)
 {
     m_slices = slices;
+    m_makeLabel = std::move(makeLabel);
     m_hasPlot = hasPlot;
     m_pressedSlice = -1;
     m_drawn = QPixmap();
@@ -72,6 +74,14 @@ double TalvexGraphHost::radius() const
 double TalvexGraphHost::innerRadius() const
 {
     return zrpie::innerRadiusFor(radius());
+}
+
+QString TalvexGraphHost::labelOf(int index) const
+{
+    if (index < 0 || index >= m_slices.size())
+        return {};
+    const QString &own = m_slices.at(index).label;
+    return own.isEmpty() && m_makeLabel ? m_makeLabel(index) : own;
 }
 
 QList<double> TalvexGraphHost::values() const
@@ -175,10 +185,11 @@ void TalvexGraphHost::drawChart(QPainter &painter) const
     // Labels are placed widest slice first; one that would cover more than a fifth of a label
     // already placed is left out. Thousands of thin slices would otherwise stack thousands of unreadable
     // labels, each a rotated text of its own that costs far more to draw than the whole ring.
+    // A label is made only once its place is free; an empty one takes no place.
     QList<int> order;
     order.reserve(arcs.size());
     for (int i = 0; i < arcs.size(); ++i)
-        if (!m_slices.at(i).label.isEmpty() && arcs.at(i).sweep > 0)
+        if (arcs.at(i).sweep > 0)
             order << i;
     std::stable_sort(order.begin(), order.end(), [&arcs](int a, int b) { return arcs.at(a).sweep > arcs.at(b).sweep; });
     const double minimumGap = 0.8 * metrics.height() / std::max(r, 1.0);
@@ -195,9 +206,11 @@ void TalvexGraphHost::drawChart(QPainter &painter) const
         return !placed.empty() && (near(*placed.begin()) || near(*placed.rbegin()));
     };
     for (const int i : std::as_const(order)) {
-        const QString &text = m_slices.at(i).label;
         const double middle = std::remainder(arcs.at(i).middle(), 2 * std::numbers::pi);
         if (crowded(middle))
+            continue;
+        const QString text = labelOf(i);
+        if (text.isEmpty())
             continue;
         placed.insert(middle);
         const bool leftSide = std::cos(middle) < 0;

@@ -30,9 +30,16 @@ public:
 
     explicit TalvexGraphHost(QWidget *parent = nullptr);
 
-    // The records of the pie: none draws nothing and has no plot to turn.
-    void setSlices(const QList<Slice> &slices, bool hasPlot);
+    // Makes the label of the slice at an index when a drawing places it. At 100,000 items most
+    // slices are too thin for a label of their own, and making every text took half a second.
+    using LabelMaker = std::function<QString(int index)>;
+
+    // The records of the pie: none draws nothing and has no plot to turn. Slices without a label
+    // of their own take the one `makeLabel` makes, if given.
+    void setSlices(const QList<Slice> &slices, bool hasPlot, LabelMaker makeLabel = {});
     const QList<Slice> &slices() const { return m_slices; }
+    // The label of the slice at `index` (empty: none).
+    QString labelOf(int index) const;
     bool hasPlot() const { return m_hasPlot; }
 
     // Radians, counter-clockwise from 3 o'clock; the first slice starts there and runs clockwise.
@@ -67,6 +74,7 @@ private:
     QList<double> values() const;
 
     QList<Slice> m_slices;
+    LabelMaker m_makeLabel;
     bool m_hasPlot = false;
     double m_startAngle;
     int m_pressedSlice = -1;

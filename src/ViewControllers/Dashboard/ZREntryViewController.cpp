@@ -58,7 +58,7 @@ ZREntryViewController::ZREntryViewController(ZRData &store, QWidget *parent)
         yearArray.append(m_thisYear - kYearsBefore + i);
     const QLocale locale;
     for (int month = 1; month <= 12; ++month)
-        monthStrings.append(locale.monthName(month, QLocale::ShortFormat));
+        monthStrings.append(locale.standaloneMonthName(month, QLocale::ShortFormat));
     setUpView();
     observeEdits();
     if (!m_store.exchangeRateIsUpToDate)

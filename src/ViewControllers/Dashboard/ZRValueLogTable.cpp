@@ -172,7 +172,7 @@ QString ZRValueLogTable::monthText(const ZRM_ZRLog &snapshot, bool upperCase)
     const QDateTime first = zrdate::dateWithYear(int(snapshot.year.toInt()), int(snapshot.month.toInt()));
     if (!first.isValid() || snapshot.month.isNull())
         return QString();
-    const QString name = QLocale().toString(first, QStringLiteral("MMM"));
+    const QString name = zrdate::monthLabel(first, QLocale::ShortFormat);
     return upperCase ? QLocale().toUpper(name) : name;
 }
 

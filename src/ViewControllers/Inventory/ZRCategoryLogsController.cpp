@@ -69,14 +69,15 @@ void ZRCategoryLogsController::setCategory(const QV_InventoryItemPtr &item, bool
     if (isAsset)
         sortedCategoryLogs = m_store.recordsForAssetCategoryLogs(item->ID);
     categoryNameLbl->setText(item->Name);
-    m_dateFormat = QStringLiteral("MMMM yyyy");
     m_currencyFormatter = ZRCurrencyFormatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
 }
 
 QString ZRCategoryLogsController::dateText(const ZRM_CategoryLog &log) const
 {
     const QDateTime date = zrdate::dateWithYear(int(log.year.toInt()), int(log.month.toInt()));
-    return date.isValid() ? QLocale().toString(date, m_dateFormat) : QString();
+    return date.isValid() ? QStringLiteral("%1 %2").arg(zrdate::monthLabel(date, QLocale::LongFormat),
+                                                        QLocale().toString(date, QStringLiteral("yyyy")))
+                          : QString();
 }
 
 QString ZRCategoryLogsController::amountText(const ZRM_CategoryLog &log) const

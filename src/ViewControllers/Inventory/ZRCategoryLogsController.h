@@ -56,6 +56,5 @@ public Q_SLOTS:
 
 private:
     ZRData &m_store;
-    QString m_dateFormat;
     ZRCurrencyFormatter m_currencyFormatter;
 };

@@ -32,6 +32,7 @@
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -73,8 +74,8 @@ QPointF turned(const QPointF &point, const QPointF &centre, double degrees)
 QStringList labels(const BigPieChartViewController &pie)
 {
     QStringList texts;
-    for (const auto &slice : pie.hostViewA->slices())
-        texts << slice.label;
+    for (int i = 0; i < pie.hostViewA->slices().size(); ++i)
+        texts << pie.hostViewA->labelOf(i);
     return texts;
 }
 
@@ -232,6 +233,39 @@ private Q_SLOTS:
         }
     }
 
+    // Labels made as the drawing places them draw as labels given with the slices would, and only
+    // the slices with room for a label have one made: a few wide slices among thousands of thin
+    // ones, one of them without a label (a gone item's name alone) leaving its place to another.
+    void labelsAreMadeOnlyForTheSlicesLabelled()
+    {
+        QList<TalvexGraphHost::Slice> given;
+        QStringList texts;
+        for (int i = 0; i < 5000; ++i) {
+            const double value = i % 500 == 0 ? 4000 : 1 + i % 7;
+            texts << (i == 1000 ? QString() : QStringLiteral("$%1-Item %2").arg(value).arg(i));
+            given << TalvexGraphHost::Slice{QString::number(i), value, QColor::fromHsv(i % 360, 200, 200), texts.last()};
+        }
+        QList<TalvexGraphHost::Slice> bare = given;
+        for (auto &slice : bare)
+            slice.label.clear();
+        TalvexGraphHost ready;
+        TalvexGraphHost lazy;
+        QSet<int> made;
+        for (TalvexGraphHost *host : {&ready, &lazy})
+            host->resize(500, 360);
+        ready.setSlices(given, true);
+        lazy.setSlices(bare, true, [&](int index) {
+            made.insert(index);
+            return texts.at(index);
+        });
+        QCOMPARE(lazy.grab().toImage(), ready.grab().toImage());
+        QVERIFY2(!made.isEmpty() && made.size() < 100, qPrintable(QString::number(made.size())));
+        QVERIFY(made.contains(1000) && made.contains(0));
+        QCOMPARE(lazy.labelOf(7), texts.at(7));
+        QCOMPARE(lazy.labelOf(1000), QString());
+        QCOMPARE(lazy.labelOf(5000), QString());
+    }
+
     // The drawing is kept between paints; new slices, a turn or a new size draw afresh.
     void drawingFollowsTheSlicesTheTurnAndTheSize()
     {
@@ -381,7 +415,7 @@ private Q_SLOTS:
         QVERIFY(pie);
         QCOMPARE(pie->numberOfRecords(), 4);
         QCOMPARE(pie->hostViewA->slices().at(3).fill, QColor::fromRgbF(0.5f, 0.5f, 0.5f));
-        QCOMPARE(pie->hostViewA->slices().at(3).label, pie->hostViewA->slices().at(3).label.section('-', 0, 0));
+        QCOMPARE(pie->hostViewA->labelOf(3), pie->hostViewA->labelOf(3).section('-', 0, 0));
 
         QSettings().setValue("filterRoomID_PieChart", "NONE");
         auto filtered = shownPie();

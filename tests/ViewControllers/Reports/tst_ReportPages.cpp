@@ -11,11 +11,13 @@
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPdfDocument>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QtTest>
 
 #include <functional>
@@ -583,6 +585,70 @@ private slots:
         const auto nowhere = zrreport::saveCopy(report, folder + QStringLiteral("/no/such/folder/r.pdf"));
         QVERIFY(nowhere.has_value());
         QVERIFY(!nowhere->isEmpty());
+    }
+
+    // The Reports screen makes its reports on a worker from a copy of the data set the main thread
+    // takes: each kind's PDF says what one made from the store says, also while the main thread
+    // holds the store's lock, and a change made after the copy does not reach it.
+    void aReportFromACopyIsTheReportOfTheDataSet_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariantMap>("options");
+        QTest::newRow("item list") << int(ZRReportKind::ItemList)
+                                   << QVariantMap{{"includeValue", true}, {"includeTotalValue", true}};
+        QTest::newRow("item list by serial number") << int(ZRReportKind::ItemList)
+                                                    << QVariantMap{{"includeSN", true}, {"isAscending", false}};
+        QTest::newRow("comprehensive") << int(ZRReportKind::Comprehensive) << QVariantMap{};
+        QTest::newRow("warranty") << int(ZRReportKind::Warranty) << QVariantMap{{"includeExpired", true}};
+        QTest::newRow("summary") << int(ZRReportKind::Summary) << QVariantMap{};
+        QTest::newRow("loans") << int(ZRReportKind::Loan) << QVariantMap{};
+        QTest::newRow("estate list") << int(ZRReportKind::EstateList) << QVariantMap{{"includeAll", true}};
+    }
+    void aReportFromACopyIsTheReportOfTheDataSet()
+    {
+        QFETCH(int, kind);
+        QFETCH(QVariantMap, options);
+        ReportFixture data;
+        data.store->insertNewLoan({}, {}, kReportNow.addDays(-3), data.desk->ID, {});
+        ZRReportRequest request;
+        request.kind = ZRReportKind(kind);
+        request.options = options;
+        QString error;
+        const std::unique_ptr<ZRReportPrintView> fromStore = zrreport::makePrintView(*data.store, request, &error);
+        QVERIFY2(fromStore, qPrintable(error));
+        const QString expected = writtenText(*fromStore, QStringLiteral("store.pdf"));
+        QVERIFY(expected.contains(QStringLiteral("Kavlo")));
+
+        const zrreport::ZRReportSource source = zrreport::copyForReport(*data.store);
+        data.desk->Name = QStringLiteral("Renamed after the copy");
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/copy.pdf");
+        std::optional<QString> failure = QStringLiteral("not run");
+        {
+            QMutexLocker held(&data.store->storeLock());
+            std::unique_ptr<QThread> worker(QThread::create(
+                [&] { failure = zrreport::writeReport(source, request, path, QStringLiteral("t")); }));
+            worker->start();
+            QVERIFY(worker->wait(QDeadlineTimer(60000)));
+        }
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        QString text;
+        for (int page = 0; page < document.pageCount(); ++page)
+            text += pdfText(document, page);
+        QCOMPARE(text, expected);
+    }
+
+    void aReportOfADataSetNotReadIsRefusedFromItsCopy()
+    {
+        ReportFixture data;
+        data.store->setLoadInProgress(true);
+        const zrreport::ZRReportSource source = zrreport::copyForReport(*data.store);
+        data.store->setLoadInProgress(false);
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/refused.pdf");
+        const std::optional<QString> failure = zrreport::writeReport(source, ZRReportRequest(), path, QStringLiteral("t"));
+        QVERIFY(failure && failure->contains(QStringLiteral("being loaded")));
+        QVERIFY(!QFile::exists(path));
     }
 
     void kindsTable()

@@ -26,7 +26,8 @@ struct ZRListReportOptions
 class ListReport : public ZRWalkedReport
 {
 public:
-    // Reads the data set (under its lock) into the report's own copies; call on the main thread.
+    // Reads the data set (under its lock) into the report's own copies; call where nothing changes
+    // the store meanwhile (the main thread, or a worker with a store of its own over a copy).
     ListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles &titles, const ZRReportFilter &filter,
                const ZRListReportOptions &options);
 

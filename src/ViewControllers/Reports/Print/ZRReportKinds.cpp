@@ -11,6 +11,7 @@
 #include "ViewControllers/Reports/Print/PhotoReport.h"
 #include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
 #include "ViewControllers/Reports/Print/WarrantyReportPrintView.h"
+#include "ViewControllers/Reports/Print/ZRReportWriter.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -343,6 +344,31 @@ std::unique_ptr<ZRReportPrintView> makePrintView(ZRData &store, const ZRReportRe
         return nullptr;
     }
     return info->make(store, request, titlesFor(store, request));
+}
+
+ZRReportSource copyForReport(ZRData &store)
+{
+    ZRReportSource source;
+    source.dataFolder = store.dataFolder();
+    source.notLoadedReason = store.notLoadedReason();
+    QMutexLocker locker(&store.storeLock());
+    source.model = store.snapshotForSave();
+    return source;
+}
+
+std::optional<QString> writeReport(const ZRReportSource &source, const ZRReportRequest &request, const QString &path,
+                                   const QString &title)
+{
+    if (source.notLoadedReason)
+        return source.notLoadedReason;
+    // Lives while the report is written: the pages may hold its records.
+    ZRData reading(source.dataFolder);
+    reading.appData = source.model;
+    QString error;
+    const std::unique_ptr<ZRReportPrintView> view = makePrintView(reading, request, &error);
+    if (!view)
+        return error;
+    return writePdf(*view, path, title);
 }
 
 QString mailSubject(ZRReportKind kind)

@@ -12,8 +12,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ZRData;
+class ZRM_Model;
 
 // The screen's kinds are numbered 1 to 7 as its tiles; the other three have no tile.
 enum class ZRReportKind {
@@ -71,8 +73,9 @@ struct ZRReportKindInfo
     QList<ZRReportOption> options;
     // The subtitle when it depends on the request (packing list name, overdue loans).
     std::function<QString(ZRData &, const ZRReportRequest &)> subTitleFor;
-    // Makes the print view from the data set, on the main thread; null while the kind is not
-    // built yet (its tile and tab show, its button makes nothing).
+    // Makes the print view from a store's data set (the Reports screen's: a store of its own over
+    // a copy, on a worker); null while the kind is not built yet (its tile and tab show, its
+    // button makes nothing).
     std::function<std::unique_ptr<ZRReportPrintView>(ZRData &, const ZRReportRequest &, const ZRReportTitles &)>
         make;
 };
@@ -95,6 +98,24 @@ ZRReportTitles titlesFor(ZRData &store, const ZRReportRequest &request);
 // The request's print view, made from the data set; null with `error` set when the kind makes
 // nothing yet, or the data set is not the data file's (still loading, or unreadable).
 std::unique_ptr<ZRReportPrintView> makePrintView(ZRData &store, const ZRReportRequest &request, QString *error);
+
+// A copy of the data set to make a report from on a worker: the main thread takes it as a save
+// takes its copy (a reference count per field), so the report reads neither the live records nor
+// needs the store's lock while it is made and written.
+struct ZRReportSource
+{
+    QString dataFolder;
+    std::shared_ptr<ZRM_Model> model;
+    std::optional<QString> notLoadedReason;
+};
+// Call on the main thread.
+ZRReportSource copyForReport(ZRData &store);
+
+// Makes the request's report from `source` (in a store of its own, as makePrintView makes it from
+// the data set) and writes it as a PDF at `path` titled `title`. None on success, else the
+// reason. Safe on a worker thread.
+std::optional<QString> writeReport(const ZRReportSource &source, const ZRReportRequest &request, const QString &path,
+                                   const QString &title);
 
 // "Kavlo Report - Packing List".
 QString mailSubject(ZRReportKind kind);
