@@ -27,10 +27,9 @@ Totals totalValue(const ZRM_Model *model)
 
 QDateTime warrantyExpiry(const QV_InventoryItem &item)
 {
-    const int months = int(item.warrantyTerm.toInt());
-    if (months <= 0 || !item.purchaseTS.isValid())
-        return QDateTime();
-    return zrdate::nextMonth(item.purchaseTS, months);
+    // One reading of the term for the dashboard and the reports (a term from a data file or the
+    // phone beyond any date held, never wrapped round to a few months).
+    return zrreport::warrantyExpiry(item);
 }
 
 QString warrantyInfoText(const QString &issuer, const QString &contract)
@@ -52,7 +51,7 @@ QList<ExpireWarrantyClass> expiringWarranties(const ZRRecordList<QV_InventoryIte
     for (const auto &item : items) {
         if (!item)
             continue;
-        const int months = int(item->warrantyTerm.toInt());
+        const int months = zrreport::warrantyMonths(*item);
         if (months <= 0 || !item->purchaseTS.isValid())
             continue;
         const QDate bought = item->purchaseTS.toLocalTime().date();

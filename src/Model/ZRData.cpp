@@ -127,6 +127,8 @@ ZRData::DecodedData ZRData::decodeDataFile(std::atomic<int> *progress) const
     }
     ImportModel reader;
     decoded.model = reader.open(path, &decoded.failure, progress);
+    if (decoded.model)
+        zrrestore::putBackCutSwaps(dataFolder(), *decoded.model);
     if (!decoded.model && decoded.failure.isEmpty())
         decoded.failure = QStringLiteral("Error opening data file.");
     return decoded;

@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -596,6 +597,39 @@ void zrrestore::settleCutRestores(const QString &folder)
         else if (!QDir(leftover).removeRecursively())
             qWarning("Restore: the working folder %s left by an earlier restore could not be removed", qPrintable(leftover));
     }
+}
+
+void zrrestore::putBackCutSwaps(const QString &folder, const ZRM_Model &model)
+{
+    // Such a name is left only by a kill, so nearly always this listing is all the work.
+    const QFileInfoList hidden = QDir(folder).entryInfoList({QStringLiteral(".*.part")},
+                                                            QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QHash<QString, QFileInfo> oldest;
+    for (const QFileInfo &info : hidden) {
+        const QString name = zrwrite::stagedFileName(info.fileName());
+        if (name.isEmpty())
+            continue;
+        const auto found = oldest.constFind(name);
+        if (found == oldest.cend() || info.lastModified() < found->lastModified())
+            oldest.insert(name, info);
+    }
+    if (oldest.isEmpty())
+        return;
+    const QSet<QString> named = documentFileNames(model);
+    bool putBack = false;
+    for (auto it = oldest.cbegin(); it != oldest.cend(); ++it) {
+        const QString target = folder + QLatin1Char('/') + it.key();
+        if (!named.contains(it.key()) || existsOrLinks(target))
+            continue;
+        int errorNumber = 0;
+        if (renameOver(it->absoluteFilePath(), target, &errorNumber))
+            putBack = true;
+        else
+            qWarning("%s could not be put back under its name: %s", qPrintable(it->absoluteFilePath()),
+                     qPrintable(zrwrite::failureText(target, errorNumber)));
+    }
+    if (putBack)
+        zrwrite::syncToDisk(folder);
 }
 
 std::optional<QString> ZRData::finishRestore(const std::shared_ptr<StagedRestore> &staged)

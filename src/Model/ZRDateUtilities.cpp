@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 
 namespace zrdate {
 
@@ -34,11 +35,29 @@ QByteArray zoneSettingFor(const QString &systemZone)
 // A date with its month moved by `months` and its day kept where that month has it.
 QDate clampedMonthStep(const QDate &date, int months)
 {
-    const QDate first = QDate(date.year(), date.month(), 1).addMonths(months);
+    // Whole years first: QDate::addMonths counts its months in an int, which a count near the
+    // int's end would run past. A year beyond what a date holds gives no date.
+    const qint64 year = qint64(date.year()) + months / 12;
+    if (year < std::numeric_limits<int>::min() / 2 || year > std::numeric_limits<int>::max() / 2)
+        return QDate();
+    const QDate first = QDate(date.year(), date.month(), 1).addYears(months / 12).addMonths(months % 12);
     return QDate(first.year(), first.month(), std::min(date.day(), first.daysInMonth()));
 }
 
 } // namespace
+
+QString shortDateFormat(const QLocale &locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+QString shortDateText(const QDate &date, const QLocale &locale)
+{
+    return date.isValid() ? locale.toString(date, shortDateFormat(locale)) : QString();
+}
 
 const QCalendar &gregorianCalendar()
 {

@@ -22,6 +22,12 @@ void keepLocalZoneLoaded(const QString &systemZone = QStringLiteral("/etc/localt
 // where the user is. Returns whether it changed. Main thread only.
 bool followLocalZone();
 
+// The locale's short date format with the year in four digits: a two-digit year reads the same
+// for 1932 and 2032, or 1700 and 2100.
+QString shortDateFormat(const QLocale &locale = QLocale());
+// `date` in that format; empty for an invalid date.
+QString shortDateText(const QDate &date, const QLocale &locale = QLocale());
+
 // The one Gregorian calendar behind the bounds and the month stepping.
 const QCalendar &gregorianCalendar();
 

@@ -21,6 +21,8 @@ namespace {
 
 using Field = ZRItemFormNumberTexts::Field;
 
+constexpr int kLongestWarrantyMonths = 1200;
+
 // An empty field reads as 0 of the field's kind, as the form's number fields always have; an
 // unchanged one keeps the stored number.
 template<class T>
@@ -84,6 +86,11 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
     const auto warrantyTerm = readWhole(texts.warrantyTerm, locale);
     if (!warrantyTerm)
         return zrText("ERROR: The warranty term must be a whole number of months!");
+    // A term typed is held to a century (what a lifetime warranty may be written as); one read
+    // from a data file or the phone is kept as it is.
+    if (!texts.warrantyTerm.unchanged() && (warrantyTerm->toInt() < 0 || warrantyTerm->toInt() > kLongestWarrantyMonths))
+        return zrText("ERROR: The warranty term must be from 0 to %1 months (%2 years)!")
+            .arg(locale.toString(kLongestWarrantyMonths), locale.toString(kLongestWarrantyMonths / 12));
 
     const auto customA = readDouble(texts.customA, locale);
     if (!customA)

@@ -248,7 +248,7 @@ QString moneyText(double amount)
 
 QString shortDate(const QDateTime &date)
 {
-    return date.isValid() ? QLocale().toString(date.toLocalTime().date(), QLocale::ShortFormat) : QString();
+    return date.isValid() ? zrdate::shortDateText(date.toLocalTime().date()) : QString();
 }
 
 QString monthText(const QDateTime &date)

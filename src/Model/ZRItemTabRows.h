@@ -97,7 +97,7 @@ namespace zrtabtexts {
 // The money text of the lists: the local currency, no fraction digits, negatives in parentheses;
 // a missing amount counts 0.
 QString moneyText(double amount);
-// The date in the locale's short style, no time; empty for no date.
+// The date in the locale's short style with a four-digit year, no time; empty for no date.
 QString shortDate(const QDateTime &date);
 // The date parts of the cells: "MMM" upper-cased in the current locale (MAR), the day of the
 // month and the year as plain numbers. Empty for no date.

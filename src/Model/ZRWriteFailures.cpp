@@ -162,8 +162,13 @@ QString stagingPath(const QString &finalPath)
 
 bool isStagingFileName(const QString &fileName)
 {
-    static const QRegularExpression name(QStringLiteral("^\\..+\\.[0-9a-f]{%1}\\.part$").arg(kStagingTagDigits));
-    return name.match(fileName).hasMatch();
+    return !stagedFileName(fileName).isEmpty();
+}
+
+QString stagedFileName(const QString &fileName)
+{
+    static const QRegularExpression name(QStringLiteral("^\\.(.+)\\.[0-9a-f]{%1}\\.part$").arg(kStagingTagDigits));
+    return name.match(fileName).captured(1);
 }
 
 QString fileIdentity(const QString &path)

@@ -49,6 +49,9 @@ bool syncToDisk(const QString &path);
 // killed): isStagingFileName knows such names exactly, so that no user's file is taken for one.
 QString stagingPath(const QString &finalPath);
 bool isStagingFileName(const QString &fileName);
+// The name a staging file `fileName` stands in for ("DOC-1.jpg" for ".DOC-1.jpg.<tag>.part"), or
+// empty for any other name.
+QString stagedFileName(const QString &fileName);
 
 // Which file is at `path` (device, inode, size and time of change), or empty when there is none.
 // Every save puts a new file in place, so a file another program put there, or changed, differs

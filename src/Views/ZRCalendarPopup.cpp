@@ -1,6 +1,7 @@
 #include "Views/ZRCalendarPopup.h"
 
 #include "Model/ZRClock.h"
+#include "Model/ZRDateUtilities.h"
 #include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 #include "Views/ZRColorUtilities.h"
@@ -15,6 +16,15 @@
 
 #include <algorithm>
 
+namespace {
+
+// The data file writes years 1 to 9999: a date before the first or after the last would come
+// back as no date at all.
+const QDate kFirstStorableDay(1, 1, 1);
+const QDate kLastStorableDay(9999, 12, 31);
+
+} // namespace
+
 ZRCalendarPopup::ZRCalendarPopup(QWidget *parent) : QWidget(parent, Qt::Popup)
 {
     setObjectName(QStringLiteral("calendarPopover"));
@@ -25,6 +35,8 @@ ZRCalendarPopup::ZRCalendarPopup(QWidget *parent) : QWidget(parent, Qt::Popup)
     calendar->setGridVisible(false);
     calendar->setMinimumSize(300, 200);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Its own range reaches 4714 BC, so a picked day could be one the data file cannot keep.
+    calendar->setDateRange(kFirstStorableDay, kLastStorableDay);
     // Qt sizes the month button without room for its menu arrow, cutting long month names.
     if (auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"))) {
         int widest = 0;
@@ -94,11 +106,8 @@ void ZRCalendarPopup::picked(const QDate &day)
 
 QString ZRCalendarPopup::dateFormat()
 {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
     // A two-digit year reads back in the wrong century.
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
+    return zrdate::shortDateFormat();
 }
 
 QString ZRCalendarPopup::timeFormat()
@@ -108,7 +117,7 @@ QString ZRCalendarPopup::timeFormat()
 
 QString ZRCalendarPopup::dateText(const QDate &day)
 {
-    return day.isValid() ? QLocale().toString(day, dateFormat()) : QString();
+    return zrdate::shortDateText(day);
 }
 
 QString ZRCalendarPopup::timeText(const QTime &time)
@@ -118,11 +127,10 @@ QString ZRCalendarPopup::timeText(const QTime &time)
 
 namespace {
 
-// The data file writes years 1 to 9999: a year typed before the first ("-0001" reads in the
-// four-digit form) would come back as no date at all.
+// A year typed before the first ("-0001" reads in the four-digit form) is no date to keep.
 bool storable(const QDate &day)
 {
-    return day.isValid() && day.year() >= 1 && day.year() <= 9999;
+    return day.isValid() && day >= kFirstStorableDay && day <= kLastStorableDay;
 }
 
 // `format` reading a day and a month typed with or without a leading zero: "dd" and "MM" read

@@ -10,6 +10,10 @@ namespace {
 // is being resized, when old widths do not come back.
 constexpr qsizetype kHeightsKept = 8;
 
+// From this many letters on, QLabel's own size hints (the whole text laid out at no width, at any
+// width and at eighty letters) take longer than a frame; below it they are its own.
+constexpr qsizetype kLongText = 4096;
+
 } // namespace
 
 ZRWrappedTextLabel::ZRWrappedTextLabel(QWidget *parent) : QLabel(parent)
@@ -44,16 +48,36 @@ void ZRWrappedTextLabel::changeEvent(QEvent *event)
 
 QSize ZRWrappedTextLabel::minimumSizeHint() const
 {
+    const QMargins margins = contentsMargins();
+    // QLabel's least width is its longest word's. Any word breaks here, so a letter is enough:
+    // a long one no longer holds the pane wider than the window.
+    const int letter = fontMetrics().maxWidth() + margins.left() + margins.right() + 2 * margin();
+    if (isLong()) {
+        breakLongWords();
+        return QSize(letter, fontMetrics().height() + margins.top() + margins.bottom() + 2 * margin());
+    }
     QSize least = QLabel::minimumSizeHint();
     breakLongWords();
     if (!findChild<QTextDocument *>())
         return least;
-    // QLabel's least width is its longest word's. Any word breaks here, so a letter is enough:
-    // a long one no longer holds the pane wider than the window.
-    const QMargins margins = contentsMargins();
-    const int letter = fontMetrics().maxWidth() + margins.left() + margins.right() + 2 * margin();
     least.setWidth(qMin(least.width(), letter));
     return least;
+}
+
+QSize ZRWrappedTextLabel::sizeHint() const
+{
+    if (!isLong())
+        return QLabel::sizeHint();
+    // As QLabel's: eighty letters wide, as high as the text at that width; once a layout gave it
+    // a width, the height at that width instead (which the layout then asks for, and finds kept).
+    const QMargins margins = contentsMargins();
+    const int wide = fontMetrics().averageCharWidth() * 80 + margins.left() + margins.right() + 2 * margin();
+    return QSize(wide, heightForWidth(testAttribute(Qt::WA_Resized) && width() > 0 ? width() : wide));
+}
+
+bool ZRWrappedTextLabel::isLong() const
+{
+    return wordWrap() && text().size() >= kLongText;
 }
 
 void ZRWrappedTextLabel::paintEvent(QPaintEvent *event)

@@ -9,10 +9,12 @@
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "TextFit.h"
+#include "ViewControllers/Inventory/ZRDocumentPanelView.h"
 #include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScrollArea>
 #include <QtTest>
 
 namespace {
@@ -50,6 +52,9 @@ private slots:
         QTest::addColumn<int>("points");
         for (int points : {14, 16, 20})
             QTest::addRow("Items, %d points", points) << QByteArray("sbCategoryBtn") << points;
+        // Its preview's buttons, in one row, held the window 1362 pixels wide at 16 points.
+        for (int points : {16, 20})
+            QTest::addRow("Reports, %d points", points) << QByteArray("sbReportBtn") << points;
     }
 
     void screensFitASmallScreen()
@@ -81,6 +86,36 @@ private slots:
         QVERIFY(collections->fontMetrics().horizontalAdvance(collections->currentText()) > collections->width());
         QVERIFY(collections->toolTip().contains(QStringLiteral("All Collections")));
         QVERIFY(filters->width() <= items->width());
+    }
+
+    // The Documents tab's check box and buttons share a line only where they fit: with a large
+    // font "Primary document" and "Show in Folder" were cut, the panel being narrower than both.
+    void documentsTabShowsItsTextsWhole_data()
+    {
+        QTest::addColumn<int>("points");
+        for (int points : {16, 20})
+            QTest::addRow("%d points", points) << points;
+    }
+
+    void documentsTabShowsItsTextsWhole()
+    {
+        QFETCH(int, points);
+        const kavlo::test::DesktopFontSize font(points);
+        launch();
+        QVERIFY(!m_store->getTrialApplicationData().has_value());
+        QWidget *items = showAtLeastSize("sbCategoryBtn");
+        auto *panel = items->findChild<ZRDocumentPanelView *>();
+        QVERIFY(panel);
+        KAVLO_TRY_VERIFY(panel->isVisible() && panel->openButton->isEnabled());
+        QCOMPARE(kavlo::test::cutTexts(panel), QStringList());
+        QCOMPARE(kavlo::test::overlappingWidgets(panel), QStringList());
+        // Whole across the details' pane too, which scrolls up and down but not sideways.
+        auto *pane = items->findChild<QScrollArea *>(QStringLiteral("detailScroller"));
+        QVERIFY(pane);
+        for (QWidget *control : std::initializer_list<QWidget *>{panel->mainDocumentCeckbox, panel->revealButton, panel->openButton}) {
+            const int left = control->mapTo(pane->viewport(), QPoint()).x();
+            QVERIFY2(left >= 0 && left + control->width() <= pane->viewport()->width(), qPrintable(control->objectName()));
+        }
     }
 
     // The dashboard's bars keep their texts' pixel size: with a large font "Hide acknowledged" and

@@ -475,6 +475,39 @@ TEST_F(BackupFixture, FilesLeftByASwapCutShortAreNotTakenIn)
     EXPECT_TRUE(names.contains("DOC-1.jpg"));
 }
 
+// The program killed between a swap's two renames (an edited photo, a synced one) leaves the
+// photo's old file set aside under its hidden name and the new one staged beside it, the name
+// itself missing. The next start puts the old file back, which the data file (saved before the
+// swap) still describes; the new one stays hidden, and nothing the data file does not name moves.
+TEST_F(BackupFixture, APhotoLeftUnderItsWorkingNameByACutSwapIsPutBackAtTheNextStart)
+{
+    fillDataFolder();
+    auto leave = [this](const QString &name, const QByteArray &bytes, const QDateTime &modified) {
+        const QString path = zrwrite::stagingPath(folder + "/" + name);
+        writeFile(path, bytes);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(modified, QFileDevice::FileModificationTime));
+        return QFileInfo(path).fileName();
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+    ASSERT_TRUE(QFile::remove(folder + "/DOC-1.jpg"));
+    const QString newPhoto = leave("DOC-1.jpg", "new photo bytes", now);
+    leave("DOC-1.jpg", "photo bytes", now.addDays(-400));
+    const QString swappedThumbnail = leave("DOC-1_t.jpg", "old thumbnail bytes", now.addDays(-400));
+    const QString stray = leave("stray.jpg", "not the data set's", now.addDays(-400));
+
+    ZRData again(folder);
+    ASSERT_EQ(again.getApplicationData(), std::nullopt);
+    const Files files = snapshot(folder);
+    EXPECT_EQ(files.value("DOC-1.jpg"), "photo bytes");
+    EXPECT_EQ(files.value(newPhoto), "new photo bytes");
+    EXPECT_EQ(files.value("DOC-1_t.jpg"), "thumbnail bytes");
+    EXPECT_EQ(files.value(swappedThumbnail), "old thumbnail bytes");
+    EXPECT_EQ(files.value(stray), "not the data set's");
+    EXPECT_FALSE(files.contains("stray.jpg"));
+    EXPECT_EQ(QDir(folder).entryList({".*.part"}, QDir::Files | QDir::Hidden).size(), 3);
+}
+
 // Backups kept in the data folder are not data: each one taken into the next would double the
 // size of every later backup. A zip archive that is not a backup is a file like any other.
 TEST_F(BackupFixture, BackupsKeptInTheDataFolderAreNotTakenIntoTheNext)

@@ -2,10 +2,13 @@
 
 #include "Model/ZRClock.h"
 #include "Model/ZRDashboardRules.h"
+#include "Model/ZRReportPageModel.h"
 #include "TestSupport.h"
 #include "ZonedTest.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using kavlo::test::localAt;
 
@@ -95,6 +98,24 @@ TEST_P(DashboardRules, WarrantyEndsOnTheSameDayMonthsLaterClampedToTheMonth)
     EXPECT_FALSE(zrdashboard::warrantyExpiry(*warrantyItem("x", localAt(2024, 1, 31), -3)).isValid());
     EXPECT_FALSE(zrdashboard::warrantyExpiry(*warrantyItem("x", localAt(2024, 1, 31), ZRNumber())).isValid());
     EXPECT_FALSE(zrdashboard::warrantyExpiry(*warrantyItem("x", QDateTime(), 12)).isValid());
+}
+
+// A term from a data file or the phone beyond an int is no short warranty (2^32 + 24 months is
+// not 24), and one of billions of months ends where the reports say, not in the year 178 million.
+TEST_P(DashboardRules, AnAbsurdlyLongWarrantyIsReadAsTheReportsReadIt)
+{
+    const QDateTime bought = localAt(2024, 1, 31);
+    for (const ZRNumber &term : {ZRNumber((qint64(1) << 32) + 24), ZRNumber(std::numeric_limits<int>::max()),
+                                 ZRNumber(std::numeric_limits<qint64>::max()), ZRNumber(1e300)}) {
+        const auto item = warrantyItem("x", bought, term);
+        SCOPED_TRACE(term.toDouble());
+        const QDateTime expiry = zrdashboard::warrantyExpiry(*item);
+        EXPECT_EQ(expiry, zrreport::warrantyExpiry(*item));
+        EXPECT_EQ(expiry.toLocalTime().date(), QDate(12024, 1, 31));
+        ZRRecordList<QV_InventoryItem> items;
+        items.append(item);
+        EXPECT_TRUE(zrdashboard::expiringWarranties(items, localAt(2026, 1, 1), 30).isEmpty());
+    }
 }
 
 TEST_P(DashboardRules, WarrantyWindowIncludesItsEndAndExcludesWhatHasPassed)

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,21 @@ TEST_P(DateUtilities, MonthStepsClampTheDayAndDropTheTime)
     EXPECT_EQ(zrdate::previousMonth(localAt(2024, 3, 30)), localAt(2024, 2, 29));
     EXPECT_EQ(zrdate::previousMonth(localAt(2021, 1, 15), 13), localAt(2019, 12, 15));
     EXPECT_FALSE(zrdate::nextMonth(QDateTime(), 1).isValid());
+}
+
+// A count of months near the int's end (a term read from a file) steps as far as it says, or
+// gives no date, but never wraps round into the far past.
+TEST_P(DateUtilities, MonthStepsNearTheIntsEndDoNotWrap)
+{
+    const int most = std::numeric_limits<int>::max(); // 178,956,970 years and 7 months
+    const QDateTime forward = zrdate::nextMonth(localAt(2021, 3, 31), most);
+    if (forward.isValid()) {
+        EXPECT_EQ(forward.toLocalTime().date(), QDate(2021 + 178956970, 10, 31));
+    }
+    const QDateTime back = zrdate::previousMonth(localAt(2021, 3, 31), most);
+    if (back.isValid()) {
+        EXPECT_EQ(back.toLocalTime().date(), QDate(2021 - 178956970 - 2, 8, 31)); // no year 0
+    }
 }
 
 TEST_P(DateUtilities, MonthsAfterDateCountsCalendarMonths)

@@ -395,6 +395,43 @@ TEST_F(ItemForm, TextThatDoesNotReadIsRefusedAndChangesNothing)
     }
 }
 
+// A warranty term typed is held to a century, with a message naming the bound; a longer one the
+// item already holds (from a data file or the phone) stays while its text is left as shown.
+TEST_F(ItemForm, AWarrantyTermTypedIsHeldToACentury)
+{
+    struct Case
+    {
+        ZRItemFormNumberTexts::Field typed;
+        std::optional<qint64> months;
+    };
+    const Case cases[] = {
+        {{"0", {}, {}}, 0},
+        {{"1,200", {}, {}}, 1200},
+        {{"1201", {}, {}}, std::nullopt},
+        {{"2147483647", {}, {}}, std::nullopt},
+        {{"99999999999999", {}, {}}, std::nullopt},
+        {{"-1", {}, {}}, std::nullopt},
+        {{"2,147,483,647", "2,147,483,647", ZRNumber(2147483647)}, 2147483647},
+        {{"2,147,483,646", "2,147,483,647", ZRNumber(2147483647)}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.text.toStdString());
+        ZRItemFormNumberTexts texts;
+        texts.warrantyTerm = c.typed;
+        ZRItemForm form;
+        form.warrantyTerm = ZRNumber(7);
+        const auto message = zritemform::readNumbers(texts, english, *store, form);
+        if (c.months) {
+            ASSERT_FALSE(message.has_value()) << message->toStdString();
+            EXPECT_EQ(form.warrantyTerm, ZRNumber(*c.months));
+        } else {
+            ASSERT_TRUE(message.has_value());
+            EXPECT_EQ(*message, "ERROR: The warranty term must be from 0 to 1,200 months (100 years)!");
+            EXPECT_EQ(form.warrantyTerm, ZRNumber(7));
+        }
+    }
+}
+
 // A converted price is kept in whole cents, the nearest to the exact conversion.
 void expectConvertedToTheCent(const ZRNumber &price, double exact, const std::string &what)
 {

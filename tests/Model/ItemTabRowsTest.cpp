@@ -282,7 +282,7 @@ TEST(ItemTabTexts, DatePartsAndDocumentTypes)
     EXPECT_EQ(zrtabtexts::dayText(date), QStringLiteral("5"));
     EXPECT_EQ(zrtabtexts::yearText(date), QStringLiteral("2017"));
     EXPECT_TRUE(zrtabtexts::monthText(QDateTime()).isEmpty());
-    EXPECT_EQ(zrtabtexts::shortDate(date), QStringLiteral("3/5/17"));
+    EXPECT_EQ(zrtabtexts::shortDate(date), QStringLiteral("3/5/2017"));
 
     {
         // The month box names the month alone: not "DE MARÇ" (of March).
@@ -295,6 +295,33 @@ TEST(ItemTabTexts, DatePartsAndDocumentTypes)
     EXPECT_EQ(zrtabtexts::documentTypeText(2.0), QStringLiteral("receipt"));
     EXPECT_EQ(zrtabtexts::documentTypeText(3), QString());
     EXPECT_EQ(zrtabtexts::documentTypeText(-1), QString());
+}
+
+// Items bought centuries apart must not read alike: the locale's short style writes the year in
+// two digits where it has them, so 1700 and 2100 were both "1/1/00" and 1932 was 2032.
+TEST(ItemTabTexts, ShortDatesKeepTheCentury)
+{
+    struct Case
+    {
+        QLocale locale;
+        QDate date;
+        const char *shown;
+    };
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const Case cases[] = {
+        {us, QDate(1700, 1, 1), "1/1/1700"},       {us, QDate(1890, 3, 1), "3/1/1890"},
+        {us, QDate(1932, 5, 14), "5/14/1932"},     {us, QDate(2032, 5, 14), "5/14/2032"},
+        {us, QDate(2100, 1, 1), "1/1/2100"},       {us, QDate(9999, 12, 31), "12/31/9999"},
+        {german, QDate(1955, 6, 18), "18.06.1955"}, {german, QDate(2060, 6, 30), "30.06.2060"},
+        {british, QDate(1932, 5, 14), "14/05/1932"},
+    };
+    for (const Case &c : cases) {
+        const kavlo::test::DefaultLocale locale(c.locale);
+        EXPECT_EQ(zrtabtexts::shortDate(zrdate::localDateTime(c.date, QTime(12, 0))), QString::fromUtf8(c.shown))
+            << c.date.toString(Qt::ISODate).toStdString() << " in " << c.locale.name().toStdString();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "LocalZone.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
+#include "Model/ZRJsonMapping.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "SharedStore.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTextCharFormat>
 #include <QTest>
@@ -191,6 +193,8 @@ private Q_SLOTS:
     void trackValuesAndDepreciationControls();
     void calendarSetsThePurchaseDate();
     void aDayWhoseMidnightTheClockSkipsKeepsItsDate();
+    void theCalendarStaysInTheYearsTheDataFileHolds_data();
+    void theCalendarStaysInTheYearsTheDataFileHolds();
     void foreignCurrencyControls();
     void weightUnitAndTagImages();
     void tagPickerSelectsInDataSetOrderAndToggles();
@@ -450,6 +454,48 @@ void TestEditAssetCategoryViewController::aDayWhoseMidnightTheClockSkipsKeepsIts
     KAVLO_TRY_COMPARE(spy.count(), 2);
     QVERIFY(sample.espresso->purchaseTS.isValid());
     QCOMPARE(sample.espresso->purchaseTS.date(), QDate(2024, 9, 8));
+}
+
+void TestEditAssetCategoryViewController::theCalendarStaysInTheYearsTheDataFileHolds_data()
+{
+    QTest::addColumn<QDate>("bought");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QDate>("kept");
+    QTest::newRow("a day before the first") << QDate(1, 1, 1) << int(Qt::Key_Left) << QDate(1, 1, 1);
+    QTest::newRow("a week before the first") << QDate(1, 1, 3) << int(Qt::Key_Up) << QDate(1, 1, 1);
+    QTest::newRow("a day after the last") << QDate(9999, 12, 31) << int(Qt::Key_Right) << QDate(9999, 12, 31);
+    QTest::newRow("an antique, a day back") << QDate(1700, 1, 1) << int(Qt::Key_Left) << QDate(1699, 12, 31);
+}
+
+// The data file holds years 1 to 9999: a purchase date picked before the first (the calendar's
+// year box went down to 4714 BC) was saved, and at the next start the item had no date at all.
+void TestEditAssetCategoryViewController::theCalendarStaysInTheYearsTheDataFileHolds()
+{
+    QFETCH(QDate, bought);
+    QFETCH(int, key);
+    QFETCH(QDate, kept);
+    Sample sample;
+    sample.espresso->purchaseTS = QDateTime(bought, QTime(12, 0), Qt::LocalTime);
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    shown.showPage(QStringLiteral("purchase"));
+    QTest::mouseClick(e->dateButton, Qt::LeftButton);
+    KAVLO_TRY_VERIFY(e->calendarPopover && e->calendarPopover->isVisible());
+    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key(key));
+    QTest::keyClick(e->calendarView()->focusWidget(), Qt::Key_Return);
+    KAVLO_TRY_VERIFY(!e->calendarPopover->isVisible());
+
+    kavlo::test::PostRecorder spy;
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
+    QCOMPARE(sample.espresso->purchaseTS.date(), kept);
+    // As the next start reads it back.
+    QCOMPARE(zrjson::parseDate(zrjson::formatDate(sample.espresso->purchaseTS)).date(), kept);
+    // Nor can a year be typed beyond them.
+    auto *years = e->calendarView()->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
+    QVERIFY(years);
+    QCOMPARE(years->minimum(), 1);
+    QCOMPARE(years->maximum(), 9999);
 }
 
 void TestEditAssetCategoryViewController::foreignCurrencyControls()

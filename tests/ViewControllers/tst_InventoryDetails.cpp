@@ -11,6 +11,7 @@
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
+#include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
 #include "ViewControllers/Inventory/ZRItemDetailPanel.h"
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -22,6 +23,7 @@
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRThumbnailCache.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QDir>
 #include <QPainter>
@@ -249,6 +251,32 @@ private Q_SLOTS:
             QVERIFY2(tabs->height() >= 300, qPrintable(QString::number(tabs->height())));
             QVERIFY(tabs->geometry().top() >= panel->geometry().bottom());
         }
+    }
+
+    // Letters typed in the search that keep a selected item with a long description show it
+    // again: its text was emptied and set anew, so laid out again, for a second per letter with
+    // a description of megabytes. The same text now stays as it was laid out.
+    void aLongDescriptionShownAgainIsNotLaidOutAgain()
+    {
+        m_bike->desc = QStringLiteral("Check the chain and the brakes before every ride.\n").repeated(400);
+        QVERIFY(openScreen());
+        KAVLO_TRY_COMPARE(m_screen->selectedInventoryItem, m_bike);
+        QCoreApplication::processEvents();
+        QLabel *description = m_screen->itemDetails->detailPanel->descriptionCtl;
+        auto *document = description->findChild<QTextDocument *>();
+        QVERIFY(document);
+        int layouts = 0;
+        const auto counting = connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, this,
+                                      [&layouts] { ++layouts; });
+        QTest::keyClicks(m_screen->itemFilterBox->searchField, QStringLiteral("bic"));
+        KAVLO_TRY_COMPARE(m_screen->itemFilterBox->searchField->text(), QStringLiteral("bic"));
+        QCoreApplication::processEvents();
+        m_screen->repaint();
+        disconnect(counting);
+        QCOMPARE(m_screen->selectedInventoryItem, m_bike);
+        QCOMPARE(description->text(), m_bike->desc);
+        QCOMPARE(layouts, 0);
+        m_screen->itemFilterBox->searchField->clear();
     }
 
     void aWordLongerThanThePaneWrapsInsideIt()

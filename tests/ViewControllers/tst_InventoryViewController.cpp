@@ -4,9 +4,11 @@
 
 #include "App/AppDelegate.h"
 #include "App/ZRMainWindow.h"
+#include "DefaultLocale.h"
 #include "ItemsScreenFixture.h"
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
+#include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "ShellFixture.h"
@@ -243,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(items.sortInventoryBy, 2);
         QVERIFY(!actions[0]->isChecked() && !actions[1]->isChecked() && actions[2]->isChecked());
         QCOMPARE(shownNames(), QStringList({"Bell", "Cup", "Ax"}));
-        QCOMPARE(cell(1)->valueField->text(), QLocale().toString(QDate(2020, 5, 17), QLocale::ShortFormat));
+        QCOMPARE(cell(1)->valueField->text(), zrdate::shortDateText(QDate(2020, 5, 17)));
         QCOMPARE(cell(0)->valueField->text(), QString());
 
         InventoryViewController &again = restartScreen();
@@ -260,6 +262,28 @@ private Q_SLOTS:
         // A sort action without a sender changes nothing.
         odd.sortMenuHandler(nullptr);
         QCOMPARE(odd.sortInventoryBy, 3);
+    }
+
+    // Antiques and far-off purchases sorted by date: the list shows the whole year, as "1/1/00"
+    // stood for 1700 as much as for 2100, and 1932 read as 2032.
+    void itemsBoughtCenturiesApartShowTheirWholeYearSortedByDate()
+    {
+        const kavlo::test::DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto bought = [](const char *name, int sortOrder, QDate day) {
+            addItem(name, sortOrder)->purchaseTS = zrdate::localDateTime(day, QTime(10, 0));
+        };
+        bought("Capsule", 1, QDate(2100, 1, 1));
+        bought("Clock", 2, QDate(1700, 1, 1));
+        bought("Panels", 3, QDate(2032, 5, 14));
+        bought("Watch", 4, QDate(1932, 5, 14));
+        QSettings().setValue("sortInventoryBy", 2);
+
+        screen();
+        QCOMPARE(shownNames(), QStringList({"Clock", "Watch", "Panels", "Capsule"}));
+        QStringList shown;
+        for (int row = 0; row < 4; ++row)
+            shown << cell(row)->valueField->text();
+        QCOMPARE(shown, QStringList({"1/1/1700", "5/14/1932", "5/14/2032", "1/1/2100"}));
     }
 
     void theDirectionButtonFlipsStoresAndReloads()

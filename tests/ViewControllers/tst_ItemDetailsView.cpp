@@ -367,7 +367,7 @@ private Q_SLOTS:
         auto *photoCell = qobject_cast<ZRDocCellView *>(table->viewAtColumn(0, 0, false));
         QVERIFY(!photoCell->primaryDocStar->isHidden());
         QCOMPARE(photoCell->typeField->text(), QStringLiteral("photo"));
-        QCOMPARE(photoCell->dateField->text(), QStringLiteral("3/1/24"));
+        QCOMPARE(photoCell->dateField->text(), QStringLiteral("3/1/2024"));
         QVERIFY(photoCell->iconField->hasImage());
         kavlo::test::saveShot(m_screen.get(), QStringLiteral("kavlo-item-details-image-preview.png"));
 

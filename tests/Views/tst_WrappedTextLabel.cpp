@@ -124,6 +124,38 @@ private Q_SLOTS:
         QCOMPARE(label.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), text);
     }
 
+    // For its size hints QLabel laid a long text out three times more, at no width, at any width
+    // and at eighty letters, widths no layout gives it: seconds for a text of megabytes. A long
+    // text is now measured only at the width the label has.
+    void theSizeHintsOfALongTextAreTakenFromItsWidth()
+    {
+        ZRWrappedTextLabel label;
+        QLabel plain;
+        for (QLabel *each : {static_cast<QLabel *>(&label), &plain}) {
+            setUpAsInTheDetails(*each);
+            each->setText(kParagraph.repeated(50));
+            each->resize(300, 100);
+        }
+        auto layoutsForTheHints = [this](QLabel &asked) {
+            auto *document = asked.findChild<QTextDocument *>();
+            if (!document)
+                return -1;
+            asked.heightForWidth(300); // measured at its width, as the layout asks
+            int layouts = 0;
+            const auto counting = connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, this,
+                                          [&layouts] { ++layouts; });
+            asked.minimumSizeHint();
+            asked.sizeHint();
+            disconnect(counting);
+            return layouts;
+        };
+        QVERIFY(layoutsForTheHints(plain) > 0); // what is counted: a plain label measures again
+        QCOMPARE(layoutsForTheHints(label), 0);
+        QCOMPARE(label.sizeHint().height(), plain.heightForWidth(300));
+        QVERIFY(label.minimumSizeHint().width() <= 300);
+        QVERIFY(label.minimumSizeHint().height() <= plain.minimumSizeHint().height());
+    }
+
     // A text of megabytes took a second for each of the many times a layout asked.
     void askingAgainDoesNotLayTheTextOutAgain()
     {

@@ -1,5 +1,6 @@
 #include "ViewControllers/Charts/ZRBarChartView.h"
 #include "ViewControllers/Charts/ZRChartStyle.h"
+#include "Views/ZRAccessibleParts.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -28,6 +29,8 @@ ZRBarChartView::ZRBarChartView(QWidget *parent) : QChartView(new QChart, parent)
     setRubberBand(QChartView::NoRubberBand);
     setFrameShape(QFrame::NoFrame);
     setStyleSheet(QStringLiteral("background: transparent"));
+    // Tab stops on it (its menu prints or copies it): a screen reader meets a chart, named by its title.
+    zraccess::describeControl(this, QAccessible::Chart);
 
     QChart *graph = chart();
     graph->legend()->hide();
@@ -58,6 +61,7 @@ void ZRBarChartView::attach(QAbstractSeries *series)
 void ZRBarChartView::setChartTitle(const QString &title, const QFont &font, const QColor &color)
 {
     chart()->setTitle(title);
+    setAccessibleName(title);
     m_titleFont = font;
     chart()->setTitleBrush(color);
     fitTitle();

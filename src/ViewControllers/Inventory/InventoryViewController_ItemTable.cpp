@@ -6,6 +6,7 @@
 
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
+#include "Model/ZRItemTabRows.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRStoreMatching.h"
 #include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
@@ -19,7 +20,6 @@
 #include "Views/ZRPlainToolTip.h"
 #include "Views/ZRThumbnailCache.h"
 
-#include <QLocale>
 #include <QSettings>
 
 namespace {
@@ -119,9 +119,7 @@ void InventoryViewController::fillItemCell(QWidget *view, const QV_InventoryItem
         if (sortInventoryBy != ZRItemRowSource::SortByPurchaseDate)
             cell->valueField->setText(ZRCurrencyFormatter::currencyFormattedString(item->purchasePrice.toDouble(), false));
         else
-            cell->valueField->setText(item->purchaseTS.isValid()
-                                          ? QLocale().toString(item->purchaseTS.date(), QLocale::ShortFormat)
-                                          : QString());
+            cell->valueField->setText(zrtabtexts::shortDate(item->purchaseTS));
     }
 
     zritemcell::fillLoanThumbnailAndTags(cell, m_store, *item);

@@ -10,6 +10,7 @@
 #include "Views/ZRImageView.h"
 #include "Views/ZRSaveFeedback.h"
 #include "Views/ZRWorkspace.h"
+#include "Views/ZRWrappingRowLayout.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -151,12 +152,17 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     tools->addWidget(docRevealInFinderButton);
     tools->addWidget(docopenExternalButton);
 
-    auto *buttons = new QHBoxLayout;
+    // With a large desktop font the check box and the buttons do not share one line of the
+    // panel (the details do not grow sideways): the buttons then go onto a line of their own
+    // rather than cutting the texts.
+    auto *buttons = new ZRWrappingRowLayout(ZRWrappingRowLayout::LeastWidth::WholeRow);
     buttons->setSpacing(6);
     buttons->addWidget(mainDocumentCeckbox);
-    buttons->addStretch(1);
-    buttons->addWidget(revealButton);
-    buttons->addWidget(openButton);
+    auto *fileButtons = new QHBoxLayout;
+    fileButtons->setSpacing(6);
+    fileButtons->addWidget(revealButton);
+    fileButtons->addWidget(openButton);
+    buttons->addGroup(fileButtons, Qt::AlignRight);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);

@@ -217,9 +217,13 @@ void ZRItemDetailPanel::clearInventoryDetails()
 
 void ZRItemDetailPanel::setInventoryDetails()
 {
-    clearInventoryDetails();
-    if (!m_item)
+    // Every field is set below: a text that stays (the same item shown again after a search's
+    // letter or a save) is not emptied first, which would make a long description be measured
+    // and laid out anew.
+    if (!m_item) {
+        clearInventoryDetails();
         return;
+    }
     editButton->show();
     openInSafariBtn->show();
     assetLogsButton->show();

@@ -6,12 +6,6 @@
 
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int kTabsLeastHeight = 340;
-
-} // namespace
-
 ZRItemDetailsView::ZRItemDetailsView(ZRData &store, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("itemDetails"));
@@ -22,10 +16,9 @@ ZRItemDetailsView::ZRItemDetailsView(ZRData &store, QWidget *parent) : QWidget(p
     connect(tabs, &ZRItemTabsView::controlStatesChanged, this, &ZRItemDetailsView::controlStatesChanged);
 
     // The panel takes the height its fields need, its texts wrapped at the width it has; the tabs
-    // take the rest, and never less than room for a few rows and the document preview: a long
-    // description or note makes the details scroll rather than squeeze the tabs away.
+    // take the rest, and never less than their least height (ZRItemTabsView::minimumSizeHint): a
+    // long description or note makes the details scroll rather than squeeze the tabs away.
     detailPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    tabs->setMinimumHeight(kTabsLeastHeight);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);

@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr int kLeastHeight = 340;
+
 void setText(QLabel *field, const QString &text)
 {
     if (field)
@@ -52,6 +54,19 @@ void setDateParts(QLabel *month, QLabel *day, QLabel *year, const QDateTime &dat
 }
 
 } // namespace
+
+QSize ZRItemTabsView::minimumSizeHint() const
+{
+    // The tab view places its pages by hand, so no layout learns their least height.
+    QSize least = QWidget::minimumSizeHint();
+    if (!mainInventoryTabView)
+        return least;
+    int leastPage = 0;
+    for (int i = 0; i < mainInventoryTabView->numberOfTabViewItems(); ++i)
+        leastPage = std::max(leastPage, mainInventoryTabView->tabViewItem(i)->minimumSizeHint().height());
+    least.setHeight(std::max({least.height(), kLeastHeight, mainInventoryTabView->sizeForPageSize(QSize(0, leastPage)).height()}));
+    return least;
+}
 
 ZRItemTabsView::ZRItemTabsView(ZRData &store, QWidget *parent)
     : QWidget(parent), m_store(store), m_rows(store)

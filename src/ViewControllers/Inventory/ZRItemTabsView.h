@@ -32,6 +32,10 @@ class ZRItemTabsView : public QWidget, public DXTableViewDelegate, public DXDele
 public:
     explicit ZRItemTabsView(ZRData &store, QWidget *parent = nullptr);
 
+    // Room for a few rows and the document preview, or what its largest page needs where that
+    // is more (a large desktop font wraps the Documents tab's buttons onto a second line).
+    QSize minimumSizeHint() const override;
+
     // The rows' settings (sort choices, directions, search texts, flags); reload after a change.
     ZRItemTabRows &rows() { return m_rows; }
     const ZRItemTabRows &rows() const { return m_rows; }

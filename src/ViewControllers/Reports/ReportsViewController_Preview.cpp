@@ -11,6 +11,7 @@
 #include "Views/ZRAccessibleNames.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRSaveFeedback.h"
+#include "Views/ZRWrappingRowLayout.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -51,7 +52,8 @@ QWidget *ReportsViewController::buildPreview()
     preview->setObjectName(QStringLiteral("reportPreview"));
     auto *column = new QVBoxLayout(preview);
     column->setContentsMargins(0, 8, 12, 12);
-    auto *tools = new QHBoxLayout;
+    auto *tools = new ZRWrappingRowLayout;
+    tools->setSpacing(6);
     const auto button = [preview](const char *name, const QString &text, const QString &tip) {
         auto *b = new QToolButton(preview);
         b->setObjectName(QString::fromLatin1(name));
@@ -78,15 +80,17 @@ QWidget *ReportsViewController::buildPreview()
     printButton = button("printButton", zrText("Print ..."), zrText("Print the report"));
     savePdfToFile = button("savePdfToFile", zrText("Save ..."), zrText("Save the report as a PDF file"));
     emailReport = button("emailReport", zrText("E-mail ..."), zrText("E-mail the report"));
-    for (QWidget *w : std::initializer_list<QWidget *>{pageUpButton, pageDnButton, pageLabel, pageNumberLabel})
-        tools->addWidget(w);
-    tools->addStretch(1);
-    for (QWidget *w : std::initializer_list<QWidget *>{zoomOutBtn, zoomOneBtn, zoomInBtn, singlePageViewBtn,
-                                                        doublePageViewBtn})
-        tools->addWidget(w);
-    tools->addStretch(1);
-    for (QWidget *w : std::initializer_list<QWidget *>{printButton, savePdfToFile, emailReport})
-        tools->addWidget(w);
+    // Three groups: paging at the left, the view in the middle, the outputs at the right. Where a
+    // large desktop font makes them wider than the preview, they go onto further lines.
+    const auto group = [](std::initializer_list<QWidget *> widgets) {
+        auto *row = new QHBoxLayout;
+        for (QWidget *w : widgets)
+            row->addWidget(w);
+        return row;
+    };
+    tools->addGroup(group({pageUpButton, pageDnButton, pageLabel, pageNumberLabel}));
+    tools->addGroup(group({zoomOutBtn, zoomOneBtn, zoomInBtn, singlePageViewBtn, doublePageViewBtn}), Qt::AlignHCenter);
+    tools->addGroup(group({printButton, savePdfToFile, emailReport}), Qt::AlignRight);
     column->addLayout(tools);
 
     connect(pageUpButton, &QToolButton::clicked, this, &ReportsViewController::pdfPageUp);

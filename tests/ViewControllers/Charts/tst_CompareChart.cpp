@@ -18,6 +18,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
@@ -153,6 +154,10 @@ private Q_SLOTS:
             ZRBarChartView *host = screen->chartView(i);
             QVERIFY(host);
             QCOMPARE(host->chart()->title(), tables.at(i).title);
+            // A screen reader meets a chart named by its title.
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(host);
+            QCOMPARE(reader->role(), QAccessible::Chart);
+            QCOMPARE(reader->text(QAccessible::Name), tables.at(i).title);
             QCOMPARE(host->bars().size(), tables.at(i).values.size());
             QCOMPARE(host->slotLabels().first(), QString("You"));
             QCOMPARE(host->bars().first().value, std::optional<double>(250000));
