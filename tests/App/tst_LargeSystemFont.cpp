@@ -17,6 +17,8 @@
 #include <QScrollArea>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 const QSize kSmallScreen(1280, 720);
@@ -141,6 +143,42 @@ private slots:
             QCOMPARE(kavlo::test::cutTexts(box), QStringList());
         }
         QVERIFY2(pieModesWidth() >= usualWidth, qPrintable(QStringLiteral("%1 < %2").arg(pieModesWidth()).arg(usualWidth)));
+    }
+
+    // The dashboard's two charts share the room beside the value records: in a window of the
+    // first size (1180 wide, as on a 1366×768 screen) the pie's Name, Amount and Percent read
+    // "…", "A…" and "P…", the value chart's periods being whole only by chance.
+    void dashboardChartBarsShowTheirSegmentsWhole_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addRow("usual font") << 0;
+        QTest::addRow("16 points") << 16;
+    }
+
+    void dashboardChartBarsShowTheirSegmentsWhole()
+    {
+        QFETCH(int, points);
+        std::optional<kavlo::test::DesktopFontSize> font;
+        if (points > 0)
+            font.emplace(points);
+        launch();
+        QVERIFY(!m_store->getTrialApplicationData().has_value());
+        QTest::mouseClick(sectionButton("sbDashboardBtn"), Qt::LeftButton);
+        QWidget *dashboard = m_delegate->currentView();
+        window()->resize(ZRMainWindow::kDefaultSize);
+        KAVLO_TRY_VERIFY(window()->width() == ZRMainWindow::kDefaultSize.width());
+        for (const char *name : {"timeScaleCtl", "amountDisplayMOdeCtl"}) {
+            auto *control = dashboard->findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(control && control->isVisible(), name);
+            QVERIFY2(kavlo::test::waitUntil([&] { return control->width() >= control->sizeHint().width(); }),
+                     qPrintable(QStringLiteral("%1: %2 < %3")
+                                    .arg(QLatin1String(name))
+                                    .arg(control->width())
+                                    .arg(control->sizeHint().width())));
+        }
+        auto *multicolor = dashboard->findChild<QCheckBox *>(QStringLiteral("multiColorCheck"));
+        QVERIFY(multicolor);
+        QCOMPARE(kavlo::test::cutTexts(multicolor->parentWidget()), QStringList());
     }
 };
 

@@ -33,6 +33,7 @@ QColor fromRgba(const ZRRgba &color)
 
 // The slider's first value matches the pie's first start angle, 45 degrees.
 constexpr int kSliderStart = 45;
+constexpr int kFlatButtonPadding = 8; // each side of the Filter button's text
 
 } // namespace
 
@@ -98,14 +99,20 @@ void BigPieChartViewController::setUpView()
     areaLayout->addWidget(hostViewA);
     layout->addWidget(rotationArea, 1);
 
-    const auto [bar, barLayout] = zrchartstyle::buttonBar(this, QStringLiteral("pieButtonBar"), 20);
+    const auto [bar, barLayout] = zrchartstyle::buttonBar(this, QStringLiteral("pieButtonBar"), 8);
+    // Five controls share half the dashboard's chart row: tighter than the value chart's bar, or
+    // Name, Amount and Percent read as ellipses in a window of the first size.
+    barLayout->setContentsMargins(8, 6, 8, 8);
+    barLayout->setSpacing(6);
 
     rotationSliderCtl = new QSlider(Qt::Horizontal, bar);
     rotationSliderCtl->setObjectName(QStringLiteral("rotationSliderCtl"));
     rotationSliderCtl->setRange(0, 360);
     rotationSliderCtl->setValue(kSliderStart);
-    // Narrower in a small embedding (the dashboard's pie area).
-    rotationSliderCtl->setMinimumWidth(60);
+    // Narrower in a small embedding (the dashboard's pie area): it asks for no more than its
+    // least width, and takes what the bar has to spare.
+    rotationSliderCtl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    rotationSliderCtl->setMinimumWidth(40);
     rotationSliderCtl->setMaximumWidth(160);
     rotationSliderCtl->setToolTip(zrText("Rotate the chart"));
     zraccess::nameAfterToolTip(rotationSliderCtl);
@@ -126,6 +133,11 @@ void BigPieChartViewController::setUpView()
     filterButton = new QPushButton(zrText("Filter"), bar);
     filterButton->setObjectName(QStringLiteral("filterButton"));
     filterButton->setFlat(true);
+    // Flat, it needs only its text (bold while a filter is on), not a framed button's least width.
+    QFont boldFace = filterButton->font();
+    boldFace.setPixelSize(12);
+    boldFace.setBold(true);
+    filterButton->setFixedWidth(QFontMetrics(boldFace).horizontalAdvance(filterButton->text()) + 2 * kFlatButtonPadding);
     filterButton->setToolTip(zrText("Show only the items of a location, category, collection or tag"));
     connect(filterButton, &QPushButton::clicked, this, [this] { filterButtonAction(); });
     barLayout->addWidget(filterButton);

@@ -208,7 +208,7 @@ void LineChartViewController::setUpView()
     };
     layout->addWidget(hostView, 1);
 
-    const auto [bar, barLayout] = buttonBar(this, QStringLiteral("chartButtonBar"), 50);
+    const auto [bar, barLayout] = buttonBar(this, QStringLiteral("chartButtonBar"), 20);
 
     timeScaleCtl = new ZRSegmentedControl(QStringLiteral("timeScaleCtl"),
                                           {zrText("All"), zrText("5 Years"), zrText("12 Months"), zrText("This Year")},

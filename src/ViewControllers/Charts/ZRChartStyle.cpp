@@ -4,6 +4,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRSegmentedControl.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -112,6 +113,15 @@ ButtonBar buttonBar(QWidget *chart, const QString &objectName, int leftMargin)
     layout->setContentsMargins(leftMargin, 6, 16, 8);
     layout->setSpacing(12);
     return {bar, layout};
+}
+
+int wholeTextsWidth(const QWidget *bar)
+{
+    int width = bar->minimumSizeHint().width();
+    for (const ZRSegmentedControl *control : bar->findChildren<ZRSegmentedControl *>())
+        if (!control->isHidden())
+            width += control->sizeHint().width();
+    return width;
 }
 
 void showButtonPopover(QPointer<KWTPopover> &slot, QWidget *content, QWidget *chart, QWidget *button, quint32 edge)

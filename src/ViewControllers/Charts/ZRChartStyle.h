@@ -77,6 +77,9 @@ struct ButtonBar
     QHBoxLayout *layout;
 };
 ButtonBar buttonBar(QWidget *chart, const QString &objectName, int leftMargin);
+// The width at which `bar` shows every text whole: its least width with its segmented controls
+// at their natural widths (they would give up their room first).
+int wholeTextsWidth(const QWidget *bar);
 
 // The print and copy buttons beside the bar charts: no mouse-over image, "S" while pressed.
 inline ButtonImages printButtonImages()

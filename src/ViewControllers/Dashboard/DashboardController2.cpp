@@ -5,6 +5,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Charts/ZRChartStyle.h"
 #include "ViewControllers/Dashboard/ZRValueLogTable.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "Views/CustomizableTabView.h"
@@ -32,6 +33,8 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -178,7 +181,7 @@ void DashboardController2::buildView()
     totalsLayout->addWidget(CurrentInventoryValue);
     itemSplit->addWidget(totalsPane);
 
-    auto *charts = new QWidget(itemSplit);
+    auto *charts = m_chartRow = new QWidget(itemSplit);
     charts->setObjectName(QStringLiteral("itemsView"));
     auto *chartsLayout = new QHBoxLayout(charts);
     chartsLayout->setContentsMargins(0, 0, 0, 0);
@@ -199,6 +202,7 @@ void DashboardController2::buildView()
     embedChart(lineChartVC, customChartView);
     bigPieChartViewController = new BigPieChartViewController(m_store, customPieChartView);
     embedChart(bigPieChartViewController, customPieChartView);
+    charts->installEventFilter(this);
 
     lists = new QSplitter(Qt::Horizontal, topVerticalSplit);
     lists->setObjectName(QStringLiteral("bottomView"));
@@ -252,6 +256,27 @@ void DashboardController2::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     setTotalsText();
+}
+
+bool DashboardController2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_chartRow && event->type() == QEvent::Resize)
+        shareChartRow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DashboardController2::shareChartRow()
+{
+    auto *row = static_cast<QBoxLayout *>(m_chartRow->layout());
+    const int room = m_chartRow->width() - row->spacing();
+    const int lineNeeds = zrchartstyle::wholeTextsWidth(lineChartVC->findChild<QWidget *>(QStringLiteral("chartButtonBar")));
+    const int pieNeeds = zrchartstyle::wholeTextsWidth(bigPieChartViewController->findChild<QWidget *>(QStringLiteral("pieButtonBar")));
+    int lineWidth = room / 2;
+    if (lineNeeds + pieNeeds <= room)
+        lineWidth = std::clamp(lineWidth, lineNeeds, room - pieNeeds);
+    // Stretches in pixels: above their least widths the charts get just these.
+    row->setStretch(0, std::max(1, lineWidth));
+    row->setStretch(1, std::max(1, room - lineWidth));
 }
 
 QString DashboardController2::totalsHtml(const QString &amountText, int items)

@@ -46,6 +46,7 @@ public:
     QSplitter *itemSplit = nullptr;           // total line (fixed 100) above the charts
     QWidget *customChartView = nullptr;
     QWidget *customPieChartView = nullptr;
+    QWidget *m_chartRow = nullptr;
     QLabel *CurrentInventoryValue = nullptr;
     LineChartViewController *lineChartVC = nullptr;
     BigPieChartViewController *bigPieChartViewController = nullptr;
@@ -133,9 +134,13 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildView();
+    // The value chart and the pie share their row equally, but where the row has the room each
+    // first gets what its bar needs to show its texts whole: the pie's bar holds more.
+    void shareChartRow();
     QWidget *buildEventsPage();
     QWidget *buildWarrantiesPage();
     QWidget *buildLoansPanel();
