@@ -247,20 +247,28 @@ private slots:
     {
         QTest::addColumn<int>("sortBy");
         QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QStringList>("added");
         QTest::addColumn<QStringList>("office");
-        // Stored: Camera, Desk, Bench.
-        QTest::newRow("by name") << 0 << true << QStringList{"Bench", "Camera", "Desk"};
-        QTest::newRow("by name, descending") << 0 << false << QStringList{"Desk", "Camera", "Bench"};
-        QTest::newRow("by location: as stored") << 1 << true << QStringList{"Camera", "Desk", "Bench"};
-        QTest::newRow("by category, descending") << 2 << false << QStringList{"Bench", "Desk", "Camera"};
+        const QStringList bench{"Bench"};
+        // Stored: Camera, Desk, then the added ones.
+        QTest::newRow("by name") << 0 << true << bench << QStringList{"Bench", "Camera", "Desk"};
+        QTest::newRow("by name, descending") << 0 << false << bench << QStringList{"Desk", "Camera", "Bench"};
+        QTest::newRow("by location: as stored") << 1 << true << bench << QStringList{"Camera", "Desk", "Bench"};
+        QTest::newRow("by category, descending") << 2 << false << bench << QStringList{"Bench", "Desk", "Camera"};
+        // The Items screen's name order: names equal but for case keep their stored order.
+        QTest::newRow("by name, as the Items screen") << 0 << true << QStringList{"camera", "\u00C9mile", "bench"}
+                                                      << QStringList{"bench", "Camera", "camera", "Desk",
+                                                                     "\u00C9mile"};
     }
     void lineOrder()
     {
         QFETCH(int, sortBy);
         QFETCH(bool, ascending);
+        QFETCH(QStringList, added);
         QFETCH(QStringList, office);
         ReportFixture data;
-        data.addItem(QStringLiteral("Bench"), data.home, data.office, 1);
+        for (const QString &name : added)
+            data.addItem(name, data.home, data.office, 1);
         ZRListReportOptions options;
         options.firstSortBy = ZRReportSortBy(sortBy);
         options.isAscending = ascending;
