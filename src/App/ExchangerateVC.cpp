@@ -1,6 +1,7 @@
 #include "App/ExchangerateVC.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRLenientNumbers.h"
 #include "Model/ZRText.h"
 #include "Views/DXTableView.h"
 #include "Views/KWTPopover.h"
@@ -119,16 +120,8 @@ QString ExchangerateVC::toDecimalExchRateString(double rate, int decimals)
     const qsizetype shortestDigits = pointAt < 0 ? 0 : shortest.size() - pointAt - point.size();
     if (shortestDigits <= decimals)
         return shortest;
-    QString text = locale.toString(rate, 'f', std::max(decimals, 0));
     // At most that many digits: trailing zeros of the fraction go, and a bare decimal point.
-    if (decimals > 0 && text.contains(point)) {
-        const QString zero = locale.zeroDigit();
-        while (text.endsWith(zero))
-            text.chop(zero.size());
-        if (text.endsWith(point))
-            text.chop(point.size());
-    }
-    return text;
+    return zrnumbers::decimalText(rate, decimals, locale);
 }
 
 QPixmap ExchangerateVC::currencyBadge(const QString &code, const QSize &size, qreal devicePixelRatio)
