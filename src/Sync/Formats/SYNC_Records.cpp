@@ -1,9 +1,9 @@
 #include "Sync/Formats/SYNC_Records.h"
 
+#include "Model/ZRRecordSchemas.h"
 #include "Sync/Formats/SYNC_RecordSchemas.h"
 
 #include <exception>
-#include <type_traits>
 
 namespace {
 
@@ -107,18 +107,14 @@ std::optional<QByteArray> SYNC_Model::packetOrNone(const ZRM_Model &model)
 ZRM_ModelPtr SYNC_Model::copyForPacket(const ZRM_Model &model)
 {
     auto copy = std::make_shared<ZRM_Model>();
-    const auto ownRecords = [](auto &records, const auto &stored) {
-        records = stored;
-        for (auto &record : records) // the list itself detaches here
-            if (record)
-                record = std::make_shared<std::decay_t<decltype(*record)>>(*record);
-    };
     copy->version = model.version;
-    ownRecords(copy->assetscat, model.assetscat);
-    ownRecords(copy->tags, model.tags);
-    ownRecords(copy->rooms, model.rooms);
-    ownRecords(copy->collections, model.collections);
-    ownRecords(copy->locationsArray, model.locationsArray);
+    copy->assetscat = model.assetscat;
+    copy->tags = model.tags;
+    copy->rooms = model.rooms;
+    copy->collections = model.collections;
+    copy->locationsArray = model.locationsArray;
+    // Records of their own, as a save's copy has them; the lists left empty cost nothing.
+    zrjson::schemaOf<ZRM_Model>().copyListedRecords(*copy);
     return copy;
 }
 

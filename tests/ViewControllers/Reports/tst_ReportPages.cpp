@@ -59,6 +59,14 @@ QString pdfText(QPdfDocument &document, int page)
     return document.getAllText(page).text();
 }
 
+QString allPagesText(QPdfDocument &document)
+{
+    QString text;
+    for (int page = 0; page < document.pageCount(); ++page)
+        text += pdfText(document, page);
+    return text;
+}
+
 // Writes `report` over an old file named `name` while the disk fills up after `limit` bytes: the
 // failure names its cause first, and the old file stays as it was, with nothing left beside it.
 void checkAFullDiskLeavesTheOldFile(const ZRReportPrintView &report, const QString &name, rlim_t limit)
@@ -90,10 +98,7 @@ QString writtenText(const ZRReportPrintView &report, const QString &name)
     QPdfDocument document;
     if (zrreport::writePdf(report, path, QStringLiteral("t")) || document.load(path) != QPdfDocument::Error::None)
         return QString();
-    QString text;
-    for (int page = 0; page < document.pageCount(); ++page)
-        text += pdfText(document, page);
-    return text;
+    return allPagesText(document);
 }
 
 // The pages of a report as pictures (one unit per point): drawn one by one from its whole
@@ -242,20 +247,28 @@ private slots:
     {
         QTest::addColumn<int>("sortBy");
         QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QStringList>("added");
         QTest::addColumn<QStringList>("office");
-        // Stored: Camera, Desk, Bench.
-        QTest::newRow("by name") << 0 << true << QStringList{"Bench", "Camera", "Desk"};
-        QTest::newRow("by name, descending") << 0 << false << QStringList{"Desk", "Camera", "Bench"};
-        QTest::newRow("by location: as stored") << 1 << true << QStringList{"Camera", "Desk", "Bench"};
-        QTest::newRow("by category, descending") << 2 << false << QStringList{"Bench", "Desk", "Camera"};
+        const QStringList bench{"Bench"};
+        // Stored: Camera, Desk, then the added ones.
+        QTest::newRow("by name") << 0 << true << bench << QStringList{"Bench", "Camera", "Desk"};
+        QTest::newRow("by name, descending") << 0 << false << bench << QStringList{"Desk", "Camera", "Bench"};
+        QTest::newRow("by location: as stored") << 1 << true << bench << QStringList{"Camera", "Desk", "Bench"};
+        QTest::newRow("by category, descending") << 2 << false << bench << QStringList{"Bench", "Desk", "Camera"};
+        // The Items screen's name order: names equal but for case keep their stored order.
+        QTest::newRow("by name, as the Items screen") << 0 << true << QStringList{"camera", "\u00C9mile", "bench"}
+                                                      << QStringList{"bench", "Camera", "camera", "Desk",
+                                                                     "\u00C9mile"};
     }
     void lineOrder()
     {
         QFETCH(int, sortBy);
         QFETCH(bool, ascending);
+        QFETCH(QStringList, added);
         QFETCH(QStringList, office);
         ReportFixture data;
-        data.addItem(QStringLiteral("Bench"), data.home, data.office, 1);
+        for (const QString &name : added)
+            data.addItem(name, data.home, data.office, 1);
         ZRListReportOptions options;
         options.firstSortBy = ZRReportSortBy(sortBy);
         options.isAscending = ascending;
@@ -633,10 +646,7 @@ private slots:
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
         QPdfDocument document;
         QCOMPARE(document.load(path), QPdfDocument::Error::None);
-        QString text;
-        for (int page = 0; page < document.pageCount(); ++page)
-            text += pdfText(document, page);
-        QCOMPARE(text, expected);
+        QCOMPARE(allPagesText(document), expected);
     }
 
     void aReportOfADataSetNotReadIsRefusedFromItsCopy()

@@ -1,9 +1,9 @@
 #include "ViewControllers/Reports/Print/ListReport.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRStringUtilities.h"
 #include "ViewControllers/Reports/Print/ZRGroupedBody.h"
 
-#include <QLocale>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -28,14 +28,15 @@ ListReport::ListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles 
             }
         }
     }
-    // The sort choice orders the lines of each category: by name (0), or as stored (location and
-    // category, which the groups already are); descending turns the lines round.
+    // The sort choice orders the lines of each category: by name (0, in the Items screen's name
+    // order), or as stored (location and category, which the groups already are); descending
+    // turns the lines round.
     for (auto &[lKey, location] : m_groups)
         for (auto &[rKey, room] : location.roomDictionary) {
             if (m_options.firstSortBy == ZRReportSortByName)
                 std::stable_sort(room.itemDictionary.begin(), room.itemDictionary.end(),
                                  [](const QV_InventoryItemExPtr &a, const QV_InventoryItemExPtr &b) {
-                                     return QString::localeAwareCompare(a->Name, b->Name) < 0;
+                                     return zrstring::compareNames(a->Name, b->Name) < 0;
                                  });
             if (!m_options.isAscending)
                 std::reverse(room.itemDictionary.begin(), room.itemDictionary.end());
