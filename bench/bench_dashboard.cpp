@@ -6,6 +6,7 @@
 //                                         timing a start of the program from outside
 
 #include "BenchDataSet.h"
+#include "BenchTiming.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRDashboardRules.h"
 #include "Model/ZRNotificationCenter.h"
@@ -216,10 +217,6 @@ void BM_PieRebuildAgainstPlainSlices(benchmark::State &state)
     double bestPlain = -1;
     double bestLabels = -1;
     double bestAllLabels = -1;
-    const auto keepLeast = [](double &least, double seconds) {
-        if (least < 0 || seconds < least)
-            least = seconds;
-    };
     // The slices the plain way, with every label text made when `labels` is set.
     const auto plainSlices = [&](bool labels) {
         QHash<QString, std::pair<qsizetype, QV_InventoryItemPtr>> byID;

@@ -8,6 +8,7 @@
 
 #include "BenchDataSet.h"
 #include "BenchMain.h"
+#include "BenchTiming.h"
 #include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
@@ -112,10 +113,6 @@ void BM_ItemListReportMainThreadAgainstItemCopies(benchmark::State &state)
     double best = -1;
     double bestPlain = -1;
     double bestBefore = -1;
-    const auto keepLeast = [](double &least, double seconds) {
-        if (least < 0 || seconds < least)
-            least = seconds;
-    };
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();

@@ -3,6 +3,7 @@
 
 #include "BenchDataSet.h"
 #include "BenchMain.h"
+#include "BenchTiming.h"
 #include "Model/ImportModel.h"
 #include "Sync/Formats/SYNC_Records.h"
 
@@ -37,10 +38,6 @@ static void BM_SyncPacketMainThreadAgainstRecordCopies(benchmark::State &state)
     double best = -1;
     double bestPlain = -1;
     double bestPacket = -1;
-    const auto keepLeast = [](double &least, double seconds) {
-        if (least < 0 || seconds < least)
-            least = seconds;
-    };
     // Kept until the yardstick is timed, as the copy is.
     QList<std::shared_ptr<void>> kept;
     const auto copies = [&kept](const auto &records) {

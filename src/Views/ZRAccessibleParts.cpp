@@ -132,9 +132,20 @@ private:
 class ControlAccessible : public QAccessibleWidget
 {
 public:
-    ControlAccessible(QWidget *control, QAccessible::Role role, std::function<void()> press)
-        : QAccessibleWidget(control, role), m_press(std::move(press))
+    ControlAccessible(QWidget *control, QAccessible::Role role, std::function<void()> press,
+                      std::function<bool()> checked)
+        : QAccessibleWidget(control, role), m_press(std::move(press)), m_checked(std::move(checked))
     {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (m_checked) {
+            state.checkable = true;
+            state.checked = m_checked();
+        }
+        return state;
     }
 
     QStringList actionNames() const override
@@ -154,6 +165,7 @@ public:
 
 private:
     std::function<void()> m_press;
+    std::function<bool()> m_checked;
 };
 
 // Answers for the described controls, each under its own class's name.
@@ -186,10 +198,11 @@ void describeParts(QWidget *control, Parts parts)
     describe(control, [shared](QWidget *widget) { return new PartsAccessible(widget, shared); });
 }
 
-void describeControl(QWidget *control, QAccessible::Role role, std::function<void()> press)
+void describeControl(QWidget *control, QAccessible::Role role, std::function<void()> press,
+                     std::function<bool()> checked)
 {
-    describe(control, [role, press = std::move(press)](QWidget *widget) {
-        return new ControlAccessible(widget, role, press);
+    describe(control, [role, press = std::move(press), checked = std::move(checked)](QWidget *widget) {
+        return new ControlAccessible(widget, role, press, checked);
     });
 }
 

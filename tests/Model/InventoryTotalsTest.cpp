@@ -7,6 +7,7 @@
 #include "Model/ZROrganiserRows.h"
 #include "Model/ZRReportPageModel.h"
 #include "Model/ZRSnapshotEntry.h"
+#include "SnapshotRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +26,6 @@ QV_InventoryItemPtr item(const QString &id, const ZRNumber &price)
     made->locationID = QStringLiteral("HOME");
     made->purchasePrice = price;
     return made;
-}
-
-ZRM_ZRLogPtr snapshot(const QList<QPair<QString, double>> &values)
-{
-    auto log = std::make_shared<ZRM_ZRLog>();
-    log->year = 2026;
-    log->month = 11;
-    for (const auto &[id, value] : values) {
-        auto record = std::make_shared<ZRM_CategoryLog>();
-        record->categoryID = id;
-        record->value = value;
-        log->assetLogs.append(record);
-    }
-    return log;
 }
 
 // The four sums a user can read for all the items of one location.
@@ -144,7 +131,7 @@ TEST(InventoryTotals, HandWrittenDuplicatesCountAsTheListsAndReportsCountThem)
         for (const auto &stored : c.items)
             model.assetscat.append(stored);
         if (!c.newest.isEmpty())
-            model.zrLogArray.append(snapshot(c.newest));
+            model.zrLogArray.append(kavlo::test::makeSnapshot(2026, 11, 0, 0, c.newest));
         expectAll(totalsOf(model), c.total, c.what);
     }
 }

@@ -241,8 +241,6 @@ private Q_SLOTS:
         QCOMPARE(field->selectedTokenIndex(), 1);
     }
 
-    // A tag name longer than the field ran off its edge: the token's end and the rest of the
-    // name were cut away with no sign that anything was missing.
     // A screen reader meets the field as a list of its tokens: each named, the picked-out one
     // selected, and the reader's press presses a token as a click does.
     void aScreenReaderReadsTheTokensAndPressesThem()
@@ -272,6 +270,8 @@ private Q_SLOTS:
         QCOMPARE(list->childCount(), 1);
     }
 
+    // A tag name longer than the field ran off its edge: the token's end and the rest of the
+    // name were cut away with no sign that anything was missing.
     void aTokenLongerThanTheFieldIsShortenedToIt()
     {
         const QString longName = QStringLiteral("Insured under the household contents policy with accidental cover");

@@ -11,6 +11,8 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 const QString kParagraph = QStringLiteral("Check the chain and the brakes before every ride. ").repeated(6) + QLatin1Char('\n');
@@ -30,6 +32,18 @@ int plainHeight(const QString &text, const QFont &font, int width)
     plain.setFont(font);
     plain.setText(text);
     return plain.heightForWidth(width);
+}
+
+// How often the text is laid out while `work` runs: each time its document's layout reports a
+// change.
+int layoutsDuring(QTextDocument &document, const std::function<void()> &work)
+{
+    int layouts = 0;
+    const auto counting =
+        QObject::connect(document.documentLayout(), &QAbstractTextDocumentLayout::update, [&layouts] { ++layouts; });
+    work();
+    QObject::disconnect(counting);
+    return layouts;
 }
 
 } // namespace
@@ -136,18 +150,15 @@ private Q_SLOTS:
             each->setText(kParagraph.repeated(50));
             each->resize(300, 100);
         }
-        auto layoutsForTheHints = [this](QLabel &asked) {
+        auto layoutsForTheHints = [](QLabel &asked) {
             auto *document = asked.findChild<QTextDocument *>();
             if (!document)
                 return -1;
             asked.heightForWidth(300); // measured at its width, as the layout asks
-            int layouts = 0;
-            const auto counting = connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, this,
-                                          [&layouts] { ++layouts; });
-            asked.minimumSizeHint();
-            asked.sizeHint();
-            disconnect(counting);
-            return layouts;
+            return layoutsDuring(*document, [&asked] {
+                asked.minimumSizeHint();
+                asked.sizeHint();
+            });
         };
         QVERIFY(layoutsForTheHints(plain) > 0); // what is counted: a plain label measures again
         QCOMPARE(layoutsForTheHints(label), 0);
@@ -165,22 +176,18 @@ private Q_SLOTS:
             setUpAsInTheDetails(*each);
             each->setText(kParagraph.repeated(50));
         }
-        // How often the text is laid out: each time its document's layout reports a change.
-        auto layoutsWhileAsking = [this](QLabel &asked) {
+        auto layoutsWhileAsking = [](QLabel &asked) {
             auto *document = asked.findChild<QTextDocument *>();
             if (!document)
                 return -1;
             asked.heightForWidth(300); // the first answers are measured
             asked.heightForWidth(500);
-            int layouts = 0;
-            const auto counting = connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, this,
-                                          [&layouts] { ++layouts; });
-            for (int i = 0; i < 5; ++i) {
-                asked.heightForWidth(300);
-                asked.heightForWidth(500);
-            }
-            disconnect(counting);
-            return layouts;
+            return layoutsDuring(*document, [&asked] {
+                for (int i = 0; i < 5; ++i) {
+                    asked.heightForWidth(300);
+                    asked.heightForWidth(500);
+                }
+            });
         };
         QVERIFY(layoutsWhileAsking(plain) > 0); // what is counted: a plain label measures again
         QCOMPARE(layoutsWhileAsking(label), 0);

@@ -1,48 +1,13 @@
 #include "ViewControllers/Reports/ReportImageView.h"
 
+#include "Views/ZRAccessibleParts.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRViewDrawing.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-
-class TileAccessible : public QAccessibleWidget
-{
-public:
-    explicit TileAccessible(ReportImageView *tile) : QAccessibleWidget(tile, QAccessible::RadioButton) {}
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.checkable = true;
-        state.checked = tile()->shownImage() == tile()->selectImage();
-        return state;
-    }
-    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
-    void doAction(const QString &name) override
-    {
-        if (name == pressAction() && tile()->isEnabled())
-            tile()->choose();
-        else
-            QAccessibleWidget::doAction(name);
-    }
-
-private:
-    ReportImageView *tile() const { return static_cast<ReportImageView *>(widget()); }
-};
-
-QAccessibleInterface *tileAccessible(const QString &className, QObject *object)
-{
-    auto *tile = qobject_cast<ReportImageView *>(object);
-    return tile && className == QLatin1String("ReportImageView") ? new TileAccessible(tile) : nullptr;
-}
-
-} // namespace
 
 ReportImageView::ReportImageView(qint64 reportID, const QString &imageStem, QWidget *parent)
     : QWidget(parent), m_reportID(reportID), m_stem(imageStem), m_shown(normalImage())
@@ -51,11 +16,8 @@ ReportImageView::ReportImageView(qint64 reportID, const QString &imageStem, QWid
     setFixedSize(sizeHint());
     // Tab reaches it; a click leaves the keyboard where it was, as with the image buttons.
     setFocusPolicy(Qt::TabFocus);
-    static const bool readerKnowsTheTile = [] {
-        QAccessible::installFactory(tileAccessible);
-        return true;
-    }();
-    Q_UNUSED(readerKnowsTheTile);
+    zraccess::describeControl(this, QAccessible::RadioButton, [this] { choose(); },
+                              [this] { return m_shown == selectImage(); });
 }
 
 void ReportImageView::resetImage()

@@ -24,8 +24,6 @@ public:
 
     void resetImage();
     void setSelected();
-    // Chooses its kind, as a click does.
-    void choose();
 
     QSize sizeHint() const override { return QSize(72, 72); }
 
@@ -40,6 +38,8 @@ protected:
 
 private:
     void show(const QString &image);
+    // Chooses its kind, as a click does.
+    void choose();
 
     qint64 m_reportID;
     QString m_stem;

@@ -59,6 +59,14 @@ QString pdfText(QPdfDocument &document, int page)
     return document.getAllText(page).text();
 }
 
+QString allPagesText(QPdfDocument &document)
+{
+    QString text;
+    for (int page = 0; page < document.pageCount(); ++page)
+        text += pdfText(document, page);
+    return text;
+}
+
 // Writes `report` over an old file named `name` while the disk fills up after `limit` bytes: the
 // failure names its cause first, and the old file stays as it was, with nothing left beside it.
 void checkAFullDiskLeavesTheOldFile(const ZRReportPrintView &report, const QString &name, rlim_t limit)
@@ -90,10 +98,7 @@ QString writtenText(const ZRReportPrintView &report, const QString &name)
     QPdfDocument document;
     if (zrreport::writePdf(report, path, QStringLiteral("t")) || document.load(path) != QPdfDocument::Error::None)
         return QString();
-    QString text;
-    for (int page = 0; page < document.pageCount(); ++page)
-        text += pdfText(document, page);
-    return text;
+    return allPagesText(document);
 }
 
 // The pages of a report as pictures (one unit per point): drawn one by one from its whole
@@ -641,10 +646,7 @@ private slots:
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
         QPdfDocument document;
         QCOMPARE(document.load(path), QPdfDocument::Error::None);
-        QString text;
-        for (int page = 0; page < document.pageCount(); ++page)
-            text += pdfText(document, page);
-        QCOMPARE(text, expected);
+        QCOMPARE(allPagesText(document), expected);
     }
 
     void aReportOfADataSetNotReadIsRefusedFromItsCopy()
