@@ -26,6 +26,7 @@
 #include "Views/ZRRowActionButtons.h"
 #include "Views/ZRThumbnailCache.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,6 +280,28 @@ private Q_SLOTS:
         QTest::mouseClick(screen.removeItemsBtn, Qt::LeftButton);
         QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Lamp", "Tent"}));
         QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+    }
+
+    // Remove turns itself off once its item is gone; the keyboard that pressed it stays with the
+    // items instead of moving on to whatever follows in the window (in the shell, the sidebar,
+    // where the next blank would open another section).
+    void theKeyboardStaysWithTheItemsAfterRemove()
+    {
+        addList("Camp", ids({"Lamp", "Tent"}));
+        PackingViewController &screen = show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        clickRow(screen.mainTableView, 0);
+        clickRow(screen.itemsTableView, 0); // Lamp
+        screen.removeItemsBtn->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), screen.removeItemsBtn);
+        QTest::keyClick(screen.removeItemsBtn, Qt::Key_Space);
+        QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Tent"}));
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QVERIFY(!screen.removeItemsBtn->isEnabled());
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus == screen.itemsTableView || screen.itemsTableView->isAncestorOf(focus),
+                 focus ? focus->metaObject()->className() : "no widget");
     }
 
     void thePickerClosesWhenAnotherListIsSelected()

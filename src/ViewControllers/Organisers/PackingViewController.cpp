@@ -159,8 +159,13 @@ void PackingViewController::masterSelectionDidChange()
 
 void PackingViewController::itemSelectionDidChange(bool hasItem)
 {
+    // Remove goes off once its item is gone: the keyboard that pressed it stays with the items
+    // rather than moving on to the next control (in the window, the sidebar).
+    const bool removeHadKeyboard = !hasItem && removeItemsBtn->hasFocus();
     removeItemsBtn->setEnabled(hasItem);
     removeItemsMenu->setEnabled(hasItem);
+    if (removeHadKeyboard)
+        itemsTableView->setFocus(Qt::OtherFocusReason);
 }
 
 // --- Adding and removing items -------------------------------------------------------------------
