@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -101,6 +102,9 @@ protected:
     {
         m_delegate.reset();
         zrthread::resumeAnsweringWorkers();
+        // A save the test did not wait for may still hold the store's locks on a worker.
+        if (!kavlo::test::waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }))
+            qWarning("Background work still ran when the store went");
         m_store.reset();
         m_dir.reset();
         ZRLockPasswords::setKeychain(nullptr);

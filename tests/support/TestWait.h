@@ -11,7 +11,9 @@
 
 namespace kavlo::test {
 
-inline constexpr int defaultWaitMs = 5000;
+// Long enough for a save's fsync on a disk busy with a parallel build (seconds, at times); a
+// wait that is met returns at once, so only a failing test waits this long.
+inline constexpr int defaultWaitMs = 30000;
 
 // Runs the event loop until `done()` holds or `timeoutMs` has passed; returns whether it held.
 template<class Done>
