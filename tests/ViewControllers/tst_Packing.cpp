@@ -10,6 +10,7 @@
 #include "OrganiserFixture.h"
 #include "PostRecorder.h"
 #include "ShellFixture.h"
+#include "TabWalk.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
@@ -302,6 +303,22 @@ private Q_SLOTS:
         QWidget *focus = QApplication::focusWidget();
         QVERIFY2(focus == screen.itemsTableView || screen.itemsTableView->isAncestorOf(focus),
                  focus ? focus->metaObject()->className() : "no widget");
+    }
+
+    // Tab met the item commands only after the items, though they stand above them.
+    void tabReachesTheItemCommandsAsTheyStand()
+    {
+        addList("Camp", ids({"Lamp"}));
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        clickRow(screen.itemsTableView, 0);
+        const QList<QWidget *> reached = kavlo::test::tabWalk(&screen, screen.deleteButtonL);
+        QList<qsizetype> at;
+        for (QWidget *control : {static_cast<QWidget *>(screen.addItemsBtn), static_cast<QWidget *>(screen.removeItemsBtn),
+                                 static_cast<QWidget *>(screen.itemsSortOrderButton),
+                                 static_cast<QWidget *>(screen.itemsTableView)})
+            at << reached.indexOf(control);
+        QCOMPARE(at, (QList<qsizetype>{1, 2, 3, 4}));
     }
 
     void thePickerClosesWhenAnotherListIsSelected()

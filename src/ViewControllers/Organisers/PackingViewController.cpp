@@ -72,6 +72,10 @@ PackingViewController::PackingViewController(ZRData &store, QWidget *parent)
     itemsContextMenu->addAction(removeItemsMenu);
     for (QWidget *control : {static_cast<QWidget *>(addItemsBtn), static_cast<QWidget *>(removeItemsBtn)})
         control->setEnabled(false);
+    // Tab meets the item commands as they stand, above the items and before their sort order.
+    QWidget::setTabOrder(addItemsBtn, removeItemsBtn);
+    QWidget::setTabOrder(removeItemsBtn, itemsSortOrderButton);
+    QWidget::setTabOrder(itemsSortOrderButton, itemsTableView);
     addItemsMenu->setEnabled(false);
     removeItemsMenu->setEnabled(false);
 
