@@ -20,6 +20,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRKeyboardHome.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRListTable.h"
 #include "Views/ZRMenuAction.h"
@@ -227,8 +228,9 @@ void InventoryViewController::loadView()
     // Closed without OK, the deletion is forgotten: a later OK elsewhere cannot delete it.
     m_askDeletePopover->didCloseBlock = [this](KWTPopover *) { deleteInventoryItem = nullptr; };
 
-    fillCommandBar(buttonViewA, QStringLiteral("A"), deleteButtonA, addButtonA, editButtonA, zrText("Delete selected inventory item"),
-                   zrText("Add a new inventory item"), zrText("Edit selected inventory item"));
+    fillCommandBar(buttonViewA, QStringLiteral("A"), tableViewA, deleteButtonA, addButtonA, editButtonA,
+                   zrText("Delete selected inventory item"), zrText("Add a new inventory item"),
+                   zrText("Edit selected inventory item"));
     deleteButtonA->setAction([this] { deleteInventoryItemHandler(deleteButtonA); });
     addButtonA->setAction([this] { addNewInventoryItemHandler(addButtonA); });
     editButtonA->setAction([this] { categoryEditClickHandler(editButtonA); });
@@ -251,14 +253,17 @@ void InventoryViewController::loadView()
     setLoanSortMenuCheckmark();
     setEventSortMenuCheckmark();
 
-    fillCommandBar(buttonViewJ, QStringLiteral("J"), deleteButtonJ, addButtonJ, editButtonJ, zrText("Delete selected journal entry"),
-                   zrText("Add a new journal entry"), zrText("Edit selected journal entry"));
-    fillCommandBar(buttonViewEvent, QStringLiteral("E"), deleteButtonE, addButtonE, editButtonE, zrText("Delete selected event entry"),
-                   zrText("Add a new event entry"), zrText("Edit selected event entry"));
-    fillCommandBar(buttonViewLoan, QStringLiteral("L"), deleteButtonL, addButtonL, editButtonL, zrText("Delete selected loan record"),
-                   zrText("Add a new loan record"), zrText("Edit selected loan record"));
-    fillCommandBar(docButtonView, QStringLiteral("D"), deleteButtonD, addButtonD, editButtonD, zrText("Delete selected document"),
-                   zrText("Add a new document"), zrText("Edit selected document"));
+    fillCommandBar(buttonViewJ, QStringLiteral("J"), journalTable, deleteButtonJ, addButtonJ, editButtonJ,
+                   zrText("Delete selected journal entry"), zrText("Add a new journal entry"),
+                   zrText("Edit selected journal entry"));
+    fillCommandBar(buttonViewEvent, QStringLiteral("E"), eventsTable, deleteButtonE, addButtonE, editButtonE,
+                   zrText("Delete selected event entry"), zrText("Add a new event entry"),
+                   zrText("Edit selected event entry"));
+    fillCommandBar(buttonViewLoan, QStringLiteral("L"), loanTable, deleteButtonL, addButtonL, editButtonL,
+                   zrText("Delete selected loan record"), zrText("Add a new loan record"),
+                   zrText("Edit selected loan record"));
+    fillCommandBar(docButtonView, QStringLiteral("D"), documentListTable, deleteButtonD, addButtonD, editButtonD,
+                   zrText("Delete selected document"), zrText("Add a new document"), zrText("Edit selected document"));
     buildDocumentCommands();
     buildActivityCommands();
 
@@ -454,7 +459,7 @@ QWidget *InventoryViewController::buildTab(int tab, HoverTableView *&table, ZRNo
     return page;
 }
 
-void InventoryViewController::fillCommandBar(ZRNoiseGradientView *bar, const QString &suffix,
+void InventoryViewController::fillCommandBar(ZRNoiseGradientView *bar, const QString &suffix, QWidget *list,
                                              ZRImageButton *&deleteButton,
                                              ZRImageButton *&addButton, ZRImageButton *&editButton,
                                              const QString &deleteTip, const QString &addTip, const QString &editTip)
@@ -471,6 +476,9 @@ void InventoryViewController::fillCommandBar(ZRNoiseGradientView *bar, const QSt
     deleteButton->setEnabled(false);
     editButton->setEnabled(false);
     addButton->setEnabled(true);
+    // Delete goes off once its record is gone: the keyboard that pressed it stays with the list.
+    zrkeyboard::setHome(deleteButton, list);
+    zrkeyboard::setHome(editButton, list);
     bar->installEventFilter(this);
     layoutCommandBar(bar);
 }
