@@ -228,12 +228,7 @@ void InventoryViewController::loadView()
     // Closed without OK, the deletion is forgotten: a later OK elsewhere cannot delete it.
     m_askDeletePopover->didCloseBlock = [this](KWTPopover *) { deleteInventoryItem = nullptr; };
 
-    fillCommandBar(buttonViewA, QStringLiteral("A"), tableViewA, deleteButtonA, addButtonA, editButtonA,
-                   zrText("Delete selected inventory item"), zrText("Add a new inventory item"),
-                   zrText("Edit selected inventory item"));
-    deleteButtonA->setAction([this] { deleteInventoryItemHandler(deleteButtonA); });
-    addButtonA->setAction([this] { addNewInventoryItemHandler(addButtonA); });
-    editButtonA->setAction([this] { categoryEditClickHandler(editButtonA); });
+    // Left of the bar's other buttons, and made before them for Tab.
     addToPackingListButton = new ZRImageButton(buttonViewA);
     addToPackingListButton->setObjectName(QStringLiteral("addToPackingListButton"));
     addToPackingListButton->setGeometry(20, 9, 23, 23);
@@ -245,6 +240,12 @@ void InventoryViewController::loadView()
     addToPackingListButton->setActiveNotKeyWindowImageName(QStringLiteral("AddPLSmallH"));
     addToPackingListButton->setToolTip(QStringLiteral("Add selected item(s) to a packing list"));
     addToPackingListButton->setAction([this] { categoryAddToPackingListClickHandler(); });
+    fillCommandBar(buttonViewA, QStringLiteral("A"), tableViewA, deleteButtonA, addButtonA, editButtonA,
+                   zrText("Delete selected inventory item"), zrText("Add a new inventory item"),
+                   zrText("Edit selected inventory item"));
+    deleteButtonA->setAction([this] { deleteInventoryItemHandler(deleteButtonA); });
+    addButtonA->setAction([this] { addNewInventoryItemHandler(addButtonA); });
+    editButtonA->setAction([this] { categoryEditClickHandler(editButtonA); });
     addToPackingListButton->hide();
 
     setInventorySortMenuCheckmark();
@@ -470,9 +471,10 @@ void InventoryViewController::fillCommandBar(ZRNoiseGradientView *bar, const QSt
     auto make = [bar, &suffix](const char *name, const QString &stem, const QString &inactive, const QString &tip) {
         return zrcommandbar::makeButton(bar, QLatin1String(name) + suffix, stem, inactive, tip);
     };
-    deleteButton = make("deleteButton", QStringLiteral("Delete"), QStringLiteral("DeleteI"), deleteTip);
-    addButton = make("addButton", QStringLiteral("Add"), QStringLiteral("AddI"), addTip);
+    // Made in the order they stand, left to right, which Tab follows.
     editButton = make("editButton", QStringLiteral("Edit"), QStringLiteral("EditI"), editTip);
+    addButton = make("addButton", QStringLiteral("Add"), QStringLiteral("AddI"), addTip);
+    deleteButton = make("deleteButton", QStringLiteral("Delete"), QStringLiteral("DeleteI"), deleteTip);
     deleteButton->setEnabled(false);
     editButton->setEnabled(false);
     addButton->setEnabled(true);
