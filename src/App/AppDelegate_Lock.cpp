@@ -81,6 +81,23 @@ void AppDelegate::setLockedChrome(bool locked)
                 popover->bringBack();
         m_popoversHiddenByLock.clear();
     }
+    // So do the sheets the window lays over itself (the image editor on its backdrop): they
+    // cover the title strip, which the overlay leaves open. One that left the window meanwhile
+    // (given back to its owner) stays where it went.
+    if (locked) {
+        for (QWidget *child : m_window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow() || !child->isVisible() || child == m_window->centralWidget()
+                || child == m_modalOverlay)
+                continue;
+            child->hide();
+            m_sheetsHiddenByLock.append(child);
+        }
+    } else {
+        for (const QPointer<QWidget> &sheet : std::as_const(m_sheetsHiddenByLock))
+            if (sheet && sheet->parentWidget() == m_window)
+                sheet->show();
+        m_sheetsHiddenByLock.clear();
+    }
 
     // The delegate's menu commands (all but Quit) are off while locked; exactly those that were
     // on come back.
