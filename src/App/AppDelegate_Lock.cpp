@@ -8,6 +8,7 @@
 #include "App/ZRTitleBarView.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRKeyboardHome.h"
 #include "Views/ZRModalOverlay.h"
 
 #include <QAction>
@@ -47,9 +48,10 @@ void AppDelegate::showPwdWindow()
         if (!self->initializedAfterPwd)
             self->initAfterPwdCompleted();
         // The keyboard goes back where it was, not to the first control the overlay leaves it to.
+        // A sheet the unlock opened (the welcome sheet after a locked start) keeps it meanwhile.
         if (QWidget *keyboard = std::exchange(self->m_keyboardBeforeLock, nullptr);
             keyboard && keyboard->isVisible() && keyboard->isEnabled()) {
-            keyboard->activateWindow();
+            zrkeyboard::bringForward(keyboard->window());
             keyboard->setFocus(Qt::OtherFocusReason);
         }
     };

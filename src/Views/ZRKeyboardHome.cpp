@@ -1,5 +1,6 @@
 #include "Views/ZRKeyboardHome.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace {
@@ -33,6 +34,14 @@ void setVisible(QWidget *control, bool visible, QWidget *home)
     control->setVisible(visible);
     if (leaves)
         giveHome(home);
+}
+
+void bringForward(QWidget *window)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    QWidget *front = modal && modal->isVisible() && modal != window ? modal : window;
+    front->raise();
+    front->activateWindow();
 }
 
 } // namespace zrkeyboard

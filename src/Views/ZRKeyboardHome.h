@@ -13,4 +13,8 @@ namespace zrkeyboard {
 void setEnabled(QWidget *control, bool enabled, QWidget *home);
 void setVisible(QWidget *control, bool visible, QWidget *home);
 
+// Raises `window` and makes it active, or the dialog that blocks it (the welcome sheet, a
+// message) when one does: made active under that dialog, the window takes no key and no click.
+void bringForward(QWidget *window);
+
 } // namespace zrkeyboard

@@ -1,5 +1,7 @@
 #include "Views/ZRProgressOverlay.h"
 
+#include "Views/ZRKeyboardHome.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -99,14 +101,10 @@ void ZRProgressOverlay::finish()
     hide();
     if (m_previousFocus && m_previousFocus->isVisible())
         m_previousFocus->setFocus(Qt::OtherFocusReason);
-    if (m_covered) {
-        // A dialog opened meanwhile (the welcome sheet during the load, a message) blocks the
-        // window: raising the window would bury the one thing that takes input.
-        QWidget *modal = QApplication::activeModalWidget();
-        QWidget *front = modal && modal->isVisible() && modal != m_covered ? modal : m_covered.data();
-        front->raise();
-        front->activateWindow();
-    }
+    // A dialog opened meanwhile (the welcome sheet during the load, a message) blocks the
+    // window: raising the window would bury the one thing that takes input.
+    if (m_covered)
+        zrkeyboard::bringForward(m_covered);
     close();
 }
 

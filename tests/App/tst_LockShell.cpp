@@ -3,6 +3,7 @@
 // button quits once it was shown, and a keychain that cannot be read keeps it closed.
 
 #include "App/AppDelegate.h"
+#include "App/OnboardingWinCtl.h"
 #include "App/PasswordOverlayWindowController.h"
 #include "App/ZRLockPasswords.h"
 #include "App/ZRMainWindow.h"
@@ -307,6 +308,33 @@ private slots:
         type(QStringLiteral("Tulip"));
         KAVLO_TRY_VERIFY(!delegate.pwdWinDisplayed);
         KAVLO_TRY_VERIFY(!field);
+    }
+
+    // After the right password at a locked start, the welcome sheet opens with the window; the
+    // keyboard was given back to the window under it, so the sheet took no key (Escape, Tab,
+    // Return) until it was clicked.
+    void theWelcomeSheetAfterALockedStartTakesTheKeyboard()
+    {
+        QSettings().setValue(AppDelegate::kHideOnboardingKey, false);
+        storePassword(QStringLiteral("Tulip"), QStringLiteral("a flower"));
+        // The window is in front with the keyboard on its menu button when the lock comes up.
+        AppDelegate &delegate = launch([](AppDelegate &starting) {
+            ZRMainWindow *window = starting.window();
+            window->show();
+            window->activateWindow();
+            if (QTest::qWaitForWindowActive(window))
+                window->mainMenuButton()->setFocus();
+        });
+        QCOMPARE(QApplication::focusWidget(), delegate.passcodeOverlayWindowController()->pwdEditCtl);
+        QVERIFY(!delegate.onboardingSheet());
+
+        type(QStringLiteral("Tulip"));
+        KAVLO_TRY_VERIFY(delegate.initializedAfterPwd);
+        QWidget *sheet = delegate.onboardingSheet();
+        QVERIFY(sheet && sheet->isVisible());
+        KAVLO_TRY_COMPARE(QApplication::activeWindow(), sheet);
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeWindow(), sheet);
     }
 
     // A sheet laid over the whole window, title strip included (the image editor over its dimmed
