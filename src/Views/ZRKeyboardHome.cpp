@@ -1,5 +1,6 @@
 #include "Views/ZRKeyboardHome.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -62,6 +63,14 @@ QWidget *returnPoint(QWidget *control)
         return control;
     QWidget *home = homeOf(control);
     return canTakeKeyboard(home) ? home : nullptr;
+}
+
+void bringForward(QWidget *window)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    QWidget *front = modal && modal->isVisible() && modal != window ? modal : window;
+    front->raise();
+    front->activateWindow();
 }
 
 } // namespace zrkeyboard

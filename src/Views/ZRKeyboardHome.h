@@ -24,4 +24,8 @@ QWidget *homeOf(const QWidget *control);
 // gone off or out of sight; none when neither can take it.
 QWidget *returnPoint(QWidget *control);
 
+// Raises `window` and makes it active, or the dialog that blocks it (the welcome sheet, a
+// message) when one does: made active under that dialog, the window takes no key and no click.
+void bringForward(QWidget *window);
+
 } // namespace zrkeyboard
