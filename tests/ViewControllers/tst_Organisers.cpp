@@ -433,6 +433,28 @@ private Q_SLOTS:
         QCOMPARE(saved->assetscat.first()->roomID, QString("ID-BATH"));
     }
 
+    // Delete turns itself off once its record is gone; the keyboard that pressed it stays with the
+    // list instead of moving on to the next control (the items' sort order, where the next blank
+    // turned it), also when the confirmation had the keyboard as its OK deleted the record.
+    void theKeyboardStaysWithTheListAfterADelete()
+    {
+        model().rooms << named<ZRM_Rooms>("Attic") << named<ZRM_Rooms>("Bath");
+        RoomsVC &rooms = show<RoomsVC>();
+        rooms.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&rooms));
+        clickRow(rooms.mainTableView, 1);
+        rooms.deleteButtonL->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(rooms.deleteButtonL, Qt::Key_Space);
+        QVERIFY(rooms.askDeletePopover()->isShown());
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        KAVLO_TRY_COMPARE(shownNames(), QStringList({"Attic"}));
+        QVERIFY(kavlo::test::backgroundWorkDone(&rooms));
+        QVERIFY(!rooms.deleteButtonL->isEnabled());
+        QWidget *focus = rooms.focusWidget();
+        QVERIFY2(focus == rooms.mainTableView || rooms.mainTableView->isAncestorOf(focus),
+                 focus ? qPrintable(focus->objectName()) : "no widget");
+    }
+
     void aClosedConfirmationDeletesNothingLater()
     {
         model().collections << named<ZRM_Collections>("Coins");

@@ -458,6 +458,27 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Lamp", "Map", "stove"}));
     }
 
+    // The editor's Remove turns itself off once its items are gone; the keyboard that pressed it
+    // stays with the items instead of moving on to Cancel, where the next blank dropped the edit.
+    void theEditorKeepsTheKeyboardWithItsItemsAfterRemove()
+    {
+        addList("Camp", ids({"Tent", "stove"}));
+        PackingViewController &screen = show();
+        PackingEditControl *edit = editFirstList(screen);
+        QVERIFY(edit);
+        QWidget *editor = edit->window();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        clickRow(edit->itemsTableView, 0);
+        edit->removeItemBtn->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit->removeItemBtn, Qt::Key_Space);
+        QCOMPARE(rowTexts(edit->itemsTableView), QStringList({"Tent"}));
+        QVERIFY(!edit->removeItemBtn->isEnabled());
+        QWidget *focus = editor->focusWidget();
+        QVERIFY2(focus == edit->itemsTableView || edit->itemsTableView->isAncestorOf(focus),
+                 focus ? qPrintable(focus->objectName()) : "no widget");
+    }
+
     void theEditorKeepsItemChangesMadeOnTheScreenWhileItWasOpen()
     {
         addList("Camp", ids({"Tent", "stove", "Boots"}));

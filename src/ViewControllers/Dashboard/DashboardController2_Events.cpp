@@ -17,6 +17,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRKeyboardHome.h"
 #include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRPlainToolTip.h"
@@ -113,9 +114,10 @@ QWidget *DashboardController2::buildEventsPage()
 void DashboardController2::updateEventButtons()
 {
     const bool selected = eventsTable->selectedRow() >= 0;
+    // Delete goes off once its event is gone: the keyboard that pressed it stays with the events.
     if (editButtonE)
-        editButtonE->setEnabled(selected);
-    deleteButtonE->setEnabled(selected);
+        zrkeyboard::setEnabled(editButtonE, selected, eventsTable);
+    zrkeyboard::setEnabled(deleteButtonE, selected, eventsTable);
 }
 
 ZRM_EventPtr DashboardController2::eventAtRow(int row) const

@@ -13,6 +13,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRKeyboardHome.h"
 #include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRPlainToolTip.h"
@@ -145,8 +146,9 @@ void ZRValueLogTable::reloadData()
 void ZRValueLogTable::updateButtons()
 {
     const bool selected = tableView->selectedRow() >= 0;
-    editButton->setEnabled(selected);
-    deleteButton->setEnabled(selected);
+    // Delete goes off once its snapshot is gone: the keyboard that pressed it stays with the table.
+    zrkeyboard::setEnabled(editButton, selected, tableView);
+    zrkeyboard::setEnabled(deleteButton, selected, tableView);
 }
 
 // --- Rows ------------------------------------------------------------------------------------------

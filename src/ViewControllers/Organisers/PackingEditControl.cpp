@@ -10,6 +10,7 @@
 #include "Views/ZRAccessibleNames.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRItemCellFill.h"
+#include "Views/ZRKeyboardHome.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -207,7 +208,8 @@ void PackingEditControl::removetemsClick()
 void PackingEditControl::selectionChanged()
 {
     const bool any = itemsTableView->selectionModel() && itemsTableView->selectionModel()->hasSelection();
-    removeItemBtn->setEnabled(any);
+    // Remove goes off once its items are gone: the keyboard that pressed it stays with the items.
+    zrkeyboard::setEnabled(removeItemBtn, any, itemsTableView);
     removeItemMenuCommand->setEnabled(any);
 }
 

@@ -10,6 +10,7 @@
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/ZRCellViews.h"
+#include "Views/ZRKeyboardHome.h"
 #include "Views/ZRMasterDetailBgView.h"
 
 #include <QAction>
@@ -165,11 +166,8 @@ void PackingViewController::itemSelectionDidChange(bool hasItem)
 {
     // Remove goes off once its item is gone: the keyboard that pressed it stays with the items
     // rather than moving on to the next control (in the window, the sidebar).
-    const bool removeHadKeyboard = !hasItem && removeItemsBtn->hasFocus();
-    removeItemsBtn->setEnabled(hasItem);
+    zrkeyboard::setEnabled(removeItemsBtn, hasItem, itemsTableView);
     removeItemsMenu->setEnabled(hasItem);
-    if (removeHadKeyboard)
-        itemsTableView->setFocus(Qt::OtherFocusReason);
 }
 
 // --- Adding and removing items -------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRItemCellFill.h"
+#include "Views/ZRKeyboardHome.h"
 #include "Views/ZRListTable.h"
 #include "Views/ZRMasterDetailBgView.h"
 #include "Views/ZRNoiseGradientView.h"
@@ -501,8 +502,9 @@ QV_InventoryItemPtr ZROrganiserVC::selectedInventoryItem(int *row) const
 void ZROrganiserVC::masterSelectionChanged()
 {
     const bool selected = selectedRecord() != nullptr;
-    deleteButtonL->setEnabled(selected);
-    editButtonL->setEnabled(selected);
+    // Delete goes off once its record is gone: the keyboard that pressed it stays with the list.
+    zrkeyboard::setEnabled(deleteButtonL, selected, mainTableView);
+    zrkeyboard::setEnabled(editButtonL, selected, mainTableView);
     if (selectedRecord() != m_shownRecord || !selected)
         refetchItems();
     if (selected) {

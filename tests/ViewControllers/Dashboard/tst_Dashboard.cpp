@@ -384,6 +384,31 @@ private Q_SLOTS:
         QCOMPARE(eventNames(*dashboard), QStringList{"Flush the radiators"});
     }
 
+    // Delete turns itself off once its event is gone; the keyboard that pressed it stays with the
+    // events instead of moving on to the next control ("Hide acknowledged", which a blank ticks).
+    void theKeyboardStaysWithTheEventsAfterADelete()
+    {
+        addEvent(QStringLiteral("Keep"), at(2024, 3, 5));
+        addEvent(QStringLiteral("Drop"), at(2024, 3, 9));
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        dashboard->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dashboard.get()));
+        dashboard->eventsTable->selectRowAlone(1);
+        dashboard->deleteButtonE->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dashboard->deleteButtonE, Qt::Key_Space);
+        KAVLO_TRY_VERIFY(dashboard->KWTAskDeleteEventPopover->isShown());
+        auto *ask = qobject_cast<KWTConfirmPopoverVC *>(dashboard->KWTAskDeleteEventPopover->contentViewController());
+        QTest::ignoreMessage(QtInfoMsg, "DELETE 2 event Drop");
+        QTest::mouseClick(ask->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
+        QCOMPARE(eventNames(*dashboard), QStringList({"Keep"}));
+        QVERIFY(!dashboard->deleteButtonE->isEnabled());
+        QWidget *focus = dashboard->focusWidget();
+        QVERIFY2(focus == dashboard->eventsTable || dashboard->eventsTable->isAncestorOf(focus),
+                 focus ? qPrintable(focus->objectName()) : "no widget");
+    }
+
     void deletingNeedsThisScreensConfirmationAndTakesTheReminder()
     {
         auto keep = addEvent(QStringLiteral("Keep"), at(2024, 3, 5));

@@ -737,6 +737,33 @@ private Q_SLOTS:
         saveShot(host.window.get(), nullptr, QStringLiteral("kavlo-value-records-table.png"));
     }
 
+    // Delete turns itself off once its snapshot is gone; the keyboard that pressed it stays with the
+    // table instead of moving on to the next control of the window.
+    void theKeyboardStaysWithTheTableAfterADelete()
+    {
+        addSnapshot(2024, 6, 200, 0, {});
+        addSnapshot(2024, 7, 300, 0, {});
+        Host host;
+        auto *table = shownTable(host, ZRValueLogTableTraits::dashboard, QRect(20, 20, 600, 400));
+        QVERIFY(table);
+        table->KWTAskDeletePopover->setAnimates(false);
+        host.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
+        table->tableView->selectRowAlone(0);
+        table->deleteButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(table->deleteButton, Qt::Key_Space);
+        KAVLO_TRY_VERIFY(table->KWTAskDeletePopover->isShown());
+        auto *ask = qobject_cast<KWTConfirmPopoverVC *>(table->KWTAskDeletePopover->contentViewController());
+        QSignalSpy finished(table, &ZRValueLogTable::deleteFinished);
+        QTest::mouseClick(ask->okButton, Qt::LeftButton);
+        KAVLO_TRY_COMPARE(finished.size(), 1);
+        QCOMPARE(table->tableView->numberOfRows(), 1);
+        QVERIFY(!table->deleteButton->isEnabled());
+        QWidget *focus = host.window->focusWidget();
+        QVERIFY2(focus == table->tableView || table->tableView->isAncestorOf(focus),
+                 focus ? qPrintable(focus->objectName()) : "no widget");
+    }
+
     void aFailedSaveAfterADeleteIsShownAtTheDeleteButton()
     {
         addSnapshot(2024, 5, 100, 0, {});
