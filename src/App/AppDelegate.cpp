@@ -45,9 +45,11 @@ AppDelegate::AppDelegate(ZRData &store, QObject *parent)
     });
     // A deleted event takes its reminder with it.
     m_store.setReminderWithdrawer([](const QStringList &eventIDs) { ZREventReminders::withdraw(eventIDs); });
-    // A data set that comes in whole (loaded, restored, synced) brings its own reminders.
+    // A data set that comes in whole (loaded, restored, synced) brings its own reminders. The
+    // empty stand-in for a data file that could not be read brings none: its events' reminders
+    // wait for the file.
     ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) {
-        if (m_store.appData)
+        if (m_store.appData && !m_store.loadFailure())
             ZREventReminders::reconcile(m_store.appData->events,
                                         [this](const QString &itemID) { return m_store.getInventoryItemNameFromID(itemID); });
     });

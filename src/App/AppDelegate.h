@@ -378,6 +378,7 @@ private:
     PasswordOverlayWindowController *m_passcodeController = nullptr;
     QList<QPointer<QAction>> m_actionsDisabledByLock;
     QList<QPointer<KWTPopover>> m_popoversHiddenByLock;
+    QList<QPointer<QWidget>> m_sheetsHiddenByLock;
     QPointer<QWidget> m_keyboardBeforeLock; // the widget the right password gives the keyboard back to
     // File commands.
     void togglePopover(QPointer<KWTPopover> &popover, const std::function<QWidget *()> &makeContent,

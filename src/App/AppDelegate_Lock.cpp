@@ -8,6 +8,7 @@
 #include "App/ZRTitleBarView.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRKeyboardHome.h"
 #include "Views/ZRModalOverlay.h"
 
 #include <QAction>
@@ -47,9 +48,10 @@ void AppDelegate::showPwdWindow()
         if (!self->initializedAfterPwd)
             self->initAfterPwdCompleted();
         // The keyboard goes back where it was, not to the first control the overlay leaves it to.
+        // A sheet the unlock opened (the welcome sheet after a locked start) keeps it meanwhile.
         if (QWidget *keyboard = std::exchange(self->m_keyboardBeforeLock, nullptr);
             keyboard && keyboard->isVisible() && keyboard->isEnabled()) {
-            keyboard->activateWindow();
+            zrkeyboard::bringForward(keyboard->window());
             keyboard->setFocus(Qt::OtherFocusReason);
         }
     };
@@ -80,6 +82,23 @@ void AppDelegate::setLockedChrome(bool locked)
             if (popover)
                 popover->bringBack();
         m_popoversHiddenByLock.clear();
+    }
+    // So do the sheets the window lays over itself (the image editor on its backdrop): they
+    // cover the title strip, which the overlay leaves open. One that left the window meanwhile
+    // (given back to its owner) stays where it went.
+    if (locked) {
+        for (QWidget *child : m_window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow() || !child->isVisible() || child == m_window->centralWidget()
+                || child == m_modalOverlay)
+                continue;
+            child->hide();
+            m_sheetsHiddenByLock.append(child);
+        }
+    } else {
+        for (const QPointer<QWidget> &sheet : std::as_const(m_sheetsHiddenByLock))
+            if (sheet && sheet->parentWidget() == m_window)
+                sheet->show();
+        m_sheetsHiddenByLock.clear();
     }
 
     // The delegate's menu commands (all but Quit) are off while locked; exactly those that were

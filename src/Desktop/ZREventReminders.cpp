@@ -126,17 +126,27 @@ int ZREventReminders::reconcile(const ZRRecordList<ZRM_Event> &events,
     int changed = 0;
     QSet<QString> scheduledIDs;
     const QDateTime now = ZRClock::now();
+    QSet<QString> withdrawnIDs;
     for (const ZRUserNotification &n : center().scheduledNotifications()) {
+        if (withdrawnIDs.contains(n.identifier))
+            continue; // went with an earlier one of its event
         const ZRM_EventPtr event = byID.value(n.identifier);
         if (!event || !event->createNotification) {
             withdraw(n.identifier);
+            withdrawnIDs.insert(n.identifier);
             ++changed;
         } else if (differsFromEvent(n, *event)) {
             // Changed elsewhere: scheduled afresh below while still to come; gone for good when
-            // a one-time event now lies in the past.
+            // a one-time event now lies in the past. A fitting one of the same event kept before
+            // (a reminder file of an older run may hold two) goes too, and comes back below.
             withdraw(n.identifier);
-            if (!event->date.isValid() || (!event->repeats && event->date <= now))
+            withdrawnIDs.insert(n.identifier);
+            if (scheduledIDs.remove(n.identifier) || !event->date.isValid() || (!event->repeats && event->date <= now))
                 ++changed;
+        } else if (scheduledIDs.contains(n.identifier)) {
+            // A second fitting one: one of them goes.
+            center().removeScheduledNotification(n);
+            ++changed;
         } else {
             scheduledIDs.insert(n.identifier);
         }

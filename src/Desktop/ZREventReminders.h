@@ -47,7 +47,8 @@ public:
     // restored, synced): withdraws those of events that are gone or have their reminder off,
     // schedules afresh those whose event's date, repetition or name changed, and schedules one
     // for every event with its reminder on that has none and is still to come (a one-time event
-    // whose moment has passed is not reminded again). `itemName` names an item by its ID.
+    // whose moment has passed is not reminded again); an event left with two keeps one.
+    // `itemName` names an item by its ID.
     // Returns how many reminders changed.
     static int reconcile(const ZRRecordList<ZRM_Event> &events, const std::function<QString(const QString &)> &itemName);
 

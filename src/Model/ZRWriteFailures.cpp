@@ -66,6 +66,17 @@ bool isBlankReason(const QString &text)
     return text.isEmpty() || text == QLatin1String("Unknown error") || text == systemText(0);
 }
 
+// Whether the settings file at `path` ends as QSettings ends one it wrote whole: every line it
+// writes ends with a line break, and the file holds at least the setting just stored.
+bool endsWithWholeLine(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1))
+        return false;
+    char last = 0;
+    return file.getChar(&last) && last == '\n';
+}
+
 } // namespace
 
 QString failureText(const QString &path, int errorNumber)
@@ -201,7 +212,9 @@ std::optional<QString> storeSetting(const QString &key, const QVariant &value)
     QSettings settings;
     settings.setValue(key, value);
     settings.sync();
-    if (settings.status() == QSettings::NoError)
+    // QSettings does not see a full disk refuse the last piece of its file, and puts the cut file
+    // (often an empty one) in place, reporting no error.
+    if (settings.status() == QSettings::NoError && endsWithWholeLine(settings.fileName()))
         return std::nullopt;
     // QSettings keeps no error number; the folder is looked at instead.
     return causeFirst(failureText(settings.fileName(), 0),

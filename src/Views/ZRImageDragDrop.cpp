@@ -135,7 +135,8 @@ QMimeData *dragOutMimeData(const QImage &image, const QString &baseName, std::un
     file.setAutoRemove(false);
     if (file.open()) {
         QImageWriter writer(&file, "png");
-        if (writer.write(image)) {
+        // The last piece waits in the file's buffer: a full disk refuses it only at the flush.
+        if (writer.write(image) && file.flush()) {
             mime->setUrls({QUrl::fromLocalFile(file.fileName())});
         } else {
             file.close();

@@ -1,5 +1,7 @@
 #include "Views/ZRProgressOverlay.h"
 
+#include "Views/ZRKeyboardHome.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -97,16 +99,13 @@ void ZRProgressOverlay::finish()
     if (given && given != this)
         m_previousFocus = given;
     hide();
-    if (m_previousFocus && m_previousFocus->isVisible())
-        m_previousFocus->setFocus(Qt::OtherFocusReason);
-    if (m_covered) {
-        // A dialog opened meanwhile (the welcome sheet during the load, a message) blocks the
-        // window: raising the window would bury the one thing that takes input.
-        QWidget *modal = QApplication::activeModalWidget();
-        QWidget *front = modal && modal->isVisible() && modal != m_covered ? modal : m_covered.data();
-        front->raise();
-        front->activateWindow();
-    }
+    // A button whose work turned it off (Delete, its record gone) hands the keyboard to its list.
+    if (QWidget *back = zrkeyboard::returnPoint(m_previousFocus))
+        back->setFocus(Qt::OtherFocusReason);
+    // A dialog opened meanwhile (the welcome sheet during the load, a message) blocks the
+    // window: raising the window would bury the one thing that takes input.
+    if (m_covered)
+        zrkeyboard::bringForward(m_covered);
     close();
 }
 

@@ -1,11 +1,13 @@
 // The shell as a user meets it: start-up with and without a lock, the main window's title strip
 // and sidebar, the section screens (made once, kept, pinned 72 points from the left), "JumpToItem",
-// the window frame kept across runs, the report clean-up and an unreadable data file.
+// the window frame kept across runs, the report clean-up and an unreadable data file (its
+// events' reminders kept).
 
 #include "App/AppDelegate.h"
 #include "App/ZRMainWindow.h"
 #include "App/ZRSectionHost.h"
 #include "App/ZRTitleBarView.h"
+#include "Desktop/ZREventReminders.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
@@ -36,6 +38,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
@@ -43,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -189,6 +193,14 @@ private Q_SLOTS:
             QCOMPARE(titleButtons.at(i)->toolTip(), titleTips.at(i));
             QCOMPARE(titleButtons.at(i)->parentWidget(), window()->titleBar());
         }
+        // Tab meets them as they stand, left to right (it met Settings first and Help last).
+        QList<ZRImageButton *> byPlace = titleButtons;
+        std::sort(byPlace.begin(), byPlace.end(), [](ZRImageButton *a, ZRImageButton *b) { return a->x() < b->x(); });
+        QList<ZRImageButton *> reached;
+        for (QWidget *w = window()->titleBar()->nextInFocusChain(); w != window()->titleBar(); w = w->nextInFocusChain())
+            if (auto *button = qobject_cast<ZRImageButton *>(w); button && titleButtons.contains(button))
+                reached.append(button);
+        QCOMPARE(reached, byPlace);
         for (const Section &section : kSections) {
             ZRImageButton *button = sectionButton(section.button);
             QVERIFY(button->isVisible());
@@ -690,6 +702,12 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(damaged);
         file.close();
+        // The reminders of the events in the file it could not read are kept for when it reads.
+        ZRUserNotification waiting;
+        waiting.identifier = QStringLiteral("EV-IN-THE-UNREAD-FILE");
+        waiting.deliveryDate = QDateTime::currentDateTime().addDays(30);
+        ZREventReminders::center().scheduleNotification(waiting);
+        const auto withdrawLater = qScopeGuard([&] { ZREventReminders::withdraw(waiting.identifier); });
 
         SpyDelegate &delegate = launch(password);
         auto message = [&] { return window()->findChild<QMessageBox *>("dataFileFailureMessage"); };
@@ -712,6 +730,7 @@ private Q_SLOTS:
 
         QVERIFY(m_store->saveData(true).has_value()); // the store refuses to write over it
         QCOMPARE(kavlo::test::fileBytes(m_store->dataFilePath()), damaged);
+        QVERIFY(ZREventReminders::scheduled(waiting.identifier));
     }
 
     void quitIsReachableFromTheStripAlsoWhileLocked()

@@ -3,6 +3,7 @@
 // button quits once it was shown, and a keychain that cannot be read keeps it closed.
 
 #include "App/AppDelegate.h"
+#include "App/OnboardingWinCtl.h"
 #include "App/PasswordOverlayWindowController.h"
 #include "App/ZRLockPasswords.h"
 #include "App/ZRMainWindow.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -306,6 +308,85 @@ private slots:
         type(QStringLiteral("Tulip"));
         KAVLO_TRY_VERIFY(!delegate.pwdWinDisplayed);
         KAVLO_TRY_VERIFY(!field);
+    }
+
+    // After the right password at a locked start, the welcome sheet opens with the window; the
+    // keyboard was given back to the window under it, so the sheet took no key (Escape, Tab,
+    // Return) until it was clicked.
+    void theWelcomeSheetAfterALockedStartTakesTheKeyboard()
+    {
+        QSettings().setValue(AppDelegate::kHideOnboardingKey, false);
+        storePassword(QStringLiteral("Tulip"), QStringLiteral("a flower"));
+        // The window is in front with the keyboard on its menu button when the lock comes up.
+        AppDelegate &delegate = launch([](AppDelegate &starting) {
+            ZRMainWindow *window = starting.window();
+            window->show();
+            window->activateWindow();
+            if (QTest::qWaitForWindowActive(window))
+                window->mainMenuButton()->setFocus();
+        });
+        QCOMPARE(QApplication::focusWidget(), delegate.passcodeOverlayWindowController()->pwdEditCtl);
+        QVERIFY(!delegate.onboardingSheet());
+
+        type(QStringLiteral("Tulip"));
+        KAVLO_TRY_VERIFY(delegate.initializedAfterPwd);
+        QWidget *sheet = delegate.onboardingSheet();
+        QVERIFY(sheet && sheet->isVisible());
+        KAVLO_TRY_COMPARE(QApplication::activeWindow(), sheet);
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeWindow(), sheet);
+    }
+
+    // A sheet laid over the whole window, title strip included (the image editor over its dimmed
+    // backdrop), stayed above the lock: its top row (the document's name, Close, Save) showed and
+    // took clicks, and Tab from the password field reached its hidden controls.
+    void theLockHidesASheetLaidOverTheWholeWindow()
+    {
+        AppDelegate &delegate = launch();
+        ZRMainWindow *window = delegate.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        KAVLO_TRY_VERIFY(window->isActiveWindow());
+        auto *sheet = new QWidget(window);
+        sheet->setGeometry(window->rect().adjusted(12, 12, -12, -12));
+        auto *close = new QPushButton(QStringLiteral("Close"), sheet);
+        close->move(12, 8);
+        auto *save = new QPushButton(QStringLiteral("Save"), sheet);
+        save->move(sheet->width() - 100, 8);
+        sheet->show();
+        sheet->raise();
+        save->setFocus();
+        KAVLO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(save));
+        // One the window gives back to its owner while the lock is up (the editor's closing
+        // slide ending) stays where it went.
+        QWidget owner;
+        auto *leaving = new QWidget(window);
+        leaving->setGeometry(sheet->geometry());
+        leaving->show();
+
+        storePassword(QStringLiteral("Tulip"), QStringLiteral("a flower"));
+        QTest::mousePress(delegate.lockButton, Qt::LeftButton);
+        QTest::mouseRelease(delegate.lockButton, Qt::LeftButton);
+        QVERIFY(delegate.isLockShown());
+        QVERIFY(!close->isVisible());
+        QVERIFY(!save->isVisible());
+        QLineEdit *field = delegate.passcodeOverlayWindowController()->pwdEditCtl;
+        KAVLO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
+        for (const Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
+            for (int press = 0; press < 8; ++press) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifier);
+                QWidget *focused = QApplication::focusWidget();
+                QVERIFY2(!sheet->isAncestorOf(focused), qPrintable(focused->objectName()));
+            }
+        }
+        leaving->setParent(&owner);
+
+        type(QStringLiteral("Tulip"));
+        KAVLO_TRY_VERIFY(!delegate.pwdWinDisplayed);
+        QVERIFY(sheet->isVisible());
+        QVERIFY(save->isVisible());
+        QVERIFY(!leaving->isVisible());
+        KAVLO_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(save));
     }
 
     // An editor whose save failed keeps its change in memory for Save to try again; the lock

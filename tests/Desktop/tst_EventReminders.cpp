@@ -216,6 +216,44 @@ private Q_SLOTS:
         QCOMPARE(ZREventReminders::reconcile(events, {}), 0);
     }
 
+    // A reminder file of an older run may hold an event's reminder twice (once as it still is,
+    // or once as it was): each was delivered, at every start. A data set brings each event's
+    // reminder in once, the one waiting kept when it still fits.
+    void anEventsReminderKeptTwiceIsBroughtToOne_data()
+    {
+        QTest::addColumn<bool>("firstFits");
+        QTest::addColumn<bool>("secondFits");
+        QTest::newRow("both fit") << true << true;
+        QTest::newRow("the first fits") << true << false;
+        QTest::newRow("the second fits") << false << true;
+        QTest::newRow("neither fits") << false << false;
+    }
+
+    void anEventsReminderKeptTwiceIsBroughtToOne()
+    {
+        QFETCH(bool, firstFits);
+        QFETCH(bool, secondFits);
+        const auto event = makeEvent("TWICE", kNow.addDays(2), true, true, 0);
+        ZRRecordList<ZRM_Event> events = ZRRecordList<ZRM_Event>::emptyList();
+        events.append(event);
+        const ZRUserNotification fits = ZREventReminders::reminderFor(*event, "item");
+        ZRUserNotification stale = fits;
+        stale.seriesStart = stale.deliveryDate = kNow.addDays(5);
+        m_center->scheduleNotification(firstFits ? fits : stale);
+        m_center->scheduleNotification(secondFits ? fits : stale);
+
+        ZREventReminders::reconcile(events, [](const QString &) { return QStringLiteral("item"); });
+        QCOMPARE(scheduledIDs(*m_center), QStringList{"TWICE"});
+        QCOMPARE(m_center->scheduledNotifications().first().deliveryDate, kNow.addDays(2));
+        QCOMPARE(ZREventReminders::reconcile(events, {}), 0);
+
+        QStringList shown;
+        m_center->setPresenter([&](const ZRUserNotification &n) { shown << n.identifier; });
+        ZRClock::setNow(kNow.addDays(2));
+        m_center->deliverDueNotifications();
+        QCOMPARE(shown, QStringList{"TWICE"});
+    }
+
     // A data set of thousands of events (loaded at a start, restored, from another computer)
     // froze the program for minutes, the whole list written again for each reminder.
     void aDataSetsRemindersAreWrittenInOneGo()

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <QSettings>
 
 #include <cerrno>
 #include <csignal>
@@ -152,6 +153,28 @@ TEST_F(FileSizeLimit, SaveBackupRestoreAndExportNameTheCause)
     expectCause(error, "CSV export");
     unlimit();
     EXPECT_FALSE(QFileInfo::exists(m_root.path() + "/new-backup.zip"));
+}
+
+// QSettings puts a settings file that a full disk cut short in place of the whole one, with no
+// error: a switch turned then passed for stored, and was back as it was at the next start.
+TEST_F(FileSizeLimit, ASettingTheDiskCutShortIsNotReportedStored)
+{
+    {
+        QSettings settings;
+        for (int i = 0; i < 40; ++i)
+            settings.setValue(QStringLiteral("view%1").arg(i), QStringLiteral("a choice of the screen %1").arg(i));
+    }
+    EXPECT_EQ(zrwrite::storeSetting("syncEnabled", true), std::nullopt);
+
+    limit(300);
+    const std::optional<QString> failure = zrwrite::storeSetting("syncEnabled", false);
+    unlimit();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->endsWith("The setting is kept only until Kavlo quits.")) << failure->toStdString();
+
+    QSettings settings;
+    settings.clear();
+    settings.sync();
 }
 
 } // namespace

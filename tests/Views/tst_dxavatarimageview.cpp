@@ -1,6 +1,7 @@
 // The avatar view: its picture, rounding and border, click, drops and drag out; and its twin, the
 // documents' drop preview, which shows what is dropped on it.
 
+#include "FileSizeLimit.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "Views/DragDropImageView.h"
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void refusedWhenDropsAreOff();
     void leavingDragClearsHighlight();
     void dragOutCarriesPngFile();
+    void aDiskThatFillsUpGivesNoCutFileToDragOut();
     void theDraggedPictureFillsItsImage_data();
     void theDraggedPictureFillsItsImage();
     void theTwinShowsTheDropAndDragsItOut();
@@ -318,6 +320,26 @@ void TestDXAvatarImageView::dragOutCarriesPngFile()
     const QString secondFile = second->urls().constFirst().toLocalFile();
     QVERIFY(secondFile != file);
     QVERIFY(QFileInfo(secondFile).fileName() != QFileInfo(file).fileName());
+}
+
+// On a full disk the PNG's last piece, held back by the file's buffer, was refused unseen: the drop
+// got a cut file that no program could open. The drag now carries the picture alone.
+void TestDXAvatarImageView::aDiskThatFillsUpGivesNoCutFileToDragOut()
+{
+    DXAvatarImageView view;
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba(x * 4, y * 4, (x * y) % 256, 255));
+    view.setImage(picture);
+    std::unique_ptr<QMimeData> out;
+    {
+        const FileSizeLimit full(200);
+        out.reset(view.dragOutMimeData());
+    }
+    QVERIFY(out);
+    QCOMPARE(qvariant_cast<QImage>(out->imageData()), picture);
+    QVERIFY2(out->urls().isEmpty(), qPrintable(out->urls().value(0).toLocalFile()));
 }
 
 void TestDXAvatarImageView::theDraggedPictureFillsItsImage_data()
