@@ -82,29 +82,30 @@ void AppDelegate::setupMainWindow()
         const char *tooltip;
         void (AppDelegate::*action)();
     };
-    // x: Settings at W - 50, each following button 35 further left, 3 back for the last three.
+    // In the order they stand, left to right, which Tab follows; x: Settings at W - 50, the others
+    // about 35 apart to its left.
     const TitleButton buttons[] = {
         {&AppDelegate::lockButton, "lockButton", 90, 10, "LockN", "LockR", "LockH", "LockN",
          QKeySequence(Qt::CTRL | Qt::Key_L), QT_TRANSLATE_NOOP("zrpromac", "Lock the Application"),
          &AppDelegate::lockButtonHandler},
-        {&AppDelegate::settingsButton, "settingsButton", W - 50, 8, "SettingsN", "SettingsR", "SettingsH",
-         "SettingsN", QKeySequence(Qt::CTRL | Qt::Key_Comma),
-         QT_TRANSLATE_NOOP("zrpromac", "Application settings"), &AppDelegate::showPreferences},
-        {&AppDelegate::infoABoutButton, "infoABoutButton", W - 85, 7, "InfoN", "InfoR", "InfoH", "InfoN",
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), QT_TRANSLATE_NOOP("zrpromac", "About the Application"),
-         &AppDelegate::infoABoutButtonHandler},
-        {&AppDelegate::shareButton, "shareButton", W - 117, 9, "Share2N", "Share2R", "Share2H", "Share2N",
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-         QT_TRANSLATE_NOOP("zrpromac", "Facebook, Twitter share, report issues, ..."),
-         &AppDelegate::shareButtonHandler},
-        {&AppDelegate::exportButton, "exportButton", W - 152, 9, "DocumentN", "DocumentH", "DocumentH", "DocumentN",
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
-         QT_TRANSLATE_NOOP("zrpromac", "Backup or restore your data to/from a file, ..."),
-         &AppDelegate::exportButtonHandler},
         {&AppDelegate::helpButton, "helpButton", W - 187, 9, "HelpN", "HelpH", "HelpH", "HelpN",
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H),
          QT_TRANSLATE_NOOP("zrpromac", "Download application user guide from our web site, ..."),
          &AppDelegate::helpButtonHandler},
+        {&AppDelegate::exportButton, "exportButton", W - 152, 9, "DocumentN", "DocumentH", "DocumentH", "DocumentN",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
+         QT_TRANSLATE_NOOP("zrpromac", "Backup or restore your data to/from a file, ..."),
+         &AppDelegate::exportButtonHandler},
+        {&AppDelegate::shareButton, "shareButton", W - 117, 9, "Share2N", "Share2R", "Share2H", "Share2N",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+         QT_TRANSLATE_NOOP("zrpromac", "Facebook, Twitter share, report issues, ..."),
+         &AppDelegate::shareButtonHandler},
+        {&AppDelegate::infoABoutButton, "infoABoutButton", W - 85, 7, "InfoN", "InfoR", "InfoH", "InfoN",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), QT_TRANSLATE_NOOP("zrpromac", "About the Application"),
+         &AppDelegate::infoABoutButtonHandler},
+        {&AppDelegate::settingsButton, "settingsButton", W - 50, 8, "SettingsN", "SettingsR", "SettingsH",
+         "SettingsN", QKeySequence(Qt::CTRL | Qt::Key_Comma),
+         QT_TRANSLATE_NOOP("zrpromac", "Application settings"), &AppDelegate::showPreferences},
     };
     for (const TitleButton &entry : buttons) {
         auto *button = new ZRImageButton;

@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr qreal ControlHeight = 32;
@@ -153,6 +154,7 @@ void CustomizableTabView::rework()
     control->setGeometry(reworkControlFrame(count, rect()).toRect());
     connect(control, &ZRSegmentedControl::activated, this, &CustomizableTabView::ctrlSelected);
     m_segmentedControl = control;
+    placePagesAfterControl();
     control->show();
     m_maxWidth = control->naturalSize().width();
 
@@ -168,6 +170,25 @@ void CustomizableTabView::rework()
     if (isVisible())
         layoutControl();
     layoutPages();
+}
+
+void CustomizableTabView::placePagesAfterControl()
+{
+    // Made anew after the pages, the control would come after them for Tab though it stands above
+    // them. Tab order is set only between widgets that take the keyboard: the pages do for a moment.
+    QList<std::pair<QWidget *, Qt::FocusPolicy>> pages;
+    for (const Item &item : std::as_const(m_items))
+        if (QWidget *page = item.view.data()) {
+            pages.append({page, page->focusPolicy()});
+            page->setFocusPolicy(Qt::TabFocus);
+        }
+    QWidget *previous = m_segmentedControl;
+    for (const auto &[page, policy] : std::as_const(pages)) {
+        QWidget::setTabOrder(previous, page);
+        previous = page;
+    }
+    for (const auto &[page, policy] : std::as_const(pages))
+        page->setFocusPolicy(policy);
 }
 
 void CustomizableTabView::setBackgroundColor(const QColor &color)

@@ -48,6 +48,7 @@ public:
 
     // Rebuilds the segmented control from the items.
     void rework();
+    void placePagesAfterControl();
     ZRSegmentedControl *segmentedControl() const { return m_segmentedControl; }
     // The control's natural width after its last rebuild.
     double maxWidth() const { return m_maxWidth; }

@@ -99,8 +99,9 @@ void ZRProgressOverlay::finish()
     if (given && given != this)
         m_previousFocus = given;
     hide();
-    if (m_previousFocus && m_previousFocus->isVisible())
-        m_previousFocus->setFocus(Qt::OtherFocusReason);
+    // A button whose work turned it off (Delete, its record gone) hands the keyboard to its list.
+    if (QWidget *back = zrkeyboard::returnPoint(m_previousFocus))
+        back->setFocus(Qt::OtherFocusReason);
     // A dialog opened meanwhile (the welcome sheet during the load, a message) blocks the
     // window: raising the window would bury the one thing that takes input.
     if (m_covered)

@@ -47,6 +47,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -193,6 +194,14 @@ private Q_SLOTS:
             QCOMPARE(titleButtons.at(i)->toolTip(), titleTips.at(i));
             QCOMPARE(titleButtons.at(i)->parentWidget(), window()->titleBar());
         }
+        // Tab meets them as they stand, left to right (it met Settings first and Help last).
+        QList<ZRImageButton *> byPlace = titleButtons;
+        std::sort(byPlace.begin(), byPlace.end(), [](ZRImageButton *a, ZRImageButton *b) { return a->x() < b->x(); });
+        QList<ZRImageButton *> reached;
+        for (QWidget *w = window()->titleBar()->nextInFocusChain(); w != window()->titleBar(); w = w->nextInFocusChain())
+            if (auto *button = qobject_cast<ZRImageButton *>(w); button && titleButtons.contains(button))
+                reached.append(button);
+        QCOMPARE(reached, byPlace);
         for (const Section &section : kSections) {
             ZRImageButton *button = sectionButton(section.button);
             QVERIFY(button->isVisible());

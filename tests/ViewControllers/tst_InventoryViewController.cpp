@@ -213,6 +213,30 @@ private Q_SLOTS:
         QCOMPARE(items.addToPackingListButton->geometry(), QRect(20, 9, 23, 23));
     }
 
+    // Tab meets each bar's buttons as they stand, left to right: the item bar's packing-list
+    // button, then Edit, Add and Delete (it met Delete first and Edit last).
+    void tabReachesEachBarsButtonsLeftToRight()
+    {
+        InventoryViewController &items = screen();
+        auto inChainOrder = [&items](QWidget *bar) {
+            QList<QWidget *> reached;
+            for (QWidget *w = items.nextInFocusChain(); w != &items; w = w->nextInFocusChain())
+                if ((w->focusPolicy() & Qt::TabFocus) && bar->isAncestorOf(w))
+                    reached.append(w);
+            return reached;
+        };
+        QCOMPARE(inChainOrder(items.buttonViewA), (QList<QWidget *>{items.addToPackingListButton, items.editButtonA,
+                                                                     items.addButtonA, items.deleteButtonA}));
+        const QList<QList<ZRImageButton *>> bars{{items.editButtonJ, items.addButtonJ, items.deleteButtonJ},
+                                                 {items.editButtonE, items.addButtonE, items.deleteButtonE},
+                                                 {items.editButtonL, items.addButtonL, items.deleteButtonL},
+                                                 {items.editButtonD, items.addButtonD, items.deleteButtonD}};
+        for (const QList<ZRImageButton *> &bar : bars) {
+            QVERIFY(bar[0]->x() < bar[1]->x() && bar[1]->x() < bar[2]->x());
+            QCOMPARE(inChainOrder(bar[0]->parentWidget()), (QList<QWidget *>{bar[0], bar[1], bar[2]}));
+        }
+    }
+
     void storedDirectionsAndOptionsAreRestored()
     {
         QSettings settings;

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void removingTheSelectedItemKeepsControlAndPagesInStep();
     void choosingASegmentTellsOnceButCodeSelectionDoesNot();
     void theKeyboardReachesTheSegmentsAndChoosesWithArrows();
+    void tabMeetsTheSegmentsBeforeThePageBelowThem();
     void shownViewSizesTheControlToFit();
     void aSqueezedSegmentNamesItsLabelInATooltip();
     void drawsTheBandLighterThanTheInsideOfTheBezel();
@@ -192,6 +193,38 @@ void CustomizableTabViewTest::choosingASegmentTellsOnceButCodeSelectionDoesNot()
 
 // Without the keyboard reaching the strip, the pages after the first (an item's purchase and
 // details, the reports' choices) were out of reach without a mouse.
+// The segments stand above the pages: Tab meets them first, also after the control is made anew
+// for an item added later.
+void CustomizableTabViewTest::tabMeetsTheSegmentsBeforeThePageBelowThem()
+{
+    QWidget form;
+    auto *before = new QLineEdit(&form);
+    auto *view = new CustomizableTabView(&form);
+    view->setGeometry(0, 40, 600, 300);
+    auto *first = new QLineEdit;
+    auto *second = new QLineEdit;
+    view->addTabViewItem(first, "Alpha", "a");
+    view->addTabViewItem(second, "Beta", "b");
+    auto *after = new QLineEdit(&form);
+    form.resize(600, 380);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto walk = [&] {
+        QList<QWidget *> reached;
+        for (QWidget *w = before->nextInFocusChain(); w != before; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus)
+                reached.append(w);
+        return reached;
+    };
+    QCOMPARE(walk(), (QList<QWidget *>{view->segmentedControl(), first, second, after}));
+    // An item added later: its page follows the others.
+    auto *third = new QLineEdit;
+    view->addTabViewItem(third, "Gamma", "c");
+    const QList<QWidget *> reached = walk();
+    QCOMPARE(reached.mid(reached.indexOf(view->segmentedControl()), 4),
+             (QList<QWidget *>{view->segmentedControl(), first, second, third}));
+}
+
 void CustomizableTabViewTest::theKeyboardReachesTheSegmentsAndChoosesWithArrows()
 {
     QWidget form;

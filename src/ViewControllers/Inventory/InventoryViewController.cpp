@@ -21,6 +21,7 @@
 #include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRKeyboardHome.h"
 #include "Views/ZRListTable.h"
 #include "Views/ZRMenuAction.h"
 #include "Views/ZRNoiseGradientView.h"
@@ -227,11 +228,7 @@ void InventoryViewController::loadView()
     // Closed without OK, the deletion is forgotten: a later OK elsewhere cannot delete it.
     m_askDeletePopover->didCloseBlock = [this](KWTPopover *) { deleteInventoryItem = nullptr; };
 
-    fillCommandBar(buttonViewA, QStringLiteral("A"), deleteButtonA, addButtonA, editButtonA, zrText("Delete selected inventory item"),
-                   zrText("Add a new inventory item"), zrText("Edit selected inventory item"));
-    deleteButtonA->setAction([this] { deleteInventoryItemHandler(deleteButtonA); });
-    addButtonA->setAction([this] { addNewInventoryItemHandler(addButtonA); });
-    editButtonA->setAction([this] { categoryEditClickHandler(editButtonA); });
+    // Left of the bar's other buttons, and made before them for Tab.
     addToPackingListButton = new ZRImageButton(buttonViewA);
     addToPackingListButton->setObjectName(QStringLiteral("addToPackingListButton"));
     addToPackingListButton->setGeometry(20, 9, 23, 23);
@@ -243,6 +240,12 @@ void InventoryViewController::loadView()
     addToPackingListButton->setActiveNotKeyWindowImageName(QStringLiteral("AddPLSmallH"));
     addToPackingListButton->setToolTip(QStringLiteral("Add selected item(s) to a packing list"));
     addToPackingListButton->setAction([this] { categoryAddToPackingListClickHandler(); });
+    fillCommandBar(buttonViewA, QStringLiteral("A"), tableViewA, deleteButtonA, addButtonA, editButtonA,
+                   zrText("Delete selected inventory item"), zrText("Add a new inventory item"),
+                   zrText("Edit selected inventory item"));
+    deleteButtonA->setAction([this] { deleteInventoryItemHandler(deleteButtonA); });
+    addButtonA->setAction([this] { addNewInventoryItemHandler(addButtonA); });
+    editButtonA->setAction([this] { categoryEditClickHandler(editButtonA); });
     addToPackingListButton->hide();
 
     setInventorySortMenuCheckmark();
@@ -251,14 +254,17 @@ void InventoryViewController::loadView()
     setLoanSortMenuCheckmark();
     setEventSortMenuCheckmark();
 
-    fillCommandBar(buttonViewJ, QStringLiteral("J"), deleteButtonJ, addButtonJ, editButtonJ, zrText("Delete selected journal entry"),
-                   zrText("Add a new journal entry"), zrText("Edit selected journal entry"));
-    fillCommandBar(buttonViewEvent, QStringLiteral("E"), deleteButtonE, addButtonE, editButtonE, zrText("Delete selected event entry"),
-                   zrText("Add a new event entry"), zrText("Edit selected event entry"));
-    fillCommandBar(buttonViewLoan, QStringLiteral("L"), deleteButtonL, addButtonL, editButtonL, zrText("Delete selected loan record"),
-                   zrText("Add a new loan record"), zrText("Edit selected loan record"));
-    fillCommandBar(docButtonView, QStringLiteral("D"), deleteButtonD, addButtonD, editButtonD, zrText("Delete selected document"),
-                   zrText("Add a new document"), zrText("Edit selected document"));
+    fillCommandBar(buttonViewJ, QStringLiteral("J"), journalTable, deleteButtonJ, addButtonJ, editButtonJ,
+                   zrText("Delete selected journal entry"), zrText("Add a new journal entry"),
+                   zrText("Edit selected journal entry"));
+    fillCommandBar(buttonViewEvent, QStringLiteral("E"), eventsTable, deleteButtonE, addButtonE, editButtonE,
+                   zrText("Delete selected event entry"), zrText("Add a new event entry"),
+                   zrText("Edit selected event entry"));
+    fillCommandBar(buttonViewLoan, QStringLiteral("L"), loanTable, deleteButtonL, addButtonL, editButtonL,
+                   zrText("Delete selected loan record"), zrText("Add a new loan record"),
+                   zrText("Edit selected loan record"));
+    fillCommandBar(docButtonView, QStringLiteral("D"), documentListTable, deleteButtonD, addButtonD, editButtonD,
+                   zrText("Delete selected document"), zrText("Add a new document"), zrText("Edit selected document"));
     buildDocumentCommands();
     buildActivityCommands();
 
@@ -454,7 +460,7 @@ QWidget *InventoryViewController::buildTab(int tab, HoverTableView *&table, ZRNo
     return page;
 }
 
-void InventoryViewController::fillCommandBar(ZRNoiseGradientView *bar, const QString &suffix,
+void InventoryViewController::fillCommandBar(ZRNoiseGradientView *bar, const QString &suffix, QWidget *list,
                                              ZRImageButton *&deleteButton,
                                              ZRImageButton *&addButton, ZRImageButton *&editButton,
                                              const QString &deleteTip, const QString &addTip, const QString &editTip)
@@ -465,12 +471,16 @@ void InventoryViewController::fillCommandBar(ZRNoiseGradientView *bar, const QSt
     auto make = [bar, &suffix](const char *name, const QString &stem, const QString &inactive, const QString &tip) {
         return zrcommandbar::makeButton(bar, QLatin1String(name) + suffix, stem, inactive, tip);
     };
-    deleteButton = make("deleteButton", QStringLiteral("Delete"), QStringLiteral("DeleteI"), deleteTip);
-    addButton = make("addButton", QStringLiteral("Add"), QStringLiteral("AddI"), addTip);
+    // Made in the order they stand, left to right, which Tab follows.
     editButton = make("editButton", QStringLiteral("Edit"), QStringLiteral("EditI"), editTip);
+    addButton = make("addButton", QStringLiteral("Add"), QStringLiteral("AddI"), addTip);
+    deleteButton = make("deleteButton", QStringLiteral("Delete"), QStringLiteral("DeleteI"), deleteTip);
     deleteButton->setEnabled(false);
     editButton->setEnabled(false);
     addButton->setEnabled(true);
+    // Delete goes off once its record is gone: the keyboard that pressed it stays with the list.
+    zrkeyboard::setHome(deleteButton, list);
+    zrkeyboard::setHome(editButton, list);
     bar->installEventFilter(this);
     layoutCommandBar(bar);
 }

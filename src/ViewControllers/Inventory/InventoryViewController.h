@@ -365,9 +365,10 @@ private:
     void buildDetailArea(QWidget *area);
     QWidget *buildTab(int tab, HoverTableView *&table, ZRNoiseGradientView *&bar, QToolButton *&orderButton,
                       QMenu *&sortMenu, const QStringList &sortTitles);
-    void fillCommandBar(ZRNoiseGradientView *bar, const QString &suffix, ZRImageButton *&deleteButton, ZRImageButton *&addButton,
-                        ZRImageButton *&editButton, const QString &deleteTip, const QString &addTip,
-                        const QString &editTip);
+    // `list`: where the keyboard goes when Delete or Edit turns off while it has it.
+    void fillCommandBar(ZRNoiseGradientView *bar, const QString &suffix, QWidget *list, ZRImageButton *&deleteButton,
+                        ZRImageButton *&addButton, ZRImageButton *&editButton, const QString &deleteTip,
+                        const QString &addTip, const QString &editTip);
     void layoutCommandBar(ZRNoiseGradientView *bar);
     void registerObservers();
     void restoreListOption(QSettings &settings, bool &flag, const QString &key, QAbstractButton *control);

@@ -1,6 +1,7 @@
 #include "ViewControllers/Inventory/ZRControlStatesApply.h"
 
 #include "Views/ZRImageButton.h"
+#include "Views/ZRKeyboardHome.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -12,14 +13,14 @@ void zrApplyControlStates(QWidget *root, const ZRControlStates &states)
         return;
     for (auto it = states.enabled.cbegin(); it != states.enabled.cend(); ++it) {
         for (QWidget *widget : root->findChildren<QWidget *>(it.key()))
-            widget->setEnabled(it.value());
+            zrkeyboard::setEnabled(widget, it.value(), zrkeyboard::homeOf(widget));
         // Menu items are actions, enabled with their menus' other items.
         for (QAction *action : root->findChildren<QAction *>(it.key()))
             action->setEnabled(it.value());
     }
     for (auto it = states.visible.cbegin(); it != states.visible.cend(); ++it)
         for (QWidget *widget : root->findChildren<QWidget *>(it.key()))
-            widget->setVisible(it.value());
+            zrkeyboard::setVisible(widget, it.value(), zrkeyboard::homeOf(widget));
     for (auto it = states.checked.cbegin(); it != states.checked.cend(); ++it)
         for (QAbstractButton *button : root->findChildren<QAbstractButton *>(it.key()))
             button->setChecked(it.value());

@@ -302,6 +302,30 @@ private Q_SLOTS:
         }
     }
 
+    // Delete turns itself off once its record is gone; the keyboard that pressed it stays with the
+    // tab's list instead of moving on to the next control of the screen.
+    void theKeyboardStaysWithTheListAfterADelete_data() { kinds_data(); }
+    void theKeyboardStaysWithTheListAfterADelete()
+    {
+        QFETCH(QString, kind);
+        addTwoOf(kind);
+        show();
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(kind == "journal" ? 1 : kind == "loan" ? 2 : 3);
+        m_screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        Tab t = tab(kind);
+        t.table->selectRowAlone(1);
+        t.remove->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(t.remove, Qt::Key_Space);
+        KAVLO_TRY_VERIFY(t.confirm->isShown());
+        QTest::mouseClick(question(t.confirm)->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        QCOMPARE(t.table->numberOfRows(), 1);
+        QVERIFY(!t.remove->isEnabled());
+        QWidget *focus = m_screen->focusWidget();
+        QVERIFY2(focus == t.table || t.table->isAncestorOf(focus), focus ? qPrintable(focus->objectName()) : "no widget");
+    }
+
     void failedSavesAfterDeletesAcknowledgementsAndReturnsAreShown_data()
     {
         QTest::addColumn<QString>("action");
