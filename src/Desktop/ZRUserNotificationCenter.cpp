@@ -30,7 +30,8 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
 // The reminders shown in this run by their desktop notification ids, for the click that comes
-// back: by then the delegate may have dropped them from the delivered list.
+// back: by then the delegate may have dropped them from the delivered list. Each goes when the
+// desktop closes it.
 QHash<uint, ZRUserNotification> &shownIds()
 {
     static QHash<uint, ZRUserNotification> ids;
@@ -129,6 +130,8 @@ ZRUserNotificationCenter::ZRUserNotificationCenter(const QString &storePath, QOb
     if (bus.isConnected()) {
         bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                     SLOT(onActionInvoked(uint, QString)));
+        bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                    SLOT(onNotificationClosed(uint, uint)));
     }
 }
 
@@ -296,6 +299,13 @@ void ZRUserNotificationCenter::onActionInvoked(uint id, const QString &actionKey
     const auto it = shownIds().constFind(id);
     if (it != shownIds().constEnd())
         activated(*it);
+}
+
+void ZRUserNotificationCenter::onNotificationClosed(uint id, uint reason)
+{
+    Q_UNUSED(reason);
+    // No click comes for a closed notification, and the service may give its id to another.
+    shownIds().remove(id);
 }
 
 void ZRUserNotificationCenter::activated(const ZRUserNotification &notification)

@@ -101,6 +101,7 @@ public:
 
 private Q_SLOTS:
     void onActionInvoked(uint id, const QString &actionKey);
+    void onNotificationClosed(uint id, uint reason);
 
 private:
     void load();
