@@ -13,12 +13,14 @@
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "SnapshotRecords.h"
+#include "TabWalk.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
 #include "ViewControllers/Inventory/ZRItemDetailPanel.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "Views/DXHoverButton.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
@@ -211,6 +213,18 @@ private Q_SLOTS:
         QCOMPARE(items.addButtonA->geometry(), QRect(width - 85, 9, 23, 23));
         QCOMPARE(items.editButtonA->geometry(), QRect(width - 130, 9, 23, 23));
         QCOMPARE(items.addToPackingListButton->geometry(), QRect(20, 9, 23, 23));
+    }
+
+    // The header's controls in the order they stand: the search, Filter, the on/off button, then
+    // the sort order (it came before the search).
+    void tabWalksTheHeaderLeftToRight()
+    {
+        InventoryViewController &items = screen();
+        const QList<QWidget *> reached = kavlo::test::tabWalk(&items, items.itemFilterBox->searchField);
+        QCOMPARE(reached.mid(0, 5),
+                 (QList<QWidget *>{items.itemFilterBox->searchField, items.itemFilterBox->filterButton,
+                                   items.itemFilterBox->filterOnOffbtn, items.itemsSortMenuButton,
+                                   items.itemsSortButton}));
     }
 
     // Tab meets each bar's buttons as they stand, left to right: the item bar's packing-list

@@ -14,6 +14,7 @@
 #include "ViewControllers/Inventory/ZRItemEditorHooks.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/CustomizableTabView.h"
+#include "Views/DXHoverButton.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
@@ -308,6 +309,10 @@ void InventoryViewController::buildItemList(QWidget *area)
     auto *filterBar = new QHBoxLayout;
     filterBar->setSpacing(6);
     itemFilterBox->addBarControlsTo(filterBar);
+    // Tab meets the sort order after the search and filter buttons it stands beside, before the
+    // filter box below them.
+    QWidget::setTabOrder(itemFilterBox->filterClearBtn, itemsSortMenuButton);
+    QWidget::setTabOrder(itemsSortMenuButton, itemsSortButton);
     headerLayout->addWidget(itemsTitleLabel);
     headerLayout->addSpacing(12);
     headerLayout->addLayout(filterBar, 1);
