@@ -133,6 +133,9 @@ public:
     // Loans not returned, in stored order; with `overdueOnly` only those whose set return date
     // has passed. An absent list when there is no data set or no loan list.
     ZRRecordList<ZRM_Loan> getAllLoanedItems(bool overdueOnly) const;
+    // Every event of the data set, in stored order, its next date worked out afresh under the
+    // events lock (the next dates are shared with the hourly timer and the event editor).
+    QList<ZRM_EventPtr> eventsWithNextDates();
     // The items of the packing list, in list order; vanished items are skipped, repeats kept.
     QList<QV_InventoryItemPtr> itemsInPackingList(const QString &packingListID) const;
     // "(A,B)": the names of the given tags in the data set's tag order.

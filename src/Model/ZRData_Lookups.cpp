@@ -189,6 +189,22 @@ ZRRecordList<ZRM_Loan> ZRData::getAllLoanedItems(bool overdueOnly) const
     return result;
 }
 
+QList<ZRM_EventPtr> ZRData::eventsWithNextDates()
+{
+    QList<ZRM_EventPtr> events;
+    const ZRM_ModelPtr model = appData;
+    if (!model)
+        return events;
+    QMutexLocker locker(&m_eventsLock);
+    for (const ZRM_EventPtr &event : std::as_const(model->events)) {
+        if (!event)
+            continue;
+        event->nextDate = event->GetNextEventInstance();
+        events.append(event);
+    }
+    return events;
+}
+
 QList<QV_InventoryItemPtr> ZRData::itemsInPackingList(const QString &packingListID) const
 {
     QList<QV_InventoryItemPtr> items;

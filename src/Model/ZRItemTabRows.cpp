@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QMutexLocker>
 
 #include <algorithm>
 
@@ -164,23 +163,11 @@ int ZRItemTabRows::rebuildLoanRows()
 int ZRItemTabRows::rebuildEventRows()
 {
     m_events.clear();
-    const ZRM_ModelPtr model = m_store.appData;
-    if (!selectedInventoryItem || !model)
+    if (!selectedInventoryItem || !m_store.appData)
         return 0;
 
-    // Every event's next date, not only this item's: the dashboard and the reminders read them
-    // too. The event editor and the hourly timer change the events under the same lock.
-    QList<ZRM_EventPtr> events;
-    {
-        QMutexLocker locker(&m_store.eventsLock());
-        for (const ZRM_EventPtr &event : std::as_const(model->events)) {
-            if (!event)
-                continue;
-            event->nextDate = ZRM_Event::GetNextEventInstanceFromDate(event->date, int(event->repeatPeriod.toInt()),
-                                                                      event->repeats);
-            events.append(event);
-        }
-    }
+    // Every event's next date, not only this item's: the dashboard and the reminders read them too.
+    const QList<ZRM_EventPtr> events = m_store.eventsWithNextDates();
 
     const QString itemID = selectedInventoryItem->ID;
     const QString search = zrsearch::foldForSearch(eventsIncSearchText);

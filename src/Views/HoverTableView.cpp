@@ -43,6 +43,16 @@ void startEditMode(ZRViewBasedTableView *table, int row)
         table->setFocus(Qt::OtherFocusReason);
 }
 
+// A left click (or double click) on a row puts the keyboard in that row's field.
+void focusFieldOfClickedRow(ZRViewBasedTableView *table, const QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int row = table->rowAt(event->position().toPoint().y());
+    if (row != -1)
+        zrFocusEditableCellField(table->viewAtColumn(0, row, false));
+}
+
 } // namespace
 
 // ---- HoverTableView ---------------------------------------------------------------------------
@@ -119,21 +129,13 @@ void HoverEditTableView::startEditModeForRow(int row)
 void HoverEditTableView::mousePressEvent(QMouseEvent *event)
 {
     HoverTableView::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const int row = rowAt(event->position().toPoint().y());
-    if (row != -1)
-        zrFocusEditableCellField(viewAtColumn(0, row, false));
+    focusFieldOfClickedRow(this, event);
 }
 
 void HoverEditTableView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     HoverTableView::mouseDoubleClickEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const int row = rowAt(event->position().toPoint().y());
-    if (row != -1)
-        zrFocusEditableCellField(viewAtColumn(0, row, false));
+    focusFieldOfClickedRow(this, event);
 }
 
 // ---- HoverEditTableView2 ----------------------------------------------------------------------

@@ -722,6 +722,15 @@ bool KWTPopover::toggleOff(QPointer<KWTPopover> &held)
     return shown;
 }
 
+void KWTPopover::forgetCloseSteps(std::initializer_list<KWTPopover *> popovers)
+{
+    for (KWTPopover *popover : popovers)
+        if (popover) {
+            popover->willCloseBlock = nullptr;
+            popover->didCloseBlock = nullptr;
+        }
+}
+
 void KWTPopover::release(QPointer<KWTPopover> &held)
 {
     KWTPopover *popover = held;

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
 class KWTPopover;
@@ -148,6 +149,9 @@ public:
     // Lets go of a held popover: `held` becomes null, the popover closes and is deleted once its
     // close has finished (at once when it is not shown).
     static void release(QPointer<KWTPopover> &held);
+    // For an owner going away: the close steps of its popovers (null ones skipped) are dropped, so
+    // a close that finishes later does not call back into it.
+    static void forgetCloseSteps(std::initializer_list<KWTPopover *> popovers);
     void removeEventMonitor();
     // Drops the content widget (deleted later).
     void removeContentVC();

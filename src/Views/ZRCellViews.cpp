@@ -18,6 +18,9 @@ ZRCellLabel::ZRCellLabel(QWidget *parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Inside a list's viewport a label would take the list's text colour, not the colour its
+    // row gives it (an overdue event's red, a description's grey).
+    setForegroundRole(QPalette::WindowText);
 }
 
 QSize ZRCellLabel::minimumSizeHint() const

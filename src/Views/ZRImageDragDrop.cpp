@@ -59,6 +59,18 @@ QString dragFileStem(const QString &name)
     return stem.trimmed().isEmpty() ? QStringLiteral("Picture") : stem;
 }
 
+// A drag's enter, its moves and its drop are taken as a copy, or refused by a view that takes no drops.
+bool takeAsCopy(QDropEvent *event, bool allowDrop)
+{
+    if (!allowDrop) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 } // namespace
 
 QImage previewOfFile(const QString &path)
@@ -180,34 +192,18 @@ void paintDropHighlight(QPainter &painter, const QRect &bounds)
 
 bool acceptDragEnter(QDragEnterEvent *event, bool allowDrop)
 {
-    if (!allowDrop) {
-        event->ignore();
-        return false;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    return canReadImage(event->mimeData()) && (event->possibleActions() & Qt::CopyAction);
+    return takeAsCopy(event, allowDrop) && canReadImage(event->mimeData())
+           && (event->possibleActions() & Qt::CopyAction);
 }
 
 void acceptDragMove(QDragMoveEvent *event, bool allowDrop)
 {
-    if (!allowDrop) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    takeAsCopy(event, allowDrop);
 }
 
 bool acceptDrop(QDropEvent *event, bool allowDrop, const QObject *view)
 {
-    if (!allowDrop) {
-        event->ignore();
-        return false;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    return event->source() != view; // our own picture dropped back changes nothing
+    return takeAsCopy(event, allowDrop) && event->source() != view; // our own picture dropped back changes nothing
 }
 
 } // namespace ZRImageDragDrop

@@ -42,6 +42,22 @@ void saveBehindOverlay(QWidget *host, ZRData &store, std::function<void(const st
         });
 }
 
+void saveThen(QWidget *host, ZRData &store, std::function<void(const QString &failure)> tell,
+              std::function<void()> then)
+{
+    QPointer<QWidget> hostGuard(host);
+    saveBehindOverlay(host, store, [hostGuard, tell = std::move(tell), then = std::move(then)](const std::optional<QString> &failure) {
+        if (!hostGuard)
+            return;
+        if (failure) {
+            tell(*failure);
+            return;
+        }
+        if (then)
+            then();
+    });
+}
+
 void showMessage(QPointer<KWTPopover> &slot, QWidget *anchor, QWidget *fallback, const QString &text)
 {
     if (slot && slot->isShown()) {

@@ -22,6 +22,11 @@ namespace zrsave {
 // failure's text.
 void saveBehindOverlay(QWidget *host, ZRData &store, std::function<void(const std::optional<QString> &)> done);
 
+// The same save for a screen that claims nothing on a failure: once saved, `then` (which may be
+// empty); on a failure only `tell`, with its text. Neither is called once `host` is gone.
+void saveThen(QWidget *host, ZRData &store, std::function<void(const QString &failure)> tell,
+              std::function<void()> then);
+
 // Shows `text` in a message popover at `anchor` (or `fallback` when the anchor is gone or
 // hidden), kept in `slot`; a message already shown there takes the new text.
 void showMessage(QPointer<KWTPopover> &slot, QWidget *anchor, QWidget *fallback, const QString &text);

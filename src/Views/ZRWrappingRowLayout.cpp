@@ -65,36 +65,32 @@ QSize ZRWrappingRowLayout::minimumSize() const
 {
     // Layouts above take a least height as it is, not the height for the width they give: the
     // height of the row wrapped at every group.
-    int widest = 0;
-    int height = 0;
-    int shown = 0;
-    for (const QLayoutItem *item : m_items) {
-        if (item->isEmpty())
-            continue;
-        widest = std::max(widest, item->sizeHint().width());
-        height += item->sizeHint().height();
-        ++shown;
-    }
-    height += std::max(0, shown - 1) * std::max(0, spacing());
+    const QSize column = shownInLine(Qt::Vertical);
     const int width = m_least == LeastWidth::WholeRow ? sizeHint().width() - contentsMargins().left() - contentsMargins().right()
-                                                      : widest;
-    return QSize(width, height).grownBy(contentsMargins());
+                                                      : column.width();
+    return QSize(width, column.height()).grownBy(contentsMargins());
 }
 
 QSize ZRWrappingRowLayout::sizeHint() const
 {
-    int width = 0;
-    int height = 0;
+    return shownInLine(Qt::Horizontal).grownBy(contentsMargins());
+}
+
+QSize ZRWrappingRowLayout::shownInLine(Qt::Orientation along) const
+{
+    int length = 0;
+    int across = 0;
     int shown = 0;
     for (const QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
-        width += item->sizeHint().width();
-        height = std::max(height, item->sizeHint().height());
+        const QSize size = along == Qt::Horizontal ? item->sizeHint() : item->sizeHint().transposed();
+        length += size.width();
+        across = std::max(across, size.height());
         ++shown;
     }
-    width += std::max(0, shown - 1) * std::max(0, spacing());
-    return QSize(width, height).grownBy(contentsMargins());
+    length += std::max(0, shown - 1) * std::max(0, spacing());
+    return along == Qt::Horizontal ? QSize(length, across) : QSize(across, length);
 }
 
 void ZRWrappingRowLayout::setGeometry(const QRect &rect)

@@ -38,6 +38,9 @@ public:
 private:
     // Lays the groups out in `rect` (or only measures, when `apply` is false); returns the height.
     int arrange(const QRect &rect, bool apply) const;
+    // The shown groups one after another `along` a line, with the spacing between them: the
+    // line's length and the largest group across it.
+    QSize shownInLine(Qt::Orientation along) const;
 
     QList<QLayoutItem *> m_items;
     LeastWidth m_least;

@@ -27,9 +27,7 @@ class QuitDuringSaveTest : public QObject, protected ShellFixture
 
     void addTag(const QString &name)
     {
-        auto tag = std::make_shared<ZRM_Tags>();
-        tag->ID = QStringLiteral("TAG-") + name;
-        tag->name = name;
+        auto tag = kavlo::test::named<ZRM_Tags>(QStringLiteral("TAG-") + name, name);
         m_store->appData->tags.append(tag);
     }
 

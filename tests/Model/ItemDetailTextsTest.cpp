@@ -3,6 +3,7 @@
 #include "DefaultLocale.h"
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRItemDetailTexts.h"
+#include "TestSupport.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -92,16 +93,10 @@ TEST_F(ItemDetailTexts, MissingValuesAndVanishedRecordsLeaveFieldsEmpty)
 {
     ZRM_Model model;
     auto room = [](const QString &ID, const QString &name) {
-        auto r = std::make_shared<ZRM_Rooms>();
-        r->ID = ID;
-        r->name = name;
-        return r;
+        return kavlo::test::named<ZRM_Rooms>(ID, name);
     };
     model.rooms = ZRRecordList<ZRM_Rooms>{room("R1", "Kitchen"), room("R2", "Garage"), room("R1", "Pantry")};
-    auto contact = std::make_shared<ZRM_Contact>();
-    contact->ID = QStringLiteral("C1");
-    contact->name = QStringLiteral("Ida");
-    model.contacts.append(contact);
+    model.contacts.append(kavlo::test::named<ZRM_Contact>(QStringLiteral("C1"), QStringLiteral("Ida")));
 
     QV_InventoryItem item;
     item.Name = QStringLiteral("Kettle");

@@ -7,6 +7,7 @@
 #include "Model/ZRMainThread.h"
 #include "Model/ZRWriteFailures.h"
 #include "StoreFixture.h"
+#include "TestSupport.h"
 
 #include <QJsonArray>
 #include <QSemaphore>
@@ -29,9 +30,7 @@ protected:
 
     void addTag(const QString &name)
     {
-        auto tag = std::make_shared<ZRM_Tags>();
-        tag->ID = QStringLiteral("TAG-") + name;
-        tag->name = name;
+        auto tag = kavlo::test::named<ZRM_Tags>(QStringLiteral("TAG-") + name, name);
         store->appData->tags.append(tag);
     }
 

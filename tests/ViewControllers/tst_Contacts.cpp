@@ -57,6 +57,17 @@ const QByteArray kTwoPeople = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lindqvist;Maja;;;
                               "END:VCARD\r\n"
                               "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Berg;Jonas;;;\r\nFN:Jonas Berg\r\nEND:VCARD\r\n";
 
+// Upright 200 x 300: red above, blue below.
+QImage redOverBlue()
+{
+    QImage upright(200, 300, QImage::Format_RGB32);
+    upright.fill(Qt::red);
+    for (int y = 150; y < 300; ++y)
+        for (int x = 0; x < 200; ++x)
+            upright.setPixel(x, y, qRgb(0, 0, 255));
+    return upright;
+}
+
 } // namespace
 
 class ContactsTest : public QObject, public ShellFixture, public OrganiserFixture<ContactsVC>
@@ -422,12 +433,8 @@ private Q_SLOTS:
     void aTaggedPhotoIsTakenUpright()
     {
         addContact("Ann");
-        // Upright 200 x 300: red above, blue below. Cut to the middle square, red stays on top.
-        QImage upright(200, 300, QImage::Format_RGB32);
-        upright.fill(Qt::red);
-        for (int y = 150; y < 300; ++y)
-            for (int x = 0; x < 200; ++x)
-                upright.setPixel(x, y, qRgb(0, 0, 255));
+        // Cut to the middle square, red stays on top.
+        const QImage upright = redOverBlue();
         const QString path = m_folder->filePath("phone.jpg");
         QVERIFY(kavlo::test::writeTaggedSidewaysJpeg(path, upright));
 
@@ -475,12 +482,8 @@ private Q_SLOTS:
     // and at a smaller size when it is too large to read whole.
     void anAddressBookPhotoIsTakenUprightAndAtAnySize()
     {
-        // Upright 200 x 300: red above, blue below; stored sideways with its tag, as a phone does.
-        QImage upright(200, 300, QImage::Format_RGB32);
-        upright.fill(Qt::red);
-        for (int y = 150; y < 300; ++y)
-            for (int x = 0; x < 200; ++x)
-                upright.setPixel(x, y, qRgb(0, 0, 255));
+        // Stored sideways with its tag, as a phone does.
+        const QImage upright = redOverBlue();
         const QString sideways = m_folder->filePath("sideways.jpg");
         QVERIFY(kavlo::test::writeTaggedSidewaysJpeg(sideways, upright));
         const QString huge = m_folder->filePath("huge.jpg");

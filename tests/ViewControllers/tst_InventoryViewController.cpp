@@ -399,13 +399,9 @@ private Q_SLOTS:
         tagA->ID = "TA";
         tagA->name = "Garden";
         tagA->hexColorString = "GREEN";
-        auto tagB = std::make_shared<ZRM_Tags>();
-        tagB->ID = "TB";
-        tagB->name = "Tools";
+        auto tagB = kavlo::test::named<ZRM_Tags>("TB", "Tools");
         model.tags << tagA << tagB;
-        auto borrower = std::make_shared<ZRM_Contact>();
-        borrower->ID = "C1";
-        borrower->name = "Jonas Berg";
+        auto borrower = kavlo::test::named<ZRM_Contact>("C1", "Jonas Berg");
         model.contacts << borrower;
 
         auto lamp = addItem("Lamp", 1);
@@ -582,10 +578,7 @@ private Q_SLOTS:
         QFETCH(QString, roomFilter);
         auto &model = *store().appData;
         for (const char *ID : {"ROOM-1", "ROOM-2"}) {
-            auto room = std::make_shared<ZRM_Rooms>();
-            room->ID = QLatin1String(ID);
-            room->name = QLatin1String(ID);
-            model.rooms.append(room);
+            model.rooms.append(kavlo::test::named<ZRM_Rooms>(QLatin1String(ID), QLatin1String(ID)));
         }
         addItem("Ax", 0)->roomID = "ROOM-1";
         auto bell = addItem("Bell", 1);
@@ -959,9 +952,7 @@ private Q_SLOTS:
         trip->name = "Camping";
         trip->note = "Summer";
         trip->itemList = ZRTextList({cup->ID});
-        auto empty = std::make_shared<ZRM_PackingList>();
-        empty->ID = "P2";
-        empty->name = "Empty";
+        auto empty = kavlo::test::named<ZRM_PackingList>("P2", "Empty");
         model.packing << trip << empty;
 
         InventoryViewController &items = screen();
@@ -1067,10 +1058,7 @@ private Q_SLOTS:
         location->ID = "L";
         model.locationsArray.append(location);
         for (const char *ID : {"T1", "T2"}) {
-            auto tag = std::make_shared<ZRM_Tags>();
-            tag->ID = QLatin1String(ID);
-            tag->name = QLatin1String(ID);
-            model.tags.append(tag);
+            model.tags.append(kavlo::test::named<ZRM_Tags>(QLatin1String(ID), QLatin1String(ID)));
         }
         QSettings settings;
         settings.setValue("filterLocationID", "L");
@@ -1385,9 +1373,7 @@ private Q_SLOTS:
     void aFailedSaveAnnouncesNoPackingListChange()
     {
         addItem("Ax", 1);
-        auto trip = std::make_shared<ZRM_PackingList>();
-        trip->ID = "P1";
-        trip->name = "Camping";
+        auto trip = kavlo::test::named<ZRM_PackingList>("P1", "Camping");
         store().appData->packing << trip;
         QDir().mkpath(store().dataFilePath());
         InventoryViewController &items = screen();

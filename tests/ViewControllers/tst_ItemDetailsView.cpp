@@ -135,10 +135,7 @@ private Q_SLOTS:
         ZRM_Model &model = *m_store->appData;
         model.weightUnit = QStringLiteral("kg");
 
-        auto room = std::make_shared<ZRM_Rooms>();
-        room->ID = QStringLiteral("R1");
-        room->name = QStringLiteral("Garage");
-        model.rooms.append(room);
+        model.rooms.append(kavlo::test::named<ZRM_Rooms>(QStringLiteral("R1"), QStringLiteral("Garage")));
         auto heir = m_store->insertNewContact(QStringLiteral("Ida Berg"), QString());
         auto withPhoto = m_store->insertNewContact(QStringLiteral("Anna Lind"), QString());
         QBuffer tiff;

@@ -238,9 +238,7 @@ private Q_SLOTS:
     // list here.
     void theTagsScreenFollowsItemsAddedAndRemovedHere()
     {
-        auto fragile = std::make_shared<ZRM_Tags>();
-        fragile->ID = QStringLiteral("TAG-FRAGILE");
-        fragile->name = QStringLiteral("Fragile");
+        auto fragile = kavlo::test::named<ZRM_Tags>(QStringLiteral("TAG-FRAGILE"), QStringLiteral("Fragile"));
         model().tags.append(fragile);
         for (const QV_InventoryItemPtr &item : std::as_const(model().assetscat))
             item->tags = ZRTextList({fragile->ID});

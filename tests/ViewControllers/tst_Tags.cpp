@@ -258,9 +258,7 @@ private Q_SLOTS:
     void aChosenRecordThatGoesWhileShownNarrowsNothing()
     {
         const auto fragile = addTag("Fragile");
-        auto kitchen = std::make_shared<ZRM_Rooms>();
-        kitchen->ID = "ROOM-KITCHEN";
-        kitchen->name = "Kitchen";
+        auto kitchen = kavlo::test::named<ZRM_Rooms>("ROOM-KITCHEN", "Kitchen");
         model().rooms.append(kitchen);
         addItem("vase", {fragile->ID})->roomID = kitchen->ID;
         addItem("bowl", {fragile->ID});
@@ -298,9 +296,7 @@ private Q_SLOTS:
     // naming it whole.
     void theFilterPopupsStayInsideTheBoxAndNameACutChoiceInATooltip()
     {
-        auto list = std::make_shared<ZRM_PackingList>();
-        list->ID = "PACK-1";
-        list->name = "Summer holiday in the mountains";
+        auto list = kavlo::test::named<ZRM_PackingList>("PACK-1", "Summer holiday in the mountains");
         model().packing.append(list);
         QSettings().setValue("TagsSearchfilterPackingID", "PACK-1");
         TagsViewController &tags = show();
@@ -404,10 +400,7 @@ private Q_SLOTS:
         for (const char *name : {"guitar", "lamp", "spoon"})
             addItem(name, {tag->ID});
         auto contact = [this](const QString &ID, const QString &name) {
-            auto person = std::make_shared<ZRM_Contact>();
-            person->ID = ID;
-            person->name = name;
-            model().contacts.append(person);
+            model().contacts.append(kavlo::test::named<ZRM_Contact>(ID, name));
         };
         contact("C-ANN", "Ann");
         contact("C-BOB", "Bob");

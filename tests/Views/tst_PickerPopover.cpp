@@ -21,9 +21,7 @@ QList<GenericSelectionRecordPtr> pickerRows(const QStringList &names)
 {
     QList<GenericSelectionRecordPtr> rows;
     for (const QString &name : names) {
-        auto row = std::make_shared<GenericSelectionRecord>();
-        row->ID = name.toUpper();
-        row->name = name;
+        auto row = kavlo::test::named<GenericSelectionRecord>(name.toUpper(), name);
         rows << row;
     }
     return rows;

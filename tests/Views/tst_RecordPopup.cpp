@@ -13,9 +13,7 @@ ZRRecordList<ZRM_PackingList> packingLists()
 {
     ZRRecordList<ZRM_PackingList> lists;
     for (const auto &[ID, name] : {std::pair{"P1", "Summer"}, std::pair{"", "Unnamed"}, std::pair{"P3", "Winter"}}) {
-        auto list = std::make_shared<ZRM_PackingList>();
-        list->ID = QString::fromLatin1(ID);
-        list->name = QString::fromLatin1(name);
+        auto list = kavlo::test::named<ZRM_PackingList>(QString::fromLatin1(ID), QString::fromLatin1(name));
         lists.append(list);
     }
     lists.append(nullptr);

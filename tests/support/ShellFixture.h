@@ -8,6 +8,7 @@
 #include "App/ZRMainWindow.h"
 #include "Model/ZRData.h"
 #include "Model/ZRMainThread.h"
+#include "TestSupport.h"
 #include "TestWait.h"
 #include "Views/ZRImageButton.h"
 
@@ -89,9 +90,7 @@ protected:
         store.appData = std::make_shared<ZRM_Model>();
         QDir().mkpath(store.dataFolder());
         const QV_InventoryItemPtr lamp = store.insertNewAssetCategory(QStringLiteral("Lamp"), QString());
-        auto attic = std::make_shared<ZRM_Rooms>();
-        attic->ID = QStringLiteral("ID-ATTIC");
-        attic->name = QStringLiteral("Attic");
+        auto attic = kavlo::test::named<ZRM_Rooms>(QStringLiteral("ID-ATTIC"), QStringLiteral("Attic"));
         store.appData->rooms << attic;
         lamp->roomID = attic->ID;
         return lamp;

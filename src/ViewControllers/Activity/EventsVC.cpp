@@ -47,20 +47,7 @@ EventsVC::EventsVC(ZRData &store, QWidget *parent) : ZROrganiserVC(store, eventT
 
 QList<ZROrganiserRecord> EventsVC::orderedRecords()
 {
-    QList<ZRM_EventPtr> events;
-    if (!store().appData)
-        return {};
-    {
-        // Next dates are shared with the Items screen and the hourly timer, which take this lock.
-        QMutexLocker locker(&store().eventsLock());
-        for (const ZRM_EventPtr &event : std::as_const(store().appData->events)) {
-            if (!event)
-                continue;
-            event->nextDate = ZRM_Event::GetNextEventInstanceFromDate(event->date, int(event->repeatPeriod.toInt()),
-                                                                      event->repeats);
-            events.append(event);
-        }
-    }
+    QList<ZRM_EventPtr> events = store().eventsWithNextDates();
     // An event without a date sorts first, as the earliest.
     std::stable_sort(events.begin(), events.end(), [](const ZRM_EventPtr &a, const ZRM_EventPtr &b) {
         if (!a->date.isValid() || !b->date.isValid())

@@ -166,11 +166,7 @@ LineChartViewController::LineChartViewController(ZRData &store, QWidget *parent)
 LineChartViewController::~LineChartViewController()
 {
     ZRNotificationCenter::defaultCenter().removeObserver(this);
-    for (KWTPopover *popover : {menuPopover.data(), pointAnnotationPopover.data(), KWTEditZRRecordPopover.data()})
-        if (popover) {
-            popover->willCloseBlock = nullptr;
-            popover->didCloseBlock = nullptr;
-        }
+    KWTPopover::forgetCloseSteps({menuPopover.data(), pointAnnotationPopover.data(), KWTEditZRRecordPopover.data()});
 }
 
 void LineChartViewController::registerObservers()

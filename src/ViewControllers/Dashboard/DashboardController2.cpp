@@ -70,12 +70,8 @@ DashboardController2::DashboardController2(ZRData &store, QWidget *parent)
 DashboardController2::~DashboardController2()
 {
     ZRNotificationCenter::defaultCenter().removeObserver(this);
-    for (KWTPopover *popover : {KWTAskDeleteEventPopover, KWTEditEventPopover.data(), KWTEditCategoryPopover.data(),
-                                m_messagePopover.data()})
-        if (popover) {
-            popover->willCloseBlock = nullptr;
-            popover->didCloseBlock = nullptr;
-        }
+    KWTPopover::forgetCloseSteps({KWTAskDeleteEventPopover, KWTEditEventPopover.data(), KWTEditCategoryPopover.data(),
+                                  m_messagePopover.data()});
 }
 
 // --- Frame ------------------------------------------------------------------------------------------

@@ -3,11 +3,11 @@
 
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
-#include "Model/ZRItemTabRows.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Activity/ZRActivityPopover.h"
+#include "ViewControllers/Activity/ZREventCellFill.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/ZRConfirmAsk.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
@@ -20,7 +20,6 @@
 #include "Views/ZRKeyboardHome.h"
 #include "Views/ZRListTable.h"
 #include "Views/ZRNoiseGradientView.h"
-#include "Views/ZRPlainToolTip.h"
 #include "Views/ZRRowActionButtons.h"
 #include "Views/ZRSaveFeedback.h"
 
@@ -142,49 +141,23 @@ ZRM_EventPtr DashboardController2::getSelectedEvent(int *row) const
 QWidget *DashboardController2::fillEventCell(int row)
 {
     auto *cell = zrlisttable::reusableCell<EventsCellView>(eventsTable);
-    // A reused cell starts empty.
-    for (QLabel *field : {static_cast<QLabel *>(cell->nameField.data()), static_cast<QLabel *>(cell->descField.data()),
-                          static_cast<QLabel *>(cell->monthField.data()), static_cast<QLabel *>(cell->dayField.data()),
-                          static_cast<QLabel *>(cell->yearField.data())})
-        field->clear();
-    cell->descField->setToolTip(QString());
     setNameColor(cell->nameField, nameColor(zrdashboard::EventNameTone::Normal));
-    for (ZRImageView *view : {cell->repeatView.data(), cell->calendarView.data(), cell->alarmView.data()})
-        zrShowNamedImage(view, QString());
-    cell->ackButton->hide();
     cell->ackButton->disconnect(this);
 
     const ZRM_EventPtr event = eventAtRow(row);
+    zrFillEventCell(cell, event);
     if (!event)
         return cell;
+    // The dashboard names the item beside the event, and tones a one-time event's name by its date.
     if (!event->name.isEmpty()) {
         const QV_InventoryItemPtr item = event->itemID.isEmpty() ? nullptr : m_store.getInventoryFromID(event->itemID);
         cell->nameField->setText(zrdashboard::eventNameLine(event->name, item ? item->Name : QString()));
     }
-    if (!event->desc.isEmpty()) {
-        cell->descField->setText(event->desc);
-        cell->descField->setToolTip(zrPlainToolTip(event->desc));
-    }
-    if (!event->nextDate.isValid())
+    if (!event->nextDate.isValid() || event->repeats)
         return cell;
-    cell->monthField->setText(zrtabtexts::monthText(event->nextDate));
-    cell->dayField->setText(zrtabtexts::dayText(event->nextDate));
-    cell->yearField->setText(zrtabtexts::yearText(event->nextDate));
-    if (event->repeats) {
-        zrShowNamedImage(cell->repeatView, QStringLiteral("Cycle_ON"));
-        zrShowNamedImage(cell->calendarView, QStringLiteral("ZRCalendar3"));
-    } else {
-        zrShowNamedImage(cell->repeatView, QStringLiteral("Cycle_OFF"));
-        cell->ackButton->setImageName(event->acked ? QStringLiteral("Check_ON") : QStringLiteral("Check_OFF"));
-        cell->ackButton->show();
-        zrShowNamedImage(cell->calendarView,
-                         event->acked ? QStringLiteral("ZRCalendar3_OFF") : QStringLiteral("ZRCalendar3"));
-        setNameColor(cell->nameField, nameColor(zrdashboard::eventNameTone(event->acked, event->date, ZRClock::now())));
-        ZRImageButton *ack = cell->ackButton;
-        connect(ack, &ZRImageButton::actionSent, this, [this, ack] { dashboardAckButtonHandler(ack); });
-    }
-    zrShowNamedImage(cell->alarmView,
-                     event->createNotification ? QStringLiteral("Alarm_ON") : QStringLiteral("Alarm_OFF"));
+    setNameColor(cell->nameField, nameColor(zrdashboard::eventNameTone(event->acked, event->date, ZRClock::now())));
+    ZRImageButton *ack = cell->ackButton;
+    connect(ack, &ZRImageButton::actionSent, this, [this, ack] { dashboardAckButtonHandler(ack); });
     return cell;
 }
 
@@ -198,8 +171,7 @@ void DashboardController2::dashboardAckButtonHandler(QWidget *sender)
     if (!cell || !event)
         return;
     event->acked = !event->acked;
-    cell->ackButton->setImageName(event->acked ? QStringLiteral("Check_ON") : QStringLiteral("Check_OFF"));
-    zrShowNamedImage(cell->calendarView, event->acked ? QStringLiteral("ZRCalendar3_OFF") : QStringLiteral("ZRCalendar3"));
+    zrShowEventAcknowledgement(cell, event->acked);
 
     QPointer<DashboardController2> self(this);
     zrsave::saveBehindOverlay(eventsTable, m_store, [self](const std::optional<QString> &failure) {

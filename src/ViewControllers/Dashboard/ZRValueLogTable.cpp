@@ -51,12 +51,8 @@ ZRValueLogTable::~ZRValueLogTable()
 {
     ZRNotificationCenter::defaultCenter().removeObserver(this);
     // The popovers are children of this widget; their close steps must not call back into it.
-    for (KWTPopover *popover : {KWTEditZRRecordPopover.data(), KWTCategoryWarningPopover.data(),
-                                KWTAskDeletePopover, m_messagePopover.data()})
-        if (popover) {
-            popover->willCloseBlock = nullptr;
-            popover->didCloseBlock = nullptr;
-        }
+    KWTPopover::forgetCloseSteps({KWTEditZRRecordPopover.data(), KWTCategoryWarningPopover.data(), KWTAskDeletePopover,
+                                  m_messagePopover.data()});
 }
 
 void ZRValueLogTable::setUpView()

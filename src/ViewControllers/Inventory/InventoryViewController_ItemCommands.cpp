@@ -239,18 +239,10 @@ void InventoryViewController::genericSelectClosed(const QVariant &object)
 
 void InventoryViewController::saveBehindOverlay(QWidget *anchor, std::function<void()> then)
 {
-    QPointer<InventoryViewController> self(this);
     QPointer<QWidget> anchorGuard(anchor);
-    zrsave::saveBehindOverlay(this, m_store, [self, anchorGuard, then = std::move(then)](const std::optional<QString> &failure) {
-        if (!self)
-            return;
-        // A failed save claims nothing: the message says what happened, and no screen is told of a
-        // change the data file does not hold.
-        if (failure) {
-            zrsave::showMessage(self->m_messagePopover, anchorGuard ? anchorGuard.data() : self->tableViewA, self, *failure);
-            return;
-        }
-        if (then)
-            then();
-    });
+    // A failed save claims nothing: the message says what happened, and no screen is told of a
+    // change the data file does not hold.
+    zrsave::saveThen(this, m_store, [this, anchorGuard](const QString &failure) {
+        zrsave::showMessage(m_messagePopover, anchorGuard ? anchorGuard.data() : tableViewA, this, failure);
+    }, std::move(then));
 }

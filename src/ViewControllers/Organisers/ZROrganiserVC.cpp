@@ -736,19 +736,11 @@ void ZROrganiserVC::masterMenuWillOpen(bool hasRecord)
 
 void ZROrganiserVC::saveAndReport(QWidget *anchor, std::function<void()> then)
 {
-    QPointer<ZROrganiserVC> self(this);
     QPointer<QWidget> anchorGuard(anchor);
-    zrsave::saveBehindOverlay(this, m_store, [self, anchorGuard, then = std::move(then)](const std::optional<QString> &failure) {
-        if (!self)
-            return;
-        if (failure) {
-            // Nothing that claims success: the message says what happened where it started.
-            self->showMessage(anchorGuard ? anchorGuard.data() : self->mainTableView, *failure);
-            return;
-        }
-        if (then)
-            then();
-    });
+    // Nothing that claims success on a failure: the message says what happened where it started.
+    zrsave::saveThen(this, m_store, [this, anchorGuard](const QString &failure) {
+        showMessage(anchorGuard ? anchorGuard.data() : mainTableView, failure);
+    }, std::move(then));
 }
 
 void ZROrganiserVC::showMessage(QWidget *anchor, const QString &text)

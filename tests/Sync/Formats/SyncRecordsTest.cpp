@@ -5,6 +5,7 @@
 #include "Model/ImportModel.h"
 #include "StoreFixture.h"
 #include "Sync/Formats/SYNC_RecordSchemas.h"
+#include "TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -143,10 +144,8 @@ TEST_F(StoreFixture, PacketIsTheJsonOfThePacketRecords)
         collection->ID = QStringLiteral("C%1").arg(i);
         collection->desc = QStringLiteral("");
         model.collections.append(collection);
-        auto location = std::make_shared<ZRMAssetLocation>();
-        location->ID = QStringLiteral("L%1").arg(i);
-        location->name = QStringLiteral("Attic");
-        model.locationsArray.append(location);
+        model.locationsArray.append(
+            kavlo::test::named<ZRMAssetLocation>(QStringLiteral("L%1").arg(i), QStringLiteral("Attic")));
     }
     EXPECT_EQ(*store->generateBonjourSyncPacketForIOS(), zrjson::toJson(SYNC_Model(model)));
     model.locationsArray.setNull();

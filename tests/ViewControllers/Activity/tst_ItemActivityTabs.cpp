@@ -505,9 +505,7 @@ private Q_SLOTS:
 
     void aLoanReturnedHereTakesTheLoanCornerOffTheCategoryList()
     {
-        auto room = std::make_shared<ZRM_Rooms>();
-        room->ID = "ROOM-CELLAR";
-        room->name = "Cellar";
+        auto room = kavlo::test::named<ZRM_Rooms>("ROOM-CELLAR", "Cellar");
         f.model().rooms.append(room);
         f.model().assetscat.first()->roomID = room->ID; // the boiler
         addLoan("Anna")->loanedToID = f.addContact("C-1", "Anna")->ID;

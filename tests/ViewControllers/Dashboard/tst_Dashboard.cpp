@@ -104,6 +104,20 @@ class TestDashboard : public kavlo::test::ScreenTest
 
     static QColor textColor(QLabel *label) { return label->palette().color(QPalette::WindowText); }
 
+    // Whether the label's text is drawn on screen in that colour (a letter's inner pixels).
+    static bool drawnIn(QLabel *label, const QColor &colour)
+    {
+        const QImage image = label->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (qAbs(pixel.red() - colour.red()) <= 3 && qAbs(pixel.green() - colour.green()) <= 3
+                    && qAbs(pixel.blue() - colour.blue()) <= 3)
+                    return true;
+            }
+        return false;
+    }
+
     // The text of the message popover on screen, if one shows.
     static QString shownMessage()
     {
@@ -245,6 +259,10 @@ private Q_SLOTS:
         QCOMPARE(textColor(eventCell(*dashboard, 0)->nameField), QColor::fromRgbF(1.0f, 0.383f, 0.391f));
         QCOMPARE(textColor(eventCell(*dashboard, 1)->nameField), QColor::fromRgbF(0.652f, 0.652f, 0.652f));
         QCOMPARE(textColor(eventCell(*dashboard, 3)->nameField), QColor::fromRgbF(0.424f, 0.424f, 0.424f));
+        // And so they show: in the list the names were drawn in the list's text colour.
+        for (int row : {0, 1, 3})
+            QVERIFY2(drawnIn(eventCell(*dashboard, row)->nameField, textColor(eventCell(*dashboard, row)->nameField)),
+                     qPrintable(eventCell(*dashboard, row)->nameField->text()));
         EventsCellView *rent = eventCell(*dashboard, 2);
         QVERIFY(rent->ackButton->isHidden());
         QCOMPARE(zrShownImageName(rent->repeatView), QStringLiteral("Cycle_ON"));

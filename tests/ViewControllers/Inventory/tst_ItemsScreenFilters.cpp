@@ -43,9 +43,7 @@ QV_InventoryItemPtr addItem(const QString &name, const QStringList &tags, const 
 template<class R>
 std::shared_ptr<R> named(ZRRecordList<R> &list, const QString &name)
 {
-    auto record = std::make_shared<R>();
-    record->ID = name.toUpper();
-    record->name = name;
+    auto record = kavlo::test::named<R>(name.toUpper(), name);
     list.append(record);
     return record;
 }

@@ -30,9 +30,7 @@ private Q_SLOTS:
     {
         resetShell();
         AppDelegate &shell = launch();
-        auto attic = std::make_shared<ZRM_Rooms>();
-        attic->ID = QStringLiteral("ID-ATTIC");
-        attic->name = QStringLiteral("Attic");
+        auto attic = kavlo::test::named<ZRM_Rooms>(QStringLiteral("ID-ATTIC"), QStringLiteral("Attic"));
         m_store->appData->rooms << attic;
         ZRMainWindow *window = shell.window();
         window->resize(1280, 800);
