@@ -275,6 +275,18 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), screen().itemsSortButton);
     }
 
+    // Clear hides once the filters are cleared; the keyboard that pressed it stays in the filter bar
+    // instead of moving on to the next control (the sort order, which the next blank turned).
+    void theKeyboardStaysInTheFilterBarAfterClear()
+    {
+        QVERIFY(activeWithTheAtticChosen());
+        box().filterClearBtn->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box().filterClearBtn, Qt::Key_Space);
+        KAVLO_TRY_COMPARE(shownNames().size(), 5);
+        QVERIFY(box().filterClearBtn->isHidden());
+        QCOMPARE(QApplication::focusWidget(), box().filterOnOffbtn);
+    }
+
     // A closed box keeps its room at 0 high and transparent: the keyboard must not go into its
     // unseen pop-ups, where an arrow key changed a filter nobody could see.
     void aClosedBoxTakesNoKeyboard()
