@@ -16,6 +16,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Reports/ZRReportFiles.h"
+#include "Views/ZRKeyboardHome.h"
 #include "Views/ZRProgressOverlay.h"
 
 #include <spdlog/spdlog.h>
@@ -337,8 +338,7 @@ void AppDelegate::bringWindowForward()
 {
     m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    zrkeyboard::bringForward(m_window);
 }
 
 bool AppDelegate::applicationShouldTerminate()

@@ -30,7 +30,8 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
 // The reminders shown in this run by their desktop notification ids, for the click that comes
-// back: by then the delegate may have dropped them from the delivered list.
+// back: by then the delegate may have dropped them from the delivered list. Each goes when the
+// desktop closes it.
 QHash<uint, ZRUserNotification> &shownIds()
 {
     static QHash<uint, ZRUserNotification> ids;
@@ -129,6 +130,8 @@ ZRUserNotificationCenter::ZRUserNotificationCenter(const QString &storePath, QOb
     if (bus.isConnected()) {
         bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                     SLOT(onActionInvoked(uint, QString)));
+        bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                    SLOT(onNotificationClosed(uint, uint)));
     }
 }
 
@@ -235,12 +238,15 @@ QDateTime ZRUserNotificationCenter::nextDeliveryAfter(const QDateTime &date, int
 {
     if (repeatMonths <= 0 || date > now)
         return date;
-    const int monthsBehind = (now.date().year() - date.date().year()) * 12 + now.date().month() - date.date().month();
-    int steps = std::max(1, monthsBehind / repeatMonths);
-    QDateTime next = date.addMonths(steps * repeatMonths);
-    while (next <= now)
-        next = date.addMonths(++steps * repeatMonths);
-    return next;
+    // Years 1 to 9999: an interval from a damaged file may reach past them, and no date lies there.
+    constexpr qint64 kCalendarMonths = 12 * 9999;
+    const qint64 monthsBehind = qint64(now.date().year() - date.date().year()) * 12 + now.date().month() - date.date().month();
+    for (qint64 steps = std::max<qint64>(1, monthsBehind / repeatMonths);; ++steps) {
+        const qint64 months = steps * repeatMonths;
+        const QDateTime next = months > kCalendarMonths ? QDateTime() : date.addMonths(int(months));
+        if (!next.isValid() || next > now)
+            return next;
+    }
 }
 
 void ZRUserNotificationCenter::deliverDueNotifications()
@@ -256,7 +262,8 @@ void ZRUserNotificationCenter::deliverDueNotifications()
             if (n.deliveryRepeatMonths > 0) {
                 const QDateTime start = n.seriesStart.isValid() ? n.seriesStart : n.deliveryDate;
                 const QDateTime next = nextDeliveryAfter(start, n.deliveryRepeatMonths, now);
-                if (nextDeliveryAfter(start, n.deliveryRepeatMonths, next) < n.deliveryDate) {
+                const QDateTime afterNext = next.isValid() ? nextDeliveryAfter(start, n.deliveryRepeatMonths, next) : QDateTime();
+                if (afterNext.isValid() && afterNext < n.deliveryDate) {
                     n.deliveryDate = next;
                     changed = true;
                 }
@@ -266,10 +273,13 @@ void ZRUserNotificationCenter::deliverDueNotifications()
         }
         due.append(n);
         changed = true;
-        if (n.deliveryRepeatMonths > 0) {
-            // From the series' first date, so a series begun on the 31st keeps its day.
-            n.deliveryDate = nextDeliveryAfter(n.seriesStart.isValid() ? n.seriesStart : n.deliveryDate,
-                                               n.deliveryRepeatMonths, now);
+        // From the series' first date, so a series begun on the 31st keeps its day; a series
+        // with no date left in the calendar ends as a one-time reminder does.
+        const QDateTime next = n.deliveryRepeatMonths > 0
+            ? nextDeliveryAfter(n.seriesStart.isValid() ? n.seriesStart : n.deliveryDate, n.deliveryRepeatMonths, now)
+            : QDateTime();
+        if (next.isValid()) {
+            n.deliveryDate = next;
             ++i;
         } else {
             m_scheduled.removeAt(i);
@@ -289,6 +299,13 @@ void ZRUserNotificationCenter::onActionInvoked(uint id, const QString &actionKey
     const auto it = shownIds().constFind(id);
     if (it != shownIds().constEnd())
         activated(*it);
+}
+
+void ZRUserNotificationCenter::onNotificationClosed(uint id, uint reason)
+{
+    Q_UNUSED(reason);
+    // No click comes for a closed notification, and the service may give its id to another.
+    shownIds().remove(id);
 }
 
 void ZRUserNotificationCenter::activated(const ZRUserNotification &notification)

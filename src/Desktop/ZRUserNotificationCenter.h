@@ -77,7 +77,8 @@ public:
     void setCheckInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
     int checkInterval() const { return m_timer.interval(); }
 
-    // The first date of a repeating series after `now` (the date itself when it lies ahead).
+    // The first date of a repeating series after `now` (the date itself when it lies ahead);
+    // invalid when the calendar (years 1 to 9999) holds none.
     static QDateTime nextDeliveryAfter(const QDateTime &date, int repeatMonths, const QDateTime &now);
 
     // The desktop's notification service, as the default presenter uses it.
@@ -100,6 +101,7 @@ public:
 
 private Q_SLOTS:
     void onActionInvoked(uint id, const QString &actionKey);
+    void onNotificationClosed(uint id, uint reason);
 
 private:
     void load();

@@ -34,6 +34,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -640,6 +641,40 @@ private Q_SLOTS:
         delegate.reopenFromAnotherStart();
         QVERIFY(window()->isVisible());
         KAVLO_TRY_VERIFY(window()->isActiveWindow());
+    }
+
+    // A sheet that blocks the window (the welcome sheet, the about sheet, a message) stays in
+    // front with the keyboard when another start or a clicked reminder brings the window
+    // forward: the window made active under it took no key and no click.
+    void bringingTheWindowForwardKeepsItsSheetInFront_data()
+    {
+        QTest::addColumn<bool>("byReminder");
+        QTest::newRow("another start") << false;
+        QTest::newRow("a clicked reminder") << true;
+    }
+
+    void bringingTheWindowForwardKeepsItsSheetInFront()
+    {
+        QFETCH(bool, byReminder);
+        SpyDelegate &delegate = launch();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QDialog sheet(window());
+        sheet.setWindowModality(Qt::WindowModal);
+        sheet.open();
+        sheet.activateWindow();
+        KAVLO_TRY_COMPARE(QApplication::activeWindow(), &sheet);
+        QWidget other;
+        other.resize(300, 200);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+
+        if (byReminder)
+            delegate.didActivateNotification(ZRUserNotification());
+        else
+            delegate.reopenFromAnotherStart();
+        KAVLO_TRY_VERIFY(QApplication::activeWindow() != &other);
+        QCOMPARE(QApplication::activeWindow(), &sheet);
     }
 
     void aClickedReminderBringsTheWindowBack()

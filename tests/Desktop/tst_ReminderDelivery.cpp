@@ -245,6 +245,39 @@ private Q_SLOTS:
         KAVLO_TRY_COMPARE(delegate.activated, QStringList{QStringLiteral("EV-CLICK")});
         center.setDelegate(nullptr);
     }
+
+    // A program left running for weeks shows reminder after reminder: each is remembered by its
+    // desktop id only until the desktop closes it (dismissed, or cleared from its history), after
+    // which no click on it can come. A click on that id later is not ours, while a reminder still
+    // shown answers its click.
+    void aReminderClosedByTheDesktopIsForgotten()
+    {
+        const QDateTime start = QDateTime::currentDateTime();
+        ZRUserNotificationCenter &center = startCenter(QStringLiteral("closed.json"), start);
+        DroppingDelegate delegate;
+        delegate.center = &center;
+        center.setDelegate(&delegate);
+        for (int n = 1; n <= 2; ++n)
+            ZREventReminders::schedule(remindedEvent(QStringLiteral("EV-%1").arg(n), QStringLiteral("Event %1").arg(n),
+                                                     start.addSecs(60 * n)),
+                                       QString());
+        ZRClock::setNow(start.addSecs(121));
+        KAVLO_TRY_COMPARE(m_service.shown.size(), 2);
+
+        auto emitSignal = [this](const QString &name, const QVariantList &arguments) {
+            QDBusMessage signal =
+                QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"), kService, name);
+            signal.setArguments(arguments);
+            QVERIFY(m_serviceBus->send(signal));
+        };
+        emitSignal(QStringLiteral("NotificationClosed"), {uint(1), uint(2)}); // dismissed by the user
+        emitSignal(QStringLiteral("ActionInvoked"), {uint(1), QStringLiteral("default")});
+        emitSignal(QStringLiteral("ActionInvoked"), {uint(2), QStringLiteral("default")});
+        KAVLO_TRY_COMPARE(delegate.activated, QStringList{QStringLiteral("EV-2")});
+        QTest::qWait(50);
+        QCOMPARE(delegate.activated, QStringList{QStringLiteral("EV-2")});
+        center.setDelegate(nullptr);
+    }
 };
 
 KAVLO_TEST_GUILESS_MAIN(ReminderDeliveryTest)

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 ZRUserNotification reminder(const QString &id, const QDateTime &due, int repeatMonths = 0)
@@ -244,6 +246,36 @@ private Q_SLOTS:
         for (const ZRUserNotification &n : center.scheduledNotifications())
             ids << n.identifier;
         QCOMPARE(ids, loaded);
+    }
+
+    // A repeat interval no calendar holds (a damaged or hand-made file) is delivered once and
+    // then kept as once: no date after it can be reached.
+    void anIntervalBeyondTheCalendarIsDeliveredOnce_data()
+    {
+        QTest::addColumn<int>("months");
+        QTest::newRow("largest") << std::numeric_limits<int>::max();
+        QTest::newRow("beyond year 9999") << 12 * 20000;
+        QTest::newRow("negative") << -3;
+    }
+
+    void anIntervalBeyondTheCalendarIsDeliveredOnce()
+    {
+        QFETCH(int, months);
+        ZRClock::setNow(QDateTime(QDate(2016, 1, 2), QTime(9, 0)));
+        QFile store(storePath());
+        QVERIFY(store.open(QIODevice::WriteOnly));
+        store.write(QStringLiteral(R"([{"identifier":"FAR","deliveryDate":"2016-01-02T08:00:00","deliveryRepeatMonths":%1}])")
+                        .arg(months)
+                        .toUtf8());
+        store.close();
+        ZRUserNotificationCenter center(storePath());
+        QStringList shown;
+        center.setPresenter([&](const ZRUserNotification &n) { shown << n.identifier; });
+        center.deliverDueNotifications();
+        QCOMPARE(shown, QStringList{"FAR"});
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 2), QTime(9, 0)));
+        center.deliverDueNotifications();
+        QCOMPARE(shown, QStringList{"FAR"});
     }
 
     void withoutANotificationServiceNothingFails()
