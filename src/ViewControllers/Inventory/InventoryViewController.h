@@ -370,6 +370,7 @@ private:
                         ZRImageButton *&addButton, ZRImageButton *&editButton, const QString &deleteTip,
                         const QString &addTip, const QString &editTip);
     void layoutCommandBar(ZRNoiseGradientView *bar);
+    void placeInTabOrder();
     void registerObservers();
     void restoreListOption(QSettings &settings, bool &flag, const QString &key, QAbstractButton *control);
     void setSortMenuCheckmark(QMenu *menu, int value);
@@ -411,7 +412,10 @@ private:
     // Documents.
     void buildDocumentCommands();
     QRect anchorRectForDocumentRow(int row) const;
-    ImageBrowserVC *toggleDocumentPopover();
+    // A second click closes the document popover (null); otherwise a new one, made for the selected
+    // item and `document` (null: a new one), is returned to be shown.
+    ImageBrowserVC *toggleDocumentPopover(const ZRM_InventoryDocumentPtr &document, const QUrl &fileURL = QUrl(),
+                                          const QImage &image = QImage());
     void documentSavedNotifHandler();
     void documentDeleteNotifHandler();
     // Toggles the camera popover: false when it was shown and now closes.

@@ -137,15 +137,8 @@ void InventoryViewController::addOrEditDocument(QWidget *sender, bool isDoubleCl
         if (!document)
             return;
     }
-    ImageBrowserVC *content = toggleDocumentPopover();
-    if (!content)
+    if (!toggleDocumentPopover(document, fileURL, image))
         return;
-    content->setDocumentRecord(document);
-    content->setFileURL(fileURL);
-    content->setImageSnapshot(image);
-    content->setInventoryItemID(selectedInventoryItem ? selectedInventoryItem->ID : QString());
-    content->setInventoryItemName(selectedInventoryItem ? selectedInventoryItem->Name : QString());
-    content->setValues();
     if (auto *button = qobject_cast<ZRImageButton *>(sender); button || row < 0) {
         QWidget *anchor = button ? static_cast<QWidget *>(button) : addButtonD;
         m_importMediaPopover->showRelativeToRect(QRectF(anchor->rect()), anchor, KWTPopoverEdgeAbove);
@@ -155,12 +148,19 @@ void InventoryViewController::addOrEditDocument(QWidget *sender, bool isDoubleCl
     }
 }
 
-ImageBrowserVC *InventoryViewController::toggleDocumentPopover()
+ImageBrowserVC *InventoryViewController::toggleDocumentPopover(const ZRM_InventoryDocumentPtr &document,
+                                                              const QUrl &fileURL, const QImage &image)
 {
     if (KWTPopover::toggleOff(m_importMediaPopover))
         return nullptr;
     auto *content = new ImageBrowserVC(m_store);
     m_importMediaPopover = zrEditorPopover(content, this);
+    content->setDocumentRecord(document);
+    content->setFileURL(fileURL);
+    content->setImageSnapshot(image);
+    content->setInventoryItemID(selectedInventoryItem ? selectedInventoryItem->ID : QString());
+    content->setInventoryItemName(selectedInventoryItem ? selectedInventoryItem->Name : QString());
+    content->setValues();
     return content;
 }
 
@@ -184,13 +184,8 @@ void InventoryViewController::mediaAction(QWidget *sender)
 {
     if (!selectedInventoryItem)
         return;
-    ImageBrowserVC *content = toggleDocumentPopover();
-    if (!content)
+    if (!toggleDocumentPopover(nullptr))
         return;
-    content->setDocumentRecord(nullptr);
-    content->setInventoryItemID(selectedInventoryItem ? selectedInventoryItem->ID : QString());
-    content->setInventoryItemName(selectedInventoryItem ? selectedInventoryItem->Name : QString());
-    content->setValues();
     if (auto *button = qobject_cast<ZRImageButton *>(sender)) {
         m_importMediaPopover->showRelativeToRect(QRectF(button->rect()), button, KWTPopoverEdgeAbove);
     } else {
