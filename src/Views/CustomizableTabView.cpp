@@ -1,5 +1,6 @@
 #include "Views/CustomizableTabView.h"
 
+#include "Views/ZRKeyboardHome.h"
 #include "Views/ZRSegmentedControl.h"
 #include "Views/ZRViewDrawing.h"
 
@@ -8,7 +9,6 @@
 #include <QStackedWidget>
 
 #include <cmath>
-#include <utility>
 
 namespace {
 constexpr qreal ControlHeight = 32;
@@ -175,20 +175,13 @@ void CustomizableTabView::rework()
 void CustomizableTabView::placePagesAfterControl()
 {
     // Made anew after the pages, the control would come after them for Tab though it stands above
-    // them. Tab order is set only between widgets that take the keyboard: the pages do for a moment.
-    QList<std::pair<QWidget *, Qt::FocusPolicy>> pages;
+    // them.
+    QWidget *previous = m_segmentedControl;
     for (const Item &item : std::as_const(m_items))
         if (QWidget *page = item.view.data()) {
-            pages.append({page, page->focusPolicy()});
-            page->setFocusPolicy(Qt::TabFocus);
+            zrkeyboard::setTabOrder(previous, page);
+            previous = page;
         }
-    QWidget *previous = m_segmentedControl;
-    for (const auto &[page, policy] : std::as_const(pages)) {
-        QWidget::setTabOrder(previous, page);
-        previous = page;
-    }
-    for (const auto &[page, policy] : std::as_const(pages))
-        page->setFocusPolicy(policy);
 }
 
 void CustomizableTabView::setBackgroundColor(const QColor &color)

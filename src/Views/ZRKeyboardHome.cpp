@@ -1,9 +1,12 @@
 #include "Views/ZRKeyboardHome.h"
 
 #include <QApplication>
+#include <QList>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -63,6 +66,31 @@ QWidget *returnPoint(QWidget *control)
         return control;
     QWidget *home = homeOf(control);
     return canTakeKeyboard(home) ? home : nullptr;
+}
+
+void setTabOrder(QWidget *first, QWidget *second)
+{
+    // QWidget::setTabOrder moves a widget alone, not the ones inside it, and passes over widgets
+    // that take no keyboard: the block's widgets that take it are placed one by one, in their order.
+    QWidget *previous = first;
+    for (QWidget *w = first->nextInFocusChain(); w != first; w = w->nextInFocusChain())
+        if (first->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
+            previous = w;
+    QList<QWidget *> block;
+    if (second->focusPolicy() != Qt::NoFocus)
+        block.append(second);
+    for (QWidget *w = second->nextInFocusChain(); w != second; w = w->nextInFocusChain())
+        if (second->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
+            block.append(w);
+    const Qt::FocusPolicy previousPolicy = previous->focusPolicy();
+    if (previousPolicy == Qt::NoFocus) // the order is set only from a widget that takes the keyboard
+        previous->setFocusPolicy(Qt::TabFocus);
+    QWidget *const start = previous;
+    for (QWidget *w : std::as_const(block)) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    start->setFocusPolicy(previousPolicy);
 }
 
 void bringForward(QWidget *window)

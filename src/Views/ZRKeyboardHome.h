@@ -24,6 +24,10 @@ QWidget *homeOf(const QWidget *control);
 // gone off or out of sight; none when neither can take it.
 QWidget *returnPoint(QWidget *control);
 
+// Tab meets `second` and the widgets inside it right after `first` and the widgets inside it;
+// either may be a container that takes no keyboard itself (a page, a filter bar).
+void setTabOrder(QWidget *first, QWidget *second);
+
 // Raises `window` and makes it active, or the dialog that blocks it (the welcome sheet, a
 // message) when one does: made active under that dialog, the window takes no key and no click.
 void bringForward(QWidget *window);

@@ -171,6 +171,23 @@ private Q_SLOTS:
         QVERIFY(panel()->docImageEditButton->isEnabled());
     }
 
+    // Tab goes through the panel's controls row by row as they stand: it met the check box and
+    // Open before Show in Folder to its left, and both before the row of picture buttons above.
+    void tabWalksThePanelRowByRow()
+    {
+        ZRDocumentPanelView panel;
+        const QList<QWidget *> shown{panel.docImageEditButton,   panel.docReplaceFromCameraButton,
+                                     panel.docReplaceFromFileButton, panel.docImageDeleteButton,
+                                     panel.docRevealInFinderButton,  panel.docopenExternalButton,
+                                     panel.mainDocumentCeckbox,      panel.revealButton,
+                                     panel.openButton};
+        QList<QWidget *> reached;
+        for (QWidget *w = panel.nextInFocusChain(); w != &panel; w = w->nextInFocusChain())
+            if (shown.contains(w))
+                reached.append(w);
+        QCOMPARE(reached, shown);
+    }
+
     void addFromAFileAsksForTheFileAtOnce()
     {
         const QString scan = m_sources.filePath("scan.png");

@@ -13,12 +13,15 @@
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "SnapshotRecords.h"
+#include "TabWalk.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
 #include "ViewControllers/Inventory/ZRItemDetailPanel.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "Views/CustomizableTabView.h"
+#include "Views/DXHoverButton.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
@@ -29,6 +32,7 @@
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRRowActionButtons.h"
+#include "Views/ZRSegmentedControl.h"
 #include "Views/ZRThumbnailCache.h"
 
 #include <QApplication>
@@ -211,6 +215,36 @@ private Q_SLOTS:
         QCOMPARE(items.addButtonA->geometry(), QRect(width - 85, 9, 23, 23));
         QCOMPARE(items.editButtonA->geometry(), QRect(width - 130, 9, 23, 23));
         QCOMPARE(items.addToPackingListButton->geometry(), QRect(20, 9, 23, 23));
+    }
+
+    // The header's controls in the order they stand: the search, Filter, the on/off button, then
+    // the sort order (it came before the search).
+    void tabWalksTheHeaderLeftToRight()
+    {
+        InventoryViewController &items = screen();
+        const QList<QWidget *> reached = kavlo::test::tabWalk(&items, items.itemFilterBox->searchField);
+        QCOMPARE(reached.mid(0, 5),
+                 (QList<QWidget *>{items.itemFilterBox->searchField, items.itemFilterBox->filterButton,
+                                   items.itemFilterBox->filterOnOffbtn, items.itemsSortMenuButton,
+                                   items.itemsSortButton}));
+    }
+
+    // Tab meets the item list's bar right after the list (it came after every control of the
+    // details), and a tab's header, list and bar top down (the header came after the bar).
+    void tabMeetsEachBarRightAfterItsList()
+    {
+        addItem("Ax", 1);
+        InventoryViewController &items = screen();
+        KAVLO_TRY_VERIFY(items.editButtonA->isEnabled());
+        QCOMPARE(kavlo::test::tabWalk(&items, items.tableViewA).mid(1, 2),
+                 (QList<QWidget *>{items.addToPackingListButton, items.editButtonA}));
+        items.mainInventoryTabView->selectTabViewItemAtIndex(2); // Loans
+        QWidget *tabs = items.mainInventoryTabView->segmentedControl();
+        QCOMPARE(kavlo::test::tabWalk(&items, tabs).mid(0, 10),
+                 (QList<QWidget *>{tabs, items.loanSearchField, items.loanSearchAllCheck, items.loanHideReturned,
+                                   items.loanSortOrderButton->parentWidget()->findChild<QWidget *>("tabSortMenuButton"),
+                                   items.loanSortOrderButton, items.loanTable, items.editButtonL, items.addButtonL,
+                                   items.deleteButtonL}));
     }
 
     // Tab meets each bar's buttons as they stand, left to right: the item bar's packing-list

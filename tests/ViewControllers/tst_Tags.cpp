@@ -14,10 +14,12 @@
 #include "TabWalk.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "ViewControllers/Inventory/ItemFilterVC.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/TagEditControl.h"
 #include "ViewControllers/Organisers/TagsViewController.h"
+#include "Views/DXHoverButton.h"
 #include "Views/HHRoundedBox.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -538,6 +540,17 @@ private Q_SLOTS:
 
     // Tab walks the editor as it stands: the name, the description, the colours left to right,
     // then Cancel and Save.
+    // The item list's search and filter stand above its rows: Tab meets them after the items' sort
+    // order and before the rows (it met them after the rows).
+    void tabMeetsTheItemFilterBeforeTheItems()
+    {
+        TagsViewController &tags = show();
+        const QList<QWidget *> reached = kavlo::test::tabWalk(&tags, tags.itemsSortOrderButton);
+        QCOMPARE(reached.mid(0, 3), (QList<QWidget *>{tags.itemsSortOrderButton, tags.filterVC->searchField,
+                                                       tags.filterVC->filterOnOffbtn}));
+        QVERIFY(reached.indexOf(tags.itemsTableView) > 2);
+    }
+
     void tabWalksTheEditorTopDown()
     {
         TagsViewController &tags = show();

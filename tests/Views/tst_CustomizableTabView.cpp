@@ -195,14 +195,20 @@ void CustomizableTabViewTest::choosingASegmentTellsOnceButCodeSelectionDoesNot()
 // for an item added later.
 void CustomizableTabViewTest::tabMeetsTheSegmentsBeforeThePageBelowThem()
 {
+    // Pages as screens make them: a container of fields, made before it is added.
+    auto pageWithField = [](QLineEdit *&field) {
+        auto *page = new QWidget;
+        field = new QLineEdit(page);
+        return page;
+    };
     QWidget form;
     auto *before = new QLineEdit(&form);
     auto *view = new CustomizableTabView(&form);
     view->setGeometry(0, 40, 600, 300);
-    auto *first = new QLineEdit;
-    auto *second = new QLineEdit;
-    view->addTabViewItem(first, "Alpha", "a");
-    view->addTabViewItem(second, "Beta", "b");
+    QLineEdit *first = nullptr;
+    QLineEdit *second = nullptr;
+    view->addTabViewItem(pageWithField(first), "Alpha", "a");
+    view->addTabViewItem(pageWithField(second), "Beta", "b");
     auto *after = new QLineEdit(&form);
     form.resize(600, 380);
     form.show();
@@ -216,8 +222,8 @@ void CustomizableTabViewTest::tabMeetsTheSegmentsBeforeThePageBelowThem()
     };
     QCOMPARE(walk(), (QList<QWidget *>{view->segmentedControl(), first, second, after}));
     // An item added later: its page follows the others.
-    auto *third = new QLineEdit;
-    view->addTabViewItem(third, "Gamma", "c");
+    QLineEdit *third = nullptr;
+    view->addTabViewItem(pageWithField(third), "Gamma", "c");
     const QList<QWidget *> reached = walk();
     QCOMPARE(reached.mid(reached.indexOf(view->segmentedControl()), 4),
              (QList<QWidget *>{view->segmentedControl(), first, second, third}));

@@ -8,12 +8,15 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "ViewControllers/Inventory/ZRControlStatesApply.h"
+#include "ViewControllers/Inventory/ZRDocumentPanelView.h"
 #include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
 #include "ViewControllers/Inventory/ZRItemDetailPanel.h"
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
 #include "ViewControllers/Inventory/ZRItemEditorHooks.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "ViewControllers/Inventory/ZRItemTabsView.h"
 #include "Views/CustomizableTabView.h"
+#include "Views/DXHoverButton.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
@@ -27,6 +30,7 @@
 #include "Views/ZRNoiseGradientView.h"
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRRowActionButtons.h"
+#include "Views/ZRSegmentedControl.h"
 #include "Views/ZRThumbnailCache.h"
 
 #include <QAction>
@@ -267,6 +271,7 @@ void InventoryViewController::loadView()
                    zrText("Delete selected document"), zrText("Add a new document"), zrText("Edit selected document"));
     buildDocumentCommands();
     buildActivityCommands();
+    placeInTabOrder();
 
     restoreListOption(settings, journalSearchAllIsON, journalSearchAllKey, journalSearchAllCheck);
     restoreListOption(settings, eventsSearchAllIsON, eventsSearchAllKey, eventSearchAllCheck);
@@ -308,6 +313,10 @@ void InventoryViewController::buildItemList(QWidget *area)
     auto *filterBar = new QHBoxLayout;
     filterBar->setSpacing(6);
     itemFilterBox->addBarControlsTo(filterBar);
+    // Tab meets the sort order after the search and filter buttons it stands beside, before the
+    // filter box below them.
+    QWidget::setTabOrder(itemFilterBox->filterClearBtn, itemsSortMenuButton);
+    QWidget::setTabOrder(itemsSortMenuButton, itemsSortButton);
     headerLayout->addWidget(itemsTitleLabel);
     headerLayout->addSpacing(12);
     headerLayout->addLayout(filterBar, 1);
@@ -433,6 +442,35 @@ void InventoryViewController::buildDetailArea(QWidget *area)
     loanDeleteMenu->setObjectName(QStringLiteral("loanDeleteMenu"));
     loanReturnMenu->setObjectName(QStringLiteral("loanReturnMenu"));
     loanTable->setMenu(loanContextMenu);
+}
+
+// The bars are filled after the details are built, and each page's header (search, list options,
+// sort order) after its list: Tab meets them where they stand, a page's header after the tabs and
+// before its list, a bar right after the list above it (only the shown page takes the keyboard).
+void InventoryViewController::placeInTabOrder()
+{
+    zrkeyboard::setTabOrder(tableViewA, buttonViewA);
+    struct Page
+    {
+        QWidget *list;
+        QWidget *content; // the last of the page above its bar
+        ZRNoiseGradientView *bar;
+    };
+    const Page pages[] = {{documentListTable, itemDetails->tabs->documentPanel, docButtonView},
+                          {journalTable, journalTable, buttonViewJ},
+                          {loanTable, loanTable, buttonViewLoan},
+                          {eventsTable, eventsTable, buttonViewEvent}};
+    for (const Page &page : pages) {
+        QWidget *previous = mainInventoryTabView->segmentedControl();
+        const auto *header = page.bar->parentWidget()->findChild<QHBoxLayout *>(QStringLiteral("tabHeaderLayout"));
+        for (int i = 0; header && i < header->count(); ++i)
+            if (QWidget *control = header->itemAt(i)->widget()) {
+                zrkeyboard::setTabOrder(previous, control);
+                previous = control;
+            }
+        zrkeyboard::setTabOrder(previous, page.list);
+        zrkeyboard::setTabOrder(page.content, page.bar);
+    }
 }
 
 // A tab page of the details gets its sort controls above its table and its command bar below.

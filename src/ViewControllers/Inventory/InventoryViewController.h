@@ -370,6 +370,7 @@ private:
                         ZRImageButton *&addButton, ZRImageButton *&editButton, const QString &deleteTip,
                         const QString &addTip, const QString &editTip);
     void layoutCommandBar(ZRNoiseGradientView *bar);
+    void placeInTabOrder();
     void registerObservers();
     void restoreListOption(QSettings &settings, bool &flag, const QString &key, QAbstractButton *control);
     void setSortMenuCheckmark(QMenu *menu, int value);

@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Views/DXHoverButton.h"
+#include "Views/ZRKeyboardHome.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ void ItemFilterVC::viewDidLoad()
     readStoredFilters();
     const bool anySet = !filterLocationID.isNull() || !filterRoomID.isNull() || !filterCollectionID.isNull()
         || !filterTagID.isNull() || !filterPackingID.isNull();
-    filterClearBtn->setVisible(anySet);
+    zrkeyboard::setVisible(filterClearBtn, anySet, filterOnOffbtn);
     showFilterBox(anySet, false);
 }
 

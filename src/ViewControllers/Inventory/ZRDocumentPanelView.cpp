@@ -102,21 +102,6 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     auto *wellLayout = new QVBoxLayout(documentPreview);
     wellLayout->addWidget(quickLookLabel);
 
-    mainDocumentCeckbox = new QCheckBox(zrText("Primary document"), this);
-    mainDocumentCeckbox->setObjectName(QStringLiteral("mainDocumentCeckbox"));
-    mainDocumentCeckbox->setToolTip(zrText("The picture that stands for the item in the lists"));
-    mainDocumentCeckbox->setEnabled(false);
-    connect(mainDocumentCeckbox, &QCheckBox::clicked, this, &ZRDocumentPanelView::mainDocumentChanged);
-
-    openButton = new QPushButton(zrText("Open"), this);
-    openButton->setObjectName(QStringLiteral("openButton"));
-    openButton->setEnabled(false);
-    revealButton = new QPushButton(zrText("Show in Folder"), this);
-    revealButton->setObjectName(QStringLiteral("revealButton"));
-    revealButton->setEnabled(false);
-    connect(openButton, &QPushButton::clicked, this, &ZRDocumentPanelView::openButtonClick);
-    connect(revealButton, &QPushButton::clicked, this, &ZRDocumentPanelView::revealButtonClick);
-
     docImageEditButton = imageButton(this, "docImageEditButton", QStringLiteral("DocImageEdit"), zrText("Edit image"));
     docImageEditLabel = new QLabel(zrText("Edit image"), this);
     docImageEditLabel->setObjectName(QStringLiteral("docImageEditLabel"));
@@ -132,6 +117,23 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     docRevealInFinderButton =
         imageButton(this, "docRevealInFinderButton", QStringLiteral("RevealInFinder"), zrText("Show in Folder"));
     docopenExternalButton = imageButton(this, "docopenExternalButton", QStringLiteral("Eye"), zrText("Open"));
+
+    // Made after the picture's buttons above them, and Show in Folder before Open to its right:
+    // Tab follows the order they are made in.
+    mainDocumentCeckbox = new QCheckBox(zrText("Primary document"), this);
+    mainDocumentCeckbox->setObjectName(QStringLiteral("mainDocumentCeckbox"));
+    mainDocumentCeckbox->setToolTip(zrText("The picture that stands for the item in the lists"));
+    mainDocumentCeckbox->setEnabled(false);
+    connect(mainDocumentCeckbox, &QCheckBox::clicked, this, &ZRDocumentPanelView::mainDocumentChanged);
+
+    revealButton = new QPushButton(zrText("Show in Folder"), this);
+    revealButton->setObjectName(QStringLiteral("revealButton"));
+    revealButton->setEnabled(false);
+    openButton = new QPushButton(zrText("Open"), this);
+    openButton->setObjectName(QStringLiteral("openButton"));
+    openButton->setEnabled(false);
+    connect(openButton, &QPushButton::clicked, this, &ZRDocumentPanelView::openButtonClick);
+    connect(revealButton, &QPushButton::clicked, this, &ZRDocumentPanelView::revealButtonClick);
 
     connect(docImageEditButton, &ZRImageButton::actionSent, this, &ZRDocumentPanelView::editImageRequested);
     connect(docReplaceFromCameraButton, &ZRImageButton::actionSent, this,

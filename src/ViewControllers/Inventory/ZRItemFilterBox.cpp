@@ -11,6 +11,7 @@
 #include "Views/ZRAccessibleNames.h"
 #include "Views/ZRElidingPopup.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRKeyboardHome.h"
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
 #include "Views/ZRRecordPopup.h"
@@ -447,7 +448,7 @@ bool ZRItemFilterBox::rebuildFilteringMenus()
     filterCollectionID = idOf(filterCollectionRow);
     filterLocationID = idOf(filterLocationRow);
 
-    filterClearBtn->setVisible(active);
+    zrkeyboard::setVisible(filterClearBtn, active, filterOnOffbtn);
     return active;
 }
 
@@ -459,7 +460,8 @@ void ZRItemFilterBox::setClearButtonVisibility()
     filterLocationID = idOf(filterLocationRow);
     const bool any = !filterLocationID.isNull() || !filterRoomID.isNull() || !filterCollectionID.isNull()
         || !filterTagID.isNull() || !filterPackingID.isNull();
-    filterClearBtn->setVisible(any);
+    // Clear goes once the filters are cleared: the keyboard that pressed it stays in the filter bar.
+    zrkeyboard::setVisible(filterClearBtn, any, filterOnOffbtn);
 }
 
 void ZRItemFilterBox::filterClearHandler()

@@ -7,6 +7,7 @@
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/ZRCellViews.h"
+#include "Views/ZRKeyboardHome.h"
 #include "Views/ZRMasterDetailBgView.h"
 
 #include <QResizeEvent>
@@ -56,6 +57,8 @@ TagsViewController::TagsViewController(ZRData &store, QWidget *parent)
     filterVC->letPopupsShrink(); // the item list's column is narrower than their texts
     loadFilters();
     connect(filterVC, &ZRItemFilterBox::filtersRebuilt, this, &TagsViewController::takeRebuiltFilters);
+    // Made after the item list it stands above: Tab meets it between the sort order and the list.
+    zrkeyboard::setTabOrder(itemsSortOrderButton, filterContainerView);
 }
 
 void TagsViewController::willReload()

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <memory>
 
@@ -255,21 +256,35 @@ private Q_SLOTS:
         QVERIFY(box().filterClearBtn->isHidden());
     }
 
-    // Tab goes through the header's filter controls as they stand, then into the open box; the
-    // Filter button beside the search field came only after the whole box.
+    // Tab goes through the header's filter controls and the sort order beside them as they
+    // stand, then into the open box; the Filter button beside the search field came only after
+    // the whole box, and the sort order before the search.
     void theKeyboardMeetsTheFilterControlsInTheirOrder()
     {
         QVERIFY(activeWithTheAtticChosen());
         QVERIFY(box().isFilterBoxOn);
         box().searchField->setFocus();
-        const QList<QWidget *> order{box().filterButton, box().filterOnOffbtn, box().filterClearBtn,
-                                     box().locNamesPopup};
+        const QList<QWidget *> order{box().filterButton,           box().filterOnOffbtn,
+                                     box().filterClearBtn,         screen().itemsSortMenuButton,
+                                     screen().itemsSortButton,     box().locNamesPopup};
         for (QWidget *next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), box().filterClearBtn);
+        QCOMPARE(QApplication::focusWidget(), screen().itemsSortButton);
+    }
+
+    // Clear hides once the filters are cleared; the keyboard that pressed it stays in the filter bar
+    // instead of moving on to the next control (the sort order, which the next blank turned).
+    void theKeyboardStaysInTheFilterBarAfterClear()
+    {
+        QVERIFY(activeWithTheAtticChosen());
+        box().filterClearBtn->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box().filterClearBtn, Qt::Key_Space);
+        KAVLO_TRY_COMPARE(shownNames().size(), 5);
+        QVERIFY(box().filterClearBtn->isHidden());
+        QCOMPARE(QApplication::focusWidget(), box().filterOnOffbtn);
     }
 
     // A closed box keeps its room at 0 high and transparent: the keyboard must not go into its
@@ -281,7 +296,7 @@ private Q_SLOTS:
         QTest::mouseClick(box().filterOnOffbtn, Qt::LeftButton);
         finishAnimations(box());
         QVERIFY(!box().isFilterBoxOn);
-        box().filterClearBtn->setFocus();
+        screen().itemsSortButton->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(!box().filterBox->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
@@ -291,7 +306,7 @@ private Q_SLOTS:
         // Opened again, it takes the keyboard as before.
         QTest::mouseClick(box().filterOnOffbtn, Qt::LeftButton);
         finishAnimations(box());
-        box().filterClearBtn->setFocus();
+        screen().itemsSortButton->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), box().locNamesPopup);
     }
