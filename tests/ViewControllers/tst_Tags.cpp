@@ -538,8 +538,6 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(!tags.editObjectPopover());
     }
 
-    // Tab walks the editor as it stands: the name, the description, the colours left to right,
-    // then Cancel and Save.
     // The item list's search and filter stand above its rows: Tab meets them after the items' sort
     // order and before the rows (it met them after the rows).
     void tabMeetsTheItemFilterBeforeTheItems()
@@ -551,6 +549,8 @@ private Q_SLOTS:
         QVERIFY(reached.indexOf(tags.itemsTableView) > 2);
     }
 
+    // Tab walks the editor as it stands: the name, the description, the colours left to right,
+    // then Cancel and Save.
     void tabWalksTheEditorTopDown()
     {
         TagsViewController &tags = show();
