@@ -17,8 +17,7 @@ ZRUserNotificationCenter *g_center = nullptr;
 bool differsFromEvent(const ZRUserNotification &waiting, const ZRM_Event &event)
 {
     const ZRUserNotification wanted = ZREventReminders::reminderFor(event, QString());
-    const QDateTime start = waiting.seriesStart.isValid() ? waiting.seriesStart : waiting.deliveryDate;
-    return !event.date.isValid() || start.toSecsSinceEpoch() != event.date.toSecsSinceEpoch()
+    return !event.date.isValid() || waiting.seriesStart.toSecsSinceEpoch() != event.date.toSecsSinceEpoch()
            || waiting.deliveryRepeatMonths != wanted.deliveryRepeatMonths
            || waiting.informativeText != wanted.informativeText;
 }

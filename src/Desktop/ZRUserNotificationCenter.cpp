@@ -260,9 +260,8 @@ void ZRUserNotificationCenter::deliverDueNotifications()
             // A series moved on by a clock that ran ahead comes back to its next date by the
             // clock set right; one just given is not given again after a small step back.
             if (n.deliveryRepeatMonths > 0) {
-                const QDateTime start = n.seriesStart.isValid() ? n.seriesStart : n.deliveryDate;
-                const QDateTime next = nextDeliveryAfter(start, n.deliveryRepeatMonths, now);
-                const QDateTime afterNext = next.isValid() ? nextDeliveryAfter(start, n.deliveryRepeatMonths, next) : QDateTime();
+                const QDateTime next = nextDeliveryAfter(n.seriesStart, n.deliveryRepeatMonths, now);
+                const QDateTime afterNext = next.isValid() ? nextDeliveryAfter(n.seriesStart, n.deliveryRepeatMonths, next) : QDateTime();
                 if (afterNext.isValid() && afterNext < n.deliveryDate) {
                     n.deliveryDate = next;
                     changed = true;
@@ -276,7 +275,7 @@ void ZRUserNotificationCenter::deliverDueNotifications()
         // From the series' first date, so a series begun on the 31st keeps its day; a series
         // with no date left in the calendar ends as a one-time reminder does.
         const QDateTime next = n.deliveryRepeatMonths > 0
-            ? nextDeliveryAfter(n.seriesStart.isValid() ? n.seriesStart : n.deliveryDate, n.deliveryRepeatMonths, now)
+            ? nextDeliveryAfter(n.seriesStart, n.deliveryRepeatMonths, now)
             : QDateTime();
         if (next.isValid()) {
             n.deliveryDate = next;

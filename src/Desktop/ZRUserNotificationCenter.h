@@ -24,7 +24,8 @@ struct ZRUserNotification
     QString soundName;
     bool showsButtons = false;
     QDateTime actualDeliveryDate;  // set when delivered
-    QDateTime seriesStart;         // first date of a repeating series; set when scheduled
+    QDateTime seriesStart;         // first date of a repeating series; the center sets it to the
+                                   // delivery date when scheduled or read back without one
 
     bool operator==(const ZRUserNotification &) const = default;
 };

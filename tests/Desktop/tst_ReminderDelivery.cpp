@@ -111,6 +111,15 @@ class ReminderDeliveryTest : public QObject
         return *m_center;
     }
 
+    // The service's signal `name`, as the desktop sends it when a reminder is clicked or closed.
+    bool sendFromService(const QString &name, const QVariantList &arguments)
+    {
+        QDBusMessage signal =
+            QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"), kService, name);
+        signal.setArguments(arguments);
+        return m_serviceBus->send(signal);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -232,10 +241,7 @@ private Q_SLOTS:
 
         // The service sends its clicks after its Notify reply, so the id is known by then.
         auto click = [this](uint id) {
-            QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"), kService,
-                                                             QStringLiteral("ActionInvoked"));
-            signal << id << QStringLiteral("default");
-            QVERIFY(m_serviceBus->send(signal));
+            QVERIFY(sendFromService(QStringLiteral("ActionInvoked"), {id, QStringLiteral("default")}));
         };
         // Another program's notification clicked: not ours.
         click(77);
@@ -264,15 +270,9 @@ private Q_SLOTS:
         ZRClock::setNow(start.addSecs(121));
         KAVLO_TRY_COMPARE(m_service.shown.size(), 2);
 
-        auto emitSignal = [this](const QString &name, const QVariantList &arguments) {
-            QDBusMessage signal =
-                QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"), kService, name);
-            signal.setArguments(arguments);
-            QVERIFY(m_serviceBus->send(signal));
-        };
-        emitSignal(QStringLiteral("NotificationClosed"), {uint(1), uint(2)}); // dismissed by the user
-        emitSignal(QStringLiteral("ActionInvoked"), {uint(1), QStringLiteral("default")});
-        emitSignal(QStringLiteral("ActionInvoked"), {uint(2), QStringLiteral("default")});
+        QVERIFY(sendFromService(QStringLiteral("NotificationClosed"), {uint(1), uint(2)})); // dismissed by the user
+        QVERIFY(sendFromService(QStringLiteral("ActionInvoked"), {uint(1), QStringLiteral("default")}));
+        QVERIFY(sendFromService(QStringLiteral("ActionInvoked"), {uint(2), QStringLiteral("default")}));
         KAVLO_TRY_COMPARE(delegate.activated, QStringList{QStringLiteral("EV-2")});
         QTest::qWait(50);
         QCOMPARE(delegate.activated, QStringList{QStringLiteral("EV-2")});

@@ -42,6 +42,13 @@ class UserNotificationCenterTest : public QObject
     QTemporaryDir m_dir;
     QString storePath() const { return m_dir.path() + "/reminders.json"; }
 
+    // The reminder store holding `bytes`, as a damaged or hand-edited file would.
+    bool writeStore(const QByteArray &bytes) const
+    {
+        QFile store(storePath());
+        return store.open(QIODevice::WriteOnly) && store.write(bytes) == bytes.size();
+    }
+
 private Q_SLOTS:
     void cleanup()
     {
@@ -237,10 +244,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, loaded);
-        QFile store(storePath());
-        QVERIFY(store.open(QIODevice::WriteOnly));
-        store.write(bytes);
-        store.close();
+        QVERIFY(writeStore(bytes));
         ZRUserNotificationCenter center(storePath());
         QStringList ids;
         for (const ZRUserNotification &n : center.scheduledNotifications())
@@ -262,12 +266,10 @@ private Q_SLOTS:
     {
         QFETCH(int, months);
         ZRClock::setNow(QDateTime(QDate(2016, 1, 2), QTime(9, 0)));
-        QFile store(storePath());
-        QVERIFY(store.open(QIODevice::WriteOnly));
-        store.write(QStringLiteral(R"([{"identifier":"FAR","deliveryDate":"2016-01-02T08:00:00","deliveryRepeatMonths":%1}])")
-                        .arg(months)
-                        .toUtf8());
-        store.close();
+        QVERIFY(writeStore(
+            QStringLiteral(R"([{"identifier":"FAR","deliveryDate":"2016-01-02T08:00:00","deliveryRepeatMonths":%1}])")
+                .arg(months)
+                .toUtf8()));
         ZRUserNotificationCenter center(storePath());
         QStringList shown;
         center.setPresenter([&](const ZRUserNotification &n) { shown << n.identifier; });

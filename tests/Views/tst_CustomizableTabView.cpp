@@ -191,8 +191,6 @@ void CustomizableTabViewTest::choosingASegmentTellsOnceButCodeSelectionDoesNot()
     QCOMPARE(view.indexOfSelectedTabViewItem(), 2);
 }
 
-// Without the keyboard reaching the strip, the pages after the first (an item's purchase and
-// details, the reports' choices) were out of reach without a mouse.
 // The segments stand above the pages: Tab meets them first, also after the control is made anew
 // for an item added later.
 void CustomizableTabViewTest::tabMeetsTheSegmentsBeforeThePageBelowThem()
@@ -231,6 +229,8 @@ void CustomizableTabViewTest::tabMeetsTheSegmentsBeforeThePageBelowThem()
              (QList<QWidget *>{view->segmentedControl(), first, second, third}));
 }
 
+// Without the keyboard reaching the strip, the pages after the first (an item's purchase and
+// details, the reports' choices) were out of reach without a mouse.
 void CustomizableTabViewTest::theKeyboardReachesTheSegmentsAndChoosesWithArrows()
 {
     QWidget form;

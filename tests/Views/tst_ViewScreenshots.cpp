@@ -29,6 +29,7 @@
 namespace {
 
 using kavlo::test::colorNear;
+using kavlo::test::showsColour;
 
 // The colours seen in `area` of `image`, counted up to `enough`.
 int colourCount(const QImage &image, const QRect &area, int enough = 64)
@@ -38,17 +39,6 @@ int colourCount(const QImage &image, const QRect &area, int enough = 64)
         for (int x = area.left(); x <= area.right() && seen.size() < enough; ++x)
             seen.insert(image.pixel(x, y));
     return int(seen.size());
-}
-
-
-// Whether a pixel of `area` is near `colour`.
-bool shows(const QImage &image, const QRect &area, const QColor &colour, int tolerance = 24)
-{
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (colorNear(image.pixelColor(x, y), colour, tolerance))
-                return true;
-    return false;
 }
 
 // The columns of `area` holding dark ink (text), as the first and last x; -1 when none.
@@ -270,8 +260,8 @@ void ViewScreenshotsTest::smallControls()
 
     // Only the hovered button draws its orange line.
     const QColor line(236, 150, 40);
-    QVERIFY(shows(shot, frameIn(hovered, &panel), line));
-    QVERIFY(!shows(shot, frameIn(plain, &panel), line));
+    QVERIFY(showsColour(shot, line, 24, frameIn(hovered, &panel)));
+    QVERIFY(!showsColour(shot, line, 24, frameIn(plain, &panel)));
     const QRect linkFrame = frameIn(link, &panel);
     bool blueText = false;
     for (int x = linkFrame.left(); x <= linkFrame.right() && !blueText; ++x)

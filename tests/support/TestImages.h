@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QTransform>
@@ -31,6 +32,22 @@ inline bool colorNear(const QColor &actual, const QColor &expected, int toleranc
 {
     return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance
         && qAbs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+// Whether a pixel of `area` of `image` is near `colour`.
+inline bool showsColour(const QImage &image, const QColor &colour, int tolerance, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (colorNear(image.pixelColor(x, y), colour, tolerance))
+                return true;
+    return false;
+}
+
+// Whether a pixel of `image` is near `colour`.
+inline bool showsColour(const QImage &image, const QColor &colour, int tolerance)
+{
+    return showsColour(image, colour, tolerance, image.rect());
 }
 
 // Writes `stored` as a JPEG file whose Exif orientation tag (1 to 8) says how to show it: 3 upside

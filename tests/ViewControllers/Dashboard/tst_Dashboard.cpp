@@ -12,6 +12,7 @@
 #include "PostRecorder.h"
 #include "ScreenFixture.h"
 #include "SnapshotRecords.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
@@ -107,15 +108,7 @@ class TestDashboard : public kavlo::test::ScreenTest
     // Whether the label's text is drawn on screen in that colour (a letter's inner pixels).
     static bool drawnIn(QLabel *label, const QColor &colour)
     {
-        const QImage image = label->grab().toImage();
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor pixel = image.pixelColor(x, y);
-                if (qAbs(pixel.red() - colour.red()) <= 3 && qAbs(pixel.green() - colour.green()) <= 3
-                    && qAbs(pixel.blue() - colour.blue()) <= 3)
-                    return true;
-            }
-        return false;
+        return kavlo::test::showsColour(label->grab().toImage(), colour, 3);
     }
 
     // The text of the message popover on screen, if one shows.

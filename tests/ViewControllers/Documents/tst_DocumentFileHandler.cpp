@@ -25,18 +25,6 @@ QRect paintedRect(const QImage &image)
     return box;
 }
 
-bool hasColourNear(const QImage &image, const QColor &colour)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - colour.red()) < 30 && qAbs(c.green() - colour.green()) < 30
-                && qAbs(c.blue() - colour.blue()) < 30)
-                return true;
-        }
-    return false;
-}
-
 } // namespace
 
 class TestDocumentFileHandler : public QObject
@@ -136,7 +124,7 @@ private Q_SLOTS:
         // A4 is taller than the bound's shape: the page fills the height.
         QCOMPARE(preview.height(), 210);
         QVERIFY(qAbs(preview.width() - 148) <= 1);
-        QVERIFY(hasColourNear(preview, QColor(30, 90, 200)));
+        QVERIFY(kavlo::test::showsColour(preview, QColor(30, 90, 200), 29));
         QCOMPARE(preview.pixelColor(preview.width() / 2, preview.height() - 5), QColor(Qt::white));
     }
 
