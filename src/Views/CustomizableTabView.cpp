@@ -174,8 +174,6 @@ void CustomizableTabView::rework()
 
 void CustomizableTabView::placePagesAfterControl()
 {
-    // Made anew after the pages, the control would come after them for Tab though it stands above
-    // them.
     QWidget *previous = m_segmentedControl;
     for (const Item &item : std::as_const(m_items))
         if (QWidget *page = item.view.data()) {

@@ -48,7 +48,6 @@ public:
 
     // Rebuilds the segmented control from the items.
     void rework();
-    void placePagesAfterControl();
     ZRSegmentedControl *segmentedControl() const { return m_segmentedControl; }
     // The control's natural width after its last rebuild.
     double maxWidth() const { return m_maxWidth; }
@@ -90,6 +89,8 @@ private:
     void ctrlSelected(int segment);
     void layoutControl();
     void layoutPages();
+    // Tab meets the pages right after the control, made anew after them though it stands above.
+    void placePagesAfterControl();
     void syncControlSelection();
 
     QList<Item> m_items;

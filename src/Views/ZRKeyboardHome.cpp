@@ -6,8 +6,6 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <utility>
-
 namespace {
 
 constexpr char kHomeProperty[] = "zrKeyboardHome";
@@ -26,6 +24,18 @@ void giveHome(QWidget *home)
 {
     if (canTakeKeyboard(home))
         home->setFocus(Qt::OtherFocusReason);
+}
+
+// `block` (when it takes the keyboard) and the widgets inside it that take it, in Tab's order.
+QList<QWidget *> keyboardBlock(QWidget *block)
+{
+    QList<QWidget *> widgets;
+    if (block->focusPolicy() != Qt::NoFocus)
+        widgets.append(block);
+    for (QWidget *w = block->nextInFocusChain(); w != block; w = w->nextInFocusChain())
+        if (block->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
+            widgets.append(w);
+    return widgets;
 }
 
 } // namespace
@@ -72,21 +82,14 @@ void setTabOrder(QWidget *first, QWidget *second)
 {
     // QWidget::setTabOrder moves a widget alone, not the ones inside it, and passes over widgets
     // that take no keyboard: the block's widgets that take it are placed one by one, in their order.
-    QWidget *previous = first;
-    for (QWidget *w = first->nextInFocusChain(); w != first; w = w->nextInFocusChain())
-        if (first->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
-            previous = w;
-    QList<QWidget *> block;
-    if (second->focusPolicy() != Qt::NoFocus)
-        block.append(second);
-    for (QWidget *w = second->nextInFocusChain(); w != second; w = w->nextInFocusChain())
-        if (second->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
-            block.append(w);
+    const QList<QWidget *> before = keyboardBlock(first);
+    QWidget *previous = before.isEmpty() ? first : before.last();
+    const QList<QWidget *> block = keyboardBlock(second);
     const Qt::FocusPolicy previousPolicy = previous->focusPolicy();
     if (previousPolicy == Qt::NoFocus) // the order is set only from a widget that takes the keyboard
         previous->setFocusPolicy(Qt::TabFocus);
     QWidget *const start = previous;
-    for (QWidget *w : std::as_const(block)) {
+    for (QWidget *w : block) {
         QWidget::setTabOrder(previous, w);
         previous = w;
     }

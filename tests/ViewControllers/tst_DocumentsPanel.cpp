@@ -311,6 +311,27 @@ private Q_SLOTS:
         QVERIFY(storedDocument(document->ID).value("path").toString().isEmpty());
     }
 
+    // "Delete the file" goes off once the file is gone; pressed from the keyboard, it handed the
+    // keyboard on to the next control, where the next key acted unseen.
+    void theKeyboardStaysWithTheDocumentsAfterTheFileIsDeleted()
+    {
+        const auto document = addDocument(QStringLiteral("Keyboard"), Qt::darkCyan);
+        tabs()->reloadDocuments();
+        selectDocument(document);
+        m_screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        KAVLO_TRY_VERIFY(panel()->docImageDeleteButton->isEnabled());
+        panel()->docImageDeleteButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(panel()->docImageDeleteButton, Qt::Key_Space);
+        confirm(m_screen->KWTAskDeleteFilePopover(), true);
+        waitForSave();
+        QVERIFY(document->path.isEmpty());
+        QVERIFY(!panel()->docImageDeleteButton->isEnabled());
+        QWidget *focus = m_screen->focusWidget();
+        QVERIFY2(focus == tabs()->documentListTable || tabs()->documentListTable->isAncestorOf(focus),
+                 focus ? qPrintable(focus->objectName()) : "no widget");
+    }
+
     // The item's row shows the picture of its primary document; deleting only that document's
     // file left the row showing the deleted picture.
     void deletingThePrimaryDocumentsFileTakesItsPictureFromTheItemRow()

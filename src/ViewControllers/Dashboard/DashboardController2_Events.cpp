@@ -10,7 +10,6 @@
 #include "ViewControllers/Activity/ZREventCellFill.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/ZRConfirmAsk.h"
-#include "ViewControllers/Inventory/ZRInventoryImages.h"
 #include "Views/EventsCellView.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"

@@ -13,6 +13,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRItemCellFill.h"
+#include "Views/ZRKeyboardHome.h"
 #include "Views/ZRListTable.h"
 #include "Views/ZRPlainToolTip.h"
 #include "Views/ZRTableSelection.h"
@@ -119,6 +120,9 @@ void ZRItemTabsView::build()
     totalJournalAmountPaid->setFont(totalFont);
 
     documentPanel = new ZRDocumentPanelView(this);
+    // "Delete the file" goes off once the file is gone: the keyboard that pressed it stays with
+    // the documents.
+    zrkeyboard::setHome(documentPanel->docImageDeleteButton, documentListTable);
 
     auto makePage = [this](ZRItemTab tab, const char *name) {
         auto *page = new QWidget;
