@@ -5,11 +5,15 @@
 #include "App/ZRSingleInstance.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRWriteFailures.h"
 #include "ViewControllers/Inventory/BulkImportPanelVC.h"
 #include "Views/ZRImages.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QSettings>
+
+#include <spdlog/spdlog.h>
 
 int main(int argc, char *argv[])
 {
@@ -19,6 +23,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Kavlo"));
     QCoreApplication::setApplicationName(QStringLiteral("Kavlo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KAVLO_VERSION));
+    // Before anything reads a setting: a settings file a full disk left cut short is mended.
+    const QString settingsFile = QSettings().fileName();
+    if (zrwrite::keepSettingsFile(settingsFile) == zrwrite::SettingsFileCheck::Mended)
+        spdlog::warn("The settings file {} was cut short (a full disk?); its last whole copy was put back",
+                     settingsFile.toStdString());
     QGuiApplication::setDesktopFileName(QStringLiteral("kavlo"));
     // Closing the main window leaves the program running; the Quit command ends it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -221,6 +221,24 @@ std::optional<QString> storeSetting(const QString &key, const QVariant &value)
                       zrText("The setting is kept only until Kavlo quits."));
 }
 
+SettingsFileCheck keepSettingsFile(const QString &path)
+{
+    const QString copyPath = path + QStringLiteral(".whole");
+    if (endsWithWholeLine(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            writeWhole(copyPath, file.readAll());
+        return SettingsFileCheck::Kept;
+    }
+    // No file is a first start, or settings the user threw away: nothing to mend.
+    if (!QFileInfo::exists(path) || !endsWithWholeLine(copyPath))
+        return SettingsFileCheck::Untouched;
+    QFile copy(copyPath);
+    if (!copy.open(QIODevice::ReadOnly) || writeWhole(path, copy.readAll()))
+        return SettingsFileCheck::Untouched;
+    return SettingsFileCheck::Mended;
+}
+
 std::optional<QString> saveData(ZRData &store)
 {
     std::optional<QString> failure;

@@ -67,6 +67,18 @@ std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes);
 // or none when it is stored.
 std::optional<QString> storeSetting(const QString &key, const QVariant &value);
 
+// What keepSettingsFile found.
+enum class SettingsFileCheck {
+    Kept,     // a whole file, now also copied aside
+    Mended,   // a cut file, replaced by the copy of the last whole one
+    Untouched // no file yet, or a cut one with no copy to take its place
+};
+
+// Run at start, before anything reads a setting. QSettings puts a file a full disk cut short in
+// place, and every setting would be gone at the next start: a whole file is copied aside, and a
+// cut one (empty, or its last line cut) is replaced by that copy of the last whole one.
+SettingsFileCheck keepSettingsFile(const QString &path);
+
 // Saves the data set (ZRData::saveData(false), so from any thread). Returns the failure as the
 // user reads it, never empty, or none when the file was written; an exception is a failure too,
 // so it can never read as a successful save.

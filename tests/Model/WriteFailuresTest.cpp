@@ -177,4 +177,56 @@ TEST_F(FileSizeLimit, ASettingTheDiskCutShortIsNotReportedStored)
     settings.sync();
 }
 
+// A full disk at any settings write (the window's place at every quit) put a cut file in place,
+// and at the next start every setting was gone: the sync switch, the trusted phones, the views.
+TEST(SettingsFileAtStart, ACutFileIsMendedFromTheLastWholeOne)
+{
+    const QString path = QSettings().fileName();
+    const QString copy = path + ".whole";
+    QFile::remove(path);
+    QFile::remove(copy);
+    auto write = [](const QString &file, const QByteArray &bytes) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    };
+    auto read = [](const QString &file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+
+    // A first start has nothing to keep.
+    EXPECT_EQ(zrwrite::keepSettingsFile(path), zrwrite::SettingsFileCheck::Untouched);
+    EXPECT_FALSE(QFile::exists(copy));
+
+    {
+        QSettings settings;
+        settings.setValue("syncEnabled", false);
+        settings.setValue("trustedPeers", QStringList{"phone-a", "phone-b"});
+    }
+    const QByteArray whole = read(path);
+    ASSERT_TRUE(whole.endsWith('\n'));
+    EXPECT_EQ(zrwrite::keepSettingsFile(path), zrwrite::SettingsFileCheck::Kept);
+    EXPECT_EQ(read(copy), whole);
+
+    // Cut as a full disk leaves it: empty, or in its last line. The start reads it first, as
+    // the program's start does before it is mended.
+    for (const QByteArray &cut : {QByteArray(), whole.left(whole.size() - 3)}) {
+        write(path, cut);
+        EXPECT_NE(QSettings().value("trustedPeers").toStringList(), (QStringList{"phone-a", "phone-b"})) << cut.toStdString();
+        EXPECT_EQ(zrwrite::keepSettingsFile(path), zrwrite::SettingsFileCheck::Mended);
+        EXPECT_EQ(read(path), whole);
+        EXPECT_EQ(QSettings().value("trustedPeers").toStringList(), (QStringList{"phone-a", "phone-b"}));
+    }
+
+    // With no whole copy there is nothing to put back, and the cut file is left as it is.
+    QFile::remove(copy);
+    write(path, QByteArray());
+    EXPECT_EQ(zrwrite::keepSettingsFile(path), zrwrite::SettingsFileCheck::Untouched);
+    EXPECT_TRUE(read(path).isEmpty());
+
+    QFile::remove(path);
+    QFile::remove(copy);
+}
+
 } // namespace
