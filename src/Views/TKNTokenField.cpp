@@ -253,8 +253,10 @@ void TKNTokenField::paintEvent(QPaintEvent *)
                                                                   rects.at(i).width() - 2 * kPadX);
         painter.drawText(rects.at(i), Qt::AlignCenter, text);
     }
-    // With the keyboard here and no token picked out, the whole field shows it.
-    if (hasFocus() && (m_selectedIndex < 0 || m_selectedIndex >= rects.size()))
+    // With the keyboard here and no token picked out, the whole field shows it; a field that takes
+    // no typing and holds no token (a list row's item without tags) has nothing to show it for,
+    // and a frame there looked like a box to type into.
+    if (hasFocus() && (m_editable || !m_tokens.isEmpty()) && (m_selectedIndex < 0 || m_selectedIndex >= rects.size()))
         zrdraw::drawFocusFrame(painter, *this, rect(), 3, 1.5);
 }
 

@@ -241,6 +241,38 @@ private Q_SLOTS:
         QCOMPARE(field->selectedTokenIndex(), 1);
     }
 
+    // A list row's field takes a click to pick a token out; on an item without tags the click gave
+    // the empty field a frame that looked like a box to type into, which took no typing.
+    void anEmptyFieldThatTakesNoTypingShowsNoFrame()
+    {
+        QWidget window;
+        auto *before = new QPushButton(QStringLiteral("Before"), &window);
+        auto *field = new TKNTokenField(&window);
+        field->setGeometry(0, 40, 300, 30);
+        field->setEditable(false);
+        field->setFocusPolicy(Qt::ClickFocus);
+        window.resize(320, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        const QImage unfocused = field->grab().toImage();
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(150, 15));
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(field->grab().toImage(), unfocused);
+
+        // With tokens the keyboard still shows, and an editable empty field still shows it.
+        field->setObjectValue({"Kitchen"});
+        const QImage withToken = field->grab().toImage();
+        before->setFocus();
+        QVERIFY(field->grab().toImage() != withToken);
+        field->setObjectValue({});
+        field->setEditable(true);
+        before->setFocus();
+        const QImage editableUnfocused = field->grab().toImage();
+        field->setFocus(Qt::MouseFocusReason);
+        QVERIFY(field->grab().toImage() != editableUnfocused);
+    }
+
     // A screen reader meets the field as a list of its tokens: each named, the picked-out one
     // selected, and the reader's press presses a token as a click does.
     void aScreenReaderReadsTheTokensAndPressesThem()
