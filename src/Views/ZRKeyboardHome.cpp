@@ -26,6 +26,17 @@ void giveHome(QWidget *home)
         home->setFocus(Qt::OtherFocusReason);
 }
 
+// Turns `control` on or off through `set`; turned off while it had its window's keyboard, it hands
+// the keyboard to `home`.
+void changeKeepingKeyboard(QWidget *control, bool on, bool wasOn, void (QWidget::*set)(bool), QWidget *home)
+{
+    zrkeyboard::setHome(control, home);
+    const bool leaves = !on && wasOn && hasWindowKeyboard(control);
+    (control->*set)(on);
+    if (leaves)
+        giveHome(home);
+}
+
 // `block` (when it takes the keyboard) and the widgets inside it that take it, in Tab's order.
 QList<QWidget *> keyboardBlock(QWidget *block)
 {
@@ -44,20 +55,12 @@ namespace zrkeyboard {
 
 void setEnabled(QWidget *control, bool enabled, QWidget *home)
 {
-    setHome(control, home);
-    const bool leaves = !enabled && control->isEnabled() && hasWindowKeyboard(control);
-    control->setEnabled(enabled);
-    if (leaves)
-        giveHome(home);
+    changeKeepingKeyboard(control, enabled, control->isEnabled(), &QWidget::setEnabled, home);
 }
 
 void setVisible(QWidget *control, bool visible, QWidget *home)
 {
-    setHome(control, home);
-    const bool leaves = !visible && control->isVisible() && hasWindowKeyboard(control);
-    control->setVisible(visible);
-    if (leaves)
-        giveHome(home);
+    changeKeepingKeyboard(control, visible, control->isVisible(), &QWidget::setVisible, home);
 }
 
 void setHome(QWidget *control, QWidget *home)
