@@ -66,15 +66,20 @@ bool isBlankReason(const QString &text)
     return text.isEmpty() || text == QLatin1String("Unknown error") || text == systemText(0);
 }
 
-// Whether the settings file at `path` ends as QSettings ends one it wrote whole: every line it
-// writes ends with a line break, and the file holds at least the setting just stored.
-bool endsWithWholeLine(const QString &path)
+// The bytes of the file at `path`, or none when there is no file to read.
+std::optional<QByteArray> fileBytes(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1))
-        return false;
-    char last = 0;
-    return file.getChar(&last) && last == '\n';
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+// Whether settings text ends as QSettings ends a file it wrote whole: every line it writes ends
+// with a line break, and the file holds at least one setting.
+bool isWholeSettingsText(const std::optional<QByteArray> &bytes)
+{
+    return bytes && bytes->endsWith('\n');
 }
 
 } // namespace
@@ -214,7 +219,7 @@ std::optional<QString> storeSetting(const QString &key, const QVariant &value)
     settings.sync();
     // QSettings does not see a full disk refuse the last piece of its file, and puts the cut file
     // (often an empty one) in place, reporting no error.
-    if (settings.status() == QSettings::NoError && endsWithWholeLine(settings.fileName()))
+    if (settings.status() == QSettings::NoError && isWholeSettingsText(fileBytes(settings.fileName())))
         return std::nullopt;
     // QSettings keeps no error number; the folder is looked at instead.
     return causeFirst(failureText(settings.fileName(), 0),
@@ -223,18 +228,19 @@ std::optional<QString> storeSetting(const QString &key, const QVariant &value)
 
 SettingsFileCheck keepSettingsFile(const QString &path)
 {
+    const std::optional<QByteArray> settings = fileBytes(path);
+    // No file is a first start, or settings the user threw away: nothing to keep or mend.
+    if (!settings)
+        return SettingsFileCheck::Untouched;
     const QString copyPath = path + QStringLiteral(".whole");
-    if (endsWithWholeLine(path)) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            writeWhole(copyPath, file.readAll());
+    const std::optional<QByteArray> copy = fileBytes(copyPath);
+    if (isWholeSettingsText(settings)) {
+        // Most starts find the copy as it was: nothing is written then.
+        if (copy != settings)
+            writeWhole(copyPath, *settings);
         return SettingsFileCheck::Kept;
     }
-    // No file is a first start, or settings the user threw away: nothing to mend.
-    if (!QFileInfo::exists(path) || !endsWithWholeLine(copyPath))
-        return SettingsFileCheck::Untouched;
-    QFile copy(copyPath);
-    if (!copy.open(QIODevice::ReadOnly) || writeWhole(path, copy.readAll()))
+    if (!isWholeSettingsText(copy) || writeWhole(path, *copy))
         return SettingsFileCheck::Untouched;
     return SettingsFileCheck::Mended;
 }
