@@ -15,6 +15,7 @@
 #include "StoreFixture.h"
 #include "StoreOperationsSupport.h"
 
+#include <QFile>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -56,6 +57,10 @@ const QStringList &namePool()
         QStringLiteral("日本"),
         QStringLiteral("Ølbrikke"),
         QStringLiteral("ø"),
+        QStringLiteral("Shelf, top"),
+        QStringLiteral("the \"good\" one"),
+        QStringLiteral("two\nlines"),
+        QStringLiteral("cr\rlf"),
     };
     return names;
 }
@@ -276,14 +281,15 @@ bool passes(const QV_InventoryItem &item, const Conditions &c)
 }
 
 // The packing list's items in its own order, an ID without an item skipped, each ID the first
-// item of that ID.
-QList<QV_InventoryItemPtr> packingItems(const ZRM_Model &model, const QString &listID)
+// item of that ID in `storeOrder`.
+QList<QV_InventoryItemPtr> packingItems(const ZRM_Model &model, const QString &listID,
+                                       const QList<QV_InventoryItemPtr> &storeOrder)
 {
     QList<QV_InventoryItemPtr> items;
     for (const auto &list : model.packing)
         if (sameID(list->ID, listID))
             for (const QString &itemID : list->itemList)
-                for (const auto &item : model.assetscat)
+                for (const auto &item : storeOrder)
                     if (sameID(item->ID, itemID)) {
                         items.append(item);
                         break;
@@ -419,62 +425,88 @@ protected:
 // The Items screen's rows: the data set's items sorted in place by the sort choice (stable, in
 // either direction), then narrowed by the filters and the search. One row source serves each data
 // set's searches in turn, with items renamed, added and removed between them, as the screen
-// keeps it while the user types and edits.
-TEST_F(RandomDataSets, ItemsScreenRowsAreTheSortedItemsThatPassEveryFilter)
+// keeps it while the user types and edits. A data set of a few hundred items has its texts folded
+// on a worker from the first list shown without a search.
+class ItemsScreenRows : public RandomDataSets
 {
-    Generator random(20261216);
-    for (int set = 0; set < kDataSets; ++set) {
-        ZRM_Model &model = makeDataSet(random);
-        ZRItemRowSource rows(*store);
-        for (int query = 0; query < 6; ++query) {
-            // Edits between keystrokes: a rename, a new item, an item gone.
-            if (query > 0 && !model.assetscat.isEmpty() && random.chance(40))
-                model.assetscat[random.below(int(model.assetscat.size()))]->Name = random.name();
-            if (query > 0 && random.chance(20))
-                model.assetscat.append(random.item(100 + query));
-            if (query > 0 && !model.assetscat.isEmpty() && random.chance(20))
-                model.assetscat.removeAt(random.below(int(model.assetscat.size())));
-
-            const Conditions c = conditions(random);
-            rows.sortInventoryBy = random.below(4);
-            rows.itemsSortOrderAscending = random.chance(50);
-            rows.filterLocationID = c.location;
-            rows.filterRoomID = c.room;
-            rows.filterCollectionID = c.collection;
-            rows.filterPackingID = c.packing;
-            rows.filterTagID = c.tags;
-            rows.incSearchText = c.search;
-
-            QList<QV_InventoryItemPtr> expectedOrder = model.assetscat;
-            if (std::none_of(expectedOrder.cbegin(), expectedOrder.cend(),
-                             [](const auto &item) { return item->sortOrder > 0; }))
-                for (qsizetype i = 0; i < expectedOrder.size(); ++i)
-                    expectedOrder[i]->sortOrder = int(i);
-            plainSort(expectedOrder, rows.sortInventoryBy, rows.itemsSortOrderAscending);
-
-            QList<QV_InventoryItemPtr> expectedRows;
-            const QList<QV_InventoryItemPtr> base =
-                c.packing.isEmpty() ? expectedOrder : packingItems(model, c.packing);
-            for (const auto &item : base)
-                if (passes(*item, c))
-                    expectedRows.append(item);
-
-            const int count = rows.rebuild();
-            const QString where = QStringLiteral("set %1 query %2 sort %3 %4 %5")
-                                      .arg(set)
-                                      .arg(query)
-                                      .arg(rows.sortInventoryBy)
-                                      .arg(rows.itemsSortOrderAscending ? "up" : "down")
-                                      .arg(describe(c));
-            ASSERT_EQ(identities(model.assetscat), identities(expectedOrder))
-                << where.toStdString() << "\n got " << IDsOf(model.assetscat).join(", ").toStdString()
-                << "\nwant " << IDsOf(expectedOrder).join(", ").toStdString();
-            ASSERT_EQ(identities(rows.rows()), identities(expectedRows))
-                << where.toStdString() << "\n got " << IDsOf(rows.rows()).join(", ").toStdString()
-                << "\nwant " << IDsOf(expectedRows).join(", ").toStdString();
-            ASSERT_EQ(count, expectedRows.size());
+protected:
+    void check(unsigned seed, int dataSets, int extraItems, int queries)
+    {
+        Generator random(seed);
+        for (int set = 0; set < dataSets; ++set) {
+            ZRM_Model &model = makeDataSet(random);
+            for (int n = 0; n < extraItems; ++n)
+                model.assetscat.append(random.item(1000 + n));
+            ZRItemRowSource rows(*store);
+            for (int query = 0; query < queries; ++query) {
+                // Edits between keystrokes: renames, a new item, an item gone.
+                for (int edit = 0; edit < 1 + extraItems / 50; ++edit) {
+                    if (query > 0 && !model.assetscat.isEmpty() && random.chance(40))
+                        model.assetscat[random.below(int(model.assetscat.size()))]->Name = random.name();
+                    if (query > 0 && !model.assetscat.isEmpty() && random.chance(20))
+                        model.assetscat[random.below(int(model.assetscat.size()))]->desc = random.name();
+                    if (query > 0 && random.chance(20))
+                        model.assetscat.append(random.item(100 + query));
+                    if (query > 0 && !model.assetscat.isEmpty() && random.chance(20))
+                        model.assetscat.removeAt(random.below(int(model.assetscat.size())));
+                }
+                checkQuery(random, rows, model, query == 0 && extraItems > 0,
+                           QStringLiteral("seed %1 set %2 query %3").arg(seed).arg(set).arg(query));
+            }
         }
     }
+
+    void checkQuery(Generator &random, ZRItemRowSource &rows, ZRM_Model &model, bool unsearched, const QString &at)
+    {
+        Conditions c = conditions(random);
+        if (unsearched)
+            c = Conditions();
+        rows.sortInventoryBy = random.below(4);
+        rows.itemsSortOrderAscending = random.chance(50);
+        rows.filterLocationID = c.location;
+        rows.filterRoomID = c.room;
+        rows.filterCollectionID = c.collection;
+        rows.filterPackingID = c.packing;
+        rows.filterTagID = c.tags;
+        rows.incSearchText = c.search;
+
+        QList<QV_InventoryItemPtr> expectedOrder = model.assetscat;
+        if (std::none_of(expectedOrder.cbegin(), expectedOrder.cend(), [](const auto &item) { return item->sortOrder > 0; }))
+            for (qsizetype i = 0; i < expectedOrder.size(); ++i)
+                expectedOrder[i]->sortOrder = int(i);
+        plainSort(expectedOrder, rows.sortInventoryBy, rows.itemsSortOrderAscending);
+
+        QList<QV_InventoryItemPtr> expectedRows;
+        const QList<QV_InventoryItemPtr> base = c.packing.isEmpty() ? expectedOrder : packingItems(model, c.packing, expectedOrder);
+        for (const auto &item : base)
+            if (passes(*item, c))
+                expectedRows.append(item);
+
+        const int count = rows.rebuild();
+        const std::string where = QStringLiteral("%1 sort %2 %3 %4")
+                                      .arg(at)
+                                      .arg(rows.sortInventoryBy)
+                                      .arg(rows.itemsSortOrderAscending ? "up" : "down")
+                                      .arg(describe(c))
+                                      .toStdString();
+        ASSERT_EQ(identities(model.assetscat), identities(expectedOrder))
+            << where << "\n got " << IDsOf(model.assetscat).join(", ").toStdString()
+            << "\nwant " << IDsOf(expectedOrder).join(", ").toStdString();
+        ASSERT_EQ(identities(rows.rows()), identities(expectedRows))
+            << where << "\n got " << IDsOf(rows.rows()).join(", ").toStdString()
+            << "\nwant " << IDsOf(expectedRows).join(", ").toStdString();
+        ASSERT_EQ(count, expectedRows.size()) << where;
+    }
+};
+
+TEST_F(ItemsScreenRows, AreTheSortedItemsThatPassEveryFilter)
+{
+    check(20261216, kDataSets, 0, 6);
+}
+
+TEST_F(ItemsScreenRows, OfAFewHundredItemsFoldedOnAWorkerAreTheSame)
+{
+    check(8, 6, 300, 12);
 }
 
 // The Tags screen: a tag's items by name, narrowed by its filter box with the Items screen's
@@ -497,7 +529,7 @@ TEST_F(RandomDataSets, TagsScreenItemsAreTheTaggedItemsByNameThatPassTheFilterBo
 
             const Conditions c = conditions(random);
             zrtags::ItemConditions box{c.location, c.room, c.collection, c.packing, c.tags, c.search};
-            const QList<QV_InventoryItemPtr> inList = packingItems(model, c.packing);
+            const QList<QV_InventoryItemPtr> inList = packingItems(model, c.packing, model.assetscat);
             QList<QV_InventoryItemPtr> expected;
             for (const auto &item : tagged)
                 if ((c.packing.isEmpty() || inList.contains(item)) && passes(*item, c))
@@ -613,4 +645,157 @@ TEST_F(RandomDataSets, ExpiringWarrantiesAreThoseEndingInsideTheWindow)
             want << row.ID + QLatin1Char('@') + row.end.toString(Qt::ISODate);
         EXPECT_EQ(got, want) << "set " << set << " now " << now.toString(Qt::ISODate).toStdString() << " days " << days;
     }
+}
+
+namespace {
+
+// The fields of each line of a CSV text, quoted fields read as RFC 4180 writes them.
+QList<QStringList> readCsv(const QString &text)
+{
+    QList<QStringList> lines;
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            fields << field;
+            field.clear();
+        } else if (c == QLatin1Char('\n')) {
+            fields << field;
+            lines << fields;
+            fields.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !fields.isEmpty())
+        lines << (fields << field);
+    return lines;
+}
+
+QString nameOf(const QString &ID, const auto &records)
+{
+    for (const auto &record : records)
+        if (sameID(record->ID, ID))
+            return record->name;
+    return QString();
+}
+
+} // namespace
+
+// The CSV export read back: a line per item in store order with its 33 fields, the texts as
+// stored (descriptions with their line feeds as spaces), the places and tags by name, a reference
+// that does not resolve as an empty field.
+TEST_F(RandomDataSets, CsvExportReadsBackAsTheItems)
+{
+    Generator random(31);
+    const QString path = m_root.path() + QStringLiteral("/items.csv");
+    for (int set = 0; set < kDataSets / 16; ++set) {
+        ZRM_Model &model = makeDataSet(random);
+        QString error;
+        ASSERT_TRUE(store->exportToCSV(path, &error)) << error.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QStringList> lines = readCsv(QString::fromUtf8(file.readAll()));
+        const std::string where = "set " + std::to_string(set);
+        ASSERT_EQ(lines.size(), model.assetscat.size() + 2) << where;
+        for (qsizetype row = 0; row < model.assetscat.size(); ++row) {
+            const QV_InventoryItem &item = *model.assetscat.at(row);
+            const QStringList &fields = lines.at(row + 2);
+            ASSERT_EQ(fields.size(), 33) << where << " row " << row;
+            EXPECT_EQ(fields.at(0), item.Name.isNull() ? QString(QStringLiteral("")) : item.Name) << where;
+            EXPECT_EQ(fields.at(1), QString(item.desc).replace(QLatin1Char('\n'), QLatin1Char(' '))) << where;
+            EXPECT_EQ(fields.at(13).isEmpty(), item.purchasePrice.isNull()) << where;
+            EXPECT_EQ(fields.at(19), nameOf(item.locationID, model.locationsArray)) << where;
+            EXPECT_EQ(fields.at(20), nameOf(item.roomID, model.rooms)) << where;
+            EXPECT_EQ(fields.at(21), nameOf(item.collectionID, model.collections)) << where;
+            for (int tag = 0; tag < 10; ++tag)
+                EXPECT_EQ(fields.at(23 + tag), tag < item.tags.size() ? nameOf(item.tags.at(tag), model.tags) : QString())
+                    << where << " tag " << tag;
+        }
+    }
+}
+
+// The name order compares most names in place, folding only from the first letter that is not
+// plain ASCII; it must order every pair as the whole names folded would (or a sort that trusts it
+// to be one order goes astray).
+TEST(RandomNames, NameOrderIsTheOrderOfTheWholeFoldedNames)
+{
+    const QStringList pieces{QStringLiteral("a"),       QStringLiteral("A"),  QStringLiteral("b"),
+                             QStringLiteral("_"),       QStringLiteral(" "),  QStringLiteral("Z"),
+                             QStringLiteral("é"),       QStringLiteral("e\u0301"), QStringLiteral("\u0301"),
+                             QStringLiteral("ß"),       QStringLiteral("SS"), QStringLiteral("ﬁ"),
+                             QStringLiteral("😀"),      QStringLiteral("Ö"),  QStringLiteral("o\u0308"),
+                             QStringLiteral("\u00AD"),  QStringLiteral("1"),  QStringLiteral("~"),
+                             QStringLiteral("K"),       QStringLiteral("\u212A"), QStringLiteral("İ")};
+    std::mt19937 random(5);
+    auto name = [&] {
+        QString text;
+        const int length = std::uniform_int_distribution<int>(0, 5)(random);
+        for (int i = 0; i < length; ++i)
+            text += pieces.at(std::uniform_int_distribution<int>(0, int(pieces.size()) - 1)(random));
+        return text;
+    };
+    auto sign = [](int value) { return (value > 0) - (value < 0); };
+    for (int pair = 0; pair < 20000; ++pair) {
+        const QString a = name();
+        const QString b = name();
+        const int whole = QString::compare(zrstring::foldedForSorting(a), zrstring::foldedForSorting(b), Qt::CaseSensitive);
+        ASSERT_EQ(sign(zrstring::compareNames(a, b)), sign(whole))
+            << "\"" << a.toStdString() << "\" against \"" << b.toStdString() << "\"";
+    }
+}
+
+// The dashboard's and the loan report's loans: every loan not returned, or with "Only overdue"
+// those among them whose return date is set and not later than now (a loan due at midnight today
+// is overdue from then, one due later today not yet).
+TEST_F(RandomDataSets, OpenAndOverdueLoansAreThoseNotReturnedAndDue)
+{
+    Generator random(12);
+    const QDateTime now(QDate(2024, 3, 31), QTime(15, 0));
+    ZRClock::setNow(now);
+    const QList<QDateTime> dueDates{QDateTime(),
+                                    now.addDays(-1),
+                                    QDateTime(now.date(), QTime(0, 0)),
+                                    now,
+                                    now.addSecs(60),
+                                    QDateTime(now.date().addDays(1), QTime(0, 0)),
+                                    QDateTime(QDate(2024, 2, 29), QTime(23, 59))};
+    for (int set = 0; set < kDataSets; ++set) {
+        ZRM_Model &model = makeDataSet(random);
+        model.loans.makePresent();
+        const int count = random.below(8);
+        for (int n = 0; n < count; ++n) {
+            auto loan = storeops::withID<ZRM_Loan>(QStringLiteral("N%1").arg(n));
+            loan->itemID = random.chance(80) ? QStringLiteral("I%1").arg(random.below(20)) : kGone;
+            loan->returnDate = random.pick(dueDates);
+            loan->returnDateSet = random.chance(70);
+            loan->returned = random.chance(25);
+            model.loans.append(loan);
+        }
+        for (const bool overdueOnly : {false, true}) {
+            QStringList want, got;
+            for (const auto &loan : model.loans)
+                if (!loan->returned
+                    && (!overdueOnly || (loan->returnDateSet && loan->returnDate.isValid() && loan->returnDate <= now)))
+                    want << loan->ID;
+            for (const auto &loan : store->getAllLoanedItems(overdueOnly))
+                got << loan->ID;
+            EXPECT_EQ(got, want) << "set " << set << (overdueOnly ? " overdue" : " open");
+        }
+    }
+    ZRClock::reset();
 }
