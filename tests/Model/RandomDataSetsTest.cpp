@@ -4,6 +4,7 @@
 // names and descriptions, items with and without places and tags, records referring to records
 // that are gone, prices absent, zero and huge, dates at month ends and equal dates.
 
+#include "Model/ZRAlbumSections.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRDashboardRules.h"
 #include "Model/ZRItemRowSource.h"
@@ -798,4 +799,94 @@ TEST_F(RandomDataSets, OpenAndOverdueLoansAreThoseNotReturnedAndDue)
         }
     }
     ZRClock::reset();
+}
+
+// The album: the documents whose item is there, in stored order, searched by the lower-cased
+// document or item name (accents however written), sorted by one of the names in the shared name
+// order with equal names in stored order, and grouped by the item's location, category or
+// collection ID (none: one group) in the order the groups first appear.
+TEST_F(RandomDataSets, AlbumShowsTheSearchedDocumentsSortedAndGrouped)
+{
+    Generator random(77);
+    auto folded = [](const QString &text) { return text.toLower().normalized(QString::NormalizationForm_C); };
+    for (int set = 0; set < kDataSets; ++set) {
+        ZRM_Model &model = makeDataSet(random);
+        model.documents.makePresent();
+        const int count = random.below(10);
+        for (int n = 0; n < count; ++n) {
+            auto document = storeops::withID<ZRM_InventoryDocument>(QStringLiteral("D%1").arg(n));
+            document->itemID = random.chance(85) ? QStringLiteral("I%1").arg(random.below(16)) : QString();
+            document->name = random.name();
+            model.documents.append(document);
+        }
+        ZRAlbumOptions options;
+        options.searchType = random.below(2);
+        options.sortOn = random.below(3);
+        options.sortOrder = random.below(2);
+        options.groupBy = random.below(4);
+        const QString search = random.chance(40) ? QString() : random.pick(searchPool());
+
+        QList<QPair<QString, QList<DocumentViewItem>>> groups;
+        for (const auto &document : model.documents) {
+            QV_InventoryItemPtr item;
+            for (const auto &candidate : model.assetscat)
+                if (sameID(candidate->ID, document->itemID)) {
+                    item = candidate;
+                    break;
+                }
+            if (!item)
+                continue;
+            const QString searched = options.searchType == 0 ? document->name : item->Name;
+            if (!search.isEmpty() && !folded(searched).contains(folded(search)))
+                continue;
+            const QString groupID = options.groupBy == 1 ? item->locationID
+                : options.groupBy == 2                   ? item->roomID
+                : options.groupBy == 3                   ? item->collectionID
+                                                         : QStringLiteral("all");
+            const QString key = groupID.isNull() ? QStringLiteral("undefined") : groupID;
+            auto group = std::find_if(groups.begin(), groups.end(), [&](const auto &g) { return g.first == key; });
+            if (group == groups.end())
+                group = groups.insert(groups.end(), {key, {}});
+            DocumentViewItem record;
+            record.DocumentID = document->ID;
+            record.DocumentName = document->name;
+            record.InventoryName = item->Name;
+            group->second.append(record);
+        }
+        for (auto &[key, records] : groups)
+            if (options.sortOn != 0)
+                for (qsizetype i = 1; i < records.size(); ++i)
+                    for (qsizetype j = i; j > 0; --j) {
+                        auto nameOf = [&](const DocumentViewItem &r) {
+                            return options.sortOn == 1 ? r.DocumentName : r.InventoryName;
+                        };
+                        const int order = nameOrder(nameOf(records[j - 1]), nameOf(records[j]));
+                        if (options.sortOrder == 0 ? order > 0 : order < 0)
+                            std::swap(records[j - 1], records[j]);
+                        else
+                            break;
+                    }
+
+        ZRAlbumSections album;
+        album.load(*store, options, search);
+        QStringList got, want;
+        for (int section = 0; section < album.numberOfSections(); ++section) {
+            QStringList IDs;
+            for (int n = 0; n < album.numberOfItemsInSection(section); ++n)
+                IDs << album.itemAt(section, n)->DocumentID;
+            got << (options.groupBy ? album.sectionKey(section) : QStringLiteral("all")) + QLatin1Char(':')
+                       + IDs.join(QLatin1Char(' '));
+        }
+        for (const auto &[key, records] : groups) {
+            QStringList IDs;
+            for (const auto &record : records)
+                IDs << record.DocumentID;
+            want << key + QLatin1Char(':') + IDs.join(QLatin1Char(' '));
+        }
+        if (groups.isEmpty())
+            want << (options.groupBy ? QString() : QStringLiteral("all")) + QLatin1Char(':');
+        EXPECT_EQ(got, want) << "set " << set << " search \"" << search.toStdString() << "\" subject "
+                             << options.searchType << " sort " << options.sortOn << "/" << options.sortOrder
+                             << " group " << options.groupBy;
+    }
 }
