@@ -607,10 +607,7 @@ void InventoryViewController::reloadItemTable()
                                 : -1;
     if (recordedRow >= 0) {
         // Selected where it stands: the view stays where the user left it.
-        const bool autoScroll = tableViewA->hasAutoScroll();
-        tableViewA->setAutoScroll(false);
-        tableViewA->selectRowAlone(recordedRow);
-        tableViewA->setAutoScroll(autoScroll);
+        tableViewA->selectRowAloneInPlace(recordedRow);
     } else if (tableViewA->numberOfRows() > 0) {
         tableViewA->selectRowAlone(0);
     } else {
