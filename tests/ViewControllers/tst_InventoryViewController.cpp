@@ -941,6 +941,56 @@ private Q_SLOTS:
         QCOMPARE(items.eventsTable->model()->rowCount(), 2);
     }
 
+    // A phone's sync reloads the list item after item: several rows selected for a packing list
+    // stay selected (the first row took their place, and the picker open meanwhile added that
+    // row's item instead); an item gone meanwhile leaves the others selected.
+    void severalSelectedRowsOutlastAReload()
+    {
+        auto &model = *store().appData;
+        for (const char *name : {"Ax", "Bell", "Cup", "Desk", "Egg"})
+            addItem(name, 1);
+        auto trip = kavlo::test::named<ZRM_PackingList>("P1", "Camping");
+        trip->itemList = ZRTextList::emptyList();
+        model.packing << trip;
+
+        InventoryViewController &items = screen();
+        clickRow(2);
+        clickRow(4, Qt::ShiftModifier);
+        items.categoryAddToPackingListClickHandler();
+        auto *picker = qobject_cast<GenericSelectionVC *>(items.KWTPackingSelectionPopover()->contentViewController());
+        QVERIFY(picker);
+
+        // The phone's item sorts first and moves every row down by one.
+        addItem("Aardvark", 1);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        auto selectedNames = [&items] {
+            QStringList names;
+            for (const QModelIndex &index : items.tableViewA->selectionModel()->selectedRows())
+                names << items.getInventoryItemInRow(index.row())->Name;
+            names.sort();
+            return names;
+        };
+        QCOMPARE(selectedNames(), (QStringList{"Cup", "Desk", "Egg"}));
+        QVERIFY(items.addToPackingListButton->isVisible());
+        QVERIFY(!items.selectedInventoryItem);
+
+        picker->selectedRecords = {picker->selectionRecords[0]};
+        ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
+        QCOMPARE(trip->itemList.size(), 3);
+        for (const QString &ID : trip->itemList)
+            QVERIFY(QStringList({"Cup", "Desk", "Egg"}).contains(store().getInventoryItemNameFromID(ID)));
+        QVERIFY(kavlo::test::backgroundWorkDone(&items));
+
+        // An item deleted elsewhere leaves the rest of the selection.
+        clickRow(1);
+        clickRow(3, Qt::ShiftModifier);
+        const QV_InventoryItemPtr bell = items.getInventoryItemInRow(2);
+        QCOMPARE(bell->Name, QString("Bell"));
+        store().deleteInventoryItem(bell);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(selectedNames(), (QStringList{"Ax", "Cup"}));
+    }
+
     void packingListPickerAddsTheSelectedItemsOnce()
     {
         auto &model = *store().appData;

@@ -39,6 +39,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -48,6 +49,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -588,7 +591,12 @@ void InventoryViewController::reloadData()
 
 void InventoryViewController::reloadItemTable()
 {
+    // Several rows selected (to go into a packing list) stay selected where they now stand: every
+    // item a phone syncs reloads the list.
+    const QStringList selectedIDs = std::exchange(m_selectedItemIDs, {});
     tableViewA->reloadData();
+    if (selectedIDs.size() > 1 && selectRowsOfItems(selectedIDs))
+        return;
     // A reload drops the table's selection; the cells select the recorded item again, but only
     // the cells of rows in view are built: a recorded item shown further off gets its row back
     // here. When it is no longer shown (deleted, or filtered out), the first row is selected, as
@@ -614,6 +622,21 @@ void InventoryViewController::reloadItemTable()
         // No row: the commands that need an item go off, also on a first showing of an empty list.
         itemTableSelectionDidChange();
     }
+}
+
+bool InventoryViewController::selectRowsOfItems(const QStringList &itemIDs)
+{
+    QAbstractItemModel *model = tableViewA->model();
+    QItemSelection rows;
+    for (const QString &ID : itemIDs) {
+        const int row = m_itemRows.rowOfItemID(ID);
+        if (row >= 0)
+            rows.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
+    }
+    if (rows.isEmpty())
+        return false;
+    tableViewA->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return true;
 }
 
 bool InventoryViewController::applyItemFilters()
@@ -850,6 +873,12 @@ void InventoryViewController::itemTableSelectionDidChange()
     const bool one = selected == 1;
     hasSelectedRecordA = one;
     selectedInventoryItem = one ? getSelectedInventoryItem() : nullptr;
+    m_selectedItemIDs.clear();
+    if (selected > 1) {
+        for (const QModelIndex &index : tableViewA->selectionModel()->selectedRows())
+            if (const QV_InventoryItemPtr item = getInventoryItemInRow(index.row()))
+                m_selectedItemIDs << item->ID;
+    }
 
     // The commands first; the tabs' reloads then set their own from what they select.
     zrApplyControlStates(this, zritemselection::forItemRows(selected));

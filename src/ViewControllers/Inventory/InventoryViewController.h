@@ -377,6 +377,9 @@ private:
     void flipSortDirection(bool &flag, const QString &key, QAbstractButton *control,
                            const std::function<void()> &reload, bool disablesLoanMenu);
     void reloadItemTable();
+    // Selects, where they stand, the rows of those of the items that the list shows; false when
+    // it shows none of them.
+    bool selectRowsOfItems(const QStringList &itemIDs);
     // The item rows again after a change to what they show (a picture, a loan corner, the order),
     // with the loan commands off until a loan row is chosen again.
     void reloadItemRows();
@@ -455,6 +458,7 @@ private:
     ZRItemRowSource m_itemRows;
     QString m_preselectedItemID;
     QString m_editedItemInventoryItemID;
+    QStringList m_selectedItemIDs; // the items of several rows the user selected, for a reload
 
     QPointer<KWTPopover> m_askDeletePopover;
     QPointer<KWTPopover> m_editCategoryPopover;
