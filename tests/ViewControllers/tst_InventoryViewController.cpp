@@ -1096,6 +1096,43 @@ private Q_SLOTS:
         QVERIFY(posted.isEmpty());
     }
 
+    // A phone's item may come in while a row is dragged: the list reloads and the rows move on, and
+    // the drop moved the item that came to stand in the dragged row. It moves the dragged item,
+    // and nothing when that item went meanwhile.
+    void aDropMovesTheDraggedItemAfterAReloadDuringTheDrag()
+    {
+        int n = 0;
+        for (const char *name : {"Bell", "Cup", "Desk", "Egg"})
+            addItem(name, n++);
+        InventoryViewController &items = screen();
+        auto firstInUserOrder = [this] {
+            QList<QV_InventoryItemPtr> all = store().appData->assetscat;
+            std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) {
+                return a->sortOrder < b->sortOrder;
+            });
+            return all.first()->Name;
+        };
+        Q_EMIT items.tableViewA->rowDragStarted({2}); // Desk
+        addItem("Ax", 9);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(items.getInventoryItemInRow(2)->Name, QString("Cup"));
+        kavlo::test::PostRecorder posted;
+        items.acceptDrop({2}, 0);
+        Q_EMIT items.tableViewA->rowDragEnded();
+        waitForSave(posted, ZRNotification::dataReFetched);
+        QCOMPARE(firstInUserOrder(), QString("Desk"));
+
+        Q_EMIT items.tableViewA->rowDragStarted({4}); // Egg
+        store().deleteInventoryItem(items.getInventoryItemInRow(4));
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        posted.clear();
+        items.acceptDrop({4}, 0);
+        Q_EMIT items.tableViewA->rowDragEnded();
+        QVERIFY(kavlo::test::backgroundWorkDone(&items));
+        QVERIFY(posted.isEmpty());
+        QCOMPARE(firstInUserOrder(), QString("Desk"));
+    }
+
     // --- Notifications -----------------------------------------------------------------------------
 
     void aNewItemClearsTheFiltersAndIsSelected()

@@ -217,6 +217,11 @@ void InventoryViewController::loadView()
     // the swipe actions.
     connect(tableViewA, &QAbstractItemView::doubleClicked, this,
             [this] { inventoryItemDoubleClickHandler(tableViewA); });
+    connect(tableViewA, &ZRItemTableView::rowDragStarted, this, [this](const QList<int> &rows) {
+        const QV_InventoryItemPtr item = rows.isEmpty() ? nullptr : getInventoryItemInRow(rows.first());
+        m_draggedItemID = item ? item->ID : QString();
+    });
+    connect(tableViewA, &ZRItemTableView::rowDragEnded, this, [this] { m_draggedItemID = QString(); });
     connect(tableViewA, &ZRItemTableView::rowsDropped, this,
             [this](const QList<int> &rows, int dropRow) { acceptDrop(rows, dropRow); });
     connect(tableViewA->selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -458,6 +458,7 @@ private:
     ZRItemRowSource m_itemRows;
     QString m_preselectedItemID;
     QString m_editedItemInventoryItemID;
+    QString m_draggedItemID; // the item of the row a drag under way took
     QStringList m_selectedItemIDs; // the items of several rows the user selected, for a reload
 
     QPointer<KWTPopover> m_askDeletePopover;
