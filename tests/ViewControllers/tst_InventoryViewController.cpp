@@ -903,6 +903,45 @@ private Q_SLOTS:
         QCOMPARE(items.deleteInventoryItem->Name, QString("Cup"));
     }
 
+    // A phone's item may come in while the context menu is open, and the rows move on: Edit Item
+    // and Delete Item asked about the item that came to stand in the row right-clicked. They act
+    // on the item right-clicked, and on none when it went meanwhile.
+    void contextMenuActsOnTheItemRightClickedAfterAReload()
+    {
+        installFakeEditor();
+        for (const char *name : {"Bell", "Cup", "Desk"})
+            addItem(name, 1);
+        InventoryViewController &items = screen();
+        auto openMenuAt = [&items](int row) {
+            const QRect rect = items.tableViewA->visualRect(items.tableViewA->model()->index(row, 0));
+            const QPoint at(40, rect.center().y());
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, items.tableViewA->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(items.tableViewA->viewport(), &menu);
+            items.inventiryItemsContextMenu->close();
+        };
+        openMenuAt(1); // Cup
+        addItem("Ax", 1);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(items.getInventoryItemInRow(1)->Name, QString("Bell"));
+        items.inventiryItemsContextMenu->findChild<QAction *>("deleteAssetCategory")->trigger();
+        QVERIFY(items.deleteInventoryItem);
+        QCOMPARE(items.deleteInventoryItem->Name, QString("Cup"));
+        items.KWTAskDeletePopover()->close();
+        KAVLO_TRY_VERIFY(!items.KWTAskDeletePopover()->isShown());
+        items.inventiryItemsContextMenu->findChild<QAction *>("editAssetCategory")->trigger();
+        QCOMPARE(m_editors.size(), 1);
+        QCOMPARE(m_editors[0]->record->Name, QString("Cup"));
+        items.KWTEditCategoryPopover()->close();
+        KAVLO_TRY_VERIFY(!items.KWTEditCategoryPopover()->isShown());
+
+        openMenuAt(3); // Desk
+        store().deleteInventoryItem(items.getInventoryItemInRow(3));
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        items.inventiryItemsContextMenu->findChild<QAction *>("deleteAssetCategory")->trigger();
+        QVERIFY(!items.deleteInventoryItem);
+        QVERIFY(!items.KWTAskDeletePopover()->isShown());
+    }
+
     void contextMenuEditActsOnTheSelection()
     {
         installFakeEditor();

@@ -356,6 +356,8 @@ void InventoryViewController::buildItemList(QWidget *area)
                     [this] { deleteAssetCategory(); });
     // Its commands act on an item: without one under the menu they are off.
     connect(inventiryItemsContextMenu, &QMenu::aboutToShow, this, [this] {
+        const QV_InventoryItemPtr clicked = getInventoryItemInRow(tableViewA->clickedRow());
+        m_menuItemID = clicked ? clicked->ID : QString();
         const bool any = getSelectedInventoryItem() != nullptr;
         for (QAction *action : inventiryItemsContextMenu->actions())
             action->setEnabled(any);

@@ -229,6 +229,9 @@ public:
     void acceptDrop(const QList<int> &rows, int dropRow);
 
     // Context menu of the item table.
+    // The row of the item the menu was opened on, where it now stands: the list may have reloaded
+    // while the menu was open (a phone's sync moves the rows). -1 when it went.
+    int menuItemRow() const;
     void editAssetCategory();
     void deleteAssetCategory();
     void editInventoryItemMenuHandler();
@@ -459,6 +462,7 @@ private:
     QString m_preselectedItemID;
     QString m_editedItemInventoryItemID;
     QString m_draggedItemID; // the item of the row a drag under way took
+    QString m_menuItemID;    // the item of the row the context menu was opened on
     QStringList m_selectedItemIDs; // the items of several rows the user selected, for a reload
 
     QPointer<KWTPopover> m_askDeletePopover;

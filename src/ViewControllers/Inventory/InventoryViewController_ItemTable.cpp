@@ -139,9 +139,14 @@ void InventoryViewController::deleteSelectionFromTableView(QAbstractItemView *ta
     // The tab tables' delete commands come with their records' commands.
 }
 
+int InventoryViewController::menuItemRow() const
+{
+    return m_menuItemID.isNull() ? tableViewA->clickedRow() : m_itemRows.rowOfItemID(m_menuItemID);
+}
+
 void InventoryViewController::editAssetCategory()
 {
-    const int row = tableViewA->clickedRow();
+    const int row = menuItemRow();
     if (row < 0)
         return;
     tableViewA->selectRowAlone(row);
@@ -150,7 +155,7 @@ void InventoryViewController::editAssetCategory()
 
 void InventoryViewController::deleteAssetCategory()
 {
-    const int row = tableViewA->clickedRow();
+    const int row = menuItemRow();
     if (row < 0)
         return;
     tableViewA->selectRowAlone(row);
