@@ -27,6 +27,7 @@
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
 #include "Views/TKNTokenField.h"
+#include "Views/ZRBeep.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRNoiseGradientView.h"
@@ -43,6 +44,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -813,6 +815,36 @@ private Q_SLOTS:
         QCOMPARE(saved.value("loans").toArray().size(), 0);
         QCOMPARE(saved.value("journal").toArray().size(), 0);
         QCOMPARE(saved.value("documentsarray").toArray().size(), 0);
+    }
+
+    // Several selected rows are no one item: the Delete key neither asks about the top one (as
+    // "the selected item") nor deletes it, as the bar's delete button is off; it beeps as with none.
+    void theDeleteKeyWithSeveralRowsSelectedAsksNothing()
+    {
+        addItem("Ax", 1);
+        addItem("Bell", 2);
+        addItem("Cup", 3);
+        InventoryViewController &items = screen();
+        int beeps = 0;
+        const ZRBeepHandler before = zrSetBeepHandler([&beeps] { ++beeps; });
+        const auto restore = qScopeGuard([&before] { zrSetBeepHandler(before); });
+
+        clickRow(0);
+        clickRow(2, Qt::ControlModifier);
+        QCOMPARE(items.tableViewA->selectionModel()->selectedRows().size(), 2);
+        QVERIFY(!items.deleteButtonA->isEnabled());
+        QTest::keyClick(items.tableViewA, Qt::Key_Delete);
+        QCOMPARE(beeps, 1);
+        QVERIFY(!items.KWTAskDeletePopover() || !items.KWTAskDeletePopover()->isShown());
+        QVERIFY(!items.deleteInventoryItem);
+        QCOMPARE(shownNames(), QStringList({"Ax", "Bell", "Cup"}));
+
+        // One row selected again: the key asks about it.
+        clickRow(1);
+        QTest::keyClick(items.tableViewA, Qt::Key_Delete);
+        QCOMPARE(beeps, 1);
+        QVERIFY(items.KWTAskDeletePopover()->isShown());
+        QCOMPARE(items.deleteInventoryItem->Name, QString("Bell"));
     }
 
     void aCancelledConfirmationForgetsTheItem()

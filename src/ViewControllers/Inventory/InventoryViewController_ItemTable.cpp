@@ -13,6 +13,7 @@
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRBeep.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
@@ -134,8 +135,15 @@ void InventoryViewController::showThumbnail(const QString &path)
 
 void InventoryViewController::deleteSelectionFromTableView(QAbstractItemView *table)
 {
-    if (table == tableViewA)
+    if (table == tableViewA) {
+        // Several rows selected are no one item to delete (the delete command is off): the key
+        // is refused as with none, not taken for the top row alone.
+        if (tableViewA->selectionModel() && tableViewA->selectionModel()->selectedRows().size() > 1) {
+            zrBeep();
+            return;
+        }
         deleteInventoryItemHandler(deleteButtonA);
+    }
     // The tab tables' delete commands come with their records' commands.
 }
 
