@@ -250,7 +250,9 @@ QWidget *ReportsViewController::buildTab(ZRReportKind kind)
         customLabel->setObjectName(QStringLiteral("r1_customLabel"));
         auto *field = segments(QStringLiteral("r1_customFieldSegment"), {"A", "B", "C", "D"}, 0);
         connect(field, &ZRSegmentedControl::activated, this, &ReportsViewController::r1_customSegmentChanged);
-        form->addRow(add(customLabel), add(field));
+        // A caption beside the segments would widen the captions' column and cut the choices above.
+        form->addRow(add(customLabel));
+        form->addRow(add(field));
         // No report adds the custom numbers up apart from the totals: the box stays off.
         auto *aggregate = add(checkBox(QStringLiteral("r1_customAggregate"), zrText("Aggregate"), false));
         aggregate->setEnabled(false);

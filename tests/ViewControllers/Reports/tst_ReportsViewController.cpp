@@ -296,6 +296,22 @@ private slots:
         QCOMPARE(request.options.value("customValueID").toInt(), 3);
     }
 
+    // The panel has a fixed width: showing the custom field's row must not squeeze the column
+    // choices into "Serial Num…" and "Custom Fi…".
+    void theColumnChoicesShowWholeWithTheCustomFieldShown()
+    {
+        clickSegment("r1_SerialOrValue", 2);
+        QCoreApplication::processEvents();
+        for (const char *name : {"r1_SerialOrValue", "r1_customFieldSegment"}) {
+            auto *control = child<ZRSegmentedControl>(name);
+            QVERIFY(control->isVisible());
+            const QFontMetricsF metrics(control->font());
+            for (int i = 0; i < control->segmentCount(); ++i)
+                QVERIFY2(metrics.horizontalAdvance(control->label(i)) <= control->segmentRect(i).width() - 4,
+                         qPrintable(control->label(i)));
+        }
+    }
+
     void choosingAKindShowsItsTabAndPreview()
     {
         QCOMPARE(screen().selectedReportID(), 1);
