@@ -3,13 +3,13 @@
 // preview's paging, display modes, zoom, save and e-mail.
 
 #include "FileSizeLimit.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
 #include "PrintDialogs.h"
 #include "ReportFixture.h"
 #include "ScreenFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
-#include "Model/ZRNotificationCenter.h"
-#include "Model/ZRNotificationNames.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 #include "ViewControllers/Reports/ReportImageView.h"
