@@ -258,6 +258,14 @@ void ZRViewBasedTableView::selectRowAlone(int row)
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void ZRViewBasedTableView::selectRowAloneInPlace(int row)
+{
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    selectRowAlone(row);
+    setAutoScroll(scrolls);
+}
+
 QRectF ZRViewBasedTableView::rowBounds(int row) const
 {
     const qreal width = qMax(horizontalHeader()->length(), viewport()->width());

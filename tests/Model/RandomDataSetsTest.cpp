@@ -8,8 +8,10 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRDashboardRules.h"
 #include "Model/ZRItemRowSource.h"
+#include "Model/ZRLineChartData.h"
 #include "Model/ZROrganiserRows.h"
 #include "Model/ZRReportPageModel.h"
+#include "Model/ZRSnapshotEntry.h"
 #include "Model/ZRStringUtilities.h"
 #include "Model/ZRTagItems.h"
 #include "Model/ZRTextSearch.h"
@@ -889,4 +891,40 @@ TEST_F(RandomDataSets, AlbumShowsTheSearchedDocumentsSortedAndGrouped)
                              << options.searchType << " sort " << options.sortOn << "/" << options.sortOrder
                              << " group " << options.groupBy;
     }
+}
+
+// A value record made for this month from the proposed values is the newest: its total, the
+// last point of the value history, is the dashboard's total and the sum of the organiser
+// screens' location values with the items that have no location.
+TEST_F(RandomDataSets, ANewValueRecordsTotalIsTheDashboardsTotal)
+{
+    Generator random(2025);
+    const QDate today(2025, 3, 31);
+    ZRClock::setNow(QDateTime(today, QTime(10, 0)));
+    for (int set = 0; set < kDataSets; ++set) {
+        ZRM_Model &model = makeDataSet(random);
+        for (const auto &item : model.assetscat) {
+            item->trackValues = random.chance(60);
+            item->isDepreciable = random.chance(30);
+            item->depreciationRate = random.pick(QList<double>{0, 0.1, 0.25, 1.5});
+        }
+        const QList<EntryCategoryValue> rows = zrsnapshot::proposedRows(&model, model.currentLog().get(), today);
+        ZRM_ZRLogPtr snapshot;
+        ASSERT_FALSE(zrsnapshot::writeSnapshot(*store, snapshot, today.year(), today.month(), QString(), rows))
+            << "set " << set;
+        store->sortZRArray(model.zrLogArray);
+        ASSERT_EQ(model.currentLog(), snapshot) << "set " << set;
+
+        const double total = zrdashboard::totalValue(&model).totalAssets;
+        EXPECT_EQ(snapshot->assets.toDouble(), total) << "set " << set;
+        EXPECT_EQ(zrlinechart::allItemsPoints(*store).constLast().assets, total) << "set " << set;
+        QList<double> byLocation;
+        for (const double value : zrorganiser::valuesByRecord(&model, &QV_InventoryItem::locationID))
+            byLocation << value;
+        for (const auto &item : model.assetscat)
+            if (item->locationID.isNull())
+                byLocation << plainValue(model, *item);
+        EXPECT_DOUBLE_EQ(centsTotal(byLocation), centsTotal({total})) << "set " << set;
+    }
+    ZRClock::reset();
 }

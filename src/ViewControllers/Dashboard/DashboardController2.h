@@ -187,5 +187,6 @@ private:
     QSplitter *lists = nullptr;
     bool m_listsPlaced = false;
     ZRM_EventPtr m_deleteEventItem; // the event the shown confirmation names
+    ZRM_EventPtr m_selectedEvent;   // the event of the row the user selected, for a reload
     QPointer<KWTPopover> m_messagePopover;
 };

@@ -147,9 +147,14 @@ void InventoryViewController::deleteSelectionFromTableView(QAbstractItemView *ta
     // The tab tables' delete commands come with their records' commands.
 }
 
+int InventoryViewController::menuItemRow() const
+{
+    return m_menuItemID.isNull() ? tableViewA->clickedRow() : m_itemRows.rowOfItemID(m_menuItemID);
+}
+
 void InventoryViewController::editAssetCategory()
 {
-    const int row = tableViewA->clickedRow();
+    const int row = menuItemRow();
     if (row < 0)
         return;
     tableViewA->selectRowAlone(row);
@@ -158,7 +163,7 @@ void InventoryViewController::editAssetCategory()
 
 void InventoryViewController::deleteAssetCategory()
 {
-    const int row = tableViewA->clickedRow();
+    const int row = menuItemRow();
     if (row < 0)
         return;
     tableViewA->selectRowAlone(row);
@@ -177,7 +182,10 @@ void InventoryViewController::acceptDrop(const QList<int> &rows, int dropRow)
     if (rows.isEmpty())
         return;
     // Rows are rows of the list shown, narrowed or not: the row source maps them to the items.
-    if (!m_itemRows.moveRow(rows.first(), dropRow))
+    // The list may have been reloaded during the drag (a phone's sync), so the dragged item is
+    // moved from where it now stands, and nothing moves when it is no longer shown.
+    const int fromRow = m_draggedItemID.isNull() ? rows.first() : m_itemRows.rowOfItemID(m_draggedItemID);
+    if (fromRow < 0 || !m_itemRows.moveRow(fromRow, dropRow))
         return;
     reloadItemTable();
     tableViewA->clearSelection();

@@ -336,6 +336,34 @@ private Q_SLOTS:
         QCOMPARE(dashboard->eventsTable->selectedRow(), 1);
     }
 
+    // Every item a phone syncs reloads the events: the event selected stays selected where it now
+    // stands, so Edit and Delete act on it; one that left the list leaves them off.
+    void theSelectedEventOutlastsAReload()
+    {
+        addEvent(QStringLiteral("Flush"), at(2024, 3, 4));
+        addEvent(QStringLiteral("Service"), at(2024, 3, 9));
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        const ZRM_EventPtr service = store().appData->events.at(1);
+        dashboard->eventsTable->selectRowAlone(1);
+
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(dashboard->eventsTable->selectedRow(), 1);
+        QVERIFY(dashboard->deleteButtonE->isEnabled());
+
+        // A sooner event comes first and moves it down.
+        addEvent(QStringLiteral("Inspect"), at(2024, 3, 2));
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(eventNames(*dashboard), QStringList({"Inspect", "Flush", "Service"}));
+        QCOMPARE(dashboard->eventsTable->selectedRow(), 2);
+        QVERIFY(dashboard->editButtonE->isEnabled());
+
+        store().appData->events.removeAll(service);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(dashboard->eventsTable->selectedRow(), -1);
+        QVERIFY(!dashboard->deleteButtonE->isEnabled());
+    }
+
     void theEventEditorTogglesAndItsSaveClosesIt()
     {
         auto boiler = addItem(QStringLiteral("Boiler"), 10);
