@@ -928,3 +928,56 @@ TEST_F(RandomDataSets, ANewValueRecordsTotalIsTheDashboardsTotal)
     }
     ZRClock::reset();
 }
+
+// A repeating event's next date (monthly, quarterly, yearly): the first date of its series on or
+// after today (or after its own date, when that is ahead), each on the event's day of month or the
+// month's last day, at midnight; its own date when that is beyond two years from today.
+TEST(RandomEvents, NextDateOfAMonthlyQuarterlyOrYearlyEvent)
+{
+    enum { Monthly = 0, Yearly = 1, Quarterly = 3 };
+    std::mt19937 random(3);
+    auto below = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+    const QList<int> days{1, 15, 28, 29, 30, 31};
+    auto someDay = [&](int fromYear) {
+        const int year = fromYear + below(6);
+        const int month = 1 + below(12);
+        const QDate first(year, month, 1);
+        return QDate(year, month, std::min(days.at(below(int(days.size()))), first.daysInMonth()));
+    };
+    auto clamped = [](const QDate &start, int year, int month) {
+        const QDate first = QDate(year, 1, 1).addMonths(month - 1);
+        return QDate(first.year(), first.month(), std::min(start.day(), first.daysInMonth()));
+    };
+    for (int n = 0; n < 3000; ++n) {
+        const QDate today = someDay(2022);
+        const QDateTime now(today, QTime(below(24), 30));
+        const QDate start = someDay(2019);
+        const QDateTime date(start, QTime(below(2) ? 0 : 18, 0));
+        const int period = QList<int>{Monthly, Yearly, Quarterly}.at(below(3));
+
+        const QDate from = std::max(today, start);
+        QDate next;
+        if (period == Monthly) {
+            next = clamped(start, from.year(), from.month());
+            if (next < from)
+                next = clamped(start, from.year(), from.month() + 1);
+        } else if (period == Yearly) {
+            next = clamped(start, from.year(), start.month());
+            if (next < from)
+                next = clamped(start, from.year() + 1, start.month());
+        } else {
+            for (int quarters = 0; !next.isValid() || next < from; ++quarters)
+                next = clamped(start, start.year(), start.month() + 3 * quarters);
+        }
+        const QDate windowEnd = clamped(today, today.year() + 2, today.month());
+        const QDateTime expected = next > windowEnd ? date : QDateTime(next, QTime(0, 0));
+
+        ZRClock::setNow(now);
+        const QDateTime got = ZRM_Event::GetNextEventInstanceFromDate(date, period, true);
+        ZRClock::reset();
+        ASSERT_EQ(got, expected) << "event " << date.toString(Qt::ISODate).toStdString() << " period " << period
+                                 << " now " << now.toString(Qt::ISODate).toStdString() << " got "
+                                 << got.toString(Qt::ISODate).toStdString() << " want "
+                                 << expected.toString(Qt::ISODate).toStdString();
+    }
+}
