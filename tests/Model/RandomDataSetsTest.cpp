@@ -11,6 +11,7 @@
 #include "Model/ZRItemTabRows.h"
 #include "Model/ZRLineChartData.h"
 #include "Model/ZROrganiserRows.h"
+#include "Model/ZRPieChartData.h"
 #include "Model/ZRReportPageModel.h"
 #include "Model/ZRSnapshotEntry.h"
 #include "Model/ZRStringUtilities.h"
@@ -1087,5 +1088,44 @@ TEST_F(RandomDataSets, JournalAndLoanTabsShowTheItemsMatchingRecordsSorted)
         for (const auto &loan : tabs.loansIncSearchResultArray())
             gotLoans << loan->ID;
         EXPECT_EQ(gotLoans, wantLoans) << where << " loan sort " << tabs.sortLoanBy;
+    }
+}
+
+// The item-value pie with its item filter: the newest snapshot's records whose item (the first of
+// that ID) is there and passes every chosen filter, in snapshot order, their sum its total.
+TEST_F(RandomDataSets, PieOfTheFilteredItemsHoldsTheirRecordsAndTheirSum)
+{
+    Generator random(88);
+    for (int set = 0; set < kDataSets; ++set) {
+        ZRM_Model &model = makeDataSet(random);
+        const zrpie::ItemFilter filter{random.filterChoice(kLocations), random.filterChoice(kRooms),
+                                       random.filterChoice(kCollections),
+                                       random.chance(50) ? QString() : random.pick(kTags + QStringList{kGone})};
+        const ZRM_ZRLogPtr newest = model.currentLog();
+        const ZRM_ZRLogPtr shown = zrpie::applyFilter(&model, newest, filter);
+        if (!newest) {
+            EXPECT_FALSE(shown) << "set " << set;
+            continue;
+        }
+        if (!filter.isOn()) {
+            EXPECT_EQ(shown, newest) << "set " << set;
+            continue;
+        }
+        const Conditions c{filter.locationID, filter.roomID, filter.collectionID, QString(), filter.tagID, QString()};
+        QList<const ZRM_CategoryLog *> want;
+        QList<double> values;
+        for (const auto &record : newest->assetLogs) {
+            const auto item = std::find_if(model.assetscat.cbegin(), model.assetscat.cend(),
+                                           [&](const auto &i) { return sameID(i->ID, record->categoryID); });
+            if (item != model.assetscat.cend() && passes(**item, c)) {
+                want << record.get();
+                values << record->value.toDouble();
+            }
+        }
+        QList<const ZRM_CategoryLog *> got;
+        for (const auto &record : shown->assetLogs)
+            got << record.get();
+        EXPECT_EQ(got, want) << "set " << set;
+        EXPECT_DOUBLE_EQ(shown->assets.toDouble(), centsTotal(values)) << "set " << set;
     }
 }
