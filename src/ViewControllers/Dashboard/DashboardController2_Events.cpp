@@ -211,12 +211,8 @@ void DashboardController2::reloadEvents()
     // after item); one that left the list leaves no selection.
     const ZRM_EventPtr selected = std::exchange(m_selectedEvent, nullptr);
     eventsTable->reloadData();
-    for (int row = 0; selected && row < eventsTable->numberOfRows(); ++row) {
-        if (eventAtRow(row) == selected) {
-            eventsTable->selectRowAloneInPlace(row);
-            break;
-        }
-    }
+    if (selected)
+        zrlisttable::selectRowWhere(eventsTable, [&](int row) { return eventAtRow(row) == selected; });
     updateEventButtons();
 }
 

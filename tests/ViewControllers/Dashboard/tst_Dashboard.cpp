@@ -645,6 +645,48 @@ private Q_SLOTS:
         QCOMPARE(dashboard->loansTable->numberOfRows(), 0);
     }
 
+    // Every item a phone syncs reloads the loans and the warranties: the row selected stays
+    // selected where it now stands, so the lists' menus (Mark as Returned, Edit Item) act on it.
+    void theSelectedLoanAndWarrantyOutlastAReload()
+    {
+        auto saw = addItem(QStringLiteral("Saw"), 60);
+        auto drill = addItem(QStringLiteral("Drill"), 120);
+        addLoan(saw, at(2024, 2, 10));
+        auto drillLoan = addLoan(drill, at(2024, 2, 1));
+        auto ending = [this](const QString &name, const QDate &end) {
+            auto item = addItem(name, 1);
+            item->purchaseTS = QDateTime(end.addYears(-1), QTime(0, 0));
+            item->warrantyTerm = 12;
+            return item;
+        };
+        ending(QStringLiteral("Kettle"), QDate(2024, 3, 10));
+        auto radio = ending(QStringLiteral("Radio"), QDate(2024, 3, 20));
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        dashboard->loansTable->selectRowAlone(1);
+        QCOMPARE(dashboard->getSelectedLoan(nullptr), drillLoan);
+        dashboard->warrantiesTable->selectRowAlone(1);
+        QCOMPARE(dashboard->getSelectedWarranty(nullptr)->inventoryID, radio->ID);
+
+        // A loan and a warranty that come first move both rows down.
+        auto fan = addItem(QStringLiteral("Fan"), 1);
+        auto fanLoan = addLoan(fan, at(2024, 1, 1));
+        store().appData->loans.removeAll(fanLoan);
+        store().appData->loans.prepend(fanLoan);
+        ending(QStringLiteral("Heater"), QDate(2024, 3, 5));
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(dashboard->loansTable->selectedRow(), 2);
+        QCOMPARE(dashboard->getSelectedLoan(nullptr), drillLoan);
+        QCOMPARE(dashboard->warrantiesTable->selectedRow(), 2);
+        QCOMPARE(dashboard->getSelectedWarranty(nullptr)->inventoryID, radio->ID);
+
+        dashboard->markAsReturnedFromLoans();
+        QVERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
+        QVERIFY(drillLoan->returned);
+        // The returned loan left the list: nothing is selected in its place.
+        QCOMPARE(dashboard->loansTable->selectedRow(), -1);
+    }
+
     // Left running over midnight: the hourly timer's first tick of the new day brings the lists
     // that depend on today up to date, with no other change to reload them.
     void theListsFollowTheDayWhenLeftRunningOverMidnight()
