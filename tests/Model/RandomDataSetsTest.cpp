@@ -394,6 +394,9 @@ protected:
         loadFresh();
     }
 
+    // A check that fails returns before a test could set the clock free itself.
+    void TearDown() override { ZRClock::reset(); }
+
     // A fresh data set of seed `seed` in the store.
     ZRM_Model &makeDataSet(Generator &random)
     {
@@ -802,7 +805,6 @@ TEST_F(RandomDataSets, OpenAndOverdueLoansAreThoseNotReturnedAndDue)
             EXPECT_EQ(got, want) << "set " << set << (overdueOnly ? " overdue" : " open");
         }
     }
-    ZRClock::reset();
 }
 
 // The album: the documents whose item is there, in stored order, searched by the lower-cased
@@ -928,7 +930,6 @@ TEST_F(RandomDataSets, ANewValueRecordsTotalIsTheDashboardsTotal)
                 byLocation << plainValue(model, *item);
         EXPECT_DOUBLE_EQ(centsTotal(byLocation), centsTotal({total})) << "set " << set;
     }
-    ZRClock::reset();
 }
 
 // A repeating event's next date (monthly, quarterly, yearly): the first date of its series on or
