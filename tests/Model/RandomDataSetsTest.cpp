@@ -249,6 +249,22 @@ bool sameID(const QString &stored, const QString &wanted)
     return !stored.isNull() && stored == wanted;
 }
 
+// The first record of the ID, or none.
+template<class Records>
+auto firstWithID(const Records &records, const QString &ID)
+{
+    for (const auto &record : records)
+        if (sameID(record->ID, ID))
+            return record;
+    return std::decay_t<decltype(*records.cbegin())>();
+}
+
+QString nameOf(const QString &ID, const auto &records)
+{
+    const auto record = firstWithID(records, ID);
+    return record ? record->name : QString();
+}
+
 bool carries(const QV_InventoryItem &item, const QString &tagID)
 {
     return std::any_of(item.tags.cbegin(), item.tags.cend(), [&](const QString &tag) { return sameID(tag, tagID); });
@@ -294,11 +310,8 @@ QList<QV_InventoryItemPtr> packingItems(const ZRM_Model &model, const QString &l
     for (const auto &list : model.packing)
         if (sameID(list->ID, listID))
             for (const QString &itemID : list->itemList)
-                for (const auto &item : storeOrder)
-                    if (sameID(item->ID, itemID)) {
-                        items.append(item);
-                        break;
-                    }
+                if (const auto item = firstWithID(storeOrder, itemID))
+                    items.append(item);
     return items;
 }
 
@@ -607,11 +620,7 @@ TEST_F(RandomDataSets, OrganiserDashboardAndReportTotalsAgreeWithThePlainSums)
         ASSERT_EQ(copies.size(), expected.size()) << where << " " << describe(c).toStdString();
         for (qsizetype i = 0; i < copies.size(); ++i) {
             EXPECT_EQ(copies[i]->ID, expected[i]->ID) << where;
-            const auto location = std::find_if(model.locationsArray.cbegin(), model.locationsArray.cend(),
-                                               [&](const auto &l) { return sameID(l->ID, expected[i]->locationID); });
-            EXPECT_EQ(copies[i]->LocationName,
-                      location == model.locationsArray.cend() ? QString() : (*location)->name)
-                << where;
+            EXPECT_EQ(copies[i]->LocationName, nameOf(expected[i]->locationID, model.locationsArray)) << where;
         }
     }
 }
@@ -692,14 +701,6 @@ QList<QStringList> readCsv(const QString &text)
     if (!field.isEmpty() || !fields.isEmpty())
         lines << (fields << field);
     return lines;
-}
-
-QString nameOf(const QString &ID, const auto &records)
-{
-    for (const auto &record : records)
-        if (sameID(record->ID, ID))
-            return record->name;
-    return QString();
 }
 
 } // namespace
@@ -834,12 +835,7 @@ TEST_F(RandomDataSets, AlbumShowsTheSearchedDocumentsSortedAndGrouped)
 
         QList<QPair<QString, QList<DocumentViewItem>>> groups;
         for (const auto &document : model.documents) {
-            QV_InventoryItemPtr item;
-            for (const auto &candidate : model.assetscat)
-                if (sameID(candidate->ID, document->itemID)) {
-                    item = candidate;
-                    break;
-                }
+            const QV_InventoryItemPtr item = firstWithID(model.assetscat, document->itemID);
             if (!item)
                 continue;
             const QString searched = options.searchType == 0 ? document->name : item->Name;
@@ -1116,9 +1112,8 @@ TEST_F(RandomDataSets, PieOfTheFilteredItemsHoldsTheirRecordsAndTheirSum)
         QList<const ZRM_CategoryLog *> want;
         QList<double> values;
         for (const auto &record : newest->assetLogs) {
-            const auto item = std::find_if(model.assetscat.cbegin(), model.assetscat.cend(),
-                                           [&](const auto &i) { return sameID(i->ID, record->categoryID); });
-            if (item != model.assetscat.cend() && passes(**item, c)) {
+            const auto item = firstWithID(model.assetscat, record->categoryID);
+            if (item && passes(*item, c)) {
                 want << record.get();
                 values << record->value.toDouble();
             }
