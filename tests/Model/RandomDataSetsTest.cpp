@@ -320,39 +320,60 @@ int nameOrder(const QString &a, const QString &b)
     return zrstring::compareNames(a, b);
 }
 
+int sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+// Amounts by value, an absent amount first.
+int amountOrder(const ZRNumber &a, const ZRNumber &b)
+{
+    if (a.isNull() != b.isNull())
+        return a.isNull() ? -1 : 1;
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// Dates by time, an absent date first.
+int dateOrder(const QDateTime &a, const QDateTime &b)
+{
+    if (a.isValid() != b.isValid())
+        return a.isValid() ? 1 : -1;
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
 // The sort's key comparison: names in the shared name order, absent prices and dates first.
 int keyOrder(const QV_InventoryItem &a, const QV_InventoryItem &b, int sortBy)
 {
     switch (sortBy) {
     case ZRItemRowSource::SortByName:
         return nameOrder(a.Name, b.Name);
-    case ZRItemRowSource::SortByPrice: {
-        if (a.purchasePrice.isNull() != b.purchasePrice.isNull())
-            return a.purchasePrice.isNull() ? -1 : 1;
-        const double x = a.purchasePrice.toDouble(), y = b.purchasePrice.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case ZRItemRowSource::SortByPurchaseDate: {
-        if (a.purchaseTS.isValid() != b.purchaseTS.isValid())
-            return a.purchaseTS.isValid() ? 1 : -1;
-        return a.purchaseTS < b.purchaseTS ? -1 : (b.purchaseTS < a.purchaseTS ? 1 : 0);
-    }
+    case ZRItemRowSource::SortByPrice:
+        return amountOrder(a.purchasePrice, b.purchasePrice);
+    case ZRItemRowSource::SortByPurchaseDate:
+        return dateOrder(a.purchaseTS, b.purchaseTS);
     default:
         return 0;
     }
 }
 
-// Insertion sort: slow, plainly stable.
-void plainSort(QList<QV_InventoryItemPtr> &items, int sortBy, bool ascending)
+// Insertion sort by a three-way `order`: slow, plainly stable.
+template<class T, class Order>
+void insertionSort(QList<T> &list, Order order, bool ascending)
 {
-    for (qsizetype i = 1; i < items.size(); ++i)
+    for (qsizetype i = 1; i < list.size(); ++i)
         for (qsizetype j = i; j > 0; --j) {
-            const int order = keyOrder(*items[j - 1], *items[j], sortBy);
-            if (ascending ? order > 0 : order < 0)
-                std::swap(items[j - 1], items[j]);
+            const int result = order(list[j - 1], list[j]);
+            if (ascending ? result > 0 : result < 0)
+                std::swap(list[j - 1], list[j]);
             else
                 break;
         }
+}
+
+void plainSort(QList<QV_InventoryItemPtr> &items, int sortBy, bool ascending)
+{
+    insertionSort(items, [sortBy](const auto &a, const auto &b) { return keyOrder(*a, *b, sortBy); }, ascending);
 }
 
 double plainValue(const ZRM_Model &model, const QV_InventoryItem &item)
@@ -758,7 +779,6 @@ TEST(RandomNames, NameOrderIsTheOrderOfTheWholeFoldedNames)
             text += pieces.at(std::uniform_int_distribution<int>(0, int(pieces.size()) - 1)(random));
         return text;
     };
-    auto sign = [](int value) { return (value > 0) - (value < 0); };
     for (int pair = 0; pair < 20000; ++pair) {
         const QString a = name();
         const QString b = name();
@@ -855,19 +875,11 @@ TEST_F(RandomDataSets, AlbumShowsTheSearchedDocumentsSortedAndGrouped)
             record.InventoryName = item->Name;
             group->second.append(record);
         }
+        auto sortName = [&](const DocumentViewItem &r) { return options.sortOn == 1 ? r.DocumentName : r.InventoryName; };
         for (auto &[key, records] : groups)
             if (options.sortOn != 0)
-                for (qsizetype i = 1; i < records.size(); ++i)
-                    for (qsizetype j = i; j > 0; --j) {
-                        auto nameOf = [&](const DocumentViewItem &r) {
-                            return options.sortOn == 1 ? r.DocumentName : r.InventoryName;
-                        };
-                        const int order = nameOrder(nameOf(records[j - 1]), nameOf(records[j]));
-                        if (options.sortOrder == 0 ? order > 0 : order < 0)
-                            std::swap(records[j - 1], records[j]);
-                        else
-                            break;
-                    }
+                insertionSort(records, [&](const auto &a, const auto &b) { return nameOrder(sortName(a), sortName(b)); },
+                              options.sortOrder == 0);
 
         ZRAlbumSections album;
         album.load(*store, options, search);
@@ -990,12 +1002,6 @@ TEST_F(RandomDataSets, JournalAndLoanTabsShowTheItemsMatchingRecordsSorted)
     Generator random(606);
     const QList<QDateTime> dates{QDateTime(), QDateTime(QDate(2024, 1, 31), QTime(0, 0)),
                                  QDateTime(QDate(2024, 2, 29), QTime(12, 0)), QDateTime(QDate(2023, 12, 31), QTime(0, 0))};
-    auto sign = [](int value) { return (value > 0) - (value < 0); };
-    auto dateOrder = [](const QDateTime &a, const QDateTime &b) {
-        if (a.isValid() != b.isValid())
-            return a.isValid() ? 1 : -1;
-        return a < b ? -1 : (b < a ? 1 : 0);
-    };
     for (int set = 0; set < kDataSets; ++set) {
         ZRM_Model &model = makeDataSet(random);
         if (model.assetscat.isEmpty())
@@ -1037,22 +1043,16 @@ TEST_F(RandomDataSets, JournalAndLoanTabsShowTheItemsMatchingRecordsSorted)
             return search.isEmpty() || (!name.isEmpty() && found(name, search)) || (all && !more.isEmpty() && found(more, search));
         };
         QList<ZRM_JournalPtr> journal = model.journal;
-        auto journalOrder = [&](const ZRM_Journal &a, const ZRM_Journal &b) {
+        insertionSort(journal, [&](const ZRM_JournalPtr &a, const ZRM_JournalPtr &b) {
             switch (tabs.sortJournalBy) {
             case ZRItemTabRows::JournalByName:
-                return sign(nameOrder(a.name, b.name));
+                return nameOrder(a->name, b->name);
             case ZRItemTabRows::JournalByDate:
-                return dateOrder(a.date, b.date);
+                return dateOrder(a->date, b->date);
             default:
-                if (a.amount.isNull() != b.amount.isNull())
-                    return a.amount.isNull() ? -1 : 1;
-                return a.amount.toDouble() < b.amount.toDouble() ? -1 : (b.amount.toDouble() < a.amount.toDouble() ? 1 : 0);
+                return amountOrder(a->amount, b->amount);
             }
-        };
-        std::stable_sort(journal.begin(), journal.end(), [&](const auto &a, const auto &b) {
-            const int order = journalOrder(*a, *b);
-            return tabs.sortOrderAscending ? order < 0 : order > 0;
-        });
+        }, tabs.sortOrderAscending);
         QStringList wantJournal;
         QList<double> amounts;
         for (const auto &entry : journal)
@@ -1073,11 +1073,10 @@ TEST_F(RandomDataSets, JournalAndLoanTabsShowTheItemsMatchingRecordsSorted)
             if (sameID(loan->itemID, selected->ID) && !(tabs.loansHideReturnedIsON && loan->returned)
                 && matches(loan->name, loan->note, tabs.loansIncSearchText, tabs.loansSearchAllIsON))
                 loans << loan;
-        std::stable_sort(loans.begin(), loans.end(), [&](const auto &a, const auto &b) {
-            const int order = tabs.sortLoanBy == ZRItemTabRows::LoanByName ? sign(nameOrder(a->name, b->name))
-                                                                             : dateOrder(a->loanDate, b->loanDate);
-            return tabs.loanSortOrderAscending ? order < 0 : order > 0;
-        });
+        insertionSort(loans, [&](const ZRM_LoanPtr &a, const ZRM_LoanPtr &b) {
+            return tabs.sortLoanBy == ZRItemTabRows::LoanByName ? nameOrder(a->name, b->name)
+                                                                : dateOrder(a->loanDate, b->loanDate);
+        }, tabs.loanSortOrderAscending);
         QStringList wantLoans, gotLoans;
         for (const auto &loan : loans)
             wantLoans << loan->ID;
