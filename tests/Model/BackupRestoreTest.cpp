@@ -919,6 +919,8 @@ TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
 {
     fillDataFolder();
     const QByteArray json = zrjson::toJson(*sampleModel("/Users/someone/Documents/kavlo"));
+    ZRM_ModelPtr later = sampleModel("/Users/someone/Documents/kavlo");
+    later->assetscat.first()->Name = QStringLiteral("From a second data set");
     const QString absolute = m_root.path() + "/abs/x";
     const Files outsideBefore = snapshot(outside(), folder);
     makeArchive(m_root.path() + "/crafted.zip",
@@ -929,6 +931,7 @@ TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
                  {"__MACOSX/._DOC-1.jpg", "resource fork"},
                  {"appdatafile.json", "stale data file"},
                  {"appdata.json", json},
+                 {"appdata.json", zrjson::toJson(*later)},
                  {"DOC-1.jpg", "first"},
                  {"DOC-1.jpg", "second"},
                  {"LOGS/restored.log", "into an existing subfolder"},
@@ -942,8 +945,10 @@ TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
     EXPECT_FALSE(QFileInfo::exists(folder + "/.DS_Store"));
     EXPECT_FALSE(QFileInfo::exists(folder + "/__MACOSX"));
     EXPECT_FALSE(QFileInfo::exists(folder + "/dir"));
-    // The first entry of a name is the one restored.
+    // The first entry of a name is the one restored, the data set's too.
     EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "first");
+    ASSERT_EQ(store->appData->assetscat.size(), 1);
+    EXPECT_EQ(store->appData->assetscat.first()->Name, QStringLiteral("Grandfather clock"));
     // Nothing is written into the log folder.
     EXPECT_FALSE(QFileInfo::exists(folder + "/LOGS/restored.log"));
     EXPECT_EQ(kavlo::test::fileBytes(folder + "/LOGS/kavlo.log"), "log line\n");
