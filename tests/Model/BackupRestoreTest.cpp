@@ -958,6 +958,24 @@ TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
     EXPECT_EQ(store->appData->documents.first()->thumbnail, folder + "/DOC-1_t.jpg");
 }
 
+// A subfolder of the data folder that is a link to another folder takes no restored file: the
+// archive's entries land in the data folder or nowhere.
+TEST_F(BackupFixture, RestoreWritesNothingThroughALinkedSubfolder)
+{
+    fillDataFolder();
+    const QString elsewhere = m_root.path() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, folder + "/linked"));
+    makeArchive(m_root.path() + "/linked.zip",
+                {{"appdata.json", zrjson::toJson(*sampleModel(folder))},
+                 {"linked/DOC-9.jpg", "through the link"},
+                 {"DOC-1.jpg", "photo"}});
+
+    ASSERT_EQ(store->restoreFromFilePath(m_root.path() + "/linked.zip"), std::nullopt);
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "photo");
+}
+
 TEST_F(BackupFixture, RestoreWritesNoLogFileButKeepsADocumentOfThatKind)
 {
     fillDataFolder();
