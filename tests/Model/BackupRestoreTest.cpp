@@ -275,6 +275,21 @@ TEST_F(BackupFixture, BackupHoldsTheDataSetFirstThenEveryFileUnderItsBareName)
         EXPECT_EQ(entry.modified, QDateTime(QDate(2017, 3, 5), QTime(10, 30, 42))) << entry.name.toStdString();
 }
 
+// The data file goes in as it is on the disk, also when the data set in memory has changed since
+// its save to bytes of the same length (a name changed letter for letter).
+TEST_F(BackupFixture, BackupHoldsTheDataFileAsSavedNotTheUnsavedDataSet)
+{
+    fillDataFolder();
+    const QByteArray saved = readDataFile();
+    store->appData->assetscat.first()->Name = QStringLiteral("Grandmother clock");
+    ASSERT_EQ(store->serializeAppData().size(), saved.size());
+    ASSERT_NE(store->serializeAppData(), saved);
+    ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
+
+    EXPECT_EQ(entryBytes(archive(), "appdata.json"), store->serializeAppData());
+    EXPECT_EQ(entryBytes(archive(), "appdatafile.json"), saved);
+}
+
 TEST_F(BackupFixture, BackupIsAStandardZipThatInfoZipListsAndTests)
 {
     const QString unzip = QStandardPaths::findExecutable("unzip");
