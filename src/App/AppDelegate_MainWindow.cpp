@@ -301,10 +301,19 @@ void AppDelegate::replaceSubview(QWidget *container, QWidget *oldView, QWidget *
     // Its popovers go first: left open, they would float over the new view and act on records it
     // does not show. An editor closed so takes its unsaved change back, as on Cancel.
     KWTPopover::closePopoversOf(oldView);
+    // The keyboard in the view that leaves would pass on to the window's next control, the
+    // sidebar's Dashboard button (whose focus frame then showed on another section, and where
+    // Space opened the Dashboard): the new view takes it, no control of it chosen until Tab.
+    QWidget *keyboard = oldView->window()->focusWidget();
+    const bool keyboardLeaves = keyboard && oldView->isAncestorOf(keyboard);
+    if (keyboardLeaves)
+        keyboard->clearFocus();
     oldView->hide();
     if (newView->parentWidget() != container)
         newView->setParent(container);
     newView->show();
+    if (keyboardLeaves)
+        newView->setFocus(Qt::OtherFocusReason);
 }
 
 void AppDelegate::addEdgeConstraint(Qt::Edge edge, QWidget *superview, QWidget *subview, double value)

@@ -21,6 +21,10 @@ public:
     {
         if (hint == QStyle::SH_ToolTip_WakeUpDelay)
             return toolTipDelayMs.load();
+        // A wheel turned over a closed pop-up (to scroll a form, or by accident) would change its
+        // choice unseen, and an editor would save it: the wheel goes to what holds the pop-up.
+        if (hint == QStyle::SH_ComboBox_AllowWheelScrolling)
+            return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The one look of the program on every desktop: the Fusion style with a light palette, set once
-// at start-up, and the tooltip delay read from the setting "NSInitialToolTipDelay".
+// at start-up, and the tooltip delay read from the setting "NSInitialToolTipDelay". A closed
+// pop-up ignores the mouse wheel (it scrolls what holds the pop-up instead).
 
 class QApplication;
 

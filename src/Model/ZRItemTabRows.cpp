@@ -3,6 +3,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRMoney.h"
 #include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 #include "Model/ZRTextSearch.h"
@@ -121,14 +122,17 @@ int ZRItemTabRows::rebuildJournalRows()
 
     const QString itemID = selectedInventoryItem->ID;
     const QString search = zrsearch::foldForSearch(journalIncSearchText);
+    // The one sum of the program's totals: the same total in whichever order the tab lists them.
+    ZRMoneySum total;
     for (const ZRM_JournalPtr &entry : std::as_const(model->journal)) {
         if (!entry || entry->itemID != itemID || itemID.isNull())
             continue;
         if (!matchesTabSearch(entry->name, entry->desc, search, journalSearchAllIsON))
             continue;
         m_journal.append(entry);
-        m_journalTotal += entry->amount.toDouble();
+        total += entry->amount.toDouble();
     }
+    m_journalTotal = total.total();
     m_journalTotalText = zrText("Total amount paid:    %@")
                              .replace(QStringLiteral("%@"), zrtabtexts::moneyText(m_journalTotal));
     return int(m_journal.size());

@@ -82,6 +82,12 @@ bool isWholeSettingsText(const std::optional<QByteArray> &bytes)
     return bytes && bytes->endsWith('\n');
 }
 
+// Where the copy of the last whole settings file is kept, beside the file itself.
+QString settingsCopyPath(const QString &settingsPath)
+{
+    return settingsPath + QStringLiteral(".whole");
+}
+
 } // namespace
 
 QString failureText(const QString &path, int errorNumber)
@@ -219,8 +225,13 @@ std::optional<QString> storeSetting(const QString &key, const QVariant &value)
     settings.sync();
     // QSettings does not see a full disk refuse the last piece of its file, and puts the cut file
     // (often an empty one) in place, reporting no error.
-    if (settings.status() == QSettings::NoError && isWholeSettingsText(fileBytes(settings.fileName())))
+    const std::optional<QByteArray> written = fileBytes(settings.fileName());
+    if (settings.status() == QSettings::NoError && isWholeSettingsText(written)) {
+        // The copy a cut file is mended from then holds this setting too, not only the ones
+        // the program started with.
+        writeWhole(settingsCopyPath(settings.fileName()), *written);
         return std::nullopt;
+    }
     // QSettings keeps no error number; the folder is looked at instead.
     return causeFirst(failureText(settings.fileName(), 0),
                       zrText("The setting is kept only until Kavlo quits."));
@@ -232,7 +243,7 @@ SettingsFileCheck keepSettingsFile(const QString &path)
     // No file is a first start, or settings the user threw away: nothing to keep or mend.
     if (!settings)
         return SettingsFileCheck::Untouched;
-    const QString copyPath = path + QStringLiteral(".whole");
+    const QString copyPath = settingsCopyPath(path);
     const std::optional<QByteArray> copy = fileBytes(copyPath);
     if (isWholeSettingsText(settings)) {
         // Most starts find the copy as it was: nothing is written then.

@@ -64,7 +64,8 @@ std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes);
 
 // Stores one setting and writes the settings file at once. Returns why the file could not take
 // it (a read-only home or config folder), so the setting would be forgotten at the next start,
-// or none when it is stored.
+// or none when it is stored. A stored setting also goes into the copy keepSettingsFile mends a
+// cut file from.
 std::optional<QString> storeSetting(const QString &key, const QVariant &value);
 
 // What keepSettingsFile found.

@@ -192,7 +192,9 @@ void QVBonjourServer::answerPeerTrust(quint64 requestId, PeerTrust answer)
         QStringList trusted = trustedPeers();
         if (!trusted.contains(m_peerAddress)) {
             trusted.append(m_peerAddress);
-            QSettings().setValue(kTrustedPeersKey, trusted);
+            // Not stored, the phone is only asked about again at its next connection.
+            if (const std::optional<QString> failure = zrwrite::storeSetting(kTrustedPeersKey, trusted))
+                logMessage(QStringLiteral("    %1 could not be remembered: %2").arg(m_peerAddress, *failure));
         }
     }
     // The lock may have come down while the question was open, or a restore begun.

@@ -4,8 +4,11 @@
 #include "Views/ZRImages.h"
 #include "Views/ZRViewDrawing.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -124,4 +127,14 @@ void ZRImageButton::sendAction()
     if (m_action)
         m_action();
     Q_EMIT actionSent();
+    // A menu the action opened (Share, Backup/Export) takes the mouse: the release of the press
+    // that opened it and the pointer leaving go to the menu, and the button went on looking
+    // pressed, or pointed at, after the menu closed. It shows it is pressed while its menu is
+    // open, and after that whether the pointer is over it.
+    if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            setDown(false);
+            m_hovered = rect().contains(mapFromGlobal(QCursor::pos()));
+            update();
+        }, Qt::SingleShotConnection);
 }

@@ -36,4 +36,17 @@ Cell *reusableCell(ZRViewBasedTableView *table)
 // `table`, scrolled into view.
 void showAtAnchorOrRow(KWTPopover *popover, QWidget *anchor, QTableView *table, int row);
 
+// Selects alone, where the view stands, the first row of `table` for which `isChosen(row)` holds;
+// none when no row does. After a reload it gives the selection back to the record that had it.
+template<class IsChosen>
+void selectRowWhere(ZRViewBasedTableView *table, IsChosen isChosen)
+{
+    for (int row = 0; row < table->numberOfRows(); ++row) {
+        if (isChosen(row)) {
+            table->selectRowAloneInPlace(row);
+            return;
+        }
+    }
+}
+
 } // namespace zrlisttable

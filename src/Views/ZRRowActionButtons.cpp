@@ -67,7 +67,10 @@ ZRRowActionButtons::ZRRowActionButtons(ZRViewBasedTableView *table, RowAction ed
         showForRow(row);
     });
     if (table->verticalScrollBar())
-        connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showForRow(-1); });
+        connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            // The table has followed the mouse to the row now under it.
+            showForRow(m_table ? m_table->hoveredRow() : -1);
+        });
     if (QAbstractItemModel *model = table->model())
         connect(model, &QAbstractItemModel::modelReset, this, [this] { showForRow(-1); });
     table->viewport()->installEventFilter(this);

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -257,6 +258,14 @@ void ZRViewBasedTableView::selectRowAlone(int row)
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void ZRViewBasedTableView::selectRowAloneInPlace(int row)
+{
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    selectRowAlone(row);
+    setAutoScroll(scrolls);
+}
+
 QRectF ZRViewBasedTableView::rowBounds(int row) const
 {
     const qreal width = qMax(horizontalHeader()->length(), viewport()->width());
@@ -488,6 +497,13 @@ void ZRViewBasedTableView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
     layoutCellViews();
+    // The rows moved under a mouse that stayed (the wheel, keys): the hover is the pointer's, not
+    // the row's that went away from under it. A held button (a drag scrolling the rows) hovers none.
+    if (m_hoveredRow >= 0) {
+        const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+        const bool free = QApplication::mouseButtons() == Qt::NoButton;
+        setHoveredRow(free && viewport()->rect().contains(pointer) ? rowAt(pointer.y()) : -1);
+    }
 }
 
 bool ZRViewBasedTableView::cellTakesMouse(QWidget *widget) const

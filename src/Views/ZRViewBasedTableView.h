@@ -61,6 +61,9 @@ public:
     int selectedRow() const;
     // Selects `row` alone, dropping any other selected row.
     void selectRowAlone(int row);
+    // The same without scrolling to the row: after a reload, the record the user had selected is
+    // selected again where the view stands.
+    void selectRowAloneInPlace(int row);
     // The whole width of a row, in viewport coordinates.
     QRectF rowBounds(int row) const;
 

@@ -213,6 +213,35 @@ private Q_SLOTS:
         QVERIFY(!dashboard->deleteEventItem());
         QCOMPARE(m_store->appData->events.size(), 1);
     }
+
+    // The keyboard was in a list of the screen left (a row was clicked): it does not fall to
+    // the sidebar's Dashboard button, where Space would open the Dashboard, but goes to the
+    // screen chosen, as after a jump to an item.
+    void theKeyboardOfTheScreenLeftGoesToTheScreenChosen()
+    {
+        AppDelegate &shell = launch();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+        auto *dashboard = qobject_cast<DashboardController2 *>(shell.currentView());
+        QVERIFY(dashboard);
+        clickFirstRow(dashboard->eventsTable);
+        QCOMPARE(shell.window()->focusWidget(), dashboard->eventsTable);
+
+        press(shell.window()->findChild<ZRImageButton *>(QStringLiteral("sbLCategoryBtn")));
+        QWidget *rooms = shell.currentView();
+        QCOMPARE(rooms->objectName(), QStringLiteral("RoomsVC"));
+        QCOMPARE(shell.window()->focusWidget(), rooms);
+        QTest::keyClick(shell.window()->focusWidget(), Qt::Key_Space);
+        QCOMPARE(shell.currentView(), rooms);
+
+        // A jump to an item from a list of the screen: the Items screen has the keyboard.
+        auto *organiser = qobject_cast<ZROrganiserVC *>(rooms);
+        clickFirstRow(organiser->mainTableView);
+        clickFirstRow(organiser->itemsTableView);
+        QVERIFY(organiser->itemsTableView->hasFocus() || shell.window()->focusWidget() == organiser->itemsTableView);
+        organiser->jumpItemMenu->trigger();
+        QCOMPARE(shell.currentView()->objectName(), QStringLiteral("InventoryViewController"));
+        QCOMPARE(shell.window()->focusWidget(), shell.currentView());
+    }
 };
 
 KAVLO_TEST_MAIN(SectionSwitchPopoversTest)

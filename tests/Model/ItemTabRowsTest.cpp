@@ -96,6 +96,28 @@ TEST_F(ItemTabRows, JournalTotalAddsTheShownEntriesAndFollowsTheSearch)
     EXPECT_DOUBLE_EQ(rows->journalTotal(), 10);
 }
 
+// Amounts in cents add up in binary with a small error that depends on their order: sorted by
+// name these came to 1.4999999999999998 ($1 shown), by amount to 1.5 ($2). The total is the
+// same whatever the tab's order.
+TEST_F(ItemTabRows, JournalTotalIsTheSameInEverySortOrder)
+{
+    journal(QStringLiteral("a"), 0.70);
+    journal(QStringLiteral("b"), 0.10);
+    journal(QStringLiteral("c"), 0.50);
+    journal(QStringLiteral("d"), 0.20);
+    for (const int sortBy : {int(ZRItemTabRows::JournalByName), int(ZRItemTabRows::JournalByDate),
+                             int(ZRItemTabRows::JournalByAmount)})
+        for (const bool ascending : {true, false}) {
+            rows->sortJournalBy = sortBy;
+            rows->sortOrderAscending = ascending;
+            ASSERT_EQ(rows->rebuildJournalRows(), 4);
+            EXPECT_EQ(rows->journalTotal(), 1.5) << "sort " << sortBy << (ascending ? " up" : " down");
+            EXPECT_EQ(rows->totalJournalAmountPaid().toStdString(),
+                      ("Total amount paid:    " + zrtabtexts::moneyText(1.5)).toStdString())
+                << "sort " << sortBy << (ascending ? " up" : " down");
+        }
+}
+
 TEST_F(ItemTabRows, NoSelectedItemGivesEmptyTabsAndABareZeroTotal)
 {
     journal(QStringLiteral("Oil change"), 10);

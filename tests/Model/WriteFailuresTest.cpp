@@ -175,6 +175,7 @@ TEST_F(FileSizeLimit, ASettingTheDiskCutShortIsNotReportedStored)
     QSettings settings;
     settings.clear();
     settings.sync();
+    QFile::remove(settings.fileName() + ".whole");
 }
 
 // A full disk at any settings write (the window's place at every quit) put a cut file in place,
@@ -224,6 +225,34 @@ TEST(SettingsFileAtStart, ACutFileIsMendedFromTheLastWholeOne)
     write(path, QByteArray());
     EXPECT_EQ(zrwrite::keepSettingsFile(path), zrwrite::SettingsFileCheck::Untouched);
     EXPECT_TRUE(read(path).isEmpty());
+
+    QFile::remove(path);
+    QFile::remove(copy);
+}
+
+// The copy kept at the start lacked every switch turned since, so a cut file turned them back.
+TEST(SettingsFileAtStart, ASwitchStoredSinceTheStartOutlivesACut)
+{
+    const QString path = QSettings().fileName();
+    const QString copy = path + ".whole";
+    QFile::remove(path);
+    QFile::remove(copy);
+    {
+        QSettings settings;
+        settings.setValue("syncEnabled", true);
+    }
+    ASSERT_EQ(zrwrite::keepSettingsFile(path), zrwrite::SettingsFileCheck::Kept);
+
+    ASSERT_EQ(zrwrite::storeSetting("syncEnabled", false), std::nullopt);
+    ASSERT_EQ(zrwrite::storeSetting("trustedPeers", QStringList{"phone-a"}), std::nullopt);
+    {
+        QFile cut(path);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    EXPECT_EQ(zrwrite::keepSettingsFile(path), zrwrite::SettingsFileCheck::Mended);
+    const QSettings mended;
+    EXPECT_EQ(mended.value("syncEnabled").toBool(), false);
+    EXPECT_EQ(mended.value("trustedPeers").toStringList(), QStringList{"phone-a"});
 
     QFile::remove(path);
     QFile::remove(copy);

@@ -26,6 +26,7 @@
 #include "Views/ZRMasterDetailBgView.h"
 #include "Views/ZRThumbnailCache.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QCheckBox>
 #include <QImageReader>
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QAccessible>
 #include <QtTest>
@@ -283,6 +285,36 @@ private Q_SLOTS:
         auto *dialog = edit->findChild<QFileDialog *>();
         QVERIFY(dialog && dialog->isVisible());
         dialog->reject();
+    }
+
+    // The choice of a photo opens in the Pictures folder; on a desktop without one it opened in
+    // the home folder with "Pictures" typed in as the name of a file to open.
+    void thePhotoChoiceOpensInAFolderThatIsThere_data()
+    {
+        QTest::addColumn<bool>("picturesFolder");
+        QTest::newRow("no Pictures folder") << false;
+        QTest::newRow("a Pictures folder") << true;
+    }
+    void thePhotoChoiceOpensInAFolderThatIsThere()
+    {
+        QFETCH(bool, picturesFolder);
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QDir(pictures).removeRecursively();
+        if (picturesFolder)
+            QVERIFY(QDir().mkpath(pictures));
+        const auto removeFolder = qScopeGuard([&] { QDir(pictures).removeRecursively(); });
+        ContactsVC &contacts = show();
+        QTest::mouseClick(contacts.addButtonL, Qt::LeftButton);
+        EditContact *edit = editor();
+        QVERIFY(edit);
+        QTest::keyClick(edit->photoCtl, Qt::Key_Space);
+        auto *dialog = edit->findChild<QFileDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        const auto close = qScopeGuard([dialog] { dialog->reject(); });
+        QCOMPARE(dialog->directory().absolutePath(), picturesFolder ? pictures : QDir::homePath());
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QString());
     }
 
     void aPhotoIsKeptAsTiffOf100By100InOneLine()

@@ -27,6 +27,7 @@
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
 #include "Views/TKNTokenField.h"
+#include "Views/ZRBeep.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRNoiseGradientView.h"
@@ -43,6 +44,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -815,6 +817,36 @@ private Q_SLOTS:
         QCOMPARE(saved.value("documentsarray").toArray().size(), 0);
     }
 
+    // Several selected rows are no one item: the Delete key neither asks about the top one (as
+    // "the selected item") nor deletes it, as the bar's delete button is off; it beeps as with none.
+    void theDeleteKeyWithSeveralRowsSelectedAsksNothing()
+    {
+        addItem("Ax", 1);
+        addItem("Bell", 2);
+        addItem("Cup", 3);
+        InventoryViewController &items = screen();
+        int beeps = 0;
+        const ZRBeepHandler before = zrSetBeepHandler([&beeps] { ++beeps; });
+        const auto restore = qScopeGuard([&before] { zrSetBeepHandler(before); });
+
+        clickRow(0);
+        clickRow(2, Qt::ControlModifier);
+        QCOMPARE(items.tableViewA->selectionModel()->selectedRows().size(), 2);
+        QVERIFY(!items.deleteButtonA->isEnabled());
+        QTest::keyClick(items.tableViewA, Qt::Key_Delete);
+        QCOMPARE(beeps, 1);
+        QVERIFY(!items.KWTAskDeletePopover() || !items.KWTAskDeletePopover()->isShown());
+        QVERIFY(!items.deleteInventoryItem);
+        QCOMPARE(shownNames(), QStringList({"Ax", "Bell", "Cup"}));
+
+        // One row selected again: the key asks about it.
+        clickRow(1);
+        QTest::keyClick(items.tableViewA, Qt::Key_Delete);
+        QCOMPARE(beeps, 1);
+        QVERIFY(items.KWTAskDeletePopover()->isShown());
+        QCOMPARE(items.deleteInventoryItem->Name, QString("Bell"));
+    }
+
     void aCancelledConfirmationForgetsTheItem()
     {
         addItem("Ax", 1);
@@ -903,6 +935,45 @@ private Q_SLOTS:
         QCOMPARE(items.deleteInventoryItem->Name, QString("Cup"));
     }
 
+    // A phone's item may come in while the context menu is open, and the rows move on: Edit Item
+    // and Delete Item asked about the item that came to stand in the row right-clicked. They act
+    // on the item right-clicked, and on none when it went meanwhile.
+    void contextMenuActsOnTheItemRightClickedAfterAReload()
+    {
+        installFakeEditor();
+        for (const char *name : {"Bell", "Cup", "Desk"})
+            addItem(name, 1);
+        InventoryViewController &items = screen();
+        auto openMenuAt = [&items](int row) {
+            const QRect rect = items.tableViewA->visualRect(items.tableViewA->model()->index(row, 0));
+            const QPoint at(40, rect.center().y());
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, items.tableViewA->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(items.tableViewA->viewport(), &menu);
+            items.inventiryItemsContextMenu->close();
+        };
+        openMenuAt(1); // Cup
+        addItem("Ax", 1);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(items.getInventoryItemInRow(1)->Name, QString("Bell"));
+        items.inventiryItemsContextMenu->findChild<QAction *>("deleteAssetCategory")->trigger();
+        QVERIFY(items.deleteInventoryItem);
+        QCOMPARE(items.deleteInventoryItem->Name, QString("Cup"));
+        items.KWTAskDeletePopover()->close();
+        KAVLO_TRY_VERIFY(!items.KWTAskDeletePopover()->isShown());
+        items.inventiryItemsContextMenu->findChild<QAction *>("editAssetCategory")->trigger();
+        QCOMPARE(m_editors.size(), 1);
+        QCOMPARE(m_editors[0]->record->Name, QString("Cup"));
+        items.KWTEditCategoryPopover()->close();
+        KAVLO_TRY_VERIFY(!items.KWTEditCategoryPopover()->isShown());
+
+        openMenuAt(3); // Desk
+        store().deleteInventoryItem(items.getInventoryItemInRow(3));
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        items.inventiryItemsContextMenu->findChild<QAction *>("deleteAssetCategory")->trigger();
+        QVERIFY(!items.deleteInventoryItem);
+        QVERIFY(!items.KWTAskDeletePopover()->isShown());
+    }
+
     void contextMenuEditActsOnTheSelection()
     {
         installFakeEditor();
@@ -939,6 +1010,56 @@ private Q_SLOTS:
         store().appData->events << tune;
         ZRNotificationCenter::postNotification(ZRNotification::EventsSave);
         QCOMPARE(items.eventsTable->model()->rowCount(), 2);
+    }
+
+    // A phone's sync reloads the list item after item: several rows selected for a packing list
+    // stay selected (the first row took their place, and the picker open meanwhile added that
+    // row's item instead); an item gone meanwhile leaves the others selected.
+    void severalSelectedRowsOutlastAReload()
+    {
+        auto &model = *store().appData;
+        for (const char *name : {"Ax", "Bell", "Cup", "Desk", "Egg"})
+            addItem(name, 1);
+        auto trip = kavlo::test::named<ZRM_PackingList>("P1", "Camping");
+        trip->itemList = ZRTextList::emptyList();
+        model.packing << trip;
+
+        InventoryViewController &items = screen();
+        clickRow(2);
+        clickRow(4, Qt::ShiftModifier);
+        items.categoryAddToPackingListClickHandler();
+        auto *picker = qobject_cast<GenericSelectionVC *>(items.KWTPackingSelectionPopover()->contentViewController());
+        QVERIFY(picker);
+
+        // The phone's item sorts first and moves every row down by one.
+        addItem("Aardvark", 1);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        auto selectedNames = [&items] {
+            QStringList names;
+            for (const QModelIndex &index : items.tableViewA->selectionModel()->selectedRows())
+                names << items.getInventoryItemInRow(index.row())->Name;
+            names.sort();
+            return names;
+        };
+        QCOMPARE(selectedNames(), (QStringList{"Cup", "Desk", "Egg"}));
+        QVERIFY(items.addToPackingListButton->isVisible());
+        QVERIFY(!items.selectedInventoryItem);
+
+        picker->selectedRecords = {picker->selectionRecords[0]};
+        ZRNotificationCenter::postNotification(ZRNotification::GenericSelectSelected, QVariant::fromValue<QObject *>(picker));
+        QCOMPARE(trip->itemList.size(), 3);
+        for (const QString &ID : trip->itemList)
+            QVERIFY(QStringList({"Cup", "Desk", "Egg"}).contains(store().getInventoryItemNameFromID(ID)));
+        QVERIFY(kavlo::test::backgroundWorkDone(&items));
+
+        // An item deleted elsewhere leaves the rest of the selection.
+        clickRow(1);
+        clickRow(3, Qt::ShiftModifier);
+        const QV_InventoryItemPtr bell = items.getInventoryItemInRow(2);
+        QCOMPARE(bell->Name, QString("Bell"));
+        store().deleteInventoryItem(bell);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(selectedNames(), (QStringList{"Ax", "Cup"}));
     }
 
     void packingListPickerAddsTheSelectedItemsOnce()
@@ -1044,6 +1165,43 @@ private Q_SLOTS:
         items.acceptDrop({0}, 1);
         QVERIFY(kavlo::test::backgroundWorkDone(&items));
         QVERIFY(posted.isEmpty());
+    }
+
+    // A phone's item may come in while a row is dragged: the list reloads and the rows move on, and
+    // the drop moved the item that came to stand in the dragged row. It moves the dragged item,
+    // and nothing when that item went meanwhile.
+    void aDropMovesTheDraggedItemAfterAReloadDuringTheDrag()
+    {
+        int n = 0;
+        for (const char *name : {"Bell", "Cup", "Desk", "Egg"})
+            addItem(name, n++);
+        InventoryViewController &items = screen();
+        auto firstInUserOrder = [this] {
+            QList<QV_InventoryItemPtr> all = store().appData->assetscat;
+            std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) {
+                return a->sortOrder < b->sortOrder;
+            });
+            return all.first()->Name;
+        };
+        Q_EMIT items.tableViewA->rowDragStarted({2}); // Desk
+        addItem("Ax", 9);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(items.getInventoryItemInRow(2)->Name, QString("Cup"));
+        kavlo::test::PostRecorder posted;
+        items.acceptDrop({2}, 0);
+        Q_EMIT items.tableViewA->rowDragEnded();
+        waitForSave(posted, ZRNotification::dataReFetched);
+        QCOMPARE(firstInUserOrder(), QString("Desk"));
+
+        Q_EMIT items.tableViewA->rowDragStarted({4}); // Egg
+        store().deleteInventoryItem(items.getInventoryItemInRow(4));
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        posted.clear();
+        items.acceptDrop({4}, 0);
+        Q_EMIT items.tableViewA->rowDragEnded();
+        QVERIFY(kavlo::test::backgroundWorkDone(&items));
+        QVERIFY(posted.isEmpty());
+        QCOMPARE(firstInUserOrder(), QString("Desk"));
     }
 
     // --- Notifications -----------------------------------------------------------------------------

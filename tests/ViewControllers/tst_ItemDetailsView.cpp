@@ -16,6 +16,7 @@
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
 #include "Views/CustomizableTabView.h"
 #include "Views/EventsCellView.h"
+#include "Views/KWTMessagePopovers.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QUrlQuery>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QtTest>
 
@@ -339,6 +341,21 @@ private Q_SLOTS:
         QCOMPARE(query.allQueryItemValues(QStringLiteral("q")), QStringList{QStringLiteral("Bike X1")});
         query.removeAllQueryItems(QStringLiteral("q"));
         QCOMPARE(query.toString(), otherQuery);
+    }
+
+    // With no web browser the button would do nothing at all: a message at it says why.
+    void webLookUpWithoutABrowserSaysSo()
+    {
+        QObject refuser; // a handler without the method named refuses every address
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &refuser, "noSuchMethod");
+        const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+        m_view->setSelectedItems({m_bike});
+        QTest::mouseClick(m_view->detailPanel->openInSafariBtn, Qt::LeftButton);
+        QString shown;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *alert = qobject_cast<SimpleAlertViewController *>(widget); alert && alert->isVisible())
+                shown = kavlo::test::shownText(alert->alertCtl).remove(QChar(0x200B));
+        QVERIFY2(shown.startsWith(QStringLiteral("No web browser could open https://")), qPrintable(shown));
     }
 
     void documentSelectionShowsThePreviewAndTheFileCommands()

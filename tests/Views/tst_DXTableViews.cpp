@@ -7,10 +7,12 @@
 #include "Views/DXOutlineView.h"
 #include "Views/HoverTableView.h"
 #include "Views/ZRBeep.h"
+#include "Views/ZRRowActionButtons.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 
 // A list between a line edit and a button, in one shown window: where Tab and Shift-Tab lead.
@@ -343,6 +345,39 @@ private Q_SLOTS:
         KAVLO_TRY_COMPARE(table.hoveredRow(), 2);
         QTest::mouseMove(table.window()->windowHandle(), inWindow(table, QPoint(250, 150)));
         KAVLO_TRY_COMPARE(table.hoveredRow(), -1);
+    }
+
+    // The wheel scrolls the rows under a still mouse: the glow and the row's Edit and Delete go
+    // to the row now under the pointer, not with the row that was there, out from under it.
+    void aScrollUnderAStillMouseHoversTheRowNowUnderIt()
+    {
+        HoverTableView table;
+        ListDelegate delegate;
+        delegate.rows = 50;
+        showTable(table, &delegate);
+        ZRRowActionButtons buttons(&table, nullptr, nullptr);
+        const QPoint pointer(150, 30);
+        QCursor::setPos(table.viewport()->mapToGlobal(pointer));
+        QTest::mouseMove(table.window()->windowHandle(), inWindow(table, pointer));
+        KAVLO_TRY_COMPARE(table.hoveredRow(), 1);
+        QCOMPARE(buttons.row(), 1);
+
+        table.verticalScrollBar()->setValue(table.verticalScrollBar()->value() + table.verticalScrollBar()->singleStep());
+        const int under = table.rowAt(pointer.y());
+        QVERIFY(under != 1);
+        QCOMPARE(table.hoveredRow(), under);
+        QCOMPARE(buttons.row(), under);
+        QVERIFY(buttons.isVisible());
+        QCOMPARE(buttons.geometry().top(), table.rowViewportPosition(under));
+
+        // The mouse gone from the table, a scroll hovers nothing.
+        QCursor::setPos(table.window()->geometry().bottomRight() + QPoint(40, 40));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(table.viewport(), &leave);
+        QCOMPARE(table.hoveredRow(), -1);
+        table.verticalScrollBar()->setValue(0);
+        QCOMPARE(table.hoveredRow(), -1);
+        QVERIFY(!buttons.isVisible());
     }
 
     void onlyRowsInSightHaveCellViewsAndViewsAreReused()

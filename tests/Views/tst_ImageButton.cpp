@@ -2,11 +2,13 @@
 // its key equivalent works only while the button is shown.
 
 #include "TestSupport.h"
+#include "TestWait.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QtTest>
 
 class ImageButtonTest : public QObject
@@ -97,6 +99,50 @@ private Q_SLOTS:
         QCOMPARE(sent, 2);
         QTest::mouseRelease(&button, Qt::LeftButton);
         QCOMPARE(sent, 2); // not twice
+    }
+
+    // A menu the button opens takes the mouse: the release of the press and the pointer went to
+    // the menu without the button hearing them, and once the menu closed the button kept its
+    // pressed or mouse-over look.
+    void aMenuItOpensLeavesNoMouseOverBehind()
+    {
+        QWidget window;
+        window.resize(200, 100);
+        ZRImageButton button(&window);
+        configure(button);
+        button.setGeometry(10, 10, 23, 23);
+        QMenu menu;
+        menu.addAction("Copy");
+        button.setAction([&] { menu.popup(button.mapToGlobal(QPoint(0, 30))); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QHoverEvent enter(QEvent::HoverEnter, QPointF(5, 5), QPointF(5, 5), QPointF(-1, -1));
+        QCoreApplication::sendEvent(&button, &enter);
+        QCOMPARE(button.currentImageName(), QString("LockR"));
+        QTest::mouseClick(&button, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(menu.isVisible());
+        QCursor::setPos(window.mapToGlobal(QPoint(150, 80)));
+        menu.hide();
+        QCOMPARE(button.currentImageName(), QString("LockN"));
+
+        // Closed with the pointer back over the button, the button shows it.
+        QTest::mouseClick(&button, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(menu.isVisible());
+        QCursor::setPos(button.mapToGlobal(QPoint(5, 5)));
+        menu.hide();
+        QCOMPARE(button.currentImageName(), QString("LockR"));
+
+        // Opened on mouse-down (the title bar's buttons), the release goes to the menu: the
+        // button shows pressed while the menu is open, and no longer once it closes.
+        button.setSendsActionOnMouseDown(true);
+        QTest::mousePress(&button, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(menu.isVisible());
+        QCOMPARE(button.currentImageName(), QString("LockH"));
+        QCursor::setPos(window.mapToGlobal(QPoint(150, 80)));
+        menu.hide();
+        QVERIFY(!button.isDown());
+        QCOMPARE(button.currentImageName(), QString("LockN"));
     }
 
     // Without the keyboard reaching them, the add, edit and delete buttons of the lists, the

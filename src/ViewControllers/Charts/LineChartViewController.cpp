@@ -107,6 +107,14 @@ void ZRLineChartHostView::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
+void ZRLineChartHostView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The graphics view takes a double click for itself, so the second click had no press of its
+    // own: its release clicked nothing, and the details the first click showed, closed by the
+    // second press, were gone. It is a click like the first.
+    mousePressEvent(event);
+}
+
 void ZRLineChartHostView::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_pressed) {

@@ -239,6 +239,12 @@ void ZRBarChartView::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
+void ZRBarChartView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // As on the line chart: the graphics view would take it, and the second click would be none.
+    mousePressEvent(event);
+}
+
 void ZRBarChartView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_pressed && event->button() == Qt::LeftButton && onClick)

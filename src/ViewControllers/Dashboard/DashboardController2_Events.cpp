@@ -29,6 +29,8 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QColor nameColor(zrdashboard::EventNameTone tone)
@@ -57,8 +59,10 @@ QWidget *DashboardController2::buildEventsPage()
 {
     eventsTable = makeTable("eventsTable", EventsCellView::cellIdentifier);
     QWidget *page = makeListPage("eventsPage", eventsTable);
-    connect(eventsTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { updateEventButtons(); });
+    connect(eventsTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        m_selectedEvent = getSelectedEvent(nullptr);
+        updateEventButtons();
+    });
 
     connect(eventsTable, &QAbstractItemView::doubleClicked, this,
             [this] { eventsEditHandler(editButtonE, true, false); });
@@ -203,7 +207,12 @@ void DashboardController2::reloadEvents()
     if (KWTEditEventPopover && KWTEditEventPopover->isShown()
         && EditEventsCtl::savedOrNone(KWTEditEventPopover->contentViewController()))
         KWTEditEventPopover->close();
+    // The event selected stays selected where it now stands (a phone's sync reloads the list item
+    // after item); one that left the list leaves no selection.
+    const ZRM_EventPtr selected = std::exchange(m_selectedEvent, nullptr);
     eventsTable->reloadData();
+    if (selected)
+        zrlisttable::selectRowWhere(eventsTable, [&](int row) { return eventAtRow(row) == selected; });
     updateEventButtons();
 }
 

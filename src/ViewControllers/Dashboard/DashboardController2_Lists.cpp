@@ -23,12 +23,15 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -64,6 +67,11 @@ QWidget *DashboardController2::buildWarrantiesPage()
     barLayout->addWidget(warrantyDaysCtl);
     connect(warrantyDaysCtl, &QSpinBox::valueChanged, this, [this](int days) { setWarrantyDays(days); });
 
+    connect(warrantiesTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const auto warranty = getSelectedWarranty(nullptr);
+        m_selectedWarrantyItemID = warranty ? warranty->inventoryID : QString();
+    });
+
     warrantiesContextMenu = new QMenu(this);
     warrantiesContextMenu->setObjectName(QStringLiteral("warrantiesContextMenu"));
     addItemCommands(warrantiesContextMenu, warrantiesTable);
@@ -95,6 +103,9 @@ QWidget *DashboardController2::buildLoansPanel()
     barLayout->addWidget(showOverdueItemsBtn);
     connect(showOverdueItemsBtn, &QCheckBox::toggled, this, [this](bool on) { showOverdueButtonClick(on); });
 
+    connect(loansTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { m_selectedLoan = getSelectedLoan(nullptr); });
+
     loansContextMenu = new QMenu(this);
     loansContextMenu->setObjectName(QStringLiteral("loansContextMenu"));
     QAction *returned = loansContextMenu->addAction(zrText("Mark as Returned"));
@@ -124,6 +135,9 @@ void DashboardController2::setWarrantyDays(int days)
         settings.setValue(key, days);
         settings.sync();
     }
+    // The warranty selected stays selected where it now stands: a phone's sync reloads the lists
+    // item after item, and the list's menu acts on the selection.
+    const QString selectedItemID = std::exchange(m_selectedWarrantyItemID, QString());
     {
         QMutexLocker locker(&m_store.storeLock());
         m_warrantyResultArray = m_store.appData
@@ -131,6 +145,10 @@ void DashboardController2::setWarrantyDays(int days)
                                     : QList<zrdashboard::ExpireWarrantyClass>();
     }
     warrantiesTable->reloadData();
+    if (!selectedItemID.isNull())
+        zrlisttable::selectRowWhere(warrantiesTable, [&](int row) {
+            return row < m_warrantyResultArray.size() && m_warrantyResultArray.at(row).inventoryID == selectedItemID;
+        });
 }
 
 std::optional<zrdashboard::ExpireWarrantyClass> DashboardController2::getSelectedWarranty(int *row) const
@@ -192,7 +210,13 @@ void DashboardController2::showOverdueButtonClick(bool on)
 
 void DashboardController2::loansUpdated()
 {
+    // The loan selected stays selected where it now stands, as the warranty does.
+    const ZRM_LoanPtr selected = std::exchange(m_selectedLoan, nullptr);
     loansTable->reloadData();
+    if (selected)
+        zrlisttable::selectRowWhere(loansTable, [&](int row) {
+            return row < m_loansResultArray.size() && m_loansResultArray.at(row) == selected;
+        });
 }
 
 QWidget *DashboardController2::fillLoanCell(int row)

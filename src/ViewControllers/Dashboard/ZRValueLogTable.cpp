@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -64,7 +65,10 @@ void ZRValueLogTable::setUpView()
     tableView = zrlisttable::makeList(this, "tableView", kMainCell, 44, this);
     layout->addWidget(tableView, 1);
     connect(tableView, &QAbstractItemView::doubleClicked, this, [this] { rowEditClickHandler(tableView); });
-    connect(tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateButtons(); });
+    connect(tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        m_selectedSnapshot = getSelectedZRLogItem(nullptr);
+        updateButtons();
+    });
 
     valueContextMenu = new QMenu(this);
     valueContextMenu->setObjectName(QStringLiteral("valueContextMenu"));
@@ -135,7 +139,13 @@ void ZRValueLogTable::layoutButtons()
 
 void ZRValueLogTable::reloadData()
 {
+    // The snapshot selected stays selected where it now stands, the view where the user left it:
+    // every item a phone syncs reloads the table. One that went leaves no selection.
+    const ZRM_ZRLogPtr selected = std::exchange(m_selectedSnapshot, nullptr);
     tableView->reloadData();
+    const qsizetype row = selected && m_store.appData ? m_store.appData->zrLogArray.indexOf(selected) : -1;
+    if (row >= 0)
+        tableView->selectRowAloneInPlace(int(row));
     updateButtons();
 }
 

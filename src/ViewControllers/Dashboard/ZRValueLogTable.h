@@ -97,5 +97,6 @@ private:
     const ZRValueLogTableTraits &m_traits;
     ZRCurrencyFormatter m_formatter;
     ZRM_ZRLogPtr m_pendingDelete; // the snapshot the shown confirmation names
+    ZRM_ZRLogPtr m_selectedSnapshot; // the snapshot of the row the user selected, for a reload
     QPointer<KWTPopover> m_messagePopover;
 };

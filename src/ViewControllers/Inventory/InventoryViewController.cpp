@@ -39,6 +39,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -48,6 +49,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -214,6 +217,11 @@ void InventoryViewController::loadView()
     // the swipe actions.
     connect(tableViewA, &QAbstractItemView::doubleClicked, this,
             [this] { inventoryItemDoubleClickHandler(tableViewA); });
+    connect(tableViewA, &ZRItemTableView::rowDragStarted, this, [this](const QList<int> &rows) {
+        const QV_InventoryItemPtr item = rows.isEmpty() ? nullptr : getInventoryItemInRow(rows.first());
+        m_draggedItemID = item ? item->ID : QString();
+    });
+    connect(tableViewA, &ZRItemTableView::rowDragEnded, this, [this] { m_draggedItemID = QString(); });
     connect(tableViewA, &ZRItemTableView::rowsDropped, this,
             [this](const QList<int> &rows, int dropRow) { acceptDrop(rows, dropRow); });
     connect(tableViewA->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -348,6 +356,8 @@ void InventoryViewController::buildItemList(QWidget *area)
                     [this] { deleteAssetCategory(); });
     // Its commands act on an item: without one under the menu they are off.
     connect(inventiryItemsContextMenu, &QMenu::aboutToShow, this, [this] {
+        const QV_InventoryItemPtr clicked = getInventoryItemInRow(tableViewA->clickedRow());
+        m_menuItemID = clicked ? clicked->ID : QString();
         const bool any = getSelectedInventoryItem() != nullptr;
         for (QAction *action : inventiryItemsContextMenu->actions())
             action->setEnabled(any);
@@ -588,7 +598,12 @@ void InventoryViewController::reloadData()
 
 void InventoryViewController::reloadItemTable()
 {
+    // Several rows selected (to go into a packing list) stay selected where they now stand: every
+    // item a phone syncs reloads the list.
+    const QStringList selectedIDs = std::exchange(m_selectedItemIDs, {});
     tableViewA->reloadData();
+    if (selectedIDs.size() > 1 && selectRowsOfItems(selectedIDs))
+        return;
     // A reload drops the table's selection; the cells select the recorded item again, but only
     // the cells of rows in view are built: a recorded item shown further off gets its row back
     // here. When it is no longer shown (deleted, or filtered out), the first row is selected, as
@@ -607,16 +622,28 @@ void InventoryViewController::reloadItemTable()
                                 : -1;
     if (recordedRow >= 0) {
         // Selected where it stands: the view stays where the user left it.
-        const bool autoScroll = tableViewA->hasAutoScroll();
-        tableViewA->setAutoScroll(false);
-        tableViewA->selectRowAlone(recordedRow);
-        tableViewA->setAutoScroll(autoScroll);
+        tableViewA->selectRowAloneInPlace(recordedRow);
     } else if (tableViewA->numberOfRows() > 0) {
         tableViewA->selectRowAlone(0);
     } else {
         // No row: the commands that need an item go off, also on a first showing of an empty list.
         itemTableSelectionDidChange();
     }
+}
+
+bool InventoryViewController::selectRowsOfItems(const QStringList &itemIDs)
+{
+    QAbstractItemModel *model = tableViewA->model();
+    QItemSelection rows;
+    for (const QString &ID : itemIDs) {
+        const int row = m_itemRows.rowOfItemID(ID);
+        if (row >= 0)
+            rows.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
+    }
+    if (rows.isEmpty())
+        return false;
+    tableViewA->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return true;
 }
 
 bool InventoryViewController::applyItemFilters()
@@ -853,6 +880,12 @@ void InventoryViewController::itemTableSelectionDidChange()
     const bool one = selected == 1;
     hasSelectedRecordA = one;
     selectedInventoryItem = one ? getSelectedInventoryItem() : nullptr;
+    m_selectedItemIDs.clear();
+    if (selected > 1) {
+        for (const QModelIndex &index : tableViewA->selectionModel()->selectedRows())
+            if (const QV_InventoryItemPtr item = getInventoryItemInRow(index.row()))
+                m_selectedItemIDs << item->ID;
+    }
 
     // The commands first; the tabs' reloads then set their own from what they select.
     zrApplyControlStates(this, zritemselection::forItemRows(selected));

@@ -229,6 +229,9 @@ public:
     void acceptDrop(const QList<int> &rows, int dropRow);
 
     // Context menu of the item table.
+    // The row of the item the menu was opened on, where it now stands: the list may have reloaded
+    // while the menu was open (a phone's sync moves the rows). -1 when it went.
+    int menuItemRow() const;
     void editAssetCategory();
     void deleteAssetCategory();
     void editInventoryItemMenuHandler();
@@ -377,6 +380,9 @@ private:
     void flipSortDirection(bool &flag, const QString &key, QAbstractButton *control,
                            const std::function<void()> &reload, bool disablesLoanMenu);
     void reloadItemTable();
+    // Selects, where they stand, the rows of those of the items that the list shows; false when
+    // it shows none of them.
+    bool selectRowsOfItems(const QStringList &itemIDs);
     // The item rows again after a change to what they show (a picture, a loan corner, the order),
     // with the loan commands off until a loan row is chosen again.
     void reloadItemRows();
@@ -455,6 +461,9 @@ private:
     ZRItemRowSource m_itemRows;
     QString m_preselectedItemID;
     QString m_editedItemInventoryItemID;
+    QString m_draggedItemID; // the item of the row a drag under way took
+    QString m_menuItemID;    // the item of the row the context menu was opened on
+    QStringList m_selectedItemIDs; // the items of several rows the user selected, for a reload
 
     QPointer<KWTPopover> m_askDeletePopover;
     QPointer<KWTPopover> m_editCategoryPopover;

@@ -13,6 +13,7 @@
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRBeep.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
@@ -134,14 +135,26 @@ void InventoryViewController::showThumbnail(const QString &path)
 
 void InventoryViewController::deleteSelectionFromTableView(QAbstractItemView *table)
 {
-    if (table == tableViewA)
+    if (table == tableViewA) {
+        // Several rows selected are no one item to delete (the delete command is off): the key
+        // is refused as with none, not taken for the top row alone.
+        if (tableViewA->selectionModel() && tableViewA->selectionModel()->selectedRows().size() > 1) {
+            zrBeep();
+            return;
+        }
         deleteInventoryItemHandler(deleteButtonA);
+    }
     // The tab tables' delete commands come with their records' commands.
+}
+
+int InventoryViewController::menuItemRow() const
+{
+    return m_menuItemID.isNull() ? tableViewA->clickedRow() : m_itemRows.rowOfItemID(m_menuItemID);
 }
 
 void InventoryViewController::editAssetCategory()
 {
-    const int row = tableViewA->clickedRow();
+    const int row = menuItemRow();
     if (row < 0)
         return;
     tableViewA->selectRowAlone(row);
@@ -150,7 +163,7 @@ void InventoryViewController::editAssetCategory()
 
 void InventoryViewController::deleteAssetCategory()
 {
-    const int row = tableViewA->clickedRow();
+    const int row = menuItemRow();
     if (row < 0)
         return;
     tableViewA->selectRowAlone(row);
@@ -169,7 +182,10 @@ void InventoryViewController::acceptDrop(const QList<int> &rows, int dropRow)
     if (rows.isEmpty())
         return;
     // Rows are rows of the list shown, narrowed or not: the row source maps them to the items.
-    if (!m_itemRows.moveRow(rows.first(), dropRow))
+    // The list may have been reloaded during the drag (a phone's sync), so the dragged item is
+    // moved from where it now stands, and nothing moves when it is no longer shown.
+    const int fromRow = m_draggedItemID.isNull() ? rows.first() : m_itemRows.rowOfItemID(m_draggedItemID);
+    if (fromRow < 0 || !m_itemRows.moveRow(fromRow, dropRow))
         return;
     reloadItemTable();
     tableViewA->clearSelection();

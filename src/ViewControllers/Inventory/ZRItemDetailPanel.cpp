@@ -8,10 +8,11 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRPlainToolTip.h"
+#include "Views/ZRSaveFeedback.h"
+#include "Views/ZRWorkspace.h"
 #include "Views/ZRWrappedTextLabel.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -128,8 +129,10 @@ void ZRItemDetailPanel::build()
     openInSafariBtn->setObjectName(QStringLiteral("openInSafariBtn"));
     openInSafariBtn->setToolTip(zrText("Look up this item on the web"));
     connect(openInSafariBtn, &QPushButton::clicked, this, [this] {
-        if (m_item)
-            QDesktopServices::openUrl(webSearchUrl(*m_item));
+        if (!m_item)
+            return;
+        if (const auto failure = ZRWorkspace::openWebAddress(webSearchUrl(*m_item)))
+            zrsave::showMessage(m_messagePopover, openInSafariBtn, this, *failure);
     });
 
     assetLogsButton = new ZRImageButton(this);

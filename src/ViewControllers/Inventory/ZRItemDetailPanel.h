@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+class KWTPopover;
 class ZRCellLabel;
 class ZRData;
 class ZRImageButton;
@@ -79,4 +80,5 @@ private:
 
     ZRData &m_store;
     QV_InventoryItemPtr m_item;
+    QPointer<KWTPopover> m_messagePopover;
 };

@@ -112,8 +112,9 @@ void ZRItemTableView::startRowDrag()
     m_pressedRow = -1;
     if (pressed < 0 || pressed >= numberOfRows())
         return;
+    const QList<int> rows = draggedRows(pressed);
     auto *mime = new QMimeData;
-    mime->setData(rowsMimeType, encodeRows(draggedRows(pressed)));
+    mime->setData(rowsMimeType, encodeRows(rows));
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
     QWidget *cell = viewAtColumn(0, pressed, false);
@@ -122,9 +123,11 @@ void ZRItemTableView::startRowDrag()
         drag->setPixmap(picture);
         drag->setHotSpot(m_pressPos - cell->pos());
     }
+    Q_EMIT rowDragStarted(rows);
     // Moves inside the program; other programs could only link to the rows.
     drag->exec(Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
     setDropRow(-1);
+    Q_EMIT rowDragEnded();
 }
 
 void ZRItemTableView::setDropRow(int row)

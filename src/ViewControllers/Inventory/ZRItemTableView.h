@@ -38,6 +38,10 @@ public:
     static QList<int> decodeRows(const QByteArray &data);
 
 Q_SIGNALS:
+    // A drag of `rows` (lowest first) starts, and ends (dropped or not). The table may reload in
+    // between (a phone's sync), and the rows then stand for other records.
+    void rowDragStarted(const QList<int> &rows);
+    void rowDragEnded();
     // A drag that started in this table was dropped on it: `rows` (lowest first) onto `dropRow`.
     void rowsDropped(const QList<int> &rows, int dropRow);
 

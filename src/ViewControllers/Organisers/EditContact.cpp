@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -267,8 +268,11 @@ void EditContact::hideEvent(QHideEvent *event)
 
 void EditContact::imageClick()
 {
-    QFileDialog *dialog = new QFileDialog(this, zrText("Select a photo"),
-                                          QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    // A Pictures folder not made yet would open its parent with "Pictures" typed in as a file name.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QFileDialog *dialog = new QFileDialog(this, zrText("Select a photo"), folder);
     dialog->setFileMode(QFileDialog::ExistingFile);
     QStringList patterns;
     for (const QByteArray &format : QImageReader::supportedImageFormats())

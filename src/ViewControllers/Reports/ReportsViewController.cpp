@@ -107,11 +107,12 @@ ReportsViewController::ReportsViewController(ZRData &store, QWidget *parent) : R
     m_tiles.first()->setSelected();
 
     // A data set changed while the screen shows (the field labels in the settings, a sync, a
-    // restore): its choices are made again, as when the screen is shown.
+    // restore): its choices are made again, keeping those picked for the next report (a phone
+    // syncing item after item would otherwise undo a pick unseen).
     ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) {
         if (!isVisible())
             return;
-        setFilters();
+        setFilters(true);
         setCustomFieldCaptions();
     });
 }
@@ -249,7 +250,9 @@ QWidget *ReportsViewController::buildTab(ZRReportKind kind)
         customLabel->setObjectName(QStringLiteral("r1_customLabel"));
         auto *field = segments(QStringLiteral("r1_customFieldSegment"), {"A", "B", "C", "D"}, 0);
         connect(field, &ZRSegmentedControl::activated, this, &ReportsViewController::r1_customSegmentChanged);
-        form->addRow(add(customLabel), add(field));
+        // A caption beside the segments would widen the captions' column and cut the choices above.
+        form->addRow(add(customLabel));
+        form->addRow(add(field));
         // No report adds the custom numbers up apart from the totals: the box stays off.
         auto *aggregate = add(checkBox(QStringLiteral("r1_customAggregate"), zrText("Aggregate"), false));
         aggregate->setEnabled(false);
@@ -364,27 +367,33 @@ QString ReportsViewController::tagImageFor(const ZRM_TagsPtr &tag)
     return zrtags::filterButtonImageName(tag ? tag->hexColorString : QString());
 }
 
-void ReportsViewController::setFilters()
+void ReportsViewController::setFilters(bool keepShown)
 {
     QMutexLocker locker(&m_store.storeLock());
     const ZRM_Model *model = m_store.appData.get();
     const ZRM_Model empty;
     const ZRM_Model &data = model ? *model : empty;
-    // Each filter: the all entry, then the records in store order; the remembered record is
+    const auto choice = [keepShown](const auto &shown, const QString &lastReports) {
+        return keepShown ? (shown ? shown->ID : QString()) : lastReports;
+    };
+    // Each filter: the all entry, then the records in store order; the chosen record is
     // selected, else the all entry.
     using zrrecordpopup::fill;
-    m_selectedLocationRow = fill(locNamesPopup, zrText(" - All Locations -"), data.locationsArray, m_filterLocationID);
-    m_selectedRoomRow = fill(roomNamesPopup, zrText(" - All Categories -"), data.rooms, m_filterRoomID);
-    m_selectedHeirRow = fill(heirNamesPopup, zrText(" - All Heirs -"), data.contacts, m_filterHeirID);
+    m_selectedLocationRow = fill(locNamesPopup, zrText(" - All Locations -"), data.locationsArray,
+                                 choice(m_selectedLocationRow, m_filterLocationID));
+    m_selectedRoomRow = fill(roomNamesPopup, zrText(" - All Categories -"), data.rooms,
+                             choice(m_selectedRoomRow, m_filterRoomID));
+    m_selectedHeirRow = fill(heirNamesPopup, zrText(" - All Heirs -"), data.contacts,
+                             choice(m_selectedHeirRow, m_filterHeirID));
     m_selectedCollectionRow = fill(collectionNamesPopup, zrText(" - All Collections -"), data.collections,
-                                   m_filterCollectionID);
-    m_selectedTagRow = fill(tagNamesPopup, zrText(" - All Tags -"), data.tags, m_filterTagID);
+                                   choice(m_selectedCollectionRow, m_filterCollectionID));
+    m_selectedTagRow = fill(tagNamesPopup, zrText(" - All Tags -"), data.tags, choice(m_selectedTagRow, m_filterTagID));
 
-    // The packing list: the one the last packing report used, else the one chosen before, else
-    // the first; no all entry.
+    // The packing list: the one the last packing report used (unless the one shown is kept), else
+    // the one chosen before, else the first; no all entry.
     const QString previous = m_selectedPackingRow ? m_selectedPackingRow->ID : QString();
-    m_selectedPackingRow =
-        zrrecordpopup::fillRecordsOnly(packingListsPopup, data.packing, {m_filterPackingID, previous});
+    m_selectedPackingRow = zrrecordpopup::fillRecordsOnly(packingListsPopup, data.packing,
+                                                          {keepShown ? previous : m_filterPackingID, previous});
 
     m_tagImageName = tagImageFor(m_selectedTagRow);
     tagImage->setPixmap(ZRImages::pixmap(m_tagImageName, tagImage->size(), devicePixelRatioF()));

@@ -95,7 +95,9 @@ public:
 
     // --- Actions (the screen's own controls send them) -------------------------------------
     void reportChanged(int reportID);
-    void setFilters();
+    // Makes the filters' pop-ups from the data set, each on the last report's choice (as at every
+    // showing) or, with `keepShown`, on the one it shows; a record gone gives way to the all entry.
+    void setFilters(bool keepShown = false);
     void generateReport(ZRReportKind kind);
 
     // The preview.

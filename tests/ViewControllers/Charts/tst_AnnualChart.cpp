@@ -212,6 +212,21 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(!shownPopover(*chart));
     }
 
+    // A quick double click on a bar shows its year and amount, as one click does.
+    void aDoubleClickOnABarShowsItsAmount()
+    {
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QWidget *window = chart->window();
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                           chart->hostView->viewport()->mapTo(window, barCentre(*chart, 9)));
+        QTest::qWait(600); // every fade over
+        KWTPopover *popover = shownPopover(*chart);
+        QVERIFY(popover);
+        auto *content = qobject_cast<NSPLotPointAnnotationController *>(popover->contentViewController());
+        QVERIFY(content->monthCtl->text().contains("2020"));
+    }
+
     void aLongAmountShowsWholeInThePopover_data()
     {
         QTest::addColumn<QLocale>("locale");

@@ -425,6 +425,21 @@ private Q_SLOTS:
         QVERIFY(!chart->lineSeries(Plot::Tarnel)->pointsVisible());
     }
 
+    // A quick double click on a symbol shows its amount, as one click does (and as the pie's
+    // slices do): the second click did not close what the first had opened.
+    void aDoubleClickOnASymbolShowsItsAmount()
+    {
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QWidget *window = chart->window();
+        const QPoint at = chart->hostView->viewport()->mapTo(window, chart->viewPositionOf(Plot::Tarnel, 3).toPoint());
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::qWait(600); // every fade over
+        QVERIFY(chart->pointAnnotationPopover);
+        QVERIFY(chart->pointAnnotationPopover->isShown());
+        QCOMPARE(chart->selectedIndex(), 3);
+    }
+
     void aClickOnASymbolShowsItsAmountAndOnlyThatChartOpensTheEditor()
     {
         auto chart = shownChart();

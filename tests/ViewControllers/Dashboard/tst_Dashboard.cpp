@@ -336,6 +336,34 @@ private Q_SLOTS:
         QCOMPARE(dashboard->eventsTable->selectedRow(), 1);
     }
 
+    // Every item a phone syncs reloads the events: the event selected stays selected where it now
+    // stands, so Edit and Delete act on it; one that left the list leaves them off.
+    void theSelectedEventOutlastsAReload()
+    {
+        addEvent(QStringLiteral("Flush"), at(2024, 3, 4));
+        addEvent(QStringLiteral("Service"), at(2024, 3, 9));
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        const ZRM_EventPtr service = store().appData->events.at(1);
+        dashboard->eventsTable->selectRowAlone(1);
+
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(dashboard->eventsTable->selectedRow(), 1);
+        QVERIFY(dashboard->deleteButtonE->isEnabled());
+
+        // A sooner event comes first and moves it down.
+        addEvent(QStringLiteral("Inspect"), at(2024, 3, 2));
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(eventNames(*dashboard), QStringList({"Inspect", "Flush", "Service"}));
+        QCOMPARE(dashboard->eventsTable->selectedRow(), 2);
+        QVERIFY(dashboard->editButtonE->isEnabled());
+
+        store().appData->events.removeAll(service);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(dashboard->eventsTable->selectedRow(), -1);
+        QVERIFY(!dashboard->deleteButtonE->isEnabled());
+    }
+
     void theEventEditorTogglesAndItsSaveClosesIt()
     {
         auto boiler = addItem(QStringLiteral("Boiler"), 10);
@@ -615,6 +643,48 @@ private Q_SLOTS:
         store().deleteLoan(overdue);
         ZRNotificationCenter::postNotification(ZRNotification::LoanDeleted);
         QCOMPARE(dashboard->loansTable->numberOfRows(), 0);
+    }
+
+    // Every item a phone syncs reloads the loans and the warranties: the row selected stays
+    // selected where it now stands, so the lists' menus (Mark as Returned, Edit Item) act on it.
+    void theSelectedLoanAndWarrantyOutlastAReload()
+    {
+        auto saw = addItem(QStringLiteral("Saw"), 60);
+        auto drill = addItem(QStringLiteral("Drill"), 120);
+        addLoan(saw, at(2024, 2, 10));
+        auto drillLoan = addLoan(drill, at(2024, 2, 1));
+        auto ending = [this](const QString &name, const QDate &end) {
+            auto item = addItem(name, 1);
+            item->purchaseTS = QDateTime(end.addYears(-1), QTime(0, 0));
+            item->warrantyTerm = 12;
+            return item;
+        };
+        ending(QStringLiteral("Kettle"), QDate(2024, 3, 10));
+        auto radio = ending(QStringLiteral("Radio"), QDate(2024, 3, 20));
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        dashboard->loansTable->selectRowAlone(1);
+        QCOMPARE(dashboard->getSelectedLoan(nullptr), drillLoan);
+        dashboard->warrantiesTable->selectRowAlone(1);
+        QCOMPARE(dashboard->getSelectedWarranty(nullptr)->inventoryID, radio->ID);
+
+        // A loan and a warranty that come first move both rows down.
+        auto fan = addItem(QStringLiteral("Fan"), 1);
+        auto fanLoan = addLoan(fan, at(2024, 1, 1));
+        store().appData->loans.removeAll(fanLoan);
+        store().appData->loans.prepend(fanLoan);
+        ending(QStringLiteral("Heater"), QDate(2024, 3, 5));
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(dashboard->loansTable->selectedRow(), 2);
+        QCOMPARE(dashboard->getSelectedLoan(nullptr), drillLoan);
+        QCOMPARE(dashboard->warrantiesTable->selectedRow(), 2);
+        QCOMPARE(dashboard->getSelectedWarranty(nullptr)->inventoryID, radio->ID);
+
+        dashboard->markAsReturnedFromLoans();
+        QVERIFY(kavlo::test::backgroundWorkDone(dashboard.get()));
+        QVERIFY(drillLoan->returned);
+        // The returned loan left the list: nothing is selected in its place.
+        QCOMPARE(dashboard->loansTable->selectedRow(), -1);
     }
 
     // Left running over midnight: the hourly timer's first tick of the new day brings the lists

@@ -690,6 +690,36 @@ private Q_SLOTS:
         }
     }
 
+    // Every item a phone syncs reloads the table: the snapshot selected stays selected, also where
+    // a newer one moved it, so Edit and Delete act on it; one that went leaves them off.
+    void theSelectedSnapshotOutlastsAReload()
+    {
+        addSnapshot(2024, 5, 100, 0, {});
+        addSnapshot(2024, 6, 200, 0, {});
+        Host host;
+        auto *table = shownTable(host, ZRValueLogTableTraits::dashboard, QRect(20, 20, 600, 400));
+        QVERIFY(table);
+        const ZRM_ZRLogPtr may = store().appData->zrLogArray.at(1);
+        QCOMPARE(may->month.toInt(), 5);
+        table->tableView->selectRowAlone(1);
+
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(table->tableView->selectedRow(), 1);
+        QVERIFY(table->editButton->isEnabled());
+
+        addSnapshot(2024, 7, 300, 0, {});
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(table->tableView->selectedRow(), 2);
+        QCOMPARE(table->getSelectedZRLogItem(nullptr), may);
+        QVERIFY(table->deleteButton->isEnabled());
+
+        store().appData->zrLogArray.removeAll(may);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(table->tableView->selectedRow(), -1);
+        QVERIFY(!table->editButton->isEnabled());
+        QVERIFY(!table->deleteButton->isEnabled());
+    }
+
     void deleteAsksAndOnlyTheConfirmedSnapshotGoes()
     {
         addSnapshot(2024, 5, 100, 0, {});

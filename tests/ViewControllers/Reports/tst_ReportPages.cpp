@@ -259,6 +259,10 @@ private slots:
         QTest::newRow("by name, as the Items screen") << 0 << true << QStringList{"camera", "\u00C9mile", "bench"}
                                                       << QStringList{"bench", "Camera", "camera", "Desk",
                                                                      "\u00C9mile"};
+        // Descending too: the names run the other way, equal ones still in their stored order.
+        QTest::newRow("by name, descending, as the Items screen")
+            << 0 << false << QStringList{"camera", "\u00C9mile", "bench"}
+            << QStringList{"\u00C9mile", "Desk", "Camera", "camera", "bench"};
     }
     void lineOrder()
     {

@@ -3,6 +3,8 @@
 // preview's paging, display modes, zoom, save and e-mail.
 
 #include "FileSizeLimit.h"
+#include "Model/ZRNotificationCenter.h"
+#include "Model/ZRNotificationNames.h"
 #include "PrintDialogs.h"
 #include "ReportFixture.h"
 #include "ScreenFixture.h"
@@ -210,6 +212,56 @@ private slots:
         QCOMPARE(child<QComboBox>("roomNamesPopup")->currentIndex(), 0);
     }
 
+    // A change of the data set while the screen shows (each item a phone syncs) makes the filters
+    // again: the choices picked for the next report stay, and a record the change brought joins.
+    void theChoicesShownOutlastAChangeOfTheDataSet()
+    {
+        m_data->store->insertNewPackingList(QStringLiteral("Summer"), {});
+        m_data->store->insertNewPackingList(QStringLiteral("Winter"), {});
+        m_data->store->insertNewContact(QStringLiteral("Ann"), {});
+        reshow();
+        // The last report's choices differ from those picked afterwards.
+        pick("roomNamesPopup", QStringLiteral("Office"));
+        pick("packingListsPopup", QStringLiteral("Summer"));
+        QVERIFY(makeReport(ZRReportKind::Packing));
+        pick("roomNamesPopup", QStringLiteral("Kitchen"));
+        pick("packingListsPopup", QStringLiteral("Winter"));
+        pick("locNamesPopup", QStringLiteral("Lake Cabin"));
+        pick("collectionNamesPopup", QStringLiteral("Cameras"));
+        pick("tagNamesPopup", QStringLiteral("Gifts"));
+        pick("heirNamesPopup", QStringLiteral("Ann"));
+
+        m_data->store->insertNewRoom(QStringLiteral("Garage"), {});
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+
+        QVERIFY(entries("roomNamesPopup").contains(QStringLiteral("Garage")));
+        const QStringList shown{child<QComboBox>("roomNamesPopup")->currentText(),
+                                child<QComboBox>("packingListsPopup")->currentText(),
+                                child<QComboBox>("locNamesPopup")->currentText(),
+                                child<QComboBox>("collectionNamesPopup")->currentText(),
+                                child<QComboBox>("tagNamesPopup")->currentText(),
+                                child<QComboBox>("heirNamesPopup")->currentText()};
+        QCOMPARE(shown, (QStringList{"Kitchen", "Winter", "Lake Cabin", "Cameras", "Gifts", "Ann"}));
+        QCOMPARE(screen().selectedRoomRow(), m_data->kitchen);
+        QCOMPARE(screen().selectedPackingRow()->name, QStringLiteral("Winter"));
+        QCOMPARE(screen().selectedLocationRow(), m_data->cabin);
+        QCOMPARE(screen().selectedCollectionRow(), m_data->cameras);
+        QCOMPARE(screen().selectedTagRow(), m_data->pink);
+        QCOMPARE(screen().selectedHeirRow()->name, QStringLiteral("Ann"));
+        QCOMPARE(screen().tagImageName(), QStringLiteral("pinkBtnS"));
+
+        // A choice whose record went with the change gives way to the all entry.
+        m_data->store->appData->rooms.removeAll(m_data->kitchen);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(child<QComboBox>("roomNamesPopup")->currentIndex(), 0);
+        QVERIFY(!screen().selectedRoomRow());
+
+        // Showing the screen again still offers the last report's choices.
+        reshow();
+        QCOMPARE(screen().selectedRoomRow(), m_data->office);
+        QCOMPARE(screen().selectedPackingRow()->name, QStringLiteral("Summer"));
+    }
+
     void tagImageFollowsTheTagsColour()
     {
         QCOMPARE(screen().tagImageName(), QStringLiteral("whiteBtnN"));
@@ -242,6 +294,22 @@ private slots:
         QCOMPARE(request.options.value("includeValue").toBool(), true);
         QCOMPARE(request.options.value("includeSN").toBool(), false);
         QCOMPARE(request.options.value("customValueID").toInt(), 3);
+    }
+
+    // The panel has a fixed width: showing the custom field's row must not squeeze the column
+    // choices into "Serial Num…" and "Custom Fi…".
+    void theColumnChoicesShowWholeWithTheCustomFieldShown()
+    {
+        clickSegment("r1_SerialOrValue", 2);
+        QCoreApplication::processEvents();
+        for (const char *name : {"r1_SerialOrValue", "r1_customFieldSegment"}) {
+            auto *control = child<ZRSegmentedControl>(name);
+            QVERIFY(control->isVisible());
+            const QFontMetricsF metrics(control->font());
+            for (int i = 0; i < control->segmentCount(); ++i)
+                QVERIFY2(metrics.horizontalAdvance(control->label(i)) <= control->segmentRect(i).width() - 4,
+                         qPrintable(control->label(i)));
+        }
     }
 
     void choosingAKindShowsItsTabAndPreview()

@@ -29,16 +29,18 @@ ListReport::ListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles 
         }
     }
     // The sort choice orders the lines of each category: by name (0, in the Items screen's name
-    // order), or as stored (location and category, which the groups already are); descending
-    // turns the lines round.
+    // order, equal names in their stored order either way), or as stored (location and category,
+    // which the groups already are), turned round when descending.
+    const bool ascending = m_options.isAscending;
     for (auto &[lKey, location] : m_groups)
         for (auto &[rKey, room] : location.roomDictionary) {
             if (m_options.firstSortBy == ZRReportSortByName)
                 std::stable_sort(room.itemDictionary.begin(), room.itemDictionary.end(),
-                                 [](const QV_InventoryItemExPtr &a, const QV_InventoryItemExPtr &b) {
-                                     return zrstring::compareNames(a->Name, b->Name) < 0;
+                                 [ascending](const QV_InventoryItemExPtr &a, const QV_InventoryItemExPtr &b) {
+                                     const int order = zrstring::compareNames(a->Name, b->Name);
+                                     return ascending ? order < 0 : order > 0;
                                  });
-            if (!m_options.isAscending)
+            else if (!ascending)
                 std::reverse(room.itemDictionary.begin(), room.itemDictionary.end());
         }
     prepare();
