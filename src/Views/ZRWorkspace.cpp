@@ -6,7 +6,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace ZRWorkspace {
@@ -58,6 +60,12 @@ std::optional<QString> openDocumentFile(const QString &path)
 std::optional<QString> revealDocumentFile(const QString &path)
 {
     return actOnDocumentFile(path, revealFile, zrText("The file manager could not show %1."));
+}
+
+QString pictureChoiceFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
 std::optional<QString> openWebAddress(const QUrl &url)

@@ -8,8 +8,10 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRDashboardRules.h"
 #include "Model/ZRItemRowSource.h"
+#include "Model/ZRItemTabRows.h"
 #include "Model/ZRLineChartData.h"
 #include "Model/ZROrganiserRows.h"
+#include "Model/ZRPieChartData.h"
 #include "Model/ZRReportPageModel.h"
 #include "Model/ZRSnapshotEntry.h"
 #include "Model/ZRStringUtilities.h"
@@ -979,5 +981,151 @@ TEST(RandomEvents, NextDateOfAMonthlyQuarterlyOrYearlyEvent)
                                  << " now " << now.toString(Qt::ISODate).toStdString() << " got "
                                  << got.toString(Qt::ISODate).toStdString() << " want "
                                  << expected.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// The Items screen's journal and loan tabs for the selected item: its records that match the
+// search (the name, or with Search All also the description or note; a loan returned left out
+// with Hide returned), by name, date or amount in either direction with equal keys in their
+// stored order; the journal's total is the shown amounts' sum, whatever their order.
+TEST_F(RandomDataSets, JournalAndLoanTabsShowTheItemsMatchingRecordsSorted)
+{
+    Generator random(606);
+    const QList<QDateTime> dates{QDateTime(), QDateTime(QDate(2024, 1, 31), QTime(0, 0)),
+                                 QDateTime(QDate(2024, 2, 29), QTime(12, 0)), QDateTime(QDate(2023, 12, 31), QTime(0, 0))};
+    auto sign = [](int value) { return (value > 0) - (value < 0); };
+    auto dateOrder = [](const QDateTime &a, const QDateTime &b) {
+        if (a.isValid() != b.isValid())
+            return a.isValid() ? 1 : -1;
+        return a < b ? -1 : (b < a ? 1 : 0);
+    };
+    for (int set = 0; set < kDataSets; ++set) {
+        ZRM_Model &model = makeDataSet(random);
+        if (model.assetscat.isEmpty())
+            continue;
+        model.journal.makePresent();
+        model.loans.makePresent();
+        const QV_InventoryItemPtr selected = model.assetscat.at(random.below(int(model.assetscat.size())));
+        for (int n = 0; n < random.below(9); ++n) {
+            auto entry = storeops::withID<ZRM_Journal>(QStringLiteral("J%1").arg(n));
+            entry->itemID = random.chance(70) ? selected->ID : QStringLiteral("I99");
+            entry->name = random.name();
+            entry->desc = random.chance(50) ? random.name() : QString();
+            entry->date = random.pick(dates);
+            entry->amount = random.chance(15) ? ZRNumber() : ZRNumber(double(random.below(200)) / 10);
+            model.journal.append(entry);
+            auto loan = storeops::withID<ZRM_Loan>(QStringLiteral("N%1").arg(n));
+            loan->itemID = entry->itemID;
+            loan->name = random.name();
+            loan->note = random.chance(50) ? random.name() : QString();
+            loan->loanDate = random.pick(dates);
+            loan->returned = random.chance(30);
+            model.loans.append(loan);
+        }
+
+        ZRItemTabRows tabs(*store);
+        tabs.selectedInventoryItem = selected;
+        tabs.sortJournalBy = random.below(3);
+        tabs.sortOrderAscending = random.chance(50);
+        tabs.journalSearchAllIsON = random.chance(50);
+        tabs.journalIncSearchText = random.chance(50) ? QString() : random.pick(searchPool());
+        tabs.sortLoanBy = random.below(2);
+        tabs.loanSortOrderAscending = random.chance(50);
+        tabs.loansSearchAllIsON = random.chance(50);
+        tabs.loansHideReturnedIsON = random.chance(50);
+        tabs.loansIncSearchText = random.chance(50) ? QString() : random.pick(searchPool());
+        const std::string where = "set " + std::to_string(set);
+
+        auto matches = [](const QString &name, const QString &more, const QString &search, bool all) {
+            return search.isEmpty() || (!name.isEmpty() && found(name, search)) || (all && !more.isEmpty() && found(more, search));
+        };
+        QList<ZRM_JournalPtr> journal = model.journal;
+        auto journalOrder = [&](const ZRM_Journal &a, const ZRM_Journal &b) {
+            switch (tabs.sortJournalBy) {
+            case ZRItemTabRows::JournalByName:
+                return sign(nameOrder(a.name, b.name));
+            case ZRItemTabRows::JournalByDate:
+                return dateOrder(a.date, b.date);
+            default:
+                if (a.amount.isNull() != b.amount.isNull())
+                    return a.amount.isNull() ? -1 : 1;
+                return a.amount.toDouble() < b.amount.toDouble() ? -1 : (b.amount.toDouble() < a.amount.toDouble() ? 1 : 0);
+            }
+        };
+        std::stable_sort(journal.begin(), journal.end(), [&](const auto &a, const auto &b) {
+            const int order = journalOrder(*a, *b);
+            return tabs.sortOrderAscending ? order < 0 : order > 0;
+        });
+        QStringList wantJournal;
+        QList<double> amounts;
+        for (const auto &entry : journal)
+            if (sameID(entry->itemID, selected->ID)
+                && matches(entry->name, entry->desc, tabs.journalIncSearchText, tabs.journalSearchAllIsON)) {
+                wantJournal << entry->ID;
+                amounts << entry->amount.toDouble();
+            }
+        tabs.rebuildJournalRows();
+        QStringList gotJournal;
+        for (const auto &entry : tabs.journalIncSearchResultArray())
+            gotJournal << entry->ID;
+        EXPECT_EQ(gotJournal, wantJournal) << where << " journal sort " << tabs.sortJournalBy;
+        EXPECT_EQ(std::llround(tabs.journalTotal() * 100), std::llround(centsTotal(amounts) * 100)) << where;
+
+        QList<ZRM_LoanPtr> loans;
+        for (const auto &loan : model.loans)
+            if (sameID(loan->itemID, selected->ID) && !(tabs.loansHideReturnedIsON && loan->returned)
+                && matches(loan->name, loan->note, tabs.loansIncSearchText, tabs.loansSearchAllIsON))
+                loans << loan;
+        std::stable_sort(loans.begin(), loans.end(), [&](const auto &a, const auto &b) {
+            const int order = tabs.sortLoanBy == ZRItemTabRows::LoanByName ? sign(nameOrder(a->name, b->name))
+                                                                             : dateOrder(a->loanDate, b->loanDate);
+            return tabs.loanSortOrderAscending ? order < 0 : order > 0;
+        });
+        QStringList wantLoans, gotLoans;
+        for (const auto &loan : loans)
+            wantLoans << loan->ID;
+        tabs.rebuildLoanRows();
+        for (const auto &loan : tabs.loansIncSearchResultArray())
+            gotLoans << loan->ID;
+        EXPECT_EQ(gotLoans, wantLoans) << where << " loan sort " << tabs.sortLoanBy;
+    }
+}
+
+// The item-value pie with its item filter: the newest snapshot's records whose item (the first of
+// that ID) is there and passes every chosen filter, in snapshot order, their sum its total.
+TEST_F(RandomDataSets, PieOfTheFilteredItemsHoldsTheirRecordsAndTheirSum)
+{
+    Generator random(88);
+    for (int set = 0; set < kDataSets; ++set) {
+        ZRM_Model &model = makeDataSet(random);
+        const zrpie::ItemFilter filter{random.filterChoice(kLocations), random.filterChoice(kRooms),
+                                       random.filterChoice(kCollections),
+                                       random.chance(50) ? QString() : random.pick(kTags + QStringList{kGone})};
+        const ZRM_ZRLogPtr newest = model.currentLog();
+        const ZRM_ZRLogPtr shown = zrpie::applyFilter(&model, newest, filter);
+        if (!newest) {
+            EXPECT_FALSE(shown) << "set " << set;
+            continue;
+        }
+        if (!filter.isOn()) {
+            EXPECT_EQ(shown, newest) << "set " << set;
+            continue;
+        }
+        const Conditions c{filter.locationID, filter.roomID, filter.collectionID, QString(), filter.tagID, QString()};
+        QList<const ZRM_CategoryLog *> want;
+        QList<double> values;
+        for (const auto &record : newest->assetLogs) {
+            const auto item = std::find_if(model.assetscat.cbegin(), model.assetscat.cend(),
+                                           [&](const auto &i) { return sameID(i->ID, record->categoryID); });
+            if (item != model.assetscat.cend() && passes(**item, c)) {
+                want << record.get();
+                values << record->value.toDouble();
+            }
+        }
+        QList<const ZRM_CategoryLog *> got;
+        for (const auto &record : shown->assetLogs)
+            got << record.get();
+        EXPECT_EQ(got, want) << "set " << set;
+        EXPECT_DOUBLE_EQ(shown->assets.toDouble(), centsTotal(values)) << "set " << set;
     }
 }

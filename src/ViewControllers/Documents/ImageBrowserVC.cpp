@@ -5,6 +5,7 @@
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
 #include "Views/DragDropImageView.h"
 #include "Views/ZRSegmentedControl.h"
+#include "Views/ZRWorkspace.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -24,7 +25,7 @@ QString defaultFileChoice(QWidget *parent, const QString &title)
 {
     QFileDialog dialog(parent, title);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDirectory(ZRMediaLibraryView::picturesFolder());
+    dialog.setDirectory(ZRWorkspace::pictureChoiceFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -12,10 +12,10 @@
 #include "Views/ZREditorFooter.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRWorkspace.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -268,11 +268,7 @@ void EditContact::hideEvent(QHideEvent *event)
 
 void EditContact::imageClick()
 {
-    // A Pictures folder not made yet would open its parent with "Pictures" typed in as a file name.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (!QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    QFileDialog *dialog = new QFileDialog(this, zrText("Select a photo"), folder);
+    QFileDialog *dialog = new QFileDialog(this, zrText("Select a photo"), ZRWorkspace::pictureChoiceFolder());
     dialog->setFileMode(QFileDialog::ExistingFile);
     QStringList patterns;
     for (const QByteArray &format : QImageReader::supportedImageFormats())

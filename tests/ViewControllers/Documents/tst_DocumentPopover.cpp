@@ -21,6 +21,7 @@
 
 #include <QCalendarWidget>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,6 +34,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -572,6 +574,33 @@ private Q_SLOTS:
             QVERIFY(m_store->appData->documents.isEmpty());
             QCOMPARE(kavlo::test::fileNamesIn(folder()), QStringList{"appdatafile.json"});
         }
+    }
+
+    // File ... opens in the Pictures folder; on a desktop without one it opened in whatever
+    // folder the program was started from.
+    void theFileChoiceOpensInAFolderThatIsThere_data()
+    {
+        QTest::addColumn<bool>("picturesFolder");
+        QTest::newRow("no Pictures folder") << false;
+        QTest::newRow("a Pictures folder") << true;
+    }
+    void theFileChoiceOpensInAFolderThatIsThere()
+    {
+        QFETCH(bool, picturesFolder);
+        const QString pictures = ZRMediaLibraryView::picturesFolder();
+        QDir(pictures).removeRecursively();
+        if (picturesFolder)
+            QVERIFY(QDir().mkpath(pictures));
+        const auto removeFolder = qScopeGuard([&] { QDir(pictures).removeRecursively(); });
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                shown = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        QCOMPARE(ImageBrowserVC::fileChooser()(nullptr, QStringLiteral("Add a document")), QString());
+        QCOMPARE(shown, picturesFolder ? pictures : QDir::homePath());
     }
 
     void theMediaLibraryIsThePicturesFolder()
