@@ -81,10 +81,16 @@ public:
         if (taken.isEmpty())
             return taken;
         list.resize(kept);
+        QSet<QString> sharedIDs = idsHeldAlsoBy(list, taken);
         // The list lives as long as its data set, which is the store's whenever this runs.
-        m_steps.push_back([list = &list, places = std::move(places)] {
+        m_steps.push_back([list = &list, taken, places = std::move(places), sharedIDs = std::move(sharedIDs)] {
+            // A record of a taken ID that came meanwhile (a phone's copy of a deleted item) is
+            // the newer one: the old one stays out, or the list would hold the ID twice.
+            QSet<QString> cameMeanwhile = idsHeldAlsoBy(*list, taken);
+            cameMeanwhile.subtract(sharedIDs);
             for (const auto &[place, record] : places)
-                list->insert(std::min(place, list->size()), record);
+                if (!cameMeanwhile.contains(record->ID))
+                    list->insert(std::min(place, list->size()), record);
         });
         return taken;
     }
@@ -116,6 +122,26 @@ public:
     }
 
 private:
+    // The IDs of `taken` that records still in `list` hold too (a data file may give two records
+    // one ID).
+    template<class R>
+    static QSet<QString> idsHeldAlsoBy(const ZRRecordList<R> &list, const QList<std::shared_ptr<R>> &taken)
+    {
+        // A delete takes a few records from lists of up to 100,000: the list is walked once,
+        // comparing with the few IDs, without hashing every ID it holds.
+        QStringList takenIDs;
+        for (const auto &record : taken)
+            if (!record->ID.isNull() && !takenIDs.contains(record->ID))
+                takenIDs.append(record->ID);
+        QSet<QString> shared;
+        if (takenIDs.isEmpty())
+            return shared;
+        for (const auto &record : list)
+            if (record && takenIDs.contains(record->ID))
+                shared.insert(record->ID);
+        return shared;
+    }
+
     std::vector<std::function<void()>> m_steps;
 };
 

@@ -4,12 +4,15 @@
 #include "StoreFixture.h"
 #include "StoreOperationsSupport.h"
 
+#include "Model/ZRStoreMatching.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <functional>
 
 using namespace storeops;
@@ -492,6 +495,45 @@ TEST_F(StoreDeletes, ADeleteNotSavedIsTakenBackWithItsCascade)
         ASSERT_FALSE(store->saveData(false).has_value());
         EXPECT_EQ(dataFileObject(), before);
     }
+}
+
+// A phone's copy of a deleted item (and of its photo) came while the delete's save failed: taking
+// the delete back put the old item beside the new one, two items of one ID.
+TEST_F(StoreDeletes, ARecordOfTheSameIDThatCameMeanwhileIsNotDoubled)
+{
+    fillEveryKind(model());
+    ASSERT_FALSE(store->saveData(false).has_value());
+    store->deleteInventoryItem(model().assetscat[0]);
+    const auto fromPhone = item("A");
+    const auto photoFromPhone = ofItem<ZRM_InventoryDocument>("F2", "A");
+    model().assetscat.append(fromPhone);
+    model().documents.append(photoFromPhone);
+
+    QFile::remove(dataFile());
+    ASSERT_TRUE(QDir().mkpath(dataFile()));
+    ASSERT_TRUE(store->saveData(false).has_value());
+    EXPECT_TRUE(store->takeBackUnsavedDeletes());
+
+    auto holding = [](const auto &list, const QString &ID) {
+        return std::count_if(list.cbegin(), list.cend(), [&ID](const auto &record) { return record->ID == ID; });
+    };
+    EXPECT_EQ(holding(model().assetscat, "A"), 1);
+    EXPECT_TRUE(zrstore::firstWhere(model().assetscat, &QV_InventoryItem::ID, "A") == fromPhone);
+    EXPECT_EQ(holding(model().documents, "F2"), 1);
+    EXPECT_TRUE(zrstore::firstWhere(model().documents, &ZRM_InventoryDocument::ID, "F2") == photoFromPhone);
+    // What only the old item had comes back with it: its events, journal and loan.
+    EXPECT_EQ(holding(model().events, "E2") + holding(model().events, "E3"), 2);
+    EXPECT_EQ(holding(model().loans, "N1"), 1);
+
+    // Two records that shared an ID before the delete still both come back.
+    store->deleteTagRecord(model().tags[0]);
+    model().tags.append(withID<ZRM_Tags>("T"));
+    ASSERT_EQ(holding(model().tags, "T"), 2);
+    store->deleteTagRecord(model().tags[1]);
+    ASSERT_TRUE(store->saveData(false).has_value());
+    EXPECT_TRUE(store->takeBackUnsavedDeletes());
+    EXPECT_EQ(holding(model().tags, "U"), 1);
+    EXPECT_EQ(holding(model().tags, "T"), 2);
 }
 
 // Once a save wrote the delete, a later failure does not bring the record back.
