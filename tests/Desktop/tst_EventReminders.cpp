@@ -254,6 +254,20 @@ private Q_SLOTS:
         QCOMPARE(shown, QStringList{"TWICE"});
     }
 
+    // Kept three times, all fitting: two go one by one, and one stays to be delivered.
+    void anEventsReminderKeptThreeTimesKeepsOne()
+    {
+        const auto event = makeEvent("THRICE", kNow.addDays(2), true, true, 0);
+        ZRRecordList<ZRM_Event> events = ZRRecordList<ZRM_Event>::emptyList();
+        events.append(event);
+        for (int i = 0; i < 3; ++i)
+            m_center->scheduleNotification(ZREventReminders::reminderFor(*event, "item"));
+
+        QCOMPARE(ZREventReminders::reconcile(events, {}), 2);
+        QCOMPARE(scheduledIDs(*m_center), QStringList{"THRICE"});
+        QCOMPARE(m_center->scheduledNotifications().first().deliveryDate, kNow.addDays(2));
+    }
+
     // A data set of thousands of events (loaded at a start, restored, from another computer)
     // froze the program for minutes, the whole list written again for each reminder.
     void aDataSetsRemindersAreWrittenInOneGo()

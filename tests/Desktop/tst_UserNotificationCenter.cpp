@@ -119,6 +119,29 @@ private Q_SLOTS:
         QCOMPARE(reopened.scheduledNotifications().first().deliveryDate, QDateTime(QDate(2016, 4, 30), QTime(8, 0)));
     }
 
+    // A reminder file of an older run keeps no series start: a repeating reminder read from it
+    // goes on from its delivery date after it is given, its day of the month kept.
+    void aRepeatingReminderReadWithoutASeriesStartGoesOn()
+    {
+        QVERIFY(writeStore(R"([{"identifier":"OLD","title":"Dunmere Kavlo","informativeText":"Service",)"
+                           R"("deliveryDate":"2016-01-31T08:00:00","deliveryRepeatMonths":1,"showsButtons":true}])"));
+        ZRClock::setNow(QDateTime(QDate(2016, 1, 31), QTime(8, 0)));
+        ZRUserNotificationCenter center(storePath());
+        QStringList shown;
+        center.setPresenter([&](const ZRUserNotification &n) { shown << n.identifier; });
+        QCOMPARE(center.scheduledNotifications().size(), 1);
+        QCOMPARE(center.scheduledNotifications().first().seriesStart, QDateTime(QDate(2016, 1, 31), QTime(8, 0)));
+
+        center.deliverDueNotifications();
+        QCOMPARE(shown, QStringList{"OLD"});
+        QCOMPARE(center.scheduledNotifications().size(), 1);
+        QCOMPARE(center.scheduledNotifications().first().deliveryDate, QDateTime(QDate(2016, 2, 29), QTime(8, 0)));
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 31), QTime(8, 0)));
+        center.deliverDueNotifications();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(center.scheduledNotifications().first().deliveryDate, QDateTime(QDate(2016, 4, 30), QTime(8, 0)));
+    }
+
     void nextDeliveryKeepsTheFirstDatesDay_data()
     {
         QTest::addColumn<QDateTime>("first");

@@ -275,6 +275,21 @@ TEST_F(BackupFixture, BackupHoldsTheDataSetFirstThenEveryFileUnderItsBareName)
         EXPECT_EQ(entry.modified, QDateTime(QDate(2017, 3, 5), QTime(10, 30, 42))) << entry.name.toStdString();
 }
 
+// The data file goes in as it is on the disk, also when the data set in memory has changed since
+// its save to bytes of the same length (a name changed letter for letter).
+TEST_F(BackupFixture, BackupHoldsTheDataFileAsSavedNotTheUnsavedDataSet)
+{
+    fillDataFolder();
+    const QByteArray saved = readDataFile();
+    store->appData->assetscat.first()->Name = QStringLiteral("Grandmother clock");
+    ASSERT_EQ(store->serializeAppData().size(), saved.size());
+    ASSERT_NE(store->serializeAppData(), saved);
+    ASSERT_FALSE(store->backupToFilePath(archive()).has_value());
+
+    EXPECT_EQ(entryBytes(archive(), "appdata.json"), store->serializeAppData());
+    EXPECT_EQ(entryBytes(archive(), "appdatafile.json"), saved);
+}
+
 TEST_F(BackupFixture, BackupIsAStandardZipThatInfoZipListsAndTests)
 {
     const QString unzip = QStandardPaths::findExecutable("unzip");
@@ -919,6 +934,8 @@ TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
 {
     fillDataFolder();
     const QByteArray json = zrjson::toJson(*sampleModel("/Users/someone/Documents/kavlo"));
+    ZRM_ModelPtr later = sampleModel("/Users/someone/Documents/kavlo");
+    later->assetscat.first()->Name = QStringLiteral("From a second data set");
     const QString absolute = m_root.path() + "/abs/x";
     const Files outsideBefore = snapshot(outside(), folder);
     makeArchive(m_root.path() + "/crafted.zip",
@@ -929,6 +946,7 @@ TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
                  {"__MACOSX/._DOC-1.jpg", "resource fork"},
                  {"appdatafile.json", "stale data file"},
                  {"appdata.json", json},
+                 {"appdata.json", zrjson::toJson(*later)},
                  {"DOC-1.jpg", "first"},
                  {"DOC-1.jpg", "second"},
                  {"LOGS/restored.log", "into an existing subfolder"},
@@ -942,8 +960,10 @@ TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
     EXPECT_FALSE(QFileInfo::exists(folder + "/.DS_Store"));
     EXPECT_FALSE(QFileInfo::exists(folder + "/__MACOSX"));
     EXPECT_FALSE(QFileInfo::exists(folder + "/dir"));
-    // The first entry of a name is the one restored.
+    // The first entry of a name is the one restored, the data set's too.
     EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "first");
+    ASSERT_EQ(store->appData->assetscat.size(), 1);
+    EXPECT_EQ(store->appData->assetscat.first()->Name, QStringLiteral("Grandfather clock"));
     // Nothing is written into the log folder.
     EXPECT_FALSE(QFileInfo::exists(folder + "/LOGS/restored.log"));
     EXPECT_EQ(kavlo::test::fileBytes(folder + "/LOGS/kavlo.log"), "log line\n");
@@ -951,6 +971,24 @@ TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
     EXPECT_EQ(kavlo::test::fileBytes(dataFile()), store->serializeAppData());
     EXPECT_EQ(store->appData->documents.first()->path, folder + "/DOC-1.jpg");
     EXPECT_EQ(store->appData->documents.first()->thumbnail, folder + "/DOC-1_t.jpg");
+}
+
+// A subfolder of the data folder that is a link to another folder takes no restored file: the
+// archive's entries land in the data folder or nowhere.
+TEST_F(BackupFixture, RestoreWritesNothingThroughALinkedSubfolder)
+{
+    fillDataFolder();
+    const QString elsewhere = m_root.path() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, folder + "/linked"));
+    makeArchive(m_root.path() + "/linked.zip",
+                {{"appdata.json", zrjson::toJson(*sampleModel(folder))},
+                 {"linked/DOC-9.jpg", "through the link"},
+                 {"DOC-1.jpg", "photo"}});
+
+    ASSERT_EQ(store->restoreFromFilePath(m_root.path() + "/linked.zip"), std::nullopt);
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "photo");
 }
 
 TEST_F(BackupFixture, RestoreWritesNoLogFileButKeepsADocumentOfThatKind)

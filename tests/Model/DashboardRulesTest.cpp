@@ -153,6 +153,33 @@ TEST_P(DashboardRules, WarrantyWindowIncludesItsEndAndExcludesWhatHasPassed)
     EXPECT_EQ(zrdashboard::expiringWarranties(edge, exactlyThirtyDaysBefore.addSecs(-1), 30).size(), 0);
 }
 
+// A warranty bought late in a month ends late in the month it runs out: the window finds it
+// however far into that month it begins, a short month's end included.
+TEST_P(DashboardRules, WarrantyBoughtLateInAMonthIsFoundLateInTheMonthItEnds)
+{
+    struct Case
+    {
+        QDateTime bought;
+        int months;
+        QDateTime now;
+        QDateTime end;
+    };
+    const Case cases[] = {
+        {localAt(2023, 1, 31), 1, localAt(2023, 2, 20), localAt(2023, 2, 28)},
+        {localAt(2024, 1, 31), 1, localAt(2024, 2, 27), localAt(2024, 2, 29)},
+        {localAt(2023, 3, 30), 12, localAt(2024, 3, 25), localAt(2024, 3, 30)},
+        {localAt(2022, 8, 31), 18, localAt(2024, 2, 10), localAt(2024, 2, 29)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bought.toString(Qt::ISODate).toStdString());
+        ZRRecordList<QV_InventoryItem> items;
+        items.append(warrantyItem("late", c.bought, c.months));
+        const auto rows = zrdashboard::expiringWarranties(items, c.now, 30);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].expireTS, c.end);
+    }
+}
+
 TEST(DashboardWarrantyRows, CarryTheItemsTextsAndInfo)
 {
     const QDateTime now(QDate(2024, 3, 1), QTime(9, 0));

@@ -196,6 +196,43 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), 1);
     }
 
+    // An item whose payload came in two pieces, the second piece together with the next item:
+    // the payload takes only its own bytes, and the next item is read from its header on.
+    void anItemsTailArrivingWithTheNextItemKeepsBoth_data()
+    {
+        QTest::addColumn<int>("firstPiece");
+        QTest::newRow("header only") << 8;
+        QTest::newRow("header and a byte") << 9;
+        QTest::newRow("half the payload") << -2;
+        QTest::newRow("all but a byte") << -1;
+    }
+
+    void anItemsTailArrivingWithTheNextItemKeepsBoth()
+    {
+        QFETCH(int, firstPiece);
+        ZRSyncExchange exchange(*m_store, m_computer, [this](const QString &line) { m_log << line; });
+        exchange.begin();
+        const QByteArray length = readExactly(8);
+        QCOMPARE(length.size(), 8);
+        readExactly(qint64(qFromLittleEndian<quint64>(length.constData())));
+        KAVLO_TRY_COMPARE(exchange.state(), ZRSyncExchange::State::AwaitingCommand);
+        m_phone.write(le64(ZRSyncExchange::bjCmdSendNew));
+        QCOMPARE(qFromLittleEndian<quint64>(readExactly(8).constData()), ZRSyncExchange::bjAck);
+
+        const QByteArray first = itemMessage(QStringLiteral("A"), QStringLiteral("Lamp"));
+        const QByteArray second = itemMessage(QStringLiteral("B"), QStringLiteral("Chair"));
+        const QByteArray stream = le64(quint64(first.size())) + first + le64(quint64(second.size())) + second;
+        const qsizetype cut = firstPiece == -2 ? 8 + first.size() / 2 : firstPiece == -1 ? 8 + first.size() - 1 : firstPiece;
+        m_phone.write(stream.left(cut));
+        m_phone.write(stream.mid(cut));
+        QCOMPARE(qFromLittleEndian<quint64>(readExactly(8).constData()), ZRSyncExchange::bjAck);
+        QCOMPARE(qFromLittleEndian<quint64>(readExactly(8).constData()), ZRSyncExchange::bjAck);
+        QCOMPARE(exchange.itemCounter(), 2);
+        QCOMPARE(m_store->appData->assetscat.size(), 2);
+        QCOMPARE(m_store->appData->assetscat.first()->Name, QStringLiteral("Lamp"));
+        QCOMPARE(m_store->appData->assetscat.last()->Name, QStringLiteral("Chair"));
+    }
+
     // The packet is made on a worker from the data set as it was at begin(): the bytes the store
     // makes of it then, while the main thread goes on (a change made after begin() is not in it,
     // and holding the store's lock does not hold the packet up).
