@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QShowEvent>
 #include <QStyle>
@@ -633,11 +634,18 @@ void InventoryViewController::reloadItemTable()
 
 bool InventoryViewController::selectRowsOfItems(const QStringList &itemIDs)
 {
+    // One pass over the rows, not one per item: all of a long list may be selected, and every
+    // item a phone syncs reloads it. Each item takes the first row that shows it.
+    QSet<QString> wanted;
+    for (const QString &ID : itemIDs)
+        if (!ID.isNull())
+            wanted.insert(ID);
     QAbstractItemModel *model = tableViewA->model();
     QItemSelection rows;
-    for (const QString &ID : itemIDs) {
-        const int row = m_itemRows.rowOfItemID(ID);
-        if (row >= 0)
+    const auto &shown = m_itemRows.rows();
+    for (int row = 0; row < int(shown.size()) && !wanted.isEmpty(); ++row) {
+        const QV_InventoryItemPtr &item = shown.at(row);
+        if (item && !item->ID.isNull() && wanted.remove(item->ID))
             rows.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
     }
     if (rows.isEmpty())
