@@ -1,5 +1,6 @@
 // The JSON form of records: keys, value kinds, absent versus empty, and broken input.
 
+#include "LocalZone.h"
 #include "Model/ZRRecordSchemas.h"
 
 #include <QJsonDocument>
@@ -215,6 +216,8 @@ TEST(Records, NumberJsonCannotHoldFailsTheWrite)
 
 TEST(Records, DatesAreLocalWallClockWithLiteralZ)
 {
+    // A zone away from UTC, where a moment's wall clock and its UTC time differ.
+    const kavlo::test::LocalZone zone("America/New_York");
     const QDateTime local(QDate(2016, 3, 5), QTime(14, 7, 9), Qt::LocalTime);
     EXPECT_EQ(zrjson::formatDate(local), "2016-03-05T14:07:09.000Z");
     EXPECT_EQ(zrjson::parseDate(QStringLiteral("2016-03-05T14:07:09.000Z")), local);
