@@ -230,7 +230,7 @@ TEST(Records, DateTextsInAnyOtherFormReadAsNoDate)
 {
     const char *cases[] = {"2016-03-05", "2016-03-05T14:07:09Z", "2016-13-05T14:07:09.000Z",
                            "2016-02-30T14:07:09.000Z", "2016-03-05 14:07:09.000Z", "x016-03-05T14:07:09.000Z",
-                           "2016-03-05T14:07:09.000+"};
+                           "2016-03-05T14:07:09.000+", "2016-03-05T14:07:0:.000Z", "2016-03-05T1/:07:09.000Z"};
     for (const char *text : cases) {
         QByteArray json = QByteArray("{\"purchase_ts\":\"") + text + "\"}";
         auto item = zrjson::fromJson<QV_InventoryItem>(json, nullptr);
