@@ -8,7 +8,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace ZRWorkspace {
@@ -62,10 +61,10 @@ std::optional<QString> revealDocumentFile(const QString &path)
     return actOnDocumentFile(path, revealFile, zrText("The file manager could not show %1."));
 }
 
-QString pictureChoiceFolder()
+QString chooserFolder(QStandardPaths::StandardLocation location)
 {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+    const QString folder = QStandardPaths::writableLocation(location);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 std::optional<QString> openWebAddress(const QUrl &url)

@@ -2,6 +2,7 @@
 // Opening a file with its default application and showing it, selected, in the file manager;
 // opening a web address in the browser.
 
+#include <QStandardPaths>
 #include <QString>
 
 #include <optional>
@@ -22,10 +23,11 @@ bool revealFile(const QString &path);
 std::optional<QString> openDocumentFile(const QString &path);
 std::optional<QString> revealDocumentFile(const QString &path);
 
-// The folder a choice of a picture file starts in: the Pictures folder, or the home folder on a
-// desktop without one (a chooser given a folder not there opens elsewhere, the folder the program
-// was started from or the missing folder's parent with its name typed in as a file).
-QString pictureChoiceFolder();
+// The folder a file chooser starts in: the desktop's folder of that kind (Pictures, Documents),
+// or the home folder on a desktop without one (a chooser given a folder not there opens elsewhere,
+// the folder the program was started from or the missing folder's parent with its name typed in
+// as a file).
+QString chooserFolder(QStandardPaths::StandardLocation location);
 
 // Opens the address in the desktop's web browser, or says why not, as the user reads it: with
 // no browser to take it, the command would otherwise do nothing at all.

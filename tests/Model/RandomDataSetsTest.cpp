@@ -249,6 +249,22 @@ bool sameID(const QString &stored, const QString &wanted)
     return !stored.isNull() && stored == wanted;
 }
 
+// The first record of the ID, or none.
+template<class Records>
+auto firstWithID(const Records &records, const QString &ID)
+{
+    for (const auto &record : records)
+        if (sameID(record->ID, ID))
+            return record;
+    return std::decay_t<decltype(*records.cbegin())>();
+}
+
+QString nameOf(const QString &ID, const auto &records)
+{
+    const auto record = firstWithID(records, ID);
+    return record ? record->name : QString();
+}
+
 bool carries(const QV_InventoryItem &item, const QString &tagID)
 {
     return std::any_of(item.tags.cbegin(), item.tags.cend(), [&](const QString &tag) { return sameID(tag, tagID); });
@@ -294,11 +310,8 @@ QList<QV_InventoryItemPtr> packingItems(const ZRM_Model &model, const QString &l
     for (const auto &list : model.packing)
         if (sameID(list->ID, listID))
             for (const QString &itemID : list->itemList)
-                for (const auto &item : storeOrder)
-                    if (sameID(item->ID, itemID)) {
-                        items.append(item);
-                        break;
-                    }
+                if (const auto item = firstWithID(storeOrder, itemID))
+                    items.append(item);
     return items;
 }
 
@@ -307,39 +320,60 @@ int nameOrder(const QString &a, const QString &b)
     return zrstring::compareNames(a, b);
 }
 
+int sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+// Amounts by value, an absent amount first.
+int amountOrder(const ZRNumber &a, const ZRNumber &b)
+{
+    if (a.isNull() != b.isNull())
+        return a.isNull() ? -1 : 1;
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// Dates by time, an absent date first.
+int dateOrder(const QDateTime &a, const QDateTime &b)
+{
+    if (a.isValid() != b.isValid())
+        return a.isValid() ? 1 : -1;
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
 // The sort's key comparison: names in the shared name order, absent prices and dates first.
 int keyOrder(const QV_InventoryItem &a, const QV_InventoryItem &b, int sortBy)
 {
     switch (sortBy) {
     case ZRItemRowSource::SortByName:
         return nameOrder(a.Name, b.Name);
-    case ZRItemRowSource::SortByPrice: {
-        if (a.purchasePrice.isNull() != b.purchasePrice.isNull())
-            return a.purchasePrice.isNull() ? -1 : 1;
-        const double x = a.purchasePrice.toDouble(), y = b.purchasePrice.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case ZRItemRowSource::SortByPurchaseDate: {
-        if (a.purchaseTS.isValid() != b.purchaseTS.isValid())
-            return a.purchaseTS.isValid() ? 1 : -1;
-        return a.purchaseTS < b.purchaseTS ? -1 : (b.purchaseTS < a.purchaseTS ? 1 : 0);
-    }
+    case ZRItemRowSource::SortByPrice:
+        return amountOrder(a.purchasePrice, b.purchasePrice);
+    case ZRItemRowSource::SortByPurchaseDate:
+        return dateOrder(a.purchaseTS, b.purchaseTS);
     default:
         return 0;
     }
 }
 
-// Insertion sort: slow, plainly stable.
-void plainSort(QList<QV_InventoryItemPtr> &items, int sortBy, bool ascending)
+// Insertion sort by a three-way `order`: slow, plainly stable.
+template<class T, class Order>
+void insertionSort(QList<T> &list, Order order, bool ascending)
 {
-    for (qsizetype i = 1; i < items.size(); ++i)
+    for (qsizetype i = 1; i < list.size(); ++i)
         for (qsizetype j = i; j > 0; --j) {
-            const int order = keyOrder(*items[j - 1], *items[j], sortBy);
-            if (ascending ? order > 0 : order < 0)
-                std::swap(items[j - 1], items[j]);
+            const int result = order(list[j - 1], list[j]);
+            if (ascending ? result > 0 : result < 0)
+                std::swap(list[j - 1], list[j]);
             else
                 break;
         }
+}
+
+void plainSort(QList<QV_InventoryItemPtr> &items, int sortBy, bool ascending)
+{
+    insertionSort(items, [sortBy](const auto &a, const auto &b) { return keyOrder(*a, *b, sortBy); }, ascending);
 }
 
 double plainValue(const ZRM_Model &model, const QV_InventoryItem &item)
@@ -393,6 +427,9 @@ protected:
         StoreFixture::SetUp();
         loadFresh();
     }
+
+    // A check that fails returns before a test could set the clock free itself.
+    void TearDown() override { ZRClock::reset(); }
 
     // A fresh data set of seed `seed` in the store.
     ZRM_Model &makeDataSet(Generator &random)
@@ -604,11 +641,7 @@ TEST_F(RandomDataSets, OrganiserDashboardAndReportTotalsAgreeWithThePlainSums)
         ASSERT_EQ(copies.size(), expected.size()) << where << " " << describe(c).toStdString();
         for (qsizetype i = 0; i < copies.size(); ++i) {
             EXPECT_EQ(copies[i]->ID, expected[i]->ID) << where;
-            const auto location = std::find_if(model.locationsArray.cbegin(), model.locationsArray.cend(),
-                                               [&](const auto &l) { return sameID(l->ID, expected[i]->locationID); });
-            EXPECT_EQ(copies[i]->LocationName,
-                      location == model.locationsArray.cend() ? QString() : (*location)->name)
-                << where;
+            EXPECT_EQ(copies[i]->LocationName, nameOf(expected[i]->locationID, model.locationsArray)) << where;
         }
     }
 }
@@ -691,14 +724,6 @@ QList<QStringList> readCsv(const QString &text)
     return lines;
 }
 
-QString nameOf(const QString &ID, const auto &records)
-{
-    for (const auto &record : records)
-        if (sameID(record->ID, ID))
-            return record->name;
-    return QString();
-}
-
 } // namespace
 
 // The CSV export read back: a line per item in store order with its 33 fields, the texts as
@@ -754,7 +779,6 @@ TEST(RandomNames, NameOrderIsTheOrderOfTheWholeFoldedNames)
             text += pieces.at(std::uniform_int_distribution<int>(0, int(pieces.size()) - 1)(random));
         return text;
     };
-    auto sign = [](int value) { return (value > 0) - (value < 0); };
     for (int pair = 0; pair < 20000; ++pair) {
         const QString a = name();
         const QString b = name();
@@ -802,7 +826,6 @@ TEST_F(RandomDataSets, OpenAndOverdueLoansAreThoseNotReturnedAndDue)
             EXPECT_EQ(got, want) << "set " << set << (overdueOnly ? " overdue" : " open");
         }
     }
-    ZRClock::reset();
 }
 
 // The album: the documents whose item is there, in stored order, searched by the lower-cased
@@ -832,12 +855,7 @@ TEST_F(RandomDataSets, AlbumShowsTheSearchedDocumentsSortedAndGrouped)
 
         QList<QPair<QString, QList<DocumentViewItem>>> groups;
         for (const auto &document : model.documents) {
-            QV_InventoryItemPtr item;
-            for (const auto &candidate : model.assetscat)
-                if (sameID(candidate->ID, document->itemID)) {
-                    item = candidate;
-                    break;
-                }
+            const QV_InventoryItemPtr item = firstWithID(model.assetscat, document->itemID);
             if (!item)
                 continue;
             const QString searched = options.searchType == 0 ? document->name : item->Name;
@@ -857,19 +875,11 @@ TEST_F(RandomDataSets, AlbumShowsTheSearchedDocumentsSortedAndGrouped)
             record.InventoryName = item->Name;
             group->second.append(record);
         }
+        auto sortName = [&](const DocumentViewItem &r) { return options.sortOn == 1 ? r.DocumentName : r.InventoryName; };
         for (auto &[key, records] : groups)
             if (options.sortOn != 0)
-                for (qsizetype i = 1; i < records.size(); ++i)
-                    for (qsizetype j = i; j > 0; --j) {
-                        auto nameOf = [&](const DocumentViewItem &r) {
-                            return options.sortOn == 1 ? r.DocumentName : r.InventoryName;
-                        };
-                        const int order = nameOrder(nameOf(records[j - 1]), nameOf(records[j]));
-                        if (options.sortOrder == 0 ? order > 0 : order < 0)
-                            std::swap(records[j - 1], records[j]);
-                        else
-                            break;
-                    }
+                insertionSort(records, [&](const auto &a, const auto &b) { return nameOrder(sortName(a), sortName(b)); },
+                              options.sortOrder == 0);
 
         ZRAlbumSections album;
         album.load(*store, options, search);
@@ -928,7 +938,6 @@ TEST_F(RandomDataSets, ANewValueRecordsTotalIsTheDashboardsTotal)
                 byLocation << plainValue(model, *item);
         EXPECT_DOUBLE_EQ(centsTotal(byLocation), centsTotal({total})) << "set " << set;
     }
-    ZRClock::reset();
 }
 
 // A repeating event's next date (monthly, quarterly, yearly): the first date of its series on or
@@ -993,12 +1002,6 @@ TEST_F(RandomDataSets, JournalAndLoanTabsShowTheItemsMatchingRecordsSorted)
     Generator random(606);
     const QList<QDateTime> dates{QDateTime(), QDateTime(QDate(2024, 1, 31), QTime(0, 0)),
                                  QDateTime(QDate(2024, 2, 29), QTime(12, 0)), QDateTime(QDate(2023, 12, 31), QTime(0, 0))};
-    auto sign = [](int value) { return (value > 0) - (value < 0); };
-    auto dateOrder = [](const QDateTime &a, const QDateTime &b) {
-        if (a.isValid() != b.isValid())
-            return a.isValid() ? 1 : -1;
-        return a < b ? -1 : (b < a ? 1 : 0);
-    };
     for (int set = 0; set < kDataSets; ++set) {
         ZRM_Model &model = makeDataSet(random);
         if (model.assetscat.isEmpty())
@@ -1040,22 +1043,16 @@ TEST_F(RandomDataSets, JournalAndLoanTabsShowTheItemsMatchingRecordsSorted)
             return search.isEmpty() || (!name.isEmpty() && found(name, search)) || (all && !more.isEmpty() && found(more, search));
         };
         QList<ZRM_JournalPtr> journal = model.journal;
-        auto journalOrder = [&](const ZRM_Journal &a, const ZRM_Journal &b) {
+        insertionSort(journal, [&](const ZRM_JournalPtr &a, const ZRM_JournalPtr &b) {
             switch (tabs.sortJournalBy) {
             case ZRItemTabRows::JournalByName:
-                return sign(nameOrder(a.name, b.name));
+                return nameOrder(a->name, b->name);
             case ZRItemTabRows::JournalByDate:
-                return dateOrder(a.date, b.date);
+                return dateOrder(a->date, b->date);
             default:
-                if (a.amount.isNull() != b.amount.isNull())
-                    return a.amount.isNull() ? -1 : 1;
-                return a.amount.toDouble() < b.amount.toDouble() ? -1 : (b.amount.toDouble() < a.amount.toDouble() ? 1 : 0);
+                return amountOrder(a->amount, b->amount);
             }
-        };
-        std::stable_sort(journal.begin(), journal.end(), [&](const auto &a, const auto &b) {
-            const int order = journalOrder(*a, *b);
-            return tabs.sortOrderAscending ? order < 0 : order > 0;
-        });
+        }, tabs.sortOrderAscending);
         QStringList wantJournal;
         QList<double> amounts;
         for (const auto &entry : journal)
@@ -1076,11 +1073,10 @@ TEST_F(RandomDataSets, JournalAndLoanTabsShowTheItemsMatchingRecordsSorted)
             if (sameID(loan->itemID, selected->ID) && !(tabs.loansHideReturnedIsON && loan->returned)
                 && matches(loan->name, loan->note, tabs.loansIncSearchText, tabs.loansSearchAllIsON))
                 loans << loan;
-        std::stable_sort(loans.begin(), loans.end(), [&](const auto &a, const auto &b) {
-            const int order = tabs.sortLoanBy == ZRItemTabRows::LoanByName ? sign(nameOrder(a->name, b->name))
-                                                                             : dateOrder(a->loanDate, b->loanDate);
-            return tabs.loanSortOrderAscending ? order < 0 : order > 0;
-        });
+        insertionSort(loans, [&](const ZRM_LoanPtr &a, const ZRM_LoanPtr &b) {
+            return tabs.sortLoanBy == ZRItemTabRows::LoanByName ? nameOrder(a->name, b->name)
+                                                                : dateOrder(a->loanDate, b->loanDate);
+        }, tabs.loanSortOrderAscending);
         QStringList wantLoans, gotLoans;
         for (const auto &loan : loans)
             wantLoans << loan->ID;
@@ -1115,9 +1111,8 @@ TEST_F(RandomDataSets, PieOfTheFilteredItemsHoldsTheirRecordsAndTheirSum)
         QList<const ZRM_CategoryLog *> want;
         QList<double> values;
         for (const auto &record : newest->assetLogs) {
-            const auto item = std::find_if(model.assetscat.cbegin(), model.assetscat.cend(),
-                                           [&](const auto &i) { return sameID(i->ID, record->categoryID); });
-            if (item != model.assetscat.cend() && passes(**item, c)) {
+            const auto item = firstWithID(model.assetscat, record->categoryID);
+            if (item && passes(*item, c)) {
                 want << record.get();
                 values << record->value.toDouble();
             }

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 const char *kProbeVariable = "KAVLO_KEYCHAIN_PROBE";
@@ -41,6 +43,23 @@ class QtKeychainTest : public QObject
 
     QString service;
 
+    // The keyring daemon is started unlocked, but on a busy machine its login collection can
+    // still be locked for a moment ("Cannot create an item in a locked collection"): the tests
+    // begin once an entry of their own can be written.
+    void waitForAnUnlockedKeyring()
+    {
+        ZRQtKeychain keychain(service + QStringLiteral("-ready"));
+        std::optional<QString> failure;
+        QDeadlineTimer deadline(30000);
+        do {
+            failure = keychain.writePassword(QStringLiteral("probe"), QStringLiteral("probe"));
+            if (!failure)
+                return;
+            QTest::qWait(200);
+        } while (!deadline.hasExpired());
+        QFAIL(qPrintable(QStringLiteral("the keyring took no entry in 30 s: ") + *failure));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -49,6 +68,7 @@ private slots:
         // A service of its own per run, so nothing is left over from an earlier one.
         service = QStringLiteral("KavloTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         QGuiApplication::setApplicationDisplayName(service);
+        waitForAnUnlockedKeyring();
     }
 
     void storesReadsAndReplaces()

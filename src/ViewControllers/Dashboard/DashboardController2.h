@@ -188,7 +188,5 @@ private:
     bool m_listsPlaced = false;
     ZRM_EventPtr m_deleteEventItem; // the event the shown confirmation names
     ZRM_EventPtr m_selectedEvent;   // the event of the row the user selected, for a reload
-    ZRM_LoanPtr m_selectedLoan;     // the same of the loans
-    QString m_selectedWarrantyItemID; // the item of the warranty row the user selected
     QPointer<KWTPopover> m_messagePopover;
 };

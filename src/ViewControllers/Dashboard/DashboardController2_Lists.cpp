@@ -23,15 +23,12 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace {
 
@@ -67,11 +64,6 @@ QWidget *DashboardController2::buildWarrantiesPage()
     barLayout->addWidget(warrantyDaysCtl);
     connect(warrantyDaysCtl, &QSpinBox::valueChanged, this, [this](int days) { setWarrantyDays(days); });
 
-    connect(warrantiesTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const auto warranty = getSelectedWarranty(nullptr);
-        m_selectedWarrantyItemID = warranty ? warranty->inventoryID : QString();
-    });
-
     warrantiesContextMenu = new QMenu(this);
     warrantiesContextMenu->setObjectName(QStringLiteral("warrantiesContextMenu"));
     addItemCommands(warrantiesContextMenu, warrantiesTable);
@@ -103,9 +95,6 @@ QWidget *DashboardController2::buildLoansPanel()
     barLayout->addWidget(showOverdueItemsBtn);
     connect(showOverdueItemsBtn, &QCheckBox::toggled, this, [this](bool on) { showOverdueButtonClick(on); });
 
-    connect(loansTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { m_selectedLoan = getSelectedLoan(nullptr); });
-
     loansContextMenu = new QMenu(this);
     loansContextMenu->setObjectName(QStringLiteral("loansContextMenu"));
     QAction *returned = loansContextMenu->addAction(zrText("Mark as Returned"));
@@ -136,8 +125,10 @@ void DashboardController2::setWarrantyDays(int days)
         settings.sync();
     }
     // The warranty selected stays selected where it now stands: a phone's sync reloads the lists
-    // item after item, and the list's menu acts on the selection.
-    const QString selectedItemID = std::exchange(m_selectedWarrantyItemID, QString());
+    // item after item, and the list's menu acts on the selection. Its rows are those of the list
+    // made here, so the selection names its record until then.
+    const auto selectedWarranty = getSelectedWarranty(nullptr);
+    const QString selectedItemID = selectedWarranty ? selectedWarranty->inventoryID : QString();
     {
         QMutexLocker locker(&m_store.storeLock());
         m_warrantyResultArray = m_store.appData
@@ -210,8 +201,9 @@ void DashboardController2::showOverdueButtonClick(bool on)
 
 void DashboardController2::loansUpdated()
 {
-    // The loan selected stays selected where it now stands, as the warranty does.
-    const ZRM_LoanPtr selected = std::exchange(m_selectedLoan, nullptr);
+    // The loan selected stays selected where it now stands, as the warranty does (the reload
+    // makes the list its rows stand for).
+    const ZRM_LoanPtr selected = getSelectedLoan(nullptr);
     loansTable->reloadData();
     if (selected)
         zrlisttable::selectRowWhere(loansTable, [&](int row) {

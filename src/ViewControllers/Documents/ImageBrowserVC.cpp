@@ -25,7 +25,7 @@ QString defaultFileChoice(QWidget *parent, const QString &title)
 {
     QFileDialog dialog(parent, title);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDirectory(ZRWorkspace::pictureChoiceFolder());
+    dialog.setDirectory(ZRWorkspace::chooserFolder(QStandardPaths::PicturesLocation));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -268,7 +268,7 @@ void EditContact::hideEvent(QHideEvent *event)
 
 void EditContact::imageClick()
 {
-    QFileDialog *dialog = new QFileDialog(this, zrText("Select a photo"), ZRWorkspace::pictureChoiceFolder());
+    QFileDialog *dialog = new QFileDialog(this, zrText("Select a photo"), ZRWorkspace::chooserFolder(QStandardPaths::PicturesLocation));
     dialog->setFileMode(QFileDialog::ExistingFile);
     QStringList patterns;
     for (const QByteArray &format : QImageReader::supportedImageFormats())

@@ -11,6 +11,7 @@
 #include "Views/ZRAccessibleNames.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRSaveFeedback.h"
+#include "Views/ZRWorkspace.h"
 #include "Views/ZRWrappingRowLayout.h"
 
 #include <QDesktopServices>
@@ -438,8 +439,12 @@ void ReportsViewController::savePdfToFileClick()
         return;
     const QString title = zrText("Save the report as a PDF file");
     const QString proposed = QFileInfo(source).fileName();
-    const QString destination = saveFileChooser ? saveFileChooser(this, title, proposed)
-                                                : QFileDialog::getSaveFileName(nullptr, title, proposed);
+    // Offered in the Documents folder, as the backups and exports are; a bare name would open the
+    // chooser in whatever folder the program was started from.
+    const QString documents = ZRWorkspace::chooserFolder(QStandardPaths::DocumentsLocation);
+    const QString destination = saveFileChooser
+                                    ? saveFileChooser(this, title, proposed)
+                                    : QFileDialog::getSaveFileName(nullptr, title, QDir(documents).filePath(proposed));
     if (destination.isEmpty() || refuseFileOfTheDataSet(destination, savePdfToFile))
         return;
     if (const auto failure = zrreport::saveCopy(source, destination))

@@ -81,6 +81,15 @@ class TestDashboard : public kavlo::test::ScreenTest
         return loan;
     }
 
+    // An item with a year's warranty ending at midnight of `end`.
+    QV_InventoryItemPtr addWarrantyEnding(const QString &name, const QDate &end)
+    {
+        auto item = addItem(name, 1);
+        item->purchaseTS = QDateTime(end.addYears(-1), QTime(0, 0));
+        item->warrantyTerm = 12;
+        return item;
+    }
+
     // The data file writes flags as 0 and 1.
     static bool flag(const QJsonValue &value) { return value.toVariant().toBool(); }
 
@@ -531,15 +540,9 @@ private Q_SLOTS:
     void theWarrantyWindowListsSoonestFirstAndIsKept()
     {
         QCOMPARE(QSettings().contains("warrantyDays"), false);
-        auto ending = [this](const QString &name, const QDate &end) {
-            auto item = addItem(name, 1);
-            item->purchaseTS = QDateTime(end.addYears(-1), QTime(0, 0));
-            item->warrantyTerm = 12;
-            return item;
-        };
-        ending(QStringLiteral("In 20"), QDate(2024, 3, 21))->desc = QStringLiteral("Twenty");
-        ending(QStringLiteral("In 5"), QDate(2024, 3, 6));
-        ending(QStringLiteral("In 45"), QDate(2024, 4, 15))->warrantyIssuer = QStringLiteral("Maker");
+        addWarrantyEnding(QStringLiteral("In 20"), QDate(2024, 3, 21))->desc = QStringLiteral("Twenty");
+        addWarrantyEnding(QStringLiteral("In 5"), QDate(2024, 3, 6));
+        addWarrantyEnding(QStringLiteral("In 45"), QDate(2024, 4, 15))->warrantyIssuer = QStringLiteral("Maker");
 
         auto dashboard = makeDashboard();
         QVERIFY(dashboard);
@@ -653,14 +656,8 @@ private Q_SLOTS:
         auto drill = addItem(QStringLiteral("Drill"), 120);
         addLoan(saw, at(2024, 2, 10));
         auto drillLoan = addLoan(drill, at(2024, 2, 1));
-        auto ending = [this](const QString &name, const QDate &end) {
-            auto item = addItem(name, 1);
-            item->purchaseTS = QDateTime(end.addYears(-1), QTime(0, 0));
-            item->warrantyTerm = 12;
-            return item;
-        };
-        ending(QStringLiteral("Kettle"), QDate(2024, 3, 10));
-        auto radio = ending(QStringLiteral("Radio"), QDate(2024, 3, 20));
+        addWarrantyEnding(QStringLiteral("Kettle"), QDate(2024, 3, 10));
+        auto radio = addWarrantyEnding(QStringLiteral("Radio"), QDate(2024, 3, 20));
         auto dashboard = makeDashboard();
         QVERIFY(dashboard);
         dashboard->loansTable->selectRowAlone(1);
@@ -673,7 +670,7 @@ private Q_SLOTS:
         auto fanLoan = addLoan(fan, at(2024, 1, 1));
         store().appData->loans.removeAll(fanLoan);
         store().appData->loans.prepend(fanLoan);
-        ending(QStringLiteral("Heater"), QDate(2024, 3, 5));
+        addWarrantyEnding(QStringLiteral("Heater"), QDate(2024, 3, 5));
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
         QCOMPARE(dashboard->loansTable->selectedRow(), 2);
         QCOMPARE(dashboard->getSelectedLoan(nullptr), drillLoan);
@@ -695,13 +692,8 @@ private Q_SLOTS:
         auto due = addLoan(addItem(QStringLiteral("Drill"), 120), at(2024, 2, 1));
         due->returnDateSet = true;
         due->returnDate = at(2024, 3, 2); // due back tomorrow
-        auto warranty = [this](const QString &name, const QDate &end) {
-            auto item = addItem(name, 1);
-            item->purchaseTS = QDateTime(end.addYears(-1), QTime(0, 0));
-            item->warrantyTerm = 12;
-        };
-        warranty(QStringLiteral("Kettle"), QDate(2024, 3, 2)); // ends at midnight
-        warranty(QStringLiteral("Radio"), QDate(2024, 4, 1));  // 30 days from tomorrow
+        addWarrantyEnding(QStringLiteral("Kettle"), QDate(2024, 3, 2)); // ends at midnight
+        addWarrantyEnding(QStringLiteral("Radio"), QDate(2024, 4, 1));  // 30 days from tomorrow
         auto call = addEvent(QStringLiteral("Call"), at(2024, 3, 1, 23).addSecs(30 * 60));
         QSettings().setValue("loanOverdue", true);
 

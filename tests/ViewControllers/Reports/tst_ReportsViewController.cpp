@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPdfDocument>
@@ -35,8 +36,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QHelpEvent>
 #include <QtTest>
@@ -733,6 +736,27 @@ private slots:
         destination = m_data->root.path() + QStringLiteral("/missing/folder/r.pdf");
         QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
         KAVLO_TRY_VERIFY(!shownMessage().isEmpty());
+    }
+
+    // The chooser opens in the Documents folder, where the backups and exports are offered too,
+    // not in whatever folder the program was started from.
+    void savingOffersTheDocumentsFolder()
+    {
+        const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QVERIFY(documents.mkpath(QStringLiteral(".")));
+        QVERIFY(makeReport());
+        QString folder;
+        QStringList files;
+        QTimer::singleShot(0, [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                folder = dialog->directory().absolutePath();
+                files = dialog->selectedFiles();
+                dialog->reject();
+            }
+        });
+        QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
+        QCOMPARE(folder, documents.absolutePath());
+        QCOMPARE(files, QStringList{documents.absoluteFilePath(QStringLiteral("ItemListReport.pdf"))});
     }
 
     void printingToAFileWritesEveryPageOrSaysWhyNot()
