@@ -327,6 +327,12 @@ INSTANTIATE_TEST_SUITE_P(
                      const QString p = touchFile(o + "/D.png");
                      return std::pair{p, p};
                  }},
+        // A folder beside the data folder whose name begins with the data folder's.
+        FileCase{"SiblingSharingTheNamesStart",
+                 [](const QString &f, const QString &) {
+                     const QString p = touchFile(f + "-old/D.png");
+                     return std::pair{p, p};
+                 }},
         FileCase{"EscapesWithDotDot",
                  [](const QString &f, const QString &o) {
                      const QString p = touchFile(o + "/D.png");

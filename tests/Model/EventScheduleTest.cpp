@@ -38,6 +38,8 @@ TEST_P(EventSchedule, NextDateOfARepeatingEvent)
         {"monthly, day already passed", localAt(2016, 1, 10), Monthly, localAt(2016, 3, 11, 0, 5),
          localAt(2016, 4, 10)},
         {"yearly from 29 February", localAt(2016, 2, 29), Yearly, localAt(2016, 3, 1), localAt(2017, 2, 28)},
+        {"yearly on the day, late in the day", localAt(2014, 6, 5, 9, 0), Yearly, localAt(2016, 6, 5, 21, 0),
+         localAt(2016, 6, 5)},
         {"yearly back on 29 February in a leap year", localAt(2016, 2, 29), Yearly, localAt(2019, 3, 1),
          localAt(2020, 2, 29)},
         {"quarterly", localAt(2015, 1, 15), Quarterly, localAt(2016, 3, 10), localAt(2016, 4, 15)},

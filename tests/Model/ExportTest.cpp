@@ -49,6 +49,13 @@ protected:
         model.contacts.append(named<ZRM_Contact>("P1", "Anna Berg"));
         for (int t = 1; t <= 12; ++t)
             model.tags.append(named<ZRM_Tags>(QStringLiteral("T%1").arg(t), QStringLiteral("tag %1").arg(t)));
+        // A hand-written file may give a second record an ID taken: the first names it, as in the
+        // screens' lists.
+        model.locationsArray.append(named<ZRMAssetLocation>("L1", "Second lake house"));
+        model.rooms.append(named<ZRM_Rooms>("R1", "Second study"));
+        model.collections.append(named<ZRM_Collections>("C1", "Second antiques"));
+        model.contacts.append(named<ZRM_Contact>("P1", "Second Anna"));
+        model.tags.append(named<ZRM_Tags>("T1", "second tag 1"));
 
         auto desk = std::make_shared<QV_InventoryItem>();
         desk->ID = "I1";

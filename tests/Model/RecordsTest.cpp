@@ -1,5 +1,6 @@
 // The JSON form of records: keys, value kinds, absent versus empty, and broken input.
 
+#include "LocalZone.h"
 #include "Model/ZRRecordSchemas.h"
 
 #include <QJsonDocument>
@@ -215,6 +216,8 @@ TEST(Records, NumberJsonCannotHoldFailsTheWrite)
 
 TEST(Records, DatesAreLocalWallClockWithLiteralZ)
 {
+    // A zone away from UTC, where a moment's wall clock and its UTC time differ.
+    const kavlo::test::LocalZone zone("America/New_York");
     const QDateTime local(QDate(2016, 3, 5), QTime(14, 7, 9), Qt::LocalTime);
     EXPECT_EQ(zrjson::formatDate(local), "2016-03-05T14:07:09.000Z");
     EXPECT_EQ(zrjson::parseDate(QStringLiteral("2016-03-05T14:07:09.000Z")), local);
@@ -227,7 +230,7 @@ TEST(Records, DateTextsInAnyOtherFormReadAsNoDate)
 {
     const char *cases[] = {"2016-03-05", "2016-03-05T14:07:09Z", "2016-13-05T14:07:09.000Z",
                            "2016-02-30T14:07:09.000Z", "2016-03-05 14:07:09.000Z", "x016-03-05T14:07:09.000Z",
-                           "2016-03-05T14:07:09.000+"};
+                           "2016-03-05T14:07:09.000+", "2016-03-05T14:07:0:.000Z", "2016-03-05T1/:07:09.000Z"};
     for (const char *text : cases) {
         QByteArray json = QByteArray("{\"purchase_ts\":\"") + text + "\"}";
         auto item = zrjson::fromJson<QV_InventoryItem>(json, nullptr);

@@ -66,9 +66,11 @@ TEST_F(SnapshotEntry, ProposedValuesDepreciateByWholeMonthsAndNeverGoBelowZero)
         double rate;
         double expected;
         bool prePopulated;
+        bool depreciable = true;
     };
     const Case cases[] = {
         {"10 % a year over 6 months", 2024, 1, 0.10, 1140, false},
+        {"a rate kept after depreciation was turned off", 2024, 1, 0.10, 1200, true, false},
         {"more than the value", 2023, 7, 3.0, 0, false},
         {"same month: carried over", 2024, 7, 0.10, 1200, true},
         {"a later year counts no months", 2025, 3, 0.10, 1200, true},
@@ -80,6 +82,7 @@ TEST_F(SnapshotEntry, ProposedValuesDepreciateByWholeMonthsAndNeverGoBelowZero)
         model().assetscat.clear();
         model().zrLogArray.clear();
         const auto tracked = item(QStringLiteral("Camera"), 999, true, c.rate);
+        tracked->isDepreciable = tracked->isDepreciable && c.depreciable;
         const auto previous = snapshot(c.prevYear, c.prevMonth, 1200, {{tracked->ID, 1200}});
         const auto rows = zrsnapshot::proposedRows(&model(), previous.get(), ZRClock::today());
         ASSERT_EQ(rows.size(), 1);
