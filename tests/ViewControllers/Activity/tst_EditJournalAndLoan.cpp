@@ -391,6 +391,12 @@ private Q_SLOTS:
         QVERIFY(loan.errorLabel->isVisible());
         loan.returnByDateCtl->setText(ZRCalendarPopup::dateText(QDate(2024, 2, 3)));
         QVERIFY(loan.errorLabel->isHidden());
+        // Or the return-by box switched off: that date no longer counts.
+        loan.returnByDateCtl->setText(ZRCalendarPopup::dateText(QDate(2024, 1, 31)));
+        QTest::mouseClick(loan.saveButton, Qt::LeftButton);
+        QVERIFY(loan.errorLabel->isVisible());
+        loan.returnByCheck->setChecked(false);
+        QVERIFY(loan.errorLabel->isHidden());
 
         const ZRM_JournalPtr entry = f.addJournal("J-1", "Old", 55.0);
         EditJournalCtl &journal = openJournal(entry);
