@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 ZREditorFooter ZREditorFooter::make(QWidget *owner, int messageLines)
@@ -45,8 +46,34 @@ void ZREditorFooter::addBelow(QBoxLayout *column) const
     column->addLayout(buttonRow());
 }
 
+namespace {
+
+// The child of the message line that ties the message to the field it is about.
+const char kRefusalWatch[] = "refusalWatch";
+
+} // namespace
+
 void ZREditorFooter::showMessage(QLabel *errorLabel, const QString &text)
 {
+    delete errorLabel->findChild<QObject *>(QLatin1String(kRefusalWatch), Qt::FindDirectChildrenOnly);
     errorLabel->setText(text);
     errorLabel->show();
+}
+
+QObject *ZREditorFooter::refuse(QLabel *errorLabel, const QString &text, QWidget *field)
+{
+    showMessage(errorLabel, text);
+    auto *watch = new QObject(errorLabel);
+    watch->setObjectName(QLatin1String(kRefusalWatch));
+    if (!field)
+        return watch;
+    if (auto *line = qobject_cast<QLineEdit *>(field)) {
+        QObject::connect(line, &QLineEdit::textChanged, watch, [errorLabel, watch] {
+            errorLabel->hide();
+            watch->setObjectName(QString());
+            watch->deleteLater();
+        });
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    return watch;
 }
