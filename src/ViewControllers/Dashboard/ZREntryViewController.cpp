@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
 #include <QMutexLocker>
@@ -409,7 +410,16 @@ void ZREntryViewController::saveButtonHandler()
     const ZRM_ZRLog before = edited ? *edited : ZRM_ZRLog();
     if (const auto refusal = zrsnapshot::writeSnapshot(m_store, zrLogRecord, year, month, noteLabel->text(),
                                                         assetRecords)) {
-        showError(*refusal);
+        if (*refusal != zrsnapshot::duplicatePeriodMessage()) {
+            showError(*refusal);
+            return;
+        }
+        // The period is what to change: the keyboard goes to the months, and another month or
+        // year chosen takes the message away.
+        QObject *watch = ZREditorFooter::refuse(errorLabel, *refusal, monthTableView);
+        for (const ZRViewBasedTableView *list : {monthTableView, yearTableView})
+            connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, watch,
+                    [label = errorLabel] { label->hide(); });
         return;
     }
     m_unsaved.keep([store = &m_store, editor = QPointer<ZREntryViewController>(this), edited, before,

@@ -239,6 +239,11 @@ private Q_SLOTS:
         QCOMPARE(second->errorLabel->text(),
                  QStringLiteral("ERROR: A total value record for this period already exists."));
         QCOMPARE(store().appData->zrLogArray.size(), 2);
+        // The keyboard is in the months; another month chosen takes the message away.
+        QCOMPARE(second->focusWidget(), second->monthTableView);
+        QVERIFY(!second->errorLabel->isHidden());
+        second->monthTableView->selectRowAlone(7);
+        QVERIFY(second->errorLabel->isHidden());
     }
 
     void aValueThatIsNoMoneyTypedJustBeforeSaveStopsTheSaveOnce()
