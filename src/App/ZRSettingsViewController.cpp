@@ -260,6 +260,20 @@ void ZRSettingsViewController::showMessage(const QString &text, const QColor &co
     errorCtl->setText(text);
 }
 
+void ZRSettingsViewController::refusePassword(const QString &text, std::initializer_list<QLineEdit *> fields)
+{
+    showMessage(text, kErrorColour);
+    for (QLineEdit *field : fields)
+        connect(
+            field, &QLineEdit::textEdited, errorCtl,
+            [this, text] {
+                if (errorCtl->text() == text)
+                    errorCtl->clear();
+            },
+            Qt::SingleShotConnection);
+    (*fields.begin())->setFocus(Qt::OtherFocusReason);
+}
+
 void ZRSettingsViewController::storeSwitch(const QString &key, bool value)
 {
     showStoreFailure(zrwrite::storeSetting(key, value));
@@ -283,15 +297,15 @@ void ZRSettingsViewController::saveAction()
     if (pwdCheck->isChecked()) {
         const QString password = passwordCtl->text();
         if (password.isEmpty()) {
-            showMessage(zrText("Please enter a password."), kErrorColour);
+            refusePassword(zrText("Please enter a password."), {passwordCtl});
             return;
         }
         if (password != password2Ctl->text()) {
-            showMessage(zrText("Passwords don't match!"), kErrorColour);
+            refusePassword(zrText("Passwords don't match!"), {password2Ctl, passwordCtl});
             return;
         }
         if (hintCtl->text().isEmpty()) {
-            showMessage(zrText("Please enter a password hint."), kErrorColour);
+            refusePassword(zrText("Please enter a password hint."), {hintCtl});
             return;
         }
         keychainError = ZRLockPasswords::setPasswordAndHint(password, hintCtl->text());

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <initializer_list>
+
 class AppDelegate;
 class KWTPopover;
 class QCheckBox;
@@ -76,6 +78,9 @@ private:
     static void labelsSaved();
     void setPasswordFieldsEnabled(bool enabled);
     void showMessage(const QString &text, const QColor &colour);
+    // A password refused: the message, with the keyboard in the first field; it goes once one of
+    // the fields is typed in.
+    void refusePassword(const QString &text, std::initializer_list<QLineEdit *> fields);
     // A switch's setting stored at once; a settings file that cannot take it is named here.
     void storeSwitch(const QString &key, bool value);
     void showStoreFailure(const std::optional<QString> &failure);

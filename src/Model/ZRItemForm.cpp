@@ -64,11 +64,16 @@ QString customFieldName(const QString &label, const char *fallback)
 } // namespace
 
 std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLocale &locale, const ZRData &store,
-                                   ZRItemForm &form)
+                                   ZRItemForm &form, ZRItemFormNumberTexts::Member *refused)
 {
+    const auto refuse = [refused](ZRItemFormNumberTexts::Member field, const QString &message) {
+        if (refused)
+            *refused = field;
+        return message;
+    };
     const auto quantity = readWhole(texts.quantity, locale);
     if (!quantity)
-        return zrText("ERROR: The quantity must be a whole number!");
+        return refuse(&ZRItemFormNumberTexts::quantity, zrText("ERROR: The quantity must be a whole number!"));
 
     std::optional<ZRNumber> weight;
     if (texts.weight.unchanged()) {
@@ -81,23 +86,27 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
             weight = ZRNumber(static_cast<float>(*value));
     }
     if (!weight)
-        return zrText("ERROR: The weight must be a number!");
+        return refuse(&ZRItemFormNumberTexts::weight, zrText("ERROR: The weight must be a number!"));
 
     const auto warrantyTerm = readWhole(texts.warrantyTerm, locale);
     if (!warrantyTerm)
-        return zrText("ERROR: The warranty term must be a whole number of months!");
+        return refuse(&ZRItemFormNumberTexts::warrantyTerm,
+                      zrText("ERROR: The warranty term must be a whole number of months!"));
     // A term typed is held to a century (what a lifetime warranty may be written as); one read
     // from a data file or the phone is kept as it is.
     if (!texts.warrantyTerm.unchanged() && (warrantyTerm->toInt() < 0 || warrantyTerm->toInt() > kLongestWarrantyMonths))
-        return zrText("ERROR: The warranty term must be from 0 to %1 months (%2 years)!")
-            .arg(locale.toString(kLongestWarrantyMonths), locale.toString(kLongestWarrantyMonths / 12));
+        return refuse(&ZRItemFormNumberTexts::warrantyTerm,
+                      zrText("ERROR: The warranty term must be from 0 to %1 months (%2 years)!")
+                          .arg(locale.toString(kLongestWarrantyMonths), locale.toString(kLongestWarrantyMonths / 12)));
 
     const auto customA = readDouble(texts.customA, locale);
     if (!customA)
-        return zrText("ERROR: %1 must be a number!").arg(customFieldName(texts.customALabel, "Custom field A"));
+        return refuse(&ZRItemFormNumberTexts::customA,
+                      zrText("ERROR: %1 must be a number!").arg(customFieldName(texts.customALabel, "Custom field A")));
     const auto customB = readDouble(texts.customB, locale);
     if (!customB)
-        return zrText("ERROR: %1 must be a number!").arg(customFieldName(texts.customBLabel, "Custom field B"));
+        return refuse(&ZRItemFormNumberTexts::customB,
+                      zrText("ERROR: %1 must be a number!").arg(customFieldName(texts.customBLabel, "Custom field B")));
 
     // An empty year is no year.
     std::optional<ZRNumber> yearBuilt;
@@ -110,7 +119,7 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
             yearBuilt = ZRNumber(*year);
     }
     if (!yearBuilt)
-        return zrText("ERROR: The year made must be a whole number!");
+        return refuse(&ZRItemFormNumberTexts::yearMade, zrText("ERROR: The year made must be a whole number!"));
 
     // A price typed in a foreign currency is always converted, even when its text is unchanged.
     const QString code = texts.foreignCurrencyCode;
@@ -135,16 +144,20 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
             price = ZRNumber(code.isEmpty() ? *amount
                                             : zrmoney::inWholeCents(*amount * store.getExchangeRateFor(code)));
         else if (otherMoney && zrnumbers::parseMoney(texts.purchasePrice.text, locale))
-            return zrText("ERROR: The purchase price is written in %1, but %2 is chosen as its currency: type "
-                          "the price in %2, or switch Foreign currency off.")
-                .arg(store.localCurrency ? store.localCurrency->FullName : locale.currencySymbol(QLocale::CurrencyIsoCode),
-                     currency ? currency->FullName : code);
+            return refuse(&ZRItemFormNumberTexts::purchasePrice,
+                          zrText("ERROR: The purchase price is written in %1, but %2 is chosen as its currency: "
+                                 "type the price in %2, or switch Foreign currency off.")
+                              .arg(store.localCurrency ? store.localCurrency->FullName
+                                                       : locale.currencySymbol(QLocale::CurrencyIsoCode),
+                                   currency ? currency->FullName : code));
     }
     if (!price)
-        return zrText("ERROR: The purchase price cannot be read as an amount of money!");
+        return refuse(&ZRItemFormNumberTexts::purchasePrice,
+                      zrText("ERROR: The purchase price cannot be read as an amount of money!"));
     // Converted, a price near the largest number can pass it: the data file holds no infinity.
     if (!std::isfinite(price->toDouble()))
-        return zrText("ERROR: The purchase price is too large to be stored.");
+        return refuse(&ZRItemFormNumberTexts::purchasePrice,
+                      zrText("ERROR: The purchase price is too large to be stored."));
 
     double rate = 0.0;
     if (form.isDepreciable) {
@@ -153,7 +166,8 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
         } else if (const auto percent = zrnumbers::parsePercent(texts.depreciationRate.text, locale)) {
             rate = *percent;
         } else {
-            return zrText("ERROR: The depreciation rate cannot be read as a percentage!");
+            return refuse(&ZRItemFormNumberTexts::depreciationRate,
+                      zrText("ERROR: The depreciation rate cannot be read as a percentage!"));
         }
     }
 

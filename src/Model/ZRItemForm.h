@@ -62,6 +62,9 @@ struct ZRItemFormNumberTexts
         bool unchanged() const { return !shown.isNull() && text == shown && !stored.isNull(); }
     };
 
+    // Names one of the fields below, as a refusal tells which.
+    using Member = Field ZRItemFormNumberTexts::*;
+
     Field quantity;
     Field weight;
     Field warrantyTerm;
@@ -80,8 +83,9 @@ namespace zritemform {
 // Fills the number members of `form` from the texts, or returns the message that names the first
 // field that cannot be read (and leaves `form` alone). A price typed in a foreign currency is
 // converted into the local one with the store's exchange rate. `form.isDepreciable` must be set.
+// With `refused` given, a refusal also names its field there.
 std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLocale &locale, const ZRData &store,
-                                   ZRItemForm &form);
+                                   ZRItemForm &form, ZRItemFormNumberTexts::Member *refused = nullptr);
 
 // The IDs of the legacy documents that the item's documentList names and that exist, in order.
 QStringList existingLegacyDocumentIDs(const ZRData &store, const QV_InventoryItem &item);

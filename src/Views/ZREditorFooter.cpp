@@ -2,8 +2,10 @@
 
 #include "Model/ZRText.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 ZREditorFooter ZREditorFooter::make(QWidget *owner, int messageLines)
@@ -45,8 +47,61 @@ void ZREditorFooter::addBelow(QBoxLayout *column) const
     column->addLayout(buttonRow());
 }
 
+namespace {
+
+// The child of the message line that ties the message to the field it is about.
+const char kRefusalWatch[] = "refusalWatch";
+
+// Takes the message away once its field is changed, or switched off or hidden (a box unticked:
+// the field no longer counts). A page of tabs hidden with the field in it leaves the message.
+class RefusalWatch : public QObject
+{
+public:
+    RefusalWatch(QLabel *errorLabel, QWidget *field) : QObject(errorLabel), m_errorLabel(errorLabel)
+    {
+        setObjectName(QLatin1String(kRefusalWatch));
+        if (!field)
+            return;
+        field->installEventFilter(this);
+        if (auto *line = qobject_cast<QLineEdit *>(field))
+            connect(line, &QLineEdit::textChanged, this, &RefusalWatch::mended);
+    }
+
+    void mended()
+    {
+        m_errorLabel->hide();
+        setObjectName(QString());
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto *field = static_cast<QWidget *>(watched);
+        if ((event->type() == QEvent::EnabledChange && !field->isEnabled())
+            || (event->type() == QEvent::Hide && field->isHidden()))
+            mended();
+        return false;
+    }
+
+private:
+    QLabel *m_errorLabel;
+};
+
+} // namespace
+
 void ZREditorFooter::showMessage(QLabel *errorLabel, const QString &text)
 {
+    delete errorLabel->findChild<QObject *>(QLatin1String(kRefusalWatch), Qt::FindDirectChildrenOnly);
     errorLabel->setText(text);
     errorLabel->show();
+}
+
+QObject *ZREditorFooter::refuse(QLabel *errorLabel, const QString &text, QWidget *field)
+{
+    showMessage(errorLabel, text);
+    auto *watch = new RefusalWatch(errorLabel, field);
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
+    return watch;
 }

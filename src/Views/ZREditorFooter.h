@@ -3,6 +3,7 @@
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
+class QObject;
 class QPushButton;
 class QString;
 class QWidget;
@@ -27,4 +28,9 @@ struct ZREditorFooter
 
     // Shows `text` on an editor's message line.
     static void showMessage(QLabel *errorLabel, const QString &text);
+    // Shows `text` about the input in `field` and puts the keyboard there; the message goes once
+    // a line edit's text changes, or the field is switched off or hidden. The object returned
+    // lives as long as the message is about the field: a caller whose field is no line edit
+    // hides the message while it is there.
+    static QObject *refuse(QLabel *errorLabel, const QString &text, QWidget *field);
 };

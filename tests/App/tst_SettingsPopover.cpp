@@ -179,6 +179,13 @@ private Q_SLOTS:
             QVERIFY(kavlo::test::backgroundWorkDone(form));
             QVERIFY(!QFile::exists(dataFile()));
             QVERIFY(m_popover->isShown());
+            // The keyboard is in the field to mend; typing there takes the message away.
+            QLineEdit *atFault = message == "Please enter a password." ? form->passwordCtl
+                                 : message == "Passwords don't match!" ? form->password2Ctl
+                                                                       : form->hintCtl;
+            QCOMPARE(form->focusWidget(), atFault);
+            QTest::keyClicks(atFault, "x");
+            QVERIFY(form->errorCtl->text().isEmpty());
             return;
         }
         QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), switchOn ? password : QString(""));

@@ -219,7 +219,10 @@ private Q_SLOTS:
             QTest::mouseClick(edit->saveButton, Qt::LeftButton);
             QCOMPARE(edit->errorLabel->text(), QString(c.error));
             QVERIFY(!edit->errorLabel->isHidden());
+            QCOMPARE(edit->focusWidget(), edit->categoryNameCtl);
         }
+        edit->categoryNameCtl->setText("Bea");
+        QVERIFY(edit->errorLabel->isHidden());
         QCOMPARE(model().contacts.size(), 2);
 
         edit->categoryNameCtl->setText("ann ");

@@ -209,6 +209,8 @@ private Q_SLOTS:
     void returnInAFieldSaves();
     void tabWalksEachPageTopDown();
     void refusedInputChangesNothing();
+    void aRefusalShowsItsFieldAndGoesWhenItIsMended_data();
+    void aRefusalShowsItsFieldAndGoesWhenItIsMended();
     void failedWriteShowsStoreMessageAndPostsNothing();
     void itemDeletedWhileOpenIsNotSavedInto();
     void phoneSyncWhileOpenKeepsWhatTheUserDidNotChange();
@@ -958,6 +960,54 @@ void TestEditAssetCategoryViewController::refusedInputChangesNothing()
         QFile file(ZRData::shared().dataFilePath());
         QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), fileBefore);
     }
+}
+
+void TestEditAssetCategoryViewController::aRefusalShowsItsFieldAndGoesWhenItIsMended_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shownPage");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("custom field on Details, General shown")
+        << "aField" << "ten" << "general" << "details" << "ERROR: Era must be a number!";
+    QTest::newRow("name on General, Details shown")
+        << "categoryNameCtl" << " " << "details" << "general" << "ERROR: Inventory item's name cannot be empty!";
+    QTest::newRow("price on Purchase, Details shown")
+        << "purchasePriceCtl" << "twenty" << "details" << "purchase"
+        << "ERROR: The purchase price cannot be read as an amount of money!";
+    QTest::newRow("year made on Details, Purchase shown")
+        << "yearMade" << "old" << "purchase" << "details" << "ERROR: The year made must be a whole number!";
+}
+
+void TestEditAssetCategoryViewController::aRefusalShowsItsFieldAndGoesWhenItIsMended()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(QString, typed);
+    QFETCH(QString, shownPage);
+    QFETCH(QString, page);
+    QFETCH(QString, message);
+    Sample sample;
+    sample.data->customA = QStringLiteral("Era");
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    auto *field = e->findChild<QLineEdit *>(fieldName);
+    QVERIFY(field);
+    field->setText(typed);
+    shown.showPage(shownPage);
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    QVERIFY(kavlo::test::backgroundWorkDone(e));
+    QCOMPARE(e->errorLabel->text(), message);
+    QVERIFY(!e->errorLabel->isHidden());
+    QCOMPARE(e->tabView->identifier(e->tabView->indexOfSelectedTabViewItem()), page);
+    QVERIFY(field->isVisible());
+    QCOMPARE(e->focusWidget(), field);
+
+    // Typing in another field leaves the message; mending the field takes it away.
+    e->notes->setText(QStringLiteral("more"));
+    QVERIFY(!e->errorLabel->isHidden());
+    QTest::keyClicks(field, QStringLiteral("1"));
+    QVERIFY(e->errorLabel->isHidden());
 }
 
 void TestEditAssetCategoryViewController::failedWriteShowsStoreMessageAndPostsNothing()

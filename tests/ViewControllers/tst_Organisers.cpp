@@ -254,10 +254,15 @@ private Q_SLOTS:
             QCOMPARE(editor->errorLabel->text(), c.error);
             QCOMPARE(editor->sizeHint().height(), height);
             QCOMPARE(model().rooms.size(), 2);
+            // The keyboard goes back to the name, and the message stays until the name changes.
+            QCOMPARE(editor->focusWidget(), editor->nameCtl);
+            editor->descCtl->setText("roof");
+            QVERIFY(!editor->errorLabel->isHidden());
         }
 
         PostRecorder posted;
         editor->nameCtl->setText("attic");
+        QVERIFY(editor->errorLabel->isHidden());
         editor->descCtl->setText("under the roof");
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::RoomsSave));

@@ -188,7 +188,7 @@ void EditEventsCtl::notificationCheckHandler()
 void EditEventsCtl::saveButtonClick()
 {
     const QString name = categoryNameCtl->text();
-    if (!beginSave(name, zrText("Event name cannot be empty!")))
+    if (!beginSave(name, zrText("Event name cannot be empty!"), categoryNameCtl))
         return;
     // The day and time are read before anything changes.
     const std::optional<QDate> day = readDay(dateCtl);
@@ -200,8 +200,8 @@ void EditEventsCtl::saveButtonClick()
         const QString timeText = notificationTimeCtl->text().trimmed();
         const std::optional<QTime> read = ZRCalendarPopup::readTime(timeText);
         if (!read) {
-            showError(zrText("\"%1\" is not a time of day: type it as %2.")
-                          .arg(timeText, ZRCalendarPopup::timeText(QTime(9, 30))));
+            refuse(notificationTimeCtl, zrText("\"%1\" is not a time of day: type it as %2.")
+                                            .arg(timeText, ZRCalendarPopup::timeText(QTime(9, 30))));
             return;
         }
         time = QTime(read->hour(), read->minute());

@@ -69,7 +69,7 @@ void EditJournalCtl::setValues()
 void EditJournalCtl::saveButtonClick()
 {
     const QString name = categoryNameCtl->text();
-    if (!beginSave(name, zrText("Journal entry cannot be empty!")))
+    if (!beginSave(name, zrText("Journal entry cannot be empty!"), categoryNameCtl))
         return;
     const std::optional<QDate> day = readDay(dateCtl);
     if (!day)
@@ -84,8 +84,8 @@ void EditJournalCtl::saveButtonClick()
     else if (const auto read = zrnumbers::parseMoney(amountText, QLocale()))
         amount = ZRNumber(*read);
     if (!amount) {
-        showError(zrText("\"%1\" cannot be read as an amount of money: type it as %2.")
-                                                  .arg(amountText.trimmed(), toCurrencyString(1234.5)));
+        refuse(amountCtl, zrText("\"%1\" cannot be read as an amount of money: type it as %2.")
+                              .arg(amountText.trimmed(), toCurrencyString(1234.5)));
         return;
     }
 

@@ -277,6 +277,9 @@ void EditLoanCtl::genericSelectSelected(const QVariant &object)
         setBorrowerName(chosen->name);
         showBorrowerPhoto(chosen->image);
         borrowerID = chosen->ID;
+        // The borrower the message missed is there now.
+        if (emptyRefusalShows())
+            errorLabel->hide();
     }
     dropPicker();
 }
@@ -317,7 +320,7 @@ void EditLoanCtl::returnDateEditButtonHandler()
 void EditLoanCtl::saveButtonClick()
 {
     const QString name = m_borrowerName;
-    if (!beginSave(name, zrText("Loan record cannot be empty!")))
+    if (!beginSave(name, zrText("Loan record cannot be empty!"), nameButton))
         return;
     const std::optional<QDate> loanDay = readDay(dateCtl);
     if (!loanDay)
@@ -328,7 +331,7 @@ void EditLoanCtl::saveButtonClick()
     const std::optional<QDate> returnDay = ZRCalendarPopup::readDate(returnByDateCtl->text().trimmed());
     // Due back before it went out would make the loan overdue from its first day.
     if (returnByCheck->isChecked() && *returnDay < *loanDay) {
-        showError(zrText("The return-by date cannot be before the loan date."));
+        refuse(returnByDateCtl, zrText("The return-by date cannot be before the loan date."));
         return;
     }
 

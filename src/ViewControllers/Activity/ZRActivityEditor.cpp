@@ -44,13 +44,23 @@ void ZRActivityEditor::showError(const QString &text)
     ZREditorFooter::showMessage(errorLabel, text);
 }
 
-bool ZRActivityEditor::beginSave(const QString &mainText, const QString &emptyMessage)
+QObject *ZRActivityEditor::refuse(QWidget *field, const QString &text)
+{
+    return ZREditorFooter::refuse(errorLabel, text, field);
+}
+
+bool ZRActivityEditor::beginSave(const QString &mainText, const QString &emptyMessage, QWidget *field)
 {
     errorLabel->hide();
     if (!mainText.trimmed().isEmpty())
         return true;
-    showError(emptyMessage);
+    m_emptyRefusal = refuse(field, emptyMessage);
     return false;
+}
+
+bool ZRActivityEditor::emptyRefusalShows() const
+{
+    return m_emptyRefusal && !errorLabel->isHidden();
 }
 
 std::optional<QDate> ZRActivityEditor::readDay(QLineEdit *field)
@@ -58,7 +68,7 @@ std::optional<QDate> ZRActivityEditor::readDay(QLineEdit *field)
     const QString text = field->text().trimmed();
     const std::optional<QDate> day = ZRCalendarPopup::readDate(text);
     if (!day)
-        showError(ZRCalendarPopup::notADateMessage(text));
+        refuse(field, ZRCalendarPopup::notADateMessage(text));
     return day;
 }
 

@@ -77,12 +77,17 @@ protected:
     // Save, Cancel and the calendar button.
     void finishForm(QGridLayout *grid);
     void showError(const QString &text);
+    // Shows `text` about `field` with the keyboard in it (see ZREditorFooter::refuse).
+    QObject *refuse(QWidget *field, const QString &text);
 
     // The start of every save: the error label hidden, and `mainText` refused with
-    // `emptyMessage` when it is only white space.
-    bool beginSave(const QString &mainText, const QString &emptyMessage);
-    // The day `field` holds; none, with the error label saying how to type one, when it does not
-    // read. Text that does not read is refused, never stored as no date.
+    // `emptyMessage` at `field` when it is only white space.
+    bool beginSave(const QString &mainText, const QString &emptyMessage, QWidget *field);
+    // Whether the message shown is that refusal: a field that is no line edit (the loan's
+    // borrower) takes it away itself once filled.
+    bool emptyRefusalShows() const;
+    // The day `field` holds; none, with the error label saying how to type one (at the field),
+    // when it does not read. Text that does not read is refused, never stored as no date.
     std::optional<QDate> readDay(QLineEdit *field);
 
     // Whether a save may write `record` (none: a new one for the item): the popover stays open
@@ -144,6 +149,7 @@ protected:
 
 private:
     QVBoxLayout *m_column = nullptr;
+    QPointer<QObject> m_emptyRefusal;
     bool m_hasSaved = false;
     ZRUnsavedChange m_unsaved;
 };

@@ -88,9 +88,10 @@ QSizeF printArea(const QPageLayout &layout)
         .size();
 }
 
-// As drawFitted, in shades of grey: the chart as a picture of at most kPrintDpi on white, turned
-// grey, to be drawn over the area inside the margins.
-QImage greyPicture(QWidget *hostView, const QPageLayout &layout, int resolution)
+// As drawFitted, as a picture of at most kPrintDpi on white, in shades of grey when `grey`, to be
+// drawn over the area inside the margins. A picture, since a PDF (a file, or what goes to a
+// printer) drops the see-through of a gradient: the value chart's light area printed in full colour.
+QImage chartPicture(QWidget *hostView, const QPageLayout &layout, int resolution, bool grey)
 {
     const int dpi = std::min(resolution, ZRPrintViewController::kPrintDpi);
     QImage picture((printArea(layout) * dpi / 72.0).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -99,24 +100,21 @@ QImage greyPicture(QWidget *hostView, const QPageLayout &layout, int resolution)
         QPainter onPicture(&picture);
         drawFitted(hostView, onPicture, layout, dpi);
     }
-    return picture.convertToFormat(QImage::Format_Grayscale8);
+    return grey ? picture.convertToFormat(QImage::Format_Grayscale8) : picture;
 }
 
 // The chart on `copies` pages, `nextPage` starting each further one (its false ends there).
 void drawCopies(QWidget *hostView, QPainter &painter, const QPageLayout &layout, int resolution, int copies,
                 bool grey, const std::function<bool()> &nextPage)
 {
-    // Grey, the chart is drawn once as a picture that every copy shows.
-    const QImage picture = grey ? greyPicture(hostView, layout, resolution) : QImage();
+    // The chart is drawn once as a picture that every copy shows.
+    const QImage picture = chartPicture(hostView, layout, resolution, grey);
+    // Kept exact: the lines and the lettering of a chart blur in a JPEG.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     for (int copy = 0; copy < std::max(1, copies); ++copy) {
         if (copy > 0 && !nextPage())
             return;
-        painter.save();
-        if (grey)
-            painter.drawImage(QRectF(QPointF(), printArea(layout) * resolution / 72.0), picture);
-        else
-            drawFitted(hostView, painter, layout, resolution);
-        painter.restore();
+        painter.drawImage(QRectF(QPointF(), printArea(layout) * resolution / 72.0), picture);
     }
 }
 

@@ -269,7 +269,7 @@ void ZRDocumentFormVC::save()
 
     const QString name = tagNameCtl->text();
     if (trimWhitespace(name).isEmpty()) {
-        showError(zrText("A document name cannot be empty!"));
+        ZREditorFooter::refuse(errorLabel, zrText("A document name cannot be empty!"), tagNameCtl);
         return;
     }
     // The moment shown is kept while its text stays; a typed date is that day at midnight.
@@ -280,7 +280,7 @@ void ZRDocumentFormVC::save()
     } else if (!dateText.isEmpty()) {
         const std::optional<QDate> day = ZRCalendarPopup::readDate(dateText);
         if (!day) {
-            showError(ZRCalendarPopup::notADateMessage(dateText));
+            ZREditorFooter::refuse(errorLabel, ZRCalendarPopup::notADateMessage(dateText), dateField);
             return;
         }
         date = zrdate::localDateTime(*day); // the day's first moment, also where its midnight is skipped

@@ -814,6 +814,14 @@ void EditAssetCategoryViewController::showError(const QString &text)
     ZREditorFooter::showMessage(errorLabel, text);
 }
 
+void EditAssetCategoryViewController::refuse(QLineEdit *field, const QString &text)
+{
+    for (int i = 0; i < tabView->numberOfTabViewItems(); ++i)
+        if (const QWidget *page = tabView->tabViewItem(i); page && page->isAncestorOf(field))
+            tabView->selectTabViewItemAtIndex(i);
+    ZREditorFooter::refuse(errorLabel, text, field);
+}
+
 ZRItemFormNumberTexts EditAssetCategoryViewController::numberTexts() const
 {
     ZRItemFormNumberTexts texts = m_shown;
@@ -838,7 +846,7 @@ void EditAssetCategoryViewController::saveButtonClick()
 {
     errorLabel->hide();
     if (trimWhitespace(categoryNameCtl->text()).isEmpty()) {
-        showError(zrText("ERROR: Inventory item's name cannot be empty!"));
+        refuse(categoryNameCtl, zrText("ERROR: Inventory item's name cannot be empty!"));
         return;
     }
 
@@ -860,8 +868,23 @@ void EditAssetCategoryViewController::saveButtonClick()
     form.isDepreciable = isDepreciable;
     // Every number must read before anything changes; the rate typed without leaving its field
     // counts too.
-    if (const auto message = zritemform::readNumbers(numberTexts(), QLocale(), store, form)) {
-        showError(*message);
+    ZRItemFormNumberTexts::Member refused = nullptr;
+    if (const auto message = zritemform::readNumbers(numberTexts(), QLocale(), store, form, &refused)) {
+        const std::pair<ZRItemFormNumberTexts::Member, QLineEdit *> fields[] = {
+            {&ZRItemFormNumberTexts::quantity, quantity},
+            {&ZRItemFormNumberTexts::weight, weight},
+            {&ZRItemFormNumberTexts::warrantyTerm, warrantyTerm},
+            {&ZRItemFormNumberTexts::customA, aField},
+            {&ZRItemFormNumberTexts::customB, bField},
+            {&ZRItemFormNumberTexts::yearMade, yearMade},
+            {&ZRItemFormNumberTexts::purchasePrice, purchasePriceCtl},
+            {&ZRItemFormNumberTexts::depreciationRate, percentCtl},
+        };
+        QLineEdit *field = nullptr;
+        for (const auto &[member, edit] : fields)
+            if (member == refused)
+                field = edit;
+        refuse(field, *message);
         return;
     }
     if (isDepreciable)

@@ -165,6 +165,8 @@ private:
     // Makes the tab view tall enough for every line of tokens on the General page.
     void makeRoomForTags();
     void showError(const QString &text);
+    // Shows `text` about `field`, with the page holding it in front and the keyboard in it.
+    void refuse(QLineEdit *field, const QString &text);
     // The money text of the rate field for the current depreciationRate.
     QString percentText(double rate) const;
     ZRItemFormNumberTexts numberTexts() const;

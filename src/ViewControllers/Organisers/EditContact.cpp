@@ -219,7 +219,7 @@ void EditContact::saveButtonClick()
     if (const auto message = zrrecordeditor::nameMessage(name, ownName, m_store.haveContactWithName(name),
                                                          QT_TRANSLATE_NOOP("zrpromac", "A contact name cannot be empty!"),
                                                          QT_TRANSLATE_NOOP("zrpromac", "A contact with the same name already exists!"))) {
-        showError(*message);
+        ZREditorFooter::refuse(errorLabel, *message, categoryNameCtl);
         return;
     }
     const QString notes = categoryDescCtl->text();

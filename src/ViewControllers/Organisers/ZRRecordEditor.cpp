@@ -104,7 +104,7 @@ void ZRRecordEditor::saveButtonClick()
     const QString ownName = hasRecord() ? recordName() : m_originalName;
     if (const auto message = zrrecordeditor::nameMessage(name, ownName, nameTaken(name), m_kind.emptyMessage,
                                                          m_kind.takenMessage)) {
-        ZREditorFooter::showMessage(errorLabel, *message);
+        ZREditorFooter::refuse(errorLabel, *message, nameCtl);
         return;
     }
     // The name is kept as typed, spaces included: only the checks look at it trimmed.

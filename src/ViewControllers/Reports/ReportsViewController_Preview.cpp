@@ -359,6 +359,16 @@ void printPages(QPainter &painter, QPdfDocument &document, const QList<int> &pag
     }
 }
 
+// Sets `printer` to an upright page of `paperPoints` with the report's margins, which the print
+// dialog then offers: the printer is shared with the charts, whose prints leave their own page.
+void useReportPage(QPrinter &printer, const QSizeF &paperPoints)
+{
+    printer.setPageLayout(QPageLayout(QPageSize(paperPoints, QPageSize::Point), QPageLayout::Portrait,
+                                      QMarginsF(zrreport::kLeftMargin, zrreport::kTopMargin, zrreport::kRightMargin,
+                                                zrreport::kBottomMargin),
+                                      QPageLayout::Point));
+}
+
 } // namespace
 
 QSize ReportsViewController::printPictureSize(const QSize &dots, int resolution)
@@ -395,6 +405,7 @@ void ReportsViewController::printReport()
     if (!m_showsReport)
         return;
     QPrinter &printer = ZRPrintViewController::sharedPrinter();
+    useReportPage(printer, m_document->pagePointSize(0));
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(zrText("Print the report"));
     // The report's pages, so the dialog offers a range of them.
@@ -506,11 +517,7 @@ void ReportsViewController::generateReport(ZRReportKind kind)
     QPrinter &printer = ZRPrintViewController::sharedPrinter();
     request.paper = zrreport::paperForName(printer.pageLayout().pageSize().name());
     // Printing from the preview uses the report's paper and margins.
-    const ZRReportPageGeometry geometry = zrreport::pageGeometry(request.paper);
-    printer.setPageLayout(QPageLayout(QPageSize(geometry.paper, QPageSize::Point), QPageLayout::Portrait,
-                                      QMarginsF(zrreport::kLeftMargin, zrreport::kTopMargin, zrreport::kRightMargin,
-                                                zrreport::kBottomMargin),
-                                      QPageLayout::Point));
+    useReportPage(printer, zrreport::pageGeometry(request.paper).paper);
     doublePageViewBtn->setEnabled(true);
 
     // Only the data set is copied here, on the main thread, as a save copies it; the report is made

@@ -168,6 +168,11 @@ private Q_SLOTS:
                 QCOMPARE(*event, before);
             QVERIFY(f.reminders->scheduledNotifications().isEmpty());
             f.model().events.clear();
+            // With the reminder switched off its time no longer counts, nor does the message.
+            if (reminder) {
+                editor.createNotificationsCtl->setChecked(false);
+                QVERIFY(editor.errorLabel->isHidden());
+            }
         }
     }
 

@@ -359,6 +359,60 @@ private Q_SLOTS:
         QVERIFY(!f.reread()->loans.first()->returnDateSet);
     }
 
+    // A refusal puts the keyboard in the field at fault, and goes once that field is mended
+    // (the borrower by picking one), not when another field changes.
+    void aRefusalIsAtItsFieldUntilMended()
+    {
+        addContact("C-1", "Anna");
+        EditLoanCtl &loan = openLoan(nullptr);
+        QTest::mouseClick(loan.saveButton, Qt::LeftButton);
+        QCOMPARE(loan.errorLabel->text(), QStringLiteral("Loan record cannot be empty!"));
+        QCOMPARE(loan.focusWidget(), loan.nameButton);
+        loan.categoryDescCtl->setText("ladder");
+        QVERIFY(loan.errorLabel->isVisible());
+        QTest::mouseClick(loan.nameButton, Qt::LeftButton);
+        GenericSelectionVC *picker = nullptr;
+        KAVLO_TRY_VERIFY(picker = pickerOf(loan));
+        picker->tableViewDidClickedRow(0);
+        KAVLO_TRY_VERIFY(!loan.KWTSelectContactPopover());
+        QVERIFY(loan.errorLabel->isHidden());
+
+        // Another message is not taken away by a borrower picked.
+        loan.returnByCheck->setChecked(true);
+        loan.dateCtl->setText(ZRCalendarPopup::dateText(QDate(2024, 2, 1)));
+        loan.returnByDateCtl->setText(ZRCalendarPopup::dateText(QDate(2024, 1, 31)));
+        QTest::mouseClick(loan.saveButton, Qt::LeftButton);
+        QCOMPARE(loan.errorLabel->text(), QStringLiteral("The return-by date cannot be before the loan date."));
+        QCOMPARE(loan.focusWidget(), loan.returnByDateCtl);
+        QTest::mouseClick(loan.nameButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(picker = pickerOf(loan));
+        picker->tableViewDidClickedRow(0);
+        KAVLO_TRY_VERIFY(!loan.KWTSelectContactPopover());
+        QVERIFY(loan.errorLabel->isVisible());
+        loan.returnByDateCtl->setText(ZRCalendarPopup::dateText(QDate(2024, 2, 3)));
+        QVERIFY(loan.errorLabel->isHidden());
+        // Or the return-by box switched off: that date no longer counts.
+        loan.returnByDateCtl->setText(ZRCalendarPopup::dateText(QDate(2024, 1, 31)));
+        QTest::mouseClick(loan.saveButton, Qt::LeftButton);
+        QVERIFY(loan.errorLabel->isVisible());
+        loan.returnByCheck->setChecked(false);
+        QVERIFY(loan.errorLabel->isHidden());
+
+        const ZRM_JournalPtr entry = f.addJournal("J-1", "Old", 55.0);
+        EditJournalCtl &journal = openJournal(entry);
+        const std::pair<QLineEdit *, const char *> fields[] = {
+            {journal.amountCtl, "twelve"}, {journal.dateCtl, "31.31.2024"}, {journal.categoryNameCtl, " "}};
+        for (const auto &[field, typed] : fields) {
+            const QString before = field->text();
+            field->setText(QString::fromUtf8(typed));
+            QTest::mouseClick(journal.saveButton, Qt::LeftButton);
+            QVERIFY(journal.errorLabel->isVisible());
+            QCOMPARE(journal.focusWidget(), field);
+            field->setText(before);
+            QVERIFY2(journal.errorLabel->isHidden(), typed);
+        }
+    }
+
     void borrowerPicker()
     {
         addContact("C-1", "zoe");

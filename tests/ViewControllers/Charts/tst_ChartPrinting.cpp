@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrintDialog>
@@ -57,6 +58,29 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::red);
+    }
+};
+
+// A stand-in for the value chart's area: a see-through fill, a quarter cyan at the top fading to
+// nothing at the foot, over the white of the page.
+class Veil : public QWidget
+{
+public:
+    Veil() { resize(400, 300); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QColor top(84, 245, 255);
+        QColor bottom = top;
+        top.setAlphaF(0.25f);
+        bottom.setAlphaF(0.0f);
+        QLinearGradient gradient(0, 0, 0, 1);
+        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+        gradient.setColorAt(0, top);
+        gradient.setColorAt(1, bottom);
+        painter.fillRect(rect(), gradient);
     }
 };
 
@@ -171,6 +195,31 @@ private Q_SLOTS:
                 QCOMPARE(middle, QColor(Qt::red));
             else
                 QVERIFY2(middle.red() == middle.green() && middle.green() == middle.blue(), qPrintable(middle.name()));
+        }
+    }
+
+    // A see-through fill prints as light as it shows, not in its full colour, in a PDF file and
+    // through the printer alike.
+    void aSeeThroughFillPrintsAsItShows()
+    {
+        QTemporaryDir dir;
+        Veil chart;
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const PrinterSettingsKept kept(ZRPrintViewController::sharedPrinter());
+        const QString file = dir.filePath(QStringLiteral("file.pdf"));
+        printChart(*m_store, chart, file);
+        const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        setUpChartPdfPrinter(printer, printed, 300);
+        QVERIFY(ZRPrintViewController::printView(&chart, printer));
+        for (const QString &pdf : {file, printed}) {
+            QPdfDocument document;
+            QCOMPARE(document.load(pdf), QPdfDocument::Error::None);
+            const QImage page = document.render(0, QSize(396, 306));
+            // Near the top of the chart, a quarter of the cyan's red over white: about 212.
+            const QColor nearTop = page.pixelColor(page.width() / 2, 25);
+            QVERIFY2(nearTop.red() > 190 && nearTop.green() > 240, qPrintable(pdf + QLatin1Char(' ') + nearTop.name()));
         }
     }
 

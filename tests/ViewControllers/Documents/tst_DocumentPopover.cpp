@@ -248,6 +248,12 @@ private Q_SLOTS:
         QVERIFY2(form->errorLabel->text().startsWith(message), qPrintable(form->errorLabel->text()));
         QVERIFY(m_store->appData->documents.isEmpty());
         QCOMPARE(kavlo::test::fileNamesIn(folder()), QStringList({"appdatafile.json"}));
+        // The keyboard is in the field at fault; mending it takes the message away.
+        QLineEdit *field = name.trimmed().isEmpty() ? form->tagNameCtl : form->dateField;
+        QCOMPARE(form->focusWidget(), field);
+        QVERIFY(!form->errorLabel->isHidden());
+        field->setText(field->text() + QStringLiteral("1"));
+        QVERIFY(form->errorLabel->isHidden());
     }
 
     void namesKeepTheirSpacesAndTypesOutOfRangeOpenAsPhoto()

@@ -650,6 +650,30 @@ private slots:
         }
     }
 
+    // A chart printed meanwhile leaves the shared printer on its own landscape page and wide margins;
+    // the report still prints on its own page, whole and upright.
+    void aReportPrintedAfterAChartKeepsItsPage()
+    {
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const PrinterSettingsKept kept(printer);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        QVERIFY(makeReport());
+        ZRPrintViewController::preparePrinter(printer, 40, 200, 10, 10, true);
+        const QString pdf = m_data->root.path() + QStringLiteral("/after-chart.pdf");
+        printToFile(pdf);
+        QPdfDocument printed;
+        QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
+        QCOMPARE(printed.pageCount(), screen().document()->pageCount());
+        QCOMPARE(printed.pagePointSize(0).toSize(), QSize(595, 842));
+        QCOMPARE(printer.pageLayout().margins(QPageLayout::Point), QMarginsF(18, 30, 18, 40));
+        // The paper the user picks in the dialog is the paper printed on.
+        printToFile(pdf, [](QPrintDialog &dialog) {
+            dialog.printer()->setPageOrientation(QPageLayout::Landscape);
+        });
+        QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
+        QCOMPARE(printed.pagePointSize(0).toSize(), QSize(842, 595));
+    }
+
     void makingAgainReplacesOnlyThatKindsFile()
     {
         QVERIFY(makeReport());
