@@ -1176,7 +1176,7 @@ private Q_SLOTS:
         for (const char *name : {"Bell", "Cup", "Desk", "Egg"})
             addItem(name, n++);
         InventoryViewController &items = screen();
-        auto firstInUserOrder = [this] {
+        auto firstInUserOrder = [] {
             QList<QV_InventoryItemPtr> all = store().appData->assetscat;
             std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) {
                 return a->sortOrder < b->sortOrder;
