@@ -69,6 +69,11 @@ public:
 
     void mended()
     {
+        // Once only: until it is deleted the watch still hears its field, and a message shown
+        // meanwhile about another refusal is not this one's to take away.
+        if (m_done)
+            return;
+        m_done = true;
         m_errorLabel->hide();
         setObjectName(QString());
         deleteLater();
@@ -86,6 +91,7 @@ protected:
 
 private:
     QLabel *m_errorLabel;
+    bool m_done = false;
 };
 
 } // namespace

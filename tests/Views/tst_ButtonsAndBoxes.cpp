@@ -2,6 +2,7 @@
 #include "Views/HHRoundedBox.h"
 #include "Views/MRSubtleButton.h"
 #include "Views/WindowButton.h"
+#include "Views/ZREditorFooter.h"
 #include "Views/ZRTrackedHyperlinkView.h"
 #include "Views/ZRViewDrawing.h"
 
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -59,6 +61,8 @@ private Q_SLOTS:
     void flatHoverButtonShowsItHasTheKeyboard();
     void hyperlinkShowsThePointingHandInTheActiveWindow();
     void windowButtonPressNeverReachesTheAreaBelow();
+
+    void aMendedRefusalLeavesTheNextOneShown();
 };
 
 void ButtonsAndBoxesTest::cornerArcsAreTangentToBothEdges()
@@ -392,6 +396,33 @@ void ButtonsAndBoxesTest::windowButtonPressNeverReachesTheAreaBelow()
     // An ordinary button ignores the other mouse buttons and lets them through.
     QTest::mouseClick(plain, Qt::RightButton);
     QCOMPARE(titleBar.presses, 1);
+}
+
+// An editor's message about a refused field goes once that field is mended; a refusal of another
+// field shown in the same turn (before the first one's watch is gone) stays.
+void ButtonsAndBoxesTest::aMendedRefusalLeavesTheNextOneShown()
+{
+    QWidget editor;
+    auto *name = new QLineEdit(&editor);
+    auto *price = new QLineEdit(&editor);
+    auto *message = new QLabel(&editor);
+    auto *layout = new QVBoxLayout(&editor);
+    layout->addWidget(name);
+    layout->addWidget(price);
+    layout->addWidget(message);
+    editor.show();
+
+    ZREditorFooter::refuse(message, QStringLiteral("A name cannot be empty!"), name);
+    QVERIFY(message->isVisible());
+    name->setText(QStringLiteral("Lamp"));
+    QVERIFY(!message->isVisible());
+
+    ZREditorFooter::refuse(message, QStringLiteral("The price is no amount of money."), price);
+    name->setText(QStringLiteral("Desk lamp"));
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->text(), QStringLiteral("The price is no amount of money."));
+    price->setText(QStringLiteral("12"));
+    QVERIFY(!message->isVisible());
 }
 
 KAVLO_TEST_MAIN(ButtonsAndBoxesTest)
