@@ -478,6 +478,47 @@ private slots:
         }
     }
 
+    // A location's total never opens a page alone: the last item it adds up stands on the same
+    // page, wherever the page's end falls among the location's lines, on either paper.
+    void locationTotalStaysWithItsLastItem_data() { addPaperRows(); }
+    void locationTotalStaysWithItsLastItem()
+    {
+        QFETCH(int, paper);
+        for (int count = 1; count <= 70; ++count) {
+            ReportFixture data;
+            data.store->appData->assetscat.clear();
+            const auto home = data.store->insertNewLocation(QStringLiteral("Home"), {}, {});
+            const auto lake = data.store->insertNewLocation(QStringLiteral("Lake"), {}, {});
+            const auto first = data.store->insertNewRoom(QStringLiteral("A first"), {});
+            const auto second = data.store->insertNewRoom(QStringLiteral("B second"), {});
+            // The last item either shares its category or stands alone in a second one.
+            for (int i = 0; i < count; ++i)
+                data.addItem(QStringLiteral("item %1").arg(i), home, count % 2 == 0 && i == count - 1 ? second : first, 1);
+            data.addItem(QStringLiteral("boat"), lake, first, 1);
+            ListReport report(*data.store, static_cast<ZRReportPaper>(paper), listTitles(), ZRReportFilter(),
+                              columns(false, true, false, 0, true));
+            using Step = ZRReportPrintView::Step;
+            const auto &steps = report.steps();
+            int lastItemPage = -1;
+            QString lastItem;
+            for (const Step &step : steps) {
+                if (step.kind != Step::Text)
+                    continue;
+                if (step.style == ZRReportStyle::Item) {
+                    lastItemPage = step.page;
+                    lastItem = step.text;
+                } else if (step.style == ZRReportStyle::LocationValueInfo) {
+                    QVERIFY2(step.page == lastItemPage,
+                             qPrintable(QStringLiteral("the total %1 opens page %2, its last item \"%3\" is on page %4 "
+                                                       "(%5 items)")
+                                            .arg(step.text).arg(step.page).arg(lastItem).arg(lastItemPage).arg(count)));
+                    QVERIFY(step.box.y() <= report.pageHeight() - 22);
+                }
+            }
+            QCOMPARE(report.dryRunPages(), report.totalPages());
+        }
+    }
+
     // A report laid out while its pages are drawn draws the very pages of its whole layout: every
     // step on its page, pages without steps of their own included, the footers' count alike.
     void pagesDrawnInOnePassAreThePagesLaidOutWhole()
