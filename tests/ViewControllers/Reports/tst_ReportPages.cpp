@@ -17,9 +17,11 @@
 #include <QPdfDocument>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QRawFont>
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -357,6 +359,43 @@ private slots:
         for (const char *present : {"Lamp IKEA Ranarp black steel 2019 corner", "SN 7", "Home base"})
             QVERIFY2(text.contains(QLatin1String(present)), qPrintable(QString::fromLatin1(present) + " in " + text));
         QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
+    }
+
+    // A Hebrew or Arabic name on an item's thin line prints its letters wherever the desktop's
+    // sans-serif has them: its light face often has not, and the fonts standing in were looked
+    // for at the light weight too, so the name printed as empty boxes (Hebrew) or monospaced.
+    void namesInOtherScriptsPrintTheirLettersOnThinLines_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("hebrew") << QStringLiteral("\u05DE\u05DB\u05D5\u05E0\u05EA \u05DB\u05D1\u05D9\u05E1\u05D4");
+        QTest::newRow("arabic") << QStringLiteral("\u063A\u0633\u0627\u0644\u0629 \u0645\u0644\u0627\u0628\u0633");
+    }
+    void namesInOtherScriptsPrintTheirLettersOnThinLines()
+    {
+        QFETCH(QString, name);
+        QFont regular = ZRReportPrintView::font(ZRReportStyle::Item);
+        regular.setWeight(QFont::Normal);
+        const QRawFont regularFace = QRawFont::fromFont(regular);
+        for (const char32_t c : name.toUcs4())
+            if (c != U' ' && !regularFace.supportsCharacter(c))
+                QSKIP("The desktop's sans-serif has no letters of this script at all.");
+
+        const QRawFont drawnFace = QRawFont::fromFont(ZRReportPrintView::font(ZRReportStyle::Item, name));
+        for (const char32_t c : name.toUcs4())
+            QVERIFY2(c == U' ' || drawnFace.supportsCharacter(c),
+                     qPrintable(QStringLiteral("%1 has no U+%2").arg(drawnFace.familyName() + QLatin1Char(' ') + drawnFace.styleName()).arg(uint(c), 4, 16)));
+
+        ReportFixture data;
+        data.camera->Name = name;
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(),
+                          columns(false, false, false, 0));
+        // The PDF's text holds the letters (Arabic in its joined forms, which read back as the plain ones).
+        const QString text = writtenText(report, QStringLiteral("scripts.pdf")).normalized(QString::NormalizationForm_KC);
+        for (const QString &word : name.split(QLatin1Char(' '))) {
+            QString backwards = word; // read back in visual order
+            std::reverse(backwards.begin(), backwards.end());
+            QVERIFY2(text.contains(word) || text.contains(backwards), qPrintable(word + QLatin1String(" not in ") + text));
+        }
     }
 
     void emptyReportIsTheTitlePageAlone()

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -104,6 +105,22 @@ bool needsShaping(const QString &text)
     return false;
 }
 
+// How many of the text's visible characters the font's own face (not the fonts standing in for
+// it) has no glyph for.
+int lettersMissing(const QFont &font, const QString &text)
+{
+    const QRawFont face = QRawFont::fromFont(font);
+    int missing = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (QChar::isSpace(c) || category == QChar::Other_Control || category == QChar::Other_Format)
+            continue;
+        if (!face.supportsCharacter(c))
+            ++missing;
+    }
+    return missing;
+}
+
 } // namespace
 
 ZRReportPrintView::ZRReportPrintView(ZRReportPaper paper, const ZRReportTitles &titles, const ZRReportFilter &filter)
@@ -131,8 +148,19 @@ QFont ZRReportPrintView::font(ZRReportStyle style)
 QFont ZRReportPrintView::font(ZRReportStyle style, const QString &text)
 {
     QFont font = ZRReportPrintView::font(style);
-    if (needsShaping(text))
+    if (needsShaping(text)) {
         font.setStyleStrategy(QFont::PreferDefault);
+        // A light or bold face often has the letters of fewer scripts than the regular one (the
+        // desktop's light sans-serif may have no Hebrew or Arabic), and the fonts that stand in
+        // for missing letters are looked for at the same weight, so such a text printed as empty
+        // boxes or in a monospaced face. It takes the regular weight where that has more of them.
+        if (font.weight() != QFont::Normal) {
+            QFont regular = font;
+            regular.setWeight(QFont::Normal);
+            if (lettersMissing(regular, text) < lettersMissing(font, text))
+                return regular;
+        }
+    }
     return font;
 }
 
