@@ -440,6 +440,60 @@ private slots:
                 QVERIFY2(qGray(title.pixel(x, y)) > 230, qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
     }
 
+    // A custom title too long for its place shows in whole lines above the applied filters (or,
+    // without them, above the total), the last ending with an ellipsis: it used to run on over
+    // them. What lies under it is drawn as it is without a custom title.
+    void longCustomTitleStaysAboveWhatFollows_data()
+    {
+        QTest::addColumn<bool>("filtered");
+        QTest::newRow("above the filters") << true;
+        QTest::newRow("above the total") << false;
+    }
+    void longCustomTitleStaysAboveWhatFollows()
+    {
+        QFETCH(bool, filtered);
+        ReportFixture data;
+        ZRReportFilter filter;
+        if (filtered) {
+            filter.locationID = data.home->ID;
+            filter.locationName = QStringLiteral("Home");
+        }
+        const QString sentence = QStringLiteral("Policy 12345-ABC covers the house and its contents, the shed included.");
+        QStringList sentences;
+        for (int i = 0; i < 40; ++i)
+            sentences << sentence;
+        const auto titlePage = [&](const QString &customTitle) {
+            ListReport report(*data.store, ZRReportPaper::Letter, reportTitles(QStringLiteral("Item List Report"), customTitle),
+                              filter, columns(false, true, false, 0, true));
+            return pagePictures(report, false).first();
+        };
+        const QImage plain = titlePage(QString());
+        const QImage titled = titlePage(sentences.join(QLatin1Char(' ')));
+        const auto inked = [](const QImage &image, int y) {
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 230)
+                    return true;
+            return false;
+        };
+        // Under the rule, the first ink of the page without a custom title is what follows it.
+        int ruleY = -1;
+        for (int y = 0; y < plain.height() && ruleY < 0; ++y)
+            if (qGray(plain.pixel(plain.width() - 4, y)) < 230)
+                ruleY = y;
+        QVERIFY(ruleY > 0);
+        int followY = ruleY + 3;
+        while (followY < plain.height() && !inked(plain, followY))
+            ++followY;
+        QVERIFY(followY < plain.height() - 30);
+        int titleRows = 0;
+        for (int y = ruleY + 3; y < followY - 2; ++y)
+            titleRows += inked(titled, y) ? 1 : 0;
+        QVERIFY2(titleRows > 60, "the custom title shows in several lines");
+        for (int y = followY - 2; y < plain.height(); ++y)
+            QVERIFY2(titled.copy(0, y, titled.width(), 1) == plain.copy(0, y, plain.width(), 1),
+                     qPrintable(QStringLiteral("the custom title reaches row %1 (what follows starts at %2)").arg(y).arg(followY)));
+    }
+
     // Any mix of groups: every line lies inside its page above the footer, and the page count is
     // the pages the lines fill.
     void pagesAgreeWithTheDryRun()

@@ -604,7 +604,6 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     // A subtitle too long for a line (a packing list's name) wraps: the rule and what follows
     // stand below its last line.
     const double subtitleHeight = measuredHeight(m_titles.subTitle, font(ZRReportStyle::Subtitle), device, W - 16);
-    const double customTitleHeight = 2 * titleHeight;
     const QString filterTitle =
         m_filterNames.isNull() || !m_filterHeading ? QString() : QStringLiteral("Applied filters");
     const double filterHeight = measuredHeight(m_filterNames, font(ZRReportStyle::DocumentFilter), device);
@@ -616,7 +615,24 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     const double yc = std::floor(subtitleHeight) + 16 + ys;
     boxed(QRectF(0, 48, W - 16, titleHeight), m_titles.mainTitle, ZRReportStyle::Title);
     boxed(QRectF(0, ys, W - 16, subtitleHeight), m_titles.subTitle, ZRReportStyle::Subtitle);
-    boxed(QRectF(0, yc, W - 16, customTitleHeight), m_titles.customTitle, ZRReportStyle::CustomTitle);
+    // The custom title shows in whole lines that end above what lies under it (the filters, else
+    // the total, else the footer), the last cut with an ellipsis, so a long title never runs into them.
+    const bool filtersShown = !m_filterNames.isNull();
+    const double customBottom = filtersShown ? yc + 120 : !heading.isEmpty() ? yc + 256 : m_geometry.height - 20;
+    const ZRReportParagraph custom = wrapParagraph(
+        m_titles.customTitle, ZRReportStyle::CustomTitle, W - 16,
+        std::max(1, static_cast<int>((customBottom - 4 - yc) / metrics(ZRReportStyle::CustomTitle).height())));
+    if (!custom.lines.isEmpty()) {
+        const QFont customFont = font(ZRReportStyle::CustomTitle, m_titles.customTitle);
+        const QFontMetricsF customMetrics(customFont, device);
+        painter.setFont(customFont);
+        painter.setPen(color(ZRReportStyle::CustomTitle, m_titles));
+        for (qsizetype i = 0; i < custom.lines.size(); ++i) {
+            const QString &line = custom.lines[i];
+            const double x = (W - 16 - customMetrics.horizontalAdvance(line)) / 2;
+            painter.drawText(QPointF(x, yc + custom.ascent + i * custom.lineHeight), line);
+        }
+    }
     QPen pen(kTitleRuleColor);
     pen.setWidthF(kTitleRuleWidth);
     painter.setPen(pen);
