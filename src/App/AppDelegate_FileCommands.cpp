@@ -19,6 +19,7 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRMenuAction.h"
 #include "Views/ZRProgressOverlay.h"
+#include "Views/ZRWorkspace.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -249,12 +250,13 @@ QFileDialog *AppDelegate::makeFileDialog(const QString &objectName, const QStrin
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    // Panels start beside the file last chosen for a backup, else in the Documents folder.
+    // Panels start beside the file last chosen for a backup, else in the Documents folder
+    // (the home folder where there is none).
     const QString last = QSettings().value(kExportPathKey).toString();
     const QFileInfo lastFolder(QFileInfo(last).absolutePath());
     dialog->setDirectory(!last.isEmpty() && lastFolder.isDir()
                              ? lastFolder.absoluteFilePath()
-                             : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+                             : ZRWorkspace::chooserFolder(QStandardPaths::DocumentsLocation));
     if (!fileName.isEmpty())
         dialog->selectFile(fileName);
     return dialog;
