@@ -11,6 +11,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
+#include "ViewControllers/Documents/DXImageEditor.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
@@ -313,6 +314,11 @@ void AppDelegate::closePopoversOfTheDataSet()
     // Editors and pickers hold records of the data set that is going: what they saved afterwards
     // would land in records no longer part of it, and read as saved.
     KWTPopover::closePopoversOf(m_window);
+    // The image editor lies over the window itself, not in a popover, and its shortcuts leave the
+    // file commands within reach: its picture would go over the restored photo of the same name.
+    if (m_window)
+        for (DXImageEditor *editor : m_window->findChildren<DXImageEditor *>())
+            editor->closeDroppingChange();
 }
 
 void AppDelegate::zrRestoreAllData()
