@@ -3,6 +3,7 @@
 // QGuiApplication or QApplication), on the offscreen platform unless another is asked for, then
 // every registered benchmark, after `setUp` where the program needs more.
 
+#include <QByteArray>
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
 

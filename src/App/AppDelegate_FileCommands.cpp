@@ -11,6 +11,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
+#include "ViewControllers/Documents/DXImageEditor.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
@@ -18,6 +19,7 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRMenuAction.h"
 #include "Views/ZRProgressOverlay.h"
+#include "Views/ZRWorkspace.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -248,12 +250,13 @@ QFileDialog *AppDelegate::makeFileDialog(const QString &objectName, const QStrin
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    // Panels start beside the file last chosen for a backup, else in the Documents folder.
+    // Panels start beside the file last chosen for a backup, else in the Documents folder
+    // (the home folder where there is none).
     const QString last = QSettings().value(kExportPathKey).toString();
     const QFileInfo lastFolder(QFileInfo(last).absolutePath());
     dialog->setDirectory(!last.isEmpty() && lastFolder.isDir()
                              ? lastFolder.absoluteFilePath()
-                             : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+                             : ZRWorkspace::chooserFolder(QStandardPaths::DocumentsLocation));
     if (!fileName.isEmpty())
         dialog->selectFile(fileName);
     return dialog;
@@ -311,6 +314,11 @@ void AppDelegate::closePopoversOfTheDataSet()
     // Editors and pickers hold records of the data set that is going: what they saved afterwards
     // would land in records no longer part of it, and read as saved.
     KWTPopover::closePopoversOf(m_window);
+    // The image editor lies over the window itself, not in a popover, and its shortcuts leave the
+    // file commands within reach: its picture would go over the restored photo of the same name.
+    if (m_window)
+        for (DXImageEditor *editor : m_window->findChildren<DXImageEditor *>())
+            editor->closeDroppingChange();
 }
 
 void AppDelegate::zrRestoreAllData()

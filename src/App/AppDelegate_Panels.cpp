@@ -144,6 +144,13 @@ void AppDelegate::showOnboardingView()
         connect(sheet->collectDataHelpButton, &QToolButton::clicked, this, &AppDelegate::collectDataHelpClicked);
         useSampleDataBtn = sheet->useSampleDataBtn;
         connect(sheet->useSampleDataBtn, &QPushButton::clicked, this, &AppDelegate::useSampleDataClickHandler);
+        // Closed, the sheet hands the keyboard back to the window's first button in the tab
+        // order (the sidebar's); the section on show is where the user goes on working.
+        connect(sheet, &QDialog::finished, this, [this] {
+            QWidget *keyboard = m_window ? m_window->focusWidget() : nullptr;
+            if (m_currentView && m_currentView != keyboard && !m_currentView->isAncestorOf(keyboard))
+                m_currentView->setFocus(Qt::OtherFocusReason);
+        });
     }
     OnboardingWinCtl *sheet = m_onboardingSheet;
     sheet->setWindowModality(Qt::WindowModal);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zrlinechart {
@@ -41,11 +42,17 @@ ChartTypeSettings readChartTypeSettings(const QSettings &settings)
     return read;
 }
 
+int lineWidthSegment(const QSettings &settings)
+{
+    bool ok = false;
+    const int segment = settings.value(keys::lineWidth).toInt(&ok);
+    return ok ? std::clamp(segment, 0, kLineWidthSegments - 1) : -1;
+}
+
 double lineWidthSetting(const QSettings &settings, double absentWidth)
 {
-    if (!settings.contains(keys::lineWidth))
-        return absentWidth;
-    return double(settings.value(keys::lineWidth).toInt() + 1);
+    const int segment = lineWidthSegment(settings);
+    return segment < 0 ? absentWidth : double(segment + 1);
 }
 
 QList<ZRChartLog> allItemsPoints(const ZRData &store)

@@ -55,7 +55,12 @@ struct ChartTypeSettings
 };
 ChartTypeSettings readChartTypeSettings(const QSettings &settings);
 
-// Line width from "zrLineWidth" (a segment index): index + 1, or `absentWidth` when unset.
+// The chart menu's line widths, 1 to 4 points, stored under "zrLineWidth" as a segment index.
+inline constexpr int kLineWidthSegments = 4;
+// The stored segment index, or -1 when unset or not a number; an index beyond the widths (which
+// the menu never writes) is taken as the nearest one.
+int lineWidthSegment(const QSettings &settings);
+// Line width from "zrLineWidth": index + 1, or `absentWidth` when unset or not a number.
 double lineWidthSetting(const QSettings &settings, double absentWidth);
 
 // The all-items points: one per snapshot of the store's oldest-first copy.

@@ -86,10 +86,12 @@ LabelSettings readLabelSettings(const QSettings &settings)
     LabelSettings read;
     read.nameInLabel = settings.value(keys::nameInLabel, true).toBool();
     const QVariant kind = settings.value(keys::labelType);
-    if (kind.isValid()) {
-        const int stored = int(kind.toDouble());
-        read.kind = stored >= 3 ? LabelKind::Amount : LabelKind(stored);
-    }
+    bool ok = false;
+    const double stored = kind.toDouble(&ok);
+    // 0, 1 or 2; a larger number counts as 1, and so does what the pie never writes (a settings
+    // file edited by hand): a number below 0, which labelled the slices "-name", or a text.
+    if (ok && stored >= 0 && stored < 3)
+        read.kind = LabelKind(int(stored));
     return read;
 }
 

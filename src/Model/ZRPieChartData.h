@@ -61,7 +61,7 @@ struct LabelSettings
     LabelKind kind = LabelKind::Amount;
     bool nameInLabel = true;
 };
-// "PieLabelType2" (absent, or 3 and above: amount) and "NameInLabel" (absent: on).
+// "PieLabelType2" (absent, 3 and above, below 0 or no number: amount) and "NameInLabel" (absent: on).
 LabelSettings readLabelSettings(const QSettings &settings);
 // "BigChartColorScheme": true for the green shades (absent: multicoloured).
 bool readGreenScheme(const QSettings &settings);

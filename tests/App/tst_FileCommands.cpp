@@ -12,6 +12,8 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "ViewControllers/Documents/DXImageEditor.h"
+#include "ViewControllers/Documents/ZREditorImageView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/ZREditorPopover.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -385,6 +388,58 @@ private slots:
         m_delegate->laodSampleData();
         QVERIFY(!m_store->appData->assetscat.isEmpty());
         QVERIFY(!editor || !editor->isShown());
+    }
+
+    // The image editor lies over the window, not in a popover, and the Backup/Export menu's
+    // shortcut reaches the commands past it. A picture edited before a restore must not be saved
+    // over the restored photo of the same document, nor written after a delete all.
+    void replacingTheDataSetClosesTheImageEditor()
+    {
+        const QV_InventoryItemPtr item = m_store->insertNewAssetCategory(QStringLiteral("Camera"), QString());
+        const ZRM_InventoryDocumentPtr document =
+            m_store->insertNewInventoryDocument(QStringLiteral("Front"), QString(), QString(), QString(), ZRClock::now());
+        document->itemID = item->ID;
+        document->path = m_store->dataFolder() + QLatin1Char('/') + document->ID + QStringLiteral(".png");
+        document->thumbnail = m_store->dataFolder() + QLatin1Char('/') + document->ID + QStringLiteral("_t.jpg");
+        QImage photo(320, 240, QImage::Format_RGB32);
+        photo.fill(Qt::blue);
+        QVERIFY(photo.save(document->path));
+        QVERIFY(photo.scaled(229, 172).save(document->thumbnail));
+        QVERIFY(!m_store->saveData(false));
+        const QString archive = m_dir->path() + QStringLiteral("/photos.zip");
+        QVERIFY(!m_store->backupToFilePath(archive));
+        const QByteArray backedUp = kavlo::test::fileBytes(document->path);
+
+        auto *editor = new DXImageEditor(*m_store, m_delegate->currentView());
+        auto editAndKeepOpen = [&] {
+            editor->setDocument(m_store->getDocumentfromID(document->ID));
+            editor->presentFrom(m_delegate->window(), std::make_unique<ImageEditorAnimator>());
+            KAVLO_TRY_VERIFY(editor->isPresented() && editor->IKV->hasImage() && !editor->animator()->isAnimating());
+            editor->rotateBtnAction();
+            editor->sliderCtl->setValue(90);
+            QVERIFY(editor->imageChanged());
+        };
+
+        editAndKeepOpen();
+        QTest::keyClick(m_delegate->window(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        QMenu *menu = m_delegate->backupMenu();
+        KAVLO_TRY_VERIFY(menu->isVisible());
+        menu->close();
+        choose("restoreAction");
+        confirm();
+        answerPanel(QStringLiteral("restoreOpenPanel"), archive);
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully restored from the selected file."));
+        // Save, could it still be reached, has no picture to write.
+        editor->saveButtonHandler();
+        QCOMPARE(kavlo::test::fileBytes(document->path), backedUp);
+        KAVLO_TRY_VERIFY(!editor->isPresented());
+
+        editAndKeepOpen();
+        choose("deleteAllAction");
+        confirm();
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
+        KAVLO_TRY_VERIFY(!editor->isPresented());
+        QVERIFY(!editor->askClosePopover()->isShown());
     }
 
     void exportsWriteTheirFiles()

@@ -184,6 +184,24 @@ private Q_SLOTS:
         QVERIFY(m_store->appData && !m_store->appData->assetscat.isEmpty());
     }
 
+    // Closed by Escape, the sheet left the keyboard on the sidebar's Dashboard button, so the
+    // next Space switched sections instead of acting in the one on show.
+    void theKeyboardGoesToTheSectionShownWhenTheSheetCloses()
+    {
+        AppDelegate &delegate = launch();
+        OnboardingWinCtl *sheet = delegate.onboardingSheet();
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        KAVLO_TRY_VERIFY(!sheet->isVisible());
+        QWidget *view = delegate.currentView();
+        QVERIFY(view);
+        // The window's own focus widget: the one that takes the keys once the window is active.
+        QWidget *keyboard = delegate.window()->focusWidget();
+        QVERIFY(keyboard);
+        QVERIFY2(keyboard == view || view->isAncestorOf(keyboard), qPrintable(keyboard->objectName()));
+    }
+
     void noSheetWithoutAWindowOnScreen()
     {
         QSettings().setValue(AppDelegate::kHideOnboardingKey, true);

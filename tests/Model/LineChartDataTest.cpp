@@ -131,6 +131,23 @@ TEST(LineChartData, LineWidthFromTheSegmentIndex)
     EXPECT_EQ(zrlinechart::lineWidthSetting(settings, 2.0), 3.0);
     settings.setValue(zrlinechart::keys::lineWidth, 0);
     EXPECT_EQ(zrlinechart::lineWidthSetting(settings, 3.0), 1.0);
+    // What the menu never writes (a settings file edited by hand): a stored 300 drew a line 301
+    // points wide, a solid block over the whole chart. A number beyond the four widths is taken
+    // as the nearest of them, a text as no setting.
+    struct Case
+    {
+        QVariant stored;
+        int segment;
+        double width;
+    };
+    const Case cases[] = {{300, 3, 4.0}, {4, 3, 4.0}, {-100, 0, 1.0}, {"wide", -1, 3.0}, {"", -1, 3.0}};
+    for (const Case &c : cases) {
+        settings.setValue(zrlinechart::keys::lineWidth, c.stored);
+        EXPECT_EQ(zrlinechart::lineWidthSegment(settings), c.segment) << c.stored.toString().toStdString();
+        EXPECT_EQ(zrlinechart::lineWidthSetting(settings, 3.0), c.width) << c.stored.toString().toStdString();
+    }
+    settings.remove(zrlinechart::keys::lineWidth);
+    EXPECT_EQ(zrlinechart::lineWidthSegment(settings), -1);
 
     settings.setValue(zrlinechart::keys::chartType, 3);
     settings.setValue(zrlinechart::keys::collection, QStringLiteral("C"));

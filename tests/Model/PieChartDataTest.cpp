@@ -274,7 +274,11 @@ TEST(PieChartData, SettingsAreReadWithTheirDefaults)
         zrpie::LabelKind kind;
     };
     const Case cases[] = {{0.0, zrpie::LabelKind::NoAmount}, {2.0, zrpie::LabelKind::Percent},
-                          {5.0, zrpie::LabelKind::Amount}, {3, zrpie::LabelKind::Amount}};
+                          {5.0, zrpie::LabelKind::Amount}, {3, zrpie::LabelKind::Amount},
+                          // Never written by the pie (a settings file edited by hand): a number
+                          // below 0 labelled every slice "-name" with no segment chosen.
+                          {-1.0, zrpie::LabelKind::Amount}, {"-2", zrpie::LabelKind::Amount},
+                          {"percent", zrpie::LabelKind::Amount}, {"nan", zrpie::LabelKind::Amount}};
     for (const Case &c : cases) {
         settings.setValue("PieLabelType2", c.stored);
         EXPECT_EQ(zrpie::readLabelSettings(settings).kind, c.kind) << c.stored.toString().toStdString();

@@ -65,11 +65,18 @@ AlbumSearchOptions::AlbumSearchOptions(QWidget *parent) : QWidget(parent)
 
 void AlbumSearchOptions::viewDidLoad()
 {
+    // The segments show what the album goes by: a stored value that no segment has (a settings
+    // file edited by hand) shows as the choice the album takes it for, not as no choice.
     const QSettings settings;
-    searchSubject->setSelectedSegment(settings.value(ZRAlbumSettingKeys::searchSubject, 0).toInt());
-    sortCriteria->setSelectedSegment(settings.value(ZRAlbumSettingKeys::sorting, 0).toInt());
-    sortOrder->setSelectedSegment(settings.value(ZRAlbumSettingKeys::sortingOrder, 0).toInt());
-    groupBy->setSelectedSegment(settings.value(ZRAlbumSettingKeys::groupBy, 0).toInt());
+    const ZRAlbumOptions shown = ZRAlbumOptions::fromStored(settings.value(ZRAlbumSettingKeys::searchSubject, 0).toInt(),
+                                                            settings.value(ZRAlbumSettingKeys::sorting, 0).toInt(),
+                                                            settings.value(ZRAlbumSettingKeys::sortingOrder, 0).toInt(),
+                                                            settings.value(ZRAlbumSettingKeys::groupBy, 0).toInt());
+    searchSubject->setSelectedSegment(shown.searchType);
+    sortCriteria->setSelectedSegment(shown.sortOn);
+    sortOrder->setSelectedSegment(shown.sortOrder);
+    const bool knownGrouping = shown.groupBy >= ZRAlbumOptions::GroupNone && shown.groupBy <= ZRAlbumOptions::GroupCollection;
+    groupBy->setSelectedSegment(knownGrouping ? shown.groupBy : int(ZRAlbumOptions::GroupNone));
 }
 
 void AlbumSearchOptions::store(const QString &key, ZRSegmentedControl *control)

@@ -654,8 +654,10 @@ void LineChartViewController::zrDataReFetchedHandler()
 // The item, collection or location the chart is about was deleted, or every tag it was about:
 // its history is no one's any more (a deleted collection's items even keep its ID), so the chart
 // shows all items again, and the stored choice goes with the records, for the chart menu to
-// offer ones that exist. A tag chart with no tag chosen is the user's own choice and stays. Not
-// while the data set is loading or could not be read, when its records say nothing.
+// offer ones that exist. A tag chart with no tag chosen is the user's own choice and stays. A
+// stored type that is none of the five (the chart menu writes no other; a settings file edited
+// by hand may hold one) has nothing to draw, so it goes back to all items too. Not while the
+// data set is loading or could not be read, when its records say nothing.
 void LineChartViewController::leaveChartOfGoneRecord()
 {
     if (m_store.notLoadedReason())
@@ -689,14 +691,18 @@ void LineChartViewController::leaveChartOfGoneRecord()
             m_store.selectedTagIDs.clear();
             key = keys::tagFilter;
             break;
-        default:
+        case zrlinechart::ChartType::AllItems:
             return;
+        default:
+            break;
         }
     }
     {
         QSettings settings;
         settings.setValue(keys::chartType, int(zrlinechart::ChartType::AllItems));
-        settings.remove(key);
+        // (An empty key would remove every setting.)
+        if (!key.isEmpty())
+            settings.remove(key);
         settings.sync();
     }
     lineChartSettingsChanged();

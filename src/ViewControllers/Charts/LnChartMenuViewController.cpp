@@ -28,7 +28,6 @@ namespace {
 
 namespace keys = zrlinechart::keys;
 
-constexpr int kLineWidthSegments = 4; // widths 1 to 4 points
 constexpr int kContentWidth = 380;
 constexpr int kContentHeight = 440;
 
@@ -213,7 +212,7 @@ void LnChartMenuViewController::setUpView()
     stackedChartCtl = new QCheckBox(zrText("Show assets && liabilities"), this);
     stackedChartCtl->setObjectName(QStringLiteral("stackedChartCtl"));
     QStringList widths;
-    for (int segment = 0; segment < kLineWidthSegments; ++segment)
+    for (int segment = 0; segment < zrlinechart::kLineWidthSegments; ++segment)
         widths.append(QString::number(segment + 1));
     lineWidth = new ZRSegmentedControl(QStringLiteral("lineWidth"), widths, this);
     options->addWidget(showPlotSymbols, 0, 0);
@@ -230,8 +229,8 @@ void LnChartMenuViewController::setUpView()
     tabView->selectTabViewItemAtIndex(std::clamp(m_chartDisplayType, 0, 4));
     updateFormUI();
     QSettings settings;
-    if (settings.contains(keys::lineWidth)) {
-        lineWidth->setSelectedSegment(settings.value(keys::lineWidth).toInt());
+    if (const int stored = zrlinechart::lineWidthSegment(settings); stored >= 0) {
+        lineWidth->setSelectedSegment(stored);
     } else {
         lineWidth->setSelectedSegment(1);
         settings.setValue(keys::lineWidth, 1);

@@ -54,9 +54,13 @@ DashboardController2::DashboardController2(ZRData &store, QWidget *parent)
     ZRImages::initResources();
     setObjectName(QStringLiteral("DashboardController2"));
     const QSettings settings;
-    m_warrantyDays = settings.contains(QStringLiteral("warrantyDays"))
-                         ? settings.value(QStringLiteral("warrantyDays")).toInt()
-                         : 30;
+    // The days field offers 0 to kMaxWarrantyDays: a stored number beyond them (a settings file
+    // edited by hand) is taken as the nearest it offers, so that the list and the field agree, and
+    // a text as none.
+    bool daysRead = false;
+    const int storedDays = settings.value(QStringLiteral("warrantyDays")).toInt(&daysRead);
+    if (daysRead)
+        m_warrantyDays = std::clamp(storedDays, 0, kMaxWarrantyDays);
     m_hideACKedEvents = settings.value(QStringLiteral("ackHideName"), false).toBool();
     m_showOnlyOverdueLoans = settings.value(QStringLiteral("loanOverdue"), false).toBool();
 

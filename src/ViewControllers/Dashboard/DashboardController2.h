@@ -180,6 +180,8 @@ private:
     zrdashboard::Totals m_totals;
     bool m_hideACKedEvents = false;
     bool m_showOnlyOverdueLoans = false;
+    // The warranty window, 30 days unless stored; the days field takes 0 to kMaxWarrantyDays.
+    static constexpr int kMaxWarrantyDays = 3650; // ten years
     int m_warrantyDays = 30;
     ZRRecordList<ZRM_Event> m_eventsResultArray;
     QList<zrdashboard::ExpireWarrantyClass> m_warrantyResultArray;

@@ -44,9 +44,6 @@ void setDateParts(QLabel *month, QLabel *day, QLabel *year, const QDateTime &dat
     year->setText(zrtabtexts::yearText(date));
 }
 
-// The longest warranty window the field takes: ten years.
-constexpr int kMaxWarrantyDays = 3650;
-
 } // namespace
 
 QWidget *DashboardController2::buildWarrantiesPage()

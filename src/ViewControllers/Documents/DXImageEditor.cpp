@@ -557,6 +557,16 @@ void DXImageEditor::imageCloseConfirmed()
         Qt::QueuedConnection);
 }
 
+void DXImageEditor::closeDroppingChange()
+{
+    if (!isPresented())
+        return;
+    if (m_askClosePopover && m_askClosePopover->isShown())
+        m_askClosePopover->close();
+    m_imageChanged = false;
+    finishClosing();
+}
+
 void DXImageEditor::finishClosing()
 {
     showEmptyImage();

@@ -102,6 +102,10 @@ public:
     // Over `presenting` (its whole area) with `animator`; nothing while already presented.
     void presentFrom(QWidget *presenting, std::unique_ptr<ImageEditorAnimator> animator);
     void dismissViewController();
+    // Goes at once, without asking, its change dropped: the data set its document belongs to is
+    // being replaced (a restore, the sample data, delete all), and a save would write the picture
+    // over the files of the data set that takes its place.
+    void closeDroppingChange();
     bool isPresented() const { return m_animator != nullptr; }
     ImageEditorAnimator *animator() const { return m_animator.get(); }
 

@@ -323,6 +323,32 @@ private Q_SLOTS:
         QCOMPARE(options->searchSubject->selectedSegment(), 0);
     }
 
+    // Stored values no segment has (a settings file edited by hand): the album searched and sorted
+    // by the item's name while the popover showed no choice at all in those rows.
+    void optionsPopoverShowsWhatTheAlbumTakesAStrangeStoredValueFor()
+    {
+        QSettings settings;
+        settings.setValue(QStringLiteral("albumIncrementalSearchKey"), 5);
+        settings.setValue(QStringLiteral("albumSortingKey"), -9);
+        settings.setValue(QStringLiteral("albumSortingOrderKey"), 7);
+        settings.setValue(QStringLiteral("albumGroupByKey"), 100000);
+        addDocument(QStringLiteral("beta"), m_item);
+        addDocument(QStringLiteral("Alpha"), m_item);
+        AlbumViewController &album = openAlbum();
+        QVERIFY(!album.sections().isGrouped());
+
+        QTest::mouseClick(album.menuButton, Qt::LeftButton);
+        QVERIFY(album.filterPopover && album.filterPopover->isShown());
+        auto *options = qobject_cast<AlbumSearchOptions *>(album.filterPopover->contentViewController());
+        QVERIFY(options);
+        QCOMPARE(options->searchSubject->selectedSegment(), 1); // the item's name
+        QCOMPARE(options->sortCriteria->selectedSegment(), 2);  // the item's name
+        QCOMPARE(options->sortOrder->selectedSegment(), 1);     // descending
+        QCOMPARE(options->groupBy->selectedSegment(), 0);       // no grouping
+        QTest::mouseClick(album.menuButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!album.filterPopover);
+    }
+
     void searchFieldNarrowsTheAlbum()
     {
         addDocument(QStringLiteral("Cabin.jpg"), m_item);

@@ -254,6 +254,34 @@ private Q_SLOTS:
         QCOMPARE(QSettings().value(QStringLiteral("LnChartType")).toInt(), 2);
     }
 
+    // A stored chart type that is none of the five (a settings file edited by hand) drew nothing,
+    // not even the axes, at every start, and the chart menu showed a tab it was not on; the chart
+    // shows all items instead, and the setting says so.
+    void aStoredChartTypeNoneOfTheFiveShowsAllItems_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("past the last") << 5;
+        QTest::newRow("far past") << 42;
+        QTest::newRow("below the first") << -1;
+    }
+
+    void aStoredChartTypeNoneOfTheFiveShowsAllItems()
+    {
+        QFETCH(int, type);
+        QSettings().setValue(QStringLiteral("LnChartType"), type);
+        QSettings().setValue(QStringLiteral("LnChartAssetCategory"), lampID(1));
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QCOMPARE(chart->title(), QStringLiteral("Inventory value history"));
+        QCOMPARE(QSettings().value(QStringLiteral("LnChartType")).toInt(), 0);
+        QVERIFY(chart->isPlotVisible(Plot::Tarnel));
+        QVERIFY(chart->isPlotVisible(Plot::Goal));
+        QCOMPARE(points(*chart, Plot::Tarnel).size(), 14);
+        QVERIFY(!chart->xAxis()->categoriesLabels().isEmpty());
+        // The other stored choices stay for their own chart types.
+        QCOMPARE(QSettings().value(QStringLiteral("LnChartAssetCategory")).toString(), lampID(1));
+    }
+
     void stackedBarsAndTheGoalLineInTheAllItemsChart()
     {
         QSettings().setValue(QStringLiteral("zrStackedChart"), true);

@@ -575,6 +575,36 @@ private Q_SLOTS:
         QCOMPARE(again->warrantyResultArray().size(), 0);
     }
 
+    // A stored window the days field cannot show (a settings file edited by hand): the field said
+    // "3650 days" while the list went on to warranties ending decades later, or "0 days" over a
+    // window of -40. The window is the nearest the field shows; a text counts as no setting.
+    void aStoredWarrantyWindowTheFieldCannotShowIsTheNearestItShows_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("decades") << QVariant(99999) << 3650 << 2;
+        QTest::newRow("below zero") << QVariant(-40) << 0 << 0;
+        QTest::newRow("a text") << QVariant(QStringLiteral("a month")) << 30 << 1;
+    }
+
+    void aStoredWarrantyWindowTheFieldCannotShowIsTheNearestItShows()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, days);
+        QFETCH(int, rows);
+        QSettings().setValue("warrantyDays", stored);
+        addWarrantyEnding(QStringLiteral("In 20"), QDate(2024, 3, 21));
+        addWarrantyEnding(QStringLiteral("In 9 years"), QDate(2033, 3, 1));
+        addWarrantyEnding(QStringLiteral("In 40 years"), QDate(2064, 3, 1));
+
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        QCOMPARE(dashboard->iWarrantyDays(), days);
+        QCOMPARE(dashboard->warrantyDaysCtl->value(), days);
+        QCOMPARE(dashboard->warrantyResultArray().size(), rows);
+    }
+
     // --- Loans ------------------------------------------------------------------------------------------
 
     void loansListTheOpenOnesAndTheOverdueOnesOnRequest()
