@@ -58,7 +58,9 @@ void printHelp()
         out << "  " << kind.key.leftJustified(13) << (kind.subTitle.isEmpty() ? kind.mainTitle : kind.subTitle)
             << (kind.make ? "" : "  (cannot be made yet)") << "\n";
         for (const ZRReportOption &option : kind.options)
-            out << "      " << option.name.leftJustified(20) << QString::fromLatin1(typeName(option.type)).leftJustified(8)
+            // A name as long as its column still stands apart from its type.
+            out << "      " << (option.name + QLatin1Char(' ')).leftJustified(20)
+                << QString::fromLatin1(typeName(option.type)).leftJustified(8)
                 << option.help << " (default " << option.defaultValue.toString() << ")\n";
     }
     out << "\nEvery kind also takes:\n"

@@ -469,6 +469,11 @@ private slots:
         for (const char *text : {"--kind", "--paper", "estate-list", "generic-list", "includeSN", "customValueID",
                                  "includeExpired", "filterByPackingID", "onlyOverdue", "heirID", "showItemPhoto", "includeAll", "filterByTagID", "customTitle"})
             QVERIFY2(help.out.contains(QLatin1String(text)), text);
+        // Every option's name stands apart from its type, the longest too.
+        for (const QString &line : help.out.split(QLatin1Char('\n')))
+            if (line.contains(QLatin1String("yes|no")) || line.contains(QLatin1String("number  ")))
+                QVERIFY2(QRegularExpression(QStringLiteral("^      \\w+ +(yes\\|no|number|text) ")).match(line).hasMatch(),
+                         qPrintable(line));
     }
 
 private:
