@@ -11,6 +11,7 @@
 
 #include "Model/ZRData.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -404,6 +405,40 @@ private slots:
                                            [](const auto &step) { return step.text == QLatin1String("Category: "); });
         QVERIFY(category != texts.end());
         QCOMPARE(category->box.x(), half + 8);
+    }
+
+    // A custom number under a label of the longest kept length prints whole: the label is cut
+    // short for it (it used to leave the number "98,765,432.125" as "9…"). A long text stays cut.
+    void longLabelLeavesRoomForItsNumber()
+    {
+        ComprehensiveFixture data;
+        data.store->appData->customA = QStringLiteral("The insured value agreed with the broker last year");
+        data.store->appData->customC = QStringLiteral("Where exactly it is kept in the long storage hall");
+        data.clock->customA = 98765432.125;
+        data.clock->customC = QStringLiteral("Second shelf from the top behind the blue boxes of winter clothes");
+        const auto report = data.report(sorted(0, true));
+        const double half = report->pageWidth() * 0.5;
+        const auto texts = stepsOn(*report, 1, ZRReportPrintView::Step::Text);
+        const auto stepOf = [&](const QString &text) {
+            const auto step = std::find_if(texts.begin(), texts.end(), [&](const auto &s) { return s.text == text; });
+            return step == texts.end() ? nullptr : &*step;
+        };
+        const auto *number = stepOf(QStringLiteral("98,765,432.125"));
+        QVERIFY(number);
+        const QFontMetricsF metrics = ZRReportPrintView::metrics(ZRReportStyle::Column);
+        QVERIFY2(metrics.horizontalAdvance(number->text) <= number->box.width(),
+                 qPrintable(QString::number(number->box.width())));
+        QVERIFY(number->box.right() <= half - 8);
+        const auto *label = stepOf(ComprehensiveReportPrintView::customLabel(data.store->appData->customA) + ':');
+        QVERIFY(label);
+        QVERIFY(label->box.right() <= number->box.x());
+        QVERIFY(label->box.width() >= (half - 23) / 2 - 8);
+
+        // The text that cannot be shown whole leaves its label whole.
+        const auto *shelfLabel = stepOf(ComprehensiveReportPrintView::customLabel(data.store->appData->customC) + ':');
+        QVERIFY(shelfLabel);
+        QVERIFY(ZRReportPrintView::metrics(ZRReportStyle::ColumnPrompt).horizontalAdvance(shelfLabel->text)
+                <= shelfLabel->box.width());
     }
 
     // make_report with the Reports screen's options for this kind; the pages read back.

@@ -7,6 +7,7 @@
 #include "ViewControllers/Reports/Print/EstateReport.h"
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QtTest>
@@ -231,6 +232,31 @@ private slots:
         QCOMPARE(findText(plain, QStringLiteral("Heirloom 1"))->box.y() - first->box.y(), 31.0);
         QVERIFY(std::none_of(plain.steps().cbegin(), plain.steps().cend(),
                              [](const Step &step) { return step.kind == Step::Image; }));
+    }
+
+    // An heir's items numbered past 99 print their numbers whole ("100", not "…"), ending before
+    // the name; the numbers that fit keep their place at the left.
+    void longListNumbersPrintWhole()
+    {
+        EstateFixture data;
+        for (int i = 0; i < 1005; ++i)
+            data.addItem(QStringLiteral("Heirloom %1").arg(i), data.home, data.office, 1)->heirID = data.bob->ID;
+        EstateReport report(*data.store, ZRReportPaper::Letter, estateTitles(), {}, data.options(data.bob->ID, true));
+        const QFontMetricsF metrics = ZRReportPrintView::metrics(ZRReportStyle::Item);
+        int checked = 0;
+        for (const Step &step : report.steps()) {
+            bool isNumber = false;
+            const int number = step.text.toInt(&isNumber);
+            if (step.kind != Step::Text || !isNumber || step.box.x() >= 46)
+                continue;
+            ++checked;
+            QVERIFY2(metrics.horizontalAdvance(step.text) <= step.box.width(), qPrintable(step.text));
+            QVERIFY2(step.box.right() <= 46, qPrintable(step.text));
+            QVERIFY(step.box.x() >= 15);
+            if (number < 10)
+                QCOMPARE(step.box.x(), 30.0);
+        }
+        QCOMPARE(checked, 1005 + 2); // Bob's own stray and mug come first
     }
 
     // The estate list: by location and category name, each line naming its heir (empty when the

@@ -206,8 +206,9 @@ private slots:
 
     // A long list on both papers and in both modes, at every length from one line to several
     // pages: the page count the footers print is the pages the body fills, the grand total is on
-    // the last page, and no text reaches into the footer band. The totals used to be left out of
-    // the page count and fell off the last page.
+    // the last page, no text reaches into the footer band, and a block's total never opens a page
+    // alone, apart from the items it adds up. The totals used to be left out of the page count and
+    // fell off the last page.
     void longListsKeepTheirTotals_data()
     {
         QTest::addColumn<int>("paper");
@@ -240,6 +241,8 @@ private slots:
             const Step &last = report.steps().last();
             QCOMPARE(last.text, QStringLiteral("%1 kg").arg(count));
             QVERIFY2(last.page == report.totalPages() - 1, qPrintable(at));
+            int itemPage = -1;
+            const Step *previous = nullptr;
             for (const Step &step : report.steps()) {
                 if (step.kind != Step::Text)
                     continue;
@@ -247,6 +250,16 @@ private slots:
                 const bool total = step.style == ZRReportStyle::LocationValueInfo || step.style == ZRReportStyle::LocationName;
                 const double limit = total ? H - 22 : H - 20;
                 QVERIFY2(step.box.y() <= limit, qPrintable(at + QLatin1String(": ") + step.text));
+                if (step.style == ZRReportStyle::Item)
+                    itemPage = step.page;
+                // A block's total (not the grand total, which stands beside its label) is on its
+                // last item's page.
+                const bool grandTotal = previous && previous->style == ZRReportStyle::LocationName
+                    && previous->text.startsWith(QLatin1String("TOTAL"));
+                if (step.style == ZRReportStyle::LocationValueInfo && !grandTotal)
+                    QVERIFY2(step.page == itemPage,
+                             qPrintable(at + QLatin1String(": the total opens page ") + QString::number(step.page)));
+                previous = &step;
             }
         }
     }

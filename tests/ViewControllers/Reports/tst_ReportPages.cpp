@@ -17,9 +17,11 @@
 #include <QPdfDocument>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QRawFont>
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -359,6 +361,43 @@ private slots:
         QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
     }
 
+    // A Hebrew or Arabic name on an item's thin line prints its letters wherever the desktop's
+    // sans-serif has them: its light face often has not, and the fonts standing in were looked
+    // for at the light weight too, so the name printed as empty boxes (Hebrew) or monospaced.
+    void namesInOtherScriptsPrintTheirLettersOnThinLines_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("hebrew") << QStringLiteral("\u05DE\u05DB\u05D5\u05E0\u05EA \u05DB\u05D1\u05D9\u05E1\u05D4");
+        QTest::newRow("arabic") << QStringLiteral("\u063A\u0633\u0627\u0644\u0629 \u0645\u0644\u0627\u0628\u0633");
+    }
+    void namesInOtherScriptsPrintTheirLettersOnThinLines()
+    {
+        QFETCH(QString, name);
+        QFont regular = ZRReportPrintView::font(ZRReportStyle::Item);
+        regular.setWeight(QFont::Normal);
+        const QRawFont regularFace = QRawFont::fromFont(regular);
+        for (const char32_t c : name.toUcs4())
+            if (c != U' ' && !regularFace.supportsCharacter(c))
+                QSKIP("The desktop's sans-serif has no letters of this script at all.");
+
+        const QRawFont drawnFace = QRawFont::fromFont(ZRReportPrintView::font(ZRReportStyle::Item, name));
+        for (const char32_t c : name.toUcs4())
+            QVERIFY2(c == U' ' || drawnFace.supportsCharacter(c),
+                     qPrintable(QStringLiteral("%1 has no U+%2").arg(drawnFace.familyName() + QLatin1Char(' ') + drawnFace.styleName()).arg(uint(c), 4, 16)));
+
+        ReportFixture data;
+        data.camera->Name = name;
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(),
+                          columns(false, false, false, 0));
+        // The PDF's text holds the letters (Arabic in its joined forms, which read back as the plain ones).
+        const QString text = writtenText(report, QStringLiteral("scripts.pdf")).normalized(QString::NormalizationForm_KC);
+        for (const QString &word : name.split(QLatin1Char(' '))) {
+            QString backwards = word; // read back in visual order
+            std::reverse(backwards.begin(), backwards.end());
+            QVERIFY2(text.contains(word) || text.contains(backwards), qPrintable(word + QLatin1String(" not in ") + text));
+        }
+    }
+
     void emptyReportIsTheTitlePageAlone()
     {
         ReportFixture data;
@@ -399,6 +438,60 @@ private slots:
         for (int y = ruleY + 3; y < report.pageHeight() - 25; ++y)
             for (int x = 0; x < title.width(); ++x)
                 QVERIFY2(qGray(title.pixel(x, y)) > 230, qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+    }
+
+    // A custom title too long for its place shows in whole lines above the applied filters (or,
+    // without them, above the total), the last ending with an ellipsis: it used to run on over
+    // them. What lies under it is drawn as it is without a custom title.
+    void longCustomTitleStaysAboveWhatFollows_data()
+    {
+        QTest::addColumn<bool>("filtered");
+        QTest::newRow("above the filters") << true;
+        QTest::newRow("above the total") << false;
+    }
+    void longCustomTitleStaysAboveWhatFollows()
+    {
+        QFETCH(bool, filtered);
+        ReportFixture data;
+        ZRReportFilter filter;
+        if (filtered) {
+            filter.locationID = data.home->ID;
+            filter.locationName = QStringLiteral("Home");
+        }
+        const QString sentence = QStringLiteral("Policy 12345-ABC covers the house and its contents, the shed included.");
+        QStringList sentences;
+        for (int i = 0; i < 40; ++i)
+            sentences << sentence;
+        const auto titlePage = [&](const QString &customTitle) {
+            ListReport report(*data.store, ZRReportPaper::Letter, reportTitles(QStringLiteral("Item List Report"), customTitle),
+                              filter, columns(false, true, false, 0, true));
+            return pagePictures(report, false).first();
+        };
+        const QImage plain = titlePage(QString());
+        const QImage titled = titlePage(sentences.join(QLatin1Char(' ')));
+        const auto inked = [](const QImage &image, int y) {
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 230)
+                    return true;
+            return false;
+        };
+        // Under the rule, the first ink of the page without a custom title is what follows it.
+        int ruleY = -1;
+        for (int y = 0; y < plain.height() && ruleY < 0; ++y)
+            if (qGray(plain.pixel(plain.width() - 4, y)) < 230)
+                ruleY = y;
+        QVERIFY(ruleY > 0);
+        int followY = ruleY + 3;
+        while (followY < plain.height() && !inked(plain, followY))
+            ++followY;
+        QVERIFY(followY < plain.height() - 30);
+        int titleRows = 0;
+        for (int y = ruleY + 3; y < followY - 2; ++y)
+            titleRows += inked(titled, y) ? 1 : 0;
+        QVERIFY2(titleRows > 60, "the custom title shows in several lines");
+        for (int y = followY - 2; y < plain.height(); ++y)
+            QVERIFY2(titled.copy(0, y, titled.width(), 1) == plain.copy(0, y, plain.width(), 1),
+                     qPrintable(QStringLiteral("the custom title reaches row %1 (what follows starts at %2)").arg(y).arg(followY)));
     }
 
     // Any mix of groups: every line lies inside its page above the footer, and the page count is
@@ -473,6 +566,47 @@ private slots:
                 QVERIFY(next < steps.size());
                 QVERIFY2(steps[next].page == steps[i].page,
                          qPrintable(QStringLiteral("%1 ends page %2 (lead %3)").arg(steps[i].text).arg(steps[i].page).arg(lead)));
+            }
+            QCOMPARE(report.dryRunPages(), report.totalPages());
+        }
+    }
+
+    // A location's total never opens a page alone: the last item it adds up stands on the same
+    // page, wherever the page's end falls among the location's lines, on either paper.
+    void locationTotalStaysWithItsLastItem_data() { addPaperRows(); }
+    void locationTotalStaysWithItsLastItem()
+    {
+        QFETCH(int, paper);
+        for (int count = 1; count <= 70; ++count) {
+            ReportFixture data;
+            data.store->appData->assetscat.clear();
+            const auto home = data.store->insertNewLocation(QStringLiteral("Home"), {}, {});
+            const auto lake = data.store->insertNewLocation(QStringLiteral("Lake"), {}, {});
+            const auto first = data.store->insertNewRoom(QStringLiteral("A first"), {});
+            const auto second = data.store->insertNewRoom(QStringLiteral("B second"), {});
+            // The last item either shares its category or stands alone in a second one.
+            for (int i = 0; i < count; ++i)
+                data.addItem(QStringLiteral("item %1").arg(i), home, count % 2 == 0 && i == count - 1 ? second : first, 1);
+            data.addItem(QStringLiteral("boat"), lake, first, 1);
+            ListReport report(*data.store, static_cast<ZRReportPaper>(paper), listTitles(), ZRReportFilter(),
+                              columns(false, true, false, 0, true));
+            using Step = ZRReportPrintView::Step;
+            const auto &steps = report.steps();
+            int lastItemPage = -1;
+            QString lastItem;
+            for (const Step &step : steps) {
+                if (step.kind != Step::Text)
+                    continue;
+                if (step.style == ZRReportStyle::Item) {
+                    lastItemPage = step.page;
+                    lastItem = step.text;
+                } else if (step.style == ZRReportStyle::LocationValueInfo) {
+                    QVERIFY2(step.page == lastItemPage,
+                             qPrintable(QStringLiteral("the total %1 opens page %2, its last item \"%3\" is on page %4 "
+                                                       "(%5 items)")
+                                            .arg(step.text).arg(step.page).arg(lastItem).arg(lastItemPage).arg(count)));
+                    QVERIFY(step.box.y() <= report.pageHeight() - 22);
+                }
             }
             QCOMPARE(report.dryRunPages(), report.totalPages());
         }

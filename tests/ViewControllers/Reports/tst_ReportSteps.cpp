@@ -187,8 +187,8 @@ private slots:
         expected.fill(Qt::white);
         {
             QPainter painter(&expected);
-            QFont shaped = ZRReportPrintView::font(style);
-            shaped.setStyleStrategy(QFont::PreferDefault);
+            QFont shaped = ZRReportPrintView::font(style, name);
+            QCOMPARE(shaped.styleStrategy(), QFont::PreferDefault);
             painter.setFont(shaped);
             painter.setPen(ZRReportPrintView::color(style, ZRReportTitles()));
             const double baseline = asParagraph ? 100 + ZRReportPrintView::metrics(style).ascent() : 120;

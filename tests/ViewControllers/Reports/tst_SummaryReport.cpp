@@ -138,7 +138,8 @@ private slots:
     }
 
     // Many blocks of varying size: no title is left at a page's foot without its first row, no
-    // text reaches into the footer band, and the page count matches the body.
+    // total opens a page apart from the rows it adds up, no text reaches into the footer band,
+    // and the page count matches the body.
     void blocksAcrossPages_data()
     {
         QTest::addColumn<int>("paper");
@@ -165,10 +166,16 @@ private slots:
         SummaryReportPrintView report(*data.store, static_cast<ZRReportPaper>(paper), summaryTitles(), {});
         const int H = report.pageHeight();
         const auto &steps = report.steps();
+        int rowPage = -1;
         for (qsizetype i = 0; i < steps.size(); ++i) {
             const auto &step = steps[i];
             if (step.kind == ZRReportPrintView::Step::Text) {
                 QVERIFY2(step.box.y() + 20 <= H, qPrintable(step.text));
+                if (step.style == ZRReportStyle::RoomInfo)
+                    rowPage = step.page;
+                if (step.style == ZRReportStyle::LocationValueInfo)
+                    QVERIFY2(step.page == rowPage,
+                             qPrintable(QStringLiteral("a total opens page %1 alone").arg(step.page)));
                 if (step.style == ZRReportStyle::LocationName) {
                     // The next text is the block's first row, on the same page.
                     QVERIFY(i + 2 < steps.size());

@@ -202,10 +202,21 @@ void ComprehensiveReportPrintView::layoutBody()
     const double Wp = pageWidth();
     const double W = Wp - 2 * kX0;
     const QFontMetricsF promptMetrics = metrics(ZRReportStyle::ColumnPrompt);
-    // A prompt and its value on one line; the value stops where its column ends.
+    // A prompt and its value on one line; the value stops where its column ends. A short value
+    // (a number) that a long prompt (a custom field's label) would leave no room for is shown
+    // whole: the prompt is cut short for it, to no less than half the column.
     const auto prompted = [&](double x, double y, double width, const QString &prompt, const QString &value) {
-        text(x, y, width, prompt, ZRReportStyle::ColumnPrompt);
-        const double pw = promptMetrics.horizontalAdvance(prompt) + 8;
+        double pw = promptMetrics.horizontalAdvance(prompt) + 8;
+        double promptWidth = width;
+        if (!value.isEmpty()) {
+            const QFontMetricsF valueMetrics(font(ZRReportStyle::Column, value), measuringDevice());
+            const double needed = valueMetrics.horizontalAdvance(oneLine(value)) + 1;
+            if (pw + needed > width && width - needed >= width / 2) {
+                pw = width - needed;
+                promptWidth = pw - 8;
+            }
+        }
+        text(x, y, promptWidth, prompt, ZRReportStyle::ColumnPrompt);
         text(x + pw, y, width - pw, value, ZRReportStyle::Column);
     };
 

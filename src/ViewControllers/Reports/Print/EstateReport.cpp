@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 #include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
+#include <QFontMetricsF>
 #include <QMutexLocker>
 
 #include <cmath>
@@ -131,13 +132,21 @@ void EstateReport::walkItemList(ZRReportBodyWalk &walk) const
         walk.y = y + kItemRowStep;
 
         if (!heir.items.isEmpty()) {
+            const QFontMetricsF numberMetrics = metrics(ZRReportStyle::Item);
             double total = 0;
             int number = 0;
             for (const Item &item : heir.items) {
                 const bool photo = m_options.showItemPhoto && item.hasDocument;
                 // An entry is never split: its row, its place line and its photo stay on one page.
                 walk.keepTogether(kPlaceOffset + (photo ? kPhotoSpace : 0));
-                walk.text(30, walk.y, 14, QString::number(++number), ZRReportStyle::Item);
+                // A number too wide for its 14 points (from 100 on) ends where they end, reaching
+                // left into the margin, so it prints whole instead of as an ellipsis.
+                const QString numberText = QString::number(++number);
+                const double numberWidth = numberMetrics.horizontalAdvance(numberText) + 1;
+                if (numberWidth <= 14)
+                    walk.text(30, walk.y, 14, numberText, ZRReportStyle::Item);
+                else
+                    walk.text(44 - numberWidth, walk.y, numberWidth, numberText, ZRReportStyle::Item);
                 walk.text(46, walk.y, w, item.name, ZRReportStyle::Item);
                 walk.text(valueX, walk.y, valueW, formatMoney(item.value), ZRReportStyle::SerialNumber);
                 int y2 = walk.y + kPlaceOffset;

@@ -101,7 +101,13 @@ void PackingReport::walkBody(ZRReportBodyWalk &walk, QString *grandTotal) const
         return m_options.includeWeight ? formatWeight(amount, m_weightUnit) : formatMoney(amount);
     };
 
-    const auto itemLine = [&](const QV_InventoryItemEx &item, double &total) {
+    // A block's last item is kept with the total under it, so that total never opens a page alone,
+    // apart from the lines it adds up: the extent of the total below the item's line.
+    const int totalExtent = column ? kItemStep + 5 + 2 : 0;
+
+    const auto itemLine = [&](const QV_InventoryItemEx &item, double &total, bool lastOfBlock) {
+        if (lastOfBlock)
+            walk.keepTogether(totalExtent);
         // The check box, its top edge 10 2/3 points above the baseline.
         const double top = walk.y - (26.0 / 3 + 2);
         walk.rule(25, top, 25 + kBoxSize, top);
@@ -141,8 +147,9 @@ void PackingReport::walkBody(ZRReportBodyWalk &walk, QString *grandTotal) const
     if (m_options.groupByLocation) {
         for (const auto &[key, group] : m_groups) {
             walk.advance(L::roomTableOffset);
-            // A header is kept with its first item rather than left in the footer band.
-            walk.keepTogether(kHeaderStep);
+            // A header is kept with its first item rather than left in the footer band (and with
+            // the total as well when that item is the block's only one).
+            walk.keepTogether(kHeaderStep + (group.items.size() == 1 ? totalExtent : 0));
             const QString name =
                 key == zrreport::kUndefinedKey ? QStringLiteral("(items with unspecified location)") : group.locationName;
             walk.text(15, walk.y, 0.7 * W - 30, name, ZRReportStyle::LocationName);
@@ -151,13 +158,13 @@ void PackingReport::walkBody(ZRReportBodyWalk &walk, QString *grandTotal) const
             walk.breakIfNeeded();
             double total = 0;
             for (const QV_InventoryItemExPtr &item : group.items)
-                itemLine(*item, total);
+                itemLine(*item, total, item == group.items.last());
             blockFooter(total);
             grand += total;
         }
     } else {
-        for (const QV_InventoryItemExPtr &item : m_items)
-            itemLine(*item, grand);
+        for (qsizetype i = 0; i < m_items.size(); ++i)
+            itemLine(*m_items[i], grand, i + 1 == m_items.size());
         blockFooter(grand);
     }
 

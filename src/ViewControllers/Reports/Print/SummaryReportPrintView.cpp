@@ -12,6 +12,9 @@ namespace {
 using L = zrreport::GroupedLayout;
 constexpr int kTitleStep = L::locationNameH + L::roomTableOffset; // title to first row
 constexpr int kRowStep = L::roomInfoH + L::roomInfoSpacing;
+// How far below a block's last row its total reaches: the row is kept with it, so a total never
+// opens a page alone, apart from the rows it adds up.
+constexpr int kTotalExtent = kRowStep + 5 + 2;
 
 // The position steps of the body, shared by the page count and the layout so the two agree.
 // `onBreak` is called with the new page's y when a block moves on.
@@ -31,11 +34,18 @@ struct SummaryWalk
         if (y + 20 > height)
             newPage();
     }
-    // Before a location block: a title is kept with its first row.
-    void beforeTitle()
+    // Before a location block: a title is kept with its first row (and with the total as well
+    // when that row is the block's only one).
+    void beforeTitle(std::size_t rows)
     {
         y += L::roomTableOffset;
-        if (y + kTitleStep + 20 > height)
+        if (y + kTitleStep + (rows == 1 ? kTotalExtent : 0) + 20 > height)
+            newPage();
+    }
+    // Before a row: the block's last row is kept with the total under it.
+    void beforeRow(bool last)
+    {
+        if (last && y + kTotalExtent + 20 > height)
             newPage();
     }
     void afterTitle()
@@ -97,10 +107,12 @@ int SummaryReportPrintView::countPages() const
         return 1;
     SummaryWalk walk{pageHeight()};
     for (const auto &[lKey, location] : m_groups) {
-        walk.beforeTitle();
+        walk.beforeTitle(location.roomDictionary.size());
         walk.afterTitle();
-        for (std::size_t i = 0; i < location.roomDictionary.size(); ++i)
+        for (std::size_t i = 0; i < location.roomDictionary.size(); ++i) {
+            walk.beforeRow(i + 1 == location.roomDictionary.size());
             walk.afterRow();
+        }
         walk.beforeTotal();
         walk.afterTotal();
     }
@@ -124,7 +136,7 @@ void SummaryReportPrintView::layoutBody()
         advance(walk.y - bodyY());
     };
     for (const auto &[lKey, location] : m_groups) {
-        walk.beforeTitle();
+        walk.beforeTitle(location.roomDictionary.size());
         sync();
         int count = 0;
         for (const auto &[rKey, room] : location.roomDictionary)
@@ -137,7 +149,10 @@ void SummaryReportPrintView::layoutBody()
         rule(x0, bodyY() + 5, W - x0, bodyY() + 5);
         walk.afterTitle();
         sync();
+        std::size_t row = 0;
         for (const auto &[rKey, room] : location.roomDictionary) {
+            walk.beforeRow(++row == location.roomDictionary.size());
+            sync();
             const QString roomName = rKey == zrreport::kUndefinedKey ? QStringLiteral("(not specified)") : room.roomName;
             text(roomX, bodyY(), roomW,
                  withCount(roomName, QStringLiteral(" - (%1)").arg(room.numberOfItems), roomW, ZRReportStyle::RoomInfo),

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -104,6 +105,22 @@ bool needsShaping(const QString &text)
     return false;
 }
 
+// How many of the text's visible characters the font's own face (not the fonts standing in for
+// it) has no glyph for.
+int lettersMissing(const QFont &font, const QString &text)
+{
+    const QRawFont face = QRawFont::fromFont(font);
+    int missing = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (QChar::isSpace(c) || category == QChar::Other_Control || category == QChar::Other_Format)
+            continue;
+        if (!face.supportsCharacter(c))
+            ++missing;
+    }
+    return missing;
+}
+
 } // namespace
 
 ZRReportPrintView::ZRReportPrintView(ZRReportPaper paper, const ZRReportTitles &titles, const ZRReportFilter &filter)
@@ -131,8 +148,19 @@ QFont ZRReportPrintView::font(ZRReportStyle style)
 QFont ZRReportPrintView::font(ZRReportStyle style, const QString &text)
 {
     QFont font = ZRReportPrintView::font(style);
-    if (needsShaping(text))
+    if (needsShaping(text)) {
         font.setStyleStrategy(QFont::PreferDefault);
+        // A light or bold face often has the letters of fewer scripts than the regular one (the
+        // desktop's light sans-serif may have no Hebrew or Arabic), and the fonts that stand in
+        // for missing letters are looked for at the same weight, so such a text printed as empty
+        // boxes or in a monospaced face. It takes the regular weight where that has more of them.
+        if (font.weight() != QFont::Normal) {
+            QFont regular = font;
+            regular.setWeight(QFont::Normal);
+            if (lettersMissing(regular, text) < lettersMissing(font, text))
+                return regular;
+        }
+    }
     return font;
 }
 
@@ -576,7 +604,6 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     // A subtitle too long for a line (a packing list's name) wraps: the rule and what follows
     // stand below its last line.
     const double subtitleHeight = measuredHeight(m_titles.subTitle, font(ZRReportStyle::Subtitle), device, W - 16);
-    const double customTitleHeight = 2 * titleHeight;
     const QString filterTitle =
         m_filterNames.isNull() || !m_filterHeading ? QString() : QStringLiteral("Applied filters");
     const double filterHeight = measuredHeight(m_filterNames, font(ZRReportStyle::DocumentFilter), device);
@@ -588,7 +615,24 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     const double yc = std::floor(subtitleHeight) + 16 + ys;
     boxed(QRectF(0, 48, W - 16, titleHeight), m_titles.mainTitle, ZRReportStyle::Title);
     boxed(QRectF(0, ys, W - 16, subtitleHeight), m_titles.subTitle, ZRReportStyle::Subtitle);
-    boxed(QRectF(0, yc, W - 16, customTitleHeight), m_titles.customTitle, ZRReportStyle::CustomTitle);
+    // The custom title shows in whole lines that end above what lies under it (the filters, else
+    // the total, else the footer), the last cut with an ellipsis, so a long title never runs into them.
+    const bool filtersShown = !m_filterNames.isNull();
+    const double customBottom = filtersShown ? yc + 120 : !heading.isEmpty() ? yc + 256 : m_geometry.height - 20;
+    const ZRReportParagraph custom = wrapParagraph(
+        m_titles.customTitle, ZRReportStyle::CustomTitle, W - 16,
+        std::max(1, static_cast<int>((customBottom - 4 - yc) / metrics(ZRReportStyle::CustomTitle).height())));
+    if (!custom.lines.isEmpty()) {
+        const QFont customFont = font(ZRReportStyle::CustomTitle, m_titles.customTitle);
+        const QFontMetricsF customMetrics(customFont, device);
+        painter.setFont(customFont);
+        painter.setPen(color(ZRReportStyle::CustomTitle, m_titles));
+        for (qsizetype i = 0; i < custom.lines.size(); ++i) {
+            const QString &line = custom.lines[i];
+            const double x = (W - 16 - customMetrics.horizontalAdvance(line)) / 2;
+            painter.drawText(QPointF(x, yc + custom.ascent + i * custom.lineHeight), line);
+        }
+    }
     QPen pen(kTitleRuleColor);
     pen.setWidthF(kTitleRuleWidth);
     painter.setPen(pen);
