@@ -71,9 +71,26 @@ QRect restorableFrame(const QRect &stored, const QList<QRect> &screens)
         return QRect();
     if (screens.isEmpty())
         return stored;
+    // The screen that shows most of it.
+    const QRect *home = nullptr;
+    qint64 mostShown = 0;
     for (const QRect &screen : screens) {
-        if (screen.intersects(stored))
-            return withTitleStripOn(fittedFrame(stored, screen), screen);
+        const QRect shown = screen.intersected(stored);
+        const qint64 area = qint64(shown.width()) * shown.height();
+        if (!shown.isEmpty() && area > mostShown) {
+            home = &screen;
+            mostShown = area;
+        }
+    }
+    if (home) {
+        QRect frame = withTitleStripOn(fittedFrame(stored, *home), *home);
+        // Less than half of it on the screen (kept from a wider one, where it stood whole): the
+        // rest, with the lock's password field in the middle, could not be reached, so it is
+        // moved in sideways until it lies whole on the screen. A window merely nudged past an
+        // edge keeps its place.
+        if (qint64(home->intersected(frame).width()) * 2 < frame.width())
+            frame.moveLeft(std::clamp(frame.left(), home->left(), home->right() + 1 - frame.width()));
+        return frame;
     }
     QRect moved = stored;
     moved.moveCenter(screens.first().center());

@@ -89,6 +89,33 @@ private Q_SLOTS:
         QCOMPARE(restorableFrame(stored, {QRect(0, 0, 1920, 1080)}), restored);
     }
 
+    // A frame kept from a wider screen, where it stood whole, may show only a strip of itself on
+    // a narrower one: at x 900 of a 1024-wide screen the lock's password field lay beyond the
+    // edge. Less than half on the screen, it is moved in until whole; more stays where it was.
+    void aFrameMostlyBesideItsScreenIsMovedIn_data()
+    {
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("restored");
+        const QList<QRect> small{QRect(0, 0, 1024, 600)};
+        const QList<QRect> two{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+        QTest::newRow("mostly beyond the right edge") << small << QRect(900, 60, 980, 500) << QRect(44, 60, 980, 500);
+        QTest::newRow("mostly beyond the left edge") << small << QRect(-700, 60, 800, 500) << QRect(0, 60, 800, 500);
+        QTest::newRow("half on the screen: unchanged") << small << QRect(624, 60, 800, 500) << QRect(624, 60, 800, 500);
+        QTest::newRow("across two screens, most on the second: unchanged") << two << QRect(1800, 0, 800, 600)
+                                                                            << QRect(1800, 0, 800, 600);
+        QTest::newRow("a strip on the second screen only: moved in there") << two << QRect(3100, 40, 800, 600)
+                                                                           << QRect(2400, 40, 800, 600);
+    }
+
+    void aFrameMostlyBesideItsScreenIsMovedIn()
+    {
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, stored);
+        QFETCH(QRect, restored);
+        QCOMPARE(restorableFrame(stored, screens), restored);
+    }
+
     void aFrameLargerThanItsScreenIsFittedToIt_data()
     {
         QTest::addColumn<QRect>("frame");
