@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace ZRShellGeometry {
 
@@ -63,6 +65,33 @@ QRect withTitleStripOn(QRect frame, const QRect &screen)
     return frame;
 }
 
+// Whether the title strip lies whole on a screen, in height, beside or below other screens.
+bool titleStripOnAScreen(const QRect &frame, const QList<QRect> &screens)
+{
+    const QRect strip(frame.left(), frame.top(), frame.width(), kTitleBarHeight);
+    return std::any_of(screens.cbegin(), screens.cend(), [&](const QRect &screen) {
+        return screen.top() <= strip.top() && strip.bottom() <= screen.bottom() && screen.left() <= strip.right()
+            && strip.left() <= screen.right();
+    });
+}
+
+// How much of the frame's width the screens show together (screens side by side each show a part).
+int shownWidth(const QRect &frame, const QList<QRect> &screens)
+{
+    QList<std::pair<int, int>> spans;
+    for (const QRect &screen : screens)
+        if (const QRect shown = screen.intersected(frame); !shown.isEmpty())
+            spans.append({shown.left(), shown.right() + 1});
+    std::sort(spans.begin(), spans.end());
+    int width = 0;
+    int end = std::numeric_limits<int>::min();
+    for (const auto &[left, right] : spans) {
+        width += std::max(0, right - std::max(left, end));
+        end = std::max(end, right);
+    }
+    return width;
+}
+
 } // namespace
 
 QRect restorableFrame(const QRect &stored, const QList<QRect> &screens)
@@ -83,12 +112,15 @@ QRect restorableFrame(const QRect &stored, const QList<QRect> &screens)
         }
     }
     if (home) {
-        QRect frame = withTitleStripOn(fittedFrame(stored, *home), *home);
-        // Less than half of it on the screen (kept from a wider one, where it stood whole): the
+        QRect frame = fittedFrame(stored, *home);
+        // A strip on the screen above (a window across two stacked screens) stays where it is.
+        if (!titleStripOnAScreen(frame, screens))
+            frame = withTitleStripOn(frame, *home);
+        // Less than half of it on the screens (kept from a wider one, where it stood whole): the
         // rest, with the lock's password field in the middle, could not be reached, so it is
-        // moved in sideways until it lies whole on the screen. A window merely nudged past an
-        // edge keeps its place.
-        if (qint64(home->intersected(frame).width()) * 2 < frame.width())
+        // moved in sideways until it lies whole on its screen. A window merely nudged past an
+        // edge, or across two screens side by side, keeps its place.
+        if (qint64(shownWidth(frame, screens)) * 2 < frame.width())
             frame.moveLeft(std::clamp(frame.left(), home->left(), home->right() + 1 - frame.width()));
         return frame;
     }

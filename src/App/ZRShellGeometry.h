@@ -34,9 +34,9 @@ QRect pinnedFrame(const QRect &container, const QMargins &insets);
 // Where a stored window frame may be put back: an empty stored frame gives none (keep the
 // default); one that lies on no screen any more keeps its size and is centred on the first screen;
 // one larger than its screen (kept from a bigger one) is fitted to it; one whose title strip lies
-// above its screen or below its bottom is moved up or down until the strip is on it; one that
-// shows less than half its width on its screen is moved sideways until it lies whole on it. Its
-// screen is the one that shows most of it.
+// on no screen (above its screen or below its bottom) is moved up or down until the strip is on
+// it; one of which the screens show less than half its width is moved sideways until it lies
+// whole on its screen. Its screen is the one that shows most of it.
 QRect restorableFrame(const QRect &stored, const QList<QRect> &screens);
 
 // A window frame that fits `available`: unchanged when it is no larger, otherwise cut to its size

@@ -106,6 +106,18 @@ private Q_SLOTS:
                                                                             << QRect(1800, 0, 800, 600);
         QTest::newRow("a strip on the second screen only: moved in there") << two << QRect(3100, 40, 800, 600)
                                                                            << QRect(2400, 40, 800, 600);
+        // Side by side, the taller screen showing more of it but less than half its width: the
+        // shorter one shows the rest.
+        const QList<QRect> uneven{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1366, 768)};
+        QTest::newRow("across two screens of unequal height: unchanged") << uneven << QRect(1450, 300, 1000, 700)
+                                                                         << QRect(1450, 300, 1000, 700);
+        // One above the other, the lower one showing most of it: the title strip on the upper
+        // one stays there.
+        const QList<QRect> stacked{QRect(0, 0, 1920, 1080), QRect(0, 1080, 1920, 1080)};
+        QTest::newRow("across two stacked screens, the strip on the upper: unchanged")
+            << stacked << QRect(100, 900, 800, 600) << QRect(100, 900, 800, 600);
+        QTest::newRow("the strip across the seam of stacked screens: down onto the lower")
+            << stacked << QRect(100, 1060, 800, 600) << QRect(100, 1080, 800, 600);
     }
 
     void aFrameMostlyBesideItsScreenIsMovedIn()
