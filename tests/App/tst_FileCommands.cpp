@@ -28,9 +28,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -388,6 +390,42 @@ private slots:
         m_delegate->laodSampleData();
         QVERIFY(!m_store->appData->assetscat.isEmpty());
         QVERIFY(!editor || !editor->isShown());
+    }
+
+    // With no file chosen before, the backup and restore choosers open in the Documents folder; on
+    // a desktop without one the restore chooser opened in whatever folder the program was started
+    // from. They open in the home folder then.
+    void theChoosersOpenInAFolderThatIsThere_data()
+    {
+        QTest::addColumn<bool>("documentsFolder");
+        QTest::newRow("no Documents folder") << false;
+        QTest::newRow("a Documents folder") << true;
+    }
+
+    void theChoosersOpenInAFolderThatIsThere()
+    {
+        QFETCH(bool, documentsFolder);
+        QVERIFY(!QSettings().contains(AppDelegate::kExportPathKey));
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QDir(documents).removeRecursively();
+        if (documentsFolder)
+            QVERIFY(QDir().mkpath(documents));
+        const auto removeFolder = qScopeGuard([&] { QDir(documents).removeRecursively(); });
+        const QString expected = documentsFolder ? documents : QDir::homePath();
+
+        choose("restoreAction");
+        confirm();
+        QFileDialog *panel = nullptr;
+        KAVLO_TRY_VERIFY((panel = m_delegate->window()->findChild<QFileDialog *>(QStringLiteral("restoreOpenPanel")))
+                         && panel->isVisible());
+        QCOMPARE(panel->directory().absolutePath(), expected);
+        answerPanel(QStringLiteral("restoreOpenPanel"), QString());
+
+        choose("backupAction");
+        KAVLO_TRY_VERIFY((panel = m_delegate->window()->findChild<QFileDialog *>(QStringLiteral("backupSavePanel")))
+                         && panel->isVisible());
+        QCOMPARE(panel->directory().absolutePath(), expected);
+        answerPanel(QStringLiteral("backupSavePanel"), QString());
     }
 
     // The image editor lies over the window, not in a popover, and the Backup/Export menu's
