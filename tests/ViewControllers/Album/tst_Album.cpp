@@ -93,6 +93,23 @@ private:
         return *m_album;
     }
 
+    // The album over two documents whose names sort apart by case: "beta", then "Alpha".
+    AlbumViewController &openAlbumOfBetaAndAlpha()
+    {
+        addDocument(QStringLiteral("beta"), m_item);
+        addDocument(QStringLiteral("Alpha"), m_item);
+        return openAlbum();
+    }
+
+    // Opens the options popover from the album's menu button; null where it did not open.
+    AlbumSearchOptions *openOptions(AlbumViewController &album)
+    {
+        QTest::mouseClick(album.menuButton, Qt::LeftButton);
+        if (!album.filterPopover || !album.filterPopover->isShown())
+            return nullptr;
+        return qobject_cast<AlbumSearchOptions *>(album.filterPopover->contentViewController());
+    }
+
     AlbumCollectionView &view() { return *m_album->collectionView; }
 
     QPoint centreOf(const QRect &rect) const { return rect.center(); }
@@ -295,14 +312,10 @@ private Q_SLOTS:
 
     void optionsPopoverStoresEachChangeAndTheAlbumFollows()
     {
-        addDocument(QStringLiteral("beta"), m_item);
-        addDocument(QStringLiteral("Alpha"), m_item);
-        AlbumViewController &album = openAlbum();
+        AlbumViewController &album = openAlbumOfBetaAndAlpha();
         QVERIFY(!album.sections().isGrouped());
 
-        QTest::mouseClick(album.menuButton, Qt::LeftButton);
-        QVERIFY(album.filterPopover && album.filterPopover->isShown());
-        auto *options = qobject_cast<AlbumSearchOptions *>(album.filterPopover->contentViewController());
+        auto *options = openOptions(album);
         QVERIFY(options);
         QTest::mouseClick(options->groupBy, Qt::LeftButton, Qt::NoModifier, options->groupBy->segmentRect(2).center().toPoint());
         QCOMPARE(QSettings().value(QStringLiteral("albumGroupByKey")).toInt(), 2);
@@ -315,9 +328,8 @@ private Q_SLOTS:
         // The second click closes it; the next opening shows the stored choices.
         QTest::mouseClick(album.menuButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!album.filterPopover);
-        QTest::mouseClick(album.menuButton, Qt::LeftButton);
-        QVERIFY(album.filterPopover && album.filterPopover->isShown());
-        options = qobject_cast<AlbumSearchOptions *>(album.filterPopover->contentViewController());
+        options = openOptions(album);
+        QVERIFY(options);
         QCOMPARE(options->groupBy->selectedSegment(), 2);
         QCOMPARE(options->sortCriteria->selectedSegment(), 1);
         QCOMPARE(options->searchSubject->selectedSegment(), 0);
@@ -332,14 +344,10 @@ private Q_SLOTS:
         settings.setValue(QStringLiteral("albumSortingKey"), -9);
         settings.setValue(QStringLiteral("albumSortingOrderKey"), 7);
         settings.setValue(QStringLiteral("albumGroupByKey"), 100000);
-        addDocument(QStringLiteral("beta"), m_item);
-        addDocument(QStringLiteral("Alpha"), m_item);
-        AlbumViewController &album = openAlbum();
+        AlbumViewController &album = openAlbumOfBetaAndAlpha();
         QVERIFY(!album.sections().isGrouped());
 
-        QTest::mouseClick(album.menuButton, Qt::LeftButton);
-        QVERIFY(album.filterPopover && album.filterPopover->isShown());
-        auto *options = qobject_cast<AlbumSearchOptions *>(album.filterPopover->contentViewController());
+        auto *options = openOptions(album);
         QVERIFY(options);
         QCOMPARE(options->searchSubject->selectedSegment(), 1); // the item's name
         QCOMPARE(options->sortCriteria->selectedSegment(), 2);  // the item's name

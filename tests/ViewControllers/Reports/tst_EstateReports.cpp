@@ -259,6 +259,34 @@ private slots:
         QCOMPARE(checked, 1005 + 2); // Bob's own stray and mug come first
     }
 
+    // An heir's total wider than the value column prints whole, its rule over it and "Total:"
+    // before it; it used to be cut ("$1,120,987,652,0…"). A total that fits keeps its place.
+    void wideTotalPrintsWhole()
+    {
+        EstateFixture data;
+        data.addItem(QStringLiteral("Estate house"), data.home, data.office, 987654321098.0)->heirID = data.bob->ID;
+        data.addItem(QStringLiteral("Estate farm"), data.home, data.office, 133333331000.0)->heirID = data.bob->ID;
+        EstateReport report(*data.store, ZRReportPaper::Letter, estateTitles(), {}, data.options(data.bob->ID, true));
+        const QString amount = ZRReportPrintView::formatMoney(987654321098.0 + 133333331000.0 + 7 + 3);
+        const Step *total = findText(report, amount);
+        QVERIFY2(total, qPrintable(amount));
+        const double valueEnd = report.pageWidth() - 165 + 51 + 110;
+        QCOMPARE(total->box.right(), valueEnd);
+        QVERIFY(ZRReportPrintView::metrics(ZRReportStyle::SerialNumber).horizontalAdvance(amount) <= total->box.width());
+        const Step *label = findText(report, QStringLiteral("Total:"));
+        QVERIFY(label->box.x() + ZRReportPrintView::metrics(ZRReportStyle::Item).horizontalAdvance(label->text)
+                <= total->box.right() - ZRReportPrintView::metrics(ZRReportStyle::SerialNumber).horizontalAdvance(amount));
+        const auto rule = std::find_if(report.steps().cbegin(), report.steps().cend(), [&](const Step &step) {
+            return step.kind == Step::Rule && step.page == total->page && step.line.y1() == total->box.y() - 14;
+        });
+        QVERIFY(rule != report.steps().cend());
+        QCOMPARE(rule->line.x1(), total->box.x());
+
+        // Ann's total fits: the value column and "Total:" where they stand.
+        EstateReport small(*data.store, ZRReportPaper::Letter, estateTitles(), {}, data.options(data.ann->ID, true));
+        QCOMPARE(findText(small, QStringLiteral("Total:"))->box.x(), small.pageWidth() - 165 - 19);
+    }
+
     // The estate list: by location and category name, each line naming its heir (empty when the
     // contact is gone); without "all items" the items without an heir are in no group and no total.
     void estateListGroups_data()

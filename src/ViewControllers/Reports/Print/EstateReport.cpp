@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -159,10 +160,18 @@ void EstateReport::walkItemList(ZRReportBodyWalk &walk) const
                 walk.breakIfNeeded();
                 total += item.value;
             }
-            walk.rule(valueX, walk.y - 14, valueX + valueW, walk.y - 14, kBlockRuleColor, kBlockRuleWidth);
+            // A total wider than the value column (a dozen digits, or a currency of large
+            // amounts such as the dong) reaches left over the free space before it, with its rule,
+            // and "Total:" moves left to stand before it, so neither is cut.
+            const QString totalText = formatMoney(total);
+            const double totalWidth = std::max(
+                valueW,
+                QFontMetricsF(font(ZRReportStyle::SerialNumber, totalText), measuringDevice()).horizontalAdvance(totalText) + 1);
+            const double totalX = valueX + valueW - totalWidth;
+            walk.rule(totalX, walk.y - 14, valueX + valueW, walk.y - 14, kBlockRuleColor, kBlockRuleWidth);
             walk.text(25, walk.y, w, QStringLiteral("Heir signature:"), ZRReportStyle::Item);
-            walk.text(w - 19, walk.y, 70, QStringLiteral("Total:"), ZRReportStyle::Item);
-            walk.text(valueX, walk.y, valueW, formatMoney(total), ZRReportStyle::SerialNumber);
+            walk.text(std::min(w - 19, totalX - 70), walk.y, 70, QStringLiteral("Total:"), ZRReportStyle::Item);
+            walk.text(totalX, walk.y, totalWidth, totalText, ZRReportStyle::SerialNumber);
             walk.advance(kItemRowStep);
             walk.breakIfNeeded();
         }
