@@ -3,6 +3,8 @@
 #include "Model/ZRData.h"
 #include "Model/ZRStringUtilities.h"
 
+#include <QSettings>
+
 #include <algorithm>
 #include <vector>
 
@@ -83,6 +85,15 @@ ZRAlbumOptions ZRAlbumOptions::fromStored(int searchSubject, int sorting, int so
     return options;
 }
 
+ZRAlbumOptions ZRAlbumOptions::fromSettings()
+{
+    const QSettings settings;
+    return fromStored(settings.value(ZRAlbumSettingKeys::searchSubject, 0).toInt(),
+                      settings.value(ZRAlbumSettingKeys::sorting, 0).toInt(),
+                      settings.value(ZRAlbumSettingKeys::sortingOrder, 0).toInt(),
+                      settings.value(ZRAlbumSettingKeys::groupBy, 0).toInt());
+}
+
 void ZRAlbumSections::clear()
 {
     m_documentList.clear();
@@ -98,8 +109,7 @@ void ZRAlbumSections::load(const ZRData &store, const ZRAlbumOptions &options, c
 {
     clear();
     m_options = options;
-    m_grouped = options.groupBy == ZRAlbumOptions::GroupLocation || options.groupBy == ZRAlbumOptions::GroupRoom
-        || options.groupBy == ZRAlbumOptions::GroupCollection;
+    m_grouped = options.groups();
     const ZRM_ModelPtr model = store.appData;
     if (!model)
         return;

@@ -51,6 +51,11 @@ struct ZRAlbumOptions
     // name, any sort criterion above 1 the item's name, any order but 0 descending; the
     // grouping as stored (an unknown grouping groups nothing).
     static ZRAlbumOptions fromStored(int searchSubject, int sorting, int sortingOrder, int groupBy);
+    // The same from the application's settings, under ZRAlbumSettingKeys.
+    static ZRAlbumOptions fromSettings();
+
+    // Whether the grouping is one of the three the album groups by.
+    bool groups() const { return groupBy == GroupLocation || groupBy == GroupRoom || groupBy == GroupCollection; }
 };
 
 class ZRAlbumSections

@@ -67,16 +67,11 @@ void AlbumSearchOptions::viewDidLoad()
 {
     // The segments show what the album goes by: a stored value that no segment has (a settings
     // file edited by hand) shows as the choice the album takes it for, not as no choice.
-    const QSettings settings;
-    const ZRAlbumOptions shown = ZRAlbumOptions::fromStored(settings.value(ZRAlbumSettingKeys::searchSubject, 0).toInt(),
-                                                            settings.value(ZRAlbumSettingKeys::sorting, 0).toInt(),
-                                                            settings.value(ZRAlbumSettingKeys::sortingOrder, 0).toInt(),
-                                                            settings.value(ZRAlbumSettingKeys::groupBy, 0).toInt());
+    const ZRAlbumOptions shown = ZRAlbumOptions::fromSettings();
     searchSubject->setSelectedSegment(shown.searchType);
     sortCriteria->setSelectedSegment(shown.sortOn);
     sortOrder->setSelectedSegment(shown.sortOrder);
-    const bool knownGrouping = shown.groupBy >= ZRAlbumOptions::GroupNone && shown.groupBy <= ZRAlbumOptions::GroupCollection;
-    groupBy->setSelectedSegment(knownGrouping ? shown.groupBy : int(ZRAlbumOptions::GroupNone));
+    groupBy->setSelectedSegment(shown.groups() ? shown.groupBy : int(ZRAlbumOptions::GroupNone));
 }
 
 void AlbumSearchOptions::store(const QString &key, ZRSegmentedControl *control)
@@ -202,11 +197,7 @@ void AlbumViewController::buildView()
 
 void AlbumViewController::loadSearchSettings()
 {
-    const QSettings settings;
-    m_options = ZRAlbumOptions::fromStored(settings.value(ZRAlbumSettingKeys::searchSubject, 0).toInt(),
-                                           settings.value(ZRAlbumSettingKeys::sorting, 0).toInt(),
-                                           settings.value(ZRAlbumSettingKeys::sortingOrder, 0).toInt(),
-                                           settings.value(ZRAlbumSettingKeys::groupBy, 0).toInt());
+    m_options = ZRAlbumOptions::fromSettings();
 }
 
 void AlbumViewController::loadAllDocumentInformation()
