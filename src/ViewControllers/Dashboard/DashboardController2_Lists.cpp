@@ -57,7 +57,7 @@ QWidget *DashboardController2::buildWarrantiesPage()
     warrantyDaysCtl->setRange(0, kMaxWarrantyDays);
     warrantyDaysCtl->setSuffix(zrText(" days"));
     warrantyDaysCtl->setKeyboardTracking(false);
-    warrantyDaysCtl->setValue(qBound(0, m_warrantyDays, kMaxWarrantyDays));
+    warrantyDaysCtl->setValue(m_warrantyDays); // read within the range when loaded
     barLayout->addWidget(warrantyDaysCtl);
     connect(warrantyDaysCtl, &QSpinBox::valueChanged, this, [this](int days) { setWarrantyDays(days); });
 
