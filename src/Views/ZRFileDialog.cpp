@@ -1,8 +1,16 @@
 #include "Views/ZRFileDialog.h"
 
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+
+ZRFileDialog::ZRFileDialog(QWidget *parent, const QString &caption)
+    : QFileDialog(parent, caption)
+{
+}
 
 QString ZRFileDialog::typedPath(const QString &typed, const QDir &folder)
 {
@@ -12,9 +20,50 @@ QString ZRFileDialog::typedPath(const QString &typed, const QDir &folder)
     return QDir::cleanPath(folder.absoluteFilePath(path));
 }
 
+void ZRFileDialog::showEvent(QShowEvent *event)
+{
+    // Qt makes its widgets by the time the chooser shows.
+    if (!m_name) {
+        m_name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))) {
+            m_acceptButton = buttons->button(QDialogButtonBox::Open);
+            if (!m_acceptButton)
+                m_acceptButton = buttons->button(QDialogButtonBox::Save);
+        }
+        if (m_name && m_acceptButton) {
+            m_acceptButton->installEventFilter(this);
+            // Connected after Qt's own handler, so this has the last word on each change.
+            connect(m_name, &QLineEdit::textChanged, this, &ZRFileDialog::keepAcceptButtonUsable);
+        }
+    }
+    QFileDialog::showEvent(event);
+}
+
+bool ZRFileDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_acceptButton && event->type() == QEvent::EnabledChange)
+        keepAcceptButtonUsable();
+    return QFileDialog::eventFilter(watched, event);
+}
+
+bool ZRFileDialog::typedNameCanBeTaken() const
+{
+    const QString typed = m_name ? m_name->text() : QString();
+    if (!typed.contains(QLatin1Char('"')) || fileMode() == Directory)
+        return false;
+    const QFileInfo chosen(typedPath(typed, directory()));
+    return acceptMode() == AcceptSave || chosen.exists();
+}
+
+void ZRFileDialog::keepAcceptButtonUsable()
+{
+    if (m_acceptButton && !m_acceptButton->isEnabled() && typedNameCanBeTaken())
+        m_acceptButton->setEnabled(true);
+}
+
 void ZRFileDialog::accept()
 {
-    const auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    const QLineEdit *name = m_name ? m_name.data() : findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     const QString typed = name ? name->text() : QString();
     // Without a quote Qt reads the name as typed; with one, its list syntax would take over.
     if (!typed.contains(QLatin1Char('"')) || fileMode() == Directory) {

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -83,6 +84,24 @@ class FileCommandsTest : public QObject, protected ShellFixture
         QVERIFY(name);
         name->setText(path);
         QTest::keyClick(name, Qt::Key_Return);
+    }
+
+    // Types the name into the file panel and clicks its Open or Save button, which must be usable.
+    void clickPanelButton(const QString &objectName, const QString &path)
+    {
+        QFileDialog *panel = nullptr;
+        KAVLO_TRY_VERIFY((panel = m_delegate->window()->findChild<QFileDialog *>(objectName)) && panel->isVisible());
+        auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = panel->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QVERIFY(name && buttons);
+        QPushButton *button = buttons->button(QDialogButtonBox::Open);
+        if (!button)
+            button = buttons->button(QDialogButtonBox::Save);
+        QVERIFY(button);
+        name->clear();
+        QTest::keyClicks(name, path);
+        QVERIFY2(button->isEnabled(), qPrintable(path));
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     void confirm()
@@ -510,7 +529,7 @@ private slots:
         const QString archive = folder.filePath(QStringLiteral("My \"old\" backup.zip"));
 
         choose("exportCSVAction");
-        answerPanel(QStringLiteral("csvExportPanel"), csv);
+        clickPanelButton(QStringLiteral("csvExportPanel"), csv);
         KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully exported to selected CSV file."));
         choose("exportJSONAction");
         answerPanel(QStringLiteral("jsonExportPanel"), json);
@@ -547,7 +566,7 @@ private slots:
         QVERIFY(!m_store->saveData(false));
         choose("restoreAction");
         confirm();
-        answerPanel(QStringLiteral("restoreOpenPanel"), archive);
+        clickPanelButton(QStringLiteral("restoreOpenPanel"), archive);
         KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully restored from the selected file."));
         QCOMPARE(m_store->appData->assetscat.size(), 1);
     }
