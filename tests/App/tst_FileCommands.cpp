@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
@@ -34,6 +35,7 @@
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -493,6 +495,61 @@ private slots:
         answerPanel(QStringLiteral("jsonExportPanel"), json);
         KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully exported to selected JSON file."));
         QVERIFY(QFileInfo(json).size() > 0);
+    }
+
+    // A double quote is a letter of a name like any other: the file goes where the name typed
+    // says, under that name, and nowhere else.
+    void namesWithDoubleQuotesAreTakenAsTyped()
+    {
+        m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
+        QVERIFY(!m_store->saveData(false));
+        const QDir folder(m_dir->path() + QStringLiteral("/out"));
+        QVERIFY(QDir().mkpath(folder.path()));
+        const QString csv = folder.filePath(QStringLiteral("the \"best\" export.csv"));
+        const QString json = folder.filePath(QStringLiteral("\"a\" \"b\".json"));
+        const QString archive = folder.filePath(QStringLiteral("My \"old\" backup.zip"));
+
+        choose("exportCSVAction");
+        answerPanel(QStringLiteral("csvExportPanel"), csv);
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully exported to selected CSV file."));
+        choose("exportJSONAction");
+        answerPanel(QStringLiteral("jsonExportPanel"), json);
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully exported to selected JSON file."));
+        choose("backupAction");
+        answerPanel(QStringLiteral("backupSavePanel"), archive);
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully saved to a file."));
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({QFileInfo(json).fileName(), QFileInfo(archive).fileName(), QFileInfo(csv).fileName()}));
+        QCOMPARE(QSettings().value(AppDelegate::kExportPathKey).toString(), archive);
+
+        // Typed over an existing file, the name is asked about as it stands, and a "no" keeps it.
+        const QByteArray before = kavlo::test::fileBytes(csv);
+        QString asked;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto *ask = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                asked = ask->text();
+                ask->button(QMessageBox::No)->click();
+            }
+        });
+        answer.start(10);
+        choose("exportCSVAction");
+        answerPanel(QStringLiteral("csvExportPanel"), csv);
+        KAVLO_TRY_VERIFY(!asked.isEmpty());
+        answer.stop();
+        QVERIFY2(asked.contains(QFileInfo(csv).fileName()), qPrintable(asked));
+        auto *panel = m_delegate->window()->findChild<QFileDialog *>(QStringLiteral("csvExportPanel"));
+        QVERIFY(panel && panel->isVisible());
+        panel->reject();
+        QCOMPARE(kavlo::test::fileBytes(csv), before);
+
+        m_store->insertNewAssetCategory(QStringLiteral("Bicycle"), QString());
+        QVERIFY(!m_store->saveData(false));
+        choose("restoreAction");
+        confirm();
+        answerPanel(QStringLiteral("restoreOpenPanel"), archive);
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully restored from the selected file."));
+        QCOMPARE(m_store->appData->assetscat.size(), 1);
     }
 
     void confirmedSampleDataReplacesTheRecords()
