@@ -20,6 +20,19 @@ QString ZRFileDialog::typedPath(const QString &typed, const QDir &folder)
     return QDir::cleanPath(folder.absoluteFilePath(path));
 }
 
+QString ZRFileDialog::saveFileName(QWidget *parent, const QString &caption, const QString &proposedPath)
+{
+    ZRFileDialog dialog(parent, caption);
+    dialog.setAcceptMode(AcceptSave);
+    dialog.setFileMode(AnyFile);
+    const QFileInfo proposed(proposedPath);
+    dialog.setDirectory(proposed.absolutePath());
+    dialog.selectFile(proposed.fileName());
+    QString chosen;
+    connect(&dialog, &QFileDialog::fileSelected, &dialog, [&chosen](const QString &path) { chosen = path; });
+    return dialog.exec() == Accepted ? chosen : QString();
+}
+
 void ZRFileDialog::showEvent(QShowEvent *event)
 {
     // Qt makes its widgets by the time the chooser shows.

@@ -2,7 +2,8 @@
 // A file chooser for one file that takes the name typed as it stands. Qt's own chooser reads a
 // typed text holding double quotes as a list of quoted names ("a" "b") and keeps the first, so
 // `My "old" backup.zip` would become the file "old" with no word said; here every letter of the
-// name counts, quotes included.
+// name counts, quotes included. The choice is what fileSelected() gives: selectedFiles() is
+// Qt's own and still reads such a name as a list.
 
 #include <QFileDialog>
 #include <QPointer>
@@ -19,6 +20,10 @@ public:
 
     // The path the typed text names: a relative name in the shown folder, "~" the home folder.
     static QString typedPath(const QString &typed, const QDir &folder);
+
+    // Asks for a file to save to, starting at `proposedPath`, as QFileDialog::getSaveFileName
+    // does; empty when the chooser is closed without a choice.
+    static QString saveFileName(QWidget *parent, const QString &caption, const QString &proposedPath);
 
 public slots:
     void accept() override;

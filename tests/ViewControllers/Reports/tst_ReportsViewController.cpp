@@ -26,6 +26,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
@@ -781,6 +782,32 @@ private slots:
         QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
         QCOMPARE(folder, documents.absolutePath());
         QCOMPARE(files, QStringList{documents.absoluteFilePath(QStringLiteral("ItemListReport.pdf"))});
+    }
+
+    // A double quote is a letter of the name like any other: the copy goes under the name typed,
+    // not under its first quoted part.
+    void savingTakesANameWithDoubleQuotesAsTyped()
+    {
+        QVERIFY(makeReport());
+        const QDir folder(m_data->root.path());
+        const QString typed = folder.absoluteFilePath(QStringLiteral("the \"best\" list.pdf"));
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (!name)
+                return;
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            answered = true;
+        });
+        QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
+        QVERIFY(answered);
+        QVERIFY(shownMessage().isEmpty());
+        QCOMPARE(folder.entryList({QStringLiteral("*best*")}, QDir::Files), QStringList{QFileInfo(typed).fileName()});
+        QFile original(ReportsViewController::reportFilePath(ZRReportKind::ItemList)), copy(typed);
+        QVERIFY(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), original.readAll());
     }
 
     void printingToAFileWritesEveryPageOrSaysWhyNot()
