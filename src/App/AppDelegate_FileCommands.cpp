@@ -16,6 +16,7 @@
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
 #include "Views/KWTPopoverContent.h"
+#include "Views/ZRFileDialog.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRMenuAction.h"
 #include "Views/ZRProgressOverlay.h"
@@ -245,7 +246,7 @@ QString AppDelegate::defaultBackupFileName(const QDate &date)
 QFileDialog *AppDelegate::makeFileDialog(const QString &objectName, const QString &title, bool save,
                                          const QString &fileName)
 {
-    auto *dialog = new QFileDialog(m_window, title);
+    auto *dialog = new ZRFileDialog(m_window, title);
     dialog->setObjectName(objectName);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -20,11 +20,14 @@ const KWTConfirmTraits Kinds[] = {
     // OK title, OK closes
     {KWTConfirmKind::PackingList, "PackingAskDeleteControl", &ZRNotification::PListDelete,
      QT_TRANSLATE_NOOP("zrpromac", "Delete packing list"),
-     QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected packing list:"),
+     QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected packing list. "
+                                   "Its items are kept:"),
      "itemNameCtl", false, false, nullptr, false},
     {KWTConfirmKind::InventoryItem, "KWTAskDeleteCategoryViewController", &ZRNotification::CategoryDelete,
      QT_TRANSLATE_NOOP("zrpromac", "Delete item"),
-     QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected item:"),
+     QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected item. Its photos and "
+                                   "documents with their files, its journal entries, loans and events, and its "
+                                   "values in the value records are deleted with it:"),
      "itemNameCtl", false, false, nullptr, false},
     {KWTConfirmKind::Journal, "KWTAskDeleteJournalViewController", &ZRNotification::JournalDelete,
      QT_TRANSLATE_NOOP("zrpromac", "Delete journal entry"),
@@ -40,11 +43,13 @@ const KWTConfirmTraits Kinds[] = {
      "itemNameCtl", false, false, nullptr, false},
     {KWTConfirmKind::Location, "LocAskDeleteControl", &ZRNotification::LocDelete,
      QT_TRANSLATE_NOOP("zrpromac", "Delete location"),
-     QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected location:"),
+     QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected location. Its items "
+                                   "are kept and will no longer have a location:"),
      "itemNameCtl", false, false, nullptr, false},
     {KWTConfirmKind::Tag, "TagAskDeleteControl", &ZRNotification::TagDelete,
      QT_TRANSLATE_NOOP("zrpromac", "Delete tag"),
-     QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected tag:"),
+     QT_TRANSLATE_NOOP("zrpromac", "Please confirm that you want to delete the selected tag. It is taken off "
+                                   "every item that carries it:"),
      "itemNameCtl", false, false, nullptr, false},
     {KWTConfirmKind::ValueRecord, "AskDeleteContentViewController", &ZRNotification::zrRecordDelete,
      QT_TRANSLATE_NOOP("zrpromac", "Delete value record"),

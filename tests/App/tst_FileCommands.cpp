@@ -21,12 +21,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
@@ -34,6 +36,7 @@
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -81,6 +84,24 @@ class FileCommandsTest : public QObject, protected ShellFixture
         QVERIFY(name);
         name->setText(path);
         QTest::keyClick(name, Qt::Key_Return);
+    }
+
+    // Types the name into the file panel and clicks its Open or Save button, which must be usable.
+    void clickPanelButton(const QString &objectName, const QString &path)
+    {
+        QFileDialog *panel = nullptr;
+        KAVLO_TRY_VERIFY((panel = m_delegate->window()->findChild<QFileDialog *>(objectName)) && panel->isVisible());
+        auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = panel->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QVERIFY(name && buttons);
+        QPushButton *button = buttons->button(QDialogButtonBox::Open);
+        if (!button)
+            button = buttons->button(QDialogButtonBox::Save);
+        QVERIFY(button);
+        name->clear();
+        QTest::keyClicks(name, path);
+        QVERIFY2(button->isEnabled(), qPrintable(path));
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     void confirm()
@@ -493,6 +514,61 @@ private slots:
         answerPanel(QStringLiteral("jsonExportPanel"), json);
         KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully exported to selected JSON file."));
         QVERIFY(QFileInfo(json).size() > 0);
+    }
+
+    // A double quote is a letter of a name like any other: the file goes where the name typed
+    // says, under that name, and nowhere else.
+    void namesWithDoubleQuotesAreTakenAsTyped()
+    {
+        m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
+        QVERIFY(!m_store->saveData(false));
+        const QDir folder(m_dir->path() + QStringLiteral("/out"));
+        QVERIFY(QDir().mkpath(folder.path()));
+        const QString csv = folder.filePath(QStringLiteral("the \"best\" export.csv"));
+        const QString json = folder.filePath(QStringLiteral("\"a\" \"b\".json"));
+        const QString archive = folder.filePath(QStringLiteral("My \"old\" backup.zip"));
+
+        choose("exportCSVAction");
+        clickPanelButton(QStringLiteral("csvExportPanel"), csv);
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully exported to selected CSV file."));
+        choose("exportJSONAction");
+        answerPanel(QStringLiteral("jsonExportPanel"), json);
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully exported to selected JSON file."));
+        choose("backupAction");
+        answerPanel(QStringLiteral("backupSavePanel"), archive);
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully saved to a file."));
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({QFileInfo(json).fileName(), QFileInfo(archive).fileName(), QFileInfo(csv).fileName()}));
+        QCOMPARE(QSettings().value(AppDelegate::kExportPathKey).toString(), archive);
+
+        // Typed over an existing file, the name is asked about as it stands, and a "no" keeps it.
+        const QByteArray before = kavlo::test::fileBytes(csv);
+        QString asked;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto *ask = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                asked = ask->text();
+                ask->button(QMessageBox::No)->click();
+            }
+        });
+        answer.start(10);
+        choose("exportCSVAction");
+        answerPanel(QStringLiteral("csvExportPanel"), csv);
+        KAVLO_TRY_VERIFY(!asked.isEmpty());
+        answer.stop();
+        QVERIFY2(asked.contains(QFileInfo(csv).fileName()), qPrintable(asked));
+        auto *panel = m_delegate->window()->findChild<QFileDialog *>(QStringLiteral("csvExportPanel"));
+        QVERIFY(panel && panel->isVisible());
+        panel->reject();
+        QCOMPARE(kavlo::test::fileBytes(csv), before);
+
+        m_store->insertNewAssetCategory(QStringLiteral("Bicycle"), QString());
+        QVERIFY(!m_store->saveData(false));
+        choose("restoreAction");
+        confirm();
+        clickPanelButton(QStringLiteral("restoreOpenPanel"), archive);
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Application data successfully restored from the selected file."));
+        QCOMPARE(m_store->appData->assetscat.size(), 1);
     }
 
     void confirmedSampleDataReplacesTheRecords()

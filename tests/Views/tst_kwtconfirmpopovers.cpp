@@ -124,6 +124,8 @@ private Q_SLOTS:
     void cancelClosesThroughPopover();
     void pendingDeletionForgottenWhenClosedWithoutOk();
     void recordTextsCopiedWhenFirstLoaded();
+    void deleteQuestionsSayWhatGoesAlong_data();
+    void deleteQuestionsSayWhatGoesAlong();
     void fileAndDocumentConfirmation();
     void longNameGrowsPopover();
     void namesAndMessagesShowAsWritten();
@@ -230,6 +232,38 @@ void TestKWTConfirmPopovers::recordTextsCopiedWhenFirstLoaded()
     popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
     QCOMPARE(vc->formTitleCtl->text(), QStringLiteral("Confirm deleting selected collection"));
     QVERIFY(!vc->formDescCtl->text().isEmpty());
+}
+
+// A delete that takes other records or files along, or changes other records, says so before OK.
+void TestKWTConfirmPopovers::deleteQuestionsSayWhatGoesAlong_data()
+{
+    QTest::addColumn<int>("member");
+    QTest::addColumn<QStringList>("says");
+    const QList<Member> all = members();
+    auto row = [&all](const char *name, const QStringList &says) {
+        for (int i = 0; i < all.size(); ++i)
+            if (qstrcmp(all[i].row, name) == 0)
+                QTest::newRow(name) << i << says;
+    };
+    row("item", {"documents", "files", "journal entries", "loans", "events", "values", "deleted with it"});
+    row("location", {"items", "kept", "no longer have a location"});
+    row("tag", {"taken off every item"});
+    row("packing list", {"items", "kept"});
+}
+
+void TestKWTConfirmPopovers::deleteQuestionsSayWhatGoesAlong()
+{
+    QFETCH(int, member);
+    QFETCH(QStringList, says);
+    Host host;
+    KWTConfirmPopoverVC *vc = members().at(member).make();
+    KWTPopover popover(vc);
+    popover.setAnimates(false);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QVERIFY(vc->formDescCtl->isVisible());
+    const QString question = vc->formDescCtl->text();
+    for (const QString &words : std::as_const(says))
+        QVERIFY2(question.contains(words), qPrintable(question + QStringLiteral(" -- lacks: ") + words));
 }
 
 void TestKWTConfirmPopovers::fileAndDocumentConfirmation()

@@ -1,0 +1,38 @@
+#pragma once
+// A file chooser for one file that takes the name typed as it stands. Qt's own chooser reads a
+// typed text holding double quotes as a list of quoted names ("a" "b") and keeps the first, so
+// `My "old" backup.zip` would become the file "old" with no word said; here every letter of the
+// name counts, quotes included.
+
+#include <QFileDialog>
+#include <QPointer>
+
+class QLineEdit;
+class QPushButton;
+
+class ZRFileDialog : public QFileDialog
+{
+    Q_OBJECT
+
+public:
+    ZRFileDialog(QWidget *parent, const QString &caption);
+
+    // The path the typed text names: a relative name in the shown folder, "~" the home folder.
+    static QString typedPath(const QString &typed, const QDir &folder);
+
+public slots:
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Qt's chooser greys its Open or Save button for such a name (the first quoted part names no
+    // file): the button is kept usable while the name as typed can be taken.
+    bool typedNameCanBeTaken() const;
+    void keepAcceptButtonUsable();
+
+    QPointer<QLineEdit> m_name;
+    QPointer<QPushButton> m_acceptButton;
+};
