@@ -213,6 +213,8 @@ void ZRDocumentFormVC::setValues()
 
 void ZRDocumentFormVC::chooseFile(const QString &path)
 {
+    // A refusal of the source chosen before says nothing of this one.
+    errorLabel->hide();
     docHandler.cacheTheDocument(QUrl::fromLocalFile(path), QStringLiteral(""));
     m_source = Source{SourceKind::File, path, QImage()};
     showPreview(docHandler.thumbnail, path);
@@ -220,6 +222,7 @@ void ZRDocumentFormVC::chooseFile(const QString &path)
 
 void ZRDocumentFormVC::choosePicture(const QImage &picture, const QString &path)
 {
+    errorLabel->hide();
     if (!path.isEmpty())
         docHandler.cacheTheDocument(QUrl::fromLocalFile(path), QStringLiteral(""));
     m_source = Source{SourceKind::Picture, QString(), picture};
@@ -240,6 +243,16 @@ void ZRDocumentFormVC::dropComplete(const QString &path)
         return;
     }
     errorLabel->hide();
+    // One document takes one file: the others of a drop of several are named as not added.
+    QStringList others = imageView->lastDroppedFiles();
+    if (!path.isEmpty() && others.size() > 1) {
+        others.removeOne(path);
+        QStringList names;
+        for (const QString &other : std::as_const(others))
+            names << QStringLiteral("\"%1\"").arg(QFileInfo(other).fileName());
+        showError(zrText("One file makes one document: \"%1\" is taken; not added: %2.")
+                      .arg(QFileInfo(path).fileName(), names.join(QStringLiteral(", "))));
+    }
     if (!path.isEmpty())
         m_source = Source{SourceKind::File, path, QImage()};
     else

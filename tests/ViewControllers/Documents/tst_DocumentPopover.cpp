@@ -372,6 +372,54 @@ private Q_SLOTS:
 
     // The list rows keep their thumbnails by file name; a replacement writes its thumbnail under
     // the old name, and the rows (the item list's among them) went on showing the old picture.
+    // A file removed between its choice and the save is refused by name; choosing another file
+    // then took it as the source but left the refusal of the first in sight, as if the new one
+    // could not be read either.
+    void aNewChoiceClearsTheRefusalOfTheFileBefore()
+    {
+        const QString gone = source("gone.png", kavlo::test::filledImage(Qt::red, QSize(30, 30)));
+        const QString next = source("next.png", kavlo::test::filledImage(Qt::blue, QSize(30, 30)));
+        auto form = open(nullptr, QUrl::fromLocalFile(gone), QImage(), true);
+        QVERIFY(QFile::remove(gone));
+        QVERIFY(!save(*form));
+        QVERIFY2(form->errorLabel->text().contains("\"gone.png\""), qPrintable(form->errorLabel->text()));
+        QVERIFY(m_store->appData->documents.isEmpty());
+        QCOMPARE(kavlo::test::fileNamesIn(folder()), QStringList{"appdatafile.json"});
+
+        ImageBrowserVC::FileChooser &chooser = ImageBrowserVC::fileChooser();
+        const ImageBrowserVC::FileChooser saved = chooser;
+        chooser = [next](QWidget *, const QString &) { return next; };
+        static_cast<ImageBrowserVC *>(form.get())->folderClick();
+        chooser = saved;
+        QCOMPARE(form->sourceFilePath(), next);
+        QVERIFY(form->errorLabel->isHidden());
+        QVERIFY(save(*form));
+        QCOMPARE(kavlo::test::fileBytes(m_store->appData->documents.constLast()->path), kavlo::test::fileBytes(next));
+    }
+
+    // Several files dropped at once: the first became the document and the others were dropped
+    // without a word. The first is taken and the others are named as not added.
+    void aDropOfSeveralFilesTakesTheFirstAndNamesTheOthers()
+    {
+        const QString first = source("first.png", kavlo::test::filledImage(Qt::red, QSize(30, 30)));
+        const QString second = source("second photo.png", kavlo::test::filledImage(Qt::blue, QSize(30, 30)));
+        const QString third = source("third.pdf", QByteArray("%PDF-1.4"));
+        auto form = open(nullptr);
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second), QUrl::fromLocalFile(third)});
+        kavlo::test::dropOn(form->imageView, mime);
+        QCOMPARE(form->sourceFilePath(), first);
+        const QString message = form->errorLabel->text();
+        QVERIFY2(form->errorLabel->isVisible() && message.contains("\"second photo.png\"")
+                     && message.contains("\"third.pdf\""),
+                 qPrintable(message));
+
+        // One file dropped alone says nothing.
+        dropFile(form->imageView, second);
+        QVERIFY(form->errorLabel->isHidden());
+        QCOMPARE(form->sourceFilePath(), second);
+    }
+
     void aReplacedPictureShowsInTheListRows()
     {
         auto document = documentWithFiles("png", "old"); // a grey thumbnail
