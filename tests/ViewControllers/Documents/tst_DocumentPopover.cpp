@@ -370,8 +370,6 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(oldPath));
     }
 
-    // The list rows keep their thumbnails by file name; a replacement writes its thumbnail under
-    // the old name, and the rows (the item list's among them) went on showing the old picture.
     // A file removed between its choice and the save is refused by name; choosing another file
     // then took it as the source but left the refusal of the first in sight, as if the new one
     // could not be read either.
@@ -420,6 +418,8 @@ private Q_SLOTS:
         QCOMPARE(form->sourceFilePath(), second);
     }
 
+    // The list rows keep their thumbnails by file name; a replacement writes its thumbnail under
+    // the old name, and the rows (the item list's among them) went on showing the old picture.
     void aReplacedPictureShowsInTheListRows()
     {
         auto document = documentWithFiles("png", "old"); // a grey thumbnail
