@@ -10,6 +10,25 @@
 ZRFileDialog::ZRFileDialog(QWidget *parent, const QString &caption)
     : QFileDialog(parent, caption)
 {
+    connect(this, &QFileDialog::fileSelected, this, [this](const QString &path) { m_chosenFile = path; });
+}
+
+QString ZRFileDialog::chooseFile(QWidget *parent, const QString &caption, AcceptMode mode, const QString &start,
+                                 const QStringList &nameFilters)
+{
+    ZRFileDialog dialog(parent, caption);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == AcceptSave ? AnyFile : ExistingFile);
+    if (!nameFilters.isEmpty())
+        dialog.setNameFilters(nameFilters);
+    const QFileInfo offered(start);
+    if (offered.isDir()) {
+        dialog.setDirectory(offered.absoluteFilePath());
+    } else {
+        dialog.setDirectory(offered.absolutePath());
+        dialog.selectFile(offered.fileName());
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.chosenFile() : QString();
 }
 
 QString ZRFileDialog::typedPath(const QString &typed, const QDir &folder)

@@ -9,6 +9,7 @@
 #include "ViewControllers/Reports/ZRReportFiles.h"
 #include "ViewControllers/Reports/ZRTwoUpPdfView.h"
 #include "Views/ZRAccessibleNames.h"
+#include "Views/ZRFileDialog.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRSaveFeedback.h"
 #include "Views/ZRWorkspace.h"
@@ -17,7 +18,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -455,7 +455,8 @@ void ReportsViewController::savePdfToFileClick()
     const QString documents = ZRWorkspace::chooserFolder(QStandardPaths::DocumentsLocation);
     const QString destination = saveFileChooser
                                     ? saveFileChooser(this, title, proposed)
-                                    : QFileDialog::getSaveFileName(nullptr, title, QDir(documents).filePath(proposed));
+                                    : ZRFileDialog::chooseFile(nullptr, title, QFileDialog::AcceptSave,
+                                                                QDir(documents).filePath(proposed));
     if (destination.isEmpty() || refuseFileOfTheDataSet(destination, savePdfToFile))
         return;
     if (const auto failure = zrreport::saveCopy(source, destination))

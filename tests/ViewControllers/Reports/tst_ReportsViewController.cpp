@@ -2,6 +2,7 @@
 // captions, the option controls, making a report into the preview (and failing to), and the
 // preview's paging, display modes, zoom, save and e-mail.
 
+#include "FileChoosers.h"
 #include "FileSizeLimit.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
@@ -37,6 +38,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -781,6 +783,27 @@ private slots:
         QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
         QCOMPARE(folder, documents.absolutePath());
         QCOMPARE(files, QStringList{documents.absoluteFilePath(QStringLiteral("ItemListReport.pdf"))});
+    }
+
+    // A name typed with double quotes names the file, quotes and all; Qt's own chooser read it as
+    // a list and wrote the first quoted part, without its extension, with no word said.
+    void savingTakesANameWithQuotesAsTyped()
+    {
+        const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QVERIFY(documents.mkpath(QStringLiteral(".")));
+        QVERIFY(makeReport());
+        const QString typed = QStringLiteral("the \"best\" report.pdf");
+        const auto removeSaved = qScopeGuard([&] {
+            QFile::remove(documents.filePath(typed));
+            QFile::remove(documents.filePath(QStringLiteral("best")));
+        });
+        QTimer::singleShot(0, [&] {
+            kavlo::test::typeIntoChooser(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()), typed);
+        });
+        QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
+        QVERIFY(!QFileInfo::exists(documents.filePath(QStringLiteral("best"))));
+        QCOMPARE(kavlo::test::fileBytes(documents.filePath(typed)),
+                 kavlo::test::fileBytes(ReportsViewController::reportFilePath(ZRReportKind::ItemList)));
     }
 
     void printingToAFileWritesEveryPageOrSaysWhyNot()
