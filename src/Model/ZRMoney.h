@@ -19,6 +19,17 @@ inline double inWholeCents(double amount)
     return std::isfinite(scaled) ? std::nearbyint(scaled) / 100 : amount;
 }
 
+// The largest amount a typed amount may have: up to it every amount of whole cents is held
+// exactly (a double holds whole numbers exactly to 2^53, about 90 trillion dollars in cents).
+// Beyond it a typed amount would be kept as other digits than those typed (999,999,999,999,999,999
+// as 1,000,000,000,000,000,000), and a few of them add up to no number at all.
+constexpr double kLargestTypedAmount = 90'000'000'000'000.0;
+
+inline bool isTypeableAmount(double amount)
+{
+    return std::fabs(amount) <= kLargestTypedAmount;
+}
+
 } // namespace zrmoney
 
 class ZRMoneySum

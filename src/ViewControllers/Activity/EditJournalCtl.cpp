@@ -5,6 +5,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRLenientNumbers.h"
+#include "Model/ZRMoney.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRText.h"
@@ -86,6 +87,12 @@ void EditJournalCtl::saveButtonClick()
     if (!amount) {
         refuse(amountCtl, zrText("\"%1\" cannot be read as an amount of money: type it as %2.")
                               .arg(amountText.trimmed(), toCurrencyString(1234.5)));
+        return;
+    }
+    // An amount left as shown keeps what the data file held; a typed one must be held as typed.
+    if (amountText != m_shownAmount && !zrmoney::isTypeableAmount(amount->toDouble())) {
+        refuse(amountCtl, zrText("\"%1\" is too large an amount to be stored: type at most %2.")
+                              .arg(amountText.trimmed(), toCurrencyString(zrmoney::kLargestTypedAmount)));
         return;
     }
 

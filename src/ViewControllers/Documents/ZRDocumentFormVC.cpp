@@ -213,6 +213,8 @@ void ZRDocumentFormVC::setValues()
 
 void ZRDocumentFormVC::chooseFile(const QString &path)
 {
+    // A refusal of the source chosen before says nothing of this one.
+    errorLabel->hide();
     docHandler.cacheTheDocument(QUrl::fromLocalFile(path), QStringLiteral(""));
     m_source = Source{SourceKind::File, path, QImage()};
     showPreview(docHandler.thumbnail, path);
@@ -220,6 +222,7 @@ void ZRDocumentFormVC::chooseFile(const QString &path)
 
 void ZRDocumentFormVC::choosePicture(const QImage &picture, const QString &path)
 {
+    errorLabel->hide();
     if (!path.isEmpty())
         docHandler.cacheTheDocument(QUrl::fromLocalFile(path), QStringLiteral(""));
     m_source = Source{SourceKind::Picture, QString(), picture};

@@ -16,6 +16,7 @@
 #include "Views/ZRPlainToolTip.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRTableTextField.h"
+#include "Views/ZRWorkspace.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QThread>
 #include <QPromise>
 #include <QtConcurrentRun>
@@ -36,11 +38,16 @@ namespace {
 constexpr int kRowHeight = 48;
 // The pictures of the item picker's rows.
 constexpr QSize kPickerImageSize{64, 64};
+// The photos that could not be copied named in the message, each with its reason.
+constexpr qsizetype kNamedCopyFailures = 8;
 
 QString defaultFolderChoice(QWidget *parent)
 {
     QFileDialog dialog(parent, QStringLiteral("Select the import folder"));
+    dialog.setObjectName(QStringLiteral("importFolderPanel"));
     dialog.setFileMode(QFileDialog::Directory);
+    // Where photos are kept, not whatever folder the program was started from.
+    dialog.setDirectory(ZRWorkspace::chooserFolder(QStandardPaths::PicturesLocation));
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setLabelText(QFileDialog::Accept, zrText("Select"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -467,8 +474,8 @@ void BulkImportPanelVC::runImport()
             for (const auto &job : left) {
                 result.outcome.itemGone += job.itemGone ? 1 : 0;
                 result.outcome.notCopied += job.copied || job.itemGone ? 0 : 1;
-                if (result.outcome.copyFailure.isEmpty() && !job.copied && !job.itemGone)
-                    result.outcome.copyFailure = job.failure;
+                if (!job.copied && !job.itemGone && !result.outcome.copyFailures.contains(job.failure))
+                    result.outcome.copyFailures.append(job.failure);
             }
             result.outcome.saveFailure = store->saveData(false);
             result.left = left;
@@ -551,8 +558,12 @@ void BulkImportPanelVC::finishImport(const Outcome &outcome, const QList<BulkImp
         why << zrText("1 photo could not be copied and was not imported.");
     else if (outcome.notCopied > 1)
         why << zrText("%1 photos could not be copied and were not imported.").arg(outcome.notCopied);
-    if (outcome.notCopied > 0 && !outcome.copyFailure.isEmpty())
-        why << outcome.copyFailure;
+    // Each file is named: the rows do not show which photo they are.
+    if (outcome.notCopied > 0) {
+        why << outcome.copyFailures.mid(0, kNamedCopyFailures);
+        if (outcome.copyFailures.size() > kNamedCopyFailures)
+            why << zrText("And %1 more.").arg(outcome.copyFailures.size() - kNamedCopyFailures);
+    }
     if (outcome.itemGone == 1)
         why << zrText("The item picked for 1 photo no longer exists, so that photo was not imported: "
                       "pick another item or type a name.");

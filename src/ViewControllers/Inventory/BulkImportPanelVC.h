@@ -19,6 +19,7 @@
 #include <QMetaType>
 #include <QPointer>
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -91,7 +92,7 @@ private:
     struct Outcome
     {
         int notCopied = 0;
-        QString copyFailure; // why the first of them could not be copied
+        QStringList copyFailures; // why each of them could not be copied, each file named once
         int itemGone = 0; // photos whose picked item was deleted before they were recorded
         std::optional<QString> saveFailure;
         std::optional<QString> workFailure; // the import itself broke off; nothing to save again

@@ -117,6 +117,10 @@ private Q_SLOTS:
         QTest::newRow("grouped") << 0.0 << "1,234.50" << 1234.5;
         QTest::newRow("currency text") << 0.0 << EditJournalCtl::toCurrencyString(7.25) << 7.25;
         QTest::newRow("in parentheses") << 0.0 << EditJournalCtl::toCurrencyString(-7.25) << -7.25;
+        QTest::newRow("the largest typed") << 0.0 << "90,000,000,000,000" << 90e12;
+        QTest::newRow("the largest typed, negative") << 0.0 << "-90,000,000,000,000.00" << -90e12;
+        // One from the data file beyond what may be typed stays as it is.
+        QTest::newRow("larger left as shown") << 1e24 << "=" << 1e24;
     }
 
     void journalAmounts()
@@ -146,6 +150,10 @@ private Q_SLOTS:
         QTest::newRow("amount") << "Filter" << "" << "twelve" << "cannot be read as an amount of money";
         QTest::newRow("other currency") << "Filter" << "" << "¥12" << "cannot be read as an amount of money";
         QTest::newRow("date") << "Filter" << "31.31.2024" << "" << "is not a date";
+        // Kept as 999,999,999,999,999,983,222,784, and two of the largest add up to "$inf".
+        QTest::newRow("too large") << "Filter" << "" << "999,999,999,999,999,999,999,999" << "too large";
+        QTest::newRow("just too large") << "Filter" << "" << "90,000,000,000,000.01" << "too large";
+        QTest::newRow("too large, negative") << "Filter" << "" << "-1" + QString(300, '0') << "too large";
     }
 
     void journalRefusesWhatDoesNotRead()
@@ -401,7 +409,8 @@ private Q_SLOTS:
         const ZRM_JournalPtr entry = f.addJournal("J-1", "Old", 55.0);
         EditJournalCtl &journal = openJournal(entry);
         const std::pair<QLineEdit *, const char *> fields[] = {
-            {journal.amountCtl, "twelve"}, {journal.dateCtl, "31.31.2024"}, {journal.categoryNameCtl, " "}};
+            {journal.amountCtl, "twelve"}, {journal.amountCtl, "1,000,000,000,000,000"},
+            {journal.dateCtl, "31.31.2024"}, {journal.categoryNameCtl, " "}};
         for (const auto &[field, typed] : fields) {
             const QString before = field->text();
             field->setText(QString::fromUtf8(typed));

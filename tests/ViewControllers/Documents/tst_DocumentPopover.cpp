@@ -373,6 +373,31 @@ private Q_SLOTS:
 
     // The list rows keep their thumbnails by file name; a replacement writes its thumbnail under
     // the old name, and the rows (the item list's among them) went on showing the old picture.
+    // A file removed between its choice and the save is refused by name; choosing another file
+    // then took it as the source but left the refusal of the first in sight, as if the new one
+    // could not be read either.
+    void aNewChoiceClearsTheRefusalOfTheFileBefore()
+    {
+        const QString gone = source("gone.png", kavlo::test::filledImage(Qt::red, QSize(30, 30)));
+        const QString next = source("next.png", kavlo::test::filledImage(Qt::blue, QSize(30, 30)));
+        auto form = open(nullptr, QUrl::fromLocalFile(gone), QImage(), true);
+        QVERIFY(QFile::remove(gone));
+        QVERIFY(!save(*form));
+        QVERIFY2(form->errorLabel->text().contains("\"gone.png\""), qPrintable(form->errorLabel->text()));
+        QVERIFY(m_store->appData->documents.isEmpty());
+        QCOMPARE(kavlo::test::fileNamesIn(folder()), QStringList{"appdatafile.json"});
+
+        ImageBrowserVC::FileChooser &chooser = ImageBrowserVC::fileChooser();
+        const ImageBrowserVC::FileChooser saved = chooser;
+        chooser = [next](QWidget *, const QString &) { return next; };
+        static_cast<ImageBrowserVC *>(form.get())->folderClick();
+        chooser = saved;
+        QCOMPARE(form->sourceFilePath(), next);
+        QVERIFY(form->errorLabel->isHidden());
+        QVERIFY(save(*form));
+        QCOMPARE(kavlo::test::fileBytes(m_store->appData->documents.constLast()->path), kavlo::test::fileBytes(next));
+    }
+
     void aReplacedPictureShowsInTheListRows()
     {
         auto document = documentWithFiles("png", "old"); // a grey thumbnail

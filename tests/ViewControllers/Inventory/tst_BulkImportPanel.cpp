@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
@@ -27,7 +28,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -206,6 +209,7 @@ private Q_SLOTS:
     void failedSaveIsRetriedAloneAndImportsNothingTwice();
     void aPhotoWhosePickedItemWasDeletedIsLeftAndSaidSo();
     void cancelPostsCloseAndSavesNothing();
+    void theFolderChooserOpensInThePicturesFolder();
     void nothingToImportIsSaidAndThePanelStays();
     void messagesShowFolderNamesAsTyped();
     void anItemIsPickedWithTheKeyboard();
@@ -669,6 +673,9 @@ void TestBulkImportPanel::noPhotoCopiedClaimsNoneImported()
     KAVLO_TRY_VERIFY(!panel.vc.importIsRunning() && panel.vc.messageLabel->isVisible());
     const QString message = panel.vc.messageLabel->text();
     QVERIFY2(message.contains("2 photos could not be copied"), qPrintable(message));
+    // Each photo is named: the rows show no file names, so only the message tells which they are.
+    QVERIFY2(message.contains("\"stool.png\" could not be read") && message.contains("\"armchair.jpg\" could not be read"),
+             qPrintable(message));
     QVERIFY2(!message.contains("other photos were imported"), qPrintable(message));
     QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
     QVERIFY(store.data.appData->documents.isEmpty());
@@ -751,6 +758,31 @@ void TestBulkImportPanel::aPhotoWhosePickedItemWasDeletedIsLeftAndSaidSo()
     KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
     QCOMPARE(store.documentsOf(store.itemNamed("Armchair")->ID).size(), 1);
     QCOMPARE(store.data.appData->documents.size(), 2);
+}
+
+// The folder chooser opened in whatever folder the program was started from; it opens in the
+// Pictures folder, or the home folder when there is none.
+void TestBulkImportPanel::theFolderChooserOpensInThePicturesFolder()
+{
+    Store store;
+    BulkImportPanelVC panel(store.data);
+    panel.show();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    for (const bool picturesFolder : {false, true}) {
+        QDir(pictures).removeRecursively();
+        if (picturesFolder)
+            QVERIFY(QDir().mkpath(pictures));
+        QString shown;
+        QTimer::singleShot(0, &panel, [&] {
+            if (auto *chooser = panel.findChild<QFileDialog *>()) {
+                shown = chooser->directory().absolutePath();
+                chooser->reject();
+            }
+        });
+        QTest::mouseClick(panel.selectFolderButton, Qt::LeftButton);
+        QCOMPARE(shown, picturesFolder ? pictures : QDir::homePath());
+    }
+    QDir(pictures).removeRecursively();
 }
 
 void TestBulkImportPanel::cancelPostsCloseAndSavesNothing()
