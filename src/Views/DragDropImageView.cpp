@@ -1,5 +1,7 @@
 #include "Views/DragDropImageView.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,6 +11,18 @@ void DragDropImageView::imageDropped(const QImage &image, const QString &path)
 {
     setImage(image);
     Q_EMIT dropComplete(path);
+}
+
+void DragDropImageView::dropEvent(QDropEvent *event)
+{
+    // Known before the drop is told on: the listeners ask for it.
+    QStringList files;
+    if (const QMimeData *mime = event->mimeData(); mime && mime->hasUrls())
+        for (const QUrl &url : mime->urls())
+            if (url.isLocalFile())
+                files.append(url.toLocalFile());
+    m_lastDroppedFiles = files;
+    ZRDragDropImageBase<ZRImageView>::dropEvent(event);
 }
 
 void DragDropImageView::paintEvent(QPaintEvent *event)

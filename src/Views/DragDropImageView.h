@@ -7,6 +7,8 @@
 #include "Views/ZRDragDropImageBase.h"
 #include "Views/ZRImageView.h"
 
+#include <QStringList>
+
 class DragDropImageView : public ZRDragDropImageBase<ZRImageView>
 {
     Q_OBJECT
@@ -17,6 +19,10 @@ public:
     // A preview keeps its place in a form whatever picture it shows.
     QSize sizeHint() const override { return QSize(240, 280); }
 
+    // The files of this computer named by the last drop taken, in the drop's order: one file
+    // becomes the dropped one, the others are the caller's to tell about.
+    QStringList lastDroppedFiles() const { return m_lastDroppedFiles; }
+
 Q_SIGNALS:
     // After a drop from elsewhere: the dropped file's path, or a null text when the drop named
     // no file (a picture alone).
@@ -26,7 +32,11 @@ protected:
     QImage dragImage() const override { return image().toImage(); }
     void imageDropped(const QImage &image, const QString &path) override;
 
+    void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QStringList m_lastDroppedFiles;
 };

@@ -2,7 +2,8 @@
 // A file chooser for one file that takes the name typed as it stands. Qt's own chooser reads a
 // typed text holding double quotes as a list of quoted names ("a" "b") and keeps the first, so
 // `My "old" backup.zip` would become the file "old" with no word said; here every letter of the
-// name counts, quotes included.
+// name counts, quotes included. The choice is what fileSelected() gives: selectedFiles() is
+// Qt's own and still reads such a name as a list.
 
 #include <QFileDialog>
 #include <QPointer>
@@ -26,8 +27,7 @@ public:
     static QString chooseFile(QWidget *parent, const QString &caption, AcceptMode mode, const QString &start,
                               const QStringList &nameFilters = {});
 
-    // The file chosen last, read from the chooser's own word: selectedFiles() still reads a name
-    // with quotes as Qt's list.
+    // The file chosen last, as fileSelected() gave it.
     QString chosenFile() const { return m_chosenFile; }
 
 public slots:

@@ -243,6 +243,16 @@ void ZRDocumentFormVC::dropComplete(const QString &path)
         return;
     }
     errorLabel->hide();
+    // One document takes one file: the others of a drop of several are named as not added.
+    QStringList others = imageView->lastDroppedFiles();
+    if (!path.isEmpty() && others.size() > 1) {
+        others.removeOne(path);
+        QStringList names;
+        for (const QString &other : std::as_const(others))
+            names << QStringLiteral("\"%1\"").arg(QFileInfo(other).fileName());
+        showError(zrText("One file makes one document: \"%1\" is taken; not added: %2.")
+                      .arg(QFileInfo(path).fileName(), names.join(QStringLiteral(", "))));
+    }
     if (!path.isEmpty())
         m_source = Source{SourceKind::File, path, QImage()};
     else

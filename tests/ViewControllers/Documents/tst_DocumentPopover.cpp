@@ -398,6 +398,29 @@ private Q_SLOTS:
         QCOMPARE(kavlo::test::fileBytes(m_store->appData->documents.constLast()->path), kavlo::test::fileBytes(next));
     }
 
+    // Several files dropped at once: the first became the document and the others were dropped
+    // without a word. The first is taken and the others are named as not added.
+    void aDropOfSeveralFilesTakesTheFirstAndNamesTheOthers()
+    {
+        const QString first = source("first.png", kavlo::test::filledImage(Qt::red, QSize(30, 30)));
+        const QString second = source("second photo.png", kavlo::test::filledImage(Qt::blue, QSize(30, 30)));
+        const QString third = source("third.pdf", QByteArray("%PDF-1.4"));
+        auto form = open(nullptr);
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second), QUrl::fromLocalFile(third)});
+        kavlo::test::dropOn(form->imageView, mime);
+        QCOMPARE(form->sourceFilePath(), first);
+        const QString message = form->errorLabel->text();
+        QVERIFY2(form->errorLabel->isVisible() && message.contains("\"second photo.png\"")
+                     && message.contains("\"third.pdf\""),
+                 qPrintable(message));
+
+        // One file dropped alone says nothing.
+        dropFile(form->imageView, second);
+        QVERIFY(form->errorLabel->isHidden());
+        QCOMPARE(form->sourceFilePath(), second);
+    }
+
     void aReplacedPictureShowsInTheListRows()
     {
         auto document = documentWithFiles("png", "old"); // a grey thumbnail

@@ -2,7 +2,6 @@
 // captions, the option controls, making a report into the preview (and failing to), and the
 // preview's paging, display modes, zoom, save and e-mail.
 
-#include "FileChoosers.h"
 #include "FileSizeLimit.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
@@ -27,6 +26,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
@@ -38,7 +38,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -785,25 +784,30 @@ private slots:
         QCOMPARE(files, QStringList{documents.absoluteFilePath(QStringLiteral("ItemListReport.pdf"))});
     }
 
-    // A name typed with double quotes names the file, quotes and all; Qt's own chooser read it as
-    // a list and wrote the first quoted part, without its extension, with no word said.
-    void savingTakesANameWithQuotesAsTyped()
+    // A double quote is a letter of the name like any other: the copy goes under the name typed,
+    // not under its first quoted part.
+    void savingTakesANameWithDoubleQuotesAsTyped()
     {
-        const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-        QVERIFY(documents.mkpath(QStringLiteral(".")));
         QVERIFY(makeReport());
-        const QString typed = QStringLiteral("the \"best\" report.pdf");
-        const auto removeSaved = qScopeGuard([&] {
-            QFile::remove(documents.filePath(typed));
-            QFile::remove(documents.filePath(QStringLiteral("best")));
-        });
+        const QDir folder(m_data->root.path());
+        const QString typed = folder.absoluteFilePath(QStringLiteral("the \"best\" list.pdf"));
+        bool answered = false;
         QTimer::singleShot(0, [&] {
-            kavlo::test::typeIntoChooser(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()), typed);
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (!name)
+                return;
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            answered = true;
         });
         QTest::mouseClick(child<QToolButton>("savePdfToFile"), Qt::LeftButton);
-        QVERIFY(!QFileInfo::exists(documents.filePath(QStringLiteral("best"))));
-        QCOMPARE(kavlo::test::fileBytes(documents.filePath(typed)),
-                 kavlo::test::fileBytes(ReportsViewController::reportFilePath(ZRReportKind::ItemList)));
+        QVERIFY(answered);
+        QVERIFY(shownMessage().isEmpty());
+        QCOMPARE(folder.entryList({QStringLiteral("*best*")}, QDir::Files), QStringList{QFileInfo(typed).fileName()});
+        QFile original(ReportsViewController::reportFilePath(ZRReportKind::ItemList)), copy(typed);
+        QVERIFY(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), original.readAll());
     }
 
     void printingToAFileWritesEveryPageOrSaysWhyNot()
