@@ -2,6 +2,7 @@
 
 #include "Imaging/ZRImageScaling.h"
 #include "Model/ZRData.h"
+#include "Model/ZRText.h"
 #include "ViewControllers/Documents/ZRDocumentFiles.h"
 #include "Views/ZRImages.h"
 
@@ -153,7 +154,12 @@ void runJob(Job &job)
         failure = pair.swapIn(QString(), QString());
     if (failure) {
         qWarning("Could not copy %s: %s", qPrintable(job.sourcePath), qPrintable(*failure));
-        job.failure = *failure;
+        // A reason about writing the copy names the data folder's file, by an ID the user never
+        // sees: the photo's own name goes first then, so the message says which photo was left.
+        const QString name = QFileInfo(job.sourcePath).fileName();
+        job.failure = failure->contains(QLatin1Char('"') + name + QLatin1Char('"'))
+                          ? *failure
+                          : zrText("\"%1\" was not copied: %2").arg(name, *failure);
         return;
     }
     pair.commit();

@@ -2,6 +2,7 @@
 // the import into a store over a prepared folder (items, documents, files and thumbnails), a copy
 // that fails, a save that fails and its retry, and a picture of the panel with rows.
 
+#include "FileSizeLimit.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
@@ -206,6 +207,7 @@ private Q_SLOTS:
     void palettedPicturesHaveTrueRowPreviews();
     void failedCopyIsSkippedCountedAndLeftToRetry();
     void noPhotoCopiedClaimsNoneImported();
+    void photosWhoseCopyCouldNotBeWrittenAreNamed();
     void failedSaveIsRetriedAloneAndImportsNothingTwice();
     void aPhotoWhosePickedItemWasDeletedIsLeftAndSaidSo();
     void cancelPostsCloseAndSavesNothing();
@@ -681,6 +683,33 @@ void TestBulkImportPanel::noPhotoCopiedClaimsNoneImported()
     QVERIFY(store.data.appData->documents.isEmpty());
     QVERIFY(store.data.appData->assetscat.isEmpty());
     QCOMPARE(panel.vc.imageArray->size(), 4);
+}
+
+// A copy that cannot be written is said of the data folder's file, named by an ID: the message
+// names the photo too.
+void TestBulkImportPanel::photosWhoseCopyCouldNotBeWrittenAreNamed()
+{
+    PhotoFolder photos;
+    Store store;
+    Panel panel(store.data);
+    panel.chooseFolder(photos.dir.path());
+    panel.type(panel.rowOf(photos.path("rooms/stool.png")), "Stool");
+    panel.type(panel.rowOf(photos.path("armchair.jpg")), "Chair");
+    {
+        const FileSizeLimit limit(1); // no copy fits
+        QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!panel.vc.importIsRunning() && panel.vc.messageLabel->isVisible());
+    }
+    QString message = panel.vc.messageLabel->text();
+    if (!message.contains("could not be copied")) {
+        // The save failed under the limit too: the retry tells the rest.
+        QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!panel.vc.importIsRunning() && panel.vc.messageLabel->text().contains("could not be copied"));
+        message = panel.vc.messageLabel->text();
+    }
+    QVERIFY2(message.contains("2 photos could not be copied"), qPrintable(message));
+    QVERIFY2(message.contains("\"stool.png\"") && message.contains("\"armchair.jpg\""), qPrintable(message));
+    QVERIFY(store.data.appData->documents.isEmpty());
 }
 
 void TestBulkImportPanel::failedSaveIsRetriedAloneAndImportsNothingTwice()
