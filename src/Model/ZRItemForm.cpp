@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRGiveBack.h"
+#include "Model/ZRItemDetailTexts.h"
 #include "Model/ZRLenientNumbers.h"
 #include "Model/ZRMoney.h"
 #include "Model/ZRNotificationCenter.h"
@@ -154,10 +155,14 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
     if (!price)
         return refuse(&ZRItemFormNumberTexts::purchasePrice,
                       zrText("ERROR: The purchase price cannot be read as an amount of money!"));
-    // Converted, a price near the largest number can pass it: the data file holds no infinity.
-    if (!std::isfinite(price->toDouble()))
+    // A price typed (or converted) must be held as typed, cent for cent; one left as stored keeps
+    // what the data file held. Converted, a price near the largest number can even pass it, and
+    // the data file holds no infinity.
+    const bool typed = !code.isEmpty() || !texts.purchasePrice.unchanged();
+    if (!std::isfinite(price->toDouble()) || (typed && !zrmoney::isTypeableAmount(price->toDouble())))
         return refuse(&ZRItemFormNumberTexts::purchasePrice,
-                      zrText("ERROR: The purchase price is too large to be stored."));
+                      zrText("ERROR: The purchase price is too large to be stored: type at most %1.")
+                          .arg(ZRItemDetailTexts::toCurrencyString(zrmoney::kLargestTypedAmount)));
 
     double rate = 0.0;
     if (form.isDepreciable) {

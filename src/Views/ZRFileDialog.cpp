@@ -10,6 +10,25 @@
 ZRFileDialog::ZRFileDialog(QWidget *parent, const QString &caption)
     : QFileDialog(parent, caption)
 {
+    connect(this, &QFileDialog::fileSelected, this, [this](const QString &path) { m_chosenFile = path; });
+}
+
+QString ZRFileDialog::chooseFile(QWidget *parent, const QString &caption, AcceptMode mode, const QString &start,
+                                 const QStringList &nameFilters)
+{
+    ZRFileDialog dialog(parent, caption);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == AcceptSave ? AnyFile : ExistingFile);
+    if (!nameFilters.isEmpty())
+        dialog.setNameFilters(nameFilters);
+    const QFileInfo offered(start);
+    if (offered.isDir()) {
+        dialog.setDirectory(offered.absoluteFilePath());
+    } else {
+        dialog.setDirectory(offered.absolutePath());
+        dialog.selectFile(offered.fileName());
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.chosenFile() : QString();
 }
 
 QString ZRFileDialog::typedPath(const QString &typed, const QDir &folder)
@@ -18,19 +37,6 @@ QString ZRFileDialog::typedPath(const QString &typed, const QDir &folder)
     if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
         path.replace(0, 1, QDir::homePath());
     return QDir::cleanPath(folder.absoluteFilePath(path));
-}
-
-QString ZRFileDialog::saveFileName(QWidget *parent, const QString &caption, const QString &proposedPath)
-{
-    ZRFileDialog dialog(parent, caption);
-    dialog.setAcceptMode(AcceptSave);
-    dialog.setFileMode(AnyFile);
-    const QFileInfo proposed(proposedPath);
-    dialog.setDirectory(proposed.absolutePath());
-    dialog.selectFile(proposed.fileName());
-    QString chosen;
-    connect(&dialog, &QFileDialog::fileSelected, &dialog, [&chosen](const QString &path) { chosen = path; });
-    return dialog.exec() == Accepted ? chosen : QString();
 }
 
 void ZRFileDialog::showEvent(QShowEvent *event)

@@ -21,9 +21,14 @@ public:
     // The path the typed text names: a relative name in the shown folder, "~" the home folder.
     static QString typedPath(const QString &typed, const QDir &folder);
 
-    // Asks for a file to save to, starting at `proposedPath`, as QFileDialog::getSaveFileName
-    // does; empty when the chooser is closed without a choice.
-    static QString saveFileName(QWidget *parent, const QString &caption, const QString &proposedPath);
+    // Asks for one file in a modal chooser and returns its path, empty when cancelled. A save
+    // chooser asks before replacing a file. `start` is a folder, or a file offered in its folder;
+    // `nameFilters` are Qt's filters ("Pictures (*.png *.jpg)").
+    static QString chooseFile(QWidget *parent, const QString &caption, AcceptMode mode, const QString &start,
+                              const QStringList &nameFilters = {});
+
+    // The file chosen last, as fileSelected() gave it.
+    QString chosenFile() const { return m_chosenFile; }
 
 public slots:
     void accept() override;
@@ -40,4 +45,5 @@ private:
 
     QPointer<QLineEdit> m_name;
     QPointer<QPushButton> m_acceptButton;
+    QString m_chosenFile;
 };

@@ -507,10 +507,47 @@ TEST_F(ItemForm, AForeignPriceTooLargeOnceConvertedIsRefused)
     EXPECT_TRUE(message->contains("purchase price")) << message->toStdString();
     EXPECT_EQ(form.purchasePrice, ZRNumber(1));
 
-    // The same number in the local currency needs no conversion and is kept.
-    texts.foreignCurrencyCode.clear();
-    ASSERT_FALSE(zritemform::readNumbers(texts, english, *store, form).has_value());
-    EXPECT_EQ(form.purchasePrice.toDouble(), std::numeric_limits<double>::max());
+}
+
+// A price is held as typed, cent for cent: a larger one was kept as other digits than those typed
+// (999,999,999,999,999,999,999,999 as 999,999,999,999,999,983,222,784), and two of them made
+// every total "$inf". A price the data file already holds is kept when left as shown.
+TEST_F(ItemForm, APriceBeyondWhatIsHeldCentForCentIsRefusedUnlessLeftAsStored)
+{
+    struct Case
+    {
+        ZRItemFormNumberTexts::Field price;
+        std::optional<double> kept;
+    };
+    const Case cases[] = {
+        {{"90,000,000,000,000.00", {}, ZRNumber()}, 90'000'000'000'000.0},
+        {{"-90,000,000,000,000", {}, ZRNumber()}, -90'000'000'000'000.0},
+        {{"90,000,000,000,000.01", {}, ZRNumber()}, std::nullopt},
+        {{"-90,000,000,000,001", {}, ZRNumber()}, std::nullopt},
+        {{"999,999,999,999,999,999,999,999", {}, ZRNumber()}, std::nullopt},
+        {{QString::number(std::numeric_limits<double>::max(), 'f', 0), {}, ZRNumber()}, std::nullopt},
+        {{"$1,000,000,000,000,000,000,000,000.00", "$1,000,000,000,000,000,000,000,000.00", ZRNumber(1e24)}, 1e24},
+    };
+    for (const Case &c : cases) {
+        ZRItemFormNumberTexts texts;
+        texts.purchasePrice = c.price;
+        ZRItemForm form;
+        form.purchasePrice = ZRNumber(1);
+        ZRItemFormNumberTexts::Member refused = nullptr;
+        const auto message = zritemform::readNumbers(texts, english, *store, form, &refused);
+        const std::string typed = c.price.text.toStdString();
+        if (c.kept) {
+            ASSERT_FALSE(message.has_value()) << typed << ": " << message->toStdString();
+            EXPECT_EQ(form.purchasePrice.toDouble(), *c.kept) << typed;
+        } else {
+            ASSERT_TRUE(message.has_value()) << typed;
+            EXPECT_EQ(*message, "ERROR: The purchase price is too large to be stored: type at most "
+                                "$90,000,000,000,000.00.")
+                << typed;
+            EXPECT_EQ(refused, &ZRItemFormNumberTexts::purchasePrice) << typed;
+            EXPECT_EQ(form.purchasePrice, ZRNumber(1)) << typed;
+        }
+    }
 }
 
 // The price field shows the local currency's sign: with a foreign currency chosen, a price still

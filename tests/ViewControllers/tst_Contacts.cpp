@@ -4,6 +4,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/ZRMainWindow.h"
+#include "FileChoosers.h"
 #include "Imaging/ZRContactPhoto.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
@@ -318,6 +319,24 @@ private Q_SLOTS:
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
         QCOMPARE(name->text(), QString());
+    }
+
+    // A photo whose file name holds double quotes can be chosen: Qt's own chooser read the name as
+    // a list of names and refused it.
+    void thePhotoChoiceTakesANameWithQuotes()
+    {
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QVERIFY(QDir().mkpath(pictures));
+        const auto removeFolder = qScopeGuard([&] { QDir(pictures).removeRecursively(); });
+        QVERIFY(kavlo::test::filledImage(Qt::green, QSize(40, 40))
+                    .save(QDir(pictures).filePath(QStringLiteral("my \"cat\".png"))));
+        ContactsVC &contacts = show();
+        QTest::mouseClick(contacts.addButtonL, Qt::LeftButton);
+        EditContact *edit = editor();
+        QVERIFY(edit);
+        QTest::keyClick(edit->photoCtl, Qt::Key_Space);
+        kavlo::test::typeIntoChooser(edit->findChild<QFileDialog *>(), QStringLiteral("my \"cat\".png"));
+        QVERIFY(kavlo::test::colorNear(edit->photoCtl->avImage().pixelColor(50, 50), Qt::green, 30));
     }
 
     void aPhotoIsKeptAsTiffOf100By100InOneLine()

@@ -4,11 +4,11 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
 #include "Views/DragDropImageView.h"
+#include "Views/ZRFileDialog.h"
 #include "Views/ZRSegmentedControl.h"
 #include "Views/ZRWorkspace.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -23,12 +23,8 @@ namespace {
 
 QString defaultFileChoice(QWidget *parent, const QString &title)
 {
-    QFileDialog dialog(parent, title);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDirectory(ZRWorkspace::chooserFolder(QStandardPaths::PicturesLocation));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return ZRFileDialog::chooseFile(parent, title, QFileDialog::AcceptOpen,
+                                    ZRWorkspace::chooserFolder(QStandardPaths::PicturesLocation));
 }
 
 QToolButton *sourceButton(QWidget *parent, const char *name, const QString &title, const QString &icon)

@@ -10,6 +10,7 @@
 #include "Views/ZRAccessibleNames.h"
 #include "Views/ZRAccessibleParts.h"
 #include "Views/ZREditorFooter.h"
+#include "Views/ZRFileDialog.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRWorkspace.h"
@@ -17,7 +18,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -268,7 +268,8 @@ void EditContact::hideEvent(QHideEvent *event)
 
 void EditContact::imageClick()
 {
-    QFileDialog *dialog = new QFileDialog(this, zrText("Select a photo"), ZRWorkspace::chooserFolder(QStandardPaths::PicturesLocation));
+    auto *dialog = new ZRFileDialog(this, zrText("Select a photo"));
+    dialog->setDirectory(ZRWorkspace::chooserFolder(QStandardPaths::PicturesLocation));
     dialog->setFileMode(QFileDialog::ExistingFile);
     QStringList patterns;
     for (const QByteArray &format : QImageReader::supportedImageFormats())
@@ -329,9 +330,10 @@ void EditContact::deleteImageClick()
 
 void EditContact::openAddressBookClick()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, zrText("Open an address book"), QStandardPaths::writableLocation(QStandardPaths::HomeLocation),
-        zrText("vCard files") + QStringLiteral(" (*.vcf *.vcard *.VCF);;") + zrText("All files") + QStringLiteral(" (*)"));
+    const QString path = ZRFileDialog::chooseFile(
+        this, zrText("Open an address book"), QFileDialog::AcceptOpen,
+        QStandardPaths::writableLocation(QStandardPaths::HomeLocation),
+        {zrText("vCard files") + QStringLiteral(" (*.vcf *.vcard *.VCF)"), zrText("All files") + QStringLiteral(" (*)")});
     if (!path.isEmpty())
         loadAddressBook(path);
 }

@@ -455,7 +455,8 @@ void ReportsViewController::savePdfToFileClick()
     const QString documents = ZRWorkspace::chooserFolder(QStandardPaths::DocumentsLocation);
     const QString destination = saveFileChooser
                                     ? saveFileChooser(this, title, proposed)
-                                    : ZRFileDialog::saveFileName(nullptr, title, QDir(documents).filePath(proposed));
+                                    : ZRFileDialog::chooseFile(nullptr, title, QFileDialog::AcceptSave,
+                                                                QDir(documents).filePath(proposed));
     if (destination.isEmpty() || refuseFileOfTheDataSet(destination, savePdfToFile))
         return;
     if (const auto failure = zrreport::saveCopy(source, destination))

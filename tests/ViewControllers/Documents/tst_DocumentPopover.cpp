@@ -3,6 +3,7 @@
 // costs the old pair (a failed copy, the document's own file, a new extension, a failed save);
 // the last source chosen is the one stored; a blank name or an unreadable date changes nothing.
 
+#include "FileChoosers.h"
 #include "FileSizeLimit.h"
 #include "LocalZone.h"
 #include "Model/ZRClock.h"
@@ -655,6 +656,22 @@ private Q_SLOTS:
         });
         QCOMPARE(ImageBrowserVC::fileChooser()(nullptr, QStringLiteral("Add a document")), QString());
         QCOMPARE(shown, picturesFolder ? pictures : QDir::homePath());
+    }
+
+    // A file whose name holds double quotes can be chosen: Qt's own chooser read the name as a
+    // list of names and refused it.
+    void theFileChoiceTakesANameWithQuotes()
+    {
+        const QString pictures = ZRMediaLibraryView::picturesFolder();
+        QVERIFY(QDir().mkpath(pictures));
+        const auto removeFolder = qScopeGuard([&] { QDir(pictures).removeRecursively(); });
+        const QString quoted = QDir(pictures).filePath(QStringLiteral("my \"cat\" photo.png"));
+        QVERIFY(QFile(quoted).open(QIODevice::WriteOnly));
+        QTimer::singleShot(0, [&] {
+            kavlo::test::typeIntoChooser(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()),
+                                         QFileInfo(quoted).fileName());
+        });
+        QCOMPARE(ImageBrowserVC::fileChooser()(nullptr, QStringLiteral("Add a document")), quoted);
     }
 
     void theMediaLibraryIsThePicturesFolder()
