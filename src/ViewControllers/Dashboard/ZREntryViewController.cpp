@@ -2,6 +2,7 @@
 
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
+#include "Model/ZRMoney.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
 #include "Views/HoverTableView.h"
@@ -322,6 +323,16 @@ bool ZREntryViewController::takeEditedValue()
         // The row keeps the value it had; the field shows it again.
         showError(zrText("\"%1\" is not an amount of money: %2 keeps %3.")
                       .arg(cell->valueLabel->text(), entry.categoryName, toCurrencyString(entry.categoryValue)));
+        cell->valueLabel->setText(toCurrencyString(entry.categoryValue));
+        m_valueRefused = true;
+        return false;
+    }
+    // Beyond it a typed value would be kept as other digits than those typed, and the totals
+    // could reach no number at all.
+    if (!zrmoney::isTypeableAmount(*typed)) {
+        showError(zrText("\"%1\" is too large an amount to be stored: %2 keeps %3. Type at most %4.")
+                      .arg(cell->valueLabel->text(), entry.categoryName, toCurrencyString(entry.categoryValue),
+                           toCurrencyString(zrmoney::kLargestTypedAmount)));
         cell->valueLabel->setText(toCurrencyString(entry.categoryValue));
         m_valueRefused = true;
         return false;

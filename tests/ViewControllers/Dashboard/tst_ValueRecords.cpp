@@ -202,6 +202,13 @@ private Q_SLOTS:
         QVERIFY(editor->errorLabel->isVisible());
         QCOMPARE(editor->assetRecords[1].categoryValue, 50.0);
         QCOMPARE(editor->totalAssetLabel->text(), QStringLiteral("$1,190.00"));
+        // Nor is a value too large to be held as typed taken (999… would be kept as 999…983,222,784).
+        typeValue(editor, 1, QStringLiteral("999,999,999,999,999,999,999,999"), Qt::Key_Return);
+        QVERIFY2(editor->errorLabel->isVisible() && editor->errorLabel->text().contains("too large"),
+                 qPrintable(editor->errorLabel->text()));
+        QCOMPARE(editor->assetRecords[1].categoryValue, 50.0);
+        QCOMPARE(valueCell(editor, 1)->valueLabel->text(), QStringLiteral("$50.00"));
+        QCOMPARE(editor->totalAssetLabel->text(), QStringLiteral("$1,190.00"));
         // A value still being typed when Save is pressed counts.
         typeValue(editor, 1, QStringLiteral("60"), Qt::Key_unknown);
 
