@@ -65,10 +65,16 @@ bool ZRFileDialog::eventFilter(QObject *watched, QEvent *event)
     return QFileDialog::eventFilter(watched, event);
 }
 
+bool ZRFileDialog::readsAsAList(const QString &typed) const
+{
+    // Without a quote Qt reads the name as typed; a folder chooser is left to Qt.
+    return typed.contains(QLatin1Char('"')) && fileMode() != Directory;
+}
+
 bool ZRFileDialog::typedNameCanBeTaken() const
 {
     const QString typed = m_name ? m_name->text() : QString();
-    if (!typed.contains(QLatin1Char('"')) || fileMode() == Directory)
+    if (!readsAsAList(typed))
         return false;
     const QFileInfo chosen(typedPath(typed, directory()));
     return acceptMode() == AcceptSave || chosen.exists();
@@ -84,8 +90,7 @@ void ZRFileDialog::accept()
 {
     const QLineEdit *name = m_name ? m_name.data() : findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     const QString typed = name ? name->text() : QString();
-    // Without a quote Qt reads the name as typed; with one, its list syntax would take over.
-    if (!typed.contains(QLatin1Char('"')) || fileMode() == Directory) {
+    if (!readsAsAList(typed)) {
         QFileDialog::accept();
         return;
     }

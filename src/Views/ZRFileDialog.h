@@ -41,6 +41,8 @@ private:
     // Qt's chooser greys its Open or Save button for such a name (the first quoted part names no
     // file): the button is kept usable while the name as typed can be taken.
     bool typedNameCanBeTaken() const;
+    // Whether Qt's own chooser would read the typed text as a list of quoted names.
+    bool readsAsAList(const QString &typed) const;
     void keepAcceptButtonUsable();
 
     QPointer<QLineEdit> m_name;
