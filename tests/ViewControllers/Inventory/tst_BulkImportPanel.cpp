@@ -158,6 +158,12 @@ struct Panel
                 return i;
         return -1;
     }
+    // Names the stool's and the armchair's photos, the two that the failure tests import.
+    void nameStoolAndChair(const PhotoFolder &photos)
+    {
+        type(rowOf(photos.path("rooms/stool.png")), "Stool");
+        type(rowOf(photos.path("armchair.jpg")), "Chair");
+    }
     // Whether every row has its preview.
     bool previewsRead() const
     {
@@ -665,8 +671,7 @@ void TestBulkImportPanel::noPhotoCopiedClaimsNoneImported()
     Store store;
     Panel panel(store.data);
     panel.chooseFolder(photos.dir.path());
-    panel.type(panel.rowOf(photos.path("rooms/stool.png")), "Stool");
-    panel.type(panel.rowOf(photos.path("armchair.jpg")), "Chair");
+    panel.nameStoolAndChair(photos);
     QVERIFY(QFile::remove(photos.path("rooms/stool.png")));
     QVERIFY(QFile::remove(photos.path("armchair.jpg")));
 
@@ -693,8 +698,7 @@ void TestBulkImportPanel::photosWhoseCopyCouldNotBeWrittenAreNamed()
     Store store;
     Panel panel(store.data);
     panel.chooseFolder(photos.dir.path());
-    panel.type(panel.rowOf(photos.path("rooms/stool.png")), "Stool");
-    panel.type(panel.rowOf(photos.path("armchair.jpg")), "Chair");
+    panel.nameStoolAndChair(photos);
     {
         const FileSizeLimit limit(1); // no copy fits
         QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
