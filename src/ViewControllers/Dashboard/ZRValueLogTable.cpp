@@ -36,8 +36,12 @@ constexpr int kButtonSpacing = 45;
 
 } // namespace
 
-const ZRValueLogTableTraits ZRValueLogTableTraits::dashboard{false, true, true, 40};
-const ZRValueLogTableTraits ZRValueLogTableTraits::valueLogScreen{true, false, false, 63};
+const ZRValueLogTableTraits ZRValueLogTableTraits::dashboard{
+    false, true, true, 40, QT_TRANSLATE_NOOP("zrpromac", "Edit selected value record"),
+    QT_TRANSLATE_NOOP("zrpromac", "Add a new value record"), QT_TRANSLATE_NOOP("zrpromac", "Delete selected value record")};
+const ZRValueLogTableTraits ZRValueLogTableTraits::valueLogScreen{
+    true, false, false, 63, QT_TRANSLATE_NOOP("zrpromac", "Edit selected Tarnel record"),
+    QT_TRANSLATE_NOOP("zrpromac", "Add a new Tarnel record"), QT_TRANSLATE_NOOP("zrpromac", "Delete selected Tarnel record")};
 
 ZRValueLogTable::ZRValueLogTable(ZRData &store, const ZRValueLogTableTraits &traits, QWidget *parent)
     : QWidget(parent), m_store(store), m_traits(traits),
@@ -95,10 +99,9 @@ void ZRValueLogTable::setUpView()
         return zrcommandbar::makeButton(buttonView, QLatin1String(name), stem, inactive, zrText(tip));
     };
     // Made in the order they stand, left to right, which Tab follows.
-    editButton = make("editButton", QStringLiteral("Edit"), QStringLiteral("EditI"), "Edit selected Tarnel record");
-    addButton = make("addButton", QStringLiteral("Add"), QStringLiteral("AddI"), "Add a new Tarnel record");
-    deleteButton = make("deleteButton", QStringLiteral("Delete"), QStringLiteral("DeleteI"),
-                        "Delete selected Tarnel record");
+    editButton = make("editButton", QStringLiteral("Edit"), QStringLiteral("EditI"), m_traits.editTip);
+    addButton = make("addButton", QStringLiteral("Add"), QStringLiteral("AddI"), m_traits.addTip);
+    deleteButton = make("deleteButton", QStringLiteral("Delete"), QStringLiteral("DeleteI"), m_traits.deleteTip);
     deleteButton->setAction([this] { deleteNewRecordClickHandler(deleteButton); });
     addButton->setAction([this] { addNewRecordClickHandler(addButton); });
     editButton->setAction([this] { rowEditClickHandler(editButton); });

@@ -28,6 +28,10 @@ struct ZRValueLogTableTraits
     bool noteAsToolTip;             // the note is the comment field's tooltip too
     bool anchorsAtRow;              // commands from the table open beside the row, not the button
     int buttonsRightInset;          // the delete button's distance from the bar's right end
+    // The bar's tooltips (untranslated): the dashboard's speak of value records.
+    const char *editTip;
+    const char *addTip;
+    const char *deleteTip;
 
     static const ZRValueLogTableTraits dashboard;
     static const ZRValueLogTableTraits valueLogScreen;

@@ -636,6 +636,14 @@ private Q_SLOTS:
         QCOMPARE(b->lbField->text(), QStringLiteral("$2,000"));
         QVERIFY(b->commentField->toolTip().isEmpty());
         QCOMPARE(ZRValueLogTable::deleteLabel(*store().appData->zrLogArray.first()), QStringLiteral("Mar 2016"));
+
+        // The dashboard's bar speaks of value records; the value-log screen keeps its own words.
+        QCOMPARE(dashboard.editButton->toolTip(), QStringLiteral("Edit selected value record"));
+        QCOMPARE(dashboard.addButton->toolTip(), QStringLiteral("Add a new value record"));
+        QCOMPARE(dashboard.deleteButton->toolTip(), QStringLiteral("Delete selected value record"));
+        QCOMPARE(screen.editButton->toolTip(), QStringLiteral("Edit selected Tarnel record"));
+        QCOMPARE(screen.addButton->toolTip(), QStringLiteral("Add a new Tarnel record"));
+        QCOMPARE(screen.deleteButton->toolTip(), QStringLiteral("Delete selected Tarnel record"));
     }
 
     void addEditAndTheNoItemsWarningToggle()
