@@ -207,7 +207,8 @@ private Q_SLOTS:
     }
 
     // A sheet is modal to the main window, and a window so blocked answers none of its keys: the
-    // quit key did nothing while the welcome sheet, the about sheet or the communication log was
+    // quit key did nothing while the welcome sheet, the about sheet, the communication log, the
+    // message about an unreadable data file (which tells the user to quit) or a file chooser was
     // open, so the program could not be quit from the keyboard until the sheet was closed.
     void quitKeyWorksFromEachSheet_data()
     {
@@ -224,6 +225,14 @@ private Q_SLOTS:
         QTest::newRow("communication log") << Open([](AppDelegate &delegate) -> QWidget * {
             delegate.displayCommunicationLog();
             return delegate.commLogSheet();
+        });
+        QTest::newRow("data file message") << Open([](AppDelegate &delegate) -> QWidget * {
+            delegate.showDataFileFailure("The data couldn't be read.", "/nowhere/appdatafile.json");
+            return delegate.window()->findChild<QWidget *>(QStringLiteral("dataFileFailureMessage"));
+        });
+        QTest::newRow("file chooser") << Open([](AppDelegate &delegate) -> QWidget * {
+            delegate.exportToCSV();
+            return delegate.window()->findChild<QWidget *>(QStringLiteral("csvExportPanel"));
         });
     }
 
