@@ -290,7 +290,15 @@ void AppDelegate::showDataFileFailure(const QString &reason, const QString &path
             .arg(reason, QDir::toNativeSeparators(path)));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
+    // It tells the user to quit and move the file.
+    giveQuitKey(box);
     box->open();
+}
+
+void AppDelegate::giveQuitKey(QWidget *sheet) const
+{
+    if (QAction *quit = m_window ? m_window->findChild<QAction *>(QStringLiteral("quitAction")) : nullptr)
+        sheet->addAction(quit);
 }
 
 void AppDelegate::cleanupOldReportFiles()

@@ -354,6 +354,9 @@ private:
     void registerObservers();
     void loadApplicationData();
     void reportDataFileFailure(const QString &reason);
+    // A sheet or message modal to the main window blocks the window's keys: it gets the quit key
+    // too, so that the key quits while it is open.
+    void giveQuitKey(QWidget *sheet) const;
     void restoreWindowFrame();
     // Makes a section's screen (first use), or finds it; shows it unless it is already shown.
     void showSection(const QString &className, bool evenWhenShown = false);
