@@ -124,14 +124,14 @@ class ContactsTest : public QObject, public ShellFixture, public OrganiserFixtur
         return path;
     }
 
-    // The `photo` of each contact as the data file holds it.
-    QList<QJsonValue> storedPhotos()
+    // The `photo` of the contact named `name` as the data file holds it.
+    QJsonValue storedPhoto(const QString &name)
     {
-        QList<QJsonValue> photos;
         const QJsonObject file = QJsonDocument::fromJson(kavlo::test::fileBytes(data().dataFilePath())).object();
         for (const QJsonValue &contact : file.value("contacts").toArray())
-            photos << contact.toObject().value("photo");
-        return photos;
+            if (contact.toObject().value("name").toString() == name)
+                return contact.toObject().value("photo");
+        return QJsonValue(QJsonValue::Undefined);
     }
 
 private Q_SLOTS:
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(added->address, QString("1 Road\nTown"));
         QCOMPARE(added->photo, QString(""));
         // The data file holds the empty text for a contact without a photo, not null.
-        QCOMPARE(storedPhotos().last(), QJsonValue(""));
+        QCOMPARE(storedPhoto("ann "), QJsonValue(""));
 
         // Editing keeps its own name; taking another's is refused.
         clickRow(contacts.mainTableView, 2);
@@ -268,6 +268,8 @@ private Q_SLOTS:
         edit->categoryNameCtl->setText("Bob");
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
+        // Stored with no photo at all, saved without one: the empty text as well.
+        QCOMPARE(storedPhoto("Bob"), QJsonValue(""));
     }
 
     // The photo was chosen only by a click on it; Tab now reaches it after the name and notes,
@@ -392,7 +394,7 @@ private Q_SLOTS:
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
         QCOMPARE(model().contacts.first()->photo, QString(""));
-        QCOMPARE(storedPhotos().first(), QJsonValue(""));
+        QCOMPARE(storedPhoto("Ann"), QJsonValue(""));
     }
 
     // What is dropped on the photo well either becomes the photo or is told about: a picture
