@@ -1,6 +1,6 @@
 // The welcome sheet: when it opens, its check boxes and the settings behind them, its five
-// slides, and the slide show's paging; and the quit key while it or another sheet of the window
-// is open.
+// slides, and the slide show's paging; and the quit key while it or another sheet or message of
+// the window is open.
 
 #include "App/AboutWindow.h"
 #include "App/AppDelegate.h"
@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
@@ -226,9 +227,10 @@ private Q_SLOTS:
             delegate.displayCommunicationLog();
             return delegate.commLogSheet();
         });
-        QTest::newRow("data file message") << Open([](AppDelegate &delegate) -> QWidget * {
-            delegate.showDataFileFailure("The data couldn't be read.", "/nowhere/appdatafile.json");
-            return delegate.window()->findChild<QWidget *>(QStringLiteral("dataFileFailureMessage"));
+        // Its text tells the user to quit and move the file.
+        QTest::newRow("unreadable data file message") << Open([](AppDelegate &delegate) -> QWidget * {
+            delegate.showDataFileFailure(QStringLiteral("Unexpected end of the file."), QStringLiteral("/data.json"));
+            return delegate.window()->findChild<QMessageBox *>(QStringLiteral("dataFileFailureMessage"));
         });
         QTest::newRow("file chooser") << Open([](AppDelegate &delegate) -> QWidget * {
             delegate.exportToCSV();
