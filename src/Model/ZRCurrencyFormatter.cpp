@@ -1,6 +1,8 @@
 #include "Model/ZRCurrencyFormatter.h"
 
+#include <QHash>
 #include <QMetaType>
+#include <QMutex>
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +30,8 @@ bool isNumber(const QVariant &value)
     }
 }
 
-// Fraction digits the locale gives its currency (2 for dollars, 0 for yen).
-int currencyDigits(const QLocale &locale)
+// Fraction digits the locale writes money with (2 for dollars, 0 for yen).
+int writtenDigits(const QLocale &locale)
 {
     const QString sample = locale.toCurrencyString(1.0, QStringLiteral("X"));
     const qsizetype point = sample.indexOf(locale.decimalPoint());
@@ -39,6 +41,30 @@ int currencyDigits(const QLocale &locale)
     for (qsizetype i = point + locale.decimalPoint().size(); i < sample.size() && sample.at(i).isDigit(); ++i)
         ++digits;
     return digits;
+}
+
+// Fraction digits of the locale's currency (2 for dollars, 0 for yen, 3 for Kuwaiti dinars). The
+// desktop's locale may take its money from another region (LC_MONETARY) than its language and
+// numbers (LANG), and then writes the money with the digits of the language's region: yen with
+// two, dollars with none. The digits belong to the currency, so they are taken from a locale
+// whose own currency it is, once per currency.
+int currencyDigits(const QLocale &locale)
+{
+    const QString code = locale.currencySymbol(QLocale::CurrencyIsoCode);
+    if (code.isEmpty()
+        || QLocale(locale.language(), locale.script(), locale.territory()).currencySymbol(QLocale::CurrencyIsoCode) == code)
+        return writtenDigits(locale);
+
+    static QMutex mutex;
+    static QHash<QString, int> digitsByCode;
+    const QMutexLocker lock(&mutex);
+    auto found = digitsByCode.constFind(code);
+    if (found == digitsByCode.cend()) {
+        const QLocale owner = ZRCurrencyFormatter::findLocaleByCurrencyCode(code);
+        found = digitsByCode.insert(code, owner.currencySymbol(QLocale::CurrencyIsoCode) == code
+                                              ? writtenDigits(owner) : writtenDigits(locale));
+    }
+    return *found;
 }
 
 // Fewest digits in [minDigits, maxDigits] that show the value as maxDigits would.

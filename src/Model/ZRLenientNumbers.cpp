@@ -23,6 +23,29 @@ bool isBlank(QChar c)
     return c.isSpace();
 }
 
+// The text as typed, with the invisible direction marks of right-to-left locales left out and
+// the full-width forms that Japanese, Chinese and Korean input methods give (digits, "，", "．",
+// "－", "（）", "％", "＄" and the ideographic space) made their ASCII ones. The full-width won
+// and pound signs ("￦", "￡") are made the narrow ones the locales name ("₩", "£"), as both the
+// text and the currency signs it is compared with pass through here. The full-width yen sign
+// stays: the locales name either width, and both are looked for.
+QString typedText(const QString &text)
+{
+    QString plain = zrstring::withoutDirectionMarks(text);
+    for (QChar &c : plain) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            c = QChar(char16_t(u - 0xFF01 + 0x21));
+        else if (u == 0x3000)
+            c = QLatin1Char(' ');
+        else if (u == 0xFFE6)
+            c = QChar(0x20A9);
+        else if (u == 0xFFE1)
+            c = QChar(0x00A3);
+    }
+    return plain;
+}
+
 QString trimmedBlanks(const QString &text)
 {
     qsizetype begin = 0;
@@ -125,7 +148,7 @@ QString withoutFourDigitGroup(const QString &digits, const QLocale &locale)
 
 std::optional<double> parseNumber(const QString &text, const QLocale &locale)
 {
-    const QString rest = trimmedBlanks(zrstring::withoutDirectionMarks(text));
+    const QString rest = trimmedBlanks(typedText(text));
     if (rest.isEmpty())
         return std::nullopt;
     bool negative = false;
@@ -164,9 +187,10 @@ std::optional<double> parseMoney(const QString &text, const QLocale &locale, con
     QStringList signs = currencySigns;
     if (localeSigns)
         signs << locale.currencySymbol(QLocale::CurrencySymbol) << locale.currencySymbol(QLocale::CurrencyIsoCode);
-    // Compared without the direction marks that Arabic locales put into their symbols.
+    // Compared as the text is: without the direction marks that Arabic locales put into their
+    // symbols, in ASCII where a form is full-width.
     for (QString &sign : signs)
-        sign = zrstring::withoutDirectionMarks(sign);
+        sign = typedText(sign);
     signs.removeAll(QString());
     // The yen (and yuan) sign comes in two widths, and a keyboard gives either.
     for (qsizetype i = 0, count = signs.size(); i < count; ++i) {
@@ -177,7 +201,7 @@ std::optional<double> parseMoney(const QString &text, const QLocale &locale, con
     // Longer signs first, so "HK$" goes whole before "$" would leave "HK" behind.
     std::sort(signs.begin(), signs.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
 
-    QString rest = trimmedBlanks(zrstring::withoutDirectionMarks(text));
+    QString rest = trimmedBlanks(typedText(text));
     bool parenthesised = false;
     if (rest.size() >= 2 && rest.startsWith(QLatin1Char('(')) && rest.endsWith(QLatin1Char(')'))) {
         rest = trimmedBlanks(rest.mid(1, rest.size() - 2));
@@ -219,7 +243,7 @@ std::optional<double> parseMoney(const QString &text, const QLocale &locale, con
 
 std::optional<double> parsePercent(const QString &text, const QLocale &locale)
 {
-    QString rest = trimmedBlanks(zrstring::withoutDirectionMarks(text));
+    QString rest = trimmedBlanks(typedText(text));
     const QString percents[] = {zrstring::withoutDirectionMarks(locale.percent()), QStringLiteral("%"), QString(QChar(0x066A))};
     for (const QString &percent : percents) {
         if (percent.isEmpty())

@@ -4,8 +4,9 @@
 // back, or a plain number in the locale's form. Nothing else reads: no exponent ("1e5"), no
 // blank inside a number ("10 20") unless the locale groups digits with one, no separators of
 // another locale. The invisible direction marks of Arabic, Hebrew and Persian locales' forms are
-// ignored, whether there or not. Each reader answers none for text it cannot read, so the caller can say so
-// instead of storing a wrong value.
+// ignored, whether there or not, and the full-width digits, separators and signs that Japanese,
+// Chinese and Korean input methods give read as the ASCII ones. Each reader answers none for text
+// it cannot read, so the caller can say so instead of storing a wrong value.
 
 #include <QLocale>
 #include <QString>

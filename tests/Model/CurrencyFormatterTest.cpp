@@ -3,8 +3,10 @@
 #include "DefaultLocale.h"
 #include "Model/ZRCurrencyFormatter.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,4 +127,57 @@ TEST_F(CurrencyFormatter, ShortForm)
     EXPECT_EQ(ZRCurrencyFormatter::currencyFormattedString(-1234.5, false), "(1234)"); // half to even
 }
 
+// The desktop's locale can take its money from another region (LC_MONETARY) than its language
+// and numbers (LANG). The system locale is read once per process, so each such desktop is a run
+// of this case in a child process; the child, told by KAVLO_MONEY_DIGITS what to find, checks
+// the texts. Yen have no minor unit and dinars three, whatever language writes them.
+TEST(CurrencyFormatterMixedDesktop, MoneyKeepsItsOwnDigits)
+{
+    const QByteArray expected = qgetenv("KAVLO_MONEY_DIGITS");
+    if (!expected.isEmpty()) {
+        const QStringList texts = QString::fromUtf8(expected).split(QLatin1Char('|'));
+        ASSERT_EQ(texts.size(), 4);
+        const ZRCurrencyFormatter twoDigits(2, parentheses);
+        const QStringList shown = {twoDigits.stringFromNumber(899.0), twoDigits.stringFromNumber(24.9),
+                                   twoDigits.stringFromNumber(-1234.567), ZRCurrencyFormatter().stringFromNumber(1234.5)};
+        EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), texts.join(QLatin1Char('|')).toStdString());
+        return;
+    }
+
+    struct Desktop
+    {
+        const char *language;
+        const char *money;
+        const char *texts; // 899, 24.9, -1234.567 with two digits; 1234.5 with the currency's own
+    };
+    const Desktop desktops[] = {
+        {"en_US.UTF-8", "ja_JP.UTF-8", "￥899|￥24.9|(￥1,234.57)|￥1,234"},
+        {"ja_JP.UTF-8", "en_US.UTF-8", "$899.00|$24.90|($1,234.57)|$1,234.50"},
+        {"en_US.UTF-8", "fr_TN.UTF-8", "DT899.00|DT24.90|(DT1,234.57)|DT1,234.500"},
+        {"de_DE.UTF-8", "ko_KR.UTF-8", "899\u00A0₩|24,9\u00A0₩|(₩1.234,57)|1.234\u00A0₩"},
+        {"de_DE.UTF-8", "de_DE.UTF-8", "899,00\u00A0€|24,90\u00A0€|(€1.234,57)|1.234,50\u00A0€"},
+    };
+    for (const Desktop &desktop : desktops) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Only LANG and LC_MONETARY speak: LC_ALL, LC_NUMERIC or LC_MESSAGES of the desktop
+        // running the tests would take over the language's part.
+        for (const QString &name : environment.keys())
+            if (name.startsWith(QLatin1String("LC_")))
+                environment.remove(name);
+        environment.remove(QStringLiteral("LANGUAGE"));
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(desktop.language));
+        environment.insert(QStringLiteral("LC_MONETARY"), QString::fromLatin1(desktop.money));
+        environment.insert(QStringLiteral("KAVLO_MONEY_DIGITS"), QString::fromUtf8(desktop.texts));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=CurrencyFormatterMixedDesktop.MoneyKeepsItsOwnDigits")});
+        ASSERT_TRUE(child.waitForFinished(60000)) << desktop.money;
+        EXPECT_EQ(child.exitCode(), 0) << desktop.language << " with the money of " << desktop.money << ":\n"
+                                       << child.readAll().toStdString();
+    }
+}
+
 } // namespace
+

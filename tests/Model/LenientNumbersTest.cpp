@@ -287,6 +287,40 @@ TEST(LenientNumbers, TheYenSignReadsInEitherWidth)
               900.0);
 }
 
+// The Japanese, Chinese and Korean input methods give digits, separators and signs in their
+// full-width forms; they read as the ASCII ones, in every locale.
+TEST(LenientNumbers, FullWidthFormsReadAsTheirAsciiOnes)
+{
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+    const MoneyCase money[] = {
+        {japanese, "１２３４", 1234.0},
+        {japanese, "￥１，２３４", 1234.0},
+        {japanese, "１，２３４．５￥", 1234.5},
+        {japanese, "（￥１，２３４）", -1234.0},
+        {japanese, "－１２", -12.0},
+        {japanese, "１２\u3000", 12.0}, // an ideographic space after it
+        {chinese, "￥８８．５０", 88.5},
+        {korean, "₩１，０００", 1000.0},
+        {korean, "￦１，０００", 1000.0}, // the full-width won sign of the Korean input method
+        {korean, "￦1,000", 1000.0},
+        {english, "￦1,000", std::nullopt}, // won are no dollars
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "￡１２", 12.0},
+        {english, "￡5", std::nullopt}, // pounds are no dollars
+        {german, "１．２３４，５０ €", 1234.5},
+        {english, "＄１２", 12.0},
+        {japanese, "１２ａ", std::nullopt},    // a letter is no digit in any width
+        {japanese, "１，２，３", std::nullopt}, // nor are groups in the wrong places
+    };
+    for (const MoneyCase &c : money)
+        EXPECT_EQ(zrnumbers::parseMoney(QString::fromUtf8(c.text), c.locale), c.expected)
+            << c.text << " in " << c.locale.name().toStdString();
+    EXPECT_EQ(zrnumbers::parseNumber(QString::fromUtf8("２．５"), japanese), 2.5);
+    EXPECT_EQ(zrnumbers::parseWholeNumber(QString::fromUtf8("２０２７"), japanese), 2027);
+    EXPECT_EQ(zrnumbers::parsePercent(QString::fromUtf8("７．５％"), japanese), 0.075);
+}
+
 TEST(LenientNumbers, PercentagesAndWholeNumbers)
 {
     struct Case
