@@ -25,8 +25,10 @@ bool isBlank(QChar c)
 
 // The text as typed, with the invisible direction marks of right-to-left locales left out and
 // the full-width forms that Japanese, Chinese and Korean input methods give (digits, "，", "．",
-// "－", "（）", "％", "＄" and the ideographic space) made their ASCII ones. The full-width yen
-// sign is no ASCII form and stays.
+// "－", "（）", "％", "＄" and the ideographic space) made their ASCII ones. The full-width won
+// and pound signs ("￦", "￡") are made the narrow ones the locales name ("₩", "£"), as both the
+// text and the currency signs it is compared with pass through here. The full-width yen sign
+// stays: the locales name either width, and both are looked for.
 QString typedText(const QString &text)
 {
     QString plain = zrstring::withoutDirectionMarks(text);
@@ -36,6 +38,10 @@ QString typedText(const QString &text)
             c = QChar(char16_t(u - 0xFF01 + 0x21));
         else if (u == 0x3000)
             c = QLatin1Char(' ');
+        else if (u == 0xFFE6)
+            c = QChar(0x20A9);
+        else if (u == 0xFFE1)
+            c = QChar(0x00A3);
     }
     return plain;
 }

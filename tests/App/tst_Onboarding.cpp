@@ -1,7 +1,10 @@
 // The welcome sheet: when it opens, its check boxes and the settings behind them, its five
-// slides, and the slide show's paging.
+// slides, and the slide show's paging; and the quit key while it or another sheet or message of
+// the window is open.
 
+#include "App/AboutWindow.h"
 #include "App/AppDelegate.h"
+#include "App/CommLogWindowController.h"
 #include "App/OnboardingWinCtl.h"
 #include "App/ZRKeychain.h"
 #include "App/ZRLockPasswords.h"
@@ -22,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
@@ -29,6 +33,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -200,6 +205,54 @@ private Q_SLOTS:
         QWidget *keyboard = delegate.window()->focusWidget();
         QVERIFY(keyboard);
         QVERIFY2(keyboard == view || view->isAncestorOf(keyboard), qPrintable(keyboard->objectName()));
+    }
+
+    // A sheet is modal to the main window, and a window so blocked answers none of its keys: the
+    // quit key did nothing while the welcome sheet, the about sheet, the communication log, the
+    // message about an unreadable data file (which tells the user to quit) or a file chooser was
+    // open, so the program could not be quit from the keyboard until the sheet was closed.
+    void quitKeyWorksFromEachSheet_data()
+    {
+        using Open = std::function<QWidget *(AppDelegate &)>;
+        QTest::addColumn<Open>("open");
+        QTest::newRow("welcome sheet") << Open([](AppDelegate &delegate) -> QWidget * {
+            delegate.showOnboardingViewMenuCommand();
+            return delegate.onboardingSheet();
+        });
+        QTest::newRow("about sheet") << Open([](AppDelegate &delegate) -> QWidget * {
+            delegate.infoABoutButtonHandler();
+            return delegate.aboutSheet();
+        });
+        QTest::newRow("communication log") << Open([](AppDelegate &delegate) -> QWidget * {
+            delegate.displayCommunicationLog();
+            return delegate.commLogSheet();
+        });
+        // Its text tells the user to quit and move the file.
+        QTest::newRow("unreadable data file message") << Open([](AppDelegate &delegate) -> QWidget * {
+            delegate.showDataFileFailure(QStringLiteral("Unexpected end of the file."), QStringLiteral("/data.json"));
+            return delegate.window()->findChild<QMessageBox *>(QStringLiteral("dataFileFailureMessage"));
+        });
+        QTest::newRow("file chooser") << Open([](AppDelegate &delegate) -> QWidget * {
+            delegate.exportToCSV();
+            return delegate.window()->findChild<QWidget *>(QStringLiteral("csvExportPanel"));
+        });
+    }
+
+    void quitKeyWorksFromEachSheet()
+    {
+        QFETCH(std::function<QWidget *(AppDelegate &)>, open);
+        QSettings().setValue(AppDelegate::kHideOnboardingKey, true);
+        AppDelegate &delegate = launch();
+        auto *quit = delegate.window()->findChild<QAction *>(QStringLiteral("quitAction"));
+        QVERIFY(quit);
+        // The desktop's quit key; the offscreen platform binds none.
+        quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QSignalSpy triggered(quit, &QAction::triggered);
+        QWidget *sheet = open(delegate);
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(triggered.count(), 1);
     }
 
     void noSheetWithoutAWindowOnScreen()

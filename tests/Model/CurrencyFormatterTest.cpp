@@ -159,7 +159,11 @@ TEST(CurrencyFormatterMixedDesktop, MoneyKeepsItsOwnDigits)
     };
     for (const Desktop &desktop : desktops) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("LC_ALL"));
+        // Only LANG and LC_MONETARY speak: LC_ALL, LC_NUMERIC or LC_MESSAGES of the desktop
+        // running the tests would take over the language's part.
+        for (const QString &name : environment.keys())
+            if (name.startsWith(QLatin1String("LC_")))
+                environment.remove(name);
         environment.remove(QStringLiteral("LANGUAGE"));
         environment.insert(QStringLiteral("LANG"), QString::fromLatin1(desktop.language));
         environment.insert(QStringLiteral("LC_MONETARY"), QString::fromLatin1(desktop.money));

@@ -303,6 +303,11 @@ TEST(LenientNumbers, FullWidthFormsReadAsTheirAsciiOnes)
         {japanese, "１２\u3000", 12.0}, // an ideographic space after it
         {chinese, "￥８８．５０", 88.5},
         {korean, "₩１，０００", 1000.0},
+        {korean, "￦１，０００", 1000.0}, // the full-width won sign of the Korean input method
+        {korean, "￦1,000", 1000.0},
+        {english, "￦1,000", std::nullopt}, // won are no dollars
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "￡１２", 12.0},
+        {english, "￡5", std::nullopt}, // pounds are no dollars
         {german, "１．２３４，５０ €", 1234.5},
         {english, "＄１２", 12.0},
         {japanese, "１２ａ", std::nullopt},    // a letter is no digit in any width

@@ -636,6 +636,31 @@ private Q_SLOTS:
         QCOMPARE(cellText(collections.mainTableView, 0, "valueField"), ZRCurrencyFormatter::currencyFormattedString(40, false));
     }
 
+    // An item made on the Items screen is announced by "NewInventoryRecordSave" alone: the value of
+    // its location or collection counted it only after some later save, while the item list of
+    // that record already showed it.
+    void aNewItemCountsInTheValueOfItsRecordAtOnce()
+    {
+        model().locationsArray << named<ZRMAssetLocation>("Attic") << named<ZRMAssetLocation>("Shed");
+        model().collections << named<ZRM_Collections>("Coins") << named<ZRM_Collections>("Stamps");
+        addItem("old lamp", 30)->locationID = "ID-SHED";
+        addItem("old coin", 30)->collectionID = "ID-STAMPS";
+        const auto check = [this](ZROrganiserVC &screen, QString QV_InventoryItem::*field, const QString &recordID) {
+            clickRow(screen.mainTableView, 1);
+            QCOMPARE(cellText(screen.mainTableView, 1, "valueField"), ZRCurrencyFormatter::currencyFormattedString(30, false));
+            auto made = addItem(QStringLiteral("new in ") + recordID, 1000);
+            (*made).*field = recordID;
+            ZRNotificationCenter::postNotification(ZRNotification::NewInventoryRecordSave, QVariant::fromValue(made));
+            QCOMPARE(cellText(screen.mainTableView, 1, "valueField"), ZRCurrencyFormatter::currencyFormattedString(1030, false));
+            QCOMPARE(cellText(screen.mainTableView, 0, "valueField"), ZRCurrencyFormatter::currencyFormattedString(0, false));
+            // The record stays selected, its list with the new item.
+            QCOMPARE(screen.mainTableView->selectedRow(), 1);
+            QCOMPARE(shownItems().size(), 2);
+        };
+        check(show<LocationsViewController>(), &QV_InventoryItem::locationID, "ID-SHED");
+        check(show<CollectionsVC>(), &QV_InventoryItem::collectionID, "ID-STAMPS");
+    }
+
     // --- The item list -------------------------------------------------------------------------
 
     void itemRowsActOnTheSelectedRecordTheirMenuOnTheItem()

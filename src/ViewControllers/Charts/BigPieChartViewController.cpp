@@ -257,7 +257,14 @@ void BigPieChartViewController::reloadAndFilterData()
     }
     hostViewA->setSlices(slices, m_currentLogItem != nullptr,
                          [settings = m_labelSettings, base, slices, names](int index) {
-                             return zrpie::labelText(settings, slices.at(index).value, base, names.at(index));
+                             const double value = slices.at(index).value;
+                             const QString text = zrpie::labelText(settings, value, base, names.at(index));
+                             // Cut at the chart's edge, a label keeps its amount whole, or a
+                             // name alone its first letter.
+                             const QString amount = zrpie::amountPart(settings.kind, value, base);
+                             if (text == amount)
+                                 return TalvexGraphHost::Label(text);
+                             return TalvexGraphHost::Label(text, amount.isEmpty() ? 1 : amount.size());
                          });
 }
 

@@ -134,8 +134,9 @@ ZRViewBasedTableView *LnChartMenuViewController::makeTable(const char *name, con
     table->setColumnIdentifiers({identifier});
     table->setRowHeight(26);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Its rows are asked for once it is known as the table it is (setUpView): the delegate tells
+    // the four tables apart by their fields, which are still empty here.
     table->setDelegate(this);
-    table->reloadData();
     return table;
 }
 
@@ -188,6 +189,8 @@ void LnChartMenuViewController::setUpView()
     tagTableView->setSelectionMode(QAbstractItemView::NoSelection);
     collectionsTableView = makeTable("collectionsTableView", LnChartSettCellView::cellIdentifier);
     locationsTableView = makeTable("locationsTableView", LnChartSettCellView::cellIdentifier);
+    for (ZRViewBasedTableView *table : {assetsTableView, tagTableView, collectionsTableView, locationsTableView})
+        table->reloadData();
     tabView->addTabViewItem(page(allItems), zrText("All"), QStringLiteral("0"));
     tabView->addTabViewItem(page(assetsTableView, assetLabel), zrText("Item"), QStringLiteral("1"));
     tabView->addTabViewItem(page(tagTableView), zrText("Tags"), QStringLiteral("2"));

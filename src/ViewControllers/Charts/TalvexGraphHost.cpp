@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,29 @@ QFont labelFont()
     QFont font;
     font.setPixelSize(12);
     return font;
+}
+
+// Where a label stands: turned to follow the radius at `middle`, read from the left on either
+// side of the pie, starting 5 points beyond the rim (or ending there on the left side).
+struct LabelPlace
+{
+    QTransform turn;
+    double x = 0;
+    QPolygonF area;
+};
+
+LabelPlace labelPlace(double middle, const QPointF &centre, double radius, const QFontMetricsF &metrics,
+                      const QString &text)
+{
+    const bool leftSide = std::cos(middle) < 0;
+    const double width = metrics.horizontalAdvance(text);
+    LabelPlace place;
+    place.turn.translate(centre.x(), centre.y());
+    place.turn.rotate(-toDegrees(middle) + (leftSide ? 180.0 : 0.0));
+    place.x = leftSide ? -(radius + kLabelGap) - width : radius + kLabelGap;
+    const double baseline = (metrics.ascent() - metrics.descent()) / 2;
+    place.area = place.turn.map(QPolygonF(QRectF(place.x, baseline - metrics.ascent(), width, metrics.height())));
+    return place;
 }
 
 } // namespace
@@ -76,12 +100,17 @@ double TalvexGraphHost::innerRadius() const
     return zrpie::innerRadiusFor(radius());
 }
 
-QString TalvexGraphHost::labelOf(int index) const
+TalvexGraphHost::Label TalvexGraphHost::labelAt(int index) const
 {
     if (index < 0 || index >= m_slices.size())
         return {};
     const QString &own = m_slices.at(index).label;
-    return own.isEmpty() && m_makeLabel ? m_makeLabel(index) : own;
+    return own.isEmpty() && m_makeLabel ? m_makeLabel(index) : Label(own);
+}
+
+QString TalvexGraphHost::labelOf(int index) const
+{
+    return labelAt(index).text;
 }
 
 QList<double> TalvexGraphHost::values() const
@@ -180,8 +209,32 @@ void TalvexGraphHost::drawChart(QPainter &painter) const
     // Labels along the radius, read from the left on either side of the pie.
     painter.setFont(labelFont());
     const QFontMetricsF metrics(painter.font());
+    const double baseline = (metrics.ascent() - metrics.descent()) / 2;
     const QColor labelColor = QColor::fromRgbF(0.3f, 0.3f, 0.3f);
     const QColor shadowColor = QColor::fromRgbF(1, 1, 1, 0.25f);
+    for (const PlacedLabel &label : placedLabels()) {
+        const LabelPlace place = labelPlace(arcs.at(label.index).middle(), c, r, metrics, label.text);
+        painter.save();
+        painter.setTransform(place.turn, true);
+        painter.setPen(shadowColor);
+        painter.drawText(QPointF(place.x + 1, baseline + 1), label.text);
+        painter.setPen(labelColor);
+        painter.drawText(QPointF(place.x, baseline), label.text);
+        painter.restore();
+    }
+}
+
+QList<TalvexGraphHost::PlacedLabel> TalvexGraphHost::placedLabels() const
+{
+    QList<PlacedLabel> shown;
+    if (!m_hasPlot || m_slices.isEmpty())
+        return shown;
+    const QList<zrpie::SliceArc> arcs = zrpie::sliceArcs(values(), m_startAngle);
+    const QPointF c = centre();
+    const double r = radius();
+    const QFontMetricsF metrics(labelFont());
+    // Inside the view, the shadow's extra point included.
+    const QRectF bounds = QRectF(rect()).adjusted(0, 0, -1, -1);
     // Labels are placed widest slice first; one that would cover more than a fifth of a label
     // already placed is left out. Thousands of thin slices would otherwise stack thousands of unreadable
     // labels, each a rotated text of its own that costs far more to draw than the whole ring.
@@ -209,23 +262,33 @@ void TalvexGraphHost::drawChart(QPainter &painter) const
         const double middle = std::remainder(arcs.at(i).middle(), 2 * std::numbers::pi);
         if (crowded(middle))
             continue;
-        const QString text = labelOf(i);
-        if (text.isEmpty())
+        const Label label = labelAt(i);
+        if (label.text.isEmpty())
             continue;
+        // Its place is taken even when it has no room: a neighbour as close would have none either.
         placed.insert(middle);
-        const bool leftSide = std::cos(middle) < 0;
-        const double width = metrics.horizontalAdvance(text);
-        painter.save();
-        painter.translate(c);
-        painter.rotate(-toDegrees(middle) + (leftSide ? 180.0 : 0.0));
-        const double x = leftSide ? -(r + kLabelGap) - width : r + kLabelGap;
-        const double baseline = (metrics.ascent() - metrics.descent()) / 2;
-        painter.setPen(shadowColor);
-        painter.drawText(QPointF(x + 1, baseline + 1), text);
-        painter.setPen(labelColor);
-        painter.drawText(QPointF(x, baseline), text);
-        painter.restore();
+        // The text that stays inside the view: whole, or cut after its whole part with "…".
+        const auto areaOf = [&](const QString &text) {
+            return labelPlace(middle, c, r, metrics, text).area;
+        };
+        const auto fits = [&](const QString &text) { return bounds.contains(areaOf(text).boundingRect()); };
+        QString text = label.text;
+        if (!fits(text)) {
+            const qsizetype whole = label.whole < 0 ? label.text.size() : std::max<qsizetype>(label.whole, 1);
+            text.clear();
+            for (qsizetype kept = label.text.size() - 1; kept >= whole; --kept) {
+                const QString cut = label.text.left(kept).trimmed() + QChar(0x2026);
+                if (label.text.left(kept).trimmed().size() >= whole && fits(cut)) {
+                    text = cut;
+                    break;
+                }
+            }
+            if (text.isEmpty())
+                continue;
+        }
+        shown.append(PlacedLabel{i, text, areaOf(text)});
     }
+    return shown;
 }
 
 void TalvexGraphHost::mousePressEvent(QMouseEvent *event)

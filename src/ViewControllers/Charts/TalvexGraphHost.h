@@ -8,10 +8,12 @@
 #include <QColor>
 #include <QList>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class QPainter;
 
@@ -30,9 +32,25 @@ public:
 
     explicit TalvexGraphHost(QWidget *parent = nullptr);
 
+    // A slice label: its text, and how many of its first characters must show whole (its amount)
+    // when it runs past the chart's edge and is cut; -1: the whole text or none of it.
+    struct Label
+    {
+        Label() = default;
+        Label(QString labelText, qsizetype wholePart = -1) : text(std::move(labelText)), whole(wholePart) {}
+        QString text;
+        qsizetype whole = -1;
+    };
     // Makes the label of the slice at an index when a drawing places it. At 100,000 items most
     // slices are too thin for a label of their own, and making every text took half a second.
-    using LabelMaker = std::function<QString(int index)>;
+    using LabelMaker = std::function<Label(int index)>;
+    // A label as a drawing places it: the slice, the text shown, and the area it covers.
+    struct PlacedLabel
+    {
+        int index = -1;
+        QString text;
+        QPolygonF area;
+    };
 
     // The records of the pie: none draws nothing and has no plot to turn. Slices without a label
     // of their own take the one `makeLabel` makes, if given.
@@ -40,6 +58,10 @@ public:
     const QList<Slice> &slices() const { return m_slices; }
     // The label of the slice at `index` (empty: none).
     QString labelOf(int index) const;
+    // The labels a drawing at the present size and turn shows, each inside the view: one that
+    // would run past its edge is cut after its amount with "…", or left out when not even that
+    // fits (a figure cut short would read as another).
+    QList<PlacedLabel> placedLabels() const;
     bool hasPlot() const { return m_hasPlot; }
 
     // Radians, counter-clockwise from 3 o'clock; the first slice starts there and runs clockwise.
@@ -72,6 +94,7 @@ private:
     void drawChart(QPainter &painter) const;
     void sendMouseNotification(const QMouseEvent *event, const QString &type);
     QList<double> values() const;
+    Label labelAt(int index) const;
 
     QList<Slice> m_slices;
     LabelMaker m_makeLabel;

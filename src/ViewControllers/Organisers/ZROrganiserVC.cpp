@@ -79,8 +79,9 @@ ZROrganiserVC::ZROrganiserVC(ZRData &store, Traits traits, QWidget *parent)
     // contact's list of the items lent to it) follow.
     center.addObserver(ZRNotification::LoansUpdated, this, [this](const QVariant &) { refetchItems(); });
     center.addObserver(ZRNotification::LoanDeleted, this, [this](const QVariant &) { refetchItems(); });
-    // An item made on the Items screen may belong to the record shown.
-    center.addObserver(ZRNotification::NewInventoryRecordSave, this, [this](const QVariant &) { refetchItems(); });
+    // An item made on the Items screen may belong to a record: to the items of the one shown, and
+    // to the value of its own where the list shows values. Nothing else announces it.
+    center.addObserver(ZRNotification::NewInventoryRecordSave, this, [this](const QVariant &) { reloadData(); });
     // A photo added, edited, deleted or made primary on the Items screen may be the picture of an
     // item row.
     center.addObserver(ZRNotification::DocRecordSave, this, [this](const QVariant &) { refetchItems(); });

@@ -266,6 +266,55 @@ private Q_SLOTS:
         QCOMPARE(lazy.labelOf(5000), QString());
     }
 
+    // A label stays inside the chart: whole where it has room, else cut after its amount with
+    // "…", else left out; an amount is never cut short (the dashboard's pie showed "$72,5").
+    void labelsStayInsideTheChartWithTheirAmountWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("turn"); // the big slice's middle, radians from 3 o'clock
+        QTest::addColumn<QString>("shown");
+        const QString label = QStringLiteral("$72,544-Upright piano");
+        QTest::addRow("room enough") << QSize(1000, 700) << 0.0 << label;
+        QTest::addRow("towards the side, the name cut") << QSize(440, 290) << 0.0 << QStringLiteral("cut");
+        QTest::addRow("towards the left, the name cut") << QSize(440, 290) << std::numbers::pi << QStringLiteral("cut");
+        QTest::addRow("towards the bottom, no room for the amount")
+            << QSize(440, 290) << -std::numbers::pi / 2 << QString();
+        QTest::addRow("towards the top, no room for the amount")
+            << QSize(440, 290) << std::numbers::pi / 2 << QString();
+    }
+
+    void labelsStayInsideTheChartWithTheirAmountWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(double, turn);
+        QFETCH(QString, shown);
+        TalvexGraphHost host;
+        host.resize(size);
+        const QString label = QStringLiteral("$72,544-Upright piano");
+        host.setSlices({{QStringLiteral("BIG"), 3, QColor(Qt::red), QString()},
+                        {QStringLiteral("SMALL"), 1, QColor(Qt::blue), QStringLiteral("$24,181")}},
+                       true, [&label](int) { return TalvexGraphHost::Label(label, 7); });
+        // The big slice sweeps three quarters of the ring from the start angle: its middle lies
+        // three eighths of a turn on.
+        host.setStartAngle(turn + 0.75 * std::numbers::pi);
+        QCOMPARE(host.grab().size(), size);
+        const QRectF inside(0, 0, size.width(), size.height());
+        QString big;
+        for (const TalvexGraphHost::PlacedLabel &placed : host.placedLabels()) {
+            QVERIFY2(inside.contains(placed.area.boundingRect()), qPrintable(placed.text));
+            if (placed.index == 0)
+                big = placed.text;
+            else
+                QCOMPARE(placed.text, QStringLiteral("$24,181"));
+        }
+        if (shown == QStringLiteral("cut")) {
+            QVERIFY2(big.startsWith(QStringLiteral("$72,544")) && big.endsWith(QChar(0x2026)) && big.size() < label.size(),
+                     qPrintable(big));
+        } else {
+            QCOMPARE(big, shown);
+        }
+    }
+
     // The drawing is kept between paints; new slices, a turn or a new size draw afresh.
     void drawingFollowsTheSlicesTheTurnAndTheSize()
     {

@@ -625,6 +625,52 @@ private Q_SLOTS:
         QVERIFY(!chart->menuPopover);
     }
 
+    // Each table lists its own records, whichever tab the popover opens on: more tags than items,
+    // and more items than collections or locations.
+    void eachTableOfTheSettingsPopoverListsItsOwnRecords_data()
+    {
+        QTest::addColumn<int>("openOn");
+        for (int type = 0; type <= 4; ++type)
+            QTest::addRow("opened on tab %d", type) << type;
+    }
+
+    void eachTableOfTheSettingsPopoverListsItsOwnRecords()
+    {
+        QFETCH(int, openOn);
+        auto &data = *store().appData;
+        store().insertNewAssetCategory(QStringLiteral("Clock"), QString());
+        for (const char *name : {"Blue", "Green", "Old", "Gift"}) {
+            auto tag = named<ZRM_Tags>(QStringLiteral("TAG-%1").arg(QLatin1String(name)), QLatin1String(name));
+            tag->hexColorString = QStringLiteral("BLUE");
+            data.tags.append(tag);
+        }
+        QSettings().setValue(QStringLiteral("LnChartType"), openOn);
+        QSettings().setValue(QStringLiteral("LnChartCollectionKey"), QStringLiteral("COLL"));
+        QSettings().setValue(QStringLiteral("LnChartLocationKey"), QStringLiteral("LOC"));
+        auto chart = shownChart();
+        QVERIFY(chart);
+        QTest::mouseClick(chart->menuButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(chart->menuPopover && chart->menuPopover->isShown());
+        auto *menu = qobject_cast<LnChartMenuViewController *>(chart->menuPopover->contentViewController());
+        QVERIFY(menu);
+
+        auto recordName = [](ZRViewBasedTableView *table, int row) {
+            auto *cell = qobject_cast<LnChartSettCellView *>(table->viewAtColumn(0, row, true));
+            return cell ? cell->categoryNameLabel->text() : QStringLiteral("(no cell)");
+        };
+        QCOMPARE(menu->assetsTableView->numberOfRows(), 3);
+        QCOMPARE(recordName(menu->assetsTableView, 2), QStringLiteral("Clock"));
+        QCOMPARE(menu->collectionsTableView->numberOfRows(), 1);
+        QCOMPARE(recordName(menu->collectionsTableView, 0), QStringLiteral("Stamps"));
+        QCOMPARE(menu->locationsTableView->numberOfRows(), 1);
+        QCOMPARE(recordName(menu->locationsTableView, 0), QStringLiteral("Attic"));
+        QCOMPARE(menu->tagTableView->numberOfRows(), 5);
+        auto *lastTag = qobject_cast<ZRTagSelectionCellView *>(menu->tagTableView->viewAtColumn(0, 4, true));
+        QVERIFY(lastTag);
+        QCOMPARE(lastTag->tagNameLabel->text(), QStringLiteral("Gift"));
+        chart->menuPopover->close();
+    }
+
     void theTagFilterAnnouncesTicksOnlyWithTheSwitchOn()
     {
         auto chart = shownChart();
