@@ -66,6 +66,7 @@ AppDelegate::AppDelegate(ZRData &store, QObject *parent)
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, [] { QCoreApplication::quit(); });
     m_window->addMainMenuAction(quit);
+    m_window->setQuitAction(quit);
     addPanelMenuCommands();
 
     awakeFromNib();

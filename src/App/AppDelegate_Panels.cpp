@@ -84,14 +84,6 @@ void openMail(const QUrl &url, ZRMainWindow *window)
                                 .arg(ZRAppLinks::supportAddresses().join(QStringLiteral(", "))));
 }
 
-// A sheet is modal to the main window, and a window so blocked answers none of its keys: the
-// quit key goes with the sheet too, so that it quits while the sheet is open.
-void giveQuitKey(QWidget *sheet, ZRMainWindow *window)
-{
-    if (QAction *quit = window ? window->findChild<QAction *>(QStringLiteral("quitAction")) : nullptr)
-        sheet->addAction(quit);
-}
-
 // Opens a web address in the browser. Without one, a message at `anchor` says so and names it.
 void openWebPage(const QUrl &url, QWidget *anchor, ZRMainWindow *window)
 {
@@ -145,7 +137,6 @@ void AppDelegate::showOnboardingView()
     if (firstLoad) {
         auto *sheet = new OnboardingWinCtl(m_window);
         m_onboardingSheet = sheet;
-        giveQuitKey(sheet, m_window);
         connect(sheet->closeButton, &QPushButton::clicked, this, &AppDelegate::closeOnboardingSheet);
         connect(sheet->hideWelcomeWindow, &QCheckBox::clicked, this, &AppDelegate::onboardingHideAction);
         connect(sheet->notifyOnUpdatesCheck, &QCheckBox::clicked, this, &AppDelegate::notifyOnUpdatesChanged);
@@ -286,7 +277,6 @@ void AppDelegate::infoABoutButtonHandler()
     if (!m_aboutSheet) {
         auto *sheet = new AboutWindow(m_window);
         m_aboutSheet = sheet;
-        giveQuitKey(sheet, m_window);
         connect(sheet->closeButton, &QPushButton::clicked, this, &AppDelegate::closeAboutSheet);
         connect(sheet->aboutTabSelection, &ZRSegmentedControl::activated, this,
                 &AppDelegate::aboutTabSelectionChanged);
@@ -439,7 +429,6 @@ void AppDelegate::displayCommunicationLog()
     if (!m_commLogSheet) {
         auto *sheet = new CommLogWindowController(m_window);
         m_commLogSheet = sheet;
-        giveQuitKey(sheet, m_window);
         connect(sheet->closeButton, &QPushButton::clicked, this, &AppDelegate::closeCommLogSheet);
         connect(sheet->clearButton, &QPushButton::clicked, this, &AppDelegate::clearCommLogSheet);
     }

@@ -9,8 +9,10 @@
 #include "Views/ZRImageButton.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMoveEvent>
 #include <QPainter>
@@ -154,6 +156,16 @@ void ZRMainWindow::fitToScreenIfFramed()
     const QRect fitted = ZRShellGeometry::fittedFramedWindow(frameGeometry(), geometry(), screen()->availableGeometry());
     if (fitted != geometry())
         setGeometry(fitted);
+}
+
+bool ZRMainWindow::event(QEvent *event)
+{
+    // A sheet is polished once, as it is first shown; from then on it carries the quit command.
+    // Dialogs only: a menu would list the command among its own.
+    if (event->type() == QEvent::ChildPolished && m_quitAction)
+        if (auto *sheet = qobject_cast<QDialog *>(static_cast<QChildEvent *>(event)->child()))
+            sheet->addAction(m_quitAction);
+    return QMainWindow::event(event);
 }
 
 void ZRMainWindow::closeEvent(QCloseEvent *event)

@@ -5,6 +5,7 @@
 // AppDelegate configures and fills it.
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QMenu;
@@ -35,6 +36,10 @@ public:
     // Adds a command to the menu (or to `submenu`) and to the window, so its key works while the
     // menu is closed.
     void addMainMenuAction(QAction *action, QMenu *submenu = nullptr);
+    // The command that quits. A sheet of this window (the welcome screen, the about sheet, a file
+    // chooser, a message) is modal to it, and a window so blocked answers none of its keys, so
+    // the command goes with each sheet too: its key then quits while a sheet is open.
+    void setQuitAction(QAction *quit) { m_quitAction = quit; }
 
     // The section buttons (outlets); sbPieBtn has no place in the sidebar and stays hidden.
     ZRImageButton *sbDashboardBtn = nullptr;
@@ -72,6 +77,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     ZRImageButton *makeSectionButton(const QString &objectName, int index);
@@ -84,6 +90,7 @@ private:
     QWidget *m_sidebar = nullptr;
     QMenu *m_mainMenu = nullptr;
     ZRImageButton *m_mainMenuButton = nullptr;
+    QPointer<QAction> m_quitAction;
     bool m_closeButtonQuits = false;
     bool m_fitToScreenWhenFramed = false;
 };

@@ -20,13 +20,15 @@ QImage decode(const QString &photo)
 
 QString encode(const QImage &image)
 {
+    // No photo is the empty text, which the data file keeps as "" (a null text would be null).
+    const QString none = QStringLiteral("");
     if (image.isNull())
-        return QString();
+        return none;
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "TIFF"))
-        return QString();
+        return none;
     return QString::fromLatin1(data.toBase64());
 }
 

@@ -181,6 +181,10 @@ public:
     quint64 behavior() const { return m_behavior; }
     void setBehavior(quint64 behavior) { m_behavior = behavior; }
     bool isShown() const;
+    // Places a shown popover at its anchor again, where the anchor stands now, keeping its edge,
+    // size and content: called after its anchor's window moved or was resized, and by a view whose
+    // anchor moved inside its window (a scrolled grid).
+    void followAnchor();
     // The lock puts shown popovers away: hidden, yet still shown to those that hold them, so a
     // close meanwhile (a save that ended behind the lock) closes one for good, and bringBack
     // shows only those still open.
@@ -219,8 +223,6 @@ private:
     QRectF anchorScreenRect() const;
     // Puts the shown window at `frame` beside `anchor`, the arrow pointing at it.
     void placeShownWindow(const QRect &frame, const QRectF &anchor);
-    // After the anchor's window moved or was resized: places the popover at the anchor again.
-    void followAnchor();
     void prepareContentSize();
     void discardWindow();
     void closeNow(); // every close step, without the fade

@@ -1,6 +1,6 @@
 // The welcome sheet: when it opens, its check boxes and the settings behind them, its five
-// slides, and the slide show's paging; and the quit key while it or another sheet of the window
-// is open.
+// slides, and the slide show's paging; and the quit key while it or another sheet or message of
+// the window is open.
 
 #include "App/AboutWindow.h"
 #include "App/AppDelegate.h"
@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
@@ -207,7 +208,8 @@ private Q_SLOTS:
     }
 
     // A sheet is modal to the main window, and a window so blocked answers none of its keys: the
-    // quit key did nothing while the welcome sheet, the about sheet or the communication log was
+    // quit key did nothing while the welcome sheet, the about sheet, the communication log, the
+    // message about an unreadable data file (which tells the user to quit) or a file chooser was
     // open, so the program could not be quit from the keyboard until the sheet was closed.
     void quitKeyWorksFromEachSheet_data()
     {
@@ -224,6 +226,15 @@ private Q_SLOTS:
         QTest::newRow("communication log") << Open([](AppDelegate &delegate) -> QWidget * {
             delegate.displayCommunicationLog();
             return delegate.commLogSheet();
+        });
+        // Its text tells the user to quit and move the file.
+        QTest::newRow("unreadable data file message") << Open([](AppDelegate &delegate) -> QWidget * {
+            delegate.showDataFileFailure(QStringLiteral("Unexpected end of the file."), QStringLiteral("/data.json"));
+            return delegate.window()->findChild<QMessageBox *>(QStringLiteral("dataFileFailureMessage"));
+        });
+        QTest::newRow("file chooser") << Open([](AppDelegate &delegate) -> QWidget * {
+            delegate.exportToCSV();
+            return delegate.window()->findChild<QWidget *>(QStringLiteral("csvExportPanel"));
         });
     }
 

@@ -31,6 +31,9 @@
 #include <QFileDialog>
 #include <QCheckBox>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -119,6 +122,16 @@ class ContactsTest : public QObject, public ShellFixture, public OrganiserFixtur
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return QString();
         return path;
+    }
+
+    // The `photo` of the contact named `name` as the data file holds it.
+    QJsonValue storedPhoto(const QString &name)
+    {
+        const QJsonObject file = QJsonDocument::fromJson(kavlo::test::fileBytes(data().dataFilePath())).object();
+        for (const QJsonValue &contact : file.value("contacts").toArray())
+            if (contact.toObject().value("name").toString() == name)
+                return contact.toObject().value("photo");
+        return QJsonValue(QJsonValue::Undefined);
     }
 
 private Q_SLOTS:
@@ -240,6 +253,8 @@ private Q_SLOTS:
         QCOMPARE(added->name, QString("ann "));
         QCOMPARE(added->address, QString("1 Road\nTown"));
         QCOMPARE(added->photo, QString(""));
+        // The data file holds the empty text for a contact without a photo, not null.
+        QCOMPARE(storedPhoto("ann "), QJsonValue(""));
 
         // Editing keeps its own name; taking another's is refused.
         clickRow(contacts.mainTableView, 2);
@@ -253,6 +268,8 @@ private Q_SLOTS:
         edit->categoryNameCtl->setText("Bob");
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
+        // Stored with no photo at all, saved without one: the empty text as well.
+        QCOMPARE(storedPhoto("Bob"), QJsonValue(""));
     }
 
     // The photo was chosen only by a click on it; Tab now reaches it after the name and notes,
@@ -377,6 +394,7 @@ private Q_SLOTS:
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
         QCOMPARE(model().contacts.first()->photo, QString(""));
+        QCOMPARE(storedPhoto("Ann"), QJsonValue(""));
     }
 
     // What is dropped on the photo well either becomes the photo or is told about: a picture

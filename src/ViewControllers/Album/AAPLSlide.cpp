@@ -27,6 +27,7 @@ AAPLSlide::~AAPLSlide()
         m_askDeletePopover->close();
         m_askDeletePopover->deleteLater();
     }
+    delete m_anchor.data();
 }
 
 void AAPLSlide::setRepresentedObject(const DocumentViewItem &record)
@@ -61,11 +62,29 @@ bool AAPLSlide::hasShownPopover() const
         || (m_askDeletePopover && m_askDeletePopover->isShown()) || m_pendingDelete;
 }
 
-QWidget *AAPLSlide::anchor() const
+QWidget *AAPLSlide::anchor()
 {
     if (!m_album)
         return nullptr;
-    return m_album->anchorForDocument(m_imageFile ? m_imageFile->DocumentID : QString());
+    return m_album->anchorForDocument(m_imageFile ? m_imageFile->DocumentID : QString(), m_anchor);
+}
+
+void AAPLSlide::followSlide()
+{
+    if (!m_album || !m_anchor || !hasShownPopover())
+        return;
+    QList<KWTPopover *> shown;
+    for (KWTPopover *popover : {KWTEditDocumentPopover.data(), KWTEditCategoryPopover.data(), m_askDeletePopover.data()})
+        if (popover && popover->isShown() && popover->backgroundView())
+            shown.append(popover);
+    if (shown.isEmpty())
+        return;
+    // A popover keeps its side of the anchor while it follows: one above its slide waits at the
+    // album's bottom while the slide is out of view, so it never leaves the screen over the top.
+    const bool above = shown.constFirst()->backgroundView()->popoverEdge() == KWTPopoverEdgeAbove;
+    m_album->anchorForDocument(m_imageFile ? m_imageFile->DocumentID : QString(), m_anchor, above);
+    for (KWTPopover *popover : std::as_const(shown))
+        popover->followAnchor();
 }
 
 void AAPLSlide::showFailure(const QString &text)
@@ -123,7 +142,7 @@ void AAPLSlide::viewDocumentInformation()
         }
     };
     QWidget *at = anchor();
-    KWTEditDocumentPopover->showRelativeToRect(QRectF(at->rect()), at, KWTPopoverEdgeAbove);
+    KWTEditDocumentPopover->showRelativeToRect(QRectF(), at, KWTPopoverEdgeAbove);
 }
 
 void AAPLSlide::reloadAlbumViewForDocumentChange()
@@ -149,7 +168,7 @@ void AAPLSlide::viewInventoryItemInformation()
         return;
     KWTEditCategoryPopover = EditAssetCategoryViewController::newEditorPopover(m_store, item, this);
     QWidget *at = anchor();
-    KWTEditCategoryPopover->showRelativeToRect(QRectF(at->rect()), at, KWTPopoverEdgeAbove);
+    KWTEditCategoryPopover->showRelativeToRect(QRectF(), at, KWTPopoverEdgeAbove);
 }
 
 void AAPLSlide::reloadAlbumViewForInventoryChange()
@@ -206,7 +225,7 @@ void AAPLSlide::deleteDocument()
         self->removeDocument(document);
     };
     QWidget *at = anchor();
-    m_askDeletePopover->showRelativeToRect(QRectF(at->rect()), at, KWTPopoverEdgeAbove);
+    m_askDeletePopover->showRelativeToRect(QRectF(), at, KWTPopoverEdgeAbove);
 }
 
 void AAPLSlide::removeDocument(const ZRM_InventoryDocumentPtr &document)

@@ -44,6 +44,8 @@ public:
     ZRM_InventoryDocumentPtr getDocumentfromID(const QString &ID) const;
     // True while one of its popovers is shown.
     bool hasShownPopover() const;
+    // Its shown popovers point at the slide again, where the album now shows it.
+    void followSlide();
 
     QPointer<KWTPopover> KWTEditDocumentPopover;
     QPointer<KWTPopover> KWTEditCategoryPopover;
@@ -52,7 +54,7 @@ public:
 private:
     // Where the slide's popovers and messages point: its kind line, or the album when the slide
     // is out of view.
-    QWidget *anchor() const;
+    QWidget *anchor();
     void removeDocument(const ZRM_InventoryDocumentPtr &document);
     void showFailure(const QString &text);
 
@@ -60,5 +62,6 @@ private:
     QPointer<AlbumViewController> m_album;
     AAPLImageFile *m_imageFile = nullptr;
     QPointer<KWTPopover> m_askDeletePopover;
+    QPointer<QWidget> m_anchor; // in the album's grid, over the slide's kind line
     ZRM_InventoryDocumentPtr m_pendingDelete;
 };

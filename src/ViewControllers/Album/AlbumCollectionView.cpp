@@ -437,6 +437,7 @@ void AlbumCollectionView::relayout()
     QScrollBar *bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, m_layout.contentHeight() - viewport()->height()));
+    Q_EMIT slidesMoved();
 }
 
 void AlbumCollectionView::selectDocument(const QString &documentID)
@@ -555,6 +556,7 @@ void AlbumCollectionView::scrollContentsBy(int, int)
     if (m_glide)
         m_glide->stop();
     viewport()->update();
+    Q_EMIT slidesMoved();
 }
 
 void AlbumCollectionView::paintEvent(QPaintEvent *)

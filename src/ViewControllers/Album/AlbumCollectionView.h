@@ -126,6 +126,8 @@ public:
 Q_SIGNALS:
     void actionTriggered(int section, int item, AlbumSlideAction action);
     void selectionChanged(const QString &documentID);
+    // The slides moved in the viewport: scrolled, laid out anew or reloaded.
+    void slidesMoved();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -188,11 +188,9 @@ void AlbumViewController::buildView()
         searchAction(searchField->text());
     });
 
-    m_slideAnchor = new QWidget(collectionView->viewport());
-    m_slideAnchor->setObjectName(QStringLiteral("slideAnchor"));
-    m_slideAnchor->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_slideAnchor->resize(1, 1);
-    m_slideAnchor->show();
+    // Queued: a rebuild places the slides first, then the popovers go where they now stand.
+    connect(collectionView, &AlbumCollectionView::slidesMoved, this, &AlbumViewController::followSlides,
+            Qt::QueuedConnection);
 }
 
 void AlbumViewController::loadSearchSettings()
@@ -294,14 +292,28 @@ void AlbumViewController::dropUnusedSlides()
     }
 }
 
-QWidget *AlbumViewController::anchorForDocument(const QString &documentID)
+QWidget *AlbumViewController::anchorForDocument(const QString &documentID, QPointer<QWidget> &anchor,
+                                                bool outOfViewAtBottom)
 {
     QWidget *viewport = collectionView->viewport();
+    // Each slide points from a widget of its own: two slides' popovers never share one anchor.
+    if (!anchor) {
+        anchor = new QWidget(viewport);
+        anchor->setObjectName(QStringLiteral("slideAnchor"));
+        anchor->setAttribute(Qt::WA_TransparentForMouseEvents);
+        anchor->show();
+    }
     QRect rect = collectionView->rectForDocument(documentID);
     if (rect.isNull() || !viewport->rect().intersects(rect))
-        rect = QRect(viewport->width() / 2 - 40, 0, 80, 8); // out of view: the album's top
-    m_slideAnchor->setGeometry(rect);
-    return m_slideAnchor;
+        rect = QRect(viewport->width() / 2 - 40, outOfViewAtBottom ? viewport->height() - 8 : 0, 80, 8);
+    anchor->setGeometry(rect);
+    return anchor;
+}
+
+void AlbumViewController::followSlides()
+{
+    for (AAPLSlide *slide : std::as_const(m_slides))
+        slide->followSlide();
 }
 
 void AlbumViewController::performAction(int section, int item, int action)

@@ -71,8 +71,10 @@ public:
     // its popovers is); null for a document not in the album.
     AAPLSlide *slideForDocument(const QString &documentID);
     AAPLSlide *slideAt(int section, int item);
-    // A small widget placed over the document's kind line, where its popovers point.
-    QWidget *anchorForDocument(const QString &documentID);
+    // Places `anchor` (a slide's own small widget, made here when null) over the document's kind
+    // line, where the slide's popovers point. When the slide is out of view, at the album's top,
+    // or at its bottom for a popover that stands above its anchor, so that it stays in view.
+    QWidget *anchorForDocument(const QString &documentID, QPointer<QWidget> &anchor, bool outOfViewAtBottom = false);
 
     ZRData &store() const { return m_store; }
     static constexpr int SearchDelayMilliseconds = 150;
@@ -91,12 +93,13 @@ private:
     void buildView();
     void performAction(int section, int item, int action);
     void dropUnusedSlides();
+    // The slides' open popovers follow their slides after a scroll or a rebuild.
+    void followSlides();
 
     ZRData &m_store;
     ZRAlbumSections m_sections;
     ZRAlbumOptions m_options;
     QString m_incSearchText;
     QHash<QString, AAPLSlide *> m_slides;
-    QPointer<QWidget> m_slideAnchor;
     QTimer *m_searchDelay = nullptr;
 };

@@ -224,8 +224,9 @@ void EditContact::saveButtonClick()
     }
     const QString notes = categoryDescCtl->text();
     // A stored photo this computer cannot show (damaged, or in a format without a reader here) is
-    // the contact's all the same: it is kept unless the user changed the photo.
-    const bool writePhoto = !objectRecord || m_photoChanged;
+    // the contact's all the same: it is kept unless the user changed the photo. A contact with no
+    // photo at all is written with the empty text, as a new one is.
+    const bool writePhoto = !objectRecord || m_photoChanged || objectRecord->photo.isEmpty();
     ZRM_Contact &contact = m_unsaved.recordForSave(objectRecord, &ZRM_Model::contacts,
                                                    [&] { return m_store.insertNewContact(name, notes); });
     // Kept as typed: only the checks look at the name trimmed.

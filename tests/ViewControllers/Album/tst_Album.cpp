@@ -612,6 +612,68 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(!slide->KWTEditCategoryPopover);
     }
 
+    // The item editor stays open while the album scrolls or changes under it: it points at its
+    // own slide wherever that goes (the album's top once the slide is out of view), never at the
+    // slide of another item that took its place, nor at where another slide's question was asked.
+    void openPopoversPointAtTheirOwnSlide()
+    {
+        const auto other = m_store->insertNewAssetCategory(QStringLiteral("Bicycle"), QString());
+        QList<ZRM_InventoryDocumentPtr> documents;
+        for (int i = 0; i < 30; ++i)
+            documents << addDocument(QStringLiteral("Photo %1").arg(i), i % 2 ? other : m_item);
+        AlbumViewController &album = openAlbum();
+        const int columns = view().layout().columns();
+        QVERIFY(columns >= 2);
+        const auto kindOnScreen = [this](const QString &documentID) {
+            const QRect rect = view().rectForDocument(documentID);
+            return QRectF(QRect(view().viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+        };
+        const auto pointsAt = [](KWTPopover *popover) { return popover->backgroundView()->screenOriginRect(); };
+
+        // A slide of the second row, so that a scroll of half a row keeps it in view.
+        const int row2 = columns;
+        clickAction(0, row2, AlbumSlideAction::EditItem);
+        AAPLSlide *slide = album.slideAt(0, row2);
+        QPointer<KWTPopover> editor = slide->KWTEditCategoryPopover;
+        QVERIFY(editor && editor->isShown());
+        QCOMPARE(pointsAt(editor), kindOnScreen(documents.at(row2)->ID));
+
+        // Another slide's question does not take the editor's anchor with it.
+        clickAction(0, row2 + 1, AlbumSlideAction::Delete);
+        QPointer<KWTPopover> ask = album.slideAt(0, row2 + 1)->KWTAskDeleteDocumentPopover();
+        QVERIFY(ask && ask->isShown());
+        QCOMPARE(pointsAt(ask), kindOnScreen(documents.at(row2 + 1)->ID));
+        ask->close();
+        KAVLO_TRY_VERIFY(!ask->isShown());
+
+        view().verticalScrollBar()->setValue(view().layout().itemSize.height() / 2);
+        KAVLO_TRY_COMPARE(pointsAt(editor), kindOnScreen(documents.at(row2)->ID));
+
+        // Scrolled out of view: the editor waits inside the album, on its own side of the anchor.
+        const quint32 edge = editor->backgroundView()->popoverEdge();
+        view().verticalScrollBar()->setValue(view().verticalScrollBar()->maximum());
+        QVERIFY(!view().viewport()->rect().intersects(view().rectForDocument(documents.at(row2)->ID)));
+        const QRect viewportOnScreen(view().viewport()->mapToGlobal(QPoint(0, 0)), view().viewport()->size());
+        KAVLO_TRY_VERIFY(viewportOnScreen.contains(pointsAt(editor).toRect()));
+        QCOMPARE(editor->backgroundView()->popoverEdge(), edge);
+        const QRect editorFrame = editor->popoverWindow()->geometry();
+        QVERIFY2(edge == KWTPopoverEdgeAbove ? editorFrame.bottom() <= viewportOnScreen.bottom()
+                                             : editorFrame.top() >= viewportOnScreen.top(),
+                 qPrintable(QStringLiteral("edge %1").arg(edge)));
+        view().verticalScrollBar()->setValue(view().layout().itemSize.height() / 2);
+        KAVLO_TRY_COMPARE(pointsAt(editor), kindOnScreen(documents.at(row2)->ID));
+
+        // A search that leaves the slide out: the editor points at the album, not at a slide.
+        album.searchAction(QStringLiteral("Photo 1"));
+        QVERIFY(album.sections().indexOfDocument(documents.at(row2)->ID).first < 0);
+        const QRectF top = pointsAt(editor);
+        for (int item = 0; item < album.sections().numberOfItemsInSection(0); ++item)
+            QVERIFY2(!top.intersects(kindOnScreen(album.sections().itemAt(0, item)->DocumentID)), qPrintable(QString::number(item)));
+        album.searchAction(QString());
+        KAVLO_TRY_COMPARE(pointsAt(editor), kindOnScreen(documents.at(row2)->ID));
+        editor->close();
+    }
+
     void deleteWithCancelKeepsAllAndWithOkRemovesFileThumbnailAndRecord()
     {
         const auto keep = addDocument(QStringLiteral("Keep"), m_item);
