@@ -500,7 +500,14 @@ void LineChartViewController::fitToPlots()
 void LineChartViewController::clearAxisLabels()
 {
     clearCategories(m_xAxis);
+    clearValueLabels();
+}
+
+void LineChartViewController::clearValueLabels()
+{
     clearCategories(m_yAxis);
+    // The axis keeps drawing the grid line of a label removed last; with no label there is none.
+    m_yAxis->setGridLineVisible(false);
 }
 
 void LineChartViewController::configureAxes()
@@ -548,11 +555,12 @@ void LineChartViewController::configureAxes()
     if (axis) {
         const ZRCurrencyFormatter formatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat);
         setValueLabels(m_yAxis, *axis, [&](double value) { return formatter.stringFromNumber(value); });
+        m_yAxis->setGridLineVisible(true);
     } else {
         // Values too small for a step: no amount is labelled (none of the last chart's stays
         // beside these values) and the value range fitted to them stays; the time scale still
         // chooses the months in sight.
-        clearCategories(m_yAxis);
+        clearValueLabels();
     }
     xRangeFromScale();
 }

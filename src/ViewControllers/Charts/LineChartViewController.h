@@ -171,6 +171,7 @@ private:
     void fitToPlots();
     void setTitle(const std::optional<QString> &title);
     void clearAxisLabels();
+    void clearValueLabels();
     void reloadSymbols();
     // The store's points, guarded against a save under way.
     QList<ZRChartLog> storePoints(int chartType) const;

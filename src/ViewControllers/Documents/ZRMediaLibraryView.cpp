@@ -52,6 +52,8 @@ ZRMediaLibraryModel::ZRMediaLibraryModel(QObject *parent) : QAbstractListModel(p
 
 ZRMediaLibraryModel::~ZRMediaLibraryModel()
 {
+    if (m_listingStopped)
+        *m_listingStopped = true;
     m_pending.clear();
     m_pool.clear();
     m_pool.waitForDone();
@@ -61,6 +63,8 @@ void ZRMediaLibraryModel::setFolder(const QString &folder)
 {
     clear();
     const quint64 generation = m_generation;
+    const auto stopped = std::make_shared<std::atomic<bool>>(false);
+    m_listingStopped = stopped;
     m_loading = true;
     Q_EMIT loadingChanged(true);
     auto *watcher = new QFutureWatcher<QStringList>(this);
@@ -70,11 +74,16 @@ void ZRMediaLibraryModel::setFolder(const QString &folder)
             return;
         setFiles(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run([folder] { return BulkImportFiles::imageFilesInFolder(folder); }));
+    watcher->setFuture(QtConcurrent::run(
+        [folder, stopped] { return BulkImportFiles::imageFilesInFolder(folder, [stopped] { return bool(*stopped); }); }));
 }
 
 void ZRMediaLibraryModel::setFiles(const QStringList &files)
 {
+    // The files are given: a listing still under way is not wanted any more.
+    if (m_listingStopped)
+        *m_listingStopped = true;
+    m_listingStopped.reset();
     beginResetModel();
     ++m_generation;
     m_files = files;

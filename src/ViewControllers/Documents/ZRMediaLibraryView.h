@@ -16,6 +16,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 class QLabel;
 class QListView;
@@ -64,6 +66,9 @@ private:
     mutable int m_running = 0;
     mutable QThreadPool m_pool;
     quint64 m_generation = 0;
+    // Set when the listing under way is no longer wanted (another folder, a clear, the model
+    // going away), so a walk of a large tree ends instead of holding a shared worker.
+    std::shared_ptr<std::atomic<bool>> m_listingStopped;
     bool m_loading = false;
     qreal m_pixelRatio = 1;
     QIcon m_blank;

@@ -31,7 +31,7 @@ bool isImageFileName(const QString &path)
                        [](const QString &name) { return name.startsWith(QLatin1String("image/")); });
 }
 
-QStringList imageFilesInFolder(const QString &folder)
+QStringList imageFilesInFolder(const QString &folder, const std::function<bool()> &stopped)
 {
     QStringList files;
     if (folder.isEmpty())
@@ -39,6 +39,8 @@ QStringList imageFilesInFolder(const QString &folder)
     // Without QDir::Hidden the iterator neither lists hidden files nor enters hidden folders.
     QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
+        if (stopped && stopped())
+            return {};
         const QString path = it.next();
         if (isImageFileName(path))
             files.append(path);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 // One row of the import list.
@@ -36,8 +37,9 @@ inline constexpr QSize kIconSize{80, 40};
 bool isImageFileName(const QString &path);
 
 // The pictures of `folder` and of every folder inside it, hidden files and folders left out,
-// sorted by path so the list keeps one order whatever the file system returns.
-QStringList imageFilesInFolder(const QString &folder);
+// sorted by path so the list keeps one order whatever the file system returns. `stopped`, asked
+// before each entry, ends a walk nobody waits for any more (the list is then empty).
+QStringList imageFilesInFolder(const QString &folder, const std::function<bool()> &stopped = {});
 
 // The picture of a row's preview, scaled down to fit kPreviewSize; null for a file that is no
 // readable picture. Any thread: the panel reads the previews on workers.

@@ -318,6 +318,24 @@ private Q_SLOTS:
         QVERIFY(chart->areaSeries(Plot::Tarnel)->upperSeries()->points().isEmpty());
         QVERIFY(chart->xAxis()->categoriesLabels().isEmpty());
         QVERIFY(chart->yAxis()->categoriesLabels().isEmpty());
+        // Nothing is drawn inside the plot area: no grid line of the amounts that were labelled.
+        QCoreApplication::processEvents();
+        const QImage shown = chart->hostView->viewport()->grab().toImage();
+        const QRect area = chart->hostView->mapFromScene(chart->hostView->chart()->mapToScene(chart->hostView->chart()->plotArea()))
+                               .boundingRect()
+                               .adjusted(3, 3, -3, -3);
+        const qreal ratio = shown.devicePixelRatio();
+        int marked = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (shown.pixelColor(QPoint(x, y) * ratio).lightness() < 250)
+                    ++marked;
+        QCOMPARE(marked, 0);
+        // A new snapshot brings its amounts and their grid lines back.
+        store().sortZRArray(QList<ZRM_ZRLogPtr>{makeSnapshot(2016, 5, 4500, 0, {{lampID(0), 4500.0}})});
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QVERIFY(!chart->yAxis()->categoriesLabels().isEmpty());
+        QVERIFY(chart->yAxis()->isGridLineVisible());
     }
 
     void valuesTooSmallForAStepLeaveNoValueLabelsButKeepTheTimeScale()

@@ -16,6 +16,7 @@
 #include "TestWait.h"
 #include "ViewControllers/Documents/ImageBrowserVC.h"
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
+#include "ViewControllers/Inventory/BulkImportFiles.h"
 #include "Views/DragDropImageView.h"
 #include "Views/ZRSegmentedControl.h"
 #include "Views/ZRThumbnailCache.h"
@@ -35,6 +36,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSlider>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -708,6 +710,40 @@ private Q_SLOTS:
         QCOMPARE(QImageReader(document->path).size(), QSize(640, 480));
         QCOMPARE(QImageReader(document->thumbnail).size(), QSize(229, 280));
         QDir(pictures).removeRecursively();
+    }
+
+    // The Pictures folder is walked on a shared worker, which the saves behind "Saving ..." also
+    // wait for: a walk of a large tree that nobody waits for any more (the popover closed or
+    // cleared) ends at the next entry instead of running through the whole tree.
+    void aWalkOfThePicturesNobodyWaitsForEnds()
+    {
+        QTemporaryDir tree;
+        for (int folder = 0; folder < 20; ++folder) {
+            const QString path = QStringLiteral("%1/f%2").arg(tree.path()).arg(folder);
+            QVERIFY(QDir().mkpath(path));
+            for (int file = 0; file < 20; ++file) {
+                QFile picture(QStringLiteral("%1/p%2.jpg").arg(path).arg(file));
+                QVERIFY(picture.open(QIODevice::WriteOnly));
+            }
+        }
+        QCOMPARE(BulkImportFiles::imageFilesInFolder(tree.path()).size(), 400);
+        int asked = 0;
+        QVERIFY(BulkImportFiles::imageFilesInFolder(tree.path(), [&asked] { return ++asked > 10; }).isEmpty());
+        QCOMPARE(asked, 11);
+
+        // The model stops its walk when it is cleared or given another folder; what a stopped
+        // walk found is never shown.
+        ZRMediaLibraryModel model;
+        QSignalSpy loading(&model, &ZRMediaLibraryModel::loadingChanged);
+        model.setFolder(tree.path());
+        model.clear();
+        QVERIFY(!model.isLoading());
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(-1));
+        QCoreApplication::processEvents();
+        QCOMPARE(model.rowCount(), 0);
+        model.setFolder(tree.path() + QStringLiteral("/f3"));
+        KAVLO_TRY_COMPARE(model.rowCount(), 20);
+        QCOMPARE(loading.count(), 4); // on, off at the clear, on, off with the second folder's files
     }
 
     // The keyboard passing through the Pictures grid picks nothing: the grid's first picture
