@@ -663,12 +663,21 @@ private Q_SLOTS:
         view().verticalScrollBar()->setValue(view().layout().itemSize.height() / 2);
         KAVLO_TRY_COMPARE(pointsAt(editor), kindOnScreen(documents.at(row2)->ID));
 
-        // A search that leaves the slide out: the editor points at the album, not at a slide.
+        // A search that leaves the slide out: the editor points at the album, not at the slide
+        // that comes to stand where its own stood (the popovers follow once the album is laid out).
+        view().verticalScrollBar()->setValue(0);
+        KAVLO_TRY_COMPARE(pointsAt(editor), kindOnScreen(documents.at(row2)->ID));
         album.searchAction(QStringLiteral("Photo 1"));
         QVERIFY(album.sections().indexOfDocument(documents.at(row2)->ID).first < 0);
-        const QRectF top = pointsAt(editor);
-        for (int item = 0; item < album.sections().numberOfItemsInSection(0); ++item)
-            QVERIFY2(!top.intersects(kindOnScreen(album.sections().itemAt(0, item)->DocumentID)), qPrintable(QString::number(item)));
+        QVERIFY(album.sections().numberOfItemsInSection(0) > row2);
+        const auto pointsAtNoSlide = [&] {
+            const QRectF at = pointsAt(editor);
+            for (int item = 0; item < album.sections().numberOfItemsInSection(0); ++item)
+                if (at.intersects(kindOnScreen(album.sections().itemAt(0, item)->DocumentID)))
+                    return false;
+            return true;
+        };
+        KAVLO_TRY_VERIFY(pointsAtNoSlide());
         album.searchAction(QString());
         KAVLO_TRY_COMPARE(pointsAt(editor), kindOnScreen(documents.at(row2)->ID));
         editor->close();
