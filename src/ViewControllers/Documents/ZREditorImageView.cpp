@@ -6,7 +6,9 @@
 #include <QTransform>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -110,11 +112,22 @@ QRect ZREditorImageView::selectionInImage() const
         return QRect();
     const QRectF inImage((selection.x() - shown.x()) * scaleX, (selection.y() - shown.y()) * scaleY,
                          selection.width() * scaleX, selection.height() * scaleY);
-    const QImage pixels = image();
-    const QRect whole(QPoint(0, 0), pixels.size());
-    const QRect rounded(QPoint(qRound(inImage.left()), qRound(inImage.top())),
-                        QPoint(qRound(inImage.right()) - 1, qRound(inImage.bottom()) - 1));
-    return rounded.intersected(whole);
+    const QSize whole(qCeil(turned.width() - 1e-6), qCeil(turned.height() - 1e-6));
+    // Each edge to the nearest pixel boundary. A selection across less than one pixel of the
+    // picture (a tiny picture shown large) keeps the pixel under its middle: what the user framed
+    // is on the picture, so the crop keeps some of it.
+    const auto span = [](double from, double to, int pixels) {
+        int first = qRound(from);
+        int end = qRound(to);
+        if (end <= first) {
+            first = std::clamp(int(std::floor((from + to) / 2)), 0, std::max(pixels - 1, 0));
+            end = first + 1;
+        }
+        return std::pair<int, int>(first, end);
+    };
+    const auto [left, right] = span(inImage.left(), inImage.right(), whole.width());
+    const auto [top, bottom] = span(inImage.top(), inImage.bottom(), whole.height());
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(QRect(QPoint(0, 0), whole));
 }
 
 bool ZREditorImageView::crop()

@@ -395,6 +395,79 @@ private Q_SLOTS:
         QVERIFY(editor()->isRotating());
         QCOMPARE(editor()->currentRotationAngle(), 30.0);
         QVERIFY(editor()->sliderCtl->isVisible());
+        QVERIFY(editor()->errorLabel->isVisible());
+    }
+
+    // A tiny picture shows large: a selection may frame part of a single picture pixel. The crop
+    // keeps that pixel rather than nothing. The selection is given as fractions of the picture
+    // as shown; the picture's pixels are red, green and blue from left to right.
+    void aSelectionWithinOnePixelKeepsThatPixel_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRectF>("fraction");
+        QTest::addColumn<QColor>("kept");
+        QTest::newRow("1 x 1, its lower right part") << QSize(1, 1) << QRectF(0.69, 0.69, 0.21, 0.21) << QColor(Qt::red);
+        QTest::newRow("2 x 2, the lower right pixel's corner") << QSize(2, 2) << QRectF(0.85, 0.8, 0.1, 0.15)
+                                                               << QColor(Qt::green);
+        QTest::newRow("3 x 1, inside the blue pixel") << QSize(3, 1) << QRectF(0.70, 0.2, 0.06, 0.5) << QColor(Qt::blue);
+        QTest::newRow("3 x 1, inside the green pixel") << QSize(3, 1) << QRectF(0.40, 0.1, 0.05, 0.1) << QColor(Qt::green);
+    }
+    void aSelectionWithinOnePixelKeepsThatPixel()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QRectF, fraction);
+        QFETCH(QColor, kept);
+        QImage picture(size, QImage::Format_RGB32);
+        const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+        for (int x = 0; x < size.width(); ++x)
+            for (int y = 0; y < size.height(); ++y)
+                picture.setPixelColor(x, y, colours[x % 3]);
+        const auto document = addDocument(QStringLiteral("Dot %1").arg(QTest::currentDataTag()), "png", picture);
+        openEditorOn(document);
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        ZREditorImageView *view = editor()->IKV;
+        const QRectF shown = view->displayedImageRect();
+        view->cropMarker.selectedRect =
+            QRectF(shown.x() + fraction.x() * shown.width(), shown.y() + fraction.y() * shown.height(),
+                   fraction.width() * shown.width(), fraction.height() * shown.height());
+        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        QCOMPARE(view->imageSize(), QSize(1, 1));
+        QCOMPARE(view->image().pixelColor(0, 0), kept);
+        QVERIFY(editor()->errorLabel->isHidden());
+        QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+        waitClosed();
+        const QImage saved(document->path);
+        QCOMPARE(saved.size(), QSize(1, 1));
+        QCOMPARE(saved.pixelColor(0, 0), kept);
+    }
+
+    // A selection of no size (an edge dragged onto its opposite) holds none of the picture: Apply
+    // crops nothing and says so, and the next crop starts without the message.
+    void aCropOfNoSizeSaysNothingWasCropped()
+    {
+        const auto document = addDocument("Flat", "png", quarters(400, 300));
+        openEditorOn(document);
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        ZREditorImageView *view = editor()->IKV;
+        const QRectF shown = view->displayedImageRect();
+        // The right edge's middle handle (5) onto the left edge.
+        const QPoint from(qRound(shown.right()) - 1, qRound(shown.center().y()));
+        const QPointF to(shown.left(), shown.center().y());
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+        QCOMPARE(view->cropMarker.currentHandle(), 5);
+        QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to.toPoint());
+        QCOMPARE(view->cropMarker.selectedRect.width(), 0.0);
+
+        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        QVERIFY(!editor()->isCropping());
+        QCOMPARE(view->imageSize(), QSize(400, 300));
+        QVERIFY(editor()->errorLabel->isVisible());
+        QCOMPARE(editor()->errorLabel->text(), QStringLiteral("Nothing was cropped: the selection held none of the picture."));
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        QVERIFY(editor()->isCropping());
+        QVERIFY(editor()->errorLabel->isHidden());
     }
 
     // The backdrop keeps the mouse from the screen under the editor; Tab and Shift+Tab must not
