@@ -328,6 +328,9 @@ void DXImageEditor::presentFrom(QWidget *presenting, std::unique_ptr<ImageEditor
     if (m_animator || !presenting || !animator)
         return;
     m_animator = std::move(animator);
+    // The document's own name from the first frame: the picture comes once the editor is in
+    // place, and a large one takes a while to read.
+    documentTitle->setText(m_document ? m_document->name : QString());
     m_animator->animatePresentationOfViewController(this, presenting);
 }
 

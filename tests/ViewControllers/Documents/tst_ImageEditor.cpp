@@ -470,6 +470,23 @@ private Q_SLOTS:
         QVERIFY(editor()->errorLabel->isHidden());
     }
 
+    // The editor slides in before it reads the picture, which for a large photo takes a while:
+    // all that time its title must name the document being opened, not the one edited before.
+    void theTitleNamesTheNewDocumentFromTheFirstFrame()
+    {
+        const auto first = addDocument("Before", "png", quarters(300, 200));
+        const auto second = addDocument("After", "png", quarters(300, 200));
+        openEditorOn(first);
+        QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
+        waitClosed();
+        QVERIFY(selectDocumentRow(*m_screen, second));
+        m_screen->editImageHandler();
+        QVERIFY(editor()->isPresented());
+        QVERIFY(!editor()->IKV->hasImage());
+        QCOMPARE(editor()->documentTitle->text(), QStringLiteral("After"));
+        KAVLO_TRY_VERIFY(editor()->IKV->hasImage());
+    }
+
     // The backdrop keeps the mouse from the screen under the editor; Tab and Shift+Tab must not
     // lead the keyboard there either (where Delete would ask to delete the item unseen).
     void tabGoesRoundTheEditorsOwnControls()
