@@ -94,6 +94,7 @@ void ZREditorImageView::setToolMode(ToolMode mode)
         const QRectF shown = displayedImageRect().intersected(QRectF(rect()));
         if (!shown.isEmpty())
             cropMarker.selectedRect = shown;
+        m_selectionFrame = displayedImageRect();
     }
     m_toolMode = mode;
     update();
@@ -183,6 +184,26 @@ void ZREditorImageView::mouseReleaseEvent(QMouseEvent *event)
         cropMarker.mouseReleased();
         update();
     }
+}
+
+void ZREditorImageView::resizeEvent(QResizeEvent *)
+{
+    // The picture is fitted again to the new size; a selection left where it was on the screen
+    // would frame another part of the picture than the one the user chose. It is scaled and moved
+    // with the picture instead, so it keeps the same picture pixels.
+    const QRectF now = displayedImageRect();
+    if (m_toolMode == ToolMode::Crop && !m_selectionFrame.isEmpty() && !now.isEmpty() && now != m_selectionFrame) {
+        const QRectF was = m_selectionFrame;
+        const QRectF selection = cropMarker.selectedRect;
+        const double scaleX = now.width() / was.width();
+        const double scaleY = now.height() / was.height();
+        cropMarker.selectedRect = QRectF(now.x() + (selection.x() - was.x()) * scaleX,
+                                         now.y() + (selection.y() - was.y()) * scaleY, selection.width() * scaleX,
+                                         selection.height() * scaleY)
+                                      .intersected(QRectF(rect()));
+        update();
+    }
+    m_selectionFrame = now;
 }
 
 void ZREditorImageView::contextMenuEvent(QContextMenuEvent *event)

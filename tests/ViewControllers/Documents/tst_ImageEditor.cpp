@@ -487,6 +487,43 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(editor()->IKV->hasImage());
     }
 
+    // The window changes size while a crop is under way: the picture is fitted again, and the
+    // selection must go with it, keeping the picture pixels the user framed (here the red
+    // quarter), not its place on the screen.
+    void theSelectionKeepsItsPicturePixelsWhenTheWindowResizes()
+    {
+        const auto document = addDocument("Resized", "png", quarters(800, 600));
+        openEditorOn(document);
+        QWidget *window = m_screen->window();
+        const QSize size = window->size();
+        const auto restore = qScopeGuard([window, size] { window->resize(size); });
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        ZREditorImageView *view = editor()->IKV;
+        const QRectF before = view->displayedImageRect();
+        dragBottomRightHandle(before.center());
+
+        window->resize(size.width() - 300, size.height() - 200);
+        KAVLO_TRY_VERIFY(view->displayedImageRect().width() < before.width() - 50);
+        const QRectF after = view->displayedImageRect();
+        const QRectF selection = view->cropMarker.selectedRect;
+        QVERIFY2(std::abs(selection.left() - after.left()) < 1 && std::abs(selection.top() - after.top()) < 1
+                     && std::abs(selection.right() - after.center().x()) < 2
+                     && std::abs(selection.bottom() - after.center().y()) < 2,
+                 qPrintable(QStringLiteral("selection %1,%2 %3 x %4 over the picture at %5,%6 %7 x %8")
+                                .arg(selection.x()).arg(selection.y()).arg(selection.width()).arg(selection.height())
+                                .arg(after.x()).arg(after.y()).arg(after.width()).arg(after.height())));
+
+        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        const QImage cropped = view->image();
+        QVERIFY2(std::abs(cropped.width() - 400) <= 4 && std::abs(cropped.height() - 300) <= 4,
+                 qPrintable(QStringLiteral("%1 x %2").arg(cropped.width()).arg(cropped.height())));
+        for (const QPoint corner : {QPoint(0, 0), QPoint(cropped.width() - 1, 0), QPoint(0, cropped.height() - 1),
+                                    QPoint(cropped.width() - 1, cropped.height() - 1)})
+            QVERIFY2(colorNear(cropped.pixelColor(corner), Qt::red, 8),
+                     qPrintable(QStringLiteral("%1, %2").arg(corner.x()).arg(corner.y())));
+        closeDiscarding();
+    }
+
     // The backdrop keeps the mouse from the screen under the editor; Tab and Shift+Tab must not
     // lead the keyboard there either (where Delete would ask to delete the item unseen).
     void tabGoesRoundTheEditorsOwnControls()
