@@ -287,6 +287,36 @@ private slots:
         QCOMPARE(findText(small, QStringLiteral("Total:"))->box.x(), small.pageWidth() - 165 - 19);
     }
 
+    // An item's value wider than the value column prints whole, ending where the column ends, and a
+    // long name beside it ends before it; it used to be cut ("$1,000,000,000,0…"). A value that
+    // fits keeps the column, and its name the full width.
+    void wideItemValuePrintsWhole()
+    {
+        EstateFixture data;
+        const QString longName = QStringLiteral("Estate house with the orchard, ").repeated(6);
+        data.addItem(longName, data.home, data.office, 12345678901234.0)->heirID = data.bob->ID;
+        EstateReport report(*data.store, ZRReportPaper::Letter, estateTitles(), {}, data.options(data.bob->ID, true));
+        const double W = report.pageWidth();
+        const double valueEnd = W - 165 + 51 + 110;
+        const QFontMetricsF moneyMetrics = ZRReportPrintView::metrics(ZRReportStyle::SerialNumber);
+
+        const QString amount = ZRReportPrintView::formatMoney(12345678901234.0);
+        const Step *value = findText(report, amount);
+        QVERIFY2(value, qPrintable(amount));
+        QCOMPARE(value->box.right(), valueEnd);
+        QVERIFY(moneyMetrics.horizontalAdvance(amount) <= value->box.width());
+        const Step *name = findText(report, longName);
+        QVERIFY(name);
+        QCOMPARE(name->box.y(), value->box.y());
+        QVERIFY(name->box.right() <= valueEnd - moneyMetrics.horizontalAdvance(amount));
+
+        const Step *mug = findText(report, QStringLiteral("Mug"));
+        const Step *mugValue = findText(report, QStringLiteral("$3"));
+        QCOMPARE(mug->box.width(), W - 165);
+        QCOMPARE(mugValue->box.x(), W - 165 + 51);
+        QCOMPARE(mugValue->box.width(), 110.0);
+    }
+
     // The estate list: by location and category name, each line naming its heir (empty when the
     // contact is gone); without "all items" the items without an heir are in no group and no total.
     void estateListGroups_data()

@@ -117,6 +117,10 @@ void EstateReport::walkItemList(ZRReportBodyWalk &walk) const
     const double w = W - 165;
     const double valueX = w + 51;
     const double valueW = 110;
+    // The width an amount needs to print whole in the value column's style.
+    const auto moneyWidth = [](const QString &amount) {
+        return QFontMetricsF(font(ZRReportStyle::SerialNumber, amount), measuringDevice()).horizontalAdvance(amount) + 1;
+    };
     for (qsizetype i = 0; i < m_heirs.size(); ++i) {
         const Heir &heir = m_heirs[i];
         // Every heir starts at the top of a page, so the contact block always fits.
@@ -148,8 +152,13 @@ void EstateReport::walkItemList(ZRReportBodyWalk &walk) const
                     walk.text(30, walk.y, 14, numberText, ZRReportStyle::Item);
                 else
                     walk.text(44 - numberWidth, walk.y, numberWidth, numberText, ZRReportStyle::Item);
-                walk.text(46, walk.y, w, item.name, ZRReportStyle::Item);
-                walk.text(valueX, walk.y, valueW, formatMoney(item.value), ZRReportStyle::SerialNumber);
+                // A value wider than its column reaches left, as the total does, and the name
+                // beside it gives way, so the amount prints whole rather than cut.
+                const QString valueText = formatMoney(item.value);
+                const double valueWidth = std::max(valueW, moneyWidth(valueText));
+                const double valueLeft = valueX + valueW - valueWidth;
+                walk.text(46, walk.y, std::min(w, valueLeft - 5 - 46), item.name, ZRReportStyle::Item);
+                walk.text(valueLeft, walk.y, valueWidth, valueText, ZRReportStyle::SerialNumber);
                 int y2 = walk.y + kPlaceOffset;
                 walk.text(46, y2, w - 16, item.place, ZRReportStyle::ItemDetail);
                 if (photo) {
@@ -164,9 +173,7 @@ void EstateReport::walkItemList(ZRReportBodyWalk &walk) const
             // amounts such as the dong) reaches left over the free space before it, with its rule,
             // and "Total:" moves left to stand before it, so neither is cut.
             const QString totalText = formatMoney(total);
-            const double totalWidth = std::max(
-                valueW,
-                QFontMetricsF(font(ZRReportStyle::SerialNumber, totalText), measuringDevice()).horizontalAdvance(totalText) + 1);
+            const double totalWidth = std::max(valueW, moneyWidth(totalText));
             const double totalX = valueX + valueW - totalWidth;
             walk.rule(totalX, walk.y - 14, valueX + valueW, walk.y - 14, kBlockRuleColor, kBlockRuleWidth);
             walk.text(25, walk.y, w, QStringLiteral("Heir signature:"), ZRReportStyle::Item);
