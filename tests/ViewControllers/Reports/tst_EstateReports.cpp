@@ -210,9 +210,9 @@ private slots:
             const Step *photo = place + 1 < end && place[1].kind == Step::Image ? place + 1 : nullptr;
             QCOMPARE(photo != nullptr, i % 4 == 0);
             if (photo) {
-                // 100 high, its proportions kept, centred in the width the photos may take.
+                // 100 high, its proportions kept, at the left under the item's number.
                 QCOMPARE(photo->page, row->page);
-                QCOMPARE(photo->box, QRectF(30 + (report.pageWidth() - 60 - 100) / 2, place->box.y() + 4, 100, 100));
+                QCOMPARE(photo->box, QRectF(30, place->box.y() + 4, 100, 100));
             }
             if (i + 1 < 30) {
                 const Step *next = findText(report, QStringLiteral("Heirloom %1").arg(i + 1), at);

@@ -219,6 +219,10 @@ private slots:
                                                   << int(Qt::AlignTop) << QRectF(10, 20, 200, 50);
         QTest::newRow("tall picture, centred across") << QSizeF(100, 300) << QRectF(15, 0, 546, 150)
                                                        << int(Qt::AlignCenter) << QRectF(263, 0, 50, 150);
+        QTest::newRow("tall picture at the left") << QSizeF(100, 300) << QRectF(30, 10, 546, 150)
+                                                   << int(Qt::AlignLeft | Qt::AlignTop) << QRectF(30, 10, 50, 150);
+        QTest::newRow("tall picture at the right") << QSizeF(100, 300) << QRectF(30, 10, 546, 150)
+                                                    << int(Qt::AlignRight | Qt::AlignTop) << QRectF(526, 10, 50, 150);
         QTest::newRow("small picture grows to fit") << QSizeF(10, 10) << QRectF(0, 0, 100, 40)
                                                      << int(Qt::AlignCenter) << QRectF(30, 0, 40, 40);
         QTest::newRow("no picture") << QSizeF() << QRectF(0, 0, 100, 40) << int(Qt::AlignCenter) << QRectF();

@@ -162,7 +162,8 @@ void EstateReport::walkItemList(ZRReportBodyWalk &walk) const
                 int y2 = walk.y + kPlaceOffset;
                 walk.text(46, y2, w - 16, item.place, ZRReportStyle::ItemDetail);
                 if (photo) {
-                    walk.image(QRectF(30, y2 + 4, W - 60, kPhotoH), item.photoPath);
+                    // Under the item's number, at the left like the rows, 100 points high.
+                    walk.image(QRectF(30, y2 + 4, W - 60, kPhotoH), item.photoPath, Qt::AlignLeft | Qt::AlignTop);
                     y2 += kPhotoSpace;
                 }
                 walk.y = y2 + kItemGap;

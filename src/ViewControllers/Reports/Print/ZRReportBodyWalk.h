@@ -25,7 +25,7 @@ public:
     // Set for the placing walk; the counting walk leaves them empty.
     std::function<void(int page, double x, double y, double width, const QString &text, ZRReportStyle style)> onText;
     std::function<void(int page, const QLineF &line, const QColor &color, double width)> onRule;
-    std::function<void(int page, const QRectF &box, const QString &path)> onImage;
+    std::function<void(int page, const QRectF &box, const QString &path, Qt::Alignment alignment)> onImage;
 
     int pageCount() const { return lastPage + 1; }
 
@@ -62,12 +62,13 @@ public:
         if (onRule)
             onRule(page, QLineF(x1, y1, x2, y2), color, width);
     }
-    // A picture from a file fitted into `box`; the box's space is taken whether or not it reads.
-    void image(const QRectF &box, const QString &path)
+    // A picture from a file fitted into `box`, placed in it by `alignment`; the box's space is
+    // taken whether or not it reads.
+    void image(const QRectF &box, const QString &path, Qt::Alignment alignment = Qt::AlignCenter)
     {
         lastPage = std::max(lastPage, page);
         if (onImage)
-            onImage(page, box, path);
+            onImage(page, box, path, alignment);
     }
 };
 

@@ -308,7 +308,11 @@ QRectF ZRReportPrintView::fittedRect(const QSizeF &pictureSize, const QRectF &bo
     if (pictureSize.isEmpty() || box.isEmpty())
         return QRectF();
     const QSizeF size = pictureSize.scaled(box.size(), Qt::KeepAspectRatio);
-    const double x = box.x() + (box.width() - size.width()) / 2;
+    double x = box.x() + (box.width() - size.width()) / 2;
+    if (alignment & Qt::AlignLeft)
+        x = box.x();
+    else if (alignment & Qt::AlignRight)
+        x = box.right() - size.width();
     double y = box.y();
     if (alignment & Qt::AlignBottom)
         y = box.bottom() - size.height();
@@ -382,9 +386,9 @@ void ZRReportPrintView::attachWalk(ZRReportBodyWalk &walk)
         else
             rule(line.x1(), line.y1(), line.x2(), line.y2());
     };
-    walk.onImage = [this, toPage](int page, const QRectF &box, const QString &path) {
+    walk.onImage = [this, toPage](int page, const QRectF &box, const QString &path, Qt::Alignment alignment) {
         toPage(page);
-        image(box, path);
+        image(box, path, alignment);
     };
 }
 

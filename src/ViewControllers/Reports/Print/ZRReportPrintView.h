@@ -170,7 +170,8 @@ public:
     static ZRReportParagraph wrapParagraph(const QString &text, ZRReportStyle style, double width, int maxLines,
                                            double lineSpacing = 0);
     // Where a picture of `pictureSize` is drawn inside `box`: as large as fits with its
-    // proportions kept, centred across and placed vertically by `alignment` (top, centre, bottom).
+    // proportions kept, centred across unless `alignment` says left or right, and placed
+    // vertically by it (top, centre, bottom).
     static QRectF fittedRect(const QSizeF &pictureSize, const QRectF &box, Qt::Alignment alignment = Qt::AlignCenter);
 
 protected:
@@ -212,7 +213,8 @@ protected:
     // A body rule (grey 0.5, hairline), or in the given colour and width.
     void rule(double x1, double y1, double x2, double y2);
     void rule(const QLineF &line, const QColor &color, double width);
-    // A picture from a file, as large as fits in `box` with its proportions kept (fittedRect); of
+    // A picture from a file, as large as fits in `box` with its proportions kept (fittedRect,
+    // centred across unless `alignment` says left or right, and up and down by it); of
     // a PDF file, its first page. Only the file's header is read here; its pixels are read when
     // the page is drawn, at three times the box's size at most. A file that is neither a readable
     // picture nor a PDF draws nothing, and the box stays empty. Returns whether a picture will be
