@@ -328,6 +328,9 @@ void DXImageEditor::presentFrom(QWidget *presenting, std::unique_ptr<ImageEditor
     if (m_animator || !presenting || !animator)
         return;
     m_animator = std::move(animator);
+    // The document's own name from the first frame: the picture comes once the editor is in
+    // place, and a large one takes a while to read.
+    documentTitle->setText(m_document ? m_document->name : QString());
     m_animator->animatePresentationOfViewController(this, presenting);
 }
 
@@ -405,6 +408,7 @@ void DXImageEditor::cropStartAction()
         cropCancelAction();
         return;
     }
+    errorLabel->hide();
     IKV->setToolMode(ZREditorImageView::ToolMode::Crop);
     m_isCropping = true;
     showModeControls();
@@ -416,6 +420,7 @@ void DXImageEditor::rotateBtnAction()
         cropCancelAction();
         return;
     }
+    errorLabel->hide();
     m_isRotating = true;
     showModeControls();
 }
@@ -446,9 +451,13 @@ void DXImageEditor::cropConfirmAction()
             // The crop baked any rotation into the picture: nothing of it is left to apply.
             resetModes();
         } else {
-            // A selection off the picture crops nothing, and a rotation under way stays.
+            // A selection off the picture (or of no size) crops nothing, and a rotation under
+            // way stays. The crop ends as any confirmed crop does; the user is told why the
+            // picture did not change.
             m_isCropping = false;
             showModeControls();
+            errorLabel->setText(zrText("Nothing was cropped: the selection held none of the picture."));
+            errorLabel->show();
         }
     } else if (m_isRotating) {
         m_isRotating = false;

@@ -6,7 +6,9 @@
 #include <QTransform>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -92,6 +94,7 @@ void ZREditorImageView::setToolMode(ToolMode mode)
         const QRectF shown = displayedImageRect().intersected(QRectF(rect()));
         if (!shown.isEmpty())
             cropMarker.selectedRect = shown;
+        m_selectionFrame = displayedImageRect();
     }
     m_toolMode = mode;
     update();
@@ -110,11 +113,22 @@ QRect ZREditorImageView::selectionInImage() const
         return QRect();
     const QRectF inImage((selection.x() - shown.x()) * scaleX, (selection.y() - shown.y()) * scaleY,
                          selection.width() * scaleX, selection.height() * scaleY);
-    const QImage pixels = image();
-    const QRect whole(QPoint(0, 0), pixels.size());
-    const QRect rounded(QPoint(qRound(inImage.left()), qRound(inImage.top())),
-                        QPoint(qRound(inImage.right()) - 1, qRound(inImage.bottom()) - 1));
-    return rounded.intersected(whole);
+    const QSize whole(qCeil(turned.width() - 1e-6), qCeil(turned.height() - 1e-6));
+    // Each edge to the nearest pixel boundary. A selection across less than one pixel of the
+    // picture (a tiny picture shown large) keeps the pixel under its middle: what the user framed
+    // is on the picture, so the crop keeps some of it.
+    const auto span = [](double from, double to, int pixels) {
+        int first = qRound(from);
+        int end = qRound(to);
+        if (end <= first) {
+            first = std::clamp(int(std::floor((from + to) / 2)), 0, std::max(pixels - 1, 0));
+            end = first + 1;
+        }
+        return std::pair<int, int>(first, end);
+    };
+    const auto [left, right] = span(inImage.left(), inImage.right(), whole.width());
+    const auto [top, bottom] = span(inImage.top(), inImage.bottom(), whole.height());
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(QRect(QPoint(0, 0), whole));
 }
 
 bool ZREditorImageView::crop()
@@ -170,6 +184,26 @@ void ZREditorImageView::mouseReleaseEvent(QMouseEvent *event)
         cropMarker.mouseReleased();
         update();
     }
+}
+
+void ZREditorImageView::resizeEvent(QResizeEvent *)
+{
+    // The picture is fitted again to the new size; a selection left where it was on the screen
+    // would frame another part of the picture than the one the user chose. It is scaled and moved
+    // with the picture instead, so it keeps the same picture pixels.
+    const QRectF now = displayedImageRect();
+    if (m_toolMode == ToolMode::Crop && !m_selectionFrame.isEmpty() && !now.isEmpty() && now != m_selectionFrame) {
+        const QRectF was = m_selectionFrame;
+        const QRectF selection = cropMarker.selectedRect;
+        const double scaleX = now.width() / was.width();
+        const double scaleY = now.height() / was.height();
+        cropMarker.selectedRect = QRectF(now.x() + (selection.x() - was.x()) * scaleX,
+                                         now.y() + (selection.y() - was.y()) * scaleY, selection.width() * scaleX,
+                                         selection.height() * scaleY)
+                                      .intersected(QRectF(rect()));
+        update();
+    }
+    m_selectionFrame = now;
 }
 
 void ZREditorImageView::contextMenuEvent(QContextMenuEvent *event)

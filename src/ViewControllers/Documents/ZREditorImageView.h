@@ -53,6 +53,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // The picture follows the view's size, and the selection follows the picture.
+    void resizeEvent(QResizeEvent *event) override;
     // A right click goes no further than the picture.
     void contextMenuEvent(QContextMenuEvent *event) override;
 
@@ -62,4 +64,6 @@ private:
     QImage m_image;
     double m_rotation = 0;
     ToolMode m_toolMode = ToolMode::None;
+    // Where the picture lay in the view when the selection was last placed over it.
+    QRectF m_selectionFrame;
 };

@@ -395,6 +395,133 @@ private Q_SLOTS:
         QVERIFY(editor()->isRotating());
         QCOMPARE(editor()->currentRotationAngle(), 30.0);
         QVERIFY(editor()->sliderCtl->isVisible());
+        QVERIFY(editor()->errorLabel->isVisible());
+    }
+
+    // A tiny picture shows large: a selection may frame part of a single picture pixel. The crop
+    // keeps that pixel rather than nothing. The selection is given as fractions of the picture
+    // as shown; the picture's pixels are red, green and blue from left to right.
+    void aSelectionWithinOnePixelKeepsThatPixel_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRectF>("fraction");
+        QTest::addColumn<QColor>("kept");
+        QTest::newRow("1 x 1, its lower right part") << QSize(1, 1) << QRectF(0.69, 0.69, 0.21, 0.21) << QColor(Qt::red);
+        QTest::newRow("2 x 2, the lower right pixel's corner") << QSize(2, 2) << QRectF(0.85, 0.8, 0.1, 0.15)
+                                                               << QColor(Qt::green);
+        QTest::newRow("3 x 1, inside the blue pixel") << QSize(3, 1) << QRectF(0.70, 0.2, 0.06, 0.5) << QColor(Qt::blue);
+        QTest::newRow("3 x 1, inside the green pixel") << QSize(3, 1) << QRectF(0.40, 0.1, 0.05, 0.1) << QColor(Qt::green);
+    }
+    void aSelectionWithinOnePixelKeepsThatPixel()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QRectF, fraction);
+        QFETCH(QColor, kept);
+        QImage picture(size, QImage::Format_RGB32);
+        const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+        for (int x = 0; x < size.width(); ++x)
+            for (int y = 0; y < size.height(); ++y)
+                picture.setPixelColor(x, y, colours[x % 3]);
+        const auto document = addDocument(QStringLiteral("Dot %1").arg(QTest::currentDataTag()), "png", picture);
+        openEditorOn(document);
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        ZREditorImageView *view = editor()->IKV;
+        const QRectF shown = view->displayedImageRect();
+        view->cropMarker.selectedRect =
+            QRectF(shown.x() + fraction.x() * shown.width(), shown.y() + fraction.y() * shown.height(),
+                   fraction.width() * shown.width(), fraction.height() * shown.height());
+        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        QCOMPARE(view->imageSize(), QSize(1, 1));
+        QCOMPARE(view->image().pixelColor(0, 0), kept);
+        QVERIFY(editor()->errorLabel->isHidden());
+        QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+        waitClosed();
+        const QImage saved(document->path);
+        QCOMPARE(saved.size(), QSize(1, 1));
+        QCOMPARE(saved.pixelColor(0, 0), kept);
+    }
+
+    // A selection of no size (an edge dragged onto its opposite) holds none of the picture: Apply
+    // crops nothing and says so, and the next crop starts without the message.
+    void aCropOfNoSizeSaysNothingWasCropped()
+    {
+        const auto document = addDocument("Flat", "png", quarters(400, 300));
+        openEditorOn(document);
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        ZREditorImageView *view = editor()->IKV;
+        const QRectF shown = view->displayedImageRect();
+        // The right edge's middle handle (5) onto the left edge.
+        const QPoint from(qRound(shown.right()) - 1, qRound(shown.center().y()));
+        const QPointF to(shown.left(), shown.center().y());
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+        QCOMPARE(view->cropMarker.currentHandle(), 5);
+        QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to.toPoint());
+        QCOMPARE(view->cropMarker.selectedRect.width(), 0.0);
+
+        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        QVERIFY(!editor()->isCropping());
+        QCOMPARE(view->imageSize(), QSize(400, 300));
+        QVERIFY(editor()->errorLabel->isVisible());
+        QCOMPARE(editor()->errorLabel->text(), QStringLiteral("Nothing was cropped: the selection held none of the picture."));
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        QVERIFY(editor()->isCropping());
+        QVERIFY(editor()->errorLabel->isHidden());
+    }
+
+    // The editor slides in before it reads the picture, which for a large photo takes a while:
+    // all that time its title must name the document being opened, not the one edited before.
+    void theTitleNamesTheNewDocumentFromTheFirstFrame()
+    {
+        const auto first = addDocument("Before", "png", quarters(300, 200));
+        const auto second = addDocument("After", "png", quarters(300, 200));
+        openEditorOn(first);
+        QTest::mouseClick(editor()->closeBtn, Qt::LeftButton);
+        waitClosed();
+        QVERIFY(selectDocumentRow(*m_screen, second));
+        m_screen->editImageHandler();
+        QVERIFY(editor()->isPresented());
+        QVERIFY(!editor()->IKV->hasImage());
+        QCOMPARE(editor()->documentTitle->text(), QStringLiteral("After"));
+        KAVLO_TRY_VERIFY(editor()->IKV->hasImage());
+    }
+
+    // The window changes size while a crop is under way: the picture is fitted again, and the
+    // selection must go with it, keeping the picture pixels the user framed (here the red
+    // quarter), not its place on the screen.
+    void theSelectionKeepsItsPicturePixelsWhenTheWindowResizes()
+    {
+        const auto document = addDocument("Resized", "png", quarters(800, 600));
+        openEditorOn(document);
+        QWidget *window = m_screen->window();
+        const QSize size = window->size();
+        const auto restore = qScopeGuard([window, size] { window->resize(size); });
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        ZREditorImageView *view = editor()->IKV;
+        const QRectF before = view->displayedImageRect();
+        dragBottomRightHandle(before.center());
+
+        window->resize(size.width() - 300, size.height() - 200);
+        KAVLO_TRY_VERIFY(view->displayedImageRect().width() < before.width() - 50);
+        const QRectF after = view->displayedImageRect();
+        const QRectF selection = view->cropMarker.selectedRect;
+        QVERIFY2(std::abs(selection.left() - after.left()) < 1 && std::abs(selection.top() - after.top()) < 1
+                     && std::abs(selection.right() - after.center().x()) < 2
+                     && std::abs(selection.bottom() - after.center().y()) < 2,
+                 qPrintable(QStringLiteral("selection %1,%2 %3 x %4 over the picture at %5,%6 %7 x %8")
+                                .arg(selection.x()).arg(selection.y()).arg(selection.width()).arg(selection.height())
+                                .arg(after.x()).arg(after.y()).arg(after.width()).arg(after.height())));
+
+        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        const QImage cropped = view->image();
+        QVERIFY2(std::abs(cropped.width() - 400) <= 4 && std::abs(cropped.height() - 300) <= 4,
+                 qPrintable(QStringLiteral("%1 x %2").arg(cropped.width()).arg(cropped.height())));
+        for (const QPoint corner : {QPoint(0, 0), QPoint(cropped.width() - 1, 0), QPoint(0, cropped.height() - 1),
+                                    QPoint(cropped.width() - 1, cropped.height() - 1)})
+            QVERIFY2(colorNear(cropped.pixelColor(corner), Qt::red, 8),
+                     qPrintable(QStringLiteral("%1, %2").arg(corner.x()).arg(corner.y())));
+        closeDiscarding();
     }
 
     // The backdrop keeps the mouse from the screen under the editor; Tab and Shift+Tab must not
