@@ -170,6 +170,17 @@ private Q_SLOTS:
             QCOMPARE(box().filterBox->height(), boxHeight);
             QCOMPARE(screen().tableViewA->y(), box().y() + boxHeight);
         }
+        // The keyboard brings the token it picks out into sight too: Left from none picks the last.
+        QVERIFY(inSight(0));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Left);
+        QCOMPARE(field->selectedTokenIndex(), 39);
+        QVERIFY(inSight(39));
+        for (int i = 0; i < 39; ++i)
+            QTest::keyClick(field, Qt::Key_Left);
+        QCOMPARE(field->selectedTokenIndex(), 0);
+        QVERIFY(inSight(0));
+
         clickToken(field, 0);
         QVERIFY(box().KWTSelectionPopover);
     }
