@@ -96,6 +96,9 @@ void ZRDocumentFormVC::build()
     documentTypeCtl = new ZRSegmentedControl(QStringLiteral("documentTypeCtl"),
                                              {zrText("Photo"), zrText("Document"), zrText("Receipt")}, m_formColumn);
     documentTypeCtl->setSelectedSegment(0);
+    // As tall as its labels need, as the fields are: a message shown below the form takes its
+    // room from the picture well, not from the segments' labels.
+    documentTypeCtl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     form->addRow(zrText("Name:"), tagNameCtl);
     form->addRow(zrText("Description:"), tagDescCtl);
     form->addRow(zrText("Date:"), dateRow);

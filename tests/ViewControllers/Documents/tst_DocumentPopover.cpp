@@ -554,6 +554,34 @@ private Q_SLOTS:
         }
     }
 
+    // A refusal's message takes room in a popover that keeps its size: the picture well gives it
+    // up, never the fields, which stay whole and legible.
+    void aMessageLeavesTheFieldsWhole_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::addRow("the album's details") << false;
+        QTest::addRow("the Items screen's, with its pictures") << true;
+    }
+    void aMessageLeavesTheFieldsWhole()
+    {
+        QFETCH(bool, browser);
+        auto form = open(nullptr, QUrl(), QImage(), browser);
+        form->setFixedSize(form->sizeHint());
+        QWidget *fields[] = {form->tagNameCtl, form->tagDescCtl, form->dateField, form->documentTypeCtl};
+        form->tagNameCtl->setText(QStringLiteral("  "));
+        form->dateField->setText(QStringLiteral("31/31/2024 and a date long enough to wrap onto more lines"));
+        QVERIFY(!save(*form));
+        KAVLO_TRY_VERIFY(form->errorLabel->isVisible());
+        form->tagNameCtl->setText(QStringLiteral("Name"));
+        QVERIFY(!save(*form));
+        KAVLO_TRY_VERIFY(form->errorLabel->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QWidget *field : fields)
+            QVERIFY2(field->height() >= field->sizeHint().height(),
+                     qPrintable(QStringLiteral("%1: %2 high, needs %3")
+                                    .arg(field->objectName()).arg(field->height()).arg(field->sizeHint().height())));
+    }
+
     // Tab walks the form top down, then the picture column beside it (in the Items screen's
     // popover), and ends on Cancel and Save, as they stand.
     void tabWalksTheFormThenItsButtons_data()
