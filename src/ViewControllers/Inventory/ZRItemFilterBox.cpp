@@ -547,7 +547,11 @@ void ZRItemFilterBox::didClickOnToken(TKNTokenField *)
             m_store.appData->tags, [&chosenIDs](const ZRM_Tags &tag) { return chosenIDs.contains(tag.ID); },
             [](const ZRM_Tags &tag) { return zrFilterImage(tagPickerImageName(tag.hexColorString)); });
     KWTSelectionPopover = zrPickerPopover(zrTagPickerSettings(records, zrText("Select tags")), this);
-    KWTSelectionPopover->showRelativeToRect(QRectF(filterTokenField->rect()), filterTokenField, KWTPopoverEdgeRight);
+    // At the tokens in sight: with more lines than the box holds, the field reaches below the box
+    // (scrolled out of sight), and its middle would stand over the item list.
+    const QRect inSight = filterTokenField->visibleRegion().boundingRect();
+    KWTSelectionPopover->showRelativeToRect(QRectF(inSight.isEmpty() ? filterTokenField->rect() : inSight),
+                                            filterTokenField, KWTPopoverEdgeRight);
 }
 
 void ZRItemFilterBox::genericSelect_Selected(const QVariant &object)

@@ -183,6 +183,16 @@ private Q_SLOTS:
 
         clickToken(field, 0);
         QVERIFY(box().KWTSelectionPopover);
+        // The picker points at the tokens in sight, inside the box: the field itself is as tall
+        // as all its lines, most of them scrolled away below the box, over the item list.
+        KAVLO_TRY_VERIFY(box().KWTSelectionPopover->isShown());
+        const QRect boxOnScreen(box().filterBox->mapToGlobal(QPoint(0, 0)), box().filterBox->size());
+        const QRectF pointedAt = box().KWTSelectionPopover->backgroundView()->screenOriginRect();
+        QVERIFY2(boxOnScreen.contains(pointedAt.toAlignedRect()),
+                 qPrintable(QStringLiteral("points at %1,%2 %3 x %4, the box is at %5,%6 %7 x %8")
+                                .arg(pointedAt.x()).arg(pointedAt.y()).arg(pointedAt.width()).arg(pointedAt.height())
+                                .arg(boxOnScreen.x()).arg(boxOnScreen.y()).arg(boxOnScreen.width())
+                                .arg(boxOnScreen.height())));
     }
 
     void filtersAndSearchNarrowTogether()
