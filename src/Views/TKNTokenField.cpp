@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QToolTip>
 
 #include <algorithm>
@@ -273,6 +274,19 @@ void TKNTokenField::clickedOnCell(int index)
         d->didClickOnToken(this);
 }
 
+void TKNTokenField::showToken(int index)
+{
+    // A field with more tokens than its room scrolls in a scroll area: the token picked out comes
+    // into sight there.
+    QWidget *viewport = parentWidget();
+    auto *area = viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
+    if (!area || area->widget() != this)
+        return;
+    const QRect token = tokenRect(index).toAlignedRect();
+    area->ensureVisible(token.center().x(), token.center().y(), token.width() / 2 + int(kMargin),
+                        token.height() / 2 + int(kMargin));
+}
+
 void TKNTokenField::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -301,6 +315,7 @@ void TKNTokenField::keyPressEvent(QKeyEvent *event)
         else
             m_selectedIndex = current ? std::min(last, m_selectedIndex + 1) : 0;
         update();
+        showToken(m_selectedIndex);
         zraccess::announceSelectedPart(this, m_selectedIndex);
         event->accept();
         return;

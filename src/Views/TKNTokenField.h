@@ -107,6 +107,8 @@ protected:
 
 private:
     void clickedOnCell(int index);
+    // Scrolls the token into sight when the field stands in a scroll area.
+    void showToken(int index);
     QList<QRectF> layoutTokens(qreal width) const;
     QSizeF tokenSize(const TKNTokenAttachmentCell &cell) const;
 

@@ -27,6 +27,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRProgressOverlay.h"
+#include "Views/ZRRowActionButtons.h"
 #include "Views/ZRThumbnailCache.h"
 
 #include <QAction>
@@ -223,6 +224,50 @@ private Q_SLOTS:
         QCOMPARE(browser->titleLabel->text(), QStringLiteral("Edit document"));
         QTest::mouseClick(m_screen->editButtonD, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!m_screen->KWTImportMediaPopover());
+    }
+
+    // The hovered row's "Edit ..." and "Delete" (the desktop's swipe) take that row, whichever
+    // was selected, and open the document popover or the question beside it.
+    void aRowsOwnButtonsEditAndAskAboutThatDocument()
+    {
+        const auto first = addDocument(QStringLiteral("zz hovered 1"), Qt::green);
+        const auto second = addDocument(QStringLiteral("zz hovered 2"), Qt::yellow);
+        const auto cleanUp = qScopeGuard([&] {
+            store().deleteInventoryDocument(first);
+            store().deleteInventoryDocument(second);
+            tabs()->reloadDocuments();
+        });
+        selectDocument(first);
+        const int row = int(tabs()->rows().documentIncSearchResultArray().indexOf(second));
+        QVERIFY(row >= 0);
+        HoverTableView *table = m_screen->documentListTable;
+        auto *actions = table->viewport()->findChild<ZRRowActionButtons *>();
+        QVERIFY2(actions, "the document rows have no Edit and Delete of their own");
+        actions->showForRow(row);
+        QVERIFY(actions->isVisible());
+        const auto atTheList = [table](KWTPopover *popover) {
+            return popover->anchorView() == table || popover->anchorView() == table->viewport();
+        };
+
+        QTest::mouseClick(actions->editButton(), Qt::LeftButton);
+        QCOMPARE(tabs()->selectedDocumentRecord(), second);
+        QPointer<KWTPopover> popover = m_screen->KWTImportMediaPopover();
+        KAVLO_TRY_VERIFY(popover && popover->isShown());
+        QCOMPARE(qobject_cast<ImageBrowserVC *>(popover->contentViewController())->documentRecord(), second);
+        QVERIFY(atTheList(popover));
+        actions->showForRow(row);
+        QTest::mouseClick(actions->editButton(), Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!m_screen->KWTImportMediaPopover());
+
+        selectDocument(first);
+        actions->showForRow(row);
+        QTest::mouseClick(actions->deleteButton(), Qt::LeftButton);
+        QCOMPARE(tabs()->selectedDocumentRecord(), second);
+        KAVLO_TRY_VERIFY(m_screen->KWTAskDeleteDocumentPopover()->isShown());
+        QCOMPARE(m_screen->deleteDocumentItem, second);
+        QVERIFY(atTheList(m_screen->KWTAskDeleteDocumentPopover()));
+        confirm(m_screen->KWTAskDeleteDocumentPopover(), false);
+        QVERIFY(QFile::exists(second->path));
     }
 
     void replaceFromFileOpensTheDocumentWithTheFile()

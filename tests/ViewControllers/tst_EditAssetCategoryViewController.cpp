@@ -203,6 +203,7 @@ private Q_SLOTS:
     void addTokenAddsTheChosenOfTwoSameNamedTags();
     void removingATokenRemovesOneOfTwoSameNamedTags_data();
     void removingATokenRemovesOneOfTwoSameNamedTags();
+    void aTokenRemovedByKeyIsNoLongerTickedInThePicker();
     void savingExistingItemPostsAfterTheWrite();
     void savingNewItemPostsOnlyNewRecord();
     void longTextsAreSavedWhole();
@@ -768,6 +769,45 @@ void TestEditAssetCategoryViewController::removingATokenRemovesOneOfTwoSameNamed
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
     KAVLO_TRY_COMPARE(spy.count(), 2);
     QCOMPARE(sample.lamp->tags, stored);
+}
+
+// A token the user removed with the keyboard is gone from the tags the picker ticks: confirming
+// the picker unchanged must not bring it back.
+void TestEditAssetCategoryViewController::aTokenRemovedByKeyIsNoLongerTickedInThePicker()
+{
+    Sample sample;
+    Shown shown(sample.espresso);
+    auto *e = shown.editor;
+    QCOMPARE(e->tokenField->objectValue(), (QStringList{"Vintage", "Kitchen"}));
+
+    QTest::mouseClick(e->tokenField, Qt::LeftButton, {}, e->tokenField->tokenRect(0).center().toPoint());
+    if (e->KWTSelectionPopover) // the click on a token opens the picker; close it again
+        QTest::mouseClick(e->selectTagsBtn, Qt::LeftButton);
+    e->tokenField->setFocus();
+    QTest::keyClick(e->tokenField, Qt::Key_Backspace);
+    QCOMPARE(e->tokenField->objectValue(), QStringList{"Kitchen"});
+
+    for (QWidget *opener : {static_cast<QWidget *>(e->selectTagsBtn), static_cast<QWidget *>(e->tokenField)}) {
+        if (opener == e->tokenField)
+            QTest::mouseClick(e->tokenField, Qt::LeftButton, {}, e->tokenField->tokenRect(0).center().toPoint());
+        else
+            QTest::mouseClick(e->selectTagsBtn, Qt::LeftButton);
+        QVERIFY(e->KWTSelectionPopover);
+        auto *picker = qobject_cast<GenericSelectionVC *>(e->KWTSelectionPopover->contentViewController());
+        QVERIFY(picker);
+        QList<bool> ticked;
+        for (const auto &record : picker->selectionRecords)
+            ticked << record->isSelected;
+        QCOMPARE(ticked, (QList<bool>{true, false, false, false}));
+        QTest::mouseClick(picker->selectBtn, Qt::LeftButton);
+        QVERIFY(!e->KWTSelectionPopover);
+        QCOMPARE(e->tokenField->objectValue(), QStringList{"Kitchen"});
+    }
+
+    kavlo::test::PostRecorder spy;
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    KAVLO_TRY_COMPARE(spy.count(), 2);
+    QCOMPARE(sample.espresso->tags, ZRTextList{"T1"});
 }
 
 void TestEditAssetCategoryViewController::savingExistingItemPostsAfterTheWrite()

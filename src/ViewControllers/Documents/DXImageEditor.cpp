@@ -355,6 +355,7 @@ void DXImageEditor::resetModes()
 {
     m_isCropping = false;
     m_isRotating = false;
+    m_rotationStartedInCrop = false;
     m_currentRotationAngle = 0;
     m_sliderAngle = 0;
     const QSignalBlocker quiet(sliderCtl);
@@ -372,7 +373,9 @@ void DXImageEditor::showModeControls()
     const bool busy = m_isCropping || m_isRotating;
     cropConfirmButton->setVisible(busy);
     cropCancelButton->setVisible(busy);
-    sliderCtl->setVisible(m_isRotating && !m_isCropping);
+    // A crop started during a rotation hides the slider until it ends; a rotation started during
+    // a crop shows it at once, so the Rotate button always shows what it started.
+    sliderCtl->setVisible(m_isRotating && (!m_isCropping || m_rotationStartedInCrop));
     cropButton->setChecked(m_isCropping);
     const bool hasPicture = IKV->hasImage();
     cropButton->setEnabled(hasPicture);
@@ -411,6 +414,7 @@ void DXImageEditor::cropStartAction()
     errorLabel->hide();
     IKV->setToolMode(ZREditorImageView::ToolMode::Crop);
     m_isCropping = true;
+    m_rotationStartedInCrop = false;
     showModeControls();
 }
 
@@ -422,6 +426,7 @@ void DXImageEditor::rotateBtnAction()
     }
     errorLabel->hide();
     m_isRotating = true;
+    m_rotationStartedInCrop = m_isCropping;
     showModeControls();
 }
 

@@ -165,6 +165,8 @@ private:
     bool m_dismissing = false;
     bool m_isCropping = false;
     bool m_isRotating = false;
+    // The rotation was started while cropping: its slider shows over the crop.
+    bool m_rotationStartedInCrop = false;
     bool m_imageChanged = false;
     double m_currentRotationAngle = 0;
     double m_sliderAngle = 0;

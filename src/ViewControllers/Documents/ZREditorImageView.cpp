@@ -63,6 +63,8 @@ QImage ZREditorImageView::image() const
 void ZREditorImageView::setRotationAngle(double radians)
 {
     m_rotation = radians;
+    // A selection stays where it is on the screen while the picture turns under it.
+    m_selectionFrame = displayedImageRect();
     update();
 }
 

@@ -7,6 +7,7 @@
 #include "Views/ZRImages.h"
 
 #include <QCollator>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -116,12 +117,23 @@ QList<BulkImportItemPtr> scanFolder(const QString &folder)
     return rows;
 }
 
-Job makeJob(const BulkImportItemPtr &row, const QString &dataFolder)
+QString shownName(const QString &path, const QString &importFolder)
+{
+    if (!importFolder.isEmpty()) {
+        const QString relative = QDir(importFolder).relativeFilePath(path);
+        if (!relative.isEmpty() && !relative.startsWith(QLatin1String("../")) && QFileInfo(relative).isRelative())
+            return QDir::toNativeSeparators(relative);
+    }
+    return QFileInfo(path).fileName();
+}
+
+Job makeJob(const BulkImportItemPtr &row, const QString &dataFolder, const QString &importFolder)
 {
     Job job;
     job.row = row;
     job.documentID = ZRData::GetUUID();
     job.sourcePath = row->imagePath;
+    job.shownName = shownName(row->imagePath, importFolder);
     job.dataFolder = dataFolder;
     job.filePath = ZRDocumentFiles::documentFilePath(dataFolder, job.documentID,
                                                      ZRDocumentFiles::extensionOf(row->imagePath));
@@ -156,12 +168,18 @@ void runJob(Job &job)
         failure = pair.swapIn(QString(), QString());
     if (failure) {
         qWarning("Could not copy %s: %s", qPrintable(job.sourcePath), qPrintable(*failure));
-        // A reason about writing the copy names the data folder's file, by an ID the user never
-        // sees: the photo's own name goes first then, so the message says which photo was left.
+        // The photo is named by its path within the chosen folder, so two photos of one name in
+        // two folders are told apart. A reason about writing the copy names the data folder's
+        // file, by an ID the user never sees: the photo's name goes first then.
         const QString name = QFileInfo(job.sourcePath).fileName();
-        job.failure = failure->contains(QLatin1Char('"') + name + QLatin1Char('"'))
-                          ? *failure
-                          : zrText("\"%1\" was not copied: %2").arg(name, *failure);
+        const QString shown = job.shownName.isEmpty() ? name : job.shownName;
+        const QString unreadable = zrText("The file \"%1\" could not be read.");
+        if (*failure == unreadable.arg(name))
+            job.failure = unreadable.arg(shown);
+        else if (shown == name && failure->contains(QLatin1Char('"') + name + QLatin1Char('"')))
+            job.failure = *failure;
+        else
+            job.failure = zrText("\"%1\" was not copied: %2").arg(shown, *failure);
         return;
     }
     pair.commit();

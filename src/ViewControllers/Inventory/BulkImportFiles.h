@@ -60,6 +60,7 @@ struct Job
     BulkImportItemPtr row;
     QString documentID;
     QString sourcePath;
+    QString shownName; // how messages name the photo: its path within the chosen folder
     QString dataFolder;
     QString filePath;      // "<documentID>.<extension of the source>"
     QString thumbnailPath; // "<documentID>_t.jpg"
@@ -70,8 +71,12 @@ struct Job
     bool itemGone = false; // the item picked for the row was deleted: nothing is copied or recorded
 };
 
-// A job for the row's picture, with a new document ID, into `dataFolder`.
-Job makeJob(const BulkImportItemPtr &row, const QString &dataFolder);
+// A job for the row's picture, with a new document ID, into `dataFolder`. Messages name the
+// picture by its path within `importFolder` (photos of one name in two folders stay apart), or
+// by its file name without one.
+Job makeJob(const BulkImportItemPtr &row, const QString &dataFolder, const QString &importFolder = QString());
+// The picture at `path` as the panel names it: its path within `importFolder`, else its file name.
+QString shownName(const QString &path, const QString &importFolder);
 
 // Copies the picture to the job's file and writes its thumbnail (from the full picture, read
 // here and let go at once) through the one writer of document files. A failed copy leaves no

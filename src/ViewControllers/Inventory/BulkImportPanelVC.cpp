@@ -210,7 +210,7 @@ QWidget *BulkImportPanelVC::viewForTableColumn(ZRViewBasedTableView *table, int 
         cell->imageThumbnail->setImage(item->imageThumbnail);
     else
         cell->imageThumbnail->clear();
-    cell->imageThumbnail->setToolTip(zrPlainToolTip(QFileInfo(item->imagePath).fileName()));
+    cell->imageThumbnail->setToolTip(zrPlainToolTip(BulkImportFiles::shownName(item->imagePath, m_importFolder)));
     cell->mapTo->setText(item->inventoryName);
     zraccess::setPlaceholder(cell->mapTo, zrText("Item name"));
     // A reused cell is connected once.
@@ -238,6 +238,7 @@ void BulkImportPanelVC::selectImportFolderBtnClick()
 void BulkImportPanelVC::loadImportFolder(const QString &folder)
 {
     imageArray = QList<BulkImportItemPtr>();
+    m_importFolder = folder;
     // New rows are a new import: a pending save was of the rows they replace, and goes with
     // the next import's save.
     m_savePending = false;
@@ -443,7 +444,7 @@ void BulkImportPanelVC::runImport()
     for (const BulkImportItemPtr &row : rows) {
         if (row->inventoryName.isEmpty())
             continue;
-        BulkImportFiles::Job job = BulkImportFiles::makeJob(row, folder);
+        BulkImportFiles::Job job = BulkImportFiles::makeJob(row, folder, m_importFolder);
         // A preview still being read: the icon stands in if the photo cannot be read for the thumbnail.
         if (job.preview.isNull())
             job.preview = BulkImportFiles::typeIcon(row->imagePath);
@@ -474,7 +475,8 @@ void BulkImportPanelVC::runImport()
             for (const auto &job : left) {
                 result.outcome.itemGone += job.itemGone ? 1 : 0;
                 result.outcome.notCopied += job.copied || job.itemGone ? 0 : 1;
-                if (!job.copied && !job.itemGone && !result.outcome.copyFailures.contains(job.failure))
+                // One reason for each photo: two photos may fail with the same words.
+                if (!job.copied && !job.itemGone)
                     result.outcome.copyFailures.append(job.failure);
             }
             result.outcome.saveFailure = store->saveData(false);

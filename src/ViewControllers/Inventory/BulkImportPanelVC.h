@@ -92,7 +92,7 @@ private:
     struct Outcome
     {
         int notCopied = 0;
-        QStringList copyFailures; // why each of them could not be copied, each file named once
+        QStringList copyFailures; // why each of them could not be copied, one for each photo
         int itemGone = 0; // photos whose picked item was deleted before they were recorded
         std::optional<QString> saveFailure;
         std::optional<QString> workFailure; // the import itself broke off; nothing to save again
@@ -115,6 +115,7 @@ private:
     void showMessage(const QString &text);
 
     ZRData &m_store;
+    QString m_importFolder; // the folder the rows come from
     QPointer<QFutureWatcher<QImage>> m_previews; // the previews being read for the rows shown
     bool m_savePending = false;
     bool m_importRunning = false;

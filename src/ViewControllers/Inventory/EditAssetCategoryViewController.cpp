@@ -354,6 +354,12 @@ void EditAssetCategoryViewController::buildForm()
     connect(currencyCombo, &QComboBox::activated, this, &EditAssetCategoryViewController::currencyChange);
     connect(addTokenButton, &QPushButton::clicked, this, &EditAssetCategoryViewController::addTokenCLick);
     connect(selectTagsBtn, &QPushButton::clicked, this, &EditAssetCategoryViewController::selectTagsHandler);
+    // A token the user removes takes its tag out of the field's tags too: the tag picker ticks
+    // those, and confirming it must not bring the removed tag back.
+    connect(tokenField, &TKNTokenField::objectValueChanged, this, [this] {
+        updateTagFieldValues();
+        tokenField->setCategoryTags(tokenObjectArray);
+    });
 }
 
 void EditAssetCategoryViewController::fillMenus()

@@ -22,6 +22,7 @@
 #include "Views/ZRAccessibleNames.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRListTable.h"
+#include "Views/ZRRowActionButtons.h"
 #include "Views/ZRTableSelection.h"
 
 #include <spdlog/spdlog.h>
@@ -132,6 +133,18 @@ void InventoryViewController::buildActivityCommands()
     });
     journalTable->setMenu(journalContextMenu);
     eventsTable->setMenu(eventsContextMenu);
+
+    // The hovered row's own buttons select it and then act as the context menu's items do:
+    // the editor and the question stand at that row.
+    new ZRRowActionButtons(
+        journalTable, [this](int) { journalEditHandler(journalTable, false, false); },
+        [this](int) { deleteJournalHandler(journalTable); });
+    new ZRRowActionButtons(
+        loanTable, [this](int) { loanEditHandler(loanTable, false, false); },
+        [this](int) { deleteLoanHandler(loanTable); });
+    new ZRRowActionButtons(
+        eventsTable, [this](int) { eventEditHandler(eventsTable, false, false); },
+        [this](int) { deleteEventHandler(eventsTable); });
 
     connect(tabs, &ZRItemTabsView::rowDoubleClicked, this, [this](ZRItemTab tab, int) {
         if (tab == ZRItemTab::Journal)

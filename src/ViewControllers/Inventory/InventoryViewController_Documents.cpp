@@ -23,6 +23,7 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRMenuAction.h"
 #include "Views/ZRNoiseGradientView.h"
+#include "Views/ZRRowActionButtons.h"
 #include "Views/ZRSaveFeedback.h"
 #include "Views/ZRTableSelection.h"
 
@@ -69,6 +70,9 @@ void InventoryViewController::buildDocumentCommands()
         QMetaObject::invokeMethod(this, [this] { m_clickedDocumentRow = -1; }, Qt::QueuedConnection);
     });
     documentListTable->setMenu(documentContextMenu);
+    new ZRRowActionButtons(
+        documentListTable, [this](int) { addOrEditDocument(documentListTable, false, QUrl(), QImage(), false); },
+        [this](int) { deleteDOCHandler(documentListTable); });
 
     connect(tabs, &ZRItemTabsView::rowDoubleClicked, this, [this](ZRItemTab tab, int row) {
         if (tab == ZRItemTab::Documents)

@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QScrollArea>
 #include <QSettings>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -290,6 +291,24 @@ void ZRItemFilterBox::buildControls()
     filterTokenField->setDelegate(this);
     filterTokenField->setToolTip(zrText("Click to select tags"));
 
+    // The box keeps its height whatever the number of chosen tags: the tokens that do not fit
+    // its line scroll into sight (the wheel, the scroll bar beside them).
+    auto *tokenScroll = new QScrollArea(filterBox);
+    tokenScroll->setObjectName(QStringLiteral("filterTokenScroll"));
+    tokenScroll->setFrameShape(QFrame::NoFrame);
+    tokenScroll->setFocusPolicy(Qt::NoFocus);
+    tokenScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tokenScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tokenScroll->setWidgetResizable(true);
+    tokenScroll->viewport()->setAutoFillBackground(false);
+    QSizePolicy tokenPolicy = filterTokenField->sizePolicy();
+    tokenPolicy.setHeightForWidth(true); // the scroll area sizes the field for its width by it
+    filterTokenField->setSizePolicy(tokenPolicy);
+    tokenScroll->setWidget(filterTokenField);
+    // As little room as one line of tokens, not the least height of a scroll bar.
+    tokenScroll->setMinimumHeight(filterTokenField->minimumSizeHint().height());
+    tokenScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+
     auto *grid = new QGridLayout(filterBox);
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setHorizontalSpacing(8);
@@ -298,7 +317,7 @@ void ZRItemFilterBox::buildControls()
     grid->addWidget(roomNamesPopup, 0, 1);
     grid->addWidget(collectionNamesPopup, 0, 2);
     grid->addWidget(packingNamesPopup, 0, 3);
-    grid->addWidget(filterTokenField, 1, 0, 1, 4);
+    grid->addWidget(tokenScroll, 1, 0, 1, 4);
 
     setOnOffImage(false);
 }
@@ -528,7 +547,11 @@ void ZRItemFilterBox::didClickOnToken(TKNTokenField *)
             m_store.appData->tags, [&chosenIDs](const ZRM_Tags &tag) { return chosenIDs.contains(tag.ID); },
             [](const ZRM_Tags &tag) { return zrFilterImage(tagPickerImageName(tag.hexColorString)); });
     KWTSelectionPopover = zrPickerPopover(zrTagPickerSettings(records, zrText("Select tags")), this);
-    KWTSelectionPopover->showRelativeToRect(QRectF(filterTokenField->rect()), filterTokenField, KWTPopoverEdgeRight);
+    // At the tokens in sight: with more lines than the box holds, the field reaches below the box
+    // (scrolled out of sight), and its middle would stand over the item list.
+    const QRect inSight = filterTokenField->visibleRegion().boundingRect();
+    KWTSelectionPopover->showRelativeToRect(QRectF(inSight.isEmpty() ? filterTokenField->rect() : inSight),
+                                            filterTokenField, KWTPopoverEdgeRight);
 }
 
 void ZRItemFilterBox::genericSelect_Selected(const QVariant &object)

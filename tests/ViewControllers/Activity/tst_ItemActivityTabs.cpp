@@ -28,6 +28,8 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRRowActionButtons.h"
+#include "Views/ZRTableSelection.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -256,6 +258,70 @@ private Q_SLOTS:
         actions[1]->trigger();
         KAVLO_TRY_VERIFY(t.confirm->isShown());
         question(t.confirm)->cancelButtonClick();
+    }
+
+    void aRowsOwnButtonsEditAndDeleteThatRow_data() { kinds_data(); }
+    // The hovered row's "Edit ..." and "Delete" (the desktop's swipe) take that row, whichever
+    // was selected, and open its editor or its question beside it.
+    void aRowsOwnButtonsEditAndDeleteThatRow()
+    {
+        QFETCH(QString, kind);
+        addTwoOf(kind);
+        show();
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(kind == "journal" ? 1 : kind == "loan" ? 2 : 3);
+        Tab t = tab(kind);
+        KAVLO_TRY_VERIFY(t.table->isVisible() && t.table->visualRect(t.table->model()->index(1, 0)).height() > 0);
+        auto *actions = t.table->viewport()->findChild<ZRRowActionButtons *>();
+        QVERIFY2(actions, "the list's rows have no Edit and Delete of their own");
+        const QRect row1 = t.table->visualRect(t.table->model()->index(1, 0));
+        t.table->selectRowAlone(0);
+        actions->showForRow(1);
+        QVERIFY(actions->isVisible());
+        QCOMPARE(actions->geometry().top(), row1.top());
+
+        const auto recordAt = [&](int row) -> QString {
+            ZRItemTabRows &rows = m_screen->itemDetails->tabs->rows();
+            if (kind == "journal")
+                return rows.journalAt(row)->ID;
+            if (kind == "loan")
+                return rows.loanAt(row)->ID;
+            return rows.eventAt(row)->ID;
+        };
+        const auto edited = [&]() -> QString {
+            if (auto *e = editorIn<EditJournalCtl>(m_screen->KWTEditJOurnalPopover()))
+                return e->objectRecord ? e->objectRecord->ID : QString();
+            if (auto *e = editorIn<EditLoanCtl>(m_screen->KWTEditLoanPopover()))
+                return e->objectRecord ? e->objectRecord->ID : QString();
+            if (auto *e = editorIn<EditEventsCtl>(m_screen->KWTEditEventPopover()))
+                return e->objectRecord ? e->objectRecord->ID : QString();
+            return QString();
+        };
+        const auto atTheList = [&t](KWTPopover *popover) {
+            return popover->anchorView() == t.table || popover->anchorView() == t.table->viewport();
+        };
+        QTest::mouseClick(actions->editButton(), Qt::LeftButton);
+        QCOMPARE(t.table->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(zrtable::firstSelectedRow(t.table), 1);
+        KAVLO_TRY_COMPARE(edited(), recordAt(1));
+        t = tab(kind);
+        // Beside its row, not at the bar's Edit button.
+        QVERIFY(atTheList(t.editor));
+        t.editor->close();
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+
+        t.table->selectRowAlone(0);
+        actions->showForRow(1);
+        QTest::mouseClick(actions->deleteButton(), Qt::LeftButton);
+        QCOMPARE(zrtable::firstSelectedRow(t.table), 1);
+        KAVLO_TRY_VERIFY(t.confirm->isShown());
+        QVERIFY(atTheList(t.confirm));
+        QCOMPARE(question(t.confirm)->itemNameCtl->text(), rowTexts(t.table).at(1));
+        QTest::mouseClick(question(t.confirm)->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(m_screen.get()));
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+        QCOMPARE(t.table->numberOfRows(), 1);
+        QCOMPARE(recordAt(0), kind == "journal" ? QString("J-Filter") : kind == "loan" ? QString("L-Anna") : QString("EV-A"));
+        QCOMPARE(recordCount(*f.reread(), kind), 1);
     }
 
     void aCancelledDeletionIsForgotten_data() { kinds_data(); }

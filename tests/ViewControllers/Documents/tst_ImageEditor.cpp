@@ -372,6 +372,31 @@ private Q_SLOTS:
         QVERIFY(editor()->imageChanged());
     }
 
+    // Rotate pressed during a crop starts a rotation: its slider shows at once (a crop started
+    // during a rotation is what hides it), and turns the picture under the crop frame.
+    void aRotationStartedDuringACropShowsItsSlider()
+    {
+        const auto document = addDocument("Slanted", "png", quarters(400, 300));
+        openEditorOn(document);
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        QVERIFY(!editor()->sliderCtl->isVisible());
+        const QRectF frame = editor()->IKV->cropMarker.selectedRect;
+        QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+        QVERIFY(editor()->isCropping() && editor()->isRotating());
+        QVERIFY(editor()->sliderCtl->isVisible());
+        editor()->sliderCtl->setValue(90);
+        QVERIFY(std::abs(editor()->IKV->rotationAngle() - qDegreesToRadians(90.0)) < 1e-9);
+        QCOMPARE(editor()->IKV->cropMarker.selectedRect, frame);
+        // Cancel ends the crop first; the rotation stays, its slider with it.
+        QTest::mouseClick(editor()->cropCancelButton, Qt::LeftButton);
+        QVERIFY(!editor()->isCropping() && editor()->isRotating());
+        QVERIFY(editor()->sliderCtl->isVisible());
+        QTest::mouseClick(editor()->cropCancelButton, Qt::LeftButton);
+        QVERIFY(!editor()->isRotating());
+        QVERIFY(!editor()->sliderCtl->isVisible());
+        QCOMPARE(editor()->IKV->rotationAngle(), 0.0);
+    }
+
     // A crop whose selection holds none of the picture (dragged off into the margin) crops
     // nothing; it must not drop the rotation under way, which nothing has baked in.
     void aCropOfNothingKeepsTheRotation()

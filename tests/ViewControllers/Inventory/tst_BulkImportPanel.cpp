@@ -214,6 +214,7 @@ private Q_SLOTS:
     void failedCopyIsSkippedCountedAndLeftToRetry();
     void noPhotoCopiedClaimsNoneImported();
     void photosWhoseCopyCouldNotBeWrittenAreNamed();
+    void photosOfOneNameInTwoFoldersAreEachNamedAndCounted();
     void failedSaveIsRetriedAloneAndImportsNothingTwice();
     void aPhotoWhosePickedItemWasDeletedIsLeftAndSaidSo();
     void cancelPostsCloseAndSavesNothing();
@@ -638,7 +639,7 @@ void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
     QVERIFY(panel.vc.messageLabel->isVisible());
     // The message says why, so a missing file is told from a full disk.
     QVERIFY2(panel.vc.messageLabel->text().contains("1 photo could not be copied")
-                 && panel.vc.messageLabel->text().contains("\"stool.png\" could not be read"),
+                 && panel.vc.messageLabel->text().contains("\"rooms/stool.png\" could not be read"),
              qPrintable(panel.vc.messageLabel->text()));
 
     // The copied photo is in and saved; the failed one left no record, no file and no item.
@@ -681,7 +682,7 @@ void TestBulkImportPanel::noPhotoCopiedClaimsNoneImported()
     const QString message = panel.vc.messageLabel->text();
     QVERIFY2(message.contains("2 photos could not be copied"), qPrintable(message));
     // Each photo is named: the rows show no file names, so only the message tells which they are.
-    QVERIFY2(message.contains("\"stool.png\" could not be read") && message.contains("\"armchair.jpg\" could not be read"),
+    QVERIFY2(message.contains("\"rooms/stool.png\" could not be read") && message.contains("\"armchair.jpg\" could not be read"),
              qPrintable(message));
     QVERIFY2(!message.contains("other photos were imported"), qPrintable(message));
     QCOMPARE(posts.countOf(ZRNotification::BULKImporterImport), 0);
@@ -712,8 +713,40 @@ void TestBulkImportPanel::photosWhoseCopyCouldNotBeWrittenAreNamed()
         message = panel.vc.messageLabel->text();
     }
     QVERIFY2(message.contains("2 photos could not be copied"), qPrintable(message));
-    QVERIFY2(message.contains("\"stool.png\"") && message.contains("\"armchair.jpg\""), qPrintable(message));
+    QVERIFY2(message.contains("\"rooms/stool.png\"") && message.contains("\"armchair.jpg\""), qPrintable(message));
     QVERIFY(store.data.appData->documents.isEmpty());
+}
+
+// Photos of one name in two folders that fail alike were named once, and "And N more" counted
+// one too few: each failed photo is named by its path within the folder and counted.
+void TestBulkImportPanel::photosOfOneNameInTwoFoldersAreEachNamedAndCounted()
+{
+    QTemporaryDir photos;
+    writePicture(photos.path() + "/2023/IMG_0001.jpg", QSize(40, 30), Qt::red, "JPG");
+    writePicture(photos.path() + "/2024/IMG_0001.jpg", QSize(40, 30), Qt::blue, "JPG");
+    writeNumberedPictures(photos.path() + "/more", 9, QSize(40, 30), Qt::green, "PNG");
+    Store store;
+    Panel panel(store.data);
+    panel.chooseFolder(photos.path());
+    QCOMPARE(panel.vc.imageArray->size(), 11);
+    for (const BulkImportItemPtr &row : *panel.vc.imageArray)
+        row->inventoryName = "Shelf";
+    QVERIFY(QDir(photos.path()).removeRecursively());
+
+    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+    KAVLO_TRY_VERIFY(!panel.vc.importIsRunning() && panel.vc.messageLabel->isVisible());
+    const QString message = panel.vc.messageLabel->text();
+    QVERIFY2(message.contains("11 photos could not be copied"), qPrintable(message));
+    QVERIFY2(message.contains("\"2023/IMG_0001.jpg\" could not be read")
+                 && message.contains("\"2024/IMG_0001.jpg\" could not be read"),
+             qPrintable(message));
+    // Eight are named; the other three are counted.
+    QCOMPARE(message.count("could not be read"), 8);
+    QVERIFY2(message.contains("And 3 more."), qPrintable(message));
+    QVERIFY(store.data.appData->documents.isEmpty());
+    QStringList files = dataFolderFiles(store.folder);
+    files.removeAll("appdatafile.json");
+    QCOMPARE(files, QStringList());
 }
 
 void TestBulkImportPanel::failedSaveIsRetriedAloneAndImportsNothingTwice()

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -123,6 +124,75 @@ private Q_SLOTS:
         QVERIFY(box().isFilterBoxOn);
         QCOMPARE(box().filterTokenField->objectValue(), QStringList({"Antique", "Brass"}));
         QCOMPARE(screen().tableViewA->y(), screen().itemFilterBox->y() + 76);
+    }
+
+    // More chosen tags than one line of the box holds: each token can still be brought into
+    // sight (the wheel scrolls the tokens) and clicked. The box kept its height and cut the
+    // second line of tokens in half; the lines below it could not be seen at all.
+    void everyChosenTagCanBeBroughtIntoSight()
+    {
+        QStringList IDs;
+        for (int i = 0; i < 40; ++i) {
+            const QString name = QStringLiteral("Tag number %1").arg(i, 2, 10, QLatin1Char('0'));
+            IDs << named(ZRData::shared().appData->tags, name)->ID;
+        }
+        addItem("Trunk", IDs, "ATTIC");
+        QSettings settings;
+        settings.setValue("filterTagID", IDs.join(QLatin1Char(',')));
+        settings.sync();
+        QCOMPARE(shownNames(), QStringList{"Trunk"});
+        TKNTokenField *field = box().filterTokenField;
+        QCOMPARE(field->objectValue().size(), 40);
+        const int boxHeight = box().filterBox->height();
+        QCOMPARE(screen().tableViewA->y(), box().y() + boxHeight);
+
+        const auto inSight = [field](int index) {
+            return field->visibleRegion().boundingRect().contains(field->tokenRect(index).toAlignedRect());
+        };
+        QVERIFY(inSight(0));
+        for (int index : {39, 0}) {
+            const int step = index == 0 ? 120 : -120;
+            for (int turn = 0; turn < 60 && !inSight(index); ++turn) {
+                // A turn of the wheel over the tokens, passed on to the parents as the
+                // application passes on one that a widget leaves.
+                const QPoint global = field->mapToGlobal(field->visibleRegion().boundingRect().center());
+                for (QWidget *under = field; under; under = under->parentWidget()) {
+                    QWheelEvent wheel(under->mapFromGlobal(global), global, QPoint(), QPoint(0, step), Qt::NoButton,
+                                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(under, &wheel);
+                    if (wheel.isAccepted())
+                        break;
+                }
+                QCoreApplication::processEvents();
+            }
+            QVERIFY2(inSight(index), qPrintable(QStringLiteral("token %1 out of sight").arg(index)));
+            // The box and the list below it stay where they were.
+            QCOMPARE(box().filterBox->height(), boxHeight);
+            QCOMPARE(screen().tableViewA->y(), box().y() + boxHeight);
+        }
+        // The keyboard brings the token it picks out into sight too: Left from none picks the last.
+        QVERIFY(inSight(0));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Left);
+        QCOMPARE(field->selectedTokenIndex(), 39);
+        QVERIFY(inSight(39));
+        for (int i = 0; i < 39; ++i)
+            QTest::keyClick(field, Qt::Key_Left);
+        QCOMPARE(field->selectedTokenIndex(), 0);
+        QVERIFY(inSight(0));
+
+        clickToken(field, 0);
+        QVERIFY(box().KWTSelectionPopover);
+        // The picker points at the tokens in sight, inside the box: the field itself is as tall
+        // as all its lines, most of them scrolled away below the box, over the item list.
+        KAVLO_TRY_VERIFY(box().KWTSelectionPopover->isShown());
+        const QRect boxOnScreen(box().filterBox->mapToGlobal(QPoint(0, 0)), box().filterBox->size());
+        const QRectF pointedAt = box().KWTSelectionPopover->backgroundView()->screenOriginRect();
+        QVERIFY2(boxOnScreen.contains(pointedAt.toAlignedRect()),
+                 qPrintable(QStringLiteral("points at %1,%2 %3 x %4, the box is at %5,%6 %7 x %8")
+                                .arg(pointedAt.x()).arg(pointedAt.y()).arg(pointedAt.width()).arg(pointedAt.height())
+                                .arg(boxOnScreen.x()).arg(boxOnScreen.y()).arg(boxOnScreen.width())
+                                .arg(boxOnScreen.height())));
     }
 
     void filtersAndSearchNarrowTogether()
