@@ -178,6 +178,17 @@ void choose(QComboBox *popup, int index)
     QCOMPARE(popup->currentIndex(), index);
 }
 
+// Picks out a tag token with a click and takes it away with Backspace. The click on a token
+// opens the tag picker, which is closed again first.
+void removeTokenByKey(EditAssetCategoryViewController *e, int index)
+{
+    QTest::mouseClick(e->tokenField, Qt::LeftButton, {}, e->tokenField->tokenRect(index).center().toPoint());
+    if (e->KWTSelectionPopover)
+        QTest::mouseClick(e->selectTagsBtn, Qt::LeftButton);
+    e->tokenField->setFocus();
+    QTest::keyClick(e->tokenField, Qt::Key_Backspace);
+}
+
 } // namespace
 
 class TestEditAssetCategoryViewController : public QObject
@@ -669,11 +680,7 @@ void TestEditAssetCategoryViewController::addTokenFromNamePopup()
     QCOMPARE(e->tokenField->objectValue(), (QStringList{"Kitchen", "Insured"}));
 
     // The user removes the Kitchen token: it is not stored.
-    QTest::mouseClick(e->tokenField, Qt::LeftButton, {}, e->tokenField->tokenRect(0).center().toPoint());
-    if (e->KWTSelectionPopover) // the click on a token opens the picker; close it again
-        QTest::mouseClick(e->selectTagsBtn, Qt::LeftButton);
-    e->tokenField->setFocus();
-    QTest::keyClick(e->tokenField, Qt::Key_Backspace);
+    removeTokenByKey(e, 0);
     QCOMPARE(e->tokenField->objectValue(), QStringList{"Insured"});
 
     kavlo::test::PostRecorder spy;
@@ -752,11 +759,7 @@ void TestEditAssetCategoryViewController::removingATokenRemovesOneOfTwoSameNamed
     QCOMPARE(e->tokenField->objectValue(), (QStringList{"Kitchen", "Insured", "Kitchen"}));
 
     for (int index : removed) {
-        QTest::mouseClick(e->tokenField, Qt::LeftButton, {}, e->tokenField->tokenRect(index).center().toPoint());
-        if (e->KWTSelectionPopover) // the click on a token opens the picker; close it again
-            QTest::mouseClick(e->selectTagsBtn, Qt::LeftButton);
-        e->tokenField->setFocus();
-        QTest::keyClick(e->tokenField, Qt::Key_Backspace);
+        removeTokenByKey(e, index);
     }
     if (addVintage) {
         QCOMPARE(e->tokenNamesPopup->itemText(3), QStringLiteral("Vintage"));
@@ -780,11 +783,7 @@ void TestEditAssetCategoryViewController::aTokenRemovedByKeyIsNoLongerTickedInTh
     auto *e = shown.editor;
     QCOMPARE(e->tokenField->objectValue(), (QStringList{"Vintage", "Kitchen"}));
 
-    QTest::mouseClick(e->tokenField, Qt::LeftButton, {}, e->tokenField->tokenRect(0).center().toPoint());
-    if (e->KWTSelectionPopover) // the click on a token opens the picker; close it again
-        QTest::mouseClick(e->selectTagsBtn, Qt::LeftButton);
-    e->tokenField->setFocus();
-    QTest::keyClick(e->tokenField, Qt::Key_Backspace);
+    removeTokenByKey(e, 0);
     QCOMPARE(e->tokenField->objectValue(), QStringList{"Kitchen"});
 
     for (QWidget *opener : {static_cast<QWidget *>(e->selectTagsBtn), static_cast<QWidget *>(e->tokenField)}) {

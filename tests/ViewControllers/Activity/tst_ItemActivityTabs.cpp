@@ -119,6 +119,13 @@ class ItemActivityTabsTest : public QObject
         }
     }
 
+    // The screen with the kind's own tab in front.
+    void showTabOf(const QString &kind)
+    {
+        show();
+        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(kind == "journal" ? 1 : kind == "loan" ? 2 : 3);
+    }
+
     int recordCount(const ZRM_Model &model, const QString &kind)
     {
         return int(kind == "journal" ? model.journal.size() : kind == "loan" ? model.loans.size() : model.events.size());
@@ -196,8 +203,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         addTwoOf(kind);
-        show();
-        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(kind == "journal" ? 1 : kind == "loan" ? 2 : 3);
+        showTabOf(kind);
         auto descriptions = [&kind](const ZRM_Model &model) {
             QStringList list;
             if (kind == "journal")
@@ -267,8 +273,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         addTwoOf(kind);
-        show();
-        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(kind == "journal" ? 1 : kind == "loan" ? 2 : 3);
+        showTabOf(kind);
         Tab t = tab(kind);
         KAVLO_TRY_VERIFY(t.table->isVisible() && t.table->visualRect(t.table->model()->index(1, 0)).height() > 0);
         auto *actions = t.table->viewport()->findChild<ZRRowActionButtons *>();
@@ -375,8 +380,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         addTwoOf(kind);
-        show();
-        m_screen->mainInventoryTabView->selectTabViewItemAtIndex(kind == "journal" ? 1 : kind == "loan" ? 2 : 3);
+        showTabOf(kind);
         m_screen->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
         Tab t = tab(kind);
