@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfPageRenderer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
@@ -9,9 +10,15 @@ namespace {
 constexpr double kSpacing = 8;
 }
 
-ZRTwoUpPdfView::ZRTwoUpPdfView(QWidget *parent) : QAbstractScrollArea(parent)
+ZRTwoUpPdfView::ZRTwoUpPdfView(QWidget *parent)
+    : QAbstractScrollArea(parent), m_renderer(new QPdfPageRenderer(this))
 {
     viewport()->setAutoFillBackground(false);
+    m_renderer->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
+    connect(m_renderer, &QPdfPageRenderer::pageRendered, this,
+            [this](int page, QSize size, const QImage &image, QPdfDocumentRenderOptions, quint64 request) {
+                pageRendered(page, size, image, request);
+            });
 }
 
 void ZRTwoUpPdfView::setDocument(QPdfDocument *document)
@@ -19,9 +26,41 @@ void ZRTwoUpPdfView::setDocument(QPdfDocument *document)
     if (m_document)
         disconnect(m_document, nullptr, this, nullptr);
     m_document = document;
+    m_renderer->setDocument(document);
     if (document)
-        connect(document, &QPdfDocument::statusChanged, this, [this] { relayout(); });
+        connect(document, &QPdfDocument::statusChanged, this, &ZRTwoUpPdfView::documentChanged);
+    documentChanged();
+}
+
+void ZRTwoUpPdfView::documentChanged()
+{
+    // Pictures of the pages before, and those still being drawn, belong to the document before.
+    m_cache.clear();
+    m_requested.clear();
+    m_pageSizes.clear();
+    const int pages = m_document ? m_document->pageCount() : 0;
+    for (int page = 0; page < pages; ++page)
+        m_pageSizes.append(m_document->pagePointSize(page));
     relayout();
+}
+
+QSize ZRTwoUpPdfView::wantedSize(int page) const
+{
+    return (m_pageSizes.value(page) * scale() * devicePixelRatioF()).toSize();
+}
+
+void ZRTwoUpPdfView::pageRendered(int page, QSize size, const QImage &image, quint64 request)
+{
+    // Only the answer to the page's latest request counts; an earlier one was asked at another
+    // zoom or of the document before.
+    const auto asked = m_requested.constFind(page);
+    if (asked == m_requested.cend() || asked.value() != request)
+        return;
+    m_requested.erase(asked);
+    if (size == wantedSize(page) && !image.isNull())
+        m_cache.insert(page, image);
+    // A page wanted at another size meanwhile is asked for again by the paint.
+    viewport()->update();
 }
 
 void ZRTwoUpPdfView::setZoomFactor(double zoom)
@@ -34,18 +73,18 @@ void ZRTwoUpPdfView::setZoomFactor(double zoom)
 
 QSizeF ZRTwoUpPdfView::pairSize(int row) const
 {
-    const QSizeF left = m_document->pagePointSize(2 * row);
-    const QSizeF right = 2 * row + 1 < m_document->pageCount() ? m_document->pagePointSize(2 * row + 1) : QSizeF();
+    const QSizeF left = m_pageSizes.value(2 * row);
+    const QSizeF right = m_pageSizes.value(2 * row + 1);
     return QSizeF(left.width() + kSpacing + right.width(), std::max(left.height(), right.height()));
 }
 
 void ZRTwoUpPdfView::relayout()
 {
-    m_cache.clear();
+    // The pictures drawn so far stay, stretched to the new size, until the pages come at it.
     m_rowTops.clear();
     double width = 0;
     double y = kSpacing;
-    const int pages = m_document ? m_document->pageCount() : 0;
+    const int pages = static_cast<int>(m_pageSizes.size());
     for (int row = 0; row < (pages + 1) / 2; ++row) {
         m_rowTops.append(y);
         const QSizeF size = pairSize(row);
@@ -137,7 +176,7 @@ void ZRTwoUpPdfView::paintEvent(QPaintEvent *)
         return;
     const int top = verticalScrollBar()->value();
     const int left = horizontalScrollBar()->value();
-    const double dpr = devicePixelRatioF();
+    const int pages = static_cast<int>(m_pageSizes.size());
     // Only the pages in sight stay drawn: a long report at a high zoom would fill the memory.
     QHash<int, QImage> inSight;
     for (int row = 0; row + 1 < m_rowTops.size(); ++row) {
@@ -145,16 +184,19 @@ void ZRTwoUpPdfView::paintEvent(QPaintEvent *)
         if (y > viewport()->height() || rowTop(row + 1) - top < 0)
             continue;
         double x = kSpacing * scale() - left;
-        for (int page = 2 * row; page < std::min(2 * row + 2, m_document->pageCount()); ++page) {
-            const QSizeF points = m_document->pagePointSize(page) * scale();
-            QImage image = m_cache.value(page);
-            if (image.isNull())
-                image = m_document->render(page, (points * dpr).toSize());
-            image.setDevicePixelRatio(dpr);
+        for (int page = 2 * row; page < std::min(2 * row + 2, pages); ++page) {
+            const QSizeF points = m_pageSizes.at(page) * scale();
             const QRectF target(QPointF(x, y), points);
             painter.fillRect(target, Qt::white);
-            painter.drawImage(target, image);
-            inSight.insert(page, image);
+            const QImage image = m_cache.value(page);
+            if (!image.isNull()) {
+                painter.drawImage(target, image);
+                inSight.insert(page, image);
+            }
+            // A page not drawn yet, or drawn at another zoom, is asked of the renderer once.
+            const QSize wanted = wantedSize(page);
+            if (image.size() != wanted && !m_requested.contains(page) && !wanted.isEmpty())
+                m_requested.insert(page, m_renderer->requestPage(page, wanted));
             x += points.width() + kSpacing * scale();
         }
     }

@@ -629,7 +629,51 @@ private slots:
             QVERIFY2(view.renderedPages() <= 6, qPrintable(QString::number(view.renderedPages())));
         }
         // What is in sight is drawn.
-        QVERIFY(view.renderedPages() >= 2);
+        KAVLO_TRY_VERIFY((view.viewport()->repaint(), view.renderedPages() >= 2));
+    }
+
+    // Two up, the pages are drawn away from the window's thread, as the one-page view draws
+    // them: at a high zoom a page took seconds to draw, and the window stood still at every page
+    // turn, zoom step and scroll meanwhile. A page not drawn yet shows blank until it comes.
+    void theTwoUpViewDrawsItsPagesAwayFromTheWindow()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.path() + QStringLiteral("/dark.pdf");
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(72);
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&writer);
+            for (int page = 0; page < 8; ++page) {
+                if (page > 0)
+                    writer.newPage();
+                painter.fillRect(QRect(QPoint(0, 0), painter.viewport().size()), Qt::black);
+            }
+        }
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        ZRTwoUpPdfView view;
+        view.setDocument(&document);
+        view.resize(900, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QPoint onLeftPage(300, 300);
+        const auto shown = [&] { return view.viewport()->grab().toImage().pixelColor(onLeftPage); };
+        // Pages never shown before: the paint draws none of them itself, and they come after.
+        view.setZoomFactor(2.0);
+        view.goToPage(4);
+        view.viewport()->repaint();
+        QCOMPARE(view.renderedPages(), 0);
+        KAVLO_TRY_COMPARE(shown(), QColor(Qt::black));
+        // A zoom shows the pages again at its size, on the page gone to.
+        for (const auto &[zoom, page] : {std::pair{0.5, 0}, std::pair{3.0, 2}}) {
+            view.setZoomFactor(zoom);
+            view.goToPage(page);
+            const int scrolled = view.verticalScrollBar()->value();
+            KAVLO_TRY_COMPARE(shown(), QColor(Qt::black));
+            QCOMPARE(view.currentPage(), page);
+            QCOMPARE(view.verticalScrollBar()->value(), scrolled);
+        }
     }
 
     // The paper follows the print settings' paper, and printing from the preview then uses the
