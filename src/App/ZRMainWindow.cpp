@@ -9,7 +9,6 @@
 #include "Views/ZRImageButton.h"
 
 #include <QAction>
-#include <QChildEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -158,14 +157,21 @@ void ZRMainWindow::fitToScreenIfFramed()
         setGeometry(fitted);
 }
 
-bool ZRMainWindow::event(QEvent *event)
+void ZRMainWindow::setQuitAction(QAction *quit)
 {
-    // A sheet is polished once, as it is first shown; from then on it carries the quit command.
+    if (!m_quitAction)
+        QCoreApplication::instance()->installEventFilter(this);
+    m_quitAction = quit;
+}
+
+bool ZRMainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A dialog is polished once, as it is first shown; from then on it carries the quit command.
     // Dialogs only: a menu would list the command among its own.
-    if (event->type() == QEvent::ChildPolished && m_quitAction)
-        if (auto *sheet = qobject_cast<QDialog *>(static_cast<QChildEvent *>(event)->child()))
-            sheet->addAction(m_quitAction);
-    return QMainWindow::event(event);
+    if (event->type() == QEvent::Polish && m_quitAction)
+        if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && !dialog->actions().contains(m_quitAction))
+            dialog->addAction(m_quitAction);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void ZRMainWindow::closeEvent(QCloseEvent *event)

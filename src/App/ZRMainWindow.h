@@ -36,10 +36,11 @@ public:
     // Adds a command to the menu (or to `submenu`) and to the window, so its key works while the
     // menu is closed.
     void addMainMenuAction(QAction *action, QMenu *submenu = nullptr);
-    // The command that quits. A sheet of this window (the welcome screen, the about sheet, a file
-    // chooser, a message) is modal to it, and a window so blocked answers none of its keys, so
-    // the command goes with each sheet too: its key then quits while a sheet is open.
-    void setQuitAction(QAction *quit) { m_quitAction = quit; }
+    // The command that quits. A sheet or chooser (the welcome screen, the about sheet, a file
+    // chooser, a message) is modal, and a window so blocked answers none of its keys, so the
+    // command goes with every dialog of the program as it is first shown, whatever its parent (this
+    // window, a popover, a panel or none): its key then quits while a dialog is open.
+    void setQuitAction(QAction *quit);
 
     // The section buttons (outlets); sbPieBtn has no place in the sidebar and stays hidden.
     ZRImageButton *sbDashboardBtn = nullptr;
@@ -77,7 +78,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ZRImageButton *makeSectionButton(const QString &objectName, int index);

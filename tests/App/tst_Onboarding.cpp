@@ -16,6 +16,7 @@
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRFileDialog.h"
 #include "Views/ZRSlideShowView.h"
 
 #include <QApplication>
@@ -236,6 +237,23 @@ private Q_SLOTS:
             delegate.exportToCSV();
             return delegate.window()->findChild<QWidget *>(QStringLiteral("csvExportPanel"));
         });
+        // A chooser with no parent, as the report's "Save as PDF" opens, and one opened from a
+        // popover, as the contact's photo is chosen: the main window never sees them made.
+        QTest::newRow("chooser with no parent") << Open([](AppDelegate &) -> QWidget * {
+            auto *chooser = new ZRFileDialog(nullptr, QStringLiteral("Save the report as a PDF file"));
+            chooser->setWindowModality(Qt::ApplicationModal);
+            chooser->show();
+            return chooser;
+        });
+        QTest::newRow("chooser of a popover") << Open([](AppDelegate &delegate) -> QWidget * {
+            delegate.showPreferences();
+            if (!delegate.settingsPopover())
+                return nullptr;
+            auto *chooser = new ZRFileDialog(delegate.settingsPopover()->popoverWindow(), QStringLiteral("Choose a photo"));
+            chooser->setWindowModality(Qt::ApplicationModal);
+            chooser->show();
+            return chooser;
+        });
     }
 
     void quitKeyWorksFromEachSheet()
@@ -253,6 +271,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(sheet));
         QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(triggered.count(), 1);
+        if (!sheet->parentWidget())
+            delete sheet; // nothing else owns it
     }
 
     void noSheetWithoutAWindowOnScreen()

@@ -420,8 +420,9 @@ void DXImageEditor::cropStartAction()
 
 void DXImageEditor::rotateBtnAction()
 {
+    // Pressed again, Rotate ends its rotation, also during a crop: the crop has its own button.
     if (m_isRotating) {
-        cropCancelAction();
+        cancelRotation();
         return;
     }
     errorLabel->hide();

@@ -200,7 +200,8 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
     if (!source.filePath.isEmpty()) {
         QFile in(source.filePath);
         if (!QFileInfo(source.filePath).isFile() || !in.open(QIODevice::ReadOnly)) {
-            const QString reason = zrText("The file \"%1\" could not be read.").arg(QFileInfo(source.filePath).fileName());
+            const QString shown = source.shownName.isEmpty() ? QFileInfo(source.filePath).fileName() : source.shownName;
+            const QString reason = zrText("The file \"%1\" could not be read.").arg(shown);
             m_file = Slot();
             return reason;
         }

@@ -47,6 +47,7 @@ struct ZRDocumentSource
 {
     QString filePath;
     QImage image;
+    QString shownName = {}; // how a message names the file; its file name when empty
 
     bool isEmpty() const { return filePath.isEmpty() && image.isNull(); }
 };

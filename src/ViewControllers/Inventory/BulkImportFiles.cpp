@@ -163,23 +163,18 @@ void runJob(Job &job)
         picture = job.preview;
     // The document is new: its pair goes in under its final names at once.
     ZRDocumentPair pair(job.dataFolder, job.documentID);
-    std::optional<QString> failure = pair.stage(ZRDocumentSource{job.sourcePath, QImage()}, picture);
+    // Messages name the photo by its path within the chosen folder, so two photos of one name in
+    // two folders are told apart.
+    const QString shown = job.shownName.isEmpty() ? QFileInfo(job.sourcePath).fileName() : job.shownName;
+    std::optional<QString> failure = pair.stage(ZRDocumentSource{job.sourcePath, QImage(), shown}, picture);
     if (!failure)
         failure = pair.swapIn(QString(), QString());
     if (failure) {
         qWarning("Could not copy %s: %s", qPrintable(job.sourcePath), qPrintable(*failure));
-        // The photo is named by its path within the chosen folder, so two photos of one name in
-        // two folders are told apart. A reason about writing the copy names the data folder's
-        // file, by an ID the user never sees: the photo's name goes first then.
-        const QString name = QFileInfo(job.sourcePath).fileName();
-        const QString shown = job.shownName.isEmpty() ? name : job.shownName;
-        const QString unreadable = zrText("The file \"%1\" could not be read.");
-        if (*failure == unreadable.arg(name))
-            job.failure = unreadable.arg(shown);
-        else if (shown == name && failure->contains(QLatin1Char('"') + name + QLatin1Char('"')))
-            job.failure = *failure;
-        else
-            job.failure = zrText("\"%1\" was not copied: %2").arg(shown, *failure);
+        // A reason about reading the photo names it already. One about writing the copy names the
+        // data folder's file, by an ID the user never sees: the photo's name goes first then.
+        const bool namesThePhoto = failure->contains(QLatin1Char('"') + shown + QLatin1Char('"'));
+        job.failure = namesThePhoto ? *failure : zrText("\"%1\" was not copied: %2").arg(shown, *failure);
         return;
     }
     pair.commit();

@@ -397,6 +397,25 @@ private Q_SLOTS:
         QCOMPARE(editor()->IKV->rotationAngle(), 0.0);
     }
 
+    // Rotate pressed again during a crop ends the rotation it started, not the crop: the slider
+    // goes and the picture turns back under the crop frame, which stays.
+    void rotatePressedAgainDuringACropEndsTheRotation()
+    {
+        const auto document = addDocument("Slanted", "png", quarters(400, 300));
+        openEditorOn(document);
+        QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+        const QRectF frame = editor()->IKV->cropMarker.selectedRect;
+        QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+        editor()->sliderCtl->setValue(30);
+        QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+        QVERIFY(editor()->isCropping());
+        QVERIFY(!editor()->isRotating());
+        QVERIFY(!editor()->sliderCtl->isVisible());
+        QCOMPARE(editor()->IKV->rotationAngle(), 0.0);
+        QCOMPARE(editor()->IKV->cropMarker.selectedRect, frame);
+        QVERIFY(editor()->cropButton->isChecked());
+    }
+
     // A crop whose selection holds none of the picture (dragged off into the margin) crops
     // nothing; it must not drop the rotation under way, which nothing has baked in.
     void aCropOfNothingKeepsTheRotation()
