@@ -218,6 +218,38 @@ private slots:
         QVERIFY2(titlePage.contains(total), qPrintable(titlePage));
     }
 
+    // A custom field's label too long for one line wraps its title-page heading: the total stands
+    // under the heading's last line, not printed over it.
+    void longCustomLabelLeavesTheTotalClear_data() { addPaperRows(); }
+    void longCustomLabelLeavesTheTotalClear()
+    {
+        QFETCH(int, paper);
+        ReportFixture data;
+        data.store->appData->customA = QStringLiteral("Replacement value as written in the insurance policy of "
+                                                      "the house and its contents, shed included");
+        ListReport report(*data.store, ZRReportPaper(paper), listTitles(), ZRReportFilter(),
+                          columns(false, false, true, 0, true));
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/long-label.pdf");
+        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        const QString text = pdfText(document, 0);
+        const auto boxOf = [&](const QString &part) {
+            const qsizetype at = text.indexOf(part);
+            return at < 0 ? QRectF()
+                          : document.getSelectionAtIndex(0, static_cast<int>(at), static_cast<int>(part.size()))
+                                .boundingRectangle();
+        };
+        const QRectF heading = boxOf(QStringLiteral("shed included"));
+        const QRectF total = boxOf(QStringLiteral("1,237"));
+        // Printed over each other, the two lines' letters read mixed ("its content1s, ,2s3h7ed").
+        QVERIFY2(heading.isValid() && total.isValid(), qPrintable(text));
+        QVERIFY2(boxOf(QStringLiteral("Total value of custom item field")).bottom() < heading.top(),
+                 "the heading takes more than one line");
+        QVERIFY2(heading.bottom() <= total.top(),
+                 qPrintable(QStringLiteral("heading ends at %1, total starts at %2").arg(heading.bottom()).arg(total.top())));
+    }
+
     void groupedLayout()
     {
         ReportFixture data;

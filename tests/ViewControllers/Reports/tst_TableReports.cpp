@@ -186,19 +186,36 @@ private slots:
                  QString(138, QLatin1Char('w')) + QStringLiteral("e\u0301 ..."));
     }
 
-    // The total is the sum of every listed item's value: 0.4 and negative values count too.
+    // The total adds the listed items' values above 0.5: a value of 0.5 or less, a negative one
+    // and none at all are left out, though their rows are listed.
+    void totalOfTheListedValues_data()
+    {
+        QTest::addColumn<double>("lens"); // NaN: none
+        QTest::addColumn<double>("mug");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("text");
+        // Boat: -20 as bought, valued at 1500 in the snapshot.
+        QTest::newRow("0.4 and negative") << 0.4 << -3.0 << 1500.0 << "$1,500";
+        QTest::newRow("0.5 and none") << 0.5 << qQNaN() << 1500.0 << "$1,500";
+        QTest::newRow("just above 0.5") << 0.51 << 2.0 << 1502.51 << "$1,503";
+    }
     void totalOfTheListedValues()
     {
+        QFETCH(double, lens);
+        QFETCH(double, mug);
+        QFETCH(double, total);
+        QFETCH(QString, text);
         WarrantyFixture data;
-        data.boat->purchasePrice = -20; // the snapshot still values it at 1500
-        data.mug->purchasePrice = -3;
+        data.boat->purchasePrice = -20;
+        const auto number = [](double value) { return qIsNaN(value) ? ZRNumber() : ZRNumber(value); };
+        data.lens->purchasePrice = number(lens);
+        data.mug->purchasePrice = number(mug);
         const auto expired = data.report(true);
         QCOMPARE(names(expired->records()), (QStringList{"Boat", "Lens", "Mug"}));
-        QCOMPARE(expired->total(), 1500 + 0.4 - 3);
-        QCOMPARE(expired->totalText(), QStringLiteral("$1,497"));
-        const QString text = pdfText(*expired, QStringLiteral("total.pdf"));
-        QVERIFY2(text.contains(QStringLiteral("Total value:")) && text.contains(QStringLiteral("$1,497")),
-                 qPrintable(text));
+        QCOMPARE(expired->total(), total);
+        QCOMPARE(expired->totalText(), text);
+        const QString written = pdfText(*expired, QStringLiteral("total.pdf"));
+        QVERIFY2(written.contains(QStringLiteral("Total value:")) && written.contains(text), qPrintable(written));
     }
 
     // A total wider than the value column (twelve digits of dollars; as many as rupiah or dong

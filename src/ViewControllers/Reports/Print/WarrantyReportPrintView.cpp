@@ -81,8 +81,10 @@ WarrantyReportPrintView::WarrantyReportPrintView(ZRData &store, ZRReportPaper pa
         row.serialNumber = record->serialNumber;
         if (record->expireTS.isValid())
             row.valueText = QLocale().toString(record->expireTS.toLocalTime().date(), QStringLiteral("MMM dd, yyyy"));
-        // Every listed item counts, whatever its value, so the total is the sum of the rows.
-        total += record->purchasePrice.toDouble();
+        // Only a value above half a unit counts: none, nothing, a credit or a token value is
+        // left out of the total.
+        if (const double value = record->purchasePrice.toDouble(); value > 0.5)
+            total += value;
         rows.append(std::move(row));
     }
     finish(std::move(rows), total.total());

@@ -644,8 +644,13 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     boxed(QRectF(0, yc + 120, W, filterHeight), filterTitle, ZRReportStyle::DocumentFilter);
     boxed(QRectF(0, yc + 136, W, filterHeight), m_filterNames, ZRReportStyle::DocumentFilter);
     boxed(QRectF(0, yc + 256, W, totalsHeight), heading, ZRReportStyle::DocumentFilter);
+    // The amount stands under the heading; a heading that wraps (the item list's heading carries
+    // a custom field's label, which may be long) pushes it down below its last line.
+    const double headingHeight =
+        measuredHeight(heading, font(ZRReportStyle::DocumentFilter, heading), device, W);
     if (const auto total = titlePageTotal())
-        boxed(QRectF(0, yc + 272, W, filterHeight), *total, ZRReportStyle::DocumentFilter);
+        boxed(QRectF(0, yc + 256 + std::max(16.0, std::ceil(headingHeight)), W, filterHeight), *total,
+              ZRReportStyle::DocumentFilter);
 }
 
 void ZRReportPrintView::drawFooter(QPainter &painter, int page) const
