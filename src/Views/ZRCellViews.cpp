@@ -23,9 +23,36 @@ ZRCellLabel::ZRCellLabel(QWidget *parent) : QLabel(parent)
     setForegroundRole(QPalette::WindowText);
 }
 
+QString ZRCellLabel::oneLine(const QString &text)
+{
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar separator : {QChar(u'\n'), QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        line.replace(separator, QLatin1Char(' '));
+    return line;
+}
+
+QSize ZRCellLabel::oneLineHint(const QSize &labelHint) const
+{
+    const QString line = oneLine(text());
+    if (line == text())
+        return labelHint;
+    // QLabel measures every line of the text; the label shows one.
+    const int flags = int(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+    const QRect room(0, 0, 2000, 2000);
+    const QRect given = fontMetrics().boundingRect(room, flags, text());
+    const QRect shown = fontMetrics().boundingRect(room, flags, line);
+    return labelHint + QSize(shown.width() - given.width(), shown.height() - given.height());
+}
+
+QSize ZRCellLabel::sizeHint() const
+{
+    return oneLineHint(QLabel::sizeHint());
+}
+
 QSize ZRCellLabel::minimumSizeHint() const
 {
-    return QSize(0, QLabel::minimumSizeHint().height());
+    return QSize(0, oneLineHint(QLabel::minimumSizeHint()).height());
 }
 
 void ZRCellLabel::paintEvent(QPaintEvent *)
@@ -34,7 +61,8 @@ void ZRCellLabel::paintEvent(QPaintEvent *)
     const QRect area = contentsRect();
     painter.setPen(palette().color(foregroundRole()));
     painter.setFont(font());
-    painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    painter.drawText(area, int(alignment()),
+                     fontMetrics().elidedText(oneLine(text()), Qt::ElideRight, area.width()));
 }
 
 // ---- Building blocks --------------------------------------------------------------------------

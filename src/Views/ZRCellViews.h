@@ -23,7 +23,9 @@
 
 class QVBoxLayout;
 
-// A one-line plain-text label for cells (never rich text: names come from the user).
+// A one-line plain-text label for cells (never rich text: names come from the user). A text of
+// several lines (a description pasted with its line breaks) shows on one line, its breaks as
+// spaces, and ends in "…" where it is too long; text() keeps it as it was given.
 class ZRCellLabel : public QLabel
 {
     Q_OBJECT
@@ -31,10 +33,18 @@ class ZRCellLabel : public QLabel
 public:
     explicit ZRCellLabel(QWidget *parent = nullptr);
 
+    // The text as the label shows it: each line break (\n, \r, \r\n, U+2028, U+2029) a space.
+    static QString oneLine(const QString &text);
+
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // QLabel's hint for the text, made the size of that text on one line.
+    QSize oneLineHint(const QSize &labelHint) const;
 };
 
 // A cell view of the given identifier from the kit's cell classes, or null for an unknown one.

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "Views/ZRCellViews.h"
 
+#include <QLayout>
 #include <QtTest>
 
 class TestZRCellViews : public QObject
@@ -97,6 +98,53 @@ private Q_SLOTS:
         QVERIFY(!cell.thumbnailView->hasImage());
         cell.nameField->setText(QStringLiteral("<b>Lamp</b>"));
         QCOMPARE(cell.nameField->textFormat(), Qt::PlainText);
+    }
+
+    // A description pasted with its line breaks (a one-line field keeps them) showed as lines cut
+    // in half, over the name above it, and pushed the row's name out of its place.
+    void aTextOfSeveralLinesShowsOnOneLine_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("line feed") << QStringLiteral("\n");
+        QTest::newRow("carriage return and line feed") << QStringLiteral("\r\n");
+        QTest::newRow("carriage return") << QStringLiteral("\r");
+        QTest::newRow("line separator") << QString(QChar(QChar::LineSeparator));
+        QTest::newRow("paragraph separator") << QString(QChar(QChar::ParagraphSeparator));
+    }
+
+    void aTextOfSeveralLinesShowsOnOneLine()
+    {
+        QFETCH(QString, separator);
+        const QString given = QStringList{QStringLiteral("Home office"), QStringLiteral("second floor"),
+                                          QStringLiteral("north side")}
+                                  .join(separator);
+        const QString shown = QStringLiteral("Home office second floor north side");
+
+        ZRCellLabel label;
+        label.setText(given);
+        ZRCellLabel oneLine;
+        oneLine.setText(shown);
+        QCOMPARE(label.text(), given);
+        QCOMPARE(ZRCellLabel::oneLine(given), shown);
+        QCOMPARE(label.sizeHint(), oneLine.sizeHint());
+        QCOMPARE(label.minimumSizeHint(), oneLine.minimumSizeHint());
+        for (ZRCellLabel *l : {&label, &oneLine})
+            l->resize(120, oneLine.sizeHint().height());  // too narrow: ends in "…"
+        QCOMPARE(label.grab().toImage(), oneLine.grab().toImage());
+
+        // In a row, the name keeps its place over a one-line description.
+        ZRRoomCellView cell;
+        ZRRoomCellView reference;
+        cell.nameField->setText(QStringLiteral("Study"));
+        reference.nameField->setText(QStringLiteral("Study"));
+        cell.descField->setText(given);
+        reference.descField->setText(shown);
+        for (ZRRoomCellView *c : {&cell, &reference}) {
+            c->resize(380, 50);
+            c->layout()->activate();
+        }
+        QCOMPARE(cell.nameField->geometry(), reference.nameField->geometry());
+        QCOMPARE(cell.descField->geometry(), reference.descField->geometry());
     }
 };
 

@@ -115,6 +115,65 @@ private slots:
             }
     }
 
+    // An amount wider than the value column (a dozen or more digits of dollars, or a currency
+    // of small units) prints whole, reaching left over the row's free space; the category's
+    // name beside it ends before it, and its count still shows.
+    void wideAmountsPrintWhole_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("rowAmount");
+        QTest::addColumn<QString>("totalAmount");
+        for (const auto &[name, paper] : {std::pair{"letter", ZRReportPaper::Letter}, std::pair{"a4", ZRReportPaper::A4}}) {
+            QTest::addRow("%s fits", name) << static_cast<int>(paper) << 1234.0 << QStringLiteral("$1,234")
+                                          << QStringLiteral("$1,235");
+            QTest::addRow("%s quadrillions", name) << static_cast<int>(paper) << 1500000000000266.0
+                                                   << QStringLiteral("$1,500,000,000,000,266")
+                                                   << QStringLiteral("$1,500,000,000,000,267");
+            QTest::addRow("%s negative", name) << static_cast<int>(paper) << -987654321987654.0
+                                               << QStringLiteral("($987,654,321,987,654)")
+                                               << QStringLiteral("($987,654,321,987,653)");
+        }
+    }
+    void wideAmountsPrintWhole()
+    {
+        QFETCH(int, paper);
+        QFETCH(double, price);
+        QFETCH(QString, rowAmount);
+        QFETCH(QString, totalAmount);
+        ReportFixture data;
+        auto house = data.store->insertNewLocation(QStringLiteral("Warehouse"), {}, {});
+        auto room = data.store->insertNewRoom(QStringLiteral("Loading bay with the long shelves along the north wall"), {});
+        auto other = data.store->insertNewRoom(QStringLiteral("Office"), {});
+        data.addItem(QStringLiteral("Crate"), house, room, price);
+        data.addItem(QStringLiteral("Stamp"), house, other, 1);
+        ZRReportFilter filter;
+        filter.locationID = house->ID;
+        SummaryReportPrintView report(*data.store, static_cast<ZRReportPaper>(paper), summaryTitles(), filter);
+        const QStringList texts = bodyTexts(report);
+        QVERIFY2(texts.contains(rowAmount), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(totalAmount), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.value(1).endsWith(QStringLiteral(" - (1)")), qPrintable(texts.value(1)));
+
+        const double W = report.pageWidth();
+        QRectF previous;
+        for (const auto &step : report.steps()) {
+            if (step.kind != ZRReportPrintView::Step::Text)
+                continue;
+            const QFontMetricsF drawn(ZRReportPrintView::font(step.style, step.text), ZRReportPrintView::measuringDevice());
+            const double width = drawn.horizontalAdvance(step.text);
+            // Whole in its box, inside the page's margins.
+            QVERIFY2(width <= step.box.width(), qPrintable(step.text));
+            QVERIFY2(step.box.left() >= 15 && step.box.right() <= W - 15 + 0.01, qPrintable(step.text));
+            // A row's amount stands clear of its name.
+            if (step.style == ZRReportStyle::RoomValueInfo) {
+                QCOMPARE(previous.y(), step.box.y());
+                QVERIFY2(previous.right() <= step.box.right() - width, qPrintable(step.text));
+            }
+            previous = step.box;
+        }
+    }
+
     void nothingListedIsTheTitlePageWithZero()
     {
         ReportFixture data;

@@ -129,6 +129,14 @@ void SummaryReportPrintView::layoutBody()
     const double valueX = roomX + roomW;
     const double valueW = W - 2 * x0 - 30 - roomW;
 
+    // An amount wider than the value column reaches left over the row's free space, so it prints
+    // whole; it never starts left of the category column (a total: of the title's left edge).
+    const auto amountLeft = [&](const QString &amount, ZRReportStyle style, double leftmost) {
+        const QFontMetricsF metrics(font(style, amount), measuringDevice());
+        const double width = std::max(valueW, metrics.horizontalAdvance(amount) + 1);
+        return std::max(leftmost, valueX + valueW - width);
+    };
+
     SummaryWalk walk{pageHeight()};
     const auto sync = [&] {
         while (bodyPage() < walk.page)
@@ -154,17 +162,24 @@ void SummaryReportPrintView::layoutBody()
             walk.beforeRow(++row == location.roomDictionary.size());
             sync();
             const QString roomName = rKey == zrreport::kUndefinedKey ? QStringLiteral("(not specified)") : room.roomName;
-            text(roomX, bodyY(), roomW,
-                 withCount(roomName, QStringLiteral(" - (%1)").arg(room.numberOfItems), roomW, ZRReportStyle::RoomInfo),
+            const QString amount = formatMoney(room.totalValue.total());
+            const double left = amountLeft(amount, ZRReportStyle::RoomValueInfo, roomX);
+            // The name ends before the amount; its count shows as long as there is room for it.
+            const double nameWidth = left < valueX ? std::max(0.0, left - 5 - roomX) : roomW;
+            text(roomX, bodyY(), nameWidth,
+                 withCount(roomName, QStringLiteral(" - (%1)").arg(room.numberOfItems), nameWidth, ZRReportStyle::RoomInfo),
                  ZRReportStyle::RoomInfo);
-            text(valueX, bodyY(), valueW, formatMoney(room.totalValue.total()), ZRReportStyle::RoomValueInfo);
+            text(left, bodyY(), valueX + valueW - left, amount, ZRReportStyle::RoomValueInfo);
             walk.afterRow();
             sync();
         }
         walk.beforeTotal();
         sync();
-        rule(valueX, bodyY() - 15, W - x0, bodyY() - 15);
-        text(valueX, bodyY() + 5, valueW, formatMoney(location.totalValue.total()), ZRReportStyle::LocationValueInfo);
+        const QString total = formatMoney(location.totalValue.total());
+        const double totalLeft = amountLeft(total, ZRReportStyle::LocationValueInfo, x0);
+        // The rule over the total spans the value column, or the total where that is wider.
+        rule(std::min(valueX, totalLeft), bodyY() - 15, W - x0, bodyY() - 15);
+        text(totalLeft, bodyY() + 5, valueX + valueW - totalLeft, total, ZRReportStyle::LocationValueInfo);
         walk.afterTotal();
         sync();
     }
