@@ -6,8 +6,14 @@
 #include "Model/ZRNotificationCenter.h"
 
 ZRHourlyEventTimer::ZRHourlyEventTimer(ZRData &store, QObject *parent)
-    : QObject(parent), m_store(store), m_nextInstance(&ZRHourlyEventTimer::nextInstanceOf)
+    : QObject(parent), m_store(store), m_nextInstance(&ZRHourlyEventTimer::nextInstanceOf),
+      m_clockWatch(new QTimer(this))
 {
+    // Qt's timers count the computer's running time: after a night asleep the hourly tick is
+    // still up to an hour away. The clock itself tells that the time has passed.
+    m_clockWatch->setObjectName(QStringLiteral("clockWatch"));
+    m_clockWatch->setInterval(kClockWatchMs);
+    connect(m_clockWatch, &QTimer::timeout, this, &ZRHourlyEventTimer::catchUp);
 }
 
 QDateTime ZRHourlyEventTimer::nextInstanceOf(const ZRM_Event &event)
@@ -29,6 +35,7 @@ void ZRHourlyEventTimer::startApplicationTimer()
     m_repeatingTimer = timer;
     m_lastTick = ZRClock::now();
     timer->start();
+    m_clockWatch->start();
 }
 
 void ZRHourlyEventTimer::catchUp()
@@ -47,6 +54,7 @@ void ZRHourlyEventTimer::stopApplicationTimer()
 {
     if (m_repeatingTimer)
         m_repeatingTimer->stop();
+    m_clockWatch->stop();
 }
 
 void ZRHourlyEventTimer::timerHandler(QTimer *firingTimer)

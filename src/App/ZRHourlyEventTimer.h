@@ -20,6 +20,8 @@ class ZRHourlyEventTimer : public QObject
 
 public:
     static constexpr int kIntervalMs = 3600 * 1000;
+    // How often the clock is looked at for time the timer did not see (the computer asleep).
+    static constexpr int kClockWatchMs = 60 * 1000;
 
     // The next occurrence of an event, computed from the event alone (may be invalid).
     using NextInstance = std::function<QDateTime(const ZRM_Event &)>;
@@ -33,6 +35,9 @@ public:
     // Stops the timer; repeatingTimer() keeps the stopped one.
     void stopApplicationTimer();
     QTimer *repeatingTimer() const { return m_repeatingTimer; }
+    // Runs beside the hourly timer and calls catchUp(), so a computer woken from sleep gets its
+    // tick within a minute even while the program stays in the background.
+    QTimer *clockWatch() const { return m_clockWatch; }
 
     // While running: a tick now, and the next an interval later, when an interval of clock time
     // has passed since the last one (or the clock was set back) unseen by the timer, which counts
@@ -52,5 +57,6 @@ private:
     ZRData &m_store;
     NextInstance m_nextInstance;
     QPointer<QTimer> m_repeatingTimer;
+    QTimer *m_clockWatch = nullptr;
     QDateTime m_lastTick; // clock time of the start or the last tick
 };

@@ -271,7 +271,7 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         int active = 0;
         for (QTimer *timer : m_timer->findChildren<QTimer *>())
-            active += timer->isActive() ? 1 : 0;
+            active += timer->isActive() && timer != m_timer->clockWatch() ? 1 : 0;
         QCOMPARE(active, 1);
         QTimer *timer = m_timer->repeatingTimer();
         QVERIFY(timer->isActive());
@@ -282,7 +282,31 @@ private Q_SLOTS:
 
         m_timer->stopApplicationTimer();
         QVERIFY(!m_timer->repeatingTimer()->isActive());
+        QVERIFY(!m_timer->clockWatch()->isActive());
         QCOMPARE(m_timer->repeatingTimer(), timer);
+    }
+
+    // Qt's timers do not count the computer's sleep: woken the next morning, with the program in
+    // the background, the hourly tick was still up to an hour of running time away, and the
+    // overdue loans and next dates kept yesterday's. The clock watch catches up within a minute.
+    void theClockWatchCatchesUpAfterTheComputerSlept()
+    {
+        addEvents({makeEvent("A", QDate(2016, 1, 15), true, QDateTime(QDate(2016, 3, 15), QTime(0, 0)))});
+        m_timer->startApplicationTimer();
+        QVERIFY(m_timer->clockWatch()->isActive());
+        QCOMPARE(m_timer->clockWatch()->interval(), 60 * 1000);
+        m_timer->clockWatch()->setInterval(10);
+
+        kavlo::test::PostRecorder spy;
+        QTest::qWait(50); // the watch looks, but no hour has passed
+        QCOMPARE(eventPosts(spy), QStringList());
+
+        ZRClock::setNow(QDateTime(QDate(2016, 4, 2), QTime(7, 0))); // woken weeks later
+        QTRY_COMPARE(eventPosts(spy), kBothInOrder);
+        QCOMPARE(spy.countOf(ZRNotification::DayChanged), 1);
+        QTest::qWait(50);
+        QCOMPARE(eventPosts(spy), kBothInOrder); // once
+        QVERIFY(m_timer->repeatingTimer()->remainingTime() > 3590 * 1000);
     }
 
     void holdsTheEventsLockOnlyWhileItWorks()
