@@ -46,6 +46,21 @@ QDate clampedMonthStep(const QDate &date, int months)
 
 } // namespace
 
+namespace {
+
+// The day's last second: the one before the next day starts. Where the clocks go back at
+// midnight (Santiago, Beirut) the day's last hour comes twice, and 23:59:59 read as a wall-clock
+// time is its first pass, an hour early.
+QDateTime lastSecondOf(const QDate &day)
+{
+    const QDateTime beforeNextDay = localDateTime(day.addDays(1)).addSecs(-1);
+    if (beforeNextDay.isValid() && beforeNextDay.toLocalTime().date() == day)
+        return beforeNextDay;
+    return localDateTime(day, QTime(23, 59, 59));
+}
+
+} // namespace
+
 QString shortDateFormat(const QLocale &locale)
 {
     QString format = locale.dateFormat(QLocale::ShortFormat);
@@ -134,7 +149,7 @@ QDateTime dateFloor(const QDateTime &date)
 
 QDateTime dateCeil(const QDateTime &date)
 {
-    return date.isValid() ? localDateTime(localDate(date), QTime(23, 59, 59)) : QDateTime();
+    return date.isValid() ? lastSecondOf(localDate(date)) : QDateTime();
 }
 
 QDateTime startOfWeek(const QDateTime &date)
@@ -150,7 +165,7 @@ QDateTime endOfWeek(const QDateTime &date)
     if (!date.isValid())
         return {};
     const QDate d = localDate(date);
-    return localDateTime(d.addDays(7 - weekday(d)), QTime(23, 59, 59));
+    return lastSecondOf(d.addDays(7 - weekday(d)));
 }
 
 QDateTime startOfMonth(const QDateTime &date)
@@ -166,7 +181,7 @@ QDateTime endOfMonth(const QDateTime &date)
     if (!date.isValid())
         return {};
     const QDate d = localDate(date);
-    return localDateTime(QDate(d.year(), d.month(), d.daysInMonth()), QTime(23, 59, 59));
+    return lastSecondOf(QDate(d.year(), d.month(), d.daysInMonth()));
 }
 
 QDateTime startOfYear(const QDateTime &date)
@@ -176,7 +191,7 @@ QDateTime startOfYear(const QDateTime &date)
 
 QDateTime endOfYear(const QDateTime &date)
 {
-    return date.isValid() ? localDateTime(QDate(localDate(date).year(), 12, 31), QTime(23, 59, 59)) : QDateTime();
+    return date.isValid() ? lastSecondOf(QDate(localDate(date).year(), 12, 31)) : QDateTime();
 }
 
 QDateTime nextMonth(const QDateTime &date, int months)

@@ -214,6 +214,28 @@ TEST(DateUtilitiesGap, MidnightInADaylightSavingGapIsTheDaysFirstMoment)
     EXPECT_EQ(zrdate::dateFloor(localAt(2016, 10, 16, 15, 0)), floor);
 }
 
+// Where the clocks go back at midnight, a day's last hour comes twice: Santiago's Saturday
+// 6 April 2024 ran to 00:00 -03, then again from 23:00 to 24:00 -04. A moment in the second pass
+// is still Saturday, so the day's, week's bounds reach the end of that pass.
+TEST(DateUtilitiesFallBack, TheRepeatedLastHourBelongsToItsDay)
+{
+    LocalZone zone("America/Santiago");
+    const QDateTime secondPass = QDateTime::fromString("2024-04-07T03:30:00Z", Qt::ISODate);
+    ASSERT_EQ(secondPass.toLocalTime().date(), QDate(2024, 4, 6)) << "zone data lacks the change";
+    const QDateTime lastSecond = QDateTime::fromString("2024-04-07T03:59:59Z", Qt::ISODate);
+    const QDateTime saturday = localAt(2024, 4, 6, 12, 0);
+    EXPECT_EQ(zrdate::dateCeil(saturday), lastSecond);
+    EXPECT_EQ(zrdate::dateCeil(secondPass), lastSecond);
+    EXPECT_EQ(zrdate::endOfWeek(localAt(2024, 4, 2, 9, 0)), lastSecond);
+    EXPECT_LE(secondPass, zrdate::dateCeil(saturday));
+    // The next day starts one second later, and the days around keep 23:59:59.
+    EXPECT_EQ(zrdate::dateFloor(localAt(2024, 4, 7, 12, 0)), lastSecond.addSecs(1));
+    EXPECT_EQ(zrdate::dateCeil(localAt(2024, 4, 5, 12, 0)), localAt(2024, 4, 5, 23, 59, 59));
+    EXPECT_EQ(zrdate::dateCeil(localAt(2024, 4, 7, 12, 0)), localAt(2024, 4, 7, 23, 59, 59));
+    // A day whose midnight is skipped (September's change) ends at its 23:59:59 as well.
+    EXPECT_EQ(zrdate::dateCeil(localAt(2024, 9, 7, 12, 0)), localAt(2024, 9, 7, 23, 59, 59));
+}
+
 } // namespace
 
 namespace {
