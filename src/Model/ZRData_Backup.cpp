@@ -425,8 +425,10 @@ std::shared_ptr<ZRData::StagedRestore> ZRData::stageRestore(const QString &path,
     for (qsizetype i = 0; i < entries.size() && jsonIndex < 0; ++i)
         if (entries.at(i).name == BACKUP_JSON_FILE_NAME())
             jsonIndex = i;
+    // Any zip can be chosen (an export, photos zipped by hand): the message says which file and why.
     if (jsonIndex < 0)
-        return fail(QStringLiteral("Unable to restore selected file!"));
+        return fail(zrText("Unable to restore selected file! \"%1\" is not a backup: it holds no \"%2\" at its top level.")
+                        .arg(QFileInfo(path).fileName(), BACKUP_JSON_FILE_NAME()));
     QByteArray json;
     if (!reader.extract(int(jsonIndex), &json, kMaxDataSetBytes, &reason))
         return fail(reason);

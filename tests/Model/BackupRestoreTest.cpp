@@ -1101,9 +1101,11 @@ INSTANTIATE_TEST_SUITE_P(
     CraftedArchives, RestoreFailure,
     ::testing::Values(
         FailureCase{"NotAZip", {}, Damage::NotAZip, "not a zip archive"},
-        FailureCase{"Empty", {}, Damage::None, "Unable to restore selected file!"},
+        FailureCase{"Empty", {}, Damage::None,
+                    "Unable to restore selected file! \"crafted.zip\" is not a backup: it holds no \"appdata.json\" at its top level."},
+        // The data folder zipped as a whole: its data set one level down.
         FailureCase{"NoDataSet", {{"DOC-1.jpg", "new photo"}, {"kavlo/appdata.json", validJson()}}, Damage::None,
-                    "Unable to restore selected file!"},
+                    "Unable to restore selected file! \"crafted.zip\" is not a backup: it holds no \"appdata.json\" at its top level."},
         FailureCase{"DataSetNotJson", {{"DOC-1.jpg", "new photo"}, {"appdata.json", "{not json"}}, Damage::None,
                     "JSON"},
         FailureCase{"DataSetNotAnObject", {{"appdata.json", "[1, 2]"}}, Damage::None, "object"},
