@@ -14,6 +14,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRMainThread.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Reports/ZRReportFiles.h"
 #include "Views/ZRKeyboardHome.h"
@@ -162,7 +163,7 @@ void AppDelegate::applicationDidFinishLaunching()
         if (metricsOff)
             m_crashReporter.setMetricsDisabled(true);
 
-        m_softwareUpdater.feedURL = QUrl(settings.value(ZRSoftwareUpdater::kFeedURLKey).toString());
+        m_softwareUpdater.feedURL = zrstring::settingUrl(settings.value(ZRSoftwareUpdater::kFeedURLKey));
         m_softwareUpdater.sendsSystemProfile = true;
         m_softwareUpdater.automaticallyChecksForUpdates = !dontNotifyOnUpdate;
         qDebug(">> Bundle path: %s", qPrintable(QCoreApplication::applicationDirPath()));

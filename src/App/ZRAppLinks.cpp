@@ -1,18 +1,23 @@
 #include "App/ZRAppLinks.h"
 
+#include "Model/ZRStringUtilities.h"
+
 #include <QSettings>
 
 namespace {
 
+constexpr const char *kBuiltInSupportAddress = "support@kavlo.app";
+
 QString setting(const QString &key, const char *fallback)
 {
-    const QString value = QSettings().value(key).toString();
+    const QString value = zrstring::settingText(QSettings().value(key));
     return value.isEmpty() ? QString::fromLatin1(fallback) : value;
 }
 
 QUrl urlSetting(const QString &key, const char *fallback)
 {
-    return QUrl(setting(key, fallback));
+    const QUrl url = zrstring::settingUrl(QSettings().value(key));
+    return url.isEmpty() ? QUrl(QString::fromLatin1(fallback)) : url;
 }
 
 } // namespace
@@ -47,11 +52,14 @@ QUrl sharedProductPage()
 QStringList supportAddresses()
 {
     QStringList addresses;
-    for (const QString &address : setting(kSupportAddressesKey, "support@kavlo.app").split(QLatin1Char(','))) {
+    for (const QString &address : setting(kSupportAddressesKey, kBuiltInSupportAddress).split(QLatin1Char(','))) {
         const QString trimmed = address.trimmed();
         if (!trimmed.isEmpty())
             addresses << trimmed;
     }
+    // A setting of only commas or spaces names nobody: reports still go somewhere.
+    if (addresses.isEmpty())
+        addresses << QString::fromLatin1(kBuiltInSupportAddress);
     return addresses;
 }
 

@@ -135,4 +135,25 @@ QString fromWindowsWestern(QByteArrayView bytes)
     return western.isValid() ? QString(western(bytes)) : QString::fromLatin1(bytes);
 }
 
+namespace {
+
+QString joinedSetting(const QVariant &value, QStringView separator)
+{
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(separator);
+    return value.toString();
+}
+
+} // namespace
+
+QString settingText(const QVariant &value)
+{
+    return joinedSetting(value, u", ");
+}
+
+QUrl settingUrl(const QVariant &value)
+{
+    return QUrl(joinedSetting(value, u","));
+}
+
 } // namespace zrstring

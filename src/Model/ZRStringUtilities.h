@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
 
 namespace zrstring {
 
@@ -41,6 +42,15 @@ QString fromWindowsWestern(QByteArrayView bytes);
 // Whether `name` can be a file's own name in a folder: not empty, "." or "..", without a folder
 // separator or a NUL, and within the 255 bytes a file system takes for a name.
 bool isPlainFileName(const QString &name);
+
+// A text setting as it was written. A value edited by hand in the settings file with a comma
+// in it and no quotes ("Dunmere, Inc.", "a@x.org, b@y.org") is read as a list of its pieces,
+// which toString() makes empty: the pieces are joined again, with ", " (the reader dropped the
+// spaces around the commas).
+QString settingText(const QVariant &value);
+// A web address setting, the same way: its pieces joined with a bare comma, as commas stand in an
+// address ("…?lang=en,de").
+QUrl settingUrl(const QVariant &value);
 
 // Rich text (for QLabel and the like) showing `text` as a blue, underlined link to `url`.
 QString hyperlinkFromString(const QString &text, const QUrl &url);

@@ -1,5 +1,6 @@
 #include "Views/KWTMessagePopovers.h"
 
+#include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
 #include "Views/KWTPopoverContent.h"
@@ -88,9 +89,9 @@ AskManualDownload::AskManualDownload(QWidget *parent)
 
 QUrl AskManualDownload::userManualUrl()
 {
-    const QString configured = QSettings().value(kUserManualURLKey).toString();
+    const QUrl configured = zrstring::settingUrl(QSettings().value(kUserManualURLKey));
     if (!configured.isEmpty())
-        return QUrl(configured);
+        return configured;
     return QUrl(QStringLiteral("https://kavlo.app/manual/Kavlo-User-Manual.pdf"));
 }
 

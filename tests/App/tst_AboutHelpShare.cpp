@@ -198,6 +198,20 @@ private Q_SLOTS:
             QCOMPARE(url.path(), QString("a@example.org,b@example.org"));
             QVERIFY(!QUrlQuery(url).hasQueryItem("subject"));
         }
+        // Typed into the settings file without quotes, the addresses are read as a list (as set
+        // here): they were taken for no setting, and the mail went to the built-in address.
+        m_catcher.opened.clear();
+        QSettings().setValue(ZRAppLinks::kSupportAddressesKey, QStringList{"a@example.org", "b@example.org"});
+        delegate.reportingAnIssue();
+        QCOMPARE(m_catcher.opened.takeFirst().path(), QString("a@example.org,b@example.org"));
+        // Commas and nothing between them name nobody: the built-in address again, not an e-mail
+        // without an addressee.
+        QSettings().setValue(ZRAppLinks::kSupportAddressesKey, " , ,");
+        delegate.reportingAnIssue();
+        QCOMPARE(m_catcher.opened.takeFirst().path(), QString("support@kavlo.app"));
+        QSettings().setValue(ZRAppLinks::kSupportAddressesKey, QStringList{"", ""});
+        delegate.reportingAnIssue();
+        QCOMPARE(m_catcher.opened.takeFirst().path(), QString("support@kavlo.app"));
     }
 
     // With no mail program to take the e-mail, Report an Issue, Feature request and Send Feedback

@@ -1,6 +1,10 @@
-// Text helpers: emptiness, splitting, substrings, the order of names and link markup.
+// Text helpers: emptiness, splitting, substrings, the order of names, link markup and text settings.
 
 #include "Model/ZRStringUtilities.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -122,3 +126,30 @@ TEST(StringUtilities, HyperlinkEscapesTextAndAddress)
 }
 
 } // namespace
+
+// Values typed into the settings file by hand, without quotes: the reader turns a comma into a
+// list, which toString() would have made empty (the built-in value used instead of the user's).
+TEST(StringUtilities, HandWrittenSettingsReadWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("kavlo.conf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\n"
+               "maker=Dunmere, Inc.\n"
+               "support=a@example.org,b@example.org\n"
+               "search=https://search.example.org/find?lang=en,de\n"
+               "plain=https://example.org/manual.pdf\n"
+               "quoted=\"Dunmere, Inc.\"\n");
+    file.close();
+    const QSettings settings(path, QSettings::IniFormat);
+    ASSERT_EQ(settings.value("maker").typeId(), QMetaType::QStringList) << "the reader no longer splits";
+    EXPECT_EQ(zrstring::settingText(settings.value("maker")), "Dunmere, Inc.");
+    EXPECT_EQ(zrstring::settingText(settings.value("support")), "a@example.org, b@example.org");
+    EXPECT_EQ(zrstring::settingUrl(settings.value("search")), QUrl("https://search.example.org/find?lang=en,de"));
+    EXPECT_EQ(zrstring::settingUrl(settings.value("plain")), QUrl("https://example.org/manual.pdf"));
+    EXPECT_EQ(zrstring::settingText(settings.value("quoted")), "Dunmere, Inc.");
+    EXPECT_TRUE(zrstring::settingText(settings.value("absent")).isEmpty());
+    EXPECT_TRUE(zrstring::settingUrl(settings.value("absent")).isEmpty());
+}

@@ -321,6 +321,10 @@ private Q_SLOTS:
         QTest::newRow("not a web address") << QVariant("file:///etc/passwd") << "https://duckduckgo.com/" << "";
         QTest::newRow("script") << QVariant("javascript:alert(1)") << "https://duckduckgo.com/" << "";
         QTest::newRow("empty") << QVariant("") << "https://duckduckgo.com/" << "";
+        // Typed into the settings file without quotes, an address with a comma is read as a list.
+        QTest::newRow("hand-written with a comma")
+            << QVariant(QStringList{"https://search.example.org/find?lang=en", "de"})
+            << "https://search.example.org/find" << "lang=en,de";
     }
     void webLookUpGoesToTheAddressOfTheSetting()
     {

@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRItemDetailTexts.h"
+#include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
 #include "Views/ZRCellViews.h"
@@ -263,7 +264,7 @@ QUrl ZRItemDetailPanel::webSearchUrl(const QV_InventoryItem &item)
         if (!part.trimmed().isEmpty() && !words.contains(part.trimmed()))
             words << part.trimmed();
     // The search engine is a setting; only a web address is taken, anything else is the default.
-    QUrl url(QSettings().value(kWebSearchAddressKey).toString());
+    QUrl url = zrstring::settingUrl(QSettings().value(kWebSearchAddressKey));
     if (!url.isValid() || url.host().isEmpty()
         || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
         url = QUrl(QString::fromLatin1(kDefaultWebSearchAddress));
