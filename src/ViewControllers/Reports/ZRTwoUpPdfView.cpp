@@ -37,6 +37,7 @@ void ZRTwoUpPdfView::documentChanged()
     // Pictures of the pages before, and those still being drawn, belong to the document before.
     m_cache.clear();
     m_requested.clear();
+    m_unrenderable.clear();
     m_pageSizes.clear();
     const int pages = m_document ? m_document->pageCount() : 0;
     for (int page = 0; page < pages; ++page)
@@ -57,7 +58,11 @@ void ZRTwoUpPdfView::pageRendered(int page, QSize size, const QImage &image, qui
     if (asked == m_requested.cend() || asked.value() != request)
         return;
     m_requested.erase(asked);
-    if (size == wantedSize(page) && !image.isNull())
+    // A page the renderer gives no picture of (too large a picture at this zoom) is not asked
+    // again at that size, or every paint would ask anew and the view never rest.
+    if (image.isNull())
+        m_unrenderable.insert(page, size);
+    else if (size == wantedSize(page))
         m_cache.insert(page, image);
     // A page wanted at another size meanwhile is asked for again by the paint.
     viewport()->update();
@@ -195,7 +200,8 @@ void ZRTwoUpPdfView::paintEvent(QPaintEvent *)
             }
             // A page not drawn yet, or drawn at another zoom, is asked of the renderer once.
             const QSize wanted = wantedSize(page);
-            if (image.size() != wanted && !m_requested.contains(page) && !wanted.isEmpty())
+            if (image.size() != wanted && !m_requested.contains(page) && !wanted.isEmpty()
+                && m_unrenderable.value(page) != wanted)
                 m_requested.insert(page, m_renderer->requestPage(page, wanted));
             x += points.width() + kSpacing * scale();
         }

@@ -58,6 +58,7 @@ private:
     // would keep the window waiting until the page is done.
     QList<QSizeF> m_pageSizes;
     QHash<int, quint64> m_requested; // the page asked of the renderer, by page
+    QHash<int, QSize> m_unrenderable; // the size a page's picture could not be had at, by page
     double m_zoom = 1.0;
     int m_lastPage = -1;
     int m_goneToRow = -1; // the pair goToPage went to, until the user scrolls

@@ -45,6 +45,25 @@
 #include <QHelpEvent>
 #include <QtTest>
 
+namespace {
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
 class ReportsViewControllerTest : public QObject
 {
     Q_OBJECT
@@ -674,6 +693,18 @@ private slots:
             QCOMPARE(view.currentPage(), page);
             QCOMPARE(view.verticalScrollBar()->value(), scrolled);
         }
+
+        // At a zoom whose pictures cannot be made, the renderer gives none: the view asked for
+        // the page again at every paint its answer caused, and never rested.
+        PaintCounter counter(view.viewport());
+        view.setZoomFactor(100000.0); // pages 79 million pixels wide: a QImage holds none
+        QTest::qWait(500);
+        counter.paints = 0;
+        QTest::qWait(300);
+        QCOMPARE(counter.paints, 0);
+        // Back at a size that can be drawn, the pages come again.
+        view.setZoomFactor(1.0);
+        KAVLO_TRY_COMPARE(shown(), QColor(Qt::black));
     }
 
     // The paper follows the print settings' paper, and printing from the preview then uses the
