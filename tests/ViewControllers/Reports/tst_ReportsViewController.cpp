@@ -62,6 +62,17 @@ protected:
     }
 };
 
+// Loads the PDF at `path` and shows it two up in a window of 900×700.
+bool showTwoUp(QPdfDocument &document, ZRTwoUpPdfView &view, const QString &path)
+{
+    if (document.load(path) != QPdfDocument::Error::None)
+        return false;
+    view.setDocument(&document);
+    view.resize(900, 700);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 } // namespace
 
 class ReportsViewControllerTest : public QObject
@@ -636,12 +647,8 @@ private slots:
             }
         }
         QPdfDocument document;
-        QCOMPARE(document.load(path), QPdfDocument::Error::None);
         ZRTwoUpPdfView view;
-        view.setDocument(&document);
-        view.resize(900, 700);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(showTwoUp(document, view, path));
         for (int page = 0; page < document.pageCount(); page += 2) {
             view.goToPage(page);
             view.viewport()->repaint();
@@ -670,12 +677,8 @@ private slots:
             }
         }
         QPdfDocument document;
-        QCOMPARE(document.load(path), QPdfDocument::Error::None);
         ZRTwoUpPdfView view;
-        view.setDocument(&document);
-        view.resize(900, 700);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(showTwoUp(document, view, path));
         const QPoint onLeftPage(300, 300);
         const auto shown = [&] { return view.viewport()->grab().toImage().pixelColor(onLeftPage); };
         // Pages never shown before: the paint draws none of them itself, and they come after.
