@@ -20,6 +20,7 @@ namespace {
 // thread stopped answering.
 QMutex mainThreadCallLock;
 bool mainThreadAnswers = true;
+std::atomic<bool> quitting = false;
 
 // Wakes the waiting worker when the call's posted event goes: after the call ran, or unrun when
 // the event is dropped.
@@ -75,6 +76,7 @@ bool finishWorkers(int timeoutMs)
 {
     QCoreApplication *app = QCoreApplication::instance();
     QThreadPool *pool = QThreadPool::globalInstance();
+    quitting = true;
     const QDeadlineTimer deadline(timeoutMs);
     bool finished = false;
     for (;;) {
@@ -100,6 +102,12 @@ void resumeAnsweringWorkers()
 {
     QMutexLocker locker(&mainThreadCallLock);
     mainThreadAnswers = true;
+    quitting = false;
+}
+
+bool isQuitting()
+{
+    return quitting;
 }
 
 } // namespace zrthread

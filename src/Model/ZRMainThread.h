@@ -30,4 +30,8 @@ bool finishWorkers(int timeoutMs);
 // The main thread answers workers again (a test that quit a shell and goes on).
 void resumeAnsweringWorkers();
 
+// True from the start of finishWorkers: work that is only for the user to see (a report being
+// drawn) gives up, so the program does not linger for it after its window has gone.
+bool isQuitting();
+
 } // namespace zrthread

@@ -3,6 +3,7 @@
 
 #include "FileSizeLimit.h"
 #include "Model/ZRClock.h"
+#include "Model/ZRMainThread.h"
 #include "ReportFixture.h"
 #include "TestImages.h"
 #include "TestSupport.h"
@@ -19,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QRawFont>
 #include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <algorithm>
@@ -727,6 +729,33 @@ private slots:
         QPdfDocument document;
         QCOMPARE(document.load(path), QPdfDocument::Error::None);
         QCOMPARE(document.pageCount(), 25);
+    }
+
+    // Quitting while a report is drawn behind the overlay: the quit waited for the whole report,
+    // the program running on after its window had gone (tens of seconds for thousands of items).
+    // The drawing now stops at the next page, and the file it was to replace stays as it was.
+    void aReportBeingDrawnAtTheQuitStopsAndLeavesTheOldFile()
+    {
+        ReportFixture data;
+        for (int i = 0; i < 400; ++i)
+            data.addItem(QStringLiteral("Item %1").arg(i), nullptr, nullptr, 10);
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), ZRReportFilter(), ZRListReportOptions());
+        QVERIFY(report.totalPages() > 5);
+        const QString name = QStringLiteral("QuitReport.pdf");
+        const QString path = kavlo::test::privateHome().path() + QLatin1Char('/') + name;
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old report");
+        }
+        std::optional<QString> failure;
+        QThreadPool::globalInstance()->start([&] { failure = zrreport::writePdf(report, path, QStringLiteral("t")); });
+        const auto answerAgain = qScopeGuard([] { zrthread::resumeAnsweringWorkers(); });
+        QVERIFY(zrthread::finishWorkers(60000));
+        QCOMPARE(failure.value_or(QStringLiteral("<written>")),
+                 QStringLiteral("The program quit before the report was finished."));
+        QCOMPARE(kavlo::test::fileBytes(path), QByteArray("old report"));
+        QCOMPARE(QDir(kavlo::test::privateHome().path()).entryList({name + QLatin1Char('*')}, QDir::Files).size(), 1);
     }
 
     void saveCopy()

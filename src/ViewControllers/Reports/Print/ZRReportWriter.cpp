@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRMainThread.h"
 #include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 #include "ViewControllers/Reports/Print/ZRReportPrintView.h"
@@ -107,14 +108,18 @@ std::optional<QString> writePdfPages(const QString &path, const QString &failure
         QPainter painter;
         if (!painter.begin(&writer))
             return failure;
-        // A disk that refuses a piece ends the drawing there: the file is given up anyway.
+        // A disk that refuses a piece ends the drawing there: the file is given up anyway. So
+        // does the program's quitting: a long report (tens of seconds for thousands of items)
+        // would keep the program running after its window had gone.
         draw(painter, [&] {
-            if (sink.failed())
+            if (sink.failed() || zrthread::isQuitting())
                 return false;
             writer.newPage();
             return true;
         });
         painter.end();
+        if (zrthread::isQuitting())
+            return zrText("The program quit before the report was finished.");
         return sink.flushPending();
     });
 }
