@@ -11,6 +11,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
+#include "ViewControllers/Dashboard/ZRValueLogTable.h"
 #include "ViewControllers/Documents/DXImageEditor.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
@@ -33,6 +34,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -44,6 +46,14 @@ constexpr int kMessageLength = 400;
 QString fill(const char *format, const QString &value)
 {
     return QString::fromLatin1(format).replace(QStringLiteral("%@"), value);
+}
+
+bool aValueRecordTableIsShown(const QWidget *window)
+{
+    if (!window)
+        return false;
+    const QList<ZRValueLogTable *> tables = window->findChildren<ZRValueLogTable *>();
+    return std::any_of(tables.cbegin(), tables.cend(), [](const ZRValueLogTable *table) { return table->isVisible(); });
 }
 
 QString exceptionReason(std::exception_ptr failure)
@@ -164,9 +174,9 @@ QMenu *AppDelegate::backupMenu()
     connect(m_backupMenu, &QMenu::aboutToShow, this,
             [this, recordValues] {
                 m_bulkImportAction->setEnabled(bool(bulkImportPanelFactory));
-                // Only a screen that lists value records answers the command.
-                recordValues->setEnabled(
-                    ZRNotificationCenter::defaultCenter().hasObservers(ZRNotification::AddNewRecord));
+                // Only a value-record table on show answers the command (the Dashboard's): one
+                // hidden with its section would open the editor at an Add button nobody sees.
+                recordValues->setEnabled(aValueRecordTableIsShown(m_window));
             });
     return m_backupMenu;
 }

@@ -509,6 +509,11 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
     const QRect frame = screenFrame(placement.frame);
     const bool shortened = placement.shortened(contentSize);
 
+    // A popover shown anew notes the popover that has the keyboard; one placed again keeps it.
+    if (!isShown()) {
+        QWidget *keys = QApplication::activeWindow();
+        m_keysBeforeShow = m_canBecomeKey && qobject_cast<KWTPopoverWindow *>(keys) ? keys : nullptr;
+    }
     if (isShown()) {
         if (m_backgroundView && m_backgroundView->popoverEdge() == placement.edge && shortened == bool(m_scroller)) {
             placeShownWindow(frame, anchor);
@@ -774,7 +779,10 @@ void KWTPopover::finishClose()
     // shown from it), not to whatever window the window system picks, the screen behind it. A
     // window shown for another counts as active with it, so its handle is asked directly.
     QWindow *keys = m_window ? m_window->windowHandle() : nullptr;
-    QWidget *giveKeysTo = keys && QGuiApplication::focusWindow() == keys ? m_anchorWindow.data() : nullptr;
+    QWidget *giveKeysTo = nullptr;
+    if (keys && QGuiApplication::focusWindow() == keys)
+        giveKeysTo = m_keysBeforeShow && m_keysBeforeShow->isVisible() ? m_keysBeforeShow.data() : m_anchorWindow.data();
+    m_keysBeforeShow = nullptr;
     if (m_window)
         m_window->hide();
     watchAnchorWindow(nullptr);

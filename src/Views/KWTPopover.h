@@ -242,6 +242,9 @@ private:
     QRectF m_anchorRect;            // the last showing's rectangle in that view (null: its bounds)
     quint32 m_preferredEdge = 0;    // and its preferred edge
     QPointer<QWidget> m_anchorWindow;
+    // Another popover's window that had the keyboard when this one took it (shown by a key typed
+    // there): the keyboard goes back to it, not to the anchor's window.
+    QPointer<QWidget> m_keysBeforeShow;
     QPointer<QAbstractButton> m_anchorButton; // the button shown at, which toggles the popover itself
     QPointer<QObject> m_monitor;   // watches the application's clicks and keys
     QPointer<QObject> m_anchorTap; // watches the anchor's window

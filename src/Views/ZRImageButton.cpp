@@ -1,5 +1,6 @@
 #include "Views/ZRImageButton.h"
 
+#include "Views/KWTPopover.h"
 #include "Views/ZRAccessibleNames.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRViewDrawing.h"
@@ -12,6 +13,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QWindow>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -43,10 +47,36 @@ void ZRImageButton::setKeyEquivalent(const QKeySequence &key)
     delete m_shortcut;
     if (key.isEmpty())
         return;
-    // A window shortcut on the button itself: it stops working while the button is hidden.
+    // A shortcut on the button itself: it stops working while the button is hidden or disabled,
+    // or its window is blocked by a dialog. Application-wide, so that it also works while one of
+    // the window's popovers (an editor, a picker) has the keyboard; the window test below keeps
+    // it from acting for any other window.
     m_shortcut = new QShortcut(key, this);
-    m_shortcut->setContext(Qt::WindowShortcut);
-    connect(m_shortcut, &QShortcut::activated, this, &ZRImageButton::sendAction);
+    m_shortcut->setContext(Qt::ApplicationShortcut);
+    connect(m_shortcut, &QShortcut::activated, this, [this] {
+        if (keyboardIsInWindow())
+            sendAction();
+    });
+}
+
+bool ZRImageButton::keyboardIsInWindow() const
+{
+    // A menu that is open takes the keys itself.
+    if (QApplication::activePopupWidget())
+        return false;
+    const QWindow *own = window()->windowHandle();
+    const QWindow *keys = QGuiApplication::focusWindow();
+    // A popover's window stands above the window it was opened from (its transient parent); a
+    // popover opened from a popover stands above that one.
+    const auto isPopoverWindow = [](const QWindow *candidate) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.cbegin(), windows.cend(), [candidate](const QWidget *widget) {
+            return widget->windowHandle() == candidate && qobject_cast<const KWTPopoverWindow *>(widget);
+        });
+    };
+    while (keys && keys != own && isPopoverWindow(keys))
+        keys = keys->transientParent();
+    return own && keys == own;
 }
 
 QString ZRImageButton::currentImageName() const

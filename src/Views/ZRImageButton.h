@@ -60,7 +60,8 @@ public:
     void setSendsActionOnMouseDown(bool onMouseDown) { m_actionOnMouseDown = onMouseDown; }
     bool sendsActionOnMouseDown() const { return m_actionOnMouseDown; }
 
-    // A key that sends the action while the button's window is active and the button is shown.
+    // A key that sends the action while the button is shown and its window, or a popover opened
+    // from it, has the keyboard.
     void setKeyEquivalent(const QKeySequence &key);
     QKeySequence keyEquivalent() const { return m_keyEquivalent; }
 
@@ -81,6 +82,7 @@ protected:
 
 private:
     void sendAction();
+    bool keyboardIsInWindow() const;
 
     ButtonType m_buttonType = MomentaryChange;
     QString m_normal;

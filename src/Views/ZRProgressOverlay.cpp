@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -111,8 +112,14 @@ void ZRProgressOverlay::finish()
 
 bool ZRProgressOverlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Shortcut && isVisible() && QApplication::activeWindow() == m_covered)
-        return true;
+    if (event->type() == QEvent::Shortcut && isVisible() && m_covered) {
+        // The covered window's own keys stay stopped also while one of its popovers has the
+        // keyboard (the title-bar keys work from there too).
+        const auto *shortcut = qobject_cast<QShortcut *>(watched);
+        const auto *owner = shortcut ? qobject_cast<const QWidget *>(shortcut->parent()) : nullptr;
+        if (QApplication::activeWindow() == m_covered || (owner && owner->window() == m_covered))
+            return true;
+    }
     if (watched == m_covered) {
         switch (event->type()) {
         case QEvent::Resize:

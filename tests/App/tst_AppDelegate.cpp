@@ -26,6 +26,8 @@
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "ViewControllers/Reports/ZRReportFiles.h"
+#include "Views/KWTPopover.h"
+#include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRProgressOverlay.h"
@@ -37,10 +39,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -388,6 +392,78 @@ private Q_SLOTS:
             QTest::mouseRelease(button, Qt::LeftButton);
             QCOMPARE(delegate.calls, QStringList{call});
         }
+    }
+
+    // The strip's keys act for the window also while one of its popovers has the keyboard (an
+    // editor, a picker opened from the editor): they did nothing there, so Ctrl+L typed in an
+    // open editor left the program unlocked. Another window's keys, and the veil of a running
+    // save, still stop them.
+    void titleBarKeysActWhileAPopoverOfTheWindowHasTheKeyboard()
+    {
+        SpyDelegate &delegate = launch();
+        delegate.password = QStringLiteral("secret");
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        auto *name = new QLineEdit;
+        QScopedPointer<KWTPopover> editor(zrEditorPopover(name, nullptr));
+        editor->setAnimates(false);
+        editor->showRelativeToRect(QRectF(), delegate.currentView(), KWTPopoverEdgeBelow);
+        KAVLO_TRY_VERIFY(QApplication::focusWidget() == name && QApplication::activeWindow() == name->window());
+        auto *search = new QLineEdit;
+        QScopedPointer<KWTPopover> picker(zrEditorPopover(search, nullptr));
+        picker->setAnimates(false);
+
+        const QList<QPair<QKeySequence, QString>> keys = {
+            {QKeySequence(Qt::CTRL | Qt::Key_L), "showPwdWindow"},
+            {QKeySequence(Qt::CTRL | Qt::Key_Comma), "showPreferences"},
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), "infoABoutButtonHandler"},
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "shareButtonHandler"},
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), "exportButtonHandler"},
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), "helpButtonHandler"},
+        };
+        const auto pressAll = [&](QWidget *where) {
+            QStringList calls;
+            for (const auto &[key, call] : keys) {
+                delegate.calls.clear();
+                QTest::keySequence(where, key);
+                calls << delegate.calls.join(QLatin1Char('+'));
+            }
+            return calls;
+        };
+        QStringList everyCall;
+        for (const auto &[key, call] : keys)
+            everyCall << call;
+        const QStringList none(keys.size(), QString());
+
+        QCOMPARE(pressAll(name), everyCall);
+        picker->showRelativeToRect(QRectF(), name, KWTPopoverEdgeBelow);
+        KAVLO_TRY_VERIFY(QApplication::focusWidget() == search && QApplication::activeWindow() == search->window());
+        QCOMPARE(pressAll(search), everyCall);
+        picker->close();
+        KAVLO_TRY_VERIFY(!picker->isShown());
+
+        QWidget otherWindow;
+        auto *otherField = new QLineEdit(&otherWindow);
+        otherWindow.show();
+        otherWindow.activateWindow();
+        KAVLO_TRY_VERIFY(QApplication::activeWindow() == &otherWindow);
+        otherField->setFocus();
+        QCOMPARE(pressAll(otherField), none);
+        otherWindow.hide();
+
+        name->window()->activateWindow();
+        KAVLO_TRY_VERIFY(QApplication::activeWindow() == name->window());
+        name->setFocus();
+        QSemaphore release;
+        auto unblock = qScopeGuard([&] { release.release(); });
+        bool saved = false;
+        ZRProgressOverlay::run(window(), QStringLiteral("Saving ..."), [&] { release.acquire(); },
+                               [&](const std::optional<QString> &) { saved = true; });
+        KAVLO_TRY_VERIFY(QApplication::activeWindow() == name->window());
+        QCOMPARE(pressAll(name), none);
+        unblock.dismiss();
+        release.release();
+        KAVLO_TRY_VERIFY(saved);
+        QCOMPARE(pressAll(name), everyCall);
     }
 
     void lockButtonWithoutAPasswordTogglesItsMessage()

@@ -12,10 +12,12 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "ViewControllers/Dashboard/ZRValueLogTable.h"
 #include "ViewControllers/Documents/DXImageEditor.h"
 #include "ViewControllers/Documents/ZREditorImageView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
+#include "Views/KWTPopover.h"
 #include "Views/ZREditorPopover.h"
 #include "Views/ZRImageButton.h"
 
@@ -40,6 +42,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 class FileCommandsTest : public QObject, protected ShellFixture
 {
@@ -252,6 +255,51 @@ private slots:
         QCOMPARE(posted.count(), 1);
         QCOMPARE(posted.at(0).at(0).toString(), ZRNotification::AddNewRecord);
         QCOMPARE(answered, 1);
+    }
+
+    // The command is answered by the Dashboard's value-record table. On another section it stood
+    // enabled and opened the editor at the hidden table's Add button, a popover pointing at
+    // whatever lay there (on the Items screen, its list's bottom bar, the sidebar covered).
+    void recordItemValuesIsOnOnlyWhileTheValueTableShows()
+    {
+        auto *valueTable = m_delegate->currentView()->findChild<ZRValueLogTable *>();
+        QVERIFY(valueTable && valueTable->isVisible());
+        // Whether the menu, as it opens, offers the command (none: the menu did not open).
+        const auto commandEnabled = [this]() -> std::optional<bool> {
+            QTest::mousePress(m_delegate->exportButton, Qt::LeftButton);
+            QTest::mouseRelease(m_delegate->exportButton, Qt::LeftButton);
+            QMenu *menu = m_delegate->backupMenu();
+            if (!kavlo::test::waitUntil([menu] { return menu->isVisible(); }))
+                return std::nullopt;
+            const bool enabled = menu->findChild<QAction *>(QStringLiteral("addNewRecordAction"))->isEnabled();
+            menu->close();
+            if (!kavlo::test::waitUntil([menu] { return !menu->isVisible(); }))
+                return std::nullopt;
+            return enabled;
+        };
+
+        m_delegate->categoryBtnHandler();
+        QVERIFY(!valueTable->isVisible());
+        QVERIFY(commandEnabled() == std::optional(false));
+        kavlo::test::PostRecorder posted;
+        QTest::mousePress(m_delegate->exportButton, Qt::LeftButton);
+        QTest::mouseRelease(m_delegate->exportButton, Qt::LeftButton);
+        QMenu *menu = m_delegate->backupMenu();
+        KAVLO_TRY_VERIFY(menu->isVisible());
+        QAction *recordValues = menu->findChild<QAction *>(QStringLiteral("addNewRecordAction"));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(recordValues).center());
+        menu->close();
+        KAVLO_TRY_VERIFY(!menu->isVisible());
+        QVERIFY(posted.isEmpty());
+        QVERIFY(!valueTable->KWTCategoryWarningPopover && !valueTable->KWTEditZRRecordPopover);
+
+        // Back on the Dashboard it opens beside the Add button there (with no items: the warning).
+        m_delegate->dashboardBtnHandler();
+        QVERIFY(commandEnabled() == std::optional(true));
+        choose("addNewRecordAction");
+        QCOMPARE(posted.count(), 1);
+        KAVLO_TRY_VERIFY(valueTable->KWTCategoryWarningPopover && valueTable->KWTCategoryWarningPopover->isShown());
+        QVERIFY(valueTable->addButton->isVisible());
     }
 
     void sampleDataPromptToggles()

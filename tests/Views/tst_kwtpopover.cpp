@@ -113,6 +113,7 @@ private Q_SLOTS:
     void takesKeyboardOnlyWhenAllowed();
     void givesTheKeyboardBackToThePopoverItWasShownFrom();
     void aDialogShownFromThePopoverGivesTheKeyboardBackToIt();
+    void aPopoverOpenedByKeyFromAnEditorGivesTheKeyboardBackToIt();
     void blocksRunAroundShowAndClose();
     void closeFromWillCloseBlockRunsOnce();
     void showingAgainOnSameEdgeOnlyMoves();
@@ -325,6 +326,46 @@ void TestKWTPopover::aDialogShownFromThePopoverGivesTheKeyboardBackToIt()
     chooser.reject();
     KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), editor.popoverWindow()->windowHandle());
     QCOMPARE(QApplication::focusWidget(), field);
+}
+
+// A popover of the window opened by a key while an editor has the keyboard (Settings with Ctrl+,
+// typed in the item editor) gives it back to the editor when it closes: it went to the window
+// under the editor, where the next keys were lost. One opened with a click in the window gives
+// it back to the window.
+void TestKWTPopover::aPopoverOpenedByKeyFromAnEditorGivesTheKeyboardBackToIt()
+{
+    Host host;
+    host.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
+    QWidget *form = makeContent();
+    KWTPopover editor(form);
+    showAsEditor(editor, host.anchor);
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), editor.popoverWindow()->windowHandle());
+    auto *field = form->findChild<QLineEdit *>(QStringLiteral("field"));
+    field->setFocus();
+
+    KWTPopover settings(makeContent(QSize(200, 120)));
+    showAsEditor(settings, host.other);
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), settings.popoverWindow()->windowHandle());
+    settings.close();
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), editor.popoverWindow()->windowHandle());
+    QCOMPARE(QApplication::focusWidget(), field);
+
+    host.window->activateWindow();
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), host.window->windowHandle());
+    showAsEditor(settings, host.other);
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), settings.popoverWindow()->windowHandle());
+    settings.close();
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), host.window->windowHandle());
+
+    // An editor that went meanwhile leaves the keyboard to the window.
+    editor.popoverWindow()->windowHandle()->requestActivate();
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), editor.popoverWindow()->windowHandle());
+    showAsEditor(settings, host.other);
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), settings.popoverWindow()->windowHandle());
+    editor.close();
+    settings.close();
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), host.window->windowHandle());
 }
 
 void TestKWTPopover::blocksRunAroundShowAndClose()
