@@ -36,8 +36,12 @@ QImage readPicture(const QString &path, const QSizeF &maxSize)
         if (ZRImage::readsScaledFaithfully(reader))
             reader.setScaledSize(scaled);
     }
-    const QImage image = reader.read();
-    return fitted.isValid() && image.size() != fitted ? ZRImage::scaledInFullColour(image, fitted) : image;
+    QImage image = reader.read();
+    // Above the reader's allocation limit a PNG (a scan, a panorama) is refused whole: read into a
+    // picture made for it, it previews as itself rather than as the file-type icon.
+    if (image.isNull() && fitted.isValid())
+        image = ZRImage::wholeUprightBeyondLimit(path);
+    return fitted.isValid() && !image.isNull() && image.size() != fitted ? ZRImage::scaledInFullColour(image, fitted) : image;
 }
 
 // A plain page with a folded corner and the file's extension, for types the theme has no icon for.
