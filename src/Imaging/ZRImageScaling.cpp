@@ -340,6 +340,8 @@ QImage readUprightWithin(QImageReader &reader, const QSize &bound)
         reader.setScaledSize(scaled);
     }
     QImage image = reader.read();
+    if (image.isNull() && bounded && !reader.fileName().isEmpty())
+        image = wholeUprightBeyondLimit(reader.fileName());
     // Some formats ignore the scaled size, and some are read whole; the bound holds all the same.
     if (bounded && !image.isNull() && (image.width() > bound.width() || image.height() > bound.height()))
         image = scaledInFullColour(image, image.size().scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
@@ -355,6 +357,24 @@ QImage readUprightWithin(const QString &path, const QSize &bound)
 QImage readUpright(const QString &path)
 {
     return readUprightWithin(path, QSize());
+}
+
+QImage wholeUprightBeyondLimit(const QString &path)
+{
+    constexpr qint64 kMostBytes = qint64(512) << 20;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (!size.isValid() || size.isEmpty() || format == QImage::Format_Invalid)
+        return QImage();
+    const qint64 bytes = qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8;
+    if (bytes > kMostBytes)
+        return QImage();
+    QImage picture(size, format);
+    if (picture.isNull() || !reader.read(&picture))
+        return QImage();
+    return picture;
 }
 
 QSizeF pdfFirstPageSize(const QString &path)

@@ -97,11 +97,18 @@ QImage fittedForScreen(const QImage &image, const QSize &size, qreal devicePixel
 // The reader's picture turned upright by its orientation tag and, when larger than `bound`, scaled
 // down to fit within it, proportions kept; decoded at the small size where the format allows, so a
 // large photo reads fast and in little memory. An empty bound reads it whole. Null when the
-// picture cannot be read.
+// picture cannot be read. A picture above the image reader's allocation limit in a format that
+// cannot shrink while it is read (PNG, BMP, ...) is read whole into a picture made for it, as
+// wholeUprightBeyondLimit does, and then scaled.
 QImage readUprightWithin(QImageReader &reader, const QSize &bound);
 QImage readUprightWithin(const QString &path, const QSize &bound);
 // The picture of an image file, whole and upright; null when it cannot be read.
 QImage readUpright(const QString &path);
+// The picture of an image file, whole and upright, also when it is larger than the image reader's
+// allocation limit (128 MB, some 33 megapixels), which refuses to make the picture but fills one
+// made for it; up to 512 MB of pixels. For readers that scale it down next: null when it cannot
+// be read or is larger still.
+QImage wholeUprightBeyondLimit(const QString &path);
 
 // The size of a PDF file's first page, in points; invalid when the file is no readable PDF.
 QSizeF pdfFirstPageSize(const QString &path);

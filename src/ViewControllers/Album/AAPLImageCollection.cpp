@@ -96,7 +96,8 @@ void AAPLFileTreeWatcherThread::run()
     const QByteArray path = QFile::encodeName(m_paths.value(0));
     const uint32_t mask = IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO
         | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
-    if (fd < 0 || path.isEmpty() || ::inotify_add_watch(fd, path.constData(), mask) < 0) {
+    int watch = fd < 0 || path.isEmpty() ? -1 : ::inotify_add_watch(fd, path.constData(), mask);
+    if (watch < 0) {
         if (fd >= 0)
             ::close(fd);
         Q_EMIT watchStarted(false);
@@ -108,20 +109,43 @@ void AAPLFileTreeWatcherThread::run()
     // A batch opens with its first change and is reported a latency later, however many came.
     QElapsedTimer batch;
     bool batchOpen = false;
+    const auto openBatch = [&] {
+        if (!batchOpen) {
+            batch.start();
+            batchOpen = true;
+        }
+    };
     alignas(struct inotify_event) char buffer[8192];
     while (!isInterruptionRequested()) {
+        // The folder is watched by its path: deleted or moved away, its watch is gone with it, and
+        // a folder made again under the path is watched from then on, its contents a change.
+        if (watch < 0) {
+            watch = ::inotify_add_watch(fd, path.constData(), mask);
+            if (watch >= 0)
+                openBatch();
+        }
         int timeout = SliceMilliseconds;
         if (batchOpen)
             timeout = int(std::clamp<qint64>(LatencyMilliseconds - batch.elapsed(), 0, SliceMilliseconds));
         pollfd poller{fd, POLLIN, 0};
         const int ready = ::poll(&poller, 1, timeout);
         if (ready > 0 && (poller.revents & POLLIN)) {
-            while (::read(fd, buffer, sizeof buffer) > 0) {
+            ssize_t length = 0;
+            while ((length = ::read(fd, buffer, sizeof buffer)) > 0) {
+                for (ssize_t offset = 0; offset + ssize_t(sizeof(inotify_event)) <= length;) {
+                    const auto *event = reinterpret_cast<const inotify_event *>(buffer + offset);
+                    if (event->wd == watch) {
+                        // Moved away, the folder keeps its watch: what happens to it there is not
+                        // the path's any more.
+                        if (event->mask & IN_MOVE_SELF)
+                            ::inotify_rm_watch(fd, watch);
+                        if (event->mask & (IN_IGNORED | IN_MOVE_SELF))
+                            watch = -1;
+                    }
+                    offset += ssize_t(sizeof(inotify_event)) + ssize_t(event->len);
+                }
             }
-            if (!batchOpen) {
-                batch.start();
-                batchOpen = true;
-            }
+            openBatch();
         }
         if (batchOpen && batch.elapsed() >= LatencyMilliseconds) {
             batchOpen = false;

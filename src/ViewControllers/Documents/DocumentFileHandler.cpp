@@ -3,6 +3,8 @@
 #include "Imaging/ZRImageScaling.h"
 #include "Views/ZRDrawingUtilities.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,10 +13,39 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 
 #include <cmath>
 
 namespace {
+
+// A picture read whole past the image reader's allocation limit (a large 16-bit scan: seconds to
+// read) is kept until the main event loop turns again: the document popovers preview a chosen
+// file twice in one go (the preview the thumbnail is made from, then a denser one for the screen)
+// and read it once. Off the main thread it is read every time.
+QImage wholePictureBeyondLimit(const QString &path)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return ZRImage::wholeUprightBeyondLimit(path);
+    struct Kept
+    {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        QImage picture;
+    };
+    static Kept kept;
+    const QFileInfo info(path);
+    if (!kept.picture.isNull() && kept.path == path && kept.modified == info.lastModified() && kept.size == info.size())
+        return kept.picture;
+    const QImage picture = ZRImage::wholeUprightBeyondLimit(path);
+    if (!picture.isNull()) {
+        kept = Kept{path, info.lastModified(), info.size(), picture};
+        QTimer::singleShot(0, app, [] { kept = Kept(); });
+    }
+    return picture;
+}
 
 // Not ZRImage::readUprightWithin, which cuts the fitted size down to whole pixels: here it is
 // rounded to the nearest within a fractional bound, the size a document's stored preview has
@@ -36,8 +67,12 @@ QImage readPicture(const QString &path, const QSizeF &maxSize)
         if (ZRImage::readsScaledFaithfully(reader))
             reader.setScaledSize(scaled);
     }
-    const QImage image = reader.read();
-    return fitted.isValid() && image.size() != fitted ? ZRImage::scaledInFullColour(image, fitted) : image;
+    QImage image = reader.read();
+    // Above the reader's allocation limit a PNG (a scan, a panorama) is refused whole: read into a
+    // picture made for it, it previews as itself rather than as the file-type icon.
+    if (image.isNull() && fitted.isValid())
+        image = wholePictureBeyondLimit(path);
+    return fitted.isValid() && !image.isNull() && image.size() != fitted ? ZRImage::scaledInFullColour(image, fitted) : image;
 }
 
 // A plain page with a folded corner and the file's extension, for types the theme has no icon for.

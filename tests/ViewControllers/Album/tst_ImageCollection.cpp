@@ -236,6 +236,45 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(missing.fileTreeWatcherThread()->isFinished());
         QVERIFY(!missing.fileTreeWatcherThread()->isWatching());
     }
+
+    // The folder deleted, or moved away, and made again under its name: the collection follows
+    // the name, as it did before the folder went, and lists the new folder's pictures (the watch
+    // of the old folder went with it, so nothing was reported any more). Moved away, the old
+    // folder's later changes are not its own.
+    void aFolderMadeAgainIsWatchedAgain_data()
+    {
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("moved away") << true;
+    }
+    void aFolderMadeAgainIsWatchedAgain()
+    {
+        QFETCH(bool, moved);
+        const QString folder = newFolder();
+        auto collection = watching(folder);
+        writePicture(folder + QStringLiteral("/first.png"));
+        KAVLO_TRY_COMPARE_WITH_TIMEOUT(collection->scansApplied(), 1, 5000);
+        QCOMPARE(collection->imageFiles().size(), 1);
+
+        const QString away = folder + QStringLiteral("-away");
+        if (moved)
+            QVERIFY(QDir().rename(folder, away));
+        else
+            QVERIFY(QDir(folder).removeRecursively());
+        KAVLO_TRY_COMPARE_WITH_TIMEOUT(collection->scansApplied(), 2, 5000);
+        QVERIFY(collection->imageFiles().isEmpty());
+
+        QVERIFY(QDir().mkpath(folder));
+        writePicture(folder + QStringLiteral("/again.png"));
+        KAVLO_TRY_VERIFY_WITH_TIMEOUT(collection->imageFiles().size() == 1, 5000);
+        QCOMPARE(fileNamesOf(collection->imageFiles()), QStringList({"again.png"}));
+        if (moved) {
+            const int scans = collection->scansApplied();
+            writePicture(away + QStringLiteral("/elsewhere.png"));
+            QTest::qWait(AAPLFileTreeWatcherThread::LatencyMilliseconds + 500);
+            QCOMPARE(collection->scansApplied(), scans);
+        }
+    }
 };
 
 KAVLO_TEST_MAIN(TestImageCollection)

@@ -816,6 +816,56 @@ private Q_SLOTS:
         QVERIFY(save(*form));
         QCOMPARE(QImageReader(document->path).format(), QByteArray("png"));
     }
+
+    // A PNG above the image reader's allocation limit (a scan or panorama of some 33 megapixels
+    // or more; the limit is lowered here to keep the picture small) that the reader cannot shrink
+    // while reading (16 bits a channel, or a palette) is refused: its tile stayed blank, and
+    // picked, it previewed and was stored with the file-type icon as its thumbnail. It shows as
+    // itself in the grid, the preview and the stored thumbnail.
+    void aPictureBeyondTheReadersLimitShowsAsItself_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("16 bits a channel") << int(QImage::Format_RGBX64);
+        QTest::newRow("palette") << int(QImage::Format_Indexed8);
+    }
+    void aPictureBeyondTheReadersLimitShowsAsItself()
+    {
+        QFETCH(int, format);
+        const QString pictures = ZRMediaLibraryView::picturesFolder();
+        QDir(pictures).removeRecursively();
+        QDir().mkpath(pictures);
+        const auto cleanUp = qScopeGuard([&] { QDir(pictures).removeRecursively(); });
+        const QColor colour(40, 90, 200);
+        const QString scan = pictures + QStringLiteral("/scan.png");
+        QVERIFY(kavlo::test::filledImage(colour, QSize(1200, 1000)).convertToFormat(QImage::Format(format)).save(scan, "PNG"));
+        const int limit = QImageReader::allocationLimit();
+        const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+        QImageReader::setAllocationLimit(1); // megabytes: 1200 x 1000 needs nearly five
+        QVERIFY(QImageReader(scan).read().isNull());
+
+        auto form = open(nullptr, QUrl(), QImage(), true);
+        auto *browser = static_cast<ImageBrowserVC &>(*form).mediaBrowser.data();
+        KAVLO_TRY_COMPARE(browser->model()->rowCount(), 1);
+        const QModelIndex tile = browser->model()->index(0);
+        browser->model()->data(tile, Qt::DecorationRole);
+        KAVLO_TRY_VERIFY(browser->model()->data(tile, ZRMediaLibraryModel::ThumbnailLoadedRole).toBool());
+        const QImage shown =
+            qvariant_cast<QIcon>(browser->model()->data(tile, Qt::DecorationRole)).pixmap(QSize(120, 100)).toImage();
+        QVERIFY2(kavlo::test::colorNear(shown.pixelColor(shown.rect().center()), colour, 24),
+                 qPrintable(shown.pixelColor(shown.rect().center()).name()));
+
+        browser->imageBrowserView->setCurrentIndex(tile);
+        const QImage preview = form->previewImage();
+        QVERIFY2(kavlo::test::colorNear(preview.pixelColor(preview.rect().center()), colour, 24),
+                 qPrintable(preview.pixelColor(preview.rect().center()).name()));
+        QVERIFY(save(*form));
+        const auto document = m_store->appData->documents.constLast();
+        QCOMPARE(kavlo::test::fileBytes(document->path), kavlo::test::fileBytes(scan));
+        const QImage thumbnail(document->thumbnail);
+        QVERIFY(!thumbnail.isNull());
+        QVERIFY2(kavlo::test::colorNear(thumbnail.pixelColor(thumbnail.rect().center()), colour, 24),
+                 qPrintable(thumbnail.pixelColor(thumbnail.rect().center()).name()));
+    }
 };
 
 KAVLO_TEST_MAIN(TestDocumentPopover)
