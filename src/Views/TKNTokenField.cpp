@@ -169,19 +169,109 @@ QList<QRectF> TKNTokenField::layoutTokens(qreal width) const
     return rects;
 }
 
+void TKNTokenField::setMaximumLineCount(int lines)
+{
+    m_maximumLineCount = std::max(0, lines);
+    updateGeometry();
+    update();
+}
+
+QString TKNTokenField::heldBackText(int count) const
+{
+    return QStringLiteral("+%1").arg(count);
+}
+
+TKNTokenField::ShownTokens TKNTokenField::shownTokens() const
+{
+    ShownTokens shown;
+    shown.rects = layoutTokens(width());
+    if (shown.rects.isEmpty())
+        return shown;
+
+    // The lines' tops and bottoms, in order.
+    QList<qreal> tops, bottoms;
+    for (const QRectF &r : std::as_const(shown.rects)) {
+        if (tops.isEmpty() || r.top() > tops.last()) {
+            tops.append(r.top());
+            bottoms.append(r.bottom());
+        } else {
+            bottoms.last() = std::max(bottoms.last(), r.bottom());
+        }
+    }
+    // Whole lines only: a line cut by the field's bottom edge could not be read. The first line
+    // shows whatever the height.
+    qsizetype lines = 1;
+    while (lines < tops.size() && bottoms.at(lines) <= height() + 0.5)
+        ++lines;
+    if (m_maximumLineCount > 0)
+        lines = std::min<qsizetype>(lines, m_maximumLineCount);
+    if (lines >= tops.size())
+        return shown;
+
+    const qreal lastTop = tops.at(lines - 1);
+    qsizetype last = 0;
+    while (last + 1 < shown.rects.size() && shown.rects.at(last + 1).top() <= lastTop)
+        ++last;
+    for (qsizetype i = last + 1; i < shown.rects.size(); ++i)
+        shown.rects[i] = QRectF();
+    shown.heldBack = int(shown.rects.size() - last - 1);
+
+    // "+N" follows the last token shown; where it does not fit, it takes that token's place, or
+    // shortens the line's only token.
+    const QFontMetricsF metrics(tokenFont(false));
+    const qreal right = width() - kMargin;
+    while (true) {
+        QRectF &token = shown.rects[last];
+        const qreal moreWidth = std::ceil(metrics.horizontalAdvance(heldBackText(shown.heldBack)));
+        const qreal x = token.right() + kSpacing;
+        if (x + moreWidth <= right) {
+            shown.more = QRectF(x, token.top(), moreWidth, token.height());
+            break;
+        }
+        const bool firstOfLine = last == 0 || shown.rects.at(last - 1).top() < lastTop;
+        if (firstOfLine) {
+            const qreal room = right - moreWidth - kSpacing - token.left();
+            if (room >= 2 * kPadX + metrics.averageCharWidth() * 2) {
+                token.setWidth(room);
+                shown.more = QRectF(token.right() + kSpacing, token.top(), moreWidth, token.height());
+            } else {
+                const QRectF place = token;
+                token = QRectF();
+                ++shown.heldBack;
+                shown.more = QRectF(place.left(), place.top(), moreWidth, place.height());
+            }
+            break;
+        }
+        token = QRectF();
+        ++shown.heldBack;
+        --last;
+    }
+    return shown;
+}
+
 QRectF TKNTokenField::tokenRect(int index) const
 {
-    return layoutTokens(width()).value(index);
+    return shownTokens().rects.value(index);
 }
 
 int TKNTokenField::tokenAt(const QPointF &pos) const
 {
-    const QList<QRectF> rects = layoutTokens(width());
+    const QList<QRectF> rects = shownTokens().rects;
     for (int i = 0; i < rects.size(); ++i) {
-        if (rects.at(i).contains(pos))
+        if (!rects.at(i).isEmpty() && rects.at(i).contains(pos))
             return i;
     }
     return -1;
+}
+
+int TKNTokenField::heldBackCount() const
+{
+    return shownTokens().heldBack;
+}
+
+QRectF TKNTokenField::heldBackRect() const
+{
+    return shownTokens().more;
 }
 
 QSize TKNTokenField::sizeHint() const
@@ -204,8 +294,14 @@ int TKNTokenField::heightForWidth(int width) const
 {
     const QList<QRectF> rects = layoutTokens(width);
     qreal bottom = tokenSize(tokenFieldCell(QStringLiteral("Xg"))).height() + kMargin;
-    for (const QRectF &r : rects)
-        bottom = qMax(bottom, r.bottom());
+    int line = 0;
+    for (int i = 0; i < rects.size(); ++i) {
+        if (i > 0 && rects.at(i).top() > rects.at(i - 1).top())
+            ++line;
+        if (m_maximumLineCount > 0 && line >= m_maximumLineCount)
+            break;
+        bottom = qMax(bottom, rects.at(i).bottom());
+    }
     return int(std::ceil(bottom + kMargin));
 }
 
@@ -215,6 +311,16 @@ bool TKNTokenField::event(QEvent *event)
     // reads the whole name.
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
+        const ShownTokens shown = shownTokens();
+        if (shown.more.contains(help->pos())) {
+            QStringList heldBack;
+            for (int i = 0; i < shown.rects.size(); ++i)
+                if (shown.rects.at(i).isEmpty())
+                    heldBack << m_tokens.value(i);
+            QToolTip::showText(help->globalPos(), zrPlainToolTip(heldBack.join(QStringLiteral(", "))), this,
+                               shown.more.toAlignedRect());
+            return true;
+        }
         const int index = tokenAt(help->pos());
         if (index >= 0) {
             const TKNTokenAttachmentCell cell = tokenFieldCell(m_tokens.at(index));
@@ -232,8 +338,11 @@ void TKNTokenField::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QList<QRectF> rects = layoutTokens(width());
+    const ShownTokens shown = shownTokens();
+    const QList<QRectF> &rects = shown.rects;
     for (int i = 0; i < rects.size(); ++i) {
+        if (rects.at(i).isEmpty())
+            continue;
         const TKNTokenAttachmentCell cell = tokenFieldCell(m_tokens.at(i));
         const qreal weight = cell.outlineWeight;
         const QRectF box = rects.at(i).adjusted(weight / 2, weight / 2, -weight / 2, -weight / 2);
@@ -253,6 +362,11 @@ void TKNTokenField::paintEvent(QPaintEvent *)
         const QString text = QFontMetricsF(cell.font).elidedText(cell.stringValue, Qt::ElideRight,
                                                                   rects.at(i).width() - 2 * kPadX);
         painter.drawText(rects.at(i), Qt::AlignCenter, text);
+    }
+    if (shown.heldBack > 0) {
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.setFont(tokenFont(false));
+        painter.drawText(shown.more, Qt::AlignCenter, heldBackText(shown.heldBack));
     }
     // With the keyboard here and no token picked out, the whole field shows it; a field that takes
     // no typing and holds no token (a list row's item without tags) has nothing to show it for,
@@ -307,7 +421,8 @@ void TKNTokenField::keyPressEvent(QKeyEvent *event)
     // Without a mouse: the arrow keys pick out a token and Space presses it as a click does (the
     // first one when none is picked out). Return is left to the window's default button.
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const int last = int(m_tokens.size()) - 1;
+    // Only the tokens in sight are picked out: a held-back one would be pressed unseen.
+    const int last = int(m_tokens.size()) - heldBackCount() - 1;
     if (plain && last >= 0 && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
         const bool current = m_selectedIndex >= 0 && m_selectedIndex <= last;
         if (event->key() == Qt::Key_Left)

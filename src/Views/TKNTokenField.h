@@ -85,9 +85,19 @@ public:
     // Ends any edit under way (in this window) and gives the focus back to whoever had it.
     bool endEditing();
 
-    // Token geometry in the field's coordinates.
+    // How many lines of tokens the field shows at most; 0, the default, as many as it needs.
+    // A field of fixed height (a list row's) shows one line.
+    int maximumLineCount() const { return m_maximumLineCount; }
+    void setMaximumLineCount(int lines);
+
+    // Token geometry in the field's coordinates. The field shows only whole lines of tokens, as
+    // many as its height (and maximumLineCount) allow; a token held back has an empty rectangle,
+    // and "+N" at the end of the last line shown counts them.
     QRectF tokenRect(int index) const;
     int tokenAt(const QPointF &pos) const;
+    int heldBackCount() const;
+    // Where "+N" stands, or an empty rectangle when every token shows.
+    QRectF heldBackRect() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -109,7 +119,17 @@ private:
     void clickedOnCell(int index);
     // Scrolls the token into sight when the field stands in a scroll area.
     void showToken(int index);
+    // Every token laid out in lines across `width`, as many lines as they take.
     QList<QRectF> layoutTokens(qreal width) const;
+    struct ShownTokens
+    {
+        QList<QRectF> rects; // per token; empty when held back
+        int heldBack = 0;
+        QRectF more;         // where "+N" stands
+    };
+    // The layout the field shows at its size: whole lines only.
+    ShownTokens shownTokens() const;
+    QString heldBackText(int count) const;
     QSizeF tokenSize(const TKNTokenAttachmentCell &cell) const;
 
     QStringList m_tokens;
@@ -117,5 +137,6 @@ private:
     QString m_selectedTokenName;
     int m_selectedIndex = -1;
     bool m_editable = true;
+    int m_maximumLineCount = 0;
     ZRDelegateRef<TKNTokenFieldDelegate> m_delegate;
 };

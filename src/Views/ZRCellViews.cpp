@@ -260,6 +260,8 @@ ZRCategoryCellView::ZRCategoryCellView(QWidget *parent) : ZRTitledCellView(paren
     tokenField = new TKNTokenField(this);
     tokenField->setObjectName(QStringLiteral("tokenField"));
     tokenField->setEditable(false);
+    // The row's height holds one line of tokens; the rest are counted at its end.
+    tokenField->setMaximumLineCount(1);
     // A click still picks a token out; Tab goes past the rows, which the arrow keys walk.
     tokenField->setFocusPolicy(Qt::ClickFocus);
     valueField = zrcell::makeTrailing(this, "valueField", 13, QFont::DemiBold);

@@ -340,6 +340,84 @@ private Q_SLOTS:
         QToolTip::hideText();
     }
 
+    // More tokens than the field's lines hold: the next line was drawn cut through by the
+    // field's bottom edge (a list row's tags, the half-hidden second line unreadable). Only whole
+    // lines show now, and "+N" at the end of the last one counts the tokens held back.
+    void onlyWholeLinesOfTokensShow_data()
+    {
+        QTest::addColumn<int>("maximumLines");
+        QTest::addColumn<int>("heightInLines"); // 0: one line and a half
+        QTest::addColumn<int>("linesShown");
+        QTest::newRow("one line and a half of room") << 0 << 0 << 1;
+        QTest::newRow("two lines of room") << 0 << 2 << 2;
+        QTest::newRow("at most one line, room for three") << 1 << 3 << 1;
+    }
+    void onlyWholeLinesOfTokensShow()
+    {
+        QFETCH(int, maximumLines);
+        QFETCH(int, heightInLines);
+        QFETCH(int, linesShown);
+        QStringList names;
+        for (const char *name : {"Insured", "Under warranty", "Fragile", "High value", "Gift", "To sell",
+                                 "Electronics", "Подарок от бабушки", "Ελληνικά αντικείμενα", "Kitchen", "Tools", "A"})
+            names << QString::fromUtf8(name);
+        TKNTokenField field;
+        field.setMaximumLineCount(maximumLines);
+        field.setObjectValue(names);
+        const int line = field.minimumSizeHint().height(); // one line with its margins
+        const int lineStep = line - 1;                     // the margins, less the spacing
+        const int height = heightInLines == 0 ? line + line / 2 : line + (heightInLines - 1) * lineStep;
+        field.resize(260, height);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        if (maximumLines == 1)
+            QCOMPARE(field.heightForWidth(260), line);
+
+        const QRectF inside = QRectF(field.rect());
+        QSet<qreal> tops;
+        int shown = 0;
+        for (int i = 0; i < names.size(); ++i) {
+            const QRectF token = field.tokenRect(i);
+            if (token.isEmpty())
+                continue;
+            QVERIFY2(inside.contains(token), qPrintable(names.at(i)));
+            QCOMPARE(i, shown); // the tokens shown are the first ones, in order
+            ++shown;
+            tops.insert(token.top());
+        }
+        QCOMPARE(tops.size(), linesShown);
+        QCOMPARE(field.heldBackCount(), int(names.size()) - shown);
+        QVERIFY(field.heldBackCount() > 0);
+        const QRectF more = field.heldBackRect();
+        QVERIFY(inside.contains(more));
+        QVERIFY(!more.intersects(field.tokenRect(shown - 1)));
+        QCOMPARE(field.tokenAt(more.center()), -1);
+
+        // The pointer on "+N" names the tokens held back.
+        QToolTip::hideText();
+        const QPoint at = more.center().toPoint();
+        QHelpEvent help(QEvent::ToolTip, at, field.mapToGlobal(at));
+        QApplication::sendEvent(&field, &help);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringList(names.mid(shown)).join(", "));
+        QToolTip::hideText();
+
+        // The arrow keys walk the tokens in sight only.
+        field.setFocus();
+        for (int i = 0; i < names.size(); ++i)
+            QTest::keyClick(&field, Qt::Key_Right);
+        QCOMPARE(field.selectedTokenIndex(), shown - 1);
+
+        // Room for them all: nothing is held back.
+        field.resize(260, field.heightForWidth(260));
+        if (maximumLines == 1) {
+            QCOMPARE(field.heldBackCount(), int(names.size()) - shown);
+        } else {
+            QCOMPARE(field.heldBackCount(), 0);
+            QVERIFY(field.heldBackRect().isEmpty());
+        }
+    }
+
     void withoutALookupTokensAreNeutral()
     {
         TKNTokenField::setTagColorLookup({});

@@ -100,6 +100,46 @@ private Q_SLOTS:
         QCOMPARE(cell.nameField->textFormat(), Qt::PlainText);
     }
 
+    // An item with more tags than one line of its row holds: the tokens wrapped onto a second
+    // line that the row's height cut through, unreadable, and pushed the name up out of its place.
+    void anItemRowShowsItsTagsOnOneWholeLine()
+    {
+        const QStringList names{"Ein sehr langer Schlagwortname für Versicherungszwecke", "Insured",
+                                "Under warranty", "Fragile", "High value", "Gift", "Ελληνικά αντικείμενα",
+                                "Подарок от бабушки", "Kitchen", "Tools"};
+        ZRCategoryCellView cell;
+        ZRCategoryCellView reference;
+        for (ZRCategoryCellView *c : {&cell, &reference}) {
+            c->nameField->setText(QStringLiteral("Leather sofa"));
+            c->descField->setText(QStringLiteral("Three-seater in cognac leather"));
+            c->valueField->setText(QStringLiteral("$2,400"));
+        }
+        cell.tokenField->setObjectValue(names);
+        reference.tokenField->setObjectValue({names.at(1)});
+        for (ZRCategoryCellView *c : {&cell, &reference}) {
+            c->resize(560, 67); // the item list's row
+            c->show();
+            QVERIFY(QTest::qWaitForWindowExposed(c));
+        }
+
+        TKNTokenField *field = cell.tokenField;
+        QVERIFY(QRect(QPoint(0, 0), cell.size()).contains(field->geometry()));
+        QCOMPARE(field->geometry(), reference.tokenField->geometry());
+        QCOMPARE(cell.nameField->geometry(), reference.nameField->geometry());
+        int shown = 0;
+        for (int i = 0; i < names.size(); ++i) {
+            const QRectF token = field->tokenRect(i);
+            if (token.isEmpty())
+                continue;
+            ++shown;
+            QVERIFY2(QRectF(field->rect()).contains(token), qPrintable(names.at(i)));
+            QCOMPARE(token.top(), field->tokenRect(0).top());
+        }
+        QVERIFY(shown >= 1);
+        QCOMPARE(field->heldBackCount(), int(names.size()) - shown);
+        QVERIFY(QRectF(field->rect()).contains(field->heldBackRect()));
+    }
+
     // A description pasted with its line breaks (a one-line field keeps them) showed as lines cut
     // in half, over the name above it, and pushed the row's name out of its place.
     void aTextOfSeveralLinesShowsOnOneLine_data()
