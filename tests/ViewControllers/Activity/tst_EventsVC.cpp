@@ -239,6 +239,40 @@ private Q_SLOTS:
         QCOMPARE(cell->ackButton->imageName(), QStringLiteral("Check_ON"));
     }
 
+
+
+    // A delete that the data file does not take is taken back ("Nothing was deleted."): the event
+    // comes back with the reminder it had, and a later delete that is saved withdraws it for good.
+    void aDeleteTakenBackKeepsTheEventsReminder()
+    {
+        addThree();
+        QVERIFY(!f.data->saveData(false));
+        const auto before = ZREventReminders::scheduled("EV-C");
+        QVERIFY(before);
+        EventsVC &screen = show();
+        f.saveFails();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        screen.mainTableView->selectRowAlone(2); // Chimney sweep
+        QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(screen.askDeletePopover()->isShown());
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(screen.messagePopover() && screen.messagePopover()->isShown());
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QCOMPARE(rowTexts(screen.mainTableView), QStringList({"Ábaco check", "Boiler service", "Chimney sweep"}));
+        QCOMPARE(ZREventReminders::scheduled("EV-C"), before);
+        screen.messagePopover()->close();
+        KAVLO_TRY_VERIFY(!screen.askDeletePopover()->isShown());
+
+        f.saveWorks();
+        screen.mainTableView->selectRowAlone(2);
+        QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(screen.askDeletePopover()->isShown());
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QCOMPARE(eventNames(f.reread()->events), QStringList({"Ábaco check", "Boiler service"}));
+        QVERIFY(!ZREventReminders::scheduled("EV-C"));
+    }
+
     void theHourlyTimersEventsSaveKeepsAnEditorInUse()
     {
         EventsVC &screen = show();
