@@ -1,5 +1,6 @@
 #include "Views/ZRSaveFeedback.h"
 
+#include "Desktop/ZREventReminders.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
@@ -23,18 +24,22 @@ void saveBehindOverlay(QWidget *host, ZRData &store, std::function<void(const st
         [storePtr]() { return zrwrite::saveData(*storePtr); },
         [storePtr, done = std::move(done)](const std::optional<QString> &failure) {
             if (!failure) {
+                ZREventReminders::forgetWithdrawn();
                 if (done)
                     done(failure);
                 return;
             }
             qWarning("The data file could not be saved: %s", qPrintable(*failure));
             // A delete the data file does not hold is taken back, so that no later save makes it
-            // permanent behind the user's back; the screens show the records again.
+            // permanent behind the user's back; the screens show the records again, and events
+            // get back the reminders the delete withdrew.
             if (!storePtr->takeBackUnsavedDeletes()) {
                 if (done)
                     done(failure);
                 return;
             }
+            if (storePtr->appData)
+                ZREventReminders::restoreWithdrawn(storePtr->appData->events);
             ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
             if (!done)
                 return;

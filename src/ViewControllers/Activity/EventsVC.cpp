@@ -43,6 +43,11 @@ EventsVC::EventsVC(ZRData &store, QWidget *parent) : ZROrganiserVC(store, eventT
     setCanSort(false);
     setCanReorder(false);
     mainTableView->setRowHeight(45);
+    // The Items screen and the dashboard delete and acknowledge events without this screen's
+    // confirmation or save, and announce it with "DashboardEventChange": the list follows, or it
+    // goes on showing an event the data set no longer holds.
+    ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::DashboardEventChange, this,
+                                                      [this](const QVariant &) { reloadData(); });
 }
 
 QList<ZROrganiserRecord> EventsVC::orderedRecords()

@@ -3,7 +3,8 @@
 // organiser frame without its item list. A search keeps the events whose name begins with the
 // text (with "All fields": whose name or description contains it). Events are added (without an
 // item) and edited in EditEventsCtl, acknowledged from their row, and deleted after a
-// confirmation, which also withdraws the event's reminder.
+// confirmation, which also withdraws the event's reminder. Events deleted or acknowledged on the
+// Items screen or the dashboard leave the list, or change in it, as there.
 //
 // The list is sorted as a copy: the data set's event list keeps its order, so a save writing it
 // meanwhile reads a list nobody reorders.

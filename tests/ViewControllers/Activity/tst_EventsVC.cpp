@@ -1,7 +1,8 @@
 // The events screen: every event by date as a copy of the data set's list, the begins-with and
 // search-all searches, adding an event without item, acknowledging from a row, and deletion:
 // one cancelled and another confirmed removes only the second from the data file, with its
-// reminder, and a deletion confirmed on another screen makes this one write nothing.
+// reminder, and a deletion confirmed on another screen makes this one write nothing but drop
+// the event from its list.
 
 #include "ActivityFixture.h"
 #include "Model/ZRNotificationCenter.h"
@@ -202,6 +203,74 @@ private Q_SLOTS:
         QCOMPARE(left, QStringList({"Chimney sweep", "Boiler service"}));
         QVERIFY(left.contains(askedThere));
         QCOMPARE(items.eventsTable->numberOfRows(), 2);
+    }
+
+    // The Items screen deletes and acknowledges events without this screen's confirmation or
+    // save: the list follows all the same, and shows no event the data set no longer holds.
+    void followsDeletionsAndAcknowledgementsOfTheItemsScreen()
+    {
+        addThree();
+        QVERIFY(!f.data->saveData(false));
+        EventsVC &screen = show();
+        InventoryViewController items(*f.data);
+        items.resize(1200, 760);
+        items.show();
+        items.tableViewA->selectRowAlone(0); // Boiler: Boiler service, Chimney sweep
+        QCOMPARE(items.eventsTable->numberOfRows(), 2);
+        items.eventsTable->selectRowAlone(0);
+        const QString deleted = items.getSelectedEvent()->name;
+        items.deleteEventHandler(items.deleteButtonE);
+        KAVLO_TRY_VERIFY(items.KWTAskDeleteEventPopover()->isShown());
+        auto *itemsQuestion = qobject_cast<KWTConfirmPopoverVC *>(items.KWTAskDeleteEventPopover()->contentViewController());
+        QTest::mouseClick(itemsQuestion->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&items));
+        QCOMPARE(f.model().events.size(), 2);
+        QVERIFY(!rowTexts(screen.mainTableView).contains(deleted));
+        QCOMPARE(rowTexts(screen.mainTableView).size(), 2);
+
+        // The event left on the Boiler, acknowledged there, shows so here.
+        items.eventsTable->selectRowAlone(0);
+        const ZRM_EventPtr kept = items.getSelectedEvent();
+        QVERIFY(kept && kept->name != deleted);
+        items.ackButtonHandler(kept);
+        QVERIFY(kavlo::test::backgroundWorkDone(&items));
+        const int row = int(rowTexts(screen.mainTableView).indexOf(kept->name));
+        auto *cell = qobject_cast<EventsCellView *>(screen.mainTableView->viewAtColumn(0, row, true));
+        QCOMPARE(cell->ackButton->imageName(), QStringLiteral("Check_ON"));
+    }
+
+
+
+    // A delete that the data file does not take is taken back ("Nothing was deleted."): the event
+    // comes back with the reminder it had, and a later delete that is saved withdraws it for good.
+    void aDeleteTakenBackKeepsTheEventsReminder()
+    {
+        addThree();
+        QVERIFY(!f.data->saveData(false));
+        const auto before = ZREventReminders::scheduled("EV-C");
+        QVERIFY(before);
+        EventsVC &screen = show();
+        f.saveFails();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        screen.mainTableView->selectRowAlone(2); // Chimney sweep
+        QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(screen.askDeletePopover()->isShown());
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(screen.messagePopover() && screen.messagePopover()->isShown());
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QCOMPARE(rowTexts(screen.mainTableView), QStringList({"Ábaco check", "Boiler service", "Chimney sweep"}));
+        QCOMPARE(ZREventReminders::scheduled("EV-C"), before);
+        screen.messagePopover()->close();
+        KAVLO_TRY_VERIFY(!screen.askDeletePopover()->isShown());
+
+        f.saveWorks();
+        screen.mainTableView->selectRowAlone(2);
+        QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(screen.askDeletePopover()->isShown());
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&screen));
+        QCOMPARE(eventNames(f.reread()->events), QStringList({"Ábaco check", "Boiler service"}));
+        QVERIFY(!ZREventReminders::scheduled("EV-C"));
     }
 
     void theHourlyTimersEventsSaveKeepsAnEditorInUse()
