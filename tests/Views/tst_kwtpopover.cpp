@@ -55,6 +55,30 @@ void showAsEditor(KWTPopover &popover, QWidget *anchor)
     popover.showRelativeToRect(QRectF(), anchor, KWTPopoverEdgeBelow);
 }
 
+// The host's window active, and an editor shown at its anchor with the keyboard in its field.
+struct EditorOnHost
+{
+    Host host;
+    QWidget *form = makeContent();
+    KWTPopover editor{form};
+    QLineEdit *field = form->findChild<QLineEdit *>(QStringLiteral("field"));
+
+    // False when a window did not take the keyboard.
+    bool show()
+    {
+        host.window->activateWindow();
+        if (!QTest::qWaitForWindowActive(host.window.get()))
+            return false;
+        showAsEditor(editor, host.anchor);
+        editor.popoverWindow()->windowHandle()->requestActivate();
+        QWindow *editorWindow = editor.popoverWindow()->windowHandle();
+        if (!QTest::qWaitFor([editorWindow] { return QGuiApplication::focusWindow() == editorWindow; }))
+            return false;
+        field->setFocus();
+        return true;
+    }
+};
+
 // Records the blocks in the order they run.
 void recordBlocks(KWTPopover &popover, QStringList &log)
 {
@@ -305,27 +329,19 @@ void TestKWTPopover::givesTheKeyboardBackToThePopoverItWasShownFrom()
 // typed next pressed the sidebar button there and closed the editor with its typing.
 void TestKWTPopover::aDialogShownFromThePopoverGivesTheKeyboardBackToIt()
 {
-    Host host;
-    host.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
-    QWidget *form = makeContent();
-    KWTPopover editor(form);
-    showAsEditor(editor, host.anchor);
-    editor.popoverWindow()->windowHandle()->requestActivate();
-    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), editor.popoverWindow()->windowHandle());
-    auto *field = form->findChild<QLineEdit *>(QStringLiteral("field"));
-    field->setFocus();
+    EditorOnHost shown;
+    QVERIFY(shown.show());
 
-    QDialog chooser(form);
+    QDialog chooser(shown.form);
     chooser.setModal(true);
     chooser.show();
     QVERIFY(QTest::qWaitForWindowActive(&chooser));
     // The window system's choice as the chooser goes: the main window.
-    host.window->activateWindow();
-    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), host.window->windowHandle());
+    shown.host.window->activateWindow();
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), shown.host.window->windowHandle());
     chooser.reject();
-    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), editor.popoverWindow()->windowHandle());
-    QCOMPARE(QApplication::focusWidget(), field);
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), shown.editor.popoverWindow()->windowHandle());
+    QCOMPARE(QApplication::focusWidget(), shown.field);
 }
 
 // A popover of the window opened by a key while an editor has the keyboard (Settings with Ctrl+,
@@ -334,38 +350,31 @@ void TestKWTPopover::aDialogShownFromThePopoverGivesTheKeyboardBackToIt()
 // it back to the window.
 void TestKWTPopover::aPopoverOpenedByKeyFromAnEditorGivesTheKeyboardBackToIt()
 {
-    Host host;
-    host.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
-    QWidget *form = makeContent();
-    KWTPopover editor(form);
-    showAsEditor(editor, host.anchor);
-    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), editor.popoverWindow()->windowHandle());
-    auto *field = form->findChild<QLineEdit *>(QStringLiteral("field"));
-    field->setFocus();
+    EditorOnHost shown;
+    QVERIFY(shown.show());
 
     KWTPopover settings(makeContent(QSize(200, 120)));
-    showAsEditor(settings, host.other);
+    showAsEditor(settings, shown.host.other);
     KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), settings.popoverWindow()->windowHandle());
     settings.close();
-    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), editor.popoverWindow()->windowHandle());
-    QCOMPARE(QApplication::focusWidget(), field);
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), shown.editor.popoverWindow()->windowHandle());
+    QCOMPARE(QApplication::focusWidget(), shown.field);
 
-    host.window->activateWindow();
-    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), host.window->windowHandle());
-    showAsEditor(settings, host.other);
+    shown.host.window->activateWindow();
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), shown.host.window->windowHandle());
+    showAsEditor(settings, shown.host.other);
     KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), settings.popoverWindow()->windowHandle());
     settings.close();
-    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), host.window->windowHandle());
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), shown.host.window->windowHandle());
 
     // An editor that went meanwhile leaves the keyboard to the window.
-    editor.popoverWindow()->windowHandle()->requestActivate();
-    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), editor.popoverWindow()->windowHandle());
-    showAsEditor(settings, host.other);
+    shown.editor.popoverWindow()->windowHandle()->requestActivate();
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), shown.editor.popoverWindow()->windowHandle());
+    showAsEditor(settings, shown.host.other);
     KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), settings.popoverWindow()->windowHandle());
-    editor.close();
+    shown.editor.close();
     settings.close();
-    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), host.window->windowHandle());
+    KAVLO_TRY_COMPARE(QGuiApplication::focusWindow(), shown.host.window->windowHandle());
 }
 
 void TestKWTPopover::blocksRunAroundShowAndClose()

@@ -54,6 +54,19 @@ class EventsVCTest : public QObject
         return f.show(m_screen, QSize(900, 600));
     }
 
+    // The Items screen with the boiler chosen (Chimney sweep, Boiler service), its first event
+    // picked out.
+    static bool showBoilersFirstEvent(InventoryViewController &items)
+    {
+        items.resize(1200, 760);
+        items.show();
+        items.tableViewA->selectRowAlone(0);
+        if (items.eventsTable->numberOfRows() != 2)
+            return false;
+        items.eventsTable->selectRowAlone(0);
+        return true;
+    }
+
     KWTConfirmPopoverVC *question() const
     {
         return kavlo::test::contentOf<KWTConfirmPopoverVC>(m_screen->askDeletePopover());
@@ -180,11 +193,7 @@ private Q_SLOTS:
         addThree();
         QVERIFY(!f.data->saveData(false));
         InventoryViewController items(*f.data);
-        items.resize(1200, 760);
-        items.show();
-        items.tableViewA->selectRowAlone(0); // Boiler: Chimney sweep, Boiler service
-        QCOMPARE(items.eventsTable->numberOfRows(), 2);
-        items.eventsTable->selectRowAlone(0);
+        QVERIFY(showBoilersFirstEvent(items));
         items.deleteEventHandler(items.deleteButtonE);
         KAVLO_TRY_VERIFY(items.KWTAskDeleteEventPopover()->isShown());
         auto *itemsQuestion = qobject_cast<KWTConfirmPopoverVC *>(items.KWTAskDeleteEventPopover()->contentViewController());
@@ -213,11 +222,7 @@ private Q_SLOTS:
         QVERIFY(!f.data->saveData(false));
         EventsVC &screen = show();
         InventoryViewController items(*f.data);
-        items.resize(1200, 760);
-        items.show();
-        items.tableViewA->selectRowAlone(0); // Boiler: Boiler service, Chimney sweep
-        QCOMPARE(items.eventsTable->numberOfRows(), 2);
-        items.eventsTable->selectRowAlone(0);
+        QVERIFY(showBoilersFirstEvent(items));
         const QString deleted = items.getSelectedEvent()->name;
         items.deleteEventHandler(items.deleteButtonE);
         KAVLO_TRY_VERIFY(items.KWTAskDeleteEventPopover()->isShown());
