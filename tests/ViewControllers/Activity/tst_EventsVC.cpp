@@ -244,8 +244,6 @@ private Q_SLOTS:
         QCOMPARE(cell->ackButton->imageName(), QStringLiteral("Check_ON"));
     }
 
-
-
     // A delete that the data file does not take is taken back ("Nothing was deleted."): the event
     // comes back with the reminder it had, and a later delete that is saved withdraws it for good.
     void aDeleteTakenBackKeepsTheEventsReminder()
