@@ -7,15 +7,9 @@
 #include <QHash>
 #include <QSet>
 
-#include <utility>
-
 namespace {
 
 ZRUserNotificationCenter *g_center = nullptr;
-
-// Reminders withdrawn by deletes no save has written yet, with the centre they were in.
-QList<ZRUserNotification> g_withdrawnByDelete;
-const ZRUserNotificationCenter *g_withdrawnFrom = nullptr;
 
 // Whether a waiting reminder no longer matches its event's moment, repetition or name. The item's
 // name is left out: reminders keep the subtitle they were given. Compared to the second, as the
@@ -76,8 +70,6 @@ ZRUserNotificationCenter &ZREventReminders::center()
 void ZREventReminders::setCenter(ZRUserNotificationCenter *center)
 {
     g_center = center;
-    g_withdrawnByDelete.clear();
-    g_withdrawnFrom = nullptr;
 }
 
 bool ZREventReminders::schedule(const ZRM_Event &event, const QString &itemName)
@@ -110,42 +102,8 @@ void ZREventReminders::withdraw(const QString &eventID)
 void ZREventReminders::withdraw(const QStringList &eventIDs)
 {
     const ZRUserNotificationCenter::StoreBatch batch(center());
-    if (g_withdrawnFrom != &center()) {
-        g_withdrawnByDelete.clear();
-        g_withdrawnFrom = &center();
-    }
-    for (const QString &eventID : eventIDs) {
-        if (const auto waiting = scheduled(eventID))
-            g_withdrawnByDelete.append(*waiting);
+    for (const QString &eventID : eventIDs)
         withdraw(eventID);
-    }
-}
-
-void ZREventReminders::forgetWithdrawn()
-{
-    g_withdrawnByDelete.clear();
-}
-
-int ZREventReminders::restoreWithdrawn(const ZRRecordList<ZRM_Event> &events)
-{
-    const QList<ZRUserNotification> withdrawn = std::exchange(g_withdrawnByDelete, {});
-    if (g_withdrawnFrom != &center())
-        return 0;
-    QHash<QString, ZRM_EventPtr> byID;
-    for (const ZRM_EventPtr &event : events)
-        if (event && !event->ID.isEmpty())
-            byID.insert(event->ID, event);
-    const ZRUserNotificationCenter::StoreBatch batch(center());
-    int restored = 0;
-    for (const ZRUserNotification &reminder : withdrawn) {
-        const ZRM_EventPtr event = byID.value(reminder.identifier);
-        if (!event || !event->createNotification || scheduled(reminder.identifier))
-            continue;
-        center().scheduleNotification(reminder);
-        spdlog::info("Reminder restored for event {}", reminder.identifier.toStdString());
-        ++restored;
-    }
-    return restored;
 }
 
 std::optional<ZRUserNotification> ZREventReminders::scheduled(const QString &eventID)
@@ -160,8 +118,6 @@ int ZREventReminders::reconcile(const ZRRecordList<ZRM_Event> &events,
                                 const std::function<QString(const QString &)> &itemName)
 {
     const ZRUserNotificationCenter::StoreBatch batch(center());
-    // A data set that came in whole takes back no delete made before it.
-    forgetWithdrawn();
     QHash<QString, ZRM_EventPtr> byID;
     for (const ZRM_EventPtr &event : events)
         if (event && !event->ID.isEmpty())

@@ -38,15 +38,8 @@ public:
     static bool reschedule(const ZRM_Event &event, const QString &itemName) { return schedule(event, itemName); }
     // Removes the event's scheduled reminder; nothing when it has none.
     static void withdraw(const QString &eventID);
-    // Removes the reminders of all these events with one write of the reminder file: the store's
-    // deletes call it. They are kept until forgetWithdrawn(), as a save that fails takes such a
-    // delete back and restoreWithdrawn() then gives the events their reminders again.
+    // Removes the reminders of all these events with one write of the reminder file.
     static void withdraw(const QStringList &eventIDs);
-    // After a save that wrote the deletes: their reminders are gone for good.
-    static void forgetWithdrawn();
-    // After deletes were taken back: each event of `events` that withdraw() left without its
-    // reminder, and that wants one, gets it back as it was. Returns how many came back.
-    static int restoreWithdrawn(const ZRRecordList<ZRM_Event> &events);
     // The event's scheduled reminder, if any.
     static std::optional<ZRUserNotification> scheduled(const QString &eventID);
 

@@ -1,6 +1,5 @@
 #include "Views/ZRSaveFeedback.h"
 
-#include "Desktop/ZREventReminders.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
@@ -24,22 +23,18 @@ void saveBehindOverlay(QWidget *host, ZRData &store, std::function<void(const st
         [storePtr]() { return zrwrite::saveData(*storePtr); },
         [storePtr, done = std::move(done)](const std::optional<QString> &failure) {
             if (!failure) {
-                ZREventReminders::forgetWithdrawn();
                 if (done)
                     done(failure);
                 return;
             }
             qWarning("The data file could not be saved: %s", qPrintable(*failure));
             // A delete the data file does not hold is taken back, so that no later save makes it
-            // permanent behind the user's back; the screens show the records again, and events
-            // get back the reminders the delete withdrew.
+            // permanent behind the user's back; the screens show the records again.
             if (!storePtr->takeBackUnsavedDeletes()) {
                 if (done)
                     done(failure);
                 return;
             }
-            if (storePtr->appData)
-                ZREventReminders::restoreWithdrawn(storePtr->appData->events);
             ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
             if (!done)
                 return;

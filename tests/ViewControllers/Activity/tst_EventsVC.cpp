@@ -246,6 +246,8 @@ private Q_SLOTS:
 
     // A delete that the data file does not take is taken back ("Nothing was deleted."): the event
     // comes back with the reminder it had, and a later delete that is saved withdraws it for good.
+    // The reminder comes back as the program brings every data set given back whole in line with
+    // its reminders, on "dataReFetched".
     void aDeleteTakenBackKeepsTheEventsReminder()
     {
         addThree();
@@ -253,6 +255,10 @@ private Q_SLOTS:
         const auto before = ZREventReminders::scheduled("EV-C");
         QVERIFY(before);
         EventsVC &screen = show();
+        // Without item names, as addThree() scheduled them.
+        ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::dataReFetched, &screen, [this](const QVariant &) {
+            ZREventReminders::reconcile(f.model().events, nullptr);
+        });
         f.saveFails();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
         screen.mainTableView->selectRowAlone(2); // Chimney sweep
