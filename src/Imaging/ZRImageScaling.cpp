@@ -359,9 +359,8 @@ QImage readUpright(const QString &path)
     return readUprightWithin(path, QSize());
 }
 
-QImage wholeUprightBeyondLimit(const QString &path)
+QImage wholeUprightBeyondLimit(const QString &path, qint64 mostBytes)
 {
-    constexpr qint64 kMostBytes = qint64(512) << 20;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
@@ -369,7 +368,7 @@ QImage wholeUprightBeyondLimit(const QString &path)
     if (!size.isValid() || size.isEmpty() || format == QImage::Format_Invalid)
         return QImage();
     const qint64 bytes = qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8;
-    if (bytes > kMostBytes)
+    if (bytes > mostBytes)
         return QImage();
     QImage picture(size, format);
     if (picture.isNull() || !reader.read(&picture))

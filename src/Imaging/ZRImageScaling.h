@@ -106,9 +106,8 @@ QImage readUprightWithin(const QString &path, const QSize &bound);
 QImage readUpright(const QString &path);
 // The picture of an image file, whole and upright, also when it is larger than the image reader's
 // allocation limit (128 MB, some 33 megapixels), which refuses to make the picture but fills one
-// made for it; up to 512 MB of pixels. For readers that scale it down next: null when it cannot
-// be read or is larger still.
-QImage wholeUprightBeyondLimit(const QString &path);
+// made for it; up to `mostBytes` of pixels. Null when it cannot be read or is larger still.
+QImage wholeUprightBeyondLimit(const QString &path, qint64 mostBytes = qint64(512) << 20);
 
 // The size of a PDF file's first page, in points; invalid when the file is no readable PDF.
 QSizeF pdfFirstPageSize(const QString &path);

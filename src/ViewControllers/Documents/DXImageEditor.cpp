@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -41,23 +40,12 @@ QPushButton *button(QWidget *parent, const char *name, const QString &title)
 constexpr qint64 kEditablePictureBytes = qint64(1) << 30;
 
 // The whole picture of a document, upright. The image reader refuses to make a picture above its
-// allocation limit (some 33 megapixels, less than many phones take), but reads into one made for
-// it: the editor needs every pixel, so it makes the picture itself, up to its own bound.
+// allocation limit (some 33 megapixels, less than many phones take): the editor needs every pixel,
+// so the picture is made for the reader, up to the editor's own bound.
 QImage readEditablePicture(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    const QImage::Format format = reader.imageFormat();
-    if (size.isValid() && format != QImage::Format_Invalid) {
-        const qint64 bytes = qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8;
-        QImage picture;
-        if (bytes <= kEditablePictureBytes)
-            picture = QImage(size, format);
-        if (!picture.isNull() && reader.read(&picture))
-            return picture;
-    }
-    return ZRImage::readUpright(path);
+    const QImage picture = ZRImage::wholeUprightBeyondLimit(path, kEditablePictureBytes);
+    return picture.isNull() ? ZRImage::readUpright(path) : picture;
 }
 
 } // namespace
