@@ -135,6 +135,15 @@ QString fromWindowsWestern(QByteArrayView bytes)
     return western.isValid() ? QString(western(bytes)) : QString::fromLatin1(bytes);
 }
 
+QString lineBreaksAsSpaces(const QString &text)
+{
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar separator : {QChar(u'\n'), QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        line.replace(separator, QLatin1Char(' '));
+    return line;
+}
+
 namespace {
 
 QString joinedSetting(const QVariant &value, QStringView separator)

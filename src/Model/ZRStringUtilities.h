@@ -32,6 +32,9 @@ QString foldedForSorting(const QString &name);
 // Arabic, Hebrew and Persian locales put into the numbers, amounts and dates they write and which
 // no one types.
 QString withoutDirectionMarks(const QString &text);
+// `text` for one line: each line break (\r\n, \n, \r, U+2028, U+2029) a blank, so the words on
+// either side stay apart.
+QString lineBreaksAsSpaces(const QString &text);
 // Pieces between the separators; separators at either end give empty pieces, an empty text none.
 QStringList splitOnChar(const QString &text, QChar separator);
 

@@ -1,5 +1,7 @@
 #include "Views/ZRCellViews.h"
 
+#include "Model/ZRStringUtilities.h"
+
 #include "Views/EventsCellView.h"
 #include "Views/ZRCellParts.h"
 
@@ -25,11 +27,7 @@ ZRCellLabel::ZRCellLabel(QWidget *parent) : QLabel(parent)
 
 QString ZRCellLabel::oneLine(const QString &text)
 {
-    QString line = text;
-    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (const QChar separator : {QChar(u'\n'), QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
-        line.replace(separator, QLatin1Char(' '));
-    return line;
+    return zrstring::lineBreaksAsSpaces(text);
 }
 
 QSize ZRCellLabel::oneLineHint(const QSize &labelHint) const

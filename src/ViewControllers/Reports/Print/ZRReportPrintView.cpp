@@ -218,12 +218,7 @@ QString ZRReportPrintView::totalsHeading() const
 
 QString ZRReportPrintView::oneLine(const QString &text)
 {
-    QString line = text;
-    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (const QChar separator :
-         {QChar(u'\n'), QChar(u'\r'), QChar(u'\t'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
-        line.replace(separator, QLatin1Char(' '));
-    return line;
+    return zrstring::lineBreaksAsSpaces(text).replace(QLatin1Char('\t'), QLatin1Char(' '));
 }
 
 QString ZRReportPrintView::formatDecimal(double number)
@@ -248,6 +243,11 @@ QPaintDevice *ZRReportPrintView::measuringDevice()
 QFontMetricsF ZRReportPrintView::metrics(ZRReportStyle style)
 {
     return QFontMetricsF(font(style), measuringDevice());
+}
+
+double ZRReportPrintView::wholeWidth(const QString &text, ZRReportStyle style)
+{
+    return QFontMetricsF(font(style, text), measuringDevice()).horizontalAdvance(text) + 1;
 }
 
 ZRReportParagraph ZRReportPrintView::wrapParagraph(const QString &text, ZRReportStyle style, double width,
