@@ -117,10 +117,6 @@ void EstateReport::walkItemList(ZRReportBodyWalk &walk) const
     const double w = W - 165;
     const double valueX = w + 51;
     const double valueW = 110;
-    // The width an amount needs to print whole in the value column's style.
-    const auto moneyWidth = [](const QString &amount) {
-        return QFontMetricsF(font(ZRReportStyle::SerialNumber, amount), measuringDevice()).horizontalAdvance(amount) + 1;
-    };
     for (qsizetype i = 0; i < m_heirs.size(); ++i) {
         const Heir &heir = m_heirs[i];
         // Every heir starts at the top of a page, so the contact block always fits.
@@ -155,7 +151,7 @@ void EstateReport::walkItemList(ZRReportBodyWalk &walk) const
                 // A value wider than its column reaches left, as the total does, and the name
                 // beside it gives way, so the amount prints whole rather than cut.
                 const QString valueText = formatMoney(item.value);
-                const double valueWidth = std::max(valueW, moneyWidth(valueText));
+                const double valueWidth = std::max(valueW, wholeWidth(valueText, ZRReportStyle::SerialNumber));
                 const double valueLeft = valueX + valueW - valueWidth;
                 walk.text(46, walk.y, std::min(w, valueLeft - 5 - 46), item.name, ZRReportStyle::Item);
                 walk.text(valueLeft, walk.y, valueWidth, valueText, ZRReportStyle::SerialNumber);
@@ -174,7 +170,7 @@ void EstateReport::walkItemList(ZRReportBodyWalk &walk) const
             // amounts such as the dong) reaches left over the free space before it, with its rule,
             // and "Total:" moves left to stand before it, so neither is cut.
             const QString totalText = formatMoney(total);
-            const double totalWidth = std::max(valueW, moneyWidth(totalText));
+            const double totalWidth = std::max(valueW, wholeWidth(totalText, ZRReportStyle::SerialNumber));
             const double totalX = valueX + valueW - totalWidth;
             walk.rule(totalX, walk.y - 14, valueX + valueW, walk.y - 14, kBlockRuleColor, kBlockRuleWidth);
             walk.text(25, walk.y, w, QStringLiteral("Heir signature:"), ZRReportStyle::Item);

@@ -132,9 +132,7 @@ void SummaryReportPrintView::layoutBody()
     // An amount wider than the value column reaches left over the row's free space, so it prints
     // whole; it never starts left of the category column (a total: of the title's left edge).
     const auto amountLeft = [&](const QString &amount, ZRReportStyle style, double leftmost) {
-        const QFontMetricsF metrics(font(style, amount), measuringDevice());
-        const double width = std::max(valueW, metrics.horizontalAdvance(amount) + 1);
-        return std::max(leftmost, valueX + valueW - width);
+        return std::max(leftmost, valueX + valueW - std::max(valueW, wholeWidth(amount, style)));
     };
 
     SummaryWalk walk{pageHeight()};

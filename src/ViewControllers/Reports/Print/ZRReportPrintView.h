@@ -163,6 +163,9 @@ public:
     // measuring while laying out on any thread.
     static QFontMetricsF metrics(ZRReportStyle style);
     static QPaintDevice *measuringDevice();
+    // The width `text` takes on one line in `style` (its own font where the style's lacks the
+    // letters), and a point more, so a box that wide prints it whole.
+    static double wholeWidth(const QString &text, ZRReportStyle style);
     // Wraps `text` at word boundaries (anywhere inside a word too long for a line) to `width`;
     // a line break in the text starts a new line, and a tab is a blank. At most `maxLines` lines (negative: no limit);
     // when text is left over the last line shows as much of the rest as fits, with an ellipsis.
