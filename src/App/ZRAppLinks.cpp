@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr const char *kBuiltInSupportAddress = "support@kavlo.app";
-
 QString setting(const QString &key, const char *fallback)
 {
     const QString value = zrstring::settingText(QSettings().value(key));
@@ -52,14 +50,14 @@ QUrl sharedProductPage()
 QStringList supportAddresses()
 {
     QStringList addresses;
-    for (const QString &address : setting(kSupportAddressesKey, kBuiltInSupportAddress).split(QLatin1Char(','))) {
+    for (const QString &address : zrstring::settingText(QSettings().value(kSupportAddressesKey)).split(QLatin1Char(','))) {
         const QString trimmed = address.trimmed();
         if (!trimmed.isEmpty())
             addresses << trimmed;
     }
-    // A setting of only commas or spaces names nobody: reports still go somewhere.
+    // No setting, or one of only commas or spaces, names nobody: reports still go somewhere.
     if (addresses.isEmpty())
-        addresses << QString::fromLatin1(kBuiltInSupportAddress);
+        addresses << QStringLiteral("support@kavlo.app");
     return addresses;
 }
 
