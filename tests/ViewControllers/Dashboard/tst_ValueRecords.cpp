@@ -114,14 +114,34 @@ class TestValueRecords : public kavlo::test::ScreenTest
         return popover;
     }
 
-    // A new snapshot's editor shown at the host's window, held by `popover`; null when the window
-    // does not show.
-    ZREntryViewController *openNewEditor(Host &host, std::unique_ptr<KWTPopover> &popover)
+    // A new snapshot's editor shown at a host window of its own, with the values it proposed.
+    struct NewEditor
     {
-        if (!QTest::qWaitForWindowExposed(host.window.get()))
-            return nullptr;
-        popover.reset(openEditor(host, nullptr));
-        return qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        Host host;
+        std::unique_ptr<KWTPopover> popover;
+        ZREntryViewController *editor = nullptr;
+        QList<EntryCategoryValue> proposed;
+    };
+
+    // Opens `open`'s editor; false when its window does not show.
+    bool openNewEditor(NewEditor &open)
+    {
+        if (!QTest::qWaitForWindowExposed(open.host.window.get()))
+            return false;
+        open.popover.reset(openEditor(open.host, nullptr));
+        open.editor = qobject_cast<ZREntryViewController *>(open.popover->contentViewController());
+        if (!open.editor)
+            return false;
+        open.proposed = open.editor->assetRecords;
+        return true;
+    }
+
+    // Every row but `changed` still holds the value the editor proposed.
+    static void compareUnchangedRows(const NewEditor &open, const QList<int> &changed)
+    {
+        for (int row = 0; row < open.editor->assetRecords.size(); ++row)
+            if (!changed.contains(row))
+                QCOMPARE(open.editor->assetRecords.at(row).categoryValue, open.proposed.at(row).categoryValue);
     }
 
     // `count` more tracked items, "Shelf 0" at 100, "Shelf 1" at 101 and so on.
@@ -255,10 +275,9 @@ private Q_SLOTS:
 
     void aValueThatIsNoMoneyTypedJustBeforeSaveStopsTheSaveOnce()
     {
-        Host host;
-        std::unique_ptr<KWTPopover> popover;
-        ZREntryViewController *editor = openNewEditor(host, popover);
-        QVERIFY(editor);
+        NewEditor open;
+        QVERIFY(openNewEditor(open));
+        ZREntryViewController *editor = open.editor;
         // "12OO" with two letters O, left in the field as Save is pressed.
         typeValue(editor, 1, QStringLiteral("12OO"), Qt::Key_unknown);
         QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
@@ -270,7 +289,7 @@ private Q_SLOTS:
         QVERIFY(!saveBegun);
         QVERIFY(editor->errorLabel->isVisible());
         QVERIFY(editor->errorLabel->text().contains(QStringLiteral("12OO")));
-        QVERIFY(popover->isShown());
+        QVERIFY(open.popover->isShown());
 
         // Seen and saved again: the row keeps the value it showed.
         QTest::mouseClick(editor->saveButton, Qt::LeftButton);
@@ -325,12 +344,10 @@ private Q_SLOTS:
     void aClickIntoAnotherRowEditsThatRow()
     {
         addShelves(8);
-        Host host;
-        std::unique_ptr<KWTPopover> popover;
-        ZREntryViewController *editor = openNewEditor(host, popover);
-        QVERIFY(editor);
+        NewEditor open;
+        QVERIFY(openNewEditor(open));
+        ZREntryViewController *editor = open.editor;
         QCOMPARE(editor->assetRecords.size(), 10);
-        const QList<EntryCategoryValue> before = editor->assetRecords;
 
         typeValue(editor, 0, QStringLiteral("1,000"), Qt::Key_unknown);
         for (int row : {3, 6, 2}) {
@@ -349,7 +366,7 @@ private Q_SLOTS:
 
         for (int row = 0; row < editor->assetRecords.size(); ++row) {
             const double expected = row == 0 ? 1000 : (row == 3 || row == 6 || row == 2) ? 500 + row
-                                                                                         : before.at(row).categoryValue;
+                                                                                         : open.proposed.at(row).categoryValue;
             QCOMPARE(editor->assetRecords.at(row).categoryValue, expected);
         }
     }
@@ -359,11 +376,9 @@ private Q_SLOTS:
     void aValueTypedBeforeScrollingStaysWithItsRow()
     {
         addShelves(30);
-        Host host;
-        std::unique_ptr<KWTPopover> popover;
-        ZREntryViewController *editor = openNewEditor(host, popover);
-        QVERIFY(editor);
-        const QList<EntryCategoryValue> before = editor->assetRecords;
+        NewEditor open;
+        QVERIFY(openNewEditor(open));
+        ZREntryViewController *editor = open.editor;
         typeValue(editor, 0, QStringLiteral("1,000"), Qt::Key_unknown);
         QScrollBar *bar = editor->assetsTableView->verticalScrollBar();
         bar->setValue(bar->maximum());
@@ -375,8 +390,7 @@ private Q_SLOTS:
         if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
             QTest::keyClicks(field, QStringLiteral("77"));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : editor, Qt::Key_Return);
-        for (int row = 1; row < editor->assetRecords.size(); ++row)
-            QCOMPARE(editor->assetRecords.at(row).categoryValue, before.at(row).categoryValue);
+        compareUnchangedRows(open, {0});
     }
 
     // Without a mouse: Tab from the buttons into a row's field, a value typed there and Tab again
@@ -384,11 +398,9 @@ private Q_SLOTS:
     void aValueTypedInARowReachedWithTabIsTaken()
     {
         addShelves(4);
-        Host host;
-        std::unique_ptr<KWTPopover> popover;
-        ZREntryViewController *editor = openNewEditor(host, popover);
-        QVERIFY(editor);
-        const QList<EntryCategoryValue> before = editor->assetRecords;
+        NewEditor open;
+        QVERIFY(openNewEditor(open));
+        ZREntryViewController *editor = open.editor;
         editor->saveButton->setFocus(Qt::OtherFocusReason);
         KAVLO_TRY_VERIFY(editor->saveButton->hasFocus());
         QLineEdit *field = nullptr;
@@ -409,9 +421,7 @@ private Q_SLOTS:
         auto *next = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(next);
         QCOMPARE(editor->assetsTableView->rowForView(next), row + 1);
-        for (int other = 0; other < editor->assetRecords.size(); ++other)
-            if (other != row)
-                QCOMPARE(editor->assetRecords.at(other).categoryValue, before.at(other).categoryValue);
+        compareUnchangedRows(open, {row});
     }
 
     // Return in the last row (and Shift-Tab in the first) stays in that row: typing again there
@@ -419,11 +429,9 @@ private Q_SLOTS:
     void returnInTheLastRowStaysInIt()
     {
         addShelves(6);
-        Host host;
-        std::unique_ptr<KWTPopover> popover;
-        ZREntryViewController *editor = openNewEditor(host, popover);
-        QVERIFY(editor);
-        const QList<EntryCategoryValue> before = editor->assetRecords;
+        NewEditor open;
+        QVERIFY(openNewEditor(open));
+        ZREntryViewController *editor = open.editor;
         const int last = int(editor->assetRecords.size()) - 1;
         for (const auto &[row, key, value] : {std::tuple{last, Qt::Key_Return, 955.0}, std::tuple{0, Qt::Key_Backtab, 12.0}}) {
             typeValue(editor, row, QStringLiteral("1,000"), key);
@@ -436,18 +444,16 @@ private Q_SLOTS:
             QTest::keyClick(field, key);
             QCOMPARE(editor->assetRecords.at(row).categoryValue, value);
         }
-        for (int row = 1; row < last; ++row)
-            QCOMPARE(editor->assetRecords.at(row).categoryValue, before.at(row).categoryValue);
+        compareUnchangedRows(open, {0, last});
     }
 
     // Tab in the last row goes on to the note, so the keyboard gets from the values to Save; Return
     // there (above) stays in the row.
     void tabInTheLastRowGoesOnToTheNoteAndSave()
     {
-        Host host;
-        std::unique_ptr<KWTPopover> popover;
-        ZREntryViewController *editor = openNewEditor(host, popover);
-        QVERIFY(editor);
+        NewEditor open;
+        QVERIFY(openNewEditor(open));
+        ZREntryViewController *editor = open.editor;
         const int last = int(editor->assetRecords.size()) - 1;
         typeValue(editor, last, QStringLiteral("75"), Qt::Key_Tab);
         QCOMPARE(editor->assetRecords.at(last).categoryValue, 75.0);
@@ -467,10 +473,9 @@ private Q_SLOTS:
     void tabPastTheRowsInSightLeavesTheValueAlone()
     {
         addShelves(40);
-        Host host;
-        std::unique_ptr<KWTPopover> popover;
-        ZREntryViewController *editor = openNewEditor(host, popover);
-        QVERIFY(editor);
+        NewEditor open;
+        QVERIFY(openNewEditor(open));
+        ZREntryViewController *editor = open.editor;
         HoverEditTableView2 *table = editor->assetsTableView;
         int lastInSight = 0;
         while (lastInSight + 1 < table->numberOfRows() && table->viewAtColumn(0, lastInSight + 1, false))
