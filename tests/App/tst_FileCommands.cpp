@@ -133,7 +133,6 @@ private slots:
     void cleanup()
     {
         dropShell();
-        ZRClock::reset();
     }
 
     void messagesShowWholeUnlessRunaway_data()

@@ -87,15 +87,13 @@ class ScreensFollowChangesTest : public QObject, public ShellFixture
 private Q_SLOTS:
     void init()
     {
-        ZRClock::setNow(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
-        resetShell();
+        resetShellAt(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
         writeDataSet();
     }
 
     void cleanup()
     {
         dropShell();
-        ZRClock::reset();
     }
 
     // The Items screen's Add: the dashboard's total and the Categories screen's items of the

@@ -4,7 +4,6 @@
 
 #include "App/AppDelegate.h"
 #include "App/ZRMainWindow.h"
-#include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
@@ -145,15 +144,13 @@ class SectionSwitchPopoversTest : public QObject, public ShellFixture
 private Q_SLOTS:
     void init()
     {
-        ZRClock::setNow(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
-        resetShell();
+        resetShellAt(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
         writeDataSet();
     }
 
     void cleanup()
     {
         dropShell();
-        ZRClock::reset();
     }
 
     void aScreensPopoverClosesWhenAnotherSectionIsChosen_data()

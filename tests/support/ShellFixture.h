@@ -6,6 +6,7 @@
 #include "App/ZRKeychain.h"
 #include "App/ZRLockPasswords.h"
 #include "App/ZRMainWindow.h"
+#include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRMainThread.h"
 #include "TestSupport.h"
@@ -48,6 +49,13 @@ protected:
         ZRLockPasswords::setKeychain(std::move(keychain));
         makeStore();
         return inMemory;
+    }
+
+    // The same, with the program's clock held at `now` until dropShell.
+    ZRMemoryKeychain &resetShellAt(const QDateTime &now)
+    {
+        ZRClock::setNow(now);
+        return resetShell();
     }
 
     // A new, empty data folder and a store on it; nothing is read yet.
@@ -96,7 +104,7 @@ protected:
         return lamp;
     }
 
-    // The delegate, then the store and its folder; the keychain is the desktop's again.
+    // The delegate, then the store and its folder; the keychain and the clock are the desktop's again.
     void dropShell()
     {
         m_delegate.reset();
@@ -107,6 +115,7 @@ protected:
         m_store.reset();
         m_dir.reset();
         ZRLockPasswords::setKeychain(nullptr);
+        ZRClock::reset();
     }
 };
 
