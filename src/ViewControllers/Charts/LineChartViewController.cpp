@@ -25,7 +25,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineSeries>
-#include <QLinearGradient>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
@@ -349,20 +348,14 @@ void LineChartViewController::applyAreaFill(Plot plot)
     }
     QColor top, bottom;
     if (plot == Plot::Tarnel) {
-        top = bottom = m_tagColors ? rgba(0.98, 0.57, 0.12) : rgba(0.33, 0.96, 1.0);
+        top = bottom = m_tagColors ? kTarnelOrange : rgba(0.33, 0.96, 1.0);
     } else if (plot == Plot::Assets) {
         top = bottom = rgba(0.62, 0.88, 0.28);
     } else {
         top = rgba(1.0, 0.31, 0.49);
         bottom = rgba(1.0, 0.39, 0.55);
     }
-    top.setAlphaF(0.25f);
-    bottom.setAlphaF(0.0f);
-    QLinearGradient gradient(0, 0, 0, 1);
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, bottom);
-    items.area->setBrush(gradient);
+    items.area->setBrush(zrchartstyle::fadingAreaFill(top, bottom));
 }
 
 void LineChartViewController::switchZRPlotColorToTag(bool tagColors)

@@ -73,6 +73,17 @@ void fillBackground(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
+QLinearGradient fadingAreaFill(QColor top, QColor bottom)
+{
+    top.setAlphaF(0.25f);
+    bottom.setAlphaF(0.0f);
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    return gradient;
+}
+
 QFont lightFont(double size, FontUnit unit)
 {
     QFont font;

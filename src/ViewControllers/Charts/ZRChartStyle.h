@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QLinearGradient>
 #include <QPointer>
 #include <QString>
 
@@ -57,6 +58,10 @@ QString uniqueLabel(const QString &label, QHash<QString, int> &seen);
 
 // Fills `widget`'s background with `color` (also in a picture taken of it alone).
 void fillBackground(QWidget *widget, const QColor &color);
+
+// The fill under a value line: `top` at a quarter of its strength at the top of the area,
+// fading to nothing at `bottom`, over whatever the area's shape is.
+QLinearGradient fadingAreaFill(QColor top, QColor bottom);
 
 // The light face of chart labels: sized in pixels on screen, in points on paper.
 enum class FontUnit { Pixels, Points };

@@ -5,6 +5,7 @@
 #include "PrintDialogs.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "ViewControllers/Charts/ZRChartStyle.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "Views/KWTMessagePopovers.h"
 
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrintDialog>
@@ -72,15 +72,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QColor top(84, 245, 255);
-        QColor bottom = top;
-        top.setAlphaF(0.25f);
-        bottom.setAlphaF(0.0f);
-        QLinearGradient gradient(0, 0, 0, 1);
-        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-        gradient.setColorAt(0, top);
-        gradient.setColorAt(1, bottom);
-        painter.fillRect(rect(), gradient);
+        const QColor cyan(84, 245, 255);
+        painter.fillRect(rect(), zrchartstyle::fadingAreaFill(cyan, cyan));
     }
 };
 
