@@ -394,6 +394,32 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
+    // A location and a tag with names hundreds of characters long: the filter popover keeps the
+    // width of its pop-ups, with OK, Cancel and the tag's colour on the screen beside them.
+    void longRecordNamesKeepTheFilterOnTheScreen()
+    {
+        const QString longName = QStringLiteral("A name that goes on and on without end ").repeated(8);
+        store().appData->locationsArray.first()->name = longName;
+        store().appData->tags.first()->name = longName;
+        auto pie = shownPie();
+        QVERIFY(pie);
+        QTest::mouseClick(pie->filterButton, Qt::LeftButton);
+        PieChartItemFilterVC *filter = filterContent(*pie);
+        QVERIFY(filter);
+        KAVLO_TRY_VERIFY(pie->filterPopover->isShown());
+        QCOMPARE(filter->locNamesPopup->itemText(1), longName);
+        const QRect screen = filter->screen()->availableGeometry();
+        QVERIFY2(filter->width() < screen.width(), qPrintable(QString::number(filter->width())));
+        for (QWidget *control : {static_cast<QWidget *>(filter->okButton), static_cast<QWidget *>(filter->cancelButton),
+                                 static_cast<QWidget *>(filter->tagImage)}) {
+            const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+            QVERIFY2(filter->window()->geometry().contains(onScreen) && screen.contains(onScreen),
+                     qPrintable(control->objectName()));
+        }
+        QTest::mouseClick(filter->okButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+    }
+
     void storedFilterIsReadWhenMade()
     {
         QSettings().setValue("filterTagID_PieChart", "RED");
