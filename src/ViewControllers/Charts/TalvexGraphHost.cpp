@@ -142,16 +142,25 @@ void TalvexGraphHost::paintEvent(QPaintEvent *)
 {
     if (!m_hasPlot || m_slices.isEmpty())
         return;
+    QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
+    // Drawn onto a finer device than the screen (a print renders the chart scaled up): the ring
+    // is drawn anew at that resolution, not as the screen's picture blown up and blurred.
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || !qFuzzyCompare(device.m11(), ratio) ||
+        !qFuzzyCompare(device.m22(), ratio)) {
+        drawChart(painter);
+        return;
+    }
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (m_drawn.size() != pixels || m_drawn.devicePixelRatio() != ratio) {
         m_drawn = QPixmap(pixels);
         m_drawn.setDevicePixelRatio(ratio);
         m_drawn.fill(Qt::transparent);
-        QPainter painter(&m_drawn);
-        drawChart(painter);
+        QPainter onPicture(&m_drawn);
+        drawChart(onPicture);
     }
-    QPainter(this).drawPixmap(0, 0, m_drawn);
+    painter.drawPixmap(0, 0, m_drawn);
 }
 
 void TalvexGraphHost::drawChart(QPainter &painter) const

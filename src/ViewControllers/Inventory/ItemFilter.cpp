@@ -18,6 +18,13 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+namespace {
+
+// The characters of a record's name a pop-up has room for.
+constexpr int kLongestShownName = 40;
+
+} // namespace
+
 ItemFilter::Profile ItemFilter::itemsProfile()
 {
     // The Items screen's own (unprefixed) keys; the packing-list filter is not offered here.
@@ -38,6 +45,10 @@ ItemFilter::ItemFilter(ZRData &store, const Profile &profile, QWidget *parent)
         auto *popup = new QComboBox(this);
         popup->setObjectName(QLatin1String(name));
         popup->setMinimumContentsLength(16);
+        // As wide as its longest name, up to a limit: a name hundreds of characters long made the
+        // popover wider than the screen, with OK, Cancel and the tag's colour beyond its edge.
+        // A longer name shows cut in the pop-up and whole in its list.
+        popup->setMaximumWidth(popup->fontMetrics().averageCharWidth() * kLongestShownName);
         connect(popup, &QComboBox::activated, this, action);
         return popup;
     };

@@ -8,6 +8,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRPieChartData.h"
 #include "PostRecorder.h"
+#include "PrintDialogs.h"
 #include "ScreenFixture.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
@@ -28,8 +29,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfDocument>
 #include <QPointingDevice>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -394,6 +398,32 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
+    // A location and a tag with names hundreds of characters long: the filter popover keeps the
+    // width of its pop-ups, with OK, Cancel and the tag's colour on the screen beside them.
+    void longRecordNamesKeepTheFilterOnTheScreen()
+    {
+        const QString longName = QStringLiteral("A name that goes on and on without end ").repeated(8);
+        store().appData->locationsArray.first()->name = longName;
+        store().appData->tags.first()->name = longName;
+        auto pie = shownPie();
+        QVERIFY(pie);
+        QTest::mouseClick(pie->filterButton, Qt::LeftButton);
+        PieChartItemFilterVC *filter = filterContent(*pie);
+        QVERIFY(filter);
+        KAVLO_TRY_VERIFY(pie->filterPopover->isShown());
+        QCOMPARE(filter->locNamesPopup->itemText(1), longName);
+        const QRect screen = filter->screen()->availableGeometry();
+        QVERIFY2(filter->width() < screen.width(), qPrintable(QString::number(filter->width())));
+        for (QWidget *control : {static_cast<QWidget *>(filter->okButton), static_cast<QWidget *>(filter->cancelButton),
+                                 static_cast<QWidget *>(filter->tagImage)}) {
+            const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+            QVERIFY2(filter->window()->geometry().contains(onScreen) && screen.contains(onScreen),
+                     qPrintable(control->objectName()));
+        }
+        QTest::mouseClick(filter->okButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+    }
+
     void storedFilterIsReadWhenMade()
     {
         QSettings().setValue("filterTagID_PieChart", "RED");
@@ -691,6 +721,50 @@ private Q_SLOTS:
         QVERIFY2(std::abs(desk.red() - fill.red()) < 10 && std::abs(desk.green() - fill.green()) < 10 &&
                      std::abs(desk.blue() - fill.blue()) < 10,
                  qPrintable(desk.name()));
+    }
+
+    // The pie prints drawn anew at the print's resolution, not as its picture on the screen blown
+    // up: the edge of the hole is as sharp on the page as it is on the screen.
+    void printIsDrawnAtThePrintersResolution()
+    {
+        // Small on the screen, so the page enlarges it several times over.
+        auto pie = kavlo::test::shownScreen<BigPieChartViewController>(QSize(420, 260), store());
+        QVERIFY(pie);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("pie.pdf"));
+        QPrinter &printer = ZRPrintViewController::sharedPrinter();
+        const PrinterSettingsKept kept(printer);
+        printIntoFile(printer, pdf, [&] { pie->printChartA(); });
+        QPdfDocument printed;
+        QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
+        const QPageLayout layout = printer.pageLayout();
+        QCOMPARE(layout.orientation(), QPageLayout::Portrait);
+        constexpr double dpi = ZRPrintViewController::kPrintDpi;
+        const QImage page = printed.render(0, (layout.fullRect(QPageLayout::Point).size() * dpi / 72).toSize());
+
+        // From the middle of the hole rightwards: white, then the slice's colour after an edge.
+        const QRectF printRect = ZRPrintViewController::printRectangle(layout.fullRect(QPageLayout::Point).size(),
+                                                                      layout.margins(QPageLayout::Point));
+        const QRectF fitted = ZRPrintViewController::fittedRectangle(QSizeF(pie->hostViewA->size()), printRect);
+        const double scale = fitted.width() / pie->hostViewA->width(); // points a pixel of the screen
+        QVERIFY2(scale * dpi / 72 > 4, qPrintable(QString::number(scale)));
+        const QPointF centre = (QPointF(layout.margins(QPageLayout::Point).left(), layout.margins(QPageLayout::Point).top()) +
+                                fitted.topLeft() + pie->hostViewA->centre() * scale) * dpi / 72;
+        const int y = int(centre.y());
+        int x = int(centre.x());
+        const auto isWhite = [](const QColor &c) { return c.red() > 250 && c.green() > 250 && c.blue() > 250; };
+        while (x < page.width() && isWhite(page.pixelColor(x, y)))
+            ++x;
+        const int edge = x;
+        const QColor slice = page.pixelColor(edge + 40, y);
+        QVERIFY2(!isWhite(slice), qPrintable(slice.name()));
+        const auto isSlice = [&slice](const QColor &c) {
+            return std::abs(c.red() - slice.red()) < 8 && std::abs(c.green() - slice.green()) < 8 &&
+                   std::abs(c.blue() - slice.blue()) < 8;
+        };
+        while (x < edge + 40 && !isSlice(page.pixelColor(x, y)))
+            ++x;
+        QVERIFY2(x - edge <= 2, qPrintable(QStringLiteral("%1 pixels from white to the slice").arg(x - edge)));
     }
 
     void screenshots()
