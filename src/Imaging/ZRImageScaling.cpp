@@ -309,6 +309,86 @@ bool readsScaledFaithfully(QImageReader &reader)
     return format != QImage::Format_Mono && format != QImage::Format_MonoLSB && format != QImage::Format_Indexed8;
 }
 
+namespace {
+
+// Reads the markers of a JPEG up to its first scan: whether the picture comes in several scans
+// (progressive, or sequential one component at a time). False for anything else, or what cannot
+// be told.
+bool jpegInSeveralScans(QIODevice &device)
+{
+    const auto byte = [&device](uchar *value) {
+        char c = 0;
+        if (!device.getChar(&c))
+            return false;
+        *value = uchar(c);
+        return true;
+    };
+    const auto word = [&byte](int *value) {
+        uchar high = 0, low = 0;
+        if (!byte(&high) || !byte(&low))
+            return false;
+        *value = high << 8 | low;
+        return true;
+    };
+    int start = 0;
+    if (!word(&start) || start != 0xFFD8)
+        return false;
+    bool progressive = false;
+    int components = -1;
+    // Enough for every segment a camera writes before its picture data.
+    for (int segments = 0; segments < 4096; ++segments) {
+        uchar marker = 0;
+        if (!byte(&marker) || marker != 0xFF)
+            return false;
+        while (marker == 0xFF)
+            if (!byte(&marker))
+                return false;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        if (marker == 0xD9)
+            return false;
+        int length = 0;
+        if (!word(&length) || length < 2)
+            return false;
+        const qint64 body = device.pos();
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            // Precision, height and width come before the component count.
+            const QByteArray header = device.read(6);
+            if (header.size() < 6)
+                return false;
+            progressive = (marker & 0x03) == 0x02;
+            components = uchar(header.at(5));
+        } else if (marker == 0xDA) {
+            uchar inScan = 0;
+            return components > 0 && byte(&inScan) && (progressive || inScan < components);
+        }
+        if (!device.seek(body + length - 2))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool decodesWholeAtAnySize(QImageReader &reader)
+{
+    QIODevice *device = reader.device();
+    if (!device || device->isSequential() || reader.format() != "jpeg")
+        return false;
+    const bool wasOpen = device->isOpen();
+    if (!wasOpen && !device->open(QIODevice::ReadOnly))
+        return false;
+    // The reader may be part-way through the file: it finds it where it left it.
+    const qint64 position = device->pos();
+    const bool several = device->seek(0) && jpegInSeveralScans(*device);
+    if (wasOpen)
+        device->seek(position);
+    else
+        device->close();
+    return several;
+}
+
 QImage scaledInFullColour(const QImage &image, const QSize &size)
 {
     if (image.isNull() || size.isEmpty())
@@ -333,7 +413,7 @@ QImage readUprightWithin(QImageReader &reader, const QSize &bound)
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const bool bounded = !bound.isEmpty();
     if (bounded && size.isValid() && (size.width() > bound.width() || size.height() > bound.height())
-        && readsScaledFaithfully(reader)) {
+        && readsScaledFaithfully(reader) && !decodesWholeAtAnySize(reader)) {
         QSize scaled = size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
         if (turned)
             scaled.transpose();

@@ -86,6 +86,12 @@ QSize uprightSize(QImageReader &reader);
 // it is read whole and scaled afterwards.
 bool readsScaledFaithfully(QImageReader &reader);
 
+// Whether decoding the reader's picture takes memory for all of it whatever size it is read at: a
+// JPEG in several scans (progressive, or one component at a time) is held whole in its decoder
+// while the image reader's allocation limit checks only the small result, so a tiny file that
+// declares a huge picture would take gigabytes. Such a picture is read whole, within that limit.
+bool decodesWholeAtAnySize(QImageReader &reader);
+
 // A picture read whole scaled to exactly `size`, as a reader decoding at that size gives it: in
 // full colour (with its transparency, if any), smoothly.
 QImage scaledInFullColour(const QImage &image, const QSize &size);
@@ -98,8 +104,8 @@ QImage fittedForScreen(const QImage &image, const QSize &size, qreal devicePixel
 // down to fit within it, proportions kept; decoded at the small size where the format allows, so a
 // large photo reads fast and in little memory. An empty bound reads it whole. Null when the
 // picture cannot be read. A picture above the image reader's allocation limit in a format that
-// cannot shrink while it is read (PNG, BMP, ...) is read whole into a picture made for it, as
-// wholeUprightBeyondLimit does, and then scaled.
+// cannot shrink while it is read (PNG, BMP, a JPEG in several scans, ...) is read whole into a
+// picture made for it, as wholeUprightBeyondLimit does, and then scaled.
 QImage readUprightWithin(QImageReader &reader, const QSize &bound);
 QImage readUprightWithin(const QString &path, const QSize &bound);
 // The picture of an image file, whole and upright; null when it cannot be read.

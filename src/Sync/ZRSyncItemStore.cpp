@@ -135,10 +135,6 @@ bool ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_Invent
         return true;
     }
 
-    // A photo this computer cannot read (a kind it has no reader for) is still the user's photo:
-    // its bytes are kept as they came, only without a thumbnail.
-    const QImage preview = zrsyncthumb::previewOfBytes(photo.imageData.bytes);
-
     auto document = std::make_shared<ZRM_InventoryDocument>();
     document->ID = photo.ID;
     // Filed under the item it came in, whatever item the photo itself names.
@@ -157,6 +153,10 @@ bool ZRSyncItemStore::storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_Invent
     }
     document->path = imagePath;
 
+    // A photo this computer cannot read (a kind it has no reader for) is still the user's photo:
+    // its bytes are kept as they came, only without a thumbnail. Read from its file, a picture
+    // beyond the image reader's limit previews all the same, as the document screens show it.
+    const QImage preview = zrsyncthumb::previewOfFile(imagePath);
     const QString thumbnailPath = folder + QLatin1Char('/') + ZRImage::thumbnailFileName(photo.ID);
     if (preview.isNull())
         m_log(QStringLiteral("    [311] Photo %1 kept without a thumbnail: its %2 bytes are no image this "

@@ -1,7 +1,6 @@
 #pragma once
 // The preview of a photo received from the phone, from which its thumbnail is made.
 
-#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -14,7 +13,5 @@ inline constexpr QSize kPreviewSize(150, 210);
 // The picture of an image file turned upright and scaled down, keeping its proportions, to fit
 // within kPreviewSize. Null when the file holds no readable image.
 QImage previewOfFile(const QString &path);
-// The same for an image held in memory; null when the bytes are no readable image.
-QImage previewOfBytes(const QByteArray &bytes);
 
 } // namespace zrsyncthumb

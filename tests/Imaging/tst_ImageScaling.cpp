@@ -4,12 +4,15 @@
 #include "TestImages.h"
 #include "TestSupport.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtEndian>
 #include <QtTest>
 
 #include <cerrno>
@@ -44,6 +47,52 @@ QColor at(const QImage &image, int x, int y)
 bool isTransparent(const QColor &c)
 {
     return c.alpha() == 0;
+}
+
+// A JPEG of the picture, written progressively when asked.
+QByteArray jpegBytes(const QImage &image, bool progressive)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.setQuality(80);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+// The same file declaring another picture size in its frame header: what a few hundred bytes may
+// claim. Empty when there is no frame header.
+QByteArray withDeclaredSize(QByteArray jpeg, int width, int height)
+{
+    for (qsizetype at = 2; at + 9 < jpeg.size();) {
+        const uchar marker = uchar(jpeg.at(at + 1));
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            qToBigEndian(quint16(height), jpeg.data() + at + 5);
+            qToBigEndian(quint16(width), jpeg.data() + at + 7);
+            return jpeg;
+        }
+        at += 2 + qFromBigEndian<quint16>(jpeg.constData() + at + 2);
+    }
+    return {};
+}
+
+// The most memory the process has held since the last reset, in bytes (Linux).
+qint64 peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 } // namespace
@@ -319,6 +368,77 @@ private Q_SLOTS:
         QCOMPARE(image.size(), QSize(150, 100));
         QVERIFY2(kavlo::test::colorNear(at(image, 30, 50), QColor(220, 30, 30), 8), qPrintable(at(image, 30, 50).name()));
         QVERIFY2(kavlo::test::colorNear(at(image, 120, 50), Qt::white, 8), qPrintable(at(image, 120, 50).name()));
+    }
+
+    // How a JPEG's scans are told from its markers, up to its first scan.
+    void jpegsInSeveralScansAreToldFromTheirMarkers_data()
+    {
+        // Start of image; a frame header of `frame` kind and three components; a scan of `inScan`.
+        const auto file = [](uchar frame, uchar inScan) {
+            QByteArray bytes = QByteArray::fromHex("ffd8ffe000104a46494600010100000100010000");
+            bytes += QByteArray::fromHex("ff") + char(frame) + QByteArray::fromHex("0011080010001003012200021101031101");
+            bytes += QByteArray::fromHex("ffda00") + char(6 + 2 * inScan) + char(inScan);
+            for (uchar component = 1; component <= inScan; ++component)
+                bytes += char(component) + QByteArray(1, component == 1 ? '\x00' : '\x11');
+            bytes += QByteArray::fromHex("003f00");
+            return bytes + QByteArray(64, '\0') + QByteArray::fromHex("ffd9");
+        };
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("baseline, all components in one scan") << file(0xC0, 3) << false;
+        QTest::newRow("extended sequential, all in one scan") << file(0xC1, 3) << false;
+        QTest::newRow("progressive") << file(0xC2, 3) << true;
+        QTest::newRow("baseline, one component a scan") << file(0xC0, 1) << true;
+        QTest::newRow("cut before its scan") << file(0xC2, 3).left(30) << false;
+        QTest::newRow("written by Qt") << jpegBytes(twoColours(64, 32), false) << false;
+        QTest::newRow("written by Qt, progressive") << jpegBytes(twoColours(64, 32), true) << true;
+        QTest::newRow("not a JPEG") << QByteArray("GIF89a") + QByteArray(64, '\0') << false;
+    }
+    void jpegsInSeveralScansAreToldFromTheirMarkers()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, whole);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QImageReader reader(&buffer);
+        reader.size(); // the reader has read its header and left the device part-way through
+        const qint64 position = buffer.pos();
+        QCOMPARE(ZRImage::decodesWholeAtAnySize(reader), whole);
+        QCOMPARE(buffer.pos(), position);
+    }
+
+    // A progressive JPEG is decoded into memory for the whole picture whatever size it is read at,
+    // while the image reader's limit checks only the small result: a few hundred bytes declaring
+    // a large picture took all of that memory for a preview. It is now read whole, which the limit
+    // refuses; a real one within the limit still reads, upright and in its colours.
+    void aProgressiveJpegIsReadWithinTheReadersLimit()
+    {
+        const int limit = QImageReader::allocationLimit();
+        const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+        QImageReader::setAllocationLimit(8); // megabytes: 4000 x 4000 needs 61 read whole
+
+        QByteArray bomb = withDeclaredSize(jpegBytes(twoColours(64, 64), true), 4000, 4000);
+        QVERIFY(!bomb.isEmpty());
+        QVERIFY2(bomb.size() < 4096, qPrintable(QString::number(bomb.size())));
+        QBuffer bombBuffer(&bomb);
+        QVERIFY(bombBuffer.open(QIODevice::ReadOnly));
+        QImageReader bombReader(&bombBuffer);
+        QVERIFY(resetPeakMemory());
+        const qint64 before = peakMemory();
+        QVERIFY(before > 0);
+        const QImage refused = ZRImage::readUprightWithin(bombReader, QSize(150, 210));
+        const qint64 taken = peakMemory() - before;
+        QVERIFY2(taken < 16 * 1024 * 1024, qPrintable(QStringLiteral("%1 MB").arg(taken >> 20)));
+        QVERIFY(refused.isNull());
+
+        QByteArray real = jpegBytes(twoColours(400, 200), true);
+        QBuffer realBuffer(&real);
+        QVERIFY(realBuffer.open(QIODevice::ReadOnly));
+        QImageReader realReader(&realBuffer);
+        const QImage read = ZRImage::readUprightWithin(realReader, QSize(150, 210));
+        QCOMPARE(read.size(), QSize(150, 75));
+        QVERIFY(at(read, 30, 37).red() > 200);
+        QVERIFY(at(read, 120, 37).blue() > 200);
     }
 };
 

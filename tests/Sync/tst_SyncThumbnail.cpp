@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +36,25 @@ private Q_SLOTS:
         image.fill(Qt::darkGreen);
         QVERIFY(image.save(file, "JPG"));
         QCOMPARE(previewOfFile(file).size(), preview);
+    }
+
+    // A progressive photo is decoded whole whatever size it is read at; beyond the image reader's
+    // limit it is read from its file into a picture made for it, as the document screens read it.
+    void progressivePhotoBeyondTheReadersLimitPreviews()
+    {
+        const int limit = QImageReader::allocationLimit();
+        const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+        QImageReader::setAllocationLimit(1); // megabyte: 1200 x 800 needs nearly four
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("photo.JPG"));
+        QImage image(1200, 800, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QImageWriter writer(file, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        QVERIFY(writer.write(image));
+        const QImage preview = previewOfFile(file);
+        QCOMPARE(preview.size(), QSize(150, 100));
+        QVERIFY(qGreen(preview.pixel(75, 50)) > 80 && qRed(preview.pixel(75, 50)) < 30);
     }
 
     void fileThatIsNoImageHasNoPreview()
