@@ -389,6 +389,16 @@ bool decodesWholeAtAnySize(QImageReader &reader)
     return several;
 }
 
+bool shrinksWhileRead(QImageReader &reader, const QSize &size)
+{
+    if (!readsScaledFaithfully(reader))
+        return false;
+    // The limit is in megabytes of a 32-bit picture; 0 means none.
+    const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
+    const qint64 wholeBytes = qint64(size.width()) * size.height() * 4;
+    return limit <= 0 || wholeBytes <= limit || !decodesWholeAtAnySize(reader);
+}
+
 QImage scaledInFullColour(const QImage &image, const QSize &size)
 {
     if (image.isNull() || size.isEmpty())
@@ -413,7 +423,7 @@ QImage readUprightWithin(QImageReader &reader, const QSize &bound)
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const bool bounded = !bound.isEmpty();
     if (bounded && size.isValid() && (size.width() > bound.width() || size.height() > bound.height())
-        && readsScaledFaithfully(reader) && !decodesWholeAtAnySize(reader)) {
+        && shrinksWhileRead(reader, reader.size())) {
         QSize scaled = size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
         if (turned)
             scaled.transpose();

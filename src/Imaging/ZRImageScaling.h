@@ -89,8 +89,14 @@ bool readsScaledFaithfully(QImageReader &reader);
 // Whether decoding the reader's picture takes memory for all of it whatever size it is read at: a
 // JPEG in several scans (progressive, or one component at a time) is held whole in its decoder
 // while the image reader's allocation limit checks only the small result, so a tiny file that
-// declares a huge picture would take gigabytes. Such a picture is read whole, within that limit.
+// declares a huge picture would take gigabytes.
 bool decodesWholeAtAnySize(QImageReader &reader);
+
+// Whether the reader's picture, of `size` as stored, is to be decoded at a smaller size: it reads
+// scaled faithfully, and it is no picture of the kind above whose whole is beyond the image
+// reader's allocation limit. Such a one is read whole, which that limit (or the budget of a
+// picture beyond it) bounds; a smaller one still decodes small, fast.
+bool shrinksWhileRead(QImageReader &reader, const QSize &size);
 
 // A picture read whole scaled to exactly `size`, as a reader decoding at that size gives it: in
 // full colour (with its transparency, if any), smoothly.

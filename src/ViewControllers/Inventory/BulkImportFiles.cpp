@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
 #include <QMimeDatabase>
 
 #include <algorithm>
@@ -82,20 +81,9 @@ QImage typeIcon(const QString &path)
 
 QImage picturePreview(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (ZRImage::readsScaledFaithfully(reader) && size.isValid()
-        && (size.width() > kPreviewSize.width() || size.height() > kPreviewSize.height()))
-        reader.setScaledSize(size.scaled(kPreviewSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    const QImage image = reader.read();
-    if (image.isNull())
-        return image;
-    // Full colour, as the row draws it; a format that cannot scale while reading is scaled here.
-    const bool fits = image.width() <= kPreviewSize.width() && image.height() <= kPreviewSize.height();
-    const QSize shown =
-        fits ? image.size() : image.size().scaled(kPreviewSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    return ZRImage::scaledInFullColour(image, shown);
+    const QImage image = ZRImage::readUprightWithin(path, kPreviewSize);
+    // Full colour, as the row draws it.
+    return ZRImage::scaledInFullColour(image, image.size());
 }
 
 QImage rowPreview(const QString &path)
