@@ -459,6 +459,29 @@ private Q_SLOTS:
         }
     }
 
+    // A row's photo only shows the contact's picture: a picture or file dragged onto it is
+    // refused, not taken as a copy that changes nothing.
+    void aRowsPhotoTakesNoDrop()
+    {
+        addContact("Ann");
+        ContactsVC &contacts = show();
+        auto *cell = qobject_cast<ZRContactCellView *>(contacts.mainTableView->viewAtColumn(0, 0, true));
+        QVERIFY(cell && cell->photoField);
+        const QString picturePath = m_folder->filePath("face.png");
+        QVERIFY(kavlo::test::filledImage(Qt::darkMagenta, QSize(30, 30)).save(picturePath));
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(picturePath)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell->photoField, &enter);
+        QVERIFY(!enter.isAccepted());
+        QVERIFY(!cell->photoField->highlight());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell->photoField, &drop);
+        QVERIFY(!drop.isAccepted());
+        QVERIFY(cell->photoField->image().isNull());
+        QVERIFY(model().contacts.first()->photo.isEmpty());
+    }
+
     // A photo this computer cannot show (a format without a reader here, or damaged) stays the
     // contact's when only the texts are edited; only a photo change of the user replaces it.
     void aPhotoIsReplacedOnlyByAPhotoChange()
