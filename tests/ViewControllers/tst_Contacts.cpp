@@ -408,6 +408,8 @@ private Q_SLOTS:
         QVERIFY(picture.save(picturePath));
         const QString notPicture = writeFile("notes.jpg", "hello");
         const QString emptyFile = writeFile("empty.png", QByteArray());
+        const QString folderPath = m_folder->filePath("photos");
+        QVERIFY(QDir().mkpath(folderPath));
 
         struct Case
         {
@@ -429,6 +431,12 @@ private Q_SLOTS:
             {"zero-byte file", [&](QMimeData &m) { m.setUrls({QUrl::fromLocalFile(emptyFile)}); }, false,
              "\"empty.png\" is not a picture"},
             {"plain text", [](QMimeData &m) { m.setText(QStringLiteral("Ann")); }, false, "a picture"},
+            // Not called no picture: the file is not there, or is none.
+            {"file removed before the drop",
+             [&](QMimeData &m) { m.setUrls({QUrl::fromLocalFile(m_folder->filePath("gone.png"))}); }, false,
+             "\"gone.png\" could not be found"},
+            {"folder", [&](QMimeData &m) { m.setUrls({QUrl::fromLocalFile(folderPath)}); }, false,
+             "\"photos\" is a folder"},
         };
 
         ContactsVC &contacts = show();
