@@ -408,6 +408,8 @@ private Q_SLOTS:
         QVERIFY(picture.save(picturePath));
         const QString notPicture = writeFile("notes.jpg", "hello");
         const QString emptyFile = writeFile("empty.png", QByteArray());
+        const QString folderPath = m_folder->filePath("photos");
+        QVERIFY(QDir().mkpath(folderPath));
 
         struct Case
         {
@@ -429,6 +431,12 @@ private Q_SLOTS:
             {"zero-byte file", [&](QMimeData &m) { m.setUrls({QUrl::fromLocalFile(emptyFile)}); }, false,
              "\"empty.png\" is not a picture"},
             {"plain text", [](QMimeData &m) { m.setText(QStringLiteral("Ann")); }, false, "a picture"},
+            // Not called no picture: the file is not there, or is none.
+            {"file removed before the drop",
+             [&](QMimeData &m) { m.setUrls({QUrl::fromLocalFile(m_folder->filePath("gone.png"))}); }, false,
+             "\"gone.png\" could not be found"},
+            {"folder", [&](QMimeData &m) { m.setUrls({QUrl::fromLocalFile(folderPath)}); }, false,
+             "\"photos\" is a folder"},
         };
 
         ContactsVC &contacts = show();
@@ -457,6 +465,29 @@ private Q_SLOTS:
                 KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
             }
         }
+    }
+
+    // A row's photo only shows the contact's picture: a picture or file dragged onto it is
+    // refused, not taken as a copy that changes nothing.
+    void aRowsPhotoTakesNoDrop()
+    {
+        addContact("Ann");
+        ContactsVC &contacts = show();
+        auto *cell = qobject_cast<ZRContactCellView *>(contacts.mainTableView->viewAtColumn(0, 0, true));
+        QVERIFY(cell && cell->photoField);
+        const QString picturePath = m_folder->filePath("face.png");
+        QVERIFY(kavlo::test::filledImage(Qt::darkMagenta, QSize(30, 30)).save(picturePath));
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(picturePath)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell->photoField, &enter);
+        QVERIFY(!enter.isAccepted());
+        QVERIFY(!cell->photoField->highlight());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell->photoField, &drop);
+        QVERIFY(!drop.isAccepted());
+        QVERIFY(cell->photoField->image().isNull());
+        QVERIFY(model().contacts.first()->photo.isEmpty());
     }
 
     // A photo this computer cannot show (a format without a reader here, or damaged) stays the

@@ -83,6 +83,11 @@ void ContactsVC::fillMasterCell(QWidget *cell, const ZROrganiserRecord &record)
     if (!contactCell || !contactCell->photoField)
         return;
     DXAvatarImageView *photo = contactCell->photoField;
+    // The row's photo only shows the contact's picture, as the loan rows' photos do: a picture
+    // dropped on it would light it up and be taken without changing the contact. The photo is
+    // changed in the contact editor.
+    photo->setAllowDrag(false);
+    photo->setAllowDrop(false);
     photo->setImage(QImage());
     const QImage picture = zrcontactphoto::decode(recordOf(record)->photo);
     photo->setAVImage(QImage(), true);

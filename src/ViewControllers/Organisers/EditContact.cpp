@@ -304,8 +304,16 @@ void EditContact::takePhoto(const QImage &image)
 
 void EditContact::takePhotoFileOrTell(const QString &path)
 {
-    if (!takePhotoFromFile(path))
-        showError(zrText("The file \"%1\" is not a picture.").arg(QFileInfo(path).fileName()));
+    if (takePhotoFromFile(path))
+        return;
+    // Named as it is: a file removed before it was dropped, or a folder, is not called no picture.
+    const QFileInfo file(path);
+    if (!file.exists())
+        showError(zrText("The file \"%1\" could not be found.").arg(file.fileName()));
+    else if (file.isDir())
+        showError(zrText("\"%1\" is a folder: drop a picture file, or click to choose one.").arg(file.fileName()));
+    else
+        showError(zrText("The file \"%1\" is not a picture.").arg(file.fileName()));
 }
 
 void EditContact::takeDroppedPhoto(const QString &path)
