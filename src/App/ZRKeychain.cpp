@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -102,6 +105,32 @@ QString describe(QKeychain::Error error, const QString &detail)
     return detail.isEmpty() ? reason : reason + QStringLiteral(" (") + detail + QLatin1Char(')');
 }
 
+// Whether the Secret Service holds the entry in a locked collection. Reading from a locked
+// keyring asks the user to unlock it, and when that prompt is dismissed (or cannot be shown) the
+// Secret Service library answers as if there were no entry at all. The search used here tells
+// locked entries apart without a prompt.
+bool entryIsLocked(const QString &service, const QString &account)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    static const QMetaType attributesType = qDBusRegisterMetaType<QMap<QString, QString>>();
+    Q_UNUSED(attributesType);
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    // No keyring is started just to be asked: one that is not running holds nothing locked.
+    search.setAutoStartService(false);
+    // qtkeychain's entries carry the account as "user" and the service as "server".
+    const QMap<QString, QString> attributes{{QStringLiteral("user"), account}, {QStringLiteral("server"), service}};
+    search << QVariant::fromValue(attributes);
+    const QDBusMessage reply = bus.call(search, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+        return false;
+    const auto locked = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1));
+    return !locked.isEmpty();
+}
+
 } // namespace
 
 ZRKeychainRead ZRQtKeychain::readPassword(const QString &account)
@@ -121,6 +150,9 @@ ZRKeychainRead ZRQtKeychain::readPassword(const QString &account)
     });
     if (!runJob(job, m_timeoutMs) && watched)
         QObject::disconnect(watched, &QKeychain::Job::finished, nullptr, nullptr);
+    // "No entry" from a keyring that is locked is no answer: the entry may well be there.
+    if (result.status == ZRKeychainRead::Status::NoEntry && entryIsLocked(m_service, account))
+        result = ZRKeychainRead::failed(zrText("the keyring is locked and was not unlocked"));
     return result;
 }
 

@@ -8,6 +8,10 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -155,6 +159,48 @@ private slots:
         const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
         QCOMPARE(lines.value(0), QStringLiteral("error"));
         QCOMPARE(lines.value(1), QStringLiteral("no keyring service (such as GNOME Keyring or KWallet) runs on this desktop"));
+    }
+
+    // A keyring that is locked (a session started without its password, or locked by the user)
+    // asks to be unlocked when read. With that prompt dismissed, the lock's password read as
+    // "no entry": the program started open, showing everything, and forgot that a password was
+    // stored. It is an error instead, which keeps the lock closed. Last here: the keyring stays
+    // locked.
+    void aLockedKeyringKeepsTheLockClosed()
+    {
+        ZRLockPasswords::setKeychain(nullptr);
+        QSettings().clear();
+        QCOMPARE(ZRLockPasswords::setPassword(QStringLiteral("Tulip")), std::nullopt);
+        QCOMPARE(ZRLockPasswords::setPasswordHint(QStringLiteral("a flower")), std::nullopt);
+
+        qDBusRegisterMetaType<QMap<QString, QString>>();
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        // The unlock prompt cannot be shown on this private bus: it ends as dismissed.
+        QDBusMessage noDisplay = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("UpdateActivationEnvironment"));
+        noDisplay << QVariant::fromValue(QMap<QString, QString>{{QStringLiteral("DISPLAY"), QString()},
+                                                               {QStringLiteral("WAYLAND_DISPLAY"), QString()}});
+        QCOMPARE(bus.call(noDisplay).type(), QDBusMessage::ReplyMessage);
+        const auto secretService = [](const QString &method) {
+            return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
+                                                  QStringLiteral("/org/freedesktop/secrets"),
+                                                  QStringLiteral("org.freedesktop.Secret.Service"), method);
+        };
+        QDBusMessage alias = secretService(QStringLiteral("ReadAlias"));
+        alias << QStringLiteral("default");
+        const QDBusMessage collection = bus.call(alias);
+        QCOMPARE(collection.type(), QDBusMessage::ReplyMessage);
+        QDBusMessage lock = secretService(QStringLiteral("Lock"));
+        lock << QVariant::fromValue(QList<QDBusObjectPath>{collection.arguments().value(0).value<QDBusObjectPath>()});
+        QCOMPARE(bus.call(lock).type(), QDBusMessage::ReplyMessage);
+
+        const ZRKeychainRead read = ZRQtKeychain(service, 20000).readPassword(QStringLiteral("UserAccount"));
+        QCOMPARE(read.status, ZRKeychainRead::Status::Error);
+        const auto state = ZRLockPasswords::readLockState();
+        QCOMPARE(int(state.kind), int(ZRLockPasswords::LockState::Kind::Unreadable));
+        QVERIFY(state.locks());
+        QVERIFY(ZRLockPasswords::passwordStoredSetting());
     }
 };
 
