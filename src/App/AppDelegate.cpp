@@ -183,10 +183,11 @@ void AppDelegate::applicationDidFinishLaunching()
             connect(app, &QCoreApplication::aboutToQuit, this, [this] { stopUsage(); });
         }
 
-        usePasswords = lockState().locks();
+        const ZRLockPasswords::LockState lock = lockState();
+        usePasswords = lock.locks();
         initializedAfterPwd = false;
         if (usePasswords)
-            showPwdWindow(); // the main window waits for initAfterPwdCompleted()
+            showPwdWindow(lock); // the main window waits for initAfterPwdCompleted()
         else
             buildMainWindow();
 

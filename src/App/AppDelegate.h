@@ -249,8 +249,11 @@ public:
 
     // What the keychain says about the lock: a password, none, or a stored one it cannot read.
     virtual ZRLockPasswords::LockState lockState() const;
-    // Shows the password overlay over the main window when the lock applies.
-    virtual void showPwdWindow();
+    // Shows the password overlay over the main window when the lock applies: as `state` says, read
+    // once by the caller (each read of a locked keyring asks the user to unlock it), or as the
+    // keychain says now.
+    virtual void showPwdWindow(const ZRLockPasswords::LockState &state);
+    void showPwdWindow() { showPwdWindow(lockState()); }
     // Opens the onboarding sheet (made once) over the main window.
     virtual void showOnboardingView();
     // Opens or closes the settings popover at the Settings button.

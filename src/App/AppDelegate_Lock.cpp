@@ -23,9 +23,8 @@ ZRLockPasswords::LockState AppDelegate::lockState() const
     return ZRLockPasswords::readLockState();
 }
 
-void AppDelegate::showPwdWindow()
+void AppDelegate::showPwdWindow(const ZRLockPasswords::LockState &state)
 {
-    const ZRLockPasswords::LockState state = lockState();
     if (!state.locks())
         return;
     if (!pwdWinDisplayed)

@@ -343,8 +343,8 @@ void AppDelegate::jumpHandler(const QVariant &object)
 
 void AppDelegate::lockButtonHandler()
 {
-    if (lockState().locks()) {
-        showPwdWindow();
+    if (const ZRLockPasswords::LockState state = lockState(); state.locks()) {
+        showPwdWindow(state);
         return;
     }
     toggleSimpleAlert(lockButton, zrText("You haven't set your password yet ('Settings' form)! "));

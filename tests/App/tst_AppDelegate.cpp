@@ -73,7 +73,8 @@ public:
             state = {ZRLockPasswords::LockState::Kind::Password, password, QString(), QString()};
         return state;
     }
-    void showPwdWindow() override { calls << "showPwdWindow"; }
+    using AppDelegate::showPwdWindow;
+    void showPwdWindow(const ZRLockPasswords::LockState &) override { calls << "showPwdWindow"; }
     void showOnboardingView() override { calls << "showOnboardingView"; }
     void showPreferences() override { calls << "showPreferences"; }
     void infoABoutButtonHandler() override { calls << "infoABoutButtonHandler"; }

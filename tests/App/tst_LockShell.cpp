@@ -440,6 +440,27 @@ private slots:
         KAVLO_TRY_VERIFY(delegate.initializedAfterPwd);
     }
 
+    // Each read of a locked keyring asks the user to unlock it: a locked start, and a click on the
+    // lock button, read the password once, not once to decide and again to show the lock.
+    void showingTheLockReadsThePasswordOnce()
+    {
+        storePassword(QStringLiteral("Tulip"), QStringLiteral("a flower"));
+        keychain->reads = 0;
+        QVERIFY(ZRLockPasswords::readLockState().locks());
+        const int oneReading = keychain->reads; // the password and its hint
+        keychain->reads = 0;
+        AppDelegate &delegate = launch();
+        QVERIFY(delegate.pwdWinDisplayed);
+        QCOMPARE(keychain->reads, oneReading);
+        type(QStringLiteral("Tulip"));
+        KAVLO_TRY_VERIFY(delegate.initializedAfterPwd);
+
+        keychain->reads = 0;
+        QTest::mouseClick(delegate.lockButton, Qt::LeftButton);
+        QVERIFY(delegate.pwdWinDisplayed);
+        QCOMPARE(keychain->reads, oneReading);
+    }
+
     void noPasswordEverStoredStartsOpenWhateverTheKeychainSays()
     {
         keychain->readError = QStringLiteral("no keyring service is available");
