@@ -105,7 +105,8 @@ void ZRBarChartView::setBars(const QList<Bar> &bars, int slotCount)
         }
         auto *upper = new QLineSeries;
         auto *lower = new QLineSeries;
-        upper->append({QPointF(i - half, *bar.value), QPointF(i + half, *bar.value)});
+        const double top = zrchart::drawnValue(*bar.value);
+        upper->append({QPointF(i - half, top), QPointF(i + half, top)});
         lower->append({QPointF(i - half, 0), QPointF(i + half, 0)});
         auto *area = new QAreaSeries(upper, lower);
         upper->setParent(area);
@@ -186,7 +187,7 @@ void ZRBarChartView::setGoalLine(std::optional<double> value, const QPen &pen)
         return;
     }
     for (int i = 0; i < m_slotCount; ++i)
-        m_goal->append(i, *value);
+        m_goal->append(i, zrchart::drawnValue(*value));
     m_goal->setVisible(m_slotCount > 0);
 }
 
@@ -208,7 +209,8 @@ QPointF ZRBarChartView::toView(const QPointF &value) const
 {
     const QRectF area = chart()->plotArea();
     const double x = area.left() + (value.x() - m_xAxis->min()) / (m_xAxis->max() - m_xAxis->min()) * area.width();
-    const double y = area.bottom() - (value.y() - m_yAxis->min()) / (m_yAxis->max() - m_yAxis->min()) * area.height();
+    const double y = area.bottom() - (zrchart::drawnValue(value.y()) - m_yAxis->min()) /
+                                         (m_yAxis->max() - m_yAxis->min()) * area.height();
     return mapFromScene(chart()->mapToScene(QPointF(x, y)));
 }
 

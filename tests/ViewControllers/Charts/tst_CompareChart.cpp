@@ -175,6 +175,38 @@ private Q_SLOTS:
         screen->redrawCountryComparison();
         QVERIFY(std::abs(screen->chartView(0)->valueMin() + 240000) < 1);
 
+        // A net value near the largest number (typed with some 300 digits) once made the value
+        // labels run for ever: every chart is laid out, the user's bar reaches past the others,
+        // and a click on it tells its whole amount.
+        for (double huge : {1.7e308, -1.7e308}) {
+            screen->setMyCurrentZR(huge);
+            screen->redrawCountryComparison();
+            for (int i = 0; i < 8; ++i) {
+                ZRBarChartView *host = screen->chartView(i);
+                QVERIFY(std::isfinite(host->valueMin()) && std::isfinite(host->valueMax()));
+                QVERIFY(host->valueMax() > host->valueMin());
+                if (huge > 0)
+                    QVERIFY(!host->valueLabels().isEmpty());
+                const QPointF top = host->viewPositionOf(0, huge);
+                QVERIFY(std::isfinite(top.y()));
+                QVERIFY(huge > 0 ? top.y() < host->viewPositionOf(1, *host->bars().at(1).value).y()
+                                 : top.y() > host->viewPositionOf(0, 0).y());
+            }
+        }
+        screen->tabView->selectTabViewItemAtIndex(1);
+        QCoreApplication::processEvents();
+        screen->setMyCurrentZR(1.7e308);
+        screen->redrawCountryComparison();
+        ZRBarChartView *country = screen->chartView(0);
+        QTest::mouseClick(country->viewport(), Qt::LeftButton, {}, barCentre(country, 0));
+        KAVLO_TRY_VERIFY(screen->pointAnnotationPopover && screen->pointAnnotationPopover->isShown());
+        auto *content =
+            qobject_cast<NSPLotPointAnnotationController *>(screen->pointAnnotationPopover->contentViewController());
+        QCOMPARE(content->amountCtl->text(), ZRCurrencyFormatter::currencyFormattedString(1.7e308, false) + " ");
+        screen->closeChartInfoView();
+        screen->setMyCurrentZR(-200000);
+        screen->redrawCountryComparison();
+
         screen->tabView->selectTabViewItemAtIndex(1);
         saveShot(screen.get(), QStringLiteral("compare-national.png"));
         screen->tabView->selectTabViewItemAtIndex(0);
