@@ -10,6 +10,7 @@
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "TextFit.h"
 #include "ViewControllers/Charts/CompareViewController.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/ZRBarChartView.h"
@@ -141,6 +142,30 @@ private Q_SLOTS:
         m_store->appData->zrLogArray.removeIf([](const ZRM_ZRLogPtr &log) { return log->month.toInt() == 7; });
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
         QCOMPARE(screen->zrd_2->text(), QString("-"));
+    }
+
+    // The screen's least size (which the main window keeps to) shows every amount and change
+    // whole, however wide: the percentages were cut to "20.0" in a window 800 wide.
+    void theLeastSizeShowsEveryAmountWhole()
+    {
+        m_store->sortZRArray(QList<ZRM_ZRLogPtr>{makeSnapshot(2026, 12, 1e15, 2e14), makeSnapshot(2027, 1, -5e14, 1e15)});
+        auto screen = shownScreen();
+        QVERIFY(screen);
+        QCOMPARE(screen->zrd_1->text(), money(-2.3e15));
+        QCOMPARE(screen->zrd_2->text(), QString("-287.50%"));
+        QWidget *months = screen->findChild<QWidget *>(QStringLiteral("compareBaseView"));
+        QVERIFY(months);
+        const QSize least = screen->minimumSizeHint();
+        screen->resize(least);
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->size(), least);
+        QCOMPARE(kavlo::test::cutTexts(months), QStringList());
+
+        // Small amounts give the columns back.
+        screen->monthTableView_1->setCurrentRow(5);
+        screen->monthTableView_2->setCurrentRow(5);
+        QVERIFY(screen->a_1->text().isEmpty() && screen->a_2->text().isEmpty());
+        KAVLO_TRY_VERIFY(screen->minimumSizeHint().width() < least.width());
     }
 
     void eightChartsWithTheUsersBarFirst()
