@@ -20,6 +20,7 @@
 #include "Views/ZRImageButton.h"
 
 #include <QAccessible>
+#include <QCategoryAxis>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
@@ -236,6 +237,55 @@ private Q_SLOTS:
         saveShot(screen.get(), QStringLiteral("compare-national.png"));
         screen->tabView->selectTabViewItemAtIndex(0);
         saveShot(screen.get(), QStringLiteral("compare-months.png"));
+    }
+
+    // The labels under the bars, as the axis shows them: a label's lines, empty for none.
+    static QList<QStringList> shownBarLabels(ZRBarChartView *host)
+    {
+        auto *axis = qobject_cast<QCategoryAxis *>(host->chart()->axes(Qt::Horizontal).value(0));
+        QList<QStringList> labels;
+        for (QString label : axis ? axis->categoriesLabels() : QStringList()) {
+            label.remove(QChar(0x200B));
+            labels.append(label.isEmpty() ? QStringList() : label.split(QStringLiteral("<br>")));
+        }
+        return labels;
+    }
+
+    // In a narrow window the country names ran into each other ("CNDAUS", "TWSNG"): a label that
+    // would touch a neighbour is left out, the user's "You" always stays, and a wide window shows
+    // every name.
+    void barLabelsNeverRunIntoEachOther()
+    {
+        for (const QSize size : {QSize(800, 500), QSize(1100, 760), QSize(1600, 950)}) {
+            auto screen = shownScreen(size);
+            QVERIFY(screen);
+            screen->tabView->selectTabViewItemAtIndex(1);
+            QCoreApplication::processEvents();
+            for (int chart = 0; chart < 8; ++chart) {
+                ZRBarChartView *host = screen->chartView(chart);
+                const QList<QStringList> labels = shownBarLabels(host);
+                QCOMPARE(labels.size(), host->bars().size());
+                QCOMPARE(labels.first(), QStringList{"You"});
+                const QFontMetricsF metrics(host->chart()->axes(Qt::Horizontal).value(0)->labelsFont());
+                double lastRight = -1e9;
+                for (int i = 0; i < labels.size(); ++i) {
+                    double width = 0;
+                    for (QString line : labels.at(i)) {
+                        line.replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+                        width = std::max(width, metrics.horizontalAdvance(line));
+                    }
+                    if (labels.at(i).isEmpty())
+                        continue;
+                    const double centre = host->viewPositionOf(i, 0).x();
+                    QVERIFY2(centre - width / 2 > lastRight,
+                             qPrintable(QStringLiteral("%1 at %2 wide: %3").arg(host->chart()->title()).arg(size.width())
+                                            .arg(labels.at(i).join(' '))));
+                    lastRight = centre + width / 2;
+                }
+                if (size.width() >= 1600)
+                    QCOMPARE(labels.count(QStringList()), 0);
+            }
+        }
     }
 
     void theRateConvertsEveryNationalBarAndRefusesWhatIsNotARate()
