@@ -140,8 +140,9 @@ YearAxis yearAxis(const QList<ZRAnnualLog> &visible, const Goal &goal)
     YearAxis axis;
     for (const ZRAnnualLog &bar : visible) {
         axis.labels.append(QString::number(bar.year));
+        // A value that is not a number, or a trend past the largest double, has no bar.
         const double value = bar.netValue();
-        if (std::isnan(value))
+        if (!std::isfinite(value))
             continue;
         axis.largest = std::max(axis.largest, value);
         axis.smallest = std::min(axis.smallest, value);
@@ -158,6 +159,8 @@ zrchart::ValueAxis valueAxis(double largest, double smallest)
         largest = 0;
     if (!std::isfinite(smallest))
         smallest = 0;
+    largest = zrchart::drawnValue(largest);
+    smallest = zrchart::drawnValue(smallest);
     const double fifth = std::trunc(largest / 5.0);
     const double interval = zrchart::leadingDigitStep(fifth);
     // Steps of 1 to 9 (largest values below 50) have no whole tenth: a fraction of one serves.

@@ -80,8 +80,8 @@ struct Series
 Series loadYoYData(const QList<ZRM_ZRLogPtr> &snapshots, const Settings &settings);
 
 // The year labels of the visible bars, and the largest and smallest value the value axis covers
-// (the smallest at most 0; NaN values count for neither; a shown goal above every bar raises the
-// largest).
+// (the smallest at most 0; values that are not finite count for neither; a shown goal above every
+// bar raises the largest).
 struct YearAxis
 {
     QStringList labels;

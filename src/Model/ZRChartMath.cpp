@@ -56,6 +56,8 @@ std::optional<ValueAxis> lineValueAxis(double maximum, double minimum)
 
 ValueAxis barValueAxis(double maximum, double minimum)
 {
+    maximum = drawnValue(maximum);
+    minimum = drawnValue(minimum);
     // A step of a quarter of the largest bar: a handful of labels however large it is; none for
     // an endless value.
     const double step = leadingDigitStep(0.25 * maximum);

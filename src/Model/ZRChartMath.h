@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace zrchart {
@@ -21,6 +23,16 @@ inline qint64 monthIndex(const ZRChartLog &point) { return monthIndex(point.year
 // 10000, 678 gives 600, 4.1e18 gives 4e18, 3.3e299 gives 3e299; 0 for values below 1 and for
 // values that are not finite.
 double leadingDigitStep(double value);
+
+// The largest size a bar chart draws and lays its value axis for. The axis reaches 1.2 times past
+// its values, and its labels run up to 1.1 times the largest: near the largest double both would
+// pass it, the range would have no end and the labels would never stop. Larger values (a number
+// typed with some 300 digits) are drawn at this size; values that are not finite stay as they are.
+inline constexpr double kMostDrawnValue = 1e307;
+inline double drawnValue(double value)
+{
+    return std::isfinite(value) ? std::clamp(value, -kMostDrawnValue, kMostDrawnValue) : value;
+}
 
 // A value axis: labels at multiples of `step`, the visible value range from `low` over `length`.
 struct ValueAxis

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -246,4 +247,26 @@ TEST(AnnualChartData, SmallValuesEndTheLabels)
             }
         },
         "the labels of a minimum beyond the 64-bit range");
+
+    // Near the largest double (a value typed with some 300 digits), where 1.1 and 1.2 times the
+    // value pass it: the labels end and the range keeps a finite length.
+    endsWithin(
+        20,
+        [] {
+            const double most = std::numeric_limits<double>::max();
+            for (const auto &[largest, smallest] : {std::pair{most, 0.0}, std::pair{1.7e308, -1.7e308},
+                                                    std::pair{140000.0, -most}, std::pair{1.65e308, -30000.0}}) {
+                const zrchart::ValueAxis axis = zrannual::valueAxis(largest, smallest);
+                EXPECT_GE(axis.labels.size(), 2) << largest;
+                EXPECT_LE(axis.labels.size(), 40) << largest;
+                EXPECT_TRUE(std::isfinite(axis.low) && std::isfinite(axis.length) && std::isfinite(axis.high()))
+                    << largest << " " << smallest;
+                EXPECT_GT(axis.length, 0) << largest;
+                EXPECT_LE(axis.low, std::max(1.2 * smallest, -1.19e307)) << smallest;
+                if (largest > -smallest) {
+                    EXPECT_GE(axis.high(), std::min(1.19 * largest, 1.19e307)) << largest;
+                }
+            }
+        },
+        "the labels of values near the largest double");
 }

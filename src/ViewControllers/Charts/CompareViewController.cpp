@@ -27,11 +27,15 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 using namespace zrchartstyle;
+
+// The month comparison's amount columns are this wide at least, so they stay put for most amounts.
+constexpr int kLeastValueWidth = 110;
 
 const QColor kYourFill = rgba(1.0, 0.645, 0.082, 0.6);
 const QColor kYourOutline = rgba(1.0, 0.645, 0.082);
@@ -78,7 +82,7 @@ QLabel *valueLabel(QWidget *parent, const char *name)
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(110);
+    label->setMinimumWidth(kLeastValueWidth);
     QFont font = label->font();
     font.setPixelSize(15);
     label->setFont(font);
@@ -112,12 +116,14 @@ CompareViewController::CompareViewController(ZRData &store, QWidget *parent) : Q
     auto *monthPage = new QWidget;
     monthPage->setObjectName(QStringLiteral("compareBaseView"));
     setUpMonthPage(monthPage);
+    m_monthPage = monthPage;
     auto *nationalPage = new QWidget;
     nationalPage->setObjectName(QStringLiteral("nationalPage"));
     setUpNationalPage(nationalPage);
     tabView->addTabViewItem(monthPage, zrText("Month comparison"), QStringLiteral("1"));
     tabView->addTabViewItem(nationalPage, zrText("National comparison"), QStringLiteral("2"));
     tabView->rework();
+    tabView->installEventFilter(this);
 
     showRate();
     ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::dataReFetched, this,
@@ -148,6 +154,12 @@ CompareViewController::~CompareViewController()
     // members are gone: its editingFinished must no longer reach the screen.
     for (QLineEdit *field : std::as_const(exchangeRateFields))
         field->disconnect(this);
+}
+
+QSize CompareViewController::minimumSizeHint() const
+{
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    return tabView->sizeForPageSize(m_monthPage->minimumSizeHint()).grownBy(margins);
 }
 
 // --- Month comparison ----------------------------------------------------------------------------
@@ -306,6 +318,20 @@ void CompareViewController::showComparisonOfMonth(int month1, int year1, int mon
     ad_2->setText(texts.assetsPercent);
     ld_2->setText(texts.liabilitiesPercent);
     zrd_2->setText(texts.netPercent);
+    // An amount wider than its column widens it, and the screen's least size with it.
+    for (QLabel *label : {a_1, l_1, zr_1, a_2, l_2, zr_2, ad_1, ld_1, zrd_1, ad_2, ld_2, zrd_2}) {
+        label->setMinimumWidth(0); // the size a label asks for includes its least one
+        label->setMinimumWidth(std::max(kLeastValueWidth, label->sizeHint().width()));
+    }
+}
+
+bool CompareViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // The tab view lays its pages out by itself: a page's new least size stops there, so it is
+    // passed on from here to whatever holds the screen.
+    if (watched == tabView && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- National comparison -------------------------------------------------------------------------

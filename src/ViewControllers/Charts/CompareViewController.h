@@ -27,6 +27,9 @@ public:
     explicit CompareViewController(ZRData &store, QWidget *parent = nullptr);
     ~CompareViewController() override;
 
+    // Room for the month comparison with every amount whole (the national charts scroll).
+    QSize minimumSizeHint() const override;
+
     // --- Month comparison ----------------------------------------------------------------------
     void zrDataReFetchedHandler();
     void showComparisonOfMonth(int month1, int year1, int month2, int year2);
@@ -68,6 +71,9 @@ public:
     QPointer<KWTPopover> pointAnnotationPopover;
     QPointer<KWTPopover> messagePopover;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Chart
     {
@@ -84,6 +90,7 @@ private:
     void showRate();
 
     ZRData &m_store;
+    QWidget *m_monthPage = nullptr;
     QList<Chart> m_charts;
     zrcompare::Period m_period1;
     zrcompare::Period m_period2;

@@ -21,6 +21,11 @@ QString visibleText(QString label)
     return label.remove(QChar(0x200B));
 }
 
+// The room kept free between two slot labels.
+constexpr double kLabelGap = 6;
+// How far before slot 0 the first slot label's range starts, in slots.
+constexpr double kFirstLabelReach = 0.001;
+
 } // namespace
 
 ZRBarChartView::ZRBarChartView(QWidget *parent) : QChartView(new QChart, parent)
@@ -42,6 +47,12 @@ ZRBarChartView::ZRBarChartView(QWidget *parent) : QChartView(new QChart, parent)
     m_xAxis->setLabelsColor(rgba(0.1, 0.1, 0.1, 0.7));
     m_yAxis = addCategoryAxis(graph, Qt::AlignLeft, lightFont(11, FontUnit::Pixels));
     m_yAxis->setLabelsColor(rgba(0.1, 0.1, 0.1, 0.7));
+
+    // A new plot width moves the slots: the labels that fit are chosen again.
+    connect(graph, &QChart::plotAreaChanged, this, [this](const QRectF &area) {
+        if (area.width() != m_labelledWidth)
+            layOutSlotLabels();
+    });
 
     m_goal = new QLineSeries(graph);
     m_goal->setName(QStringLiteral("GOAL_LINE"));
@@ -105,7 +116,8 @@ void ZRBarChartView::setBars(const QList<Bar> &bars, int slotCount)
         }
         auto *upper = new QLineSeries;
         auto *lower = new QLineSeries;
-        upper->append({QPointF(i - half, *bar.value), QPointF(i + half, *bar.value)});
+        const double top = zrchart::drawnValue(*bar.value);
+        upper->append({QPointF(i - half, top), QPointF(i + half, top)});
         lower->append({QPointF(i - half, 0), QPointF(i + half, 0)});
         auto *area = new QAreaSeries(upper, lower);
         upper->setParent(area);
@@ -122,17 +134,58 @@ void ZRBarChartView::setBars(const QList<Bar> &bars, int slotCount)
 
 void ZRBarChartView::setSlotLabels(const QStringList &labels)
 {
-    clearCategories(m_xAxis);
     m_slotLabels = labels;
+    layOutSlotLabels();
+}
+
+void ZRBarChartView::layOutSlotLabels()
+{
+    clearCategories(m_xAxis);
+    // The first label's range starts just before slot 0, so that no tick stands apart from the
+    // slots and the first label sits under its bar.
+    m_xAxis->setStartValue(-kFirstLabelReach);
+    const QRectF area = chart()->plotArea();
+    m_labelledWidth = area.width();
+
+    // A label of several words takes two lines, so neighbours do not run into each other.
+    QList<QStringList> lines;
+    for (const QString &label : std::as_const(m_slotLabels)) {
+        const qsizetype space = label.indexOf(QLatin1Char(' '));
+        lines.append(label.size() > 8 && space > 0 ? QStringList{label.left(space), label.mid(space + 1)}
+                                                   : QStringList{label});
+    }
+    // Labels that would run into a neighbour at this width are left out (the bar's popover still
+    // names it); the slot keeps its tick.
+    QList<bool> shown(m_slotLabels.size(), true);
+    if (area.width() > 0) {
+        const QFontMetricsF metrics(m_xAxis->labelsFont());
+        QList<double> centres, widths;
+        for (int i = 0; i < lines.size(); ++i) {
+            centres.append(toView(QPointF(i, 0)).x());
+            double widest = 0;
+            for (const QString &line : lines.at(i))
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            widths.append(widest);
+        }
+        shown = zrchart::fittingLabels(centres, widths, QList<bool>(lines.size(), false), kLabelGap);
+    }
     QHash<QString, int> seen;
-    for (int i = 0; i < labels.size(); ++i) {
-        // Axis labels are rich text: "< 35" must not read as a tag. A label of several words
-        // takes two lines, so neighbours do not run into each other.
-        QString label = labels.at(i).toHtmlEscaped();
-        if (labels.at(i).size() > 8 && label.contains(QLatin1Char(' ')))
-            label.replace(label.indexOf(QLatin1Char(' ')), 1, QStringLiteral("<br>"));
+    for (int i = 0; i < lines.size(); ++i) {
+        // Axis labels are rich text: "< 35" must not read as a tag.
+        QStringList escaped;
+        for (const QString &line : lines.at(i))
+            escaped.append(line.toHtmlEscaped());
+        const QString label = shown.at(i) ? escaped.join(QStringLiteral("<br>")) : QString();
         m_xAxis->append(uniqueLabel(label, seen), i);
     }
+}
+
+QStringList ZRBarChartView::shownSlotLabels() const
+{
+    QStringList labels;
+    for (const QString &label : m_xAxis->categoriesLabels())
+        labels.append(visibleText(label).replace(QStringLiteral("<br>"), QStringLiteral(" ")));
+    return labels;
 }
 
 QStringList ZRBarChartView::slotLabels() const
@@ -173,8 +226,8 @@ void ZRBarChartView::fitSlots(double factor)
     const double high = std::max(0, m_slotCount - 1) + half;
     const double middle = (low + high) / 2;
     const double length = (high - low) * factor;
-    m_xAxis->setStartValue(middle - length / 2);
     m_xAxis->setRange(middle - length / 2, middle + length / 2);
+    layOutSlotLabels();
 }
 
 void ZRBarChartView::setGoalLine(std::optional<double> value, const QPen &pen)
@@ -186,7 +239,7 @@ void ZRBarChartView::setGoalLine(std::optional<double> value, const QPen &pen)
         return;
     }
     for (int i = 0; i < m_slotCount; ++i)
-        m_goal->append(i, *value);
+        m_goal->append(i, zrchart::drawnValue(*value));
     m_goal->setVisible(m_slotCount > 0);
 }
 
@@ -208,7 +261,8 @@ QPointF ZRBarChartView::toView(const QPointF &value) const
 {
     const QRectF area = chart()->plotArea();
     const double x = area.left() + (value.x() - m_xAxis->min()) / (m_xAxis->max() - m_xAxis->min()) * area.width();
-    const double y = area.bottom() - (value.y() - m_yAxis->min()) / (m_yAxis->max() - m_yAxis->min()) * area.height();
+    const double y = area.bottom() - (zrchart::drawnValue(value.y()) - m_yAxis->min()) /
+                                         (m_yAxis->max() - m_yAxis->min()) * area.height();
     return mapFromScene(chart()->mapToScene(QPointF(x, y)));
 }
 

@@ -40,7 +40,8 @@ public:
     // The bars of slots 0 … bars.size() − 1, out of `slotCount` slots (the rest stay empty); a
     // bar whose value is not a number is not drawn.
     void setBars(const QList<Bar> &bars, int slotCount);
-    // A label under each slot, from slot 0 on.
+    // A label under each slot, from slot 0 on; a label that would run into a neighbour at the
+    // chart's width is left out.
     void setSlotLabels(const QStringList &labels);
     // The value labels at `axis.labels` (texts from `text`) and the value range.
     void setValueAxis(const zrchart::ValueAxis &axis, const std::function<QString(double)> &text);
@@ -57,6 +58,8 @@ public:
     int slotCount() const { return m_slotCount; }
     const QList<Bar> &bars() const { return m_bars; }
     QStringList slotLabels() const;
+    // The labels as the axis shows them now, one per slot, empty for one left out.
+    QStringList shownSlotLabels() const;
     QStringList valueLabels() const;
     QList<double> valueLabelPositions() const;
     double valueMin() const;
@@ -83,6 +86,7 @@ private:
     QPointF toView(const QPointF &value) const;
     void attach(QAbstractSeries *series);
     void fitTitle();
+    void layOutSlotLabels();
 
     QCategoryAxis *m_xAxis = nullptr;
     QCategoryAxis *m_yAxis = nullptr;
@@ -91,6 +95,7 @@ private:
     QList<Bar> m_bars;
     QStringList m_slotLabels;
     QFont m_titleFont;
+    double m_labelledWidth = -1; // the plot width the slot labels were chosen for
     int m_slotCount = 0;
     double m_barWidth = 0.7;
     bool m_pressed = false;

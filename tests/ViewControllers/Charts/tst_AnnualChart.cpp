@@ -286,6 +286,32 @@ private Q_SLOTS:
         QVERIFY(chart->hostView->valueMin() < 0);
     }
 
+    // A net value near the largest number (typed with some 300 digits) once made the value
+    // labels run for ever: the chart is laid out, its bar reaches past the others and a click
+    // on it tells its whole amount.
+    void aValueNearTheLargestNumberDraws()
+    {
+        QSettings().setValue(QStringLiteral("TrendLine"), true);
+        m_store->sortZRArray(QList<ZRM_ZRLogPtr>{makeSnapshot(2019, 12, 250000, 0), makeSnapshot(2020, 12, 1.7e308, 0),
+                                                 makeSnapshot(2021, 12, -1.7e308, 0)});
+        auto chart = shownChart();
+        QVERIFY(chart);
+        ZRBarChartView *host = chart->hostView;
+        QCOMPARE(host->bars().size(), 6);
+        QVERIFY(std::isfinite(host->valueMin()) && std::isfinite(host->valueMax()));
+        QVERIFY(host->valueMax() > host->valueMin());
+        QVERIFY(!host->valueLabels().isEmpty());
+        QVERIFY(host->viewPositionOf(1, 1.7e308).y() < host->viewPositionOf(0, 250000).y());
+        QVERIFY(host->viewPositionOf(2, -1.7e308).y() > host->viewPositionOf(0, 0).y());
+
+        QTest::mouseClick(host->viewport(), Qt::LeftButton, {}, barCentre(*chart, 1));
+        KWTPopover *popover = shownPopover(*chart);
+        QVERIFY(popover);
+        auto *content = qobject_cast<NSPLotPointAnnotationController *>(popover->contentViewController());
+        QCOMPARE(content->amountCtl->text(), ZRCurrencyFormatter::currencyFormattedString(1.7e308, false) + " ");
+        chart->closeChartInfoView();
+    }
+
     void noSnapshotsDrawNoBarsAndARefreshRedraws()
     {
         QVERIFY(kavlo::test::openStore(m_store, m_root.path() + QStringLiteral("/empty")));

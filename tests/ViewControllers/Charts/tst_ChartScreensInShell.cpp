@@ -5,8 +5,13 @@
 
 #include "App/ZRMainWindow.h"
 #include "App/ZRSectionTable.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRCurrencyFormatter.h"
+#include "Model/ZRNotificationCenter.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
+#include "TestWait.h"
+#include "TextFit.h"
 #include "ViewControllers/Charts/AnnualViewController.h"
 #include "ViewControllers/Charts/CompareViewController.h"
 #include "ViewControllers/Charts/ZRBarChartView.h"
@@ -15,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QTest>
 
@@ -76,6 +82,20 @@ private Q_SLOTS:
         QVERIFY(compare);
         QCOMPARE(compare->myCurrentZR(), net);
         kavlo::test::saveShot(window, nullptr, QStringLiteral("shell-compare-months.png"));
+        // The window keeps to the room the month comparison needs: no amount is cut, however large.
+        const ZRM_ZRLogPtr newest = m_store->appData->currentLog();
+        const ZRNumber assets = newest->assets;
+        newest->assets = 1.5e15;
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        compare->monthTableView_2->setCurrentRow(newest->month.toInt() - 1);
+        compare->yearTableView_2->setCurrentRow(zrcompare::rowForYear(newest->year.toInt(), ZRClock::today().year()));
+        QCOMPARE(compare->a_2->text(), ZRCurrencyFormatter(0, ZRCurrencyFormatter::parenthesesNegativeFormat).stringFromNumber(1.5e15));
+        window->resize(640, 480);
+        KAVLO_TRY_VERIFY(compare->width() >= compare->minimumSizeHint().width());
+        QCOMPARE(kavlo::test::cutTexts(compare->findChild<QWidget *>(QStringLiteral("compareBaseView"))), QStringList());
+        newest->assets = assets;
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        window->resize(1300, 820);
         compare->tabView->selectTabViewItemAtIndex(1);
         // Tall enough for all eight charts at once.
         window->resize(1300, 1560);

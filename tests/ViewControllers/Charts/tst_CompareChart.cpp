@@ -10,6 +10,7 @@
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "TextFit.h"
 #include "ViewControllers/Charts/CompareViewController.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/ZRBarChartView.h"
@@ -19,6 +20,7 @@
 #include "Views/ZRImageButton.h"
 
 #include <QAccessible>
+#include <QCategoryAxis>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
@@ -143,6 +145,30 @@ private Q_SLOTS:
         QCOMPARE(screen->zrd_2->text(), QString("-"));
     }
 
+    // The screen's least size (which the main window keeps to) shows every amount and change
+    // whole, however wide: the percentages were cut to "20.0" in a window 800 wide.
+    void theLeastSizeShowsEveryAmountWhole()
+    {
+        m_store->sortZRArray(QList<ZRM_ZRLogPtr>{makeSnapshot(2026, 12, 1e15, 2e14), makeSnapshot(2027, 1, -5e14, 1e15)});
+        auto screen = shownScreen();
+        QVERIFY(screen);
+        QCOMPARE(screen->zrd_1->text(), money(-2.3e15));
+        QCOMPARE(screen->zrd_2->text(), QString("-287.50%"));
+        QWidget *months = screen->findChild<QWidget *>(QStringLiteral("compareBaseView"));
+        QVERIFY(months);
+        const QSize least = screen->minimumSizeHint();
+        screen->resize(least);
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->size(), least);
+        QCOMPARE(kavlo::test::cutTexts(months), QStringList());
+
+        // Small amounts give the columns back.
+        screen->monthTableView_1->setCurrentRow(5);
+        screen->monthTableView_2->setCurrentRow(5);
+        QVERIFY(screen->a_1->text().isEmpty() && screen->a_2->text().isEmpty());
+        KAVLO_TRY_VERIFY(screen->minimumSizeHint().width() < least.width());
+    }
+
     void eightChartsWithTheUsersBarFirst()
     {
         auto screen = shownScreen();
@@ -175,10 +201,91 @@ private Q_SLOTS:
         screen->redrawCountryComparison();
         QVERIFY(std::abs(screen->chartView(0)->valueMin() + 240000) < 1);
 
+        // A net value near the largest number (typed with some 300 digits) once made the value
+        // labels run for ever: every chart is laid out, the user's bar reaches past the others,
+        // and a click on it tells its whole amount.
+        for (double huge : {1.7e308, -1.7e308}) {
+            screen->setMyCurrentZR(huge);
+            screen->redrawCountryComparison();
+            for (int i = 0; i < 8; ++i) {
+                ZRBarChartView *host = screen->chartView(i);
+                QVERIFY(std::isfinite(host->valueMin()) && std::isfinite(host->valueMax()));
+                QVERIFY(host->valueMax() > host->valueMin());
+                if (huge > 0)
+                    QVERIFY(!host->valueLabels().isEmpty());
+                const QPointF top = host->viewPositionOf(0, huge);
+                QVERIFY(std::isfinite(top.y()));
+                QVERIFY(huge > 0 ? top.y() < host->viewPositionOf(1, *host->bars().at(1).value).y()
+                                 : top.y() > host->viewPositionOf(0, 0).y());
+            }
+        }
+        screen->tabView->selectTabViewItemAtIndex(1);
+        QCoreApplication::processEvents();
+        screen->setMyCurrentZR(1.7e308);
+        screen->redrawCountryComparison();
+        ZRBarChartView *country = screen->chartView(0);
+        QTest::mouseClick(country->viewport(), Qt::LeftButton, {}, barCentre(country, 0));
+        KAVLO_TRY_VERIFY(screen->pointAnnotationPopover && screen->pointAnnotationPopover->isShown());
+        auto *content =
+            qobject_cast<NSPLotPointAnnotationController *>(screen->pointAnnotationPopover->contentViewController());
+        QCOMPARE(content->amountCtl->text(), ZRCurrencyFormatter::currencyFormattedString(1.7e308, false) + " ");
+        screen->closeChartInfoView();
+        screen->setMyCurrentZR(-200000);
+        screen->redrawCountryComparison();
+
         screen->tabView->selectTabViewItemAtIndex(1);
         saveShot(screen.get(), QStringLiteral("compare-national.png"));
         screen->tabView->selectTabViewItemAtIndex(0);
         saveShot(screen.get(), QStringLiteral("compare-months.png"));
+    }
+
+    // The labels under the bars, as the axis shows them: a label's lines, empty for none.
+    static QList<QStringList> shownBarLabels(ZRBarChartView *host)
+    {
+        auto *axis = qobject_cast<QCategoryAxis *>(host->chart()->axes(Qt::Horizontal).value(0));
+        QList<QStringList> labels;
+        for (QString label : axis ? axis->categoriesLabels() : QStringList()) {
+            label.remove(QChar(0x200B));
+            labels.append(label.isEmpty() ? QStringList() : label.split(QStringLiteral("<br>")));
+        }
+        return labels;
+    }
+
+    // In a narrow window the country names ran into each other ("CNDAUS", "TWSNG"): a label that
+    // would touch a neighbour is left out, the user's "You" always stays, and a wide window shows
+    // every name.
+    void barLabelsNeverRunIntoEachOther()
+    {
+        for (const QSize size : {QSize(800, 500), QSize(1100, 760), QSize(1600, 950)}) {
+            auto screen = shownScreen(size);
+            QVERIFY(screen);
+            screen->tabView->selectTabViewItemAtIndex(1);
+            QCoreApplication::processEvents();
+            for (int chart = 0; chart < 8; ++chart) {
+                ZRBarChartView *host = screen->chartView(chart);
+                const QList<QStringList> labels = shownBarLabels(host);
+                QCOMPARE(labels.size(), host->bars().size());
+                QCOMPARE(labels.first(), QStringList{"You"});
+                const QFontMetricsF metrics(host->chart()->axes(Qt::Horizontal).value(0)->labelsFont());
+                double lastRight = -1e9;
+                for (int i = 0; i < labels.size(); ++i) {
+                    double width = 0;
+                    for (QString line : labels.at(i)) {
+                        line.replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+                        width = std::max(width, metrics.horizontalAdvance(line));
+                    }
+                    if (labels.at(i).isEmpty())
+                        continue;
+                    const double centre = host->viewPositionOf(i, 0).x();
+                    QVERIFY2(centre - width / 2 > lastRight,
+                             qPrintable(QStringLiteral("%1 at %2 wide: %3").arg(host->chart()->title()).arg(size.width())
+                                            .arg(labels.at(i).join(' '))));
+                    lastRight = centre + width / 2;
+                }
+                if (size.width() >= 1600)
+                    QCOMPARE(labels.count(QStringList()), 0);
+            }
+        }
     }
 
     void theRateConvertsEveryNationalBarAndRefusesWhatIsNotARate()
