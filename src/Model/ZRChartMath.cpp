@@ -24,6 +24,8 @@ std::optional<ValueAxis> lineValueAxis(double maximum, double minimum)
     // An endless value (a broken data file) has no step.
     if (!std::isfinite(maximum) || !std::isfinite(minimum))
         return std::nullopt;
+    maximum = drawnValue(maximum);
+    minimum = drawnValue(minimum);
     double base = 0;
     if (std::abs(maximum) > std::abs(minimum)) {
         base = std::abs(maximum);

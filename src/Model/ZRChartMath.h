@@ -24,7 +24,7 @@ inline qint64 monthIndex(const ZRChartLog &point) { return monthIndex(point.year
 // values that are not finite.
 double leadingDigitStep(double value);
 
-// The largest size a bar chart draws and lays its value axis for. The axis reaches 1.2 times past
+// The largest size a chart draws and lays its value axis for. The axis reaches 1.2 times past
 // its values, and its labels run up to 1.1 times the largest: near the largest double both would
 // pass it, the range would have no end and the labels would never stop. Larger values (a number
 // typed with some 300 digits) are drawn at this size; values that are not finite stay as they are.

@@ -120,6 +120,13 @@ TEST(ChartMath, HugeValuesGiveFewLabelsAndEnd)
                 if (maximum > -minimum) {
                     EXPECT_GE(bars.high(), std::min(1.19 * maximum, 1.19e307)) << maximum;
                 }
+                // The value history's line chart alike.
+                const auto line = zrchart::lineValueAxis(maximum, minimum);
+                ASSERT_TRUE(line) << maximum;
+                EXPECT_GE(line->labels.size(), 2) << maximum;
+                EXPECT_LE(line->labels.size(), 12) << maximum;
+                EXPECT_TRUE(std::isfinite(line->low) && std::isfinite(line->length) && line->length > 0)
+                    << maximum << " " << minimum;
             }
             EXPECT_EQ(zrchart::drawnValue(most), 1e307);
             EXPECT_EQ(zrchart::drawnValue(-1.7e308), -1e307);
