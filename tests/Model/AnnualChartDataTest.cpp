@@ -2,6 +2,7 @@
 // settings, and its value axis, including values too small for a tenth of a step.
 
 #include "EndsWithin.h"
+#include "HugeValueAxes.h"
 #include "Model/ZRAnnualChartData.h"
 
 #include <QSettings>
@@ -253,20 +254,8 @@ TEST(AnnualChartData, SmallValuesEndTheLabels)
     endsWithin(
         20,
         [] {
-            const double most = std::numeric_limits<double>::max();
-            for (const auto &[largest, smallest] : {std::pair{most, 0.0}, std::pair{1.7e308, -1.7e308},
-                                                    std::pair{140000.0, -most}, std::pair{1.65e308, -30000.0}}) {
-                const zrchart::ValueAxis axis = zrannual::valueAxis(largest, smallest);
-                EXPECT_GE(axis.labels.size(), 2) << largest;
-                EXPECT_LE(axis.labels.size(), 40) << largest;
-                EXPECT_TRUE(std::isfinite(axis.low) && std::isfinite(axis.length) && std::isfinite(axis.high()))
-                    << largest << " " << smallest;
-                EXPECT_GT(axis.length, 0) << largest;
-                EXPECT_LE(axis.low, std::max(1.2 * smallest, -1.19e307)) << smallest;
-                if (largest > -smallest) {
-                    EXPECT_GE(axis.high(), std::min(1.19 * largest, 1.19e307)) << largest;
-                }
-            }
+            for (const auto &[largest, smallest] : kavlo::test::kNearTheLargestDouble)
+                kavlo::test::expectFiniteAxisCovering(zrannual::valueAxis(largest, smallest), largest, smallest, 40);
         },
         "the labels of values near the largest double");
 }

@@ -2,6 +2,7 @@
 // panning limits and symbol sizes.
 
 #include "EndsWithin.h"
+#include "HugeValueAxes.h"
 #include "Model/ZRChartMath.h"
 #include "StoreOperationsSupport.h"
 
@@ -107,27 +108,14 @@ TEST(ChartMath, HugeValuesGiveFewLabelsAndEnd)
             }
             // Near the largest double, where 1.1 and 1.2 times the value have no end: a few
             // labels and a range of finite length, the values drawn at the largest drawn size.
-            const double most = std::numeric_limits<double>::max();
-            for (const auto &[maximum, minimum] : {std::pair{most, 0.0}, std::pair{1.7e308, -1.7e308},
-                                                   std::pair{352996.0, -most}, std::pair{1.65e308, -2e5}}) {
-                const auto bars = zrchart::barValueAxis(maximum, minimum);
-                EXPECT_GE(bars.labels.size(), 2) << maximum;
-                EXPECT_LE(bars.labels.size(), 12) << maximum;
-                EXPECT_TRUE(std::isfinite(bars.low) && std::isfinite(bars.length) && std::isfinite(bars.high()))
-                    << maximum << " " << minimum;
-                EXPECT_GT(bars.length, 0) << maximum;
-                EXPECT_LE(bars.low, std::max(1.2 * minimum, -1.19e307)) << minimum;
-                if (maximum > -minimum) {
-                    EXPECT_GE(bars.high(), std::min(1.19 * maximum, 1.19e307)) << maximum;
-                }
+            for (const auto &[maximum, minimum] : kavlo::test::kNearTheLargestDouble) {
+                kavlo::test::expectFiniteAxisCovering(zrchart::barValueAxis(maximum, minimum), maximum, minimum, 12);
                 // The value history's line chart alike.
                 const auto line = zrchart::lineValueAxis(maximum, minimum);
                 ASSERT_TRUE(line) << maximum;
-                EXPECT_GE(line->labels.size(), 2) << maximum;
-                EXPECT_LE(line->labels.size(), 12) << maximum;
-                EXPECT_TRUE(std::isfinite(line->low) && std::isfinite(line->length) && line->length > 0)
-                    << maximum << " " << minimum;
+                kavlo::test::expectFiniteAxisCovering(*line, maximum, minimum, 12);
             }
+            const double most = std::numeric_limits<double>::max();
             EXPECT_EQ(zrchart::drawnValue(most), 1e307);
             EXPECT_EQ(zrchart::drawnValue(-1.7e308), -1e307);
             EXPECT_EQ(zrchart::drawnValue(-567122.5), -567122.5);
