@@ -87,7 +87,7 @@ QList<ZRChartLog> shownPoints(const ZRData &store, const ChartTypeSettings &sett
     return requeryData(store, settings.chartType, settings.collectionID, settings.locationID);
 }
 
-std::optional<double> plotValue(Plot plot, int chartType, bool stacked, const ZRChartLog &point)
+static std::optional<double> rawPlotValue(Plot plot, int chartType, bool stacked, const ZRChartLog &point)
 {
     const bool summed = chartType == int(ChartType::AllItems) || chartType == int(ChartType::Tags) ||
                         chartType == int(ChartType::Collection) || chartType == int(ChartType::Location);
@@ -111,6 +111,14 @@ std::optional<double> plotValue(Plot plot, int chartType, bool stacked, const ZR
         return 0.0;
     }
     return std::nullopt;
+}
+
+std::optional<double> plotValue(Plot plot, int chartType, bool stacked, const ZRChartLog &point)
+{
+    // The value axis reaches no further than the largest drawn size: a point beyond it (a value
+    // near the largest number) is drawn at that size, on the chart, not far above the plot area.
+    const std::optional<double> value = rawPlotValue(plot, chartType, stacked, point);
+    return value ? std::optional<double>(zrchart::drawnValue(*value)) : std::nullopt;
 }
 
 bool Visibility::of(Plot plot) const

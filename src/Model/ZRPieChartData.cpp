@@ -226,6 +226,14 @@ QString categoryNameAbbrev(const QString &name, LabelKind kind)
     return zrstring::leftWhole(name, kept) + QStringLiteral("...");
 }
 
+static double sharePercent(double value, double base)
+{
+    // A value near the largest number passes it when multiplied by 100 first (inf% for an item
+    // holding the whole total); the share is then taken before the scaling.
+    const double share = value * 100.0 / base;
+    return std::isfinite(share) ? share : value / base * 100.0;
+}
+
 QString amountPart(LabelKind kind, double value, double base)
 {
     switch (kind) {
@@ -233,7 +241,7 @@ QString amountPart(LabelKind kind, double value, double base)
         // No meaningful share of an empty or negative total.
         if (base <= 0)
             return QString();
-        return QString::asprintf("%.0f%%", value * 100.0 / base);
+        return QString::asprintf("%.0f%%", sharePercent(value, base));
     case LabelKind::Amount:
         return ZRCurrencyFormatter(0, QString()).stringFromNumber(value);
     case LabelKind::NoAmount:
@@ -263,7 +271,7 @@ QString detailName(const QString &name)
 
 QString detailAmount(double value, double base)
 {
-    const QString share = base > 0 ? QString::asprintf("%.0f%%", value * 100.0 / base) : QStringLiteral("-");
+    const QString share = base > 0 ? QString::asprintf("%.0f%%", sharePercent(value, base)) : QStringLiteral("-");
     return ZRCurrencyFormatter::currencyFormattedString(value, false) + QStringLiteral(" (") + share +
            QLatin1Char(')');
 }
@@ -285,11 +293,23 @@ QList<SliceArc> sliceArcs(const QList<double> &values, double startAngle)
 {
     QList<SliceArc> arcs;
     double total = 0;
-    for (double value : values)
+    double largest = 0;
+    for (double value : values) {
         total += std::max(0.0, value);
+        largest = std::max(largest, value);
+    }
+    // Values near the largest number add up past it, and every share of that overflow would be
+    // nothing, leaving an empty ring: they are then shared out in parts of the largest value.
+    double scale = 1;
+    if (!std::isfinite(total)) {
+        scale = largest;
+        total = 0;
+        for (double value : values)
+            total += std::max(0.0, value) / scale;
+    }
     double at = startAngle;
     for (double value : values) {
-        const double sweep = total > 0 ? std::max(0.0, value) / total * 2 * std::numbers::pi : 0;
+        const double sweep = total > 0 ? std::max(0.0, value) / scale / total * 2 * std::numbers::pi : 0;
         arcs << SliceArc{at, sweep};
         at -= sweep;
     }

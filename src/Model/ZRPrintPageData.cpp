@@ -1,5 +1,6 @@
 #include "Model/ZRPrintPageData.h"
 
+#include "Model/ZRChartMath.h"
 #include "Model/ZRData.h"
 #include "Model/ZRText.h"
 
@@ -98,7 +99,7 @@ QList<ZRChartLog> displayedPoints(const QList<ZRChartLog> &points, const PageSet
     return shown;
 }
 
-double plotValue(Plot plot, const PageSettings &settings, const ZRChartLog &point)
+static double rawPlotValue(Plot plot, const PageSettings &settings, const ZRChartLog &point)
 {
     switch (plot) {
     case Plot::Net:
@@ -112,6 +113,12 @@ double plotValue(Plot plot, const PageSettings &settings, const ZRChartLog &poin
         return point.liabilities;
     }
     return 0;
+}
+
+double plotValue(Plot plot, const PageSettings &settings, const ZRChartLog &point)
+{
+    // Drawn at most at the size the value axis reaches, as on screen.
+    return zrchart::drawnValue(rawPlotValue(plot, settings, point));
 }
 
 QString pageTitle(ZRData &store, const PageSettings &settings)

@@ -245,6 +245,11 @@ TEST(PieChartData, LabelsCarryAmountShareAndName)
     EXPECT_EQ(zrpie::amountPart(LabelKind::Percent, 1, 3), QString("33%"));
     EXPECT_EQ(zrpie::amountPart(LabelKind::Percent, 250, 0), QString());
     EXPECT_EQ(zrpie::amountPart(LabelKind::Percent, 250, -100), QString());
+    // A value near the largest number (a data file or the phone can bring one): an item holding
+    // the whole total is 100% of it, half of it 50%, never "inf%" or "nan%".
+    EXPECT_EQ(zrpie::amountPart(LabelKind::Percent, 1.7e308, 1.7e308), QString("100%"));
+    EXPECT_EQ(zrpie::amountPart(LabelKind::Percent, 0.85e308, 1.7e308), QString("50%"));
+    EXPECT_TRUE(zrpie::detailAmount(1.7e308, 1.7e308).endsWith(" (100%)"));
 }
 
 TEST(PieChartData, SliceDetailNamesTheItemAndItsShare)
@@ -323,6 +328,14 @@ TEST(PieChartData, TheSliceUnderAPointFollowsTheStartAngle)
     const auto arcs = zrpie::sliceArcs({100, 300}, pi / 4);
     EXPECT_NEAR(arcs.at(0).sweep, pi / 2, 1e-12);
     EXPECT_NEAR(arcs.at(1).start, -pi / 4, 1e-12);
+    // Two values near the largest number add up past it: they still share the turn, half each,
+    // where every share of that overflow was nothing and the ring stayed empty.
+    const auto huge = zrpie::sliceArcs({1.7e308, 1.7e308, 0.85e308, -1.7e308}, pi / 2);
+    EXPECT_NEAR(huge.at(0).sweep, 0.8 * pi, 1e-12);
+    EXPECT_NEAR(huge.at(1).sweep, 0.8 * pi, 1e-12);
+    EXPECT_NEAR(huge.at(2).sweep, 0.4 * pi, 1e-12);
+    EXPECT_DOUBLE_EQ(huge.at(3).sweep, 0);
+    EXPECT_NEAR(huge.at(3).start, pi / 2 - 2 * pi, 1e-12);
     EXPECT_DOUBLE_EQ(zrpie::radiusForHeight(400), 150);
     EXPECT_DOUBLE_EQ(zrpie::innerRadiusFor(150), 60);
 }

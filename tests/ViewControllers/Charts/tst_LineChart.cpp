@@ -338,6 +338,28 @@ private Q_SLOTS:
         QVERIFY(chart->yAxis()->isGridLineVisible());
     }
 
+    void valuesNearTheLargestNumberAreDrawnInsideTheValueAxis()
+    {
+        // A data file or the phone can bring a snapshot worth near the largest number. The value
+        // axis stops at the largest drawn size; the points once stayed at their own values, far
+        // above it, and the plot area showed no line at all.
+        store().sortZRArray(QList<ZRM_ZRLogPtr>{makeSnapshot(2016, 2, 1.7e308, 0, {{lampID(0), 1.7e308}}),
+                                                makeSnapshot(2016, 3, 1000, 0, {{lampID(0), 1000.0}}),
+                                                makeSnapshot(2016, 4, -1.7e308, 0, {{lampID(0), -1.7e308}})});
+        QSettings().setValue(QStringLiteral("zrStackedChart"), true);
+        auto chart = shownChart();
+        QVERIFY(chart);
+        const QList<QPointF> line = points(*chart, Plot::Tarnel);
+        QCOMPARE(line.size(), 3);
+        const QList<QPointF> bars = chart->areaSeries(Plot::StackedAssets)->upperSeries()->points();
+        QVERIFY(!bars.isEmpty());
+        for (const QPointF &p : line + bars) {
+            QVERIFY2(p.y() <= chart->yAxis()->max() && p.y() >= chart->yAxis()->min(), qPrintable(QString::number(p.y())));
+        }
+        QCOMPARE(line.at(1).y(), 1000.0);
+        QVERIFY(line.at(0).y() > line.at(1).y() && line.at(2).y() < line.at(1).y());
+    }
+
     void valuesTooSmallForAStepLeaveNoValueLabelsButKeepTheTimeScale()
     {
         auto chart = shownChart();
