@@ -389,10 +389,11 @@ bool decodesWholeAtAnySize(QImageReader &reader)
     return several;
 }
 
-bool shrinksWhileRead(QImageReader &reader, const QSize &size)
+bool shrinksWhileRead(QImageReader &reader)
 {
     if (!readsScaledFaithfully(reader))
         return false;
+    const QSize size = reader.size(); // as stored, before any orientation turns it
     // The limit is in megabytes of a 32-bit picture; 0 means none.
     const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
     const qint64 wholeBytes = qint64(size.width()) * size.height() * 4;
@@ -423,7 +424,7 @@ QImage readUprightWithin(QImageReader &reader, const QSize &bound)
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const bool bounded = !bound.isEmpty();
     if (bounded && size.isValid() && (size.width() > bound.width() || size.height() > bound.height())
-        && shrinksWhileRead(reader, reader.size())) {
+        && shrinksWhileRead(reader)) {
         QSize scaled = size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
         if (turned)
             scaled.transpose();

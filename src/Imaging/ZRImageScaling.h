@@ -92,11 +92,11 @@ bool readsScaledFaithfully(QImageReader &reader);
 // declares a huge picture would take gigabytes.
 bool decodesWholeAtAnySize(QImageReader &reader);
 
-// Whether the reader's picture, of `size` as stored, is to be decoded at a smaller size: it reads
-// scaled faithfully, and it is no picture of the kind above whose whole is beyond the image
-// reader's allocation limit. Such a one is read whole, which that limit (or the budget of a
-// picture beyond it) bounds; a smaller one still decodes small, fast.
-bool shrinksWhileRead(QImageReader &reader, const QSize &size);
+// Whether the reader's picture is to be decoded at a smaller size: it reads scaled faithfully, and
+// it is no picture of the kind above whose whole is beyond the image reader's allocation limit.
+// Such a one is read whole, which that limit (or the budget of a picture beyond it) bounds; a
+// smaller one still decodes small, fast.
+bool shrinksWhileRead(QImageReader &reader);
 
 // A picture read whole scaled to exactly `size`, as a reader decoding at that size gives it: in
 // full colour (with its transparency, if any), smoothly.

@@ -44,10 +44,6 @@ QDate clampedMonthStep(const QDate &date, int months)
     return QDate(first.year(), first.month(), std::min(date.day(), first.daysInMonth()));
 }
 
-} // namespace
-
-namespace {
-
 // The day's last second: the one before the next day starts. Where the clocks go back at
 // midnight (Santiago, Beirut) the day's last hour comes twice, and 23:59:59 read as a wall-clock
 // time is its first pass, an hour early.

@@ -1,7 +1,6 @@
 #include "Views/ZRCellViews.h"
 
 #include "Model/ZRStringUtilities.h"
-
 #include "Views/EventsCellView.h"
 #include "Views/ZRCellParts.h"
 

@@ -64,7 +64,7 @@ QImage readPicture(const QString &path, const QSizeF &maxSize)
         QSize scaled = fitted;
         if (reader.transformation() & QImageIOHandler::TransformationRotate90)
             scaled.transpose();
-        if (ZRImage::shrinksWhileRead(reader, reader.size()))
+        if (ZRImage::shrinksWhileRead(reader))
             reader.setScaledSize(scaled);
     }
     QImage image = reader.read();
