@@ -370,11 +370,14 @@ private Q_SLOTS:
         clickRow(contacts.mainTableView, 0);
         QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
         EditContact *edit = editor();
-        // An undecodable photo shows the stand-in and is not the contact's own.
+        // An undecodable photo shows the stand-in and is not the contact's own: nothing to remove.
         QVERIFY(edit->photoCtl->avImage().isNull());
+        QVERIFY(!edit->deleteImageButton->isEnabled());
         QVERIFY(!edit->takePhotoFromFile(notPicture));
         QVERIFY(edit->photoCtl->avImage().isNull());
+        QVERIFY(!edit->deleteImageButton->isEnabled());
         QVERIFY(edit->takePhotoFromFile(picturePath));
+        QVERIFY(edit->deleteImageButton->isEnabled());
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
 
@@ -390,7 +393,9 @@ private Q_SLOTS:
         QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
         edit = editor();
         QVERIFY(!edit->photoCtl->avImage().isNull());
+        QVERIFY(edit->deleteImageButton->isEnabled());
         QTest::mouseClick(edit->deleteImageButton, Qt::LeftButton);
+        QVERIFY(!edit->deleteImageButton->isEnabled());
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
         QCOMPARE(model().contacts.first()->photo, QString(""));

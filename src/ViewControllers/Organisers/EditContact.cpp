@@ -13,6 +13,7 @@
 #include "Views/ZRFileDialog.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRKeyboardHome.h"
 #include "Views/ZRWorkspace.h"
 
 #include <QBuffer>
@@ -202,12 +203,15 @@ void EditContact::showPlaceholderPhoto()
 {
     photoCtl->setAVImage(QImage(), true);
     photoCtl->setAVImage(ZRImages::image(QStringLiteral("UnknownContact")), true);
+    // Nothing of the contact's own to remove; the keyboard that pressed Remove stays at the photo.
+    zrkeyboard::setEnabled(deleteImageButton, false, photoCtl);
 }
 
 void EditContact::showPhoto(const QImage &image)
 {
     photoCtl->setAVImage(QImage(), true);
     photoCtl->setAVImage(image, false);
+    zrkeyboard::setEnabled(deleteImageButton, true, photoCtl);
 }
 
 void EditContact::saveButtonClick()
