@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -47,6 +48,20 @@ class QtKeychainTest : public QObject
 
     QString service;
 
+    // The keyring daemon tells its starter it is ready before it has unlocked the login keyring
+    // and taken its name on the bus. A call to the Secret Service in that moment makes the bus
+    // start a second daemon, one without the password, whose login keyring stays locked for the
+    // whole run. The tests first wait for the daemon's name, which asking for does not start one.
+    void waitForTheSecretServiceOnTheBus()
+    {
+        QDBusConnectionInterface *busNames = QDBusConnection::sessionBus().interface();
+        QVERIFY(busNames);
+        QDeadlineTimer deadline(30000);
+        while (!busNames->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value()
+               && !deadline.hasExpired())
+            QTest::qWait(50);
+    }
+
     // The keyring daemon is started unlocked, but on a busy machine its login collection can
     // still be locked for a moment ("Cannot create an item in a locked collection"): the tests
     // begin once an entry of their own can be written.
@@ -72,6 +87,7 @@ private slots:
         // A service of its own per run, so nothing is left over from an earlier one.
         service = QStringLiteral("KavloTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         QGuiApplication::setApplicationDisplayName(service);
+        waitForTheSecretServiceOnTheBus();
         waitForAnUnlockedKeyring();
     }
 
