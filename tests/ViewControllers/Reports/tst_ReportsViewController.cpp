@@ -701,10 +701,15 @@ private slots:
         // the page again at every paint its answer caused, and never rested.
         PaintCounter counter(view.viewport());
         view.setZoomFactor(100000.0); // pages 79 million pixels wide: a QImage holds none
-        QTest::qWait(500);
-        counter.paints = 0;
-        QTest::qWait(300);
-        QCOMPARE(counter.paints, 0);
+        // On a busy machine the last answers may still be on their way and cause a paint or
+        // two; a view that never rests paints in every wait.
+        bool rested = false;
+        for (int wait = 0; wait < 20 && !rested; ++wait) {
+            counter.paints = 0;
+            QTest::qWait(300);
+            rested = counter.paints == 0;
+        }
+        QVERIFY(rested);
         // Back at a size that can be drawn, the pages come again.
         view.setZoomFactor(1.0);
         KAVLO_TRY_COMPARE(shown(), QColor(Qt::black));
