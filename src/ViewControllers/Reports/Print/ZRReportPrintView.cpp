@@ -86,6 +86,40 @@ double measuredHeight(const QString &text, const QFont &font, QPaintDevice *devi
         .height();
 }
 
+// The text with a line break wherever it wraps to `width` on `device`: at word boundaries, and
+// inside a word only where the word alone is wider than the line. Drawn word-wrapped to the same
+// width, every line then fits, so no word runs past the box's edges.
+QString brokenToWidth(const QString &text, const QFont &font, QPaintDevice *device, double width)
+{
+    if (text.isEmpty())
+        return text;
+    // The layout breaks lines only at line separators.
+    QString flat = text;
+    flat.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    flat.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    QTextLayout layout(flat, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(width);
+    layout.endLayout();
+    QStringList lines;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        QString part = flat.mid(line.textStart(), line.textLength());
+        if (part.endsWith(QChar::LineSeparator))
+            part.chop(1);
+        else if (i + 1 < layout.lineCount())
+            while (part.endsWith(QLatin1Char(' ')))
+                part.chop(1); // the blank the line broke at
+        lines.append(part);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 // Whether a text's glyphs must be shaped to read right: a script whose letters join or change
 // form, or one written right to left, whose brackets the shaping mirrors.
 bool needsShaping(const QString &text)
@@ -606,8 +640,11 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     };
     const double titleHeight = measuredHeight(m_titles.mainTitle, font(ZRReportStyle::Title), device);
     // A subtitle too long for a line (a packing list's name) wraps: the rule and what follows
-    // stand below its last line.
-    const double subtitleHeight = measuredHeight(m_titles.subTitle, font(ZRReportStyle::Subtitle), device, W - 16);
+    // stand below its last line. A word wider than the line (a name without blanks) is broken
+    // where the line is full, as the custom title is, rather than run off both edges of the page.
+    const QString subtitle =
+        brokenToWidth(m_titles.subTitle, font(ZRReportStyle::Subtitle, m_titles.subTitle), device, W - 16);
+    const double subtitleHeight = measuredHeight(subtitle, font(ZRReportStyle::Subtitle), device, W - 16);
     const QString filterTitle =
         m_filterNames.isNull() || !m_filterHeading ? QString() : QStringLiteral("Applied filters");
     const double filterHeight = measuredHeight(m_filterNames, font(ZRReportStyle::DocumentFilter), device);
@@ -618,7 +655,7 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     const double ys = std::floor(titleHeight) + 8 + 48;
     const double yc = std::floor(subtitleHeight) + 16 + ys;
     boxed(QRectF(0, 48, W - 16, titleHeight), m_titles.mainTitle, ZRReportStyle::Title);
-    boxed(QRectF(0, ys, W - 16, subtitleHeight), m_titles.subTitle, ZRReportStyle::Subtitle);
+    boxed(QRectF(0, ys, W - 16, subtitleHeight), subtitle, ZRReportStyle::Subtitle);
     // The custom title shows in whole lines that end above what lies under it (the filters, else
     // the total, else the footer), the last cut with an ellipsis, so a long title never runs into them.
     const bool filtersShown = !m_filterNames.isNull();
