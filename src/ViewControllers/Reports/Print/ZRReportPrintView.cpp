@@ -86,40 +86,6 @@ double measuredHeight(const QString &text, const QFont &font, QPaintDevice *devi
         .height();
 }
 
-// The text with a line break wherever it wraps to `width` on `device`: at word boundaries, and
-// inside a word only where the word alone is wider than the line. Drawn word-wrapped to the same
-// width, every line then fits, so no word runs past the box's edges.
-QString brokenToWidth(const QString &text, const QFont &font, QPaintDevice *device, double width)
-{
-    if (text.isEmpty())
-        return text;
-    // The layout breaks lines only at line separators.
-    QString flat = text;
-    flat.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
-    flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    flat.replace(QLatin1Char('\r'), QChar::LineSeparator);
-    QTextLayout layout(flat, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-        line.setLineWidth(width);
-    layout.endLayout();
-    QStringList lines;
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        QString part = flat.mid(line.textStart(), line.textLength());
-        if (part.endsWith(QChar::LineSeparator))
-            part.chop(1);
-        else if (i + 1 < layout.lineCount())
-            while (part.endsWith(QLatin1Char(' ')))
-                part.chop(1); // the blank the line broke at
-        lines.append(part);
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
 // Whether a text's glyphs must be shaped to read right: a script whose letters join or change
 // form, or one written right to left, whose brackets the shaping mirrors.
 bool needsShaping(const QString &text)
@@ -285,10 +251,12 @@ double ZRReportPrintView::wholeWidth(const QString &text, ZRReportStyle style)
 }
 
 ZRReportParagraph ZRReportPrintView::wrapParagraph(const QString &text, ZRReportStyle style, double width,
-                                                   int maxLines, double lineSpacing)
+                                                   int maxLines, double lineSpacing, QPaintDevice *device)
 {
+    if (!device)
+        device = measuringDevice();
     const QFont font = ZRReportPrintView::font(style, text);
-    const QFontMetricsF metrics(font, measuringDevice());
+    const QFontMetricsF metrics(font, device);
     ZRReportParagraph result;
     result.lineHeight = metrics.height() + lineSpacing;
     result.ascent = metrics.ascent();
@@ -306,7 +274,7 @@ ZRReportParagraph ZRReportPrintView::wrapParagraph(const QString &text, ZRReport
     while (flat.endsWith(QChar::LineSeparator) || flat.endsWith(QLatin1Char(' ')))
         flat.chop(1);
 
-    QTextLayout layout(flat, font, measuringDevice());
+    QTextLayout layout(flat, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -642,8 +610,8 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     // A subtitle too long for a line (a packing list's name) wraps: the rule and what follows
     // stand below its last line. A word wider than the line (a name without blanks) is broken
     // where the line is full, as the custom title is, rather than run off both edges of the page.
-    const QString subtitle =
-        brokenToWidth(m_titles.subTitle, font(ZRReportStyle::Subtitle, m_titles.subTitle), device, W - 16);
+    const QString subtitle = wrapParagraph(m_titles.subTitle, ZRReportStyle::Subtitle, W - 16, -1, 0, device)
+                                 .lines.join(QLatin1Char('\n'));
     const double subtitleHeight = measuredHeight(subtitle, font(ZRReportStyle::Subtitle), device, W - 16);
     const QString filterTitle =
         m_filterNames.isNull() || !m_filterHeading ? QString() : QStringLiteral("Applied filters");
