@@ -454,13 +454,19 @@ private slots:
     }
 
     // A subtitle too long for one line (a packing list's name) wraps, and what follows it moves
-    // down: nothing is printed over the rule under it or below it.
+    // down: nothing is printed over the rule under it or below it. A name without a blank to
+    // break at is broken where the line is full: it used to run off both edges of the page.
+    void longSubtitleStaysAboveTheRule_data()
+    {
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("words") << QStringLiteral("Summer holiday in Provence with the kids 2027");
+        QTest::newRow("one long word") << QStringLiteral("SummerHolidayInProvenceWithTheKids2027_") + QString(40, QLatin1Char('L'));
+    }
     void longSubtitleStaysAboveTheRule()
     {
+        QFETCH(QString, subtitle);
         ReportFixture data;
-        ListReport report(*data.store, ZRReportPaper::Letter,
-                          reportTitles(QStringLiteral("Summer holiday in Provence with the kids 2027")), {},
-                          columns(false, false, false, 0));
+        ListReport report(*data.store, ZRReportPaper::Letter, reportTitles(subtitle), {}, columns(false, false, false, 0));
         const QImage title = pagePictures(report, false).first();
         // The rule runs across the page; the titles' box ends 16 points before its right end.
         int ruleY = -1;
@@ -468,6 +474,11 @@ private slots:
             if (qGray(title.pixel(title.width() - 4, y)) < 230)
                 ruleY = y;
         QVERIFY(ruleY > 0);
+        // Above the rule the titles stay inside their box: no ink at the page's left edge or
+        // right of the box.
+        for (int y = 0; y < ruleY - 1; ++y)
+            for (int x : {0, 1, title.width() - 12, title.width() - 6})
+                QVERIFY2(qGray(title.pixel(x, y)) > 230, qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
         // No custom title, filter or total: the page is blank from under the rule to the footer.
         for (int y = ruleY + 3; y < report.pageHeight() - 25; ++y)
             for (int x = 0; x < title.width(); ++x)

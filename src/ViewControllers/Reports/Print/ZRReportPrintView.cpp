@@ -251,10 +251,12 @@ double ZRReportPrintView::wholeWidth(const QString &text, ZRReportStyle style)
 }
 
 ZRReportParagraph ZRReportPrintView::wrapParagraph(const QString &text, ZRReportStyle style, double width,
-                                                   int maxLines, double lineSpacing)
+                                                   int maxLines, double lineSpacing, QPaintDevice *device)
 {
+    if (!device)
+        device = measuringDevice();
     const QFont font = ZRReportPrintView::font(style, text);
-    const QFontMetricsF metrics(font, measuringDevice());
+    const QFontMetricsF metrics(font, device);
     ZRReportParagraph result;
     result.lineHeight = metrics.height() + lineSpacing;
     result.ascent = metrics.ascent();
@@ -272,7 +274,7 @@ ZRReportParagraph ZRReportPrintView::wrapParagraph(const QString &text, ZRReport
     while (flat.endsWith(QChar::LineSeparator) || flat.endsWith(QLatin1Char(' ')))
         flat.chop(1);
 
-    QTextLayout layout(flat, font, measuringDevice());
+    QTextLayout layout(flat, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -606,8 +608,11 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     };
     const double titleHeight = measuredHeight(m_titles.mainTitle, font(ZRReportStyle::Title), device);
     // A subtitle too long for a line (a packing list's name) wraps: the rule and what follows
-    // stand below its last line.
-    const double subtitleHeight = measuredHeight(m_titles.subTitle, font(ZRReportStyle::Subtitle), device, W - 16);
+    // stand below its last line. A word wider than the line (a name without blanks) is broken
+    // where the line is full, as the custom title is, rather than run off both edges of the page.
+    const QString subtitle = wrapParagraph(m_titles.subTitle, ZRReportStyle::Subtitle, W - 16, -1, 0, device)
+                                 .lines.join(QLatin1Char('\n'));
+    const double subtitleHeight = measuredHeight(subtitle, font(ZRReportStyle::Subtitle), device, W - 16);
     const QString filterTitle =
         m_filterNames.isNull() || !m_filterHeading ? QString() : QStringLiteral("Applied filters");
     const double filterHeight = measuredHeight(m_filterNames, font(ZRReportStyle::DocumentFilter), device);
@@ -618,7 +623,7 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     const double ys = std::floor(titleHeight) + 8 + 48;
     const double yc = std::floor(subtitleHeight) + 16 + ys;
     boxed(QRectF(0, 48, W - 16, titleHeight), m_titles.mainTitle, ZRReportStyle::Title);
-    boxed(QRectF(0, ys, W - 16, subtitleHeight), m_titles.subTitle, ZRReportStyle::Subtitle);
+    boxed(QRectF(0, ys, W - 16, subtitleHeight), subtitle, ZRReportStyle::Subtitle);
     // The custom title shows in whole lines that end above what lies under it (the filters, else
     // the total, else the footer), the last cut with an ellipsis, so a long title never runs into them.
     const bool filtersShown = !m_filterNames.isNull();

@@ -169,9 +169,10 @@ public:
     // Wraps `text` at word boundaries (anywhere inside a word too long for a line) to `width`;
     // a line break in the text starts a new line, and a tab is a blank. At most `maxLines` lines (negative: no limit);
     // when text is left over the last line shows as much of the rest as fits, with an ellipsis.
-    // `lineSpacing` is added under every line.
+    // `lineSpacing` is added under every line. Measured on `device` where given (the page drawn
+    // on), else at the PDF's one unit per point.
     static ZRReportParagraph wrapParagraph(const QString &text, ZRReportStyle style, double width, int maxLines,
-                                           double lineSpacing = 0);
+                                           double lineSpacing = 0, QPaintDevice *device = nullptr);
     // Where a picture of `pictureSize` is drawn inside `box`: as large as fits with its
     // proportions kept, centred across unless `alignment` says left or right, and placed
     // vertically by it (top, centre, bottom).
