@@ -25,7 +25,9 @@
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
+#include "Views/TKNTokenField.h"
 #include "Views/ZRCellViews.h"
+#include "Views/ZRColorUtilities.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRMasterDetailBgView.h"
 #include "Views/ZRThumbnailCache.h"
@@ -79,6 +81,14 @@ class TagsTest : public QObject, public ShellFixture, public OrganiserFixture<Ta
     }
 
     TagEditControl *editor() const { return recordEditorOf<TagEditControl>(); }
+
+    // Tokens and colour pictures drawn from the store's tag colour table, as the shell has them,
+    // until the returned guard goes.
+    auto drawTagsInTheStoresColours()
+    {
+        TKNTokenField::setTagColorLookup([this](const QString &name) { return zrcolor::fromRgba(data().tagColors.value(name)); });
+        return qScopeGuard([] { TKNTokenField::setTagColorLookup(nullptr); });
+    }
 
 private Q_SLOTS:
     void init() { setUpStore(); }
@@ -610,6 +620,34 @@ private Q_SLOTS:
         QCOMPARE(shownItems(), QStringList({"bowl", "vase"}));
         QCOMPARE(tags.filterVC->tokenFieldArray, QStringList({"Red"}));
         QCOMPARE(QSettings().value("TagsSearchfilterTagID").toString(), QString("TAG-RED"));
+    }
+
+    // A tag chosen in the filter and edited here: its token went on showing the old name (and,
+    // matched by name, lost the tag's colour at its next drawing).
+    void aTagChosenInTheFilterAndEditedShowsItsNewNameAndColourInItsToken()
+    {
+        const auto fragile = addTag("Fragile", QString(), "RED");
+        addTag("Big");
+        addItem("vase", {fragile->ID, "TAG-BIG"});
+        QSettings().setValue("TagsSearchfilterTagID", "TAG-FRAGILE");
+        const auto colours = drawTagsInTheStoresColours();
+        TagsViewController &tags = show();
+        TKNTokenField *tokens = tags.filterVC->filterTokenField;
+        QCOMPARE(tokens->objectValue(), QStringList({"Fragile"}));
+
+        selectTag("Fragile");
+        QTest::mouseClick(tags.editButtonL, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(editor());
+        editor()->nameCtl->setText("Breakable");
+        QTest::mouseClick(editor()->greenButton, Qt::LeftButton);
+        QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!tags.editObjectPopover());
+        QVERIFY(kavlo::test::backgroundWorkDone(&tags));
+
+        QCOMPARE(tokens->objectValue(), QStringList({"Breakable"}));
+        QCOMPARE(tokens->tokenFieldCell("Breakable").fillColor, TKNTokenField::tagColor("GREEN"));
+        selectTag("Big");
+        QCOMPARE(shownItems(), QStringList({"vase"}));
     }
 
     void deletingATagRemovesItsIDFromEveryItemInTheDataFile()
