@@ -12,6 +12,7 @@
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TabWalk.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Inventory/ItemFilterVC.h"
@@ -44,6 +45,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using kavlo::test::PostRecorder;
 using kavlo::test::saveShot;
@@ -546,6 +548,33 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(editor());
         QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!tags.editObjectPopover());
+    }
+
+    // Each colour button shows its tag colour, off and on alike: switched on, the green button
+    // turned a dark teal, pink a hot pink and blue a deep blue, colours no tag is drawn in.
+    void eachColourButtonShowsItsTagsColourWhenChosen()
+    {
+        const auto colours = drawTagsInTheStoresColours();
+        TagsViewController &tags = show();
+        QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(editor());
+        TagEditControl *form = editor();
+        const QList<std::pair<QToolButton *, QString>> buttons{
+            {form->whiteButton, "WHITE"}, {form->redButton, "RED"},   {form->orangeButton, "ORANGE"},
+            {form->yellowButton, "YELLOW"}, {form->greenButton, "GREEN"}, {form->blueButton, "BLUE"},
+            {form->pinkButton, "PINK"},   {form->grayButton, "GRAY"}};
+        for (const auto &[button, colour] : buttons) {
+            const QColor fill = zrcolor::fromRgba(data().tagColors.value(colour));
+            // Left of the middle: inside the round, clear of any mark at its centre.
+            const QImage on = button->icon().pixmap(QSize(32, 32), QIcon::Normal, QIcon::On).toImage();
+            QVERIFY2(kavlo::test::colorNear(on.pixelColor(on.width() * 9 / 32, on.height() / 2), fill, 24),
+                     qPrintable(colour));
+            if (button == form->whiteButton)
+                continue; // off, white is the empty round of "no colour"
+            const QImage off = button->icon().pixmap(QSize(32, 32), QIcon::Normal, QIcon::Off).toImage();
+            QVERIFY2(kavlo::test::colorNear(off.pixelColor(off.width() * 9 / 32, off.height() / 2), fill, 24),
+                     qPrintable(colour));
+        }
     }
 
     // The item list's search and filter stand above its rows: Tab meets them after the items' sort
