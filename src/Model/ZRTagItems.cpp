@@ -53,16 +53,21 @@ QList<QV_InventoryItemPtr> filtered(const ZRData &store, const QList<QV_Inventor
     auto sameID = [](const QString &wanted, const QString &actual) {
         return wanted.isEmpty() || zrstore::sameText(actual, wanted);
     };
+    // Folded once for the whole list, not twice for every item; each item's texts are folded into
+    // one buffer that keeps its room from item to item.
+    const QString searched = zrsearch::foldForSearch(conditions.searchText);
+    QString folded;
+    auto holdsSearched = [&searched, &folded](const QString &text) {
+        folded.resize(0);
+        zrsearch::appendFoldedForSearch(text, folded);
+        return folded.contains(searched);
+    };
 
     QList<QV_InventoryItemPtr> shown;
     for (const QV_InventoryItemPtr &item : items) {
         if (!item)
             continue;
         if (!conditions.packingID.isEmpty() && !inPackingList.contains(item.get()))
-            continue;
-        if (!conditions.searchText.isEmpty()
-            && !zrsearch::containsIgnoringCaseAndDiacritics(item->Name, conditions.searchText)
-            && !zrsearch::containsIgnoringCaseAndDiacritics(item->desc, conditions.searchText))
             continue;
         if (!sameID(conditions.locationID, item->locationID) || !sameID(conditions.roomID, item->roomID)
             || !sameID(conditions.collectionID, item->collectionID))
@@ -71,6 +76,9 @@ QList<QV_InventoryItemPtr> filtered(const ZRData &store, const QList<QV_Inventor
             && (item->tags.isEmpty()
                 || !std::all_of(tagIDs.cbegin(), tagIDs.cend(),
                                 [&item](const QString &ID) { return zrstore::containsText(item->tags, ID); })))
+            continue;
+        // The texts last: folding them costs more than comparing IDs.
+        if (!searched.isEmpty() && !holdsSearched(item->Name) && !holdsSearched(item->desc))
             continue;
         shown.append(item);
     }

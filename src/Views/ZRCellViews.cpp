@@ -3,12 +3,15 @@
 #include "Model/ZRStringUtilities.h"
 #include "Views/EventsCellView.h"
 #include "Views/ZRCellParts.h"
+#include "Views/ZRPlainToolTip.h"
 
 #include "Views/DXAvatarImageView.h"
 #include "Views/DXTableView.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -50,6 +53,19 @@ QSize ZRCellLabel::sizeHint() const
 QSize ZRCellLabel::minimumSizeHint() const
 {
     return QSize(0, oneLineHint(QLabel::minimumSizeHint()).height());
+}
+
+bool ZRCellLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        const QString line = oneLine(text());
+        if (fontMetrics().elidedText(line, Qt::ElideRight, contentsRect().width()) != line) {
+            const auto *help = static_cast<QHelpEvent *>(event);
+            QToolTip::showText(help->globalPos(), zrPlainToolTip(line), this, rect());
+            return true;
+        }
+    }
+    return QLabel::event(event);
 }
 
 void ZRCellLabel::paintEvent(QPaintEvent *)

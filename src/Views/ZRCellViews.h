@@ -40,6 +40,9 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    // A text cut short at the label's end reads whole under the pointer, where the label has no
+    // tooltip of its own.
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -12,6 +12,7 @@
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TabWalk.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Inventory/ItemFilterVC.h"
@@ -25,7 +26,9 @@
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
 #include "Views/KWTPopover.h"
+#include "Views/TKNTokenField.h"
 #include "Views/ZRCellViews.h"
+#include "Views/ZRColorUtilities.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRMasterDetailBgView.h"
 #include "Views/ZRThumbnailCache.h"
@@ -42,6 +45,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using kavlo::test::PostRecorder;
 using kavlo::test::saveShot;
@@ -79,6 +83,14 @@ class TagsTest : public QObject, public ShellFixture, public OrganiserFixture<Ta
     }
 
     TagEditControl *editor() const { return recordEditorOf<TagEditControl>(); }
+
+    // Tokens and colour pictures drawn from the store's tag colour table, as the shell has them,
+    // until the returned guard goes.
+    auto drawTagsInTheStoresColours()
+    {
+        TKNTokenField::setTagColorLookup([this](const QString &name) { return zrcolor::fromRgba(data().tagColors.value(name)); });
+        return qScopeGuard([] { TKNTokenField::setTagColorLookup(nullptr); });
+    }
 
 private Q_SLOTS:
     void init() { setUpStore(); }
@@ -538,6 +550,33 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(!tags.editObjectPopover());
     }
 
+    // Each colour button shows its tag colour, off and on alike: switched on, the green button
+    // turned a dark teal, pink a hot pink and blue a deep blue, colours no tag is drawn in.
+    void eachColourButtonShowsItsTagsColourWhenChosen()
+    {
+        const auto colours = drawTagsInTheStoresColours();
+        TagsViewController &tags = show();
+        QTest::mouseClick(tags.addButtonL, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(editor());
+        TagEditControl *form = editor();
+        const QList<std::pair<QToolButton *, QString>> buttons{
+            {form->whiteButton, "WHITE"}, {form->redButton, "RED"},   {form->orangeButton, "ORANGE"},
+            {form->yellowButton, "YELLOW"}, {form->greenButton, "GREEN"}, {form->blueButton, "BLUE"},
+            {form->pinkButton, "PINK"},   {form->grayButton, "GRAY"}};
+        for (const auto &[button, colour] : buttons) {
+            const QColor fill = zrcolor::fromRgba(data().tagColors.value(colour));
+            // Left of the middle: inside the round, clear of any mark at its centre.
+            const QImage on = button->icon().pixmap(QSize(32, 32), QIcon::Normal, QIcon::On).toImage();
+            QVERIFY2(kavlo::test::colorNear(on.pixelColor(on.width() * 9 / 32, on.height() / 2), fill, 24),
+                     qPrintable(colour));
+            if (button == form->whiteButton)
+                continue; // off, white is the empty round of "no colour"
+            const QImage off = button->icon().pixmap(QSize(32, 32), QIcon::Normal, QIcon::Off).toImage();
+            QVERIFY2(kavlo::test::colorNear(off.pixelColor(off.width() * 9 / 32, off.height() / 2), fill, 24),
+                     qPrintable(colour));
+        }
+    }
+
     // The item list's search and filter stand above its rows: Tab meets them after the items' sort
     // order and before the rows (it met them after the rows).
     void tabMeetsTheItemFilterBeforeTheItems()
@@ -610,6 +649,34 @@ private Q_SLOTS:
         QCOMPARE(shownItems(), QStringList({"bowl", "vase"}));
         QCOMPARE(tags.filterVC->tokenFieldArray, QStringList({"Red"}));
         QCOMPARE(QSettings().value("TagsSearchfilterTagID").toString(), QString("TAG-RED"));
+    }
+
+    // A tag chosen in the filter and edited here: its token went on showing the old name (and,
+    // matched by name, lost the tag's colour at its next drawing).
+    void aTagChosenInTheFilterAndEditedShowsItsNewNameAndColourInItsToken()
+    {
+        const auto fragile = addTag("Fragile", QString(), "RED");
+        addTag("Big");
+        addItem("vase", {fragile->ID, "TAG-BIG"});
+        QSettings().setValue("TagsSearchfilterTagID", "TAG-FRAGILE");
+        const auto colours = drawTagsInTheStoresColours();
+        TagsViewController &tags = show();
+        TKNTokenField *tokens = tags.filterVC->filterTokenField;
+        QCOMPARE(tokens->objectValue(), QStringList({"Fragile"}));
+
+        selectTag("Fragile");
+        QTest::mouseClick(tags.editButtonL, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(editor());
+        editor()->nameCtl->setText("Breakable");
+        QTest::mouseClick(editor()->greenButton, Qt::LeftButton);
+        QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!tags.editObjectPopover());
+        QVERIFY(kavlo::test::backgroundWorkDone(&tags));
+
+        QCOMPARE(tokens->objectValue(), QStringList({"Breakable"}));
+        QCOMPARE(tokens->tokenFieldCell("Breakable").fillColor, TKNTokenField::tagColor("GREEN"));
+        selectTag("Big");
+        QCOMPARE(shownItems(), QStringList({"vase"}));
     }
 
     void deletingATagRemovesItsIDFromEveryItemInTheDataFile()

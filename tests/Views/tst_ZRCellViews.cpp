@@ -1,10 +1,17 @@
-// Cell views: the value colours of the value-entry cell, and which class each identifier makes.
+// Cell views: the value colours of the value-entry cell, which class each identifier makes, and
+// how a label shows a text longer than its row.
 
+#include "ShownText.h"
 #include "TestSupport.h"
 #include "Views/ZRCellViews.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLayout>
+#include <QToolTip>
 #include <QtTest>
+
+#include <utility>
 
 class TestZRCellViews : public QObject
 {
@@ -185,6 +192,50 @@ private Q_SLOTS:
         }
         QCOMPARE(cell.nameField->geometry(), reference.nameField->geometry());
         QCOMPARE(cell.descField->geometry(), reference.descField->geometry());
+    }
+
+    // A name longer than its row (a 300-character tag in the tag list or the chart's tag filter)
+    // ended in "…" with no way to read the rest there; two names alike at the start could not be
+    // told apart. The pointer on a cut text now reads it whole; a label's own tooltip stays.
+    void aTextCutShortReadsWholeUnderThePointer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("ownTip");
+        QTest::addColumn<QString>("expected");
+        const QString longName = QString("Insurance, contents; ").repeated(15).left(300);
+        QTest::newRow("cut") << longName << QString() << longName;
+        QTest::newRow("shown whole") << QStringLiteral("Fragile") << QString() << QString();
+        QTest::newRow("cut, with its own tip") << longName << QStringLiteral("Handle with care")
+                                               << QStringLiteral("Handle with care");
+        QTest::newRow("cut, looks like markup") << QStringLiteral("Box <b>") + longName << QString()
+                                                << QStringLiteral("Box <b>") + longName;
+        QTest::newRow("cut, over two lines") << QStringLiteral("Kitchen\n") + longName << QString()
+                                             << QStringLiteral("Kitchen ") + longName;
+    }
+
+    void aTextCutShortReadsWholeUnderThePointer()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, ownTip);
+        QFETCH(QString, expected);
+        ZRTagCellView tagRow;
+        ZRTagSelectionCellView chartFilterRow;
+        for (auto [cell, label] : {std::pair<QWidget *, ZRCellLabel *>{&tagRow, tagRow.nameField.data()},
+                                   {&chartFilterRow, chartFilterRow.tagNameLabel.data()}}) {
+            label->setText(text);
+            label->setToolTip(ownTip);
+            cell->resize(300, 40);
+            cell->show();
+            QVERIFY(QTest::qWaitForWindowExposed(cell));
+            QToolTip::hideText();
+            const QPoint at = label->rect().center();
+            QHelpEvent help(QEvent::ToolTip, at, label->mapToGlobal(at));
+            QApplication::sendEvent(label, &help);
+            const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+            QCOMPARE(kavlo::test::shownText(shown, Qt::mightBeRichText(shown)), expected);
+            QToolTip::hideText();
+            cell->hide();
+        }
     }
 };
 

@@ -427,6 +427,15 @@ bool ZRItemFilterBox::choosesGoneRecord() const
         || std::any_of(tagIDs.cbegin(), tagIDs.cend(), [this](const QString &ID) { return !m_store.getTagFromID(ID); });
 }
 
+void ZRItemFilterBox::refreshTagTokens()
+{
+    ZRRecordList<ZRM_Tags> tags;
+    for (const QString &ID : splitTagIDs(filterTagID))
+        if (const auto tag = m_store.getTagFromID(ID))
+            tags.append(tag);
+    setTokens(tags);
+}
+
 bool ZRItemFilterBox::rebuildFilteringMenus()
 {
     readStoredFilters();

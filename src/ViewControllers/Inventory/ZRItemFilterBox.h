@@ -101,6 +101,9 @@ public:
     void refreshFilteringMenus();
     // Whether a choice of the box names a record the data set no longer holds.
     bool choosesGoneRecord() const;
+    // Shows the chosen tags under their names and colours as they stand now: a tag renamed or
+    // recoloured while the box shows kept its old token.
+    void refreshTagTokens();
     // Writes the five IDs (a null ID removes its key) and synchronises the settings.
     void storeFilters();
     // Takes the four single IDs from the chosen records, and shows the clear button while any

@@ -69,8 +69,13 @@ void TagsViewController::willReload()
     // kept, it would hide every item of every tag behind a choice of a record that is gone, so
     // the box lets it go before the lists are rebuilt, and the reload under way shows the items
     // it lets through.
-    if (!filterVC || !filterVC->isViewLoaded() || !filterVC->choosesGoneRecord())
+    if (!filterVC || !filterVC->isViewLoaded())
         return;
+    if (!filterVC->choosesGoneRecord()) {
+        // A tag chosen there and renamed or recoloured here shows its new name and colour.
+        filterVC->refreshTagTokens();
+        return;
+    }
     {
         // The reload under way shows what the box now lets through: no second one.
         const QSignalBlocker quiet(filterVC);
