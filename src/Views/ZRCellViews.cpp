@@ -315,6 +315,10 @@ ZRCellView::ZRCellView(QWidget *parent) : QWidget(parent)
     deleteButton->setObjectName(QStringLiteral("deleteButton"));
     deleteButton->setAutoRaise(true);
 
+    // The month and year stay whole beside a value too wide for the row: the value gives way.
+    monthField->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    yearField->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+
     auto *layout = zrcell::rowLayout(this);
     layout->addWidget(calendarImageView);
     layout->addLayout(zrcell::stack({monthField, yearField}));
