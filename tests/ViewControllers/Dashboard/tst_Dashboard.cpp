@@ -15,6 +15,7 @@
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "TextFit.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
@@ -573,6 +574,39 @@ private Q_SLOTS:
 
         again->warrantyDaysCtl->setValue(0);
         QCOMPARE(again->warrantyResultArray().size(), 0);
+    }
+
+    // A long issuer and contract took the row from the item's name: at the dashboard's usual size
+    // the name was cut, at the window's least size it was gone. The name and the end date stay
+    // whole; the description and the warranty text share what is left of their line.
+    void aWarrantyRowKeepsItsNameAndEndWholeBesideALongContract_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("usual") << QSize(1300, 860);
+        QTest::newRow("least window") << QSize(888, 554);
+    }
+
+    void aWarrantyRowKeepsItsNameAndEndWholeBesideALongContract()
+    {
+        QFETCH(QSize, size);
+        auto item = addWarrantyEnding(QStringLiteral("Espresso machine"), QDate(2024, 3, 21));
+        item->desc = QStringLiteral("Dual boiler, bought at the autumn fair");
+        item->warrantyIssuer = QStringLiteral("Rocket Milano Srl");
+        item->warrantyContract = QStringLiteral("Extended cover, parts and labour, five years");
+        auto dashboard = kavlo::test::shownScreen<DashboardController2>(size, store());
+        QVERIFY(dashboard);
+        dashboard->eventsWarrantiesTabView->selectTabViewItemAtIndex(1);
+        QVERIFY(dashboard->warrantiesTable->isVisible());
+        auto *cell = qobject_cast<DashWarrantyCellView *>(dashboard->warrantiesTable->viewAtColumn(0, 0, true));
+        QVERIFY(cell);
+        cell->layout()->activate();
+        QCOMPARE(cell->nameField->text(), QStringLiteral("Espresso machine"));
+        for (const QString &text : kavlo::test::cutTexts(cell))
+            QVERIFY2(!text.startsWith(QLatin1String("nameField")) && !text.startsWith(QLatin1String("expireTSField")),
+                     qPrintable(text));
+        // What gives way still shows its start.
+        QVERIFY(cell->descField->width() > 0);
+        QVERIFY(cell->warrantyInfoField->width() > 0);
     }
 
     // A stored window the days field cannot show (a settings file edited by hand): the field said
