@@ -860,6 +860,42 @@ private Q_SLOTS:
         dashboard->editInventoryItemFromWarranty();
         KAVLO_TRY_VERIFY(!dashboard->KWTEditCategoryPopover || !dashboard->KWTEditCategoryPopover->isShown());
     }
+
+    // "Show in Items" on a row whose item is gone (an event or a loan from a phone or an older
+    // data file) left the dashboard for the Items screen at whatever item that showed. Like "Edit
+    // Item ...", it is now off for such a row, and on for a row whose item is there.
+    void theItemCommandsAreOffForARowWhoseItemIsGone()
+    {
+        auto boiler = addItem(QStringLiteral("Boiler"), 10);
+        addEvent(QStringLiteral("Service"), at(2024, 3, 5), boiler->ID);
+        addEvent(QStringLiteral("Sold"), at(2024, 3, 9), QStringLiteral("NO-SUCH-ITEM"));
+        addLoan(boiler, at(2024, 2, 1));
+        addLoan(boiler, at(2024, 2, 2))->itemID = QStringLiteral("NO-SUCH-ITEM");
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        auto enabled = [](QMenu *menu, const QString &text) {
+            Q_EMIT menu->aboutToShow();
+            for (QAction *action : menu->actions())
+                if (action->text() == text)
+                    return action->isEnabled();
+            return false;
+        };
+        const struct
+        {
+            HoverTableView *table;
+            QMenu *menu;
+        } lists[] = {{dashboard->eventsTable, dashboard->eventsContextMenu},
+                     {dashboard->loansTable, dashboard->loansContextMenu}};
+        for (const auto &list : lists) {
+            QCOMPARE(list.table->numberOfRows(), 2);
+            list.table->selectRowAlone(0);
+            QVERIFY(enabled(list.menu, QStringLiteral("Show in Items")));
+            QVERIFY(enabled(list.menu, QStringLiteral("Edit Item ...")));
+            list.table->selectRowAlone(1);
+            QVERIFY(!enabled(list.menu, QStringLiteral("Show in Items")));
+            QVERIFY(!enabled(list.menu, QStringLiteral("Edit Item ...")));
+        }
+    }
 };
 
 KAVLO_TEST_MAIN(TestDashboard)
