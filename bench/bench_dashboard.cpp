@@ -14,6 +14,7 @@
 #include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/TalvexGraphHost.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
+#include "ViewControllers/Dashboard/TableBaseViewController.h"
 #include "Views/ZRAnimation.h"
 #include "Views/ZRColorUtilities.h"
 
@@ -131,6 +132,37 @@ void BM_DashboardFirstShow(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DashboardFirstShow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The value-log screen opened on 5,000 value records (four centuries of months, 100 items each):
+// made, laid out and drawn once, then drawn again after a "dataReFetched" reload ("reload_ms").
+void BM_ValueLogScreenFirstShow(benchmark::State &state)
+{
+    static QTemporaryDir folder;
+    static ZRData store(folder.path());
+    if (!store.appData) {
+        store.appData = makeBenchModel(100, int(state.range(0)), store.dataFolder());
+        store.sortZRArray(store.appData->zrLogArray);
+    }
+    double bestReload = -1;
+    for (auto _ : state) {
+        TableBaseViewController screen(store);
+        screen.resize(600, 860);
+        screen.show();
+        const QPixmap drawn = screen.grab();
+        benchmark::DoNotOptimize(drawn.cacheKey());
+        state.PauseTiming();
+        QElapsedTimer timer;
+        timer.start();
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        benchmark::DoNotOptimize(screen.grab().cacheKey());
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        if (bestReload < 0 || seconds < bestReload)
+            bestReload = seconds;
+        state.ResumeTiming();
+    }
+    state.counters["reload_ms"] = bestReload * 1e3;
+}
+BENCHMARK(BM_ValueLogScreenFirstShow)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The item-value pie drawn at 10,000 and 100,000 items, one slice each with its label, turned a
 // little each run as a drag turns it (so drawn afresh), against a yardstick that fills the same

@@ -331,6 +331,10 @@ ZRCellView::ZRCellView(QWidget *parent) : QWidget(parent)
     deleteButton->setObjectName(QStringLiteral("deleteButton"));
     deleteButton->setAutoRaise(true);
 
+    // The month and year stay whole beside a value too wide for the row: the value gives way.
+    monthField->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    yearField->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+
     auto *layout = zrcell::rowLayout(this);
     layout->addWidget(calendarImageView);
     layout->addLayout(zrcell::stack({monthField, yearField}));
@@ -390,10 +394,23 @@ DashWarrantyCellView::DashWarrantyCellView(QWidget *parent) : ZRTitledCellView(p
 {
     warrantyInfoField = zrcell::makeSecondary(this, "warrantyInfoField", Qt::AlignRight | Qt::AlignVCenter);
     expireTSField = zrcell::makeTrailing(this, "expireTSField");
-    warrantyInfoField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // Each line shares its width on its own: the name gives way to the end date, which stays
+    // whole, and a long issuer and contract share their line with the description. (Where a line
+    // is short of room, its parts give way in proportion to their stretch, or alike for none.)
+    expireTSField->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    auto line = [](QWidget *leading, QWidget *trailing, int leadingStretch) {
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        row->addWidget(leading, leadingStretch);
+        row->addWidget(trailing);
+        return row;
+    };
     auto *layout = zrcell::rowLayout(this);
-    layout->addLayout(titleStack(), 1);
-    layout->addLayout(zrcell::stack({expireTSField, warrantyInfoField}));
+    auto *lines = zrcell::stack({});
+    lines->insertLayout(1, line(nameField, expireTSField, 1));
+    lines->insertLayout(2, line(descField, warrantyInfoField, 0));
+    layout->addLayout(lines, 1);
 }
 
 BulkCellView::BulkCellView(QWidget *parent) : QWidget(parent)

@@ -431,9 +431,10 @@ void DashboardController2::addItemCommands(QMenu *menu, HoverTableView *table)
     connect(menu, &QMenu::aboutToShow, this, [this, table, editItem, jump] {
         int row = -1;
         const std::optional<QString> itemID = selectedItemID(table, &row);
-        // A row whose item is gone has no item to edit.
-        editItem->setEnabled(itemID && m_store.getInventoryFromID(*itemID));
-        jump->setEnabled(itemID.has_value());
+        // A row whose item is gone has no item to edit, nor one the Items screen could show.
+        const bool itemThere = itemID && m_store.getInventoryFromID(*itemID);
+        editItem->setEnabled(itemThere);
+        jump->setEnabled(itemThere);
     });
 }
 

@@ -171,7 +171,7 @@ private:
     void editItemOfSelection(HoverTableView *table);
     void jumpToItemOfSelection(HoverTableView *table);
     // "Edit Item ..." and "Show in Items" at the end of `menu`, for the item of the selected row of
-    // `table`; enabled while there is one (the editor only while the item exists).
+    // `table`; enabled while that item exists.
     void addItemCommands(QMenu *menu, HoverTableView *table);
     void showFailure(QWidget *anchor, const std::optional<QString> &failure);
 

@@ -225,6 +225,8 @@ QWidget *ZRValueLogTable::viewForTableColumn(ZRViewBasedTableView *table, int co
     // The row commands live in the bar, the menu and the keys; the cell's own buttons have none.
     cell->editButton->hide();
     cell->deleteButton->hide();
+    // No picture either: its room goes to the value.
+    cell->calendarImageView->hide();
     return cell;
 }
 

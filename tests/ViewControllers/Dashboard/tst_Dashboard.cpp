@@ -15,6 +15,7 @@
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "TextFit.h"
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
@@ -575,6 +576,39 @@ private Q_SLOTS:
         QCOMPARE(again->warrantyResultArray().size(), 0);
     }
 
+    // A long issuer and contract took the row from the item's name: at the dashboard's usual size
+    // the name was cut, at the window's least size it was gone. The name and the end date stay
+    // whole; the description and the warranty text share what is left of their line.
+    void aWarrantyRowKeepsItsNameAndEndWholeBesideALongContract_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("usual") << QSize(1300, 860);
+        QTest::newRow("least window") << QSize(888, 554);
+    }
+
+    void aWarrantyRowKeepsItsNameAndEndWholeBesideALongContract()
+    {
+        QFETCH(QSize, size);
+        auto item = addWarrantyEnding(QStringLiteral("Espresso machine"), QDate(2024, 3, 21));
+        item->desc = QStringLiteral("Dual boiler, bought at the autumn fair");
+        item->warrantyIssuer = QStringLiteral("Rocket Milano Srl");
+        item->warrantyContract = QStringLiteral("Extended cover, parts and labour, five years");
+        auto dashboard = kavlo::test::shownScreen<DashboardController2>(size, store());
+        QVERIFY(dashboard);
+        dashboard->eventsWarrantiesTabView->selectTabViewItemAtIndex(1);
+        QVERIFY(dashboard->warrantiesTable->isVisible());
+        auto *cell = qobject_cast<DashWarrantyCellView *>(dashboard->warrantiesTable->viewAtColumn(0, 0, true));
+        QVERIFY(cell);
+        cell->layout()->activate();
+        QCOMPARE(cell->nameField->text(), QStringLiteral("Espresso machine"));
+        for (const QString &text : kavlo::test::cutTexts(cell))
+            QVERIFY2(!text.startsWith(QLatin1String("nameField")) && !text.startsWith(QLatin1String("expireTSField")),
+                     qPrintable(text));
+        // What gives way still shows its start.
+        QVERIFY(cell->descField->width() > 0);
+        QVERIFY(cell->warrantyInfoField->width() > 0);
+    }
+
     // A stored window the days field cannot show (a settings file edited by hand): the field said
     // "3650 days" while the list went on to warranties ending decades later, or "0 days" over a
     // window of -40. The window is the nearest the field shows; a text counts as no setting.
@@ -825,6 +859,42 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(dashboard->KWTEditCategoryPopover && dashboard->KWTEditCategoryPopover->isShown());
         dashboard->editInventoryItemFromWarranty();
         KAVLO_TRY_VERIFY(!dashboard->KWTEditCategoryPopover || !dashboard->KWTEditCategoryPopover->isShown());
+    }
+
+    // "Show in Items" on a row whose item is gone (an event or a loan from a phone or an older
+    // data file) left the dashboard for the Items screen at whatever item that showed. Like "Edit
+    // Item ...", it is now off for such a row, and on for a row whose item is there.
+    void theItemCommandsAreOffForARowWhoseItemIsGone()
+    {
+        auto boiler = addItem(QStringLiteral("Boiler"), 10);
+        addEvent(QStringLiteral("Service"), at(2024, 3, 5), boiler->ID);
+        addEvent(QStringLiteral("Sold"), at(2024, 3, 9), QStringLiteral("NO-SUCH-ITEM"));
+        addLoan(boiler, at(2024, 2, 1));
+        addLoan(boiler, at(2024, 2, 2))->itemID = QStringLiteral("NO-SUCH-ITEM");
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        auto enabled = [](QMenu *menu, const QString &text) {
+            Q_EMIT menu->aboutToShow();
+            for (QAction *action : menu->actions())
+                if (action->text() == text)
+                    return action->isEnabled();
+            return false;
+        };
+        const struct
+        {
+            HoverTableView *table;
+            QMenu *menu;
+        } lists[] = {{dashboard->eventsTable, dashboard->eventsContextMenu},
+                     {dashboard->loansTable, dashboard->loansContextMenu}};
+        for (const auto &list : lists) {
+            QCOMPARE(list.table->numberOfRows(), 2);
+            list.table->selectRowAlone(0);
+            QVERIFY(enabled(list.menu, QStringLiteral("Show in Items")));
+            QVERIFY(enabled(list.menu, QStringLiteral("Edit Item ...")));
+            list.table->selectRowAlone(1);
+            QVERIFY(!enabled(list.menu, QStringLiteral("Show in Items")));
+            QVERIFY(!enabled(list.menu, QStringLiteral("Edit Item ...")));
+        }
     }
 };
 

@@ -11,6 +11,7 @@
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "TextFit.h"
 #include "ViewControllers/Dashboard/TableBaseViewController.h"
 #include "ViewControllers/Dashboard/ZREntryViewController.h"
 #include "ViewControllers/Dashboard/ZRValueLogTable.h"
@@ -649,6 +650,35 @@ private Q_SLOTS:
         QCOMPARE(screen.editButton->toolTip(), QStringLiteral("Edit selected Tarnel record"));
         QCOMPARE(screen.addButton->toolTip(), QStringLiteral("Add a new Tarnel record"));
         QCOMPARE(screen.deleteButton->toolTip(), QStringLiteral("Delete selected Tarnel record"));
+    }
+
+    // A value wider than the dashboard's column (a trillion, or a large sum in a currency of small
+    // units) cut the month and the year to "N…" and "2…" beside it. They stay whole and the value
+    // gives way; a row spends no room on the picture these tables never show, so a trillion in
+    // the column fits whole.
+    void aRowsMonthAndYearStayWholeBesideAWideValue()
+    {
+        addSnapshot(2026, 11, 1500000000000.0, 0, {});
+        addSnapshot(2026, 10, 10, 1500000000000000.0, {});
+        addSnapshot(2026, 9, 10, 1500000000000.0, {});
+        Host host;
+        auto *table = shownTable(host, ZRValueLogTableTraits::dashboard, QRect(20, 20, 250, 400));
+        QVERIFY(table);
+        auto cell = [&](int row) {
+            auto *view = qobject_cast<ZRCellView *>(table->tableView->viewAtColumn(0, row, true));
+            if (view)
+                view->layout()->activate();
+            return view;
+        };
+        for (int row = 0; row < 3; ++row) {
+            QVERIFY(cell(row));
+            for (const QString &text : kavlo::test::cutTexts(cell(row)))
+                QVERIFY2(!text.startsWith(QLatin1String("monthField")) && !text.startsWith(QLatin1String("yearField")),
+                         qPrintable(text));
+        }
+        QCOMPARE(cell(1)->monthField->text(), QStringLiteral("OCT"));
+        QCOMPARE(kavlo::test::cutTexts(cell(0)), QStringList());
+        QCOMPARE(kavlo::test::cutTexts(cell(2)), QStringList());
     }
 
     void addEditAndTheNoItemsWarningToggle()
