@@ -582,6 +582,24 @@ private slots:
         QVERIFY(!insured.totalPosition().has_value());
     }
 
+    // The value cells print whole units; the total is the sum of what they print, so a reader who
+    // adds up the column gets the total ($2 + $2 + $2 + $2, not the $7 of 1.50 × 3 + 2.50).
+    void genericListTotalAddsUpItsCells()
+    {
+        ReportStore data;
+        for (double price : {1.5, 1.5, 1.5, 2.5, 0.5})
+            data.addItem(QStringLiteral("Cup"), nullptr, nullptr, price);
+        GenericListReport report(*data.store, ZRReportPaper::Letter, warrantyTitles(), {}, ZRReportSortByName,
+                                 ZRTableReportColumns{false, false, false, true});
+        QStringList cells;
+        for (const auto &row : report.rows())
+            cells << row.valueText;
+        QCOMPARE(cells, (QStringList{"$2", "$2", "$2", "$2", ""}));
+        QCOMPARE(report.totalText(), QStringLiteral("$8"));
+        const QString text = pdfText(report, QStringLiteral("cells.pdf"));
+        QVERIFY2(text.contains(QStringLiteral("$8")), qPrintable(text));
+    }
+
     void genericListPages()
     {
         ReportFixture data;
