@@ -65,7 +65,8 @@ void printHelp()
     }
     out << "\nEvery kind also takes:\n"
            "      filterByLocationID, filterByRoomID, filterByCollectionID, filterByTagID\n"
-           "                          the ID of the record to report on (default all)\n"
+           "                          the ID of the record to report on (default all; not for\n"
+           "                          estate, which reports heirs: see heirID)\n"
            "      customTitle         the custom title under the subtitle\n";
 }
 
@@ -132,6 +133,12 @@ int main(int argc, char *argv[])
         const QString name = setting.left(equals);
         const QString value = setting.mid(equals + 1);
         if (kFilterOptions.contains(name)) {
+            // The estate report lists heirs, not filtered items: a filter would be left unused
+            // while the report of every heir passed for a filtered one.
+            if (kind->kind == ZRReportKind::Estate)
+                return usage(QStringLiteral("the estate report takes no %1; it reports every heir, or the one "
+                                            "heirID names.")
+                                 .arg(name));
             filterIDs.insert(name, value);
         } else if (name == QLatin1String("customTitle")) {
             request.customTitle = value;

@@ -484,12 +484,13 @@ void ReportsViewController::emailreportClick()
     };
     if (!command.isEmpty() && start(command.first(), command.mid(1)))
         return;
-    // Without xdg-email a mailto: address can carry no attachment: the body says where the file is.
+    // Without xdg-email a mailto: address can carry no attachment: the body says where the file is,
+    // for the user to attach it, and does not tell the recipient it is attached.
     QUrl url(QStringLiteral("mailto:"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("subject"), QString::fromUtf8(QUrl::toPercentEncoding(subject)));
     query.addQueryItem(QStringLiteral("body"),
-                       QString::fromUtf8(QUrl::toPercentEncoding(zrText("The report is attached: %1").arg(path))));
+                       QString::fromUtf8(QUrl::toPercentEncoding(zrText("Attach the report before sending; it is the file %1").arg(path))));
     url.setQuery(query);
     if (!QDesktopServices::openUrl(url))
         showMessageAt(emailReport, zrText("No mail program could be opened. The report is the file %1; "

@@ -429,6 +429,10 @@ private slots:
             << "no packing list with the ID \"nope\"";
         QTest::newRow("unknown heir") << QStringList{"--kind", "estate", "--data", data, "--out", "OUT", "--set", "heirID=nope"}
                                       << 2 << "no contact with the ID \"nope\"";
+        // The estate report has no item filters; one given must not pass for applied.
+        QTest::newRow("estate with a filter")
+            << QStringList{"--kind", "estate", "--data", data, "--out", "OUT", "--set", "filterByTagID=nope"} << 2
+            << "the estate report takes no filterByTagID";
         QTest::newRow("unwritable output") << QStringList{"--kind", "1", "--data", data, "--out", "/proc/report.pdf"} << 1
                                            << "The report could not be written";
     }

@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QHelpEvent>
+#include <QUrlQuery>
 #include <QtTest>
 
 namespace {
@@ -60,6 +61,16 @@ protected:
         paints += event->type() == QEvent::Paint ? 1 : 0;
         return false;
     }
+};
+
+// Takes the mailto: addresses the desktop is asked to open, in place of a mail program.
+class MailtoCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
 };
 
 // Loads the PDF at `path` and shows it two up in a window of 900×700.
@@ -1089,6 +1100,32 @@ private slots:
         QCOMPARE(started.value(0), program.fileName());
         QCOMPARE(started.mid(1), (QStringList{"--subject", "Kavlo Report - Item List Report", "--attach",
                                               ReportsViewController::reportFilePath(ZRReportKind::ItemList)}));
+    }
+
+    // Without xdg-email the mail program is given a mailto: address, which cannot carry the report:
+    // the subject is the report's, and the body names the report's file for the user to attach,
+    // never telling the recipient that it is attached.
+    void emailByAddressNamesTheFileToAttach()
+    {
+        QTemporaryDir emptyBin; // no xdg-email on the path
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", emptyBin.path().toLocal8Bit());
+        MailtoCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+        const auto restore = qScopeGuard([&] {
+            qputenv("PATH", path);
+            QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        });
+        QVERIFY(makeReport());
+        QTest::mouseClick(child<QToolButton>("emailReport"), Qt::LeftButton);
+        QCOMPARE(catcher.urls.size(), 1);
+        const QUrlQuery query(catcher.urls.first());
+        QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+                 QStringLiteral("Kavlo Report - Item List Report"));
+        const QString body = query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+        QVERIFY2(body.contains(ReportsViewController::reportFilePath(ZRReportKind::ItemList)), qPrintable(body));
+        QVERIFY2(!body.contains(QStringLiteral("attached")), qPrintable(body));
+        QVERIFY(shownMessage().isEmpty());
     }
 
     // Without a mail program the e-mail cannot carry the report, so the message names the report's

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QScopeGuard>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ZRTableReportColumns)
@@ -580,6 +581,57 @@ private slots:
         QCOMPARE(names(insured.records()), QStringList{"Camera"});
         QCOMPARE(insured.nameWidth(), 500.0);
         QVERIFY(!insured.totalPosition().has_value());
+    }
+
+    // A value cell wider than the 90-point value column is printed whole: the column widens to the
+    // left into the column before it, and its right edge stays. Catalan abbreviates December as
+    // "de des.", which with the day and the year passes 90 points; a 12-digit amount does too.
+    void valueCellsWiderThanTheColumnArePrintedWhole()
+    {
+        {
+            QLocale::setDefault(QLocale(QLocale::Catalan, QLocale::Spain));
+            const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+            WarrantyFixture data;
+            auto gift = data.addItem(QStringLiteral("Gift"), data.home, data.office, 10);
+            gift->purchaseTS = zrdate::dateWithYear(2025, 12, 24);
+            gift->warrantyTerm = 12; // until Dec 24, 2026
+            for (const ZRTableReportColumns &columns : {allColumns(), ZRTableReportColumns{false, false, false, true}}) {
+                const auto report = data.report(false, 0, true, {}, columns);
+                const QString date = QLocale().toString(QDate(2026, 12, 24), QStringLiteral("MMM dd, yyyy"));
+                QVERIFY2(ZRReportPrintView::wholeWidth(date, ZRReportStyle::ListRowRight) > 90, qPrintable(date));
+                QVERIFY(report->valueColumnWidth() > 90);
+                QCOMPARE(report->valueColumnX() + report->valueColumnWidth(), columns.includeLocation ? 555.0 : 550.0);
+                const QString text = pdfText(*report, QStringLiteral("catalan.pdf"));
+                QVERIFY2(text.contains(date), qPrintable(text));
+                QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
+                if (columns.includeLocation)
+                    QVERIFY2(text.contains(QStringLiteral("Office @ Home")), qPrintable(text));
+            }
+        }
+        ReportStore data;
+        data.addItem(QStringLiteral("Estate"), nullptr, nullptr, 888888888888.0);
+        GenericListReport report(*data.store, ZRReportPaper::A4, warrantyTitles(), {}, ZRReportSortByName, allColumns());
+        const QString text = pdfText(report, QStringLiteral("amount.pdf"));
+        QVERIFY2(text.contains(QStringLiteral("$888,888,888,888")), qPrintable(text));
+        QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
+    }
+
+    // The value cells print whole units; the total is the sum of what they print, so a reader who
+    // adds up the column gets the total ($2 + $2 + $2 + $2, not the $7 of 1.50 × 3 + 2.50).
+    void genericListTotalAddsUpItsCells()
+    {
+        ReportStore data;
+        for (double price : {1.5, 1.5, 1.5, 2.5, 0.5})
+            data.addItem(QStringLiteral("Cup"), nullptr, nullptr, price);
+        GenericListReport report(*data.store, ZRReportPaper::Letter, warrantyTitles(), {}, ZRReportSortByName,
+                                 ZRTableReportColumns{false, false, false, true});
+        QStringList cells;
+        for (const auto &row : report.rows())
+            cells << row.valueText;
+        QCOMPARE(cells, (QStringList{"$2", "$2", "$2", "$2", ""}));
+        QCOMPARE(report.totalText(), QStringLiteral("$8"));
+        const QString text = pdfText(report, QStringLiteral("cells.pdf"));
+        QVERIFY2(text.contains(QStringLiteral("$8")), qPrintable(text));
     }
 
     void genericListPages()

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QMutexLocker>
 
+#include <cmath>
+
 namespace {
 
 ZRReportFilter withoutCollection(ZRReportFilter filter)
@@ -53,7 +55,9 @@ GenericListReport::GenericListReport(ZRData &store, ZRReportPaper paper, const Z
         const double value = record->purchasePrice.toDouble();
         if (showsValue(value)) {
             row.valueText = formatMoney(value);
-            total += value;
+            // The cell shows whole units, and the total adds what the cells show, so the column
+            // adds up to it (three cells of $2 from 1.50 each make $6, not the $4 of 4.50).
+            total += std::nearbyint(value);
         }
         rows.append(std::move(row));
     }

@@ -19,6 +19,8 @@ constexpr double kNameWidth = 200;
 constexpr double kThirdWidth = 210;
 constexpr double kValueWidth = 90;
 constexpr double kNameX = kHeaderStartX + kRowNumberWidth + kColumnSpacing; // 45
+// The most the value column takes from the column before it: that column keeps 90 points or more.
+constexpr double kMostValueWidening = 120;
 
 int whole(double v)
 {
@@ -129,7 +131,7 @@ double ZRTableReportPrintView::nameWidth() const
 {
     double width = kNameWidth;
     if (!thirdColumnShown())
-        width += kThirdWidth;
+        width += kThirdWidth - m_valueWidening;
     if (!m_columns.includeValue)
         width += kValueWidth;
     return width;
@@ -145,14 +147,24 @@ double ZRTableReportPrintView::thirdColumnX() const
     return kNameX + nameWidth() + kColumnSpacing;
 }
 
+double ZRTableReportPrintView::thirdColumnWidth() const
+{
+    return kThirdWidth - m_valueWidening;
+}
+
 double ZRTableReportPrintView::valueColumnX() const
 {
-    return thirdColumnShown() ? thirdColumnX() + kThirdWidth + kColumnSpacing : thirdColumnX();
+    return thirdColumnShown() ? thirdColumnX() + thirdColumnWidth() + kColumnSpacing : thirdColumnX();
+}
+
+double ZRTableReportPrintView::valueColumnWidth() const
+{
+    return kValueWidth + m_valueWidening;
 }
 
 double ZRTableReportPrintView::totalLabelX() const
 {
-    return thirdColumnShown() ? thirdColumnX() : thirdColumnX() - kThirdWidth;
+    return (thirdColumnShown() ? valueColumnX() - kColumnSpacing : valueColumnX()) - kThirdWidth;
 }
 
 QString ZRTableReportPrintView::totalText() const
@@ -184,6 +196,14 @@ void ZRTableReportPrintView::finish(QList<ZRTableReportRow> rows, double total)
 {
     m_rows = std::move(rows);
     m_total = total;
+    // The value column is as wide as its widest cell, so no date or amount is cut.
+    m_valueWidening = 0;
+    if (m_columns.includeValue)
+        for (const ZRTableReportRow &row : std::as_const(m_rows))
+            if (!row.valueText.isEmpty())
+                m_valueWidening = std::max(m_valueWidening,
+                                           std::ceil(wholeWidth(row.valueText, ZRReportStyle::ListRowRight)) - kValueWidth);
+    m_valueWidening = std::min(m_valueWidening, kMostValueWidening);
 
     m_titleHeight = measuredHeight(titles().mainTitle, ZRReportStyle::ListTitle);
     m_subtitleHeight = measuredHeight(titles().subTitle, ZRReportStyle::ListSubtitle);
@@ -238,9 +258,9 @@ void ZRTableReportPrintView::drawPageContent(QPainter &painter, int page) const
         const auto widthOf = [&](const QString &text) {
             return std::ceil(QFontMetricsF(font(ZRReportStyle::ListTotal, text), painter.device()).horizontalAdvance(text));
         };
-        const double columnEnd = valueColumnX() + kValueWidth;
+        const double columnEnd = valueColumnX() + valueColumnWidth();
         const double room = columnEnd - kHeaderStartX - widthOf(label) - kColumnSpacing;
-        const double amountWidth = std::min(std::max(kValueWidth, widthOf(amount)), room);
+        const double amountWidth = std::min(std::max(valueColumnWidth(), widthOf(amount)), room);
         const double labelEnd = std::min(totalLabelX() + kThirdWidth, columnEnd - amountWidth - kColumnSpacing);
         baselineText(painter, labelEnd - kThirdWidth, yt, kThirdWidth, label, ZRReportStyle::ListTotal, titles());
         baselineText(painter, columnEnd - amountWidth, yt, amountWidth, amount, ZRReportStyle::ListTotal, titles());
@@ -291,17 +311,17 @@ void ZRTableReportPrintView::drawFurniture(QPainter &painter, int page) const
     const QFontMetricsF headerMetrics(font(ZRReportStyle::ListHeaderRight), painter.device());
     double nameHeaderEnd = W;
     if (thirdColumnShown())
-        nameHeaderEnd = thirdColumnX() + kThirdWidth - headerMetrics.horizontalAdvance(thirdHeader) - 10;
+        nameHeaderEnd = thirdColumnX() + thirdColumnWidth() - headerMetrics.horizontalAdvance(thirdHeader) - 10;
     else if (m_columns.includeValue)
-        nameHeaderEnd = valueColumnX() + kValueWidth - headerMetrics.horizontalAdvance(valueHeader) - 10;
+        nameHeaderEnd = valueColumnX() + valueColumnWidth() - headerMetrics.horizontalAdvance(valueHeader) - 10;
     clippedText(painter, QRectF(kNameX, hy, std::max(nameWidth(), nameHeaderEnd - kNameX), m_headerHeight),
                 warranty ? QStringLiteral("Item name, warranty information") : QStringLiteral("Item name"),
                 ZRReportStyle::ListHeader, t);
     if (thirdColumnShown())
-        clippedText(painter, QRectF(thirdColumnX(), hy, kThirdWidth, m_headerHeight), thirdHeader,
+        clippedText(painter, QRectF(thirdColumnX(), hy, thirdColumnWidth(), m_headerHeight), thirdHeader,
                     ZRReportStyle::ListHeaderRight, t);
     if (m_columns.includeValue)
-        clippedText(painter, QRectF(valueColumnX(), hy, kValueWidth, m_headerHeight), valueHeader,
+        clippedText(painter, QRectF(valueColumnX(), hy, valueColumnWidth(), m_headerHeight), valueHeader,
                     ZRReportStyle::ListHeaderRight, t);
     stroke(painter, 0, f.tableTop - 8, W, f.tableTop - 8, 0.7, 0.8);
 }
@@ -329,13 +349,13 @@ void ZRTableReportPrintView::drawRow(QPainter &painter, qsizetype index) const
         }
     }
     if (thirdColumnShown()) {
-        baselineText(painter, thirdColumnX(), y, kThirdWidth, row.place, ZRReportStyle::ListRowRight, t);
+        baselineText(painter, thirdColumnX(), y, thirdColumnWidth(), row.place, ZRReportStyle::ListRowRight, t);
         if (m_columns.includeSN)
-            baselineText(painter, thirdColumnX(), y + R - 5, kThirdWidth, row.serialNumber, ZRReportStyle::ListRowRight,
-                         t);
+            baselineText(painter, thirdColumnX(), y + R - 5, thirdColumnWidth(), row.serialNumber,
+                         ZRReportStyle::ListRowRight, t);
     }
     if (m_columns.includeValue)
-        baselineText(painter, valueColumnX(), y, kValueWidth, row.valueText, ZRReportStyle::ListRowRight, t);
+        baselineText(painter, valueColumnX(), y, valueColumnWidth(), row.valueText, ZRReportStyle::ListRowRight, t);
     const int next = whole(y + linesPerRow() * R + kRowSpacing);
     const int ys = whole(1 + next - R + 3);
     stroke(painter, 0, ys, W, ys, 0.6, 0.1);

@@ -54,11 +54,15 @@ public:
     double total() const { return m_total; }
     QString totalText() const;
 
-    // Column geometry: the name column is widened by the columns that are not shown.
+    // Column geometry: the name column is widened by the columns that are not shown. A value cell
+    // wider than the value column's 90 points (a date whose month a language abbreviates at length,
+    // a long amount) widens that column to the left, taking the points from the column before it.
     double nameWidth() const;
     bool thirdColumnShown() const;
     double thirdColumnX() const;   // x2
+    double thirdColumnWidth() const;
     double valueColumnX() const;   // x3
+    double valueColumnWidth() const;
     double totalLabelX() const;    // ends where the value column begins
 
     // The measured row height R (one line of the filter font).
@@ -100,6 +104,7 @@ private:
     std::optional<Position> m_totalPosition;
     double m_total = 0;
     int m_pages = 1;
+    double m_valueWidening = 0; // points the value column takes from the column before it
 
     double m_titleHeight = 0;
     double m_subtitleHeight = 0;
